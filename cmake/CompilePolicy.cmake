@@ -1,0 +1,18 @@
+# The one place that says how every Tavora target is compiled.
+add_library(tavora_policy INTERFACE)
+target_compile_options(tavora_policy INTERFACE
+    -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual)
+
+if("$ENV{CI}" STREQUAL "true")
+    target_compile_options(tavora_policy INTERFACE -Werror)
+endif()
+
+if(TAVORA_TESTS)
+    target_compile_definitions(tavora_policy INTERFACE _GLIBCXX_ASSERTIONS)
+endif()
+
+if(TAVORA_SANITIZE)
+    set(_tavora_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_compile_options(tavora_policy INTERFACE ${_tavora_san})
+    target_link_options(tavora_policy INTERFACE ${_tavora_san})
+endif()
