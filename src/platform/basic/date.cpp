@@ -63,9 +63,15 @@ std::optional<Date> Date::parseIso(std::string_view text) {
     return fromYmd(y, m, d);
 }
 
-int Date::year() const { return static_cast<int>(civil(serial_).year()); }
-int Date::month() const { return static_cast<int>(static_cast<unsigned>(civil(serial_).month())); }
-int Date::day() const { return static_cast<int>(static_cast<unsigned>(civil(serial_).day())); }
+int Date::year() const {
+    return static_cast<int>(civil(serial_).year());
+}
+int Date::month() const {
+    return static_cast<int>(static_cast<unsigned>(civil(serial_).month()));
+}
+int Date::day() const {
+    return static_cast<int>(static_cast<unsigned>(civil(serial_).day()));
+}
 
 int Date::weekday() const {
     std::chrono::weekday wd{kEpoch + std::chrono::days{serial_}};
@@ -136,6 +142,8 @@ std::optional<DateTime> DateTime::parseIso(std::string_view text) {
     return DateTime{*date, *time};
 }
 
-std::string DateTime::iso() const { return date.iso() + " " + time.iso(); }
+std::string DateTime::iso() const {
+    return date.iso() + " " + time.iso();
+}
 
 }  // namespace tavora::basic

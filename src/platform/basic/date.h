@@ -10,7 +10,7 @@ namespace tavora::basic {
 // A calendar day, counted as whole days from 30 December 1899 (day 0), the
 // serial numbering stored dates were first kept in; arithmetic is on days.
 class Date {
-public:
+  public:
     constexpr Date() = default;
     static constexpr Date fromSerial(int serial) { return Date(serial); }
     // Throws Error 13 (type mismatch) for a day that does not exist.
@@ -31,14 +31,14 @@ public:
     constexpr int operator-(Date other) const { return serial_ - other.serial_; }
     constexpr auto operator<=>(const Date&) const = default;
 
-private:
+  private:
     constexpr explicit Date(int serial) : serial_(serial) {}
     int serial_ = 0;
 };
 
 // A time of day in whole seconds after midnight.
 class TimeOfDay {
-public:
+  public:
     constexpr TimeOfDay() = default;
     // Throws Error 13 for an hour, minute or second out of range.
     static TimeOfDay fromHms(int hour, int minute, int second = 0);
@@ -53,7 +53,7 @@ public:
     std::string iso() const;
     constexpr auto operator<=>(const TimeOfDay&) const = default;
 
-private:
+  private:
     constexpr explicit TimeOfDay(int seconds) : seconds_(seconds) {}
     int seconds_ = 0;
 };

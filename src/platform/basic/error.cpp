@@ -19,12 +19,14 @@ Error::Error(int number) : Error(number, standardDescription(number)) {}
 
 std::string standardDescription(int number) {
     static const std::map<int, std::string> descriptions = {
+        {err::InvalidProcedureCall, "Invalid procedure call or argument"},
         {err::Overflow, "Overflow"},
         {err::SubscriptOutOfRange, "Subscript out of range"},
         {err::DivisionByZero, "Division by zero"},
         {err::TypeMismatch, "Type mismatch"},
         {err::FileNotFound, "File not found"},
         {err::PermissionDenied, "Permission denied"},
+        {err::PathFileAccessError, "Path/File access error"},
         {err::PathNotFound, "Path not found"},
         {err::InvalidUseOfNull, "Invalid use of Null"},
         {err::PrinterError, "Printer error"},
@@ -34,8 +36,9 @@ std::string standardDescription(int number) {
          "duplicate values in the index, primary key, or relationship."},
         {err::CannotOpenFile, "Couldn't find file."},
         {err::DatabaseLocked, "Couldn't use the file; file already in use."},
-        {err::DatabaseDamaged, "Can't open database. It may not be a database that your application "
-                               "recognizes, or the file may be corrupt."},
+        {err::DatabaseDamaged,
+         "Can't open database. It may not be a database that your application "
+         "recognizes, or the file may be corrupt."},
         {err::CannotWrite, "Couldn't open the file; it is read-only or in use."},
         {err::ItemNotFound, "Item not found in this collection."},
         {err::FieldNotUpdatable, "Cannot update. Database or object is read-only."},

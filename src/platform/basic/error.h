@@ -9,12 +9,14 @@ namespace tavora::basic {
 // database engine the screens were first written against, so that messages such
 // as "Error # 3021 ..." read the same.
 namespace err {
+inline constexpr int InvalidProcedureCall = 5;
 inline constexpr int Overflow = 6;
 inline constexpr int SubscriptOutOfRange = 9;
 inline constexpr int DivisionByZero = 11;
 inline constexpr int TypeMismatch = 13;
 inline constexpr int FileNotFound = 53;
 inline constexpr int PermissionDenied = 70;
+inline constexpr int PathFileAccessError = 75;
 inline constexpr int PathNotFound = 76;
 inline constexpr int InvalidUseOfNull = 94;
 inline constexpr int PrinterError = 482;
@@ -37,14 +39,14 @@ inline constexpr int NoDataFound = 30434;
 // A numbered error: the number callers branch on and the description shown to
 // the user ("Error # " + number + " " + description ...).
 class Error : public std::runtime_error {
-public:
+  public:
     Error(int number, std::string description);
     explicit Error(int number);  // with the standard description of that number
 
     int number() const noexcept { return number_; }
     const std::string& description() const noexcept { return description_; }
 
-private:
+  private:
     int number_;
     std::string description_;
 };

@@ -11,7 +11,9 @@ namespace tavora::basic {
 
 namespace {
 
-[[noreturn]] void invalidNull() { throw Error(err::InvalidUseOfNull); }
+[[noreturn]] void invalidNull() {
+    throw Error(err::InvalidUseOfNull);
+}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -104,9 +106,13 @@ std::string Variant::toText() const {
     throw Error(err::TypeMismatch);
 }
 
-std::string Variant::toTextOrEmpty() const { return isNull() ? std::string() : toText(); }
+std::string Variant::toTextOrEmpty() const {
+    return isNull() ? std::string() : toText();
+}
 
-Date Variant::toDate() const { return toDateTime().date; }
+Date Variant::toDate() const {
+    return toDateTime().date;
+}
 
 DateTime Variant::toDateTime() const {
     switch (kind()) {

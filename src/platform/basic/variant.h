@@ -13,7 +13,7 @@ namespace tavora::basic {
 // text raises error 94 (invalid use of Null); reading text that is not a
 // number as a number raises error 13 (type mismatch).
 class Variant {
-public:
+  public:
     enum class Kind { Null, Integer, Double, Text, Date, DateTime };
 
     Variant() = default;
@@ -42,7 +42,7 @@ public:
 
     bool operator==(const Variant& other) const = default;
 
-private:
+  private:
     std::variant<std::monostate, std::int64_t, double, std::string, Date, DateTime> value_;
 };
 

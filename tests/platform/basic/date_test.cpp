@@ -39,7 +39,8 @@ TEST(Date, ArithmeticAcrossMonthsAndYears) {
 
 TEST(Date, IsoTextRoundTripAndRejects) {
     EXPECT_EQ(Date::parseIso("2026-12-14")->iso(), "2026-12-14");
-    for (const char* bad : {"", "2026-2-14", "2026-02-30", "2026/12/14", "20261214", "2026-12-1x"}) {
+    for (const char* bad :
+         {"", "2026-2-14", "2026-02-30", "2026/12/14", "20261214", "2026-12-1x"}) {
         EXPECT_FALSE(Date::parseIso(bad).has_value()) << bad;
     }
     EXPECT_THROW(Date::fromYmd(2026, 2, 29), tavora::basic::Error);
