@@ -1,0 +1,412 @@
+#include "platform/ui/form.h"
+
+#include <algorithm>
+
+#include "platform/ui/buttons.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/host.h"
+#include "platform/ui/observer.h"
+
+namespace tavora::ui {
+
+namespace {
+
+// Outer frame of a window in twips: the borders and the title bar.
+constexpr double BorderTwips = 60;
+constexpr double TitleBarTwips = 300;
+
+}  // namespace
+
+Form::Form(std::string name, FormKind kind)
+    : name_(std::move(name)),
+      kind_(kind),
+      borderStyle_(kind == FormKind::Dialog ? FormBorder::FixedDialog : FormBorder::Sizable) {
+    if (kind == FormKind::Dialog) {
+        minButton_ = false;
+        maxButton_ = false;
+        showInTaskbar_ = false;
+    }
+}
+
+Form::~Form() {
+    if (loaded_) {
+        notify::formUnloaded(*this);
+    }
+    forms().destroyedForm(*this);
+}
+
+void Form::changed(Property property, Origin origin) {
+    if (loaded_) {
+        notify::formChanged(*this, property, origin);
+    }
+}
+
+// --- controls ---------------------------------------------------------------
+
+void Form::remove(Control& control) {
+    const auto found = std::find_if(controls_.begin(), controls_.end(),
+                                    [&](const auto& c) { return c.get() == &control; });
+    if (found == controls_.end()) {
+        return;
+    }
+    if (activeControl_ == &control) {
+        activeControl_ = nullptr;
+    }
+    if (loaded_) {
+        notify::controlRemoved(control);
+    }
+    removed_.push_back(std::move(*found));
+    controls_.erase(found);
+}
+
+Control* Form::control(std::string_view name, int index) const {
+    for (const auto& c : controls_) {
+        if (c->name() == name && c->index() == index) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Control*> Form::controls() const {
+    std::vector<Control*> list;
+    for (const auto& c : controls_) {
+        list.push_back(c.get());
+    }
+    return list;
+}
+
+std::vector<Control*> Form::controlsIn(const Control* container) const {
+    std::vector<Control*> list;
+    for (const auto& c : controls_) {
+        if (c->container() == container) {
+            list.push_back(c.get());
+        }
+    }
+    return list;
+}
+
+// --- menus --------------------------------------------------------------------
+
+MenuItem& Form::addMenu(std::string name, std::string caption, int index) {
+    menus_.push_back(
+        std::make_unique<MenuItem>(*this, nullptr, std::move(name), std::move(caption), index));
+    MenuItem& item = *menus_.back();
+    if (loaded_) {
+        notify::menuAdded(item);
+    }
+    return item;
+}
+
+MenuItem* Form::menu(std::string_view name, int index) const {
+    for (const auto& m : menus_) {
+        if (MenuItem* found = m->find(name, index)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<MenuItem*> Form::menus() const {
+    std::vector<MenuItem*> list;
+    for (const auto& m : menus_) {
+        list.push_back(m.get());
+    }
+    return list;
+}
+
+void Form::popupMenu(MenuItem& menu, std::optional<Point> at) {
+    if (MenuItem* chosen = host().popupMenu(*this, menu, at)) {
+        chosen->userClick();
+    }
+}
+
+// --- properties ---------------------------------------------------------------
+
+void Form::setCaption(std::string value) {
+    assign(caption_, std::move(value), Property::Caption);
+}
+void Form::setBorderStyle(FormBorder value) {
+    assign(borderStyle_, value, Property::BorderStyle);
+}
+void Form::setControlBox(bool value) {
+    assign(controlBox_, value, Property::ControlBox);
+}
+void Form::setMinButton(bool value) {
+    assign(minButton_, value, Property::MinButton);
+}
+void Form::setMaxButton(bool value) {
+    assign(maxButton_, value, Property::MaxButton);
+}
+void Form::setShowInTaskbar(bool value) {
+    assign(showInTaskbar_, value, Property::ShowInTaskbar);
+}
+void Form::setBackColor(Color value) {
+    assign(backColor_, value, Property::BackColor);
+}
+void Form::setMousePointer(MousePointer value) {
+    assign(mousePointer_, value, Property::MousePointer);
+}
+void Form::setEnabled(bool value) {
+    assign(enabled_, value, Property::Enabled);
+}
+
+void Form::setWindowState(WindowState value) {
+    if (assign(windowState_, value, Property::WindowState)) {
+        resized(true);
+    }
+}
+
+void Form::userWindowState(WindowState value) {
+    if (assign(windowState_, value, Property::WindowState, Origin::User)) {
+        resized(true);
+    }
+}
+
+void Form::setLeft(double value) {
+    assign(left_, value, Property::Left);
+}
+void Form::setTop(double value) {
+    assign(top_, value, Property::Top);
+}
+
+void Form::setWidth(double value) {
+    if (assign(width_, value, Property::Width)) {
+        clientWidth_.reset();
+        resized(true);
+    }
+}
+
+void Form::setHeight(double value) {
+    if (assign(height_, value, Property::Height)) {
+        clientHeight_.reset();
+        resized(true);
+    }
+}
+
+void Form::move(double left, double top, double width, double height) {
+    setLeft(left);
+    setTop(top);
+    bool sizeChanged = assign(width_, width, Property::Width);
+    sizeChanged = assign(height_, height, Property::Height) || sizeChanged;
+    if (sizeChanged) {
+        clientWidth_.reset();
+        clientHeight_.reset();
+        resized(true);
+    }
+}
+
+void Form::userGeometry(double left, double top, double width, double height, double scaleWidth,
+                        double scaleHeight) {
+    assign(left_, left, Property::Left, Origin::User);
+    assign(top_, top, Property::Top, Origin::User);
+    bool sizeChanged = assign(width_, width, Property::Width, Origin::User);
+    sizeChanged = assign(height_, height, Property::Height, Origin::User) || sizeChanged;
+    const bool clientChanged = clientWidth_ != scaleWidth || clientHeight_ != scaleHeight;
+    clientWidth_ = scaleWidth;
+    clientHeight_ = scaleHeight;
+    if (clientChanged) {
+        changed(Property::ScaleWidth, Origin::User);
+        changed(Property::ScaleHeight, Origin::User);
+    }
+    if (sizeChanged || clientChanged) {
+        resized(true);
+    }
+}
+
+double Form::scaleWidth() const {
+    if (clientWidth_) {
+        return *clientWidth_;
+    }
+    const double frame = borderStyle_ == FormBorder::None ? 0 : 2 * BorderTwips;
+    return std::max(0.0, width_ - frame);
+}
+
+double Form::scaleHeight() const {
+    if (clientHeight_) {
+        return *clientHeight_;
+    }
+    const double frame = borderStyle_ == FormBorder::None ? 0 : 2 * BorderTwips + TitleBarTwips;
+    return std::max(0.0, height_ - frame);
+}
+
+void Form::resized(bool sizeChanged) {
+    if (loaded_ && sizeChanged) {
+        raise(onResize);
+    }
+}
+
+// --- life -----------------------------------------------------------------------
+
+void Form::load() {
+    if (loaded_) {
+        return;
+    }
+    loaded_ = true;
+    forms().loadedForm(*this);
+    notify::formLoaded(*this);
+    raise(onLoad);
+}
+
+void Form::show(ShowMode mode) {
+    load();
+    if (!loaded_) {
+        return;  // the Load handler unloaded the form
+    }
+    const bool modal = mode == ShowMode::Modal;
+    if (modal && visible_) {
+        throw basic::Error(400, "Form already displayed; can't show modally");
+    }
+    if (!visible_) {
+        visible_ = true;
+        modal_ = modal;
+        notify::formShown(*this, modal);
+        if (!shownOnce_) {
+            shownOnce_ = true;
+            raise(onResize);
+        }
+    }
+    if (loaded_ && visible_) {
+        setFocus();
+    }
+    if (modal && loaded_ && visible_) {
+        host().runModal(*this);
+        modal_ = false;
+    }
+}
+
+void Form::becomeHidden() {
+    if (!visible_) {
+        return;
+    }
+    visible_ = false;
+    notify::formHidden(*this);
+    if (forms().active() == this) {
+        forms().setActive(nullptr);
+        raise(onDeactivate);
+    }
+}
+
+void Form::hide() {
+    load();
+    becomeHidden();
+}
+
+bool Form::unload(UnloadMode mode) {
+    return unloadWith(mode, true);
+}
+
+bool Form::unloadWith(UnloadMode mode, bool cancelable) {
+    if (!loaded_ || unloading_) {
+        return true;
+    }
+    unloading_ = true;
+    const auto refuse = [&] {
+        unloading_ = false;
+        return false;
+    };
+    bool cancel = false;
+    raise(onQueryUnload, cancel, mode);
+    if (cancel && cancelable) {
+        return refuse();
+    }
+    if (kind_ == FormKind::MdiMain) {
+        const std::vector<Form*> snapshot = forms().loaded();
+        for (Form* child : snapshot) {
+            if (child->kind() == FormKind::MdiChild && child->isLoaded() &&
+                !child->unloadWith(UnloadMode::MdiForm, cancelable)) {
+                return refuse();
+            }
+        }
+    }
+    cancel = false;
+    raise(onUnload, cancel);
+    if (cancel && cancelable) {
+        return refuse();
+    }
+    becomeHidden();
+    activeControl_ = nullptr;
+    loaded_ = false;
+    modal_ = false;
+    unloading_ = false;
+    forms().unloadedForm(*this);
+    notify::formUnloaded(*this);
+    return true;
+}
+
+void Form::zOrder(bool toBack) {
+    sentToBack_ = toBack;
+    changed(Property::ZOrder);
+}
+
+void Form::setFocus() {
+    Form* previous = forms().active();
+    if (previous == this) {
+        return;
+    }
+    forms().setActive(this);
+    if (previous != nullptr) {
+        raise(previous->onDeactivate);
+    }
+    notify::formActivated(*this);
+    raise(onActivate);
+}
+
+void Form::refresh() {
+    raise(onPaint);
+}
+
+// --- user input -----------------------------------------------------------------
+
+bool Form::userClose() {
+    return unload(UnloadMode::ControlMenu);
+}
+
+void Form::userActivate() {
+    if (loaded_ && visible_) {
+        setFocus();
+    }
+}
+
+void Form::userPaint() {
+    raise(onPaint);
+}
+
+bool Form::userEnter() {
+    for (const auto& c : controls_) {
+        if (c->kind() == ControlKind::CommandButton &&
+            static_cast<CommandButton&>(*c).isDefault() && c->isUsable()) {
+            return c->userClick();
+        }
+    }
+    return false;
+}
+
+bool Form::userEscape() {
+    for (const auto& c : controls_) {
+        if (c->kind() == ControlKind::CommandButton && static_cast<CommandButton&>(*c).isCancel() &&
+            c->isUsable()) {
+            return c->userClick();
+        }
+    }
+    return false;
+}
+
+void Form::moveFocusTo(Control* control, Origin /*origin*/) {
+    if (control == activeControl_) {
+        return;
+    }
+    Control* previous = activeControl_;
+    activeControl_ = control;
+    if (previous != nullptr) {
+        raise(previous->onLostFocus);
+    }
+    if (loaded_) {
+        notify::focusChanged(*this, control);
+    }
+    if (control != nullptr && activeControl_ == control) {
+        raise(control->onGotFocus);
+    }
+}
+
+}  // namespace tavora::ui

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/form.h"
+
+namespace tavora::ui {
+
+// The program's forms.  get<F>() gives the one shared instance of a form class,
+// creating and loading it on first use (and again after it was unloaded);
+// create<F>() makes a further instance for screens that open several.  Every
+// loaded form is listed here, however it was made.
+//
+// An unloaded form the registry made stays alive until collect(), so a
+// handler that unloads its own form can go on running; the event loop calls
+// collect() when no handler runs.
+class Forms {
+  public:
+    Forms() = default;
+    Forms(const Forms&) = delete;
+    Forms& operator=(const Forms&) = delete;
+    ~Forms();
+
+    template <class F>
+    F& get() {
+        if (F* existing = find<F>()) {
+            return *existing;
+        }
+        return create<F>();
+    }
+
+    // A new instance, loaded.
+    template <class F>
+    F& create() {
+        auto form = std::make_unique<F>();
+        F& result = *form;
+        owned_.push_back(std::move(form));
+        result.load();
+        return result;
+    }
+
+    // The loaded shared instance of F, or nullptr; loads nothing.
+    template <class F>
+    F* find() const {
+        for (Form* form : loaded_) {
+            if (auto* match = dynamic_cast<F*>(form)) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
+
+    // A loaded form by name (the first loaded when several share it).
+    Form* find(std::string_view name) const;
+    bool isLoaded(std::string_view name) const { return find(name) != nullptr; }
+    // Loaded forms in the order they were loaded.
+    const std::vector<Form*>& loaded() const { return loaded_; }
+    // The loaded multiple-document main window, if any.
+    Form* mdiMain() const;
+    // The active form, if any.
+    Form* active() const { return active_; }
+
+    // Unloads every loaded form but `except`, in load order; unload handlers
+    // run and a cancel is ignored for this shutdown.
+    void unloadAll(const Form* except = nullptr);
+    // Destroys the unloaded forms this registry made.
+    void collect();
+
+    // Used by Form.
+    void loadedForm(Form& form);
+    void unloadedForm(Form& form);
+    void destroyedForm(Form& form);
+    void setActive(Form* form) { active_ = form; }
+
+  private:
+    std::vector<std::unique_ptr<Form>> owned_;
+    std::vector<Form*> loaded_;
+    Form* active_ = nullptr;
+};
+
+// The registry of the running program (or test).
+Forms& forms();
+bool isFormLoaded(std::string_view name);
+
+}  // namespace tavora::ui

@@ -1,0 +1,336 @@
+#include "platform/ui/list_controls.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/basic/error.h"
+
+namespace tavora::ui {
+
+namespace {
+
+bool lessIgnoringCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) <
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+basic::Error invalidValue() {
+    return basic::Error(380, "Invalid property value");
+}
+
+}  // namespace
+
+// --- ListControl ------------------------------------------------------------
+
+void ListControl::checkIndex(int index) const {
+    if (index < 0 || index >= listCount()) {
+        throw basic::Error(381, "Invalid property array index");
+    }
+}
+
+void ListControl::addItem(std::string text, int index) {
+    int position = index;
+    if (index == -1) {
+        position = listCount();
+        if (sorted_) {
+            const auto after = std::upper_bound(items_.begin(), items_.end(), text,
+                                                [](const std::string& t, const Item& item) {
+                                                    return lessIgnoringCase(t, item.text);
+                                                });
+            position = static_cast<int>(after - items_.begin());
+        }
+    } else if (index < 0 || index > listCount()) {
+        throw basic::Error(5, "Invalid procedure call or argument");
+    }
+    items_.insert(items_.begin() + position, Item{std::move(text), 0, false});
+    newIndex_ = position;
+    changed(Property::List);
+    if (listIndex_ >= position) {
+        assign(listIndex_, listIndex_ + 1, Property::ListIndex);
+    }
+}
+
+void ListControl::removeItem(int index) {
+    if (index < 0 || index >= listCount()) {
+        throw basic::Error(5, "Invalid procedure call or argument");
+    }
+    items_.erase(items_.begin() + index);
+    changed(Property::List);
+    if (listIndex_ == index) {
+        assign(listIndex_, -1, Property::ListIndex);
+    } else if (listIndex_ > index) {
+        assign(listIndex_, listIndex_ - 1, Property::ListIndex);
+    }
+}
+
+void ListControl::clear() {
+    items_.clear();
+    newIndex_ = -1;
+    changed(Property::List);
+    assign(listIndex_, -1, Property::ListIndex);
+    assign(topIndex_, 0, Property::TopIndex);
+}
+
+const std::string& ListControl::list(int index) const {
+    static const std::string none;
+    if (index < 0 || index >= listCount()) {
+        return none;
+    }
+    return items_[static_cast<std::size_t>(index)].text;
+}
+
+void ListControl::setList(int index, std::string text) {
+    checkIndex(index);
+    auto& item = items_[static_cast<std::size_t>(index)];
+    if (item.text != text) {
+        item.text = std::move(text);
+        changed(Property::List);
+    }
+}
+
+std::int64_t ListControl::itemData(int index) const {
+    checkIndex(index);
+    return items_[static_cast<std::size_t>(index)].data;
+}
+
+void ListControl::setItemData(int index, std::int64_t value) {
+    checkIndex(index);
+    items_[static_cast<std::size_t>(index)].data = value;
+}
+
+int ListControl::findItem(const std::string& text) const {
+    for (int i = 0; i < listCount(); ++i) {
+        if (items_[static_cast<std::size_t>(i)].text == text) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool ListControl::storeListIndex(int index, Origin origin) {
+    return assign(listIndex_, index, Property::ListIndex, origin);
+}
+
+void ListControl::setListIndex(int index) {
+    if (index < -1 || index >= listCount()) {
+        throw invalidValue();
+    }
+    if (storeListIndex(index, Origin::Code)) {
+        raise(onClick);
+    }
+}
+
+bool ListControl::userSelect(int index) {
+    if (!isUsable() || index < -1 || index >= listCount()) {
+        return false;
+    }
+    if (storeListIndex(index, Origin::User)) {
+        raise(onClick);
+    }
+    return true;
+}
+
+void ListControl::setSorted(bool value) {
+    if (!assign(sorted_, value, Property::Sorted) || !value) {
+        return;
+    }
+    const std::string chosen = list(listIndex_);
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Item& a, const Item& b) { return lessIgnoringCase(a.text, b.text); });
+    changed(Property::List);
+    if (listIndex_ >= 0) {
+        assign(listIndex_, findItem(chosen), Property::ListIndex);
+    }
+}
+
+// --- ListBox ----------------------------------------------------------------
+
+ListBox::ListBox(const ControlInit& init) : ListControl(init, ControlKind::ListBox) {
+    setBackColor(colors::Window);
+}
+
+std::string ListBox::text() const {
+    return list(listIndex());
+}
+
+bool ListBox::storeListIndex(int index, Origin origin) {
+    if (!ListControl::storeListIndex(index, origin)) {
+        return false;
+    }
+    if (multiSelect_ == MultiSelect::None) {
+        for (int i = 0; i < listCount(); ++i) {
+            items_[static_cast<std::size_t>(i)].selected = i == index;
+        }
+    } else if (index >= 0) {
+        items_[static_cast<std::size_t>(index)].selected = true;
+        changed(Property::Selection, origin);
+    }
+    return true;
+}
+
+bool ListBox::selected(int index) const {
+    checkIndex(index);
+    if (multiSelect_ == MultiSelect::None) {
+        return index == listIndex();
+    }
+    return items_[static_cast<std::size_t>(index)].selected;
+}
+
+void ListBox::setSelected(int index, bool value) {
+    checkIndex(index);
+    if (multiSelect_ == MultiSelect::None) {
+        if (value) {
+            setListIndex(index);
+        } else if (listIndex() == index) {
+            setListIndex(-1);
+        }
+        return;
+    }
+    auto& item = items_[static_cast<std::size_t>(index)];
+    if (item.selected != value) {
+        item.selected = value;
+        changed(Property::Selection);
+        raise(onClick);
+    }
+}
+
+int ListBox::selCount() const {
+    if (multiSelect_ == MultiSelect::None) {
+        return listIndex() >= 0 ? 1 : 0;
+    }
+    return static_cast<int>(
+        std::count_if(items_.begin(), items_.end(), [](const Item& i) { return i.selected; }));
+}
+
+bool ListBox::userSetSelected(int index, bool value) {
+    if (!isUsable() || index < 0 || index >= listCount()) {
+        return false;
+    }
+    if (multiSelect_ == MultiSelect::None) {
+        return userSelect(value ? index : -1);
+    }
+    auto& item = items_[static_cast<std::size_t>(index)];
+    if (item.selected != value) {
+        item.selected = value;
+        changed(Property::Selection, Origin::User);
+        raise(onClick);
+    }
+    return true;
+}
+
+// --- ComboBox ---------------------------------------------------------------
+
+ComboBox::ComboBox(const ControlInit& init) : ListControl(init, ControlKind::ComboBox) {
+    setBackColor(colors::Window);
+}
+
+bool ComboBox::storeText(EditState next, Origin origin) {
+    next.clampSelection();
+    const bool textChanged = next.text != edit_.text;
+    const bool selectionChanged =
+        next.selStart != edit_.selStart || next.selLength != edit_.selLength;
+    edit_ = std::move(next);
+    if (textChanged) {
+        changed(Property::Text, origin);
+    }
+    if (selectionChanged) {
+        changed(Property::Selection, origin);
+    }
+    return textChanged;
+}
+
+bool ComboBox::storeListIndex(int index, Origin origin) {
+    if (!ListControl::storeListIndex(index, origin)) {
+        return false;
+    }
+    storeText(EditState{list(index), 0, 0}, origin);
+    return true;
+}
+
+void ComboBox::setText(std::string value) {
+    if (style_ == ComboStyle::DropDownList) {
+        const int index = findItem(value);
+        if (index < 0) {
+            throw basic::Error(383, "'Text' property is read-only");
+        }
+        setListIndex(index);
+        return;
+    }
+    if (!storeText(EditState{std::move(value), 0, 0}, Origin::Code)) {
+        return;
+    }
+    if (list(listIndex()) != edit_.text) {
+        ListControl::storeListIndex(-1, Origin::Code);
+    }
+    raise(onChange);
+}
+
+void ComboBox::setSelStart(int value) {
+    storeText(EditState{edit_.text, value, 0}, Origin::Code);
+}
+
+void ComboBox::setSelLength(int value) {
+    storeText(EditState{edit_.text, edit_.selStart, value}, Origin::Code);
+}
+
+bool ComboBox::userType(const std::string& keys) {
+    if (!isUsable()) {
+        return false;
+    }
+    for (const char c : keys) {
+        const int key = userKeyPress(static_cast<unsigned char>(c));
+        if (key == 0 || locked_) {
+            continue;
+        }
+        if (style_ == ComboStyle::DropDownList) {
+            // Typing a letter chooses the next item starting with it.
+            const int count = listCount();
+            for (int step = 1; step <= count; ++step) {
+                const int i = (listIndex() + step + count) % count;
+                const std::string& item = list(i);
+                if (!item.empty() &&
+                    std::tolower(static_cast<unsigned char>(item[0])) == std::tolower(key)) {
+                    userSelect(i);
+                    break;
+                }
+            }
+            continue;
+        }
+        EditState next = edit_;
+        if (applyTypedKey(next, key, maxLength_, false) &&
+            storeText(std::move(next), Origin::User)) {
+            ListControl::storeListIndex(-1, Origin::User);
+            raise(onChange);
+        }
+    }
+    return true;
+}
+
+bool ComboBox::userSetText(std::string value) {
+    if (!isUsable() || locked_ || style_ == ComboStyle::DropDownList) {
+        return false;
+    }
+    if (storeText(EditState{std::move(value), edit_.selStart, edit_.selLength}, Origin::User)) {
+        ListControl::storeListIndex(-1, Origin::User);
+        raise(onChange);
+    }
+    return true;
+}
+
+bool ComboBox::userDropDown() {
+    if (!isUsable()) {
+        return false;
+    }
+    raise(onDropDown);
+    assign(droppedDown_, true, Property::DroppedDown, Origin::User);
+    return true;
+}
+
+bool ComboBox::userCloseUp() {
+    assign(droppedDown_, false, Property::DroppedDown, Origin::User);
+    return true;
+}
+
+}  // namespace tavora::ui

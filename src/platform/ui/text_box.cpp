@@ -1,0 +1,92 @@
+#include "platform/ui/text_box.h"
+
+namespace tavora::ui {
+
+TextBox::TextBox(const ControlInit& init) : Control(init, ControlKind::TextBox) {
+    setBackColor(colors::Window);
+}
+
+bool TextBox::store(EditState next, Origin origin) {
+    next.clampSelection();
+    const bool textChanged = next.text != edit_.text;
+    const bool selectionChanged =
+        next.selStart != edit_.selStart || next.selLength != edit_.selLength;
+    edit_ = std::move(next);
+    if (textChanged) {
+        changed(Property::Text, origin);
+    }
+    if (selectionChanged) {
+        changed(Property::Selection, origin);
+    }
+    if (textChanged) {
+        raise(onChange);
+    }
+    return textChanged;
+}
+
+void TextBox::setText(std::string value) {
+    store(EditState{std::move(value), 0, 0}, Origin::Code);
+}
+
+void TextBox::setSelStart(int value) {
+    EditState next = edit_;
+    next.selStart = value;
+    next.selLength = 0;
+    store(std::move(next), Origin::Code);
+}
+
+void TextBox::setSelLength(int value) {
+    EditState next = edit_;
+    next.selLength = value;
+    store(std::move(next), Origin::Code);
+}
+
+void TextBox::setSelText(const std::string& value) {
+    EditState next = edit_;
+    next.replaceSelection(value);
+    store(std::move(next), Origin::Code);
+}
+
+void TextBox::selectAll() {
+    EditState next = edit_;
+    next.selStart = 0;
+    next.selLength = static_cast<int>(next.text.size());
+    store(std::move(next), Origin::Code);
+}
+
+bool TextBox::userType(const std::string& keys) {
+    if (!isUsable()) {
+        return false;
+    }
+    for (const char c : keys) {
+        const int key = userKeyPress(static_cast<unsigned char>(c));
+        if (key == 0 || locked_) {
+            continue;
+        }
+        EditState next = edit_;
+        if (applyTypedKey(next, key, maxLength_, multiLine_)) {
+            store(std::move(next), Origin::User);
+        }
+    }
+    return true;
+}
+
+bool TextBox::userSetText(std::string value) {
+    if (!isUsable() || locked_) {
+        return false;
+    }
+    EditState next = edit_;
+    next.text = std::move(value);
+    store(std::move(next), Origin::User);
+    return true;
+}
+
+bool TextBox::userSelect(int start, int length) {
+    if (!isShown()) {
+        return false;
+    }
+    store(EditState{edit_.text, start, length}, Origin::User);
+    return true;
+}
+
+}  // namespace tavora::ui

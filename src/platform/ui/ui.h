@@ -1,0 +1,21 @@
+#pragma once
+
+// Everything a screen needs of the form and control model.
+#include "platform/ui/buttons.h"
+#include "platform/ui/containers.h"
+#include "platform/ui/control.h"
+#include "platform/ui/control_array.h"
+#include "platform/ui/date_picker.h"
+#include "platform/ui/form.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/host.h"
+#include "platform/ui/images.h"
+#include "platform/ui/label.h"
+#include "platform/ui/list_controls.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/range_controls.h"
+#include "platform/ui/side_bar.h"
+#include "platform/ui/tab_strip.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/timer.h"
