@@ -1,0 +1,299 @@
+#include "platform/db/database.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/basic/error.h"
+#include "platform/db/connection.h"
+#include "platform/db/like_builder.h"
+#include "platform/db/recordset_source.h"
+#include "platform/db/result_codes.h"
+#include "platform/db/sql_scanner.h"
+#include "platform/db/transaction.h"
+#include "platform/db/value_codec.h"
+
+namespace tavora::db {
+
+using basic::Error;
+using basic::Variant;
+
+namespace {
+
+constexpr int busyTimeoutMs = 500;
+
+std::shared_ptr<detail::Connection> openConnection(const std::filesystem::path& path, int flags,
+                                                   bool readOnly) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    detail::ConnectionHandle handle(raw);
+    if (rc != SQLITE_OK) {
+        const std::string message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        throw Error(err::CannotOpenFile, message + ": '" + path.string() + "'");
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, busyTimeoutMs);
+    return std::make_shared<detail::Connection>(std::move(handle), path, readOnly);
+}
+
+bool isQueryText(std::string_view source) {
+    const auto tokens = detail::tokenizeSql(source);
+    return !tokens.empty() &&
+           (tokens[0].isWord("SELECT") || tokens[0].isWord("WITH") || tokens[0].isWord("VALUES"));
+}
+
+std::string tableNameOf(std::string_view source) {
+    const auto tokens = detail::tokenizeSql(source);
+    if (tokens.size() == 1 && tokens[0].isName())
+        return tokens[0].text;
+    std::string name(source);
+    name.erase(0, name.find_first_not_of(" \t\r\n"));
+    name.erase(name.find_last_not_of(" \t\r\n") + 1);
+    return name;
+}
+
+void checkColumnType(std::string_view type) {
+    const bool plain = std::all_of(type.begin(), type.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '(' || c == ')' ||
+               c == ',';
+    });
+    if (!plain)
+        throw Error(err::InvalidArgument, "Invalid column type '" + std::string(type) + "'");
+}
+
+}  // namespace
+
+Database::Database() = default;
+Database::Database(std::shared_ptr<detail::Connection> connection)
+    : connection_(std::move(connection)) {}
+Database::Database(Database&&) noexcept = default;
+Database& Database::operator=(Database&&) noexcept = default;
+Database::~Database() = default;
+
+Database Database::open(const std::filesystem::path& path, const OpenOptions& options) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        throw Error(err::CannotOpenFile, "Could not find file '" + path.string() + "'");
+    const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    Database db(openConnection(path, flags, options.readOnly));
+    if (options.exclusive) {
+        db.live().runScript("PRAGMA locking_mode = EXCLUSIVE");
+        if (!options.readOnly)
+            db.live().runScript("BEGIN EXCLUSIVE; COMMIT");
+    }
+    // Reading the schema shows at once whether the file is a database and
+    // whether another user holds it.
+    auto probe = db.live().run("SELECT count(*) FROM sqlite_master");
+    probe.step();
+    return db;
+}
+
+Database Database::create(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::exists(path, error))
+        throw Error(err::FileAlreadyExists, "File already exists: '" + path.string() + "'");
+    Database db(openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false));
+    db.setUserVersion(0);
+    return db;
+}
+
+Database Database::openInMemory() {
+    return Database(openConnection(
+        ":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, false));
+}
+
+detail::Connection& Database::live() const {
+    if (!connection_ || !connection_->isOpen())
+        throw Error(err::ObjectClosed, "The database is closed");
+    return *connection_;
+}
+
+bool Database::isOpen() const {
+    return connection_ && connection_->isOpen();
+}
+
+void Database::close() {
+    if (connection_)
+        connection_->close();
+    connection_.reset();
+}
+
+const std::filesystem::path& Database::path() const {
+    return live().path();
+}
+
+bool Database::isReadOnly() const {
+    return live().readOnly();
+}
+
+std::int64_t Database::execute(std::string_view sql, const Params& params) {
+    auto& connection = live();
+    if (params.empty() && detail::tokenizeSql(sql).size() > 0) {
+        const auto tokens = detail::tokenizeSql(sql);
+        const bool several = std::any_of(tokens.begin(), tokens.end() - 1,
+                                         [](const auto& t) { return t.text == ";"; });
+        if (several) {
+            connection.runScript(sql);
+            return sqlite3_changes64(connection.handle());
+        }
+    }
+    auto statement = connection.run(sql);
+    statement.bind(params);
+    while (statement.step()) {
+    }
+    return sqlite3_changes64(connection.handle());
+}
+
+Variant Database::scalar(std::string_view sql, const Params& params) {
+    auto statement = live().run(sql);
+    statement.bind(params);
+    if (!statement.step() || statement.columnCount() == 0)
+        return Variant();
+    return detail::readColumn(statement.get(), 0,
+                              detail::declaredKind(sqlite3_column_decltype(statement.get(), 0)));
+}
+
+std::int64_t Database::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(live().handle());
+}
+
+Recordset Database::openRecordset(std::string_view source, RecordsetType type,
+                                  const Params& params) {
+    if (!isQueryText(source)) {
+        if (type == RecordsetType::Table)
+            return openTable(tableNameOf(source));
+        auto table = std::make_unique<detail::RecordsetSource>();
+        table->sql = "SELECT * FROM " + quoteIdentifier(tableNameOf(source));
+        return Recordset(connection_, type, std::move(table));
+    }
+    if (type == RecordsetType::Table)
+        throw Error(err::InvalidArgument, "A table recordset is opened on a table name");
+    auto query = std::make_unique<detail::RecordsetSource>();
+    query->sql = std::string(source);
+    query->params = params;
+    live();
+    return Recordset(connection_, type, std::move(query));
+}
+
+Recordset Database::openTable(std::string_view table, std::string_view indexName) {
+    auto& connection = live();
+    if (!tableExists(table))
+        throw Error(err::TableNotFound, "Could not find table '" + std::string(table) + "'");
+    auto source = std::make_unique<detail::RecordsetSource>();
+    source->table = std::string(table);
+    if (!indexName.empty()) {
+        std::string found;
+        {
+            auto indexes = connection.run("SELECT name, origin FROM pragma_index_list(?)");
+            indexes.bind({std::string(table)});
+            const std::string prefixed = std::string(table) + "_" + std::string(indexName);
+            std::string primaryKeyIndex;
+            while (indexes.step()) {
+                const std::string name =
+                    reinterpret_cast<const char*>(sqlite3_column_text(indexes.get(), 0));
+                const std::string origin =
+                    reinterpret_cast<const char*>(sqlite3_column_text(indexes.get(), 1));
+                if (detail::equalsIgnoringCase(name, indexName))
+                    found = name;
+                else if (found.empty() && detail::equalsIgnoringCase(name, prefixed))
+                    found = name;
+                if (origin == "pk")
+                    primaryKeyIndex = name;
+            }
+            if (found.empty() && detail::equalsIgnoringCase(indexName, "PrimaryKey"))
+                found = primaryKeyIndex;
+        }
+        if (!found.empty()) {
+            auto columns = connection.run(
+                "SELECT name, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno");
+            columns.bind({found});
+            while (columns.step()) {
+                const auto* name = sqlite3_column_text(columns.get(), 0);
+                if (!name)
+                    throw Error(err::NotAnIndex, "Index '" + found + "' is on an expression");
+                source->indexColumns.push_back(
+                    {reinterpret_cast<const char*>(name),
+                     reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1))});
+            }
+        } else if (detail::equalsIgnoringCase(indexName, "PrimaryKey")) {
+            // An INTEGER PRIMARY KEY column is the rowid and has no index of its own.
+            auto columns =
+                connection.run("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk");
+            columns.bind({std::string(table)});
+            while (columns.step())
+                source->indexColumns.push_back(
+                    {reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0)),
+                     "BINARY"});
+        }
+        if (source->indexColumns.empty())
+            throw Error(err::NotAnIndex, "'" + std::string(indexName) +
+                                             "' isn't an index in table '" + std::string(table) +
+                                             "'");
+    }
+    std::string order;
+    for (const auto& column : source->indexColumns)
+        order += quoteIdentifier(column.name) + " COLLATE " + column.collation + ", ";
+    source->sql = "SELECT * FROM " + quoteIdentifier(table) + " ORDER BY " + order + "rowid";
+    return Recordset(connection_, RecordsetType::Table, std::move(source));
+}
+
+Transaction Database::transaction() {
+    live();
+    return Transaction(connection_);
+}
+
+std::vector<std::string> Database::tableNames() const {
+    auto statement = live().run(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+        "ESCAPE '\\' ORDER BY name COLLATE NOCASE");
+    std::vector<std::string> names;
+    while (statement.step())
+        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0)));
+    return names;
+}
+
+std::vector<FieldInfo> Database::fields(std::string_view table) const {
+    auto statement = live().run("SELECT cid, name, type FROM pragma_table_info(?) ORDER BY cid");
+    statement.bind({std::string(table)});
+    std::vector<FieldInfo> result;
+    while (statement.step()) {
+        const auto* type = sqlite3_column_text(statement.get(), 2);
+        result.push_back({reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 1)),
+                          type ? reinterpret_cast<const char*>(type) : "",
+                          sqlite3_column_int(statement.get(), 0)});
+    }
+    return result;
+}
+
+bool Database::tableExists(std::string_view table) const {
+    return !fields(table).empty();
+}
+
+bool Database::columnExists(std::string_view table, std::string_view column) const {
+    const auto all = fields(table);
+    return std::any_of(all.begin(), all.end(), [&](const FieldInfo& field) {
+        return detail::equalsIgnoringCase(field.name, column);
+    });
+}
+
+bool Database::addColumn(std::string_view table, std::string_view column, std::string_view type) {
+    if (!tableExists(table))
+        throw Error(err::TableNotFound, "Could not find table '" + std::string(table) + "'");
+    if (columnExists(table, column))
+        return false;
+    checkColumnType(type);
+    live().runScript("ALTER TABLE " + quoteIdentifier(table) + " ADD COLUMN " +
+                     quoteIdentifier(column) + " " + std::string(type));
+    return true;
+}
+
+int Database::userVersion() const {
+    auto statement = live().run("PRAGMA user_version");
+    statement.step();
+    return sqlite3_column_int(statement.get(), 0);
+}
+
+void Database::setUserVersion(int version) {
+    live().runScript("PRAGMA user_version = " + std::to_string(version));
+}
+
+}  // namespace tavora::db

@@ -1,0 +1,40 @@
+#include "platform/db/fault_injection.h"
+
+#include <atomic>
+#include <string>
+
+#include "platform/basic/error.h"
+#include "platform/db/result_codes.h"
+
+namespace tavora::db {
+
+namespace {
+std::atomic<int> writesUntilFailure{0};  // 0: no injection
+std::atomic<bool> failureFired{false};
+}  // namespace
+
+ScopedWriteFault::ScopedWriteFault(int nthWrite) {
+    failureFired = false;
+    writesUntilFailure = nthWrite;
+}
+
+ScopedWriteFault::~ScopedWriteFault() {
+    writesUntilFailure = 0;
+}
+
+bool ScopedWriteFault::fired() const {
+    return failureFired;
+}
+
+namespace detail {
+void noteWrite(const char* what) {
+    if (writesUntilFailure.load() <= 0)
+        return;
+    if (--writesUntilFailure == 0) {
+        failureFired = true;
+        throw basic::Error(err::CannotWrite, std::string("Injected write failure: ") + what);
+    }
+}
+}  // namespace detail
+
+}  // namespace tavora::db
