@@ -21,8 +21,9 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Parses "[-]digits[.digits][e[+-]digits]" (the shape both readers reduce their
-// input to) without regard to the locale.
+// Parses "[-]digits[.digits][e[-]digits]" (the shape both readers reduce their
+// input to) without regard to the locale.  Error 6 when the value is beyond
+// the range of a double; values too small for it read as 0.
 double parseCleaned(const std::string& cleaned) {
     if (cleaned.empty()) {
         return 0;
@@ -30,9 +31,30 @@ double parseCleaned(const std::string& cleaned) {
     double value = 0;
     auto [end, ec] = std::from_chars(cleaned.data(), cleaned.data() + cleaned.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        // Too small underflows to 0; too large is an overflow.
+        // Out of range either way: the power of ten of the first significant
+        // digit tells an overflow from an underflow.
         size_t mark = cleaned.find('e');
-        if (mark != std::string::npos && mark + 1 < cleaned.size() && cleaned[mark + 1] == '-') {
+        std::string mantissa = cleaned.substr(0, mark);
+        long exponent = 0;
+        if (mark != std::string::npos) {
+            std::string_view digits(cleaned.data() + mark + 1, cleaned.size() - mark - 1);
+            if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec !=
+                std::errc()) {
+                exponent = digits.starts_with('-') ? std::numeric_limits<long>::min() / 2
+                                                   : std::numeric_limits<long>::max() / 2;
+            }
+        }
+        size_t point = mantissa.find('.');
+        size_t first = mantissa.find_first_of("123456789");
+        if (first == std::string::npos) {
+            return 0;
+        }
+        if (point == std::string::npos) {
+            point = mantissa.size();
+        }
+        long magnitude = first < point ? static_cast<long>(point - first)
+                                       : -static_cast<long>(first - point - 1);
+        if (exponent + magnitude <= 0) {
             return 0;
         }
         throw Error(err::Overflow);

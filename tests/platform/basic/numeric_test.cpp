@@ -41,8 +41,19 @@ TEST(Val, ReadsTheNumberATextBeginsWith) {
     }
 }
 
-TEST(Val, TooLargeANumberOverflows) {
-    EXPECT_EQ(errorNumberOf([] { basic::val("1e400"); }), err::Overflow);
+TEST(Val, TooLargeANumberOverflowsAndTooSmallReadsAsZero) {
+    const std::string longWhole = "1" + std::string(400, '0');
+    const std::string longFraction = "0." + std::string(400, '0') + "1";
+    for (const std::string& text : {std::string("1e400"), std::string("-1e400"), longWhole,
+                                    longFraction + "e800", std::string("1e99999999999999999999")}) {
+        EXPECT_EQ(errorNumberOf([&] { basic::val(text); }), err::Overflow) << text.substr(0, 20);
+        EXPECT_EQ(errorNumberOf([&] { basic::cDbl(text); }), err::Overflow) << text.substr(0, 20);
+    }
+    for (const std::string& text : {std::string("1e-400"), longFraction, longWhole + "e-800",
+                                    std::string("1e-99999999999999999999")}) {
+        EXPECT_EQ(basic::val(text), 0) << text.substr(0, 20);
+        EXPECT_EQ(basic::cDbl(text), 0) << text.substr(0, 20);
+    }
 }
 
 TEST(ToNumber, AcceptsOnlyTextThatIsWhollyANumber) {
