@@ -10,14 +10,13 @@
 #include "platform/basic/variant.h"
 #include "platform/db/params.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
 
 namespace tavora::db {
 
 namespace detail {
 class Connection;
 }
-
-class Transaction;
 
 struct OpenOptions {
     bool readOnly = false;

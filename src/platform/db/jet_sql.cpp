@@ -48,6 +48,7 @@ std::optional<std::size_t> columnReferenceStart(const std::vector<SqlToken>& tok
 std::string translateJetSql(std::string_view sql) {
     const auto tokens = detail::tokenizeSql(sql);
     std::vector<std::string> out;
+    std::vector<bool> joinLeft(tokens.size(), false);  // drop the blanks before the token
     for (const auto& token : tokens)
         out.emplace_back(sql.substr(token.begin, token.end - token.begin));
 
@@ -56,8 +57,10 @@ std::string translateJetSql(std::string_view sql) {
         if (token.kind == SqlToken::Kind::QuotedName && sql[token.begin] == '[')
             out[i] = quoteIdentifier(token.text);
         if (token.isWord("DELETE") && i + 2 < tokens.size() && tokens[i + 1].text == "*" &&
-            tokens[i + 2].isWord("FROM"))
+            tokens[i + 2].isWord("FROM")) {
             out[i + 1].clear();
+            joinLeft[i + 1] = true;
+        }
         if (!token.isWord("LIKE") || i + 1 >= tokens.size() ||
             tokens[i + 1].kind != SqlToken::Kind::Literal)
             continue;
@@ -77,16 +80,20 @@ std::string translateJetSql(std::string_view sql) {
                                                      " needs a plain column name before LIKE in '" +
                                                      std::string(sql) + "'");
         out[*operandStart] = (negated ? "NOT jet_like(" : "jet_like(") + out[*operandStart];
-        if (negated)
+        if (negated) {
             out[i - 1].clear();
+            joinLeft[i - 1] = true;
+        }
         out[i] = ",";
+        joinLeft[i] = true;
         out[i + 1] += ")";
     }
 
     std::string result;
     std::size_t copied = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        result += sql.substr(copied, tokens[i].begin - copied);
+        if (!joinLeft[i])
+            result += sql.substr(copied, tokens[i].begin - copied);
         result += out[i];
         copied = tokens[i].end;
     }

@@ -28,7 +28,6 @@ std::filesystem::path temporaryCopyPath(const std::filesystem::path& original) {
 void compactInto(const std::filesystem::path& original, const std::filesystem::path& copy) {
     auto source = Database::open(original, {.readOnly = true});
     const auto tables = source.tableNames();
-    detail::noteWrite("compaction copy");
     source.execute("VACUUM INTO ?", {copy.string()});
     source.close();
 
