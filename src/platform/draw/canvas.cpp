@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/basic/error.h"
+#include "platform/basic/format.h"
 #include "platform/draw/fonts.h"
-#include "platform/draw/print_number.h"
 
 namespace tavora::draw {
 
@@ -166,7 +166,7 @@ void Canvas::printText(std::string_view text) {
 }
 
 void Canvas::printNumber(double value) {
-    printText(printedNumber(value));
+    printText(basic::str(value) + " ");
 }
 
 void Canvas::toNextZone() {

@@ -111,7 +111,8 @@ class Canvas {
     void print(const Items&... items);
     void printText(std::string_view text);
     // A number as a print list shows it: a blank (or the minus sign), the
-    // general number form, and a trailing blank (" 12 ", "-0.5" as "-.5 ").
+    // general number form without a "0" before the point, and a trailing
+    // blank (" 12 ", "-.5 ").
     void printNumber(double value);
     void toNextZone();
     void tab(int column);

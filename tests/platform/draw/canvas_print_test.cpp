@@ -3,7 +3,6 @@
 #include "draw_test_support.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/fonts.h"
-#include "platform/draw/print_number.h"
 
 namespace tavora::draw {
 namespace {
@@ -100,8 +99,12 @@ TEST_F(CanvasPrintTest, NumbersPrintWithTheSignPlaceAndATrailingBlank) {
         {-0.25, "-.25 "}, {1234.5, " 1234.5 "}, {1e20, " 1E+20 "}, {1.0 / 3, " .333333333333333 "},
     };
     for (const auto& [value, text] : cases) {
-        EXPECT_EQ(printedNumber(value), text) << value;
+        canvas.cls();
+        canvas.printNumber(value);
+        ASSERT_EQ(runs().size(), 1u);
+        EXPECT_EQ(runs()[0].text, text) << value;
     }
+    canvas.cls();
     canvas.print("Weight", 150, semicolon);
     ASSERT_EQ(runs().size(), 2u);
     EXPECT_EQ(runs()[1].text, " 150 ");
