@@ -1,0 +1,319 @@
+// Setting a value from code fires the control's event once, synchronously,
+// and only when the value changes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/basic/error.h"
+#include "platform/ui/ui.h"
+
+namespace tavora::ui {
+namespace {
+
+struct EventRuleCase {
+    std::string name;
+    // Adds the control to the form, counts its event in `events` and returns
+    // the two setters: one value, and another.
+    std::function<std::pair<std::function<void()>, std::function<void()>>(Form&, int& events)> make;
+};
+
+void PrintTo(const EventRuleCase& rule, std::ostream* os) {
+    *os << rule.name;
+}
+
+std::vector<EventRuleCase> eventRuleCases() {
+    using Setters = std::pair<std::function<void()>, std::function<void()>>;
+    return {
+        {"TextBoxTextFiresChange",
+         [](Form& f, int& n) -> Setters {
+             auto& c = f.add<TextBox>("txt");
+             c.onChange = [&n] { ++n; };
+             return {[&c] { c.setText("apple"); }, [&c] { c.setText("pear"); }};
+         }},
+        {"TextBoxSelTextFiresChange",
+         [](Form& f, int& n) -> Setters {
+             auto& c = f.add<TextBox>("txt");
+             c.onChange = [&n] { ++n; };
+             return {[&c] {
+                         c.selectAll();
+                         c.setSelText("x");
+                     },
+                     [&c] {
+                         c.selectAll();
+                         c.setSelText("y");
+                     }};
+         }},
+        {"ComboListIndexFiresClick",
+         [](Form& f, int& n) -> Setters {
+             auto& c = f.add<ComboBox>("cbo");
+             c.addItem("Breakfast");
+             c.addItem("Lunch");
+             c.onClick = [&n] { ++n; };
+             return {[&c] { c.setListIndex(0); }, [&c] { c.setListIndex(1); }};
+         }},
+        {"ListBoxListIndexFiresClick",
+         [](Form& f, int& n) -> Setters {
+             auto& c = f.add<ListBox>("lst");
+             c.addItem("a");
+             c.addItem("b");
+             c.onClick = [&n] { ++n; };
+             return {[&c] { c.setListIndex(1); }, [&c] { c.setListIndex(0); }};
+         }},
+        {"CheckBoxValueFiresClick",
+         [](Form& f, int& n) -> Setters {
+             auto& c = f.add<CheckBox>("chk");
+             c.onClick = [&n] { ++n; };
+             return {[&c] { c.setValue(check::Checked); }, [&c] { c.setValue(check::Grayed); }};
+         }},
+        {"OptionValueFiresClick",
+         [](Form& f, int& n) -> Setters {
+             auto& a = f.add<OptionButton>("optA");
+             auto& b = f.add<OptionButton>("optB");
+             a.onClick = [&n] { ++n; };
+             b.onClick = [&n] { ++n; };
+             return {[&a] { a.setValue(true); }, [&b] { b.setValue(true); }};
+         }},
+        {"ScrollBarValueFiresChange",
+         [](Form& f, int& n) -> Setters {
+             auto& c = f.add<VScrollBar>("vsb");
+             c.setMax(100);
+             c.onChange = [&n] { ++n; };
+             return {[&c] { c.setValue(40); }, [&c] { c.setValue(41); }};
+         }},
+        {"SliderValueFiresChange",
+         [](Form& f, int& n) -> Setters {
+             auto& c = f.add<Slider>("sld");
+             c.onChange = [&n] { ++n; };
+             return {[&c] { c.setValue(3); }, [&c] { c.setValue(7); }};
+         }},
+        {"DatePickerValueFiresChange",
+         [](Form& f, int& n) -> Setters {
+             auto& c = f.add<DatePicker>("dt");
+             c.onChange = [&n] { ++n; };
+             return {[&c] { c.setDate(basic::Date::fromYmd(2026, 12, 14)); },
+                     [&c] { c.setDate(basic::Date::fromYmd(2026, 12, 15)); }};
+         }},
+        {"TabStripSelectionFiresClick",
+         [](Form& f, int& n) -> Setters {
+             auto& c = f.add<TabStrip>("tab");
+             c.addTab("One");
+             c.addTab("Two");
+             c.addTab("Three");
+             c.onClick = [&n] { ++n; };
+             return {[&c] { c.setSelectedIndex(1); }, [&c] { c.setSelectedIndex(2); }};
+         }},
+    };
+}
+
+class EventRules : public ::testing::TestWithParam<EventRuleCase> {};
+
+TEST_P(EventRules, FireOncePerActualChangeBeforeTheSetterReturns) {
+    Form form("frmRules");
+    int events = 0;
+    auto [setOne, setOther] = GetParam().make(form, events);
+
+    setOne();
+    EXPECT_EQ(events, 1) << "the event runs inside the setter";
+    setOne();
+    EXPECT_EQ(events, 1) << "the same value again fires nothing";
+    setOther();
+    EXPECT_EQ(events, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, EventRules, ::testing::ValuesIn(eventRuleCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(OptionGroup, OnlyTheOptionTurnedOnClicksAndItsContainerIsTheGroup) {
+    Form form("frmOptions");
+    auto& fra = form.add<Frame>("fra");
+    auto& a = form.add<OptionButton>("optA");
+    auto& b = form.add<OptionButton>("optB");
+    auto& inFrame = form.add<OptionButton>("optC", &fra);
+    std::string clicks;
+    a.onClick = [&] { clicks += "a"; };
+    b.onClick = [&] { clicks += "b"; };
+    inFrame.onClick = [&] { clicks += "c"; };
+
+    a.setValue(true);
+    inFrame.setValue(true);
+    b.setValue(true);
+
+    EXPECT_EQ(clicks, "acb");
+    EXPECT_FALSE(a.value());
+    EXPECT_TRUE(b.value());
+    EXPECT_TRUE(inFrame.value()) << "an option in another container is another group";
+}
+
+TEST(KeyPress, HandlerCanDiscardOrChangeTheKey) {
+    Form form("frmKeys");
+    auto& txt = form.add<TextBox>("txt");
+    std::string pressed;
+    int changes = 0;
+    txt.onKeyPress = [&](int& key) {
+        pressed += static_cast<char>(key);
+        if (key >= '0' && key <= '9') {
+            key = 0;
+        } else if (key == 'x') {
+            key = 'X';
+        }
+    };
+    txt.onChange = [&] { ++changes; };
+
+    txt.userType("a1x2b");
+
+    EXPECT_EQ(pressed, "a1x2b") << "every key reaches KeyPress";
+    EXPECT_EQ(txt.text(), "aXb");
+    EXPECT_EQ(changes, 3) << "discarded keys change nothing";
+}
+
+TEST(TextBoxTyping, RespectsMaxLengthLockedBackspaceAndSelection) {
+    Form form("frmTyping");
+    auto& txt = form.add<TextBox>("txt");
+    txt.setMaxLength(4);
+    txt.userType("abcdef");
+    EXPECT_EQ(txt.text(), "abcd");
+
+    txt.setSelStart(1);
+    txt.setSelLength(2);
+    EXPECT_EQ(txt.selText(), "bc");
+    txt.userType("Z");
+    EXPECT_EQ(txt.text(), "aZd") << "typing replaces the selection";
+    txt.userType("\b\b");
+    EXPECT_EQ(txt.text(), "d");
+
+    txt.setLocked(true);
+    int presses = 0;
+    txt.onKeyPress = [&](int&) { ++presses; };
+    txt.userType("q");
+    EXPECT_EQ(txt.text(), "d");
+    EXPECT_EQ(presses, 1) << "a locked box still hears the key";
+}
+
+TEST(TextBoxTyping, DisabledBoxTakesNoInput) {
+    Form form("frmTyping");
+    auto& txt = form.add<TextBox>("txt");
+    txt.setEnabled(false);
+    EXPECT_FALSE(txt.userType("a"));
+    EXPECT_EQ(txt.text(), "");
+}
+
+TEST(ScrollBar, RangeMayRunBackwardsAndValuesOutsideRaise380) {
+    Form form("frmScroll");
+    auto& vsb = form.add<VScrollBar>("vsb");
+    vsb.setMin(100);
+    vsb.setMax(0);
+    vsb.setValue(100);
+    vsb.setValue(0);
+    EXPECT_EQ(vsb.value(), 0);
+    try {
+        vsb.setValue(101);
+        FAIL() << "no error";
+    } catch (const basic::Error& e) {
+        EXPECT_EQ(e.number(), 380);
+    }
+    vsb.setLargeChange(10);
+    vsb.userStep(1, true);
+    EXPECT_EQ(vsb.value(), 0) << "steps towards Max stop at Max";
+    vsb.userStep(-1, true);
+    EXPECT_EQ(vsb.value(), 10);
+}
+
+TEST(ScrollBar, MovingMaxBelowValuePullsValueWithChange) {
+    Form form("frmScroll");
+    auto& hsb = form.add<HScrollBar>("hsb");
+    hsb.setMax(50);
+    hsb.setValue(40);
+    int changes = 0;
+    hsb.onChange = [&] { ++changes; };
+    hsb.setMax(30);
+    EXPECT_EQ(hsb.value(), 30);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(ScrollBar, DragFiresScrollEachStepAndChangeOnceAtTheEnd) {
+    Form form("frmScroll");
+    auto& hsb = form.add<HScrollBar>("hsb");
+    hsb.setMax(10);
+    std::string events;
+    hsb.onScroll = [&] { events += "s" + std::to_string(hsb.value()); };
+    hsb.onChange = [&] { events += "c" + std::to_string(hsb.value()); };
+    hsb.userTrack(2);
+    hsb.userTrack(5);
+    hsb.userTrackEnd();
+    hsb.userTrack(5);
+    hsb.userTrackEnd();
+    EXPECT_EQ(events, "s2s5c5") << "a drag back to where it began changes nothing";
+}
+
+TEST(ComboBox, ListIndexSetsTextWithoutChangeAndTypingClearsTheChoice) {
+    Form form("frmCombo");
+    auto& cbo = form.add<ComboBox>("cbo");
+    cbo.addItem("Ann Lee");
+    cbo.setItemData(0, 7);
+    cbo.addItem("Bob Ray");
+    cbo.setItemData(1, 9);
+    int changes = 0;
+    cbo.onChange = [&] { ++changes; };
+
+    cbo.setListIndex(1);
+    EXPECT_EQ(cbo.text(), "Bob Ray");
+    EXPECT_EQ(cbo.itemData(cbo.listIndex()), 9);
+    EXPECT_EQ(changes, 0);
+
+    cbo.userType("x");
+    EXPECT_EQ(cbo.listIndex(), -1) << "typed text chooses no entry";
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(ComboBox, DropDownListTextMustNameAnItem) {
+    Form form("frmCombo");
+    auto& cbo = form.add<ComboBox>("cbo");
+    cbo.setStyle(ComboStyle::DropDownList);
+    cbo.addItem("Lunch");
+    cbo.addItem("Dinner");
+    int clicks = 0;
+    cbo.onClick = [&] { ++clicks; };
+    cbo.setText("Dinner");
+    EXPECT_EQ(cbo.listIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+    try {
+        cbo.setText("Brunch");
+        FAIL() << "no error";
+    } catch (const basic::Error& e) {
+        EXPECT_EQ(e.number(), 383);
+    }
+}
+
+TEST(ListControl, SortedInsertRemovalAndRangeErrors) {
+    Form form("frmList");
+    auto& lst = form.add<ListBox>("lst");
+    lst.setSorted(true);
+    for (const char* name : {"pear", "Apple", "fig"}) {
+        lst.addItem(name);
+    }
+    EXPECT_EQ(lst.list(0), "Apple");
+    EXPECT_EQ(lst.list(2), "pear");
+    lst.addItem("banana");
+    EXPECT_EQ(lst.newIndex(), 1);
+
+    lst.setListIndex(3);  // pear
+    lst.removeItem(0);
+    EXPECT_EQ(lst.listIndex(), 2) << "the choice follows its item";
+    EXPECT_EQ(lst.text(), "pear");
+    lst.removeItem(2);
+    EXPECT_EQ(lst.listIndex(), -1);
+
+    EXPECT_EQ(lst.list(99), "") << "reading past the end gives empty text";
+    for (int bad : {-2, 2}) {
+        try {
+            lst.setListIndex(bad);
+            ADD_FAILURE() << "no error for " << bad;
+        } catch (const basic::Error& e) {
+            EXPECT_EQ(e.number(), 380);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavora::ui
