@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/basic/error.h"
 #include "platform/basic/format.h"
@@ -19,6 +20,26 @@ constexpr double columnTolerance = 1e-6;
 
 double atLeastOneTwip(double twips) {
     return std::max(1.0, twips);
+}
+
+// The lines of a text broken at line feeds (a carriage return before one
+// belongs to the break); always at least one, possibly empty, line.
+std::vector<std::string_view> textLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        std::string_view line = text.substr(start, end - start);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
 }
 
 }  // namespace
@@ -129,11 +150,16 @@ void Canvas::setDrawWidth(int pixels) {
 }
 
 double Canvas::textWidth(std::string_view text) const {
-    return fonts_->textWidth(font_, text) / scale_.twipsPerUnitX();
+    double widest = 0;
+    for (std::string_view line : textLines(text)) {
+        widest = std::max(widest, fonts_->textWidth(font_, line));
+    }
+    return widest / scale_.twipsPerUnitX();
 }
 
-double Canvas::textHeight(std::string_view) const {
-    return fonts_->lineMetrics(font_).height() / scale_.twipsPerUnitY();
+double Canvas::textHeight(std::string_view text) const {
+    const auto lines = static_cast<double>(textLines(text).size());
+    return lines * fonts_->lineMetrics(font_).height() / scale_.twipsPerUnitY();
 }
 
 double Canvas::columnWidth() const {
@@ -141,27 +167,17 @@ double Canvas::columnWidth() const {
 }
 
 void Canvas::printText(std::string_view text) {
-    std::size_t lineStart = 0;
-    while (true) {
-        const std::size_t lineEnd = text.find('\n', lineStart);
-        std::string_view part =
-            text.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos
-                                                                     : lineEnd - lineStart);
-        if (lineEnd != std::string_view::npos && part.ends_with('\r')) {
-            part.remove_suffix(1);
+    const std::vector<std::string_view> lines = textLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            endLine();
         }
-        if (!part.empty()) {
-            const double twips = fonts_->textWidth(font_, part);
-            const double advance = twips * scale_.width / scale_.deviceWidth;
-            append(TextRun{currentX_, currentY_, std::string(part), font_, foreColor_,
+        if (!lines[i].empty()) {
+            const double twips = fonts_->textWidth(font_, lines[i]);
+            append(TextRun{currentX_, currentY_, std::string(lines[i]), font_, foreColor_,
                            twips / scale_.twipsPerUnitX()});
-            currentX_ += advance;
+            currentX_ += twips * scale_.width / scale_.deviceWidth;
         }
-        if (lineEnd == std::string_view::npos) {
-            break;
-        }
-        endLine();
-        lineStart = lineEnd + 1;
     }
 }
 

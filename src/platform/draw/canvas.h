@@ -99,8 +99,9 @@ class Canvas {
     DrawStyle drawStyle() const { return pen_.style; }
     void setDrawStyle(DrawStyle style) { pen_.style = style; }
 
-    // Text metrics in the canvas's units, in the current font.  The height
-    // is one line of the font (a text of several lines is not split).
+    // Text metrics in the canvas's units, in the current font.  A text of
+    // several lines (broken by line feeds) measures its widest line and the
+    // height of all its lines; any other text is one line high.
     double textWidth(std::string_view text) const;
     double textHeight(std::string_view text = {}) const;
     // One print column (the average character width) in the canvas's units.

@@ -132,6 +132,20 @@ TEST_F(CanvasPrintTest, TextWidthAndHeightFollowTheFontAndTheScale) {
     EXPECT_NEAR(canvas.textHeight(), 446.875 / 20, 1e-9);
 }
 
+TEST_F(CanvasPrintTest, ATextOfSeveralLinesMeasuresItsWidestLineAndAllItsLines) {
+    const double hello = 455.76171875;
+    const std::tuple<const char*, double, int> cases[] = {
+        {"Hello", hello, 1},
+        {"", 0, 1},
+        {"Hi\r\nHello", hello, 2},
+        {"Hello\nHi\n", hello, 3},
+    };
+    for (const auto& [text, width, lines] : cases) {
+        EXPECT_NEAR(canvas.textWidth(text), width, 1e-6) << text;
+        EXPECT_NEAR(canvas.textHeight(text), lines * arial10Line, 1e-9) << text;
+    }
+}
+
 TEST_F(CanvasPrintTest, EndOfLineReturnsToTheScaleLeft) {
     canvas.setScale(-200, 0, 800, 1000);
     canvas.moveTo(300, 10);
