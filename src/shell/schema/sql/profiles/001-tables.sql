@@ -167,6 +167,7 @@ CREATE TABLE Meals (
     MealID INTEGER PRIMARY KEY,
     MealDesc TEXT COLLATE NOCASE
 );
+CREATE INDEX Meals_MealID ON Meals (MealID);
 
 -- The user's own foods, shared by all profiles: codes 100001..1000000.
 CREATE TABLE NewFoodDes (
@@ -195,6 +196,7 @@ CREATE TABLE NewFoodNutr (
     NutrDV REAL,
     PRIMARY KEY (FoodCode, NutrCode)
 );
+CREATE INDEX NewFoodNutr_FoodCode ON NewFoodNutr (FoodCode);
 
 CREATE TABLE PrintQueue (
     UserID INTEGER,

@@ -1,0 +1,1 @@
+"""Builds the main food database ZLT10000.db from USDA SR24 food files."""
