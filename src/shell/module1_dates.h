@@ -8,9 +8,9 @@
 
 namespace tavora::shell::Module1 {
 
-// The calendar day a value stands for: a date or date-time value, or text in
-// the month/day/year form ("12/31/2001", "3/5/02") or ISO form
-// ("2001-12-31"); nullopt for anything else (Null, numbers, other text).
+// The calendar day a value stands for: a date or date-time value, or text
+// that reads as a date ("12/31/2001", "3/5/02", "2001-12-31" ...); nullopt
+// for anything else (Null, numbers, other text).
 std::optional<basic::Date> dateOfValue(const basic::Variant& value);
 
 // The date literal "#m/d/yyyy#" of a value that is a date (time of day

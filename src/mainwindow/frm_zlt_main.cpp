@@ -1,0 +1,253 @@
+#include "mainwindow/frm_zlt_main.h"
+
+#include <array>
+#include <chrono>
+#include <thread>
+
+#include "mainwindow/main_menu_commands.h"
+#include "mainwindow/menu_tree.h"
+#include "platform/draw/fonts.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/host.h"
+#include "shell/bas_rec.h"
+#include "shell/init_splash.h"
+#include "shell/screen_openers.h"
+#include "shell/shared_state.h"
+
+namespace tavora::mainwindow {
+
+namespace {
+
+constexpr std::array<const char*, 3> kBarFontFiles{"ZLTQLN.TTF", "ZLTQLH.TTF", "ZLTQLW.TTF"};
+
+struct SideBarItem {
+    const char* caption;
+    const char* picture;
+    const char* navigator;  // nullptr for "Meal Plan"
+};
+
+constexpr std::array<SideBarItem, 7> kSideBarItems{{
+    {"Profiles", "SideBarProfiles.png", "frmPersonalProfileNavigator"},
+    {"Exercise", "SideBarExercise.png", "frmExerciseTrackerNavigator"},
+    {"Intake", "SideBarIntake.png", "frmIntakeTrackerNavigator"},
+    {"Meal Plan", "SideBarMealPlan.png", nullptr},
+    {"Recipe", "SideBarRecipe.png", "frmRecipeTrackerNavigator"},
+    {"Medical", "SideBarMedical.png", "frmMedicalTrackerNavigator"},
+    {"Progress", "SideBarProgress.png", "frmProgressTrackerNavigator"},
+}};
+
+constexpr std::array<const char*, 21> kStartDisabled{
+    "mnuMacroNutrients",
+    "mnuAllNutrients",
+    "mnuAdvancedFind",
+    "mnuRecordMPToRecorder",
+    "mnuPrintMP",
+    "mnuPrintRecipe",
+    "mnuPrintFairCompareBars",
+    "mnuPrintExerciseRecorder",
+    "mnuMedicalStatistics",
+    "mnuProgressCheckerReport",
+    "mnuAddFood",
+    "mnuAddMealPlan",
+    "mnuAddNewRecipe",
+    "mnuAddToShoppingList",
+    "mnuAddNewExercise",
+    "mnuAddNewMedicalData",
+    "mnuNewPersonalProfile",
+    "mnuEditDrop",
+    "mnuDelete",
+    "mnuCopyIntakeToMealPlan",
+    "mnuRecordByNumber",
+};
+
+// The side bar is hidden at these resolution classes.
+bool sideBarHiddenAt(int resolutionClass) {
+    return resolutionClass == 1 || resolutionClass == 4 || resolutionClass == 6;
+}
+
+void reportLoadError(const std::exception& error) {
+    int number = 5;
+    std::string description = error.what();
+    if (const auto* numbered = dynamic_cast<const basic::Error*>(&error)) {
+        number = numbered->number();
+        description = numbered->description();
+    }
+    ui::msgBox("I = 0     Error " + std::to_string(number) + " " + description +
+               " in MDIForm Load event");
+}
+
+template <class Step>
+void loadStep(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        reportLoadError(error);
+    }
+}
+
+const std::string_view kJournal = "frmDiary";
+const std::string_view kTransferWindow = "frmProgress";
+
+}  // namespace
+
+KeepList standardKeepList(std::string_view target) {
+    return {"frmZLTMain", kJournal, kTransferWindow, target};
+}
+
+KeepList freshKeepList() {
+    return {"frmZLTMain", kJournal, kTransferWindow};
+}
+
+frmZLTMain::frmZLTMain() : Form("frmZLTMain", ui::FormKind::MdiMain) {
+    setCaption("Tavora");
+    setBackColor(ui::rgb(107, 107, 230));
+    setWindowState(ui::WindowState::Maximized);
+    move(0, 0, 9540, 7250);
+    PVOutlookBar1.move(0, 0, 1455, 7250);
+    buildMenuTree(*this);
+    bindMenuCommands(*this);
+    shell::gMainForm = this;
+
+    onLoad = [this] { MDIForm_Load(); };
+    onQueryUnload = [this](bool&, ui::UnloadMode) { MDIForm_QueryUnload(); };
+    onUnload = [this](bool&) { MDIForm_Unload(); };
+    PVOutlookBar1.onItemClick = [this](int, int item) { PVOutlookBar1_ItemClick(item); };
+}
+
+frmZLTMain::~frmZLTMain() {
+    if (shell::gMainForm == this) {
+        shell::gMainForm = nullptr;
+    }
+}
+
+void frmZLTMain::MDIForm_Load() {
+    using namespace shell;
+    loadStep([] { gFoodDb = db::Database::open(gFoodDbPath, basRec::foodDbOptions()); });
+    loadStep([] { gProfilesDb = basRec::openLinkedDatabase(gProfilesDbPath); });
+    loadStep([] { gRecipesDb = basRec::openLinkedDatabase(gRecipesDbPath); });
+    loadStep([this] { menu("mnuPrintProfile")->setEnabled(true); });
+    loadStep([this] { menu("mnuDeleteSelectedFood", 0)->setVisible(false); });
+    loadStep([] {
+        if (ui::forms().isLoaded("InitSplash")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kSplashPauseMilliseconds));
+        }
+    });
+    loadStep([] {
+        if (auto* splash = ui::forms().find<InitSplash>()) {
+            splash->unload();
+        }
+    });
+    loadStep([this] { buildSideBar(); });
+    loadStep([this] { show(); });
+    loadStep([this] {
+        if (sideBarHiddenAt(gResolutionClass)) {
+            PVOutlookBar1.setVisible(false);
+            PVOutlookBar1.setWidth(0);
+        }
+    });
+    loadStep([this] { applyStartMenuState(); });
+    disableItemsOfMissingScreens(*this);
+}
+
+void frmZLTMain::buildSideBar() {
+    ImageList1.clear();
+    ImageList1.setImageSize(32, 32);
+    for (const auto& item : kSideBarItems) {
+        ImageList1.add((shell::gProgramFolder / "Graphics" / item.picture).string());
+    }
+    PVOutlookBar1.clear();
+    PVOutlookBar1.setImageList(&ImageList1);
+    const int group = PVOutlookBar1.addGroup("");
+    for (std::size_t i = 0; i < kSideBarItems.size(); ++i) {
+        PVOutlookBar1.addItem(group, kSideBarItems[i].caption, static_cast<int>(i));
+    }
+}
+
+void frmZLTMain::applyStartMenuState() {
+    menu("mnuReports")->setVisible(true);
+    for (const char* name : kStartDisabled) {
+        auto* item = menu(name);
+        if (item == nullptr) {
+            item = menu(name, 1);  // the menu arrays of the Tools menu
+        }
+        item->setEnabled(false);
+    }
+}
+
+void frmZLTMain::subCloseToolWindows(const KeepList& keep) {
+    // The set of loaded screens changes while they close: take a copy.
+    const std::vector<ui::Form*> loaded = ui::forms().loaded();
+    for (ui::Form* form : loaded) {
+        bool kept = form == this;
+        for (auto name : keep) {
+            kept = kept || form->name() == name;
+        }
+        if (!kept && form->isLoaded()) {
+            form->unload();
+        }
+    }
+}
+
+void frmZLTMain::PVOutlookBar1_ItemClick(int item) {
+    if (item < 0 || item >= static_cast<int>(kSideBarItems.size())) {
+        return;
+    }
+    const auto& entry = kSideBarItems[static_cast<std::size_t>(item)];
+    if (entry.navigator != nullptr) {
+        subCloseToolWindows(standardKeepList(entry.navigator));
+        shell::showScreenOrSayMissing(entry.navigator);
+        return;
+    }
+    const bool mealPlannerOpen = ui::forms().isLoaded("frmFood") && shell::gScreenMode != "FR";
+    if (shell::gUserID != 0) {
+        if (mealPlannerOpen) {
+            return;
+        }
+        subCloseToolWindows(freshKeepList());
+        shell::gScreenMode = "MP";
+        shell::showScreenOrSayMissing("frmFood");
+        return;
+    }
+    if (mealPlanNoProfileCount_ == 0) {
+        ui::msgBox(
+            "You must first open a personal profile before you can use any of the Larkwell's "
+            "features.  To open a Personal Profile, go to the File menu and select either New "
+            "Personal Profile or Load/Open Personal Profile.  Select New if you have not yet "
+            "created your Personal Profile.  Select Load/Open if you already have a Personal "
+            "Profile.",
+            ui::Buttons::OK, ui::Icon::None, "Open a Personal Profile!");
+        ++mealPlanNoProfileCount_;
+    } else {
+        mealPlanNoProfileCount_ = 0;
+    }
+    if (mealPlannerOpen) {
+        return;
+    }
+    subCloseToolWindows(freshKeepList());
+    shell::showScreenOrSayMissing("frmIntakeTrackerNavigator");
+}
+
+void frmZLTMain::MDIForm_QueryUnload() {
+    if (ui::forms().isLoaded(kJournal)) {
+        if (ui::msgBox("Would you like to save your journal/notes entries before exiting?",
+                       ui::Buttons::YesNo, ui::Icon::None,
+                       "Save Journal/Notes Entries?") == ui::Answer::Yes) {
+            if (auto* save = ui::forms().find(kJournal)->control("cmdSave")) {
+                save->userClick();
+            }
+        }
+    }
+    ui::forms().unloadAll(this);
+}
+
+void frmZLTMain::MDIForm_Unload() {
+    for (const char* file : kBarFontFiles) {
+        draw::Fonts::shared().removeFontFile(shell::gProgramFolder / "fonts" / file);
+    }
+}
+
+void frmZLTMain::mnuExit_Click() {
+    unload();
+}
+
+}  // namespace tavora::mainwindow

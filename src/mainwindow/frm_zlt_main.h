@@ -1,0 +1,48 @@
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/form.h"
+#include "platform/ui/images.h"
+#include "platform/ui/side_bar.h"
+
+namespace tavora::mainwindow {
+
+// The screens a closing step leaves open (the main window always stays).
+using KeepList = std::vector<std::string_view>;
+KeepList standardKeepList(std::string_view target);  // main, journal, transfer window, target
+KeepList freshKeepList();                            // main, journal, transfer window
+
+// The main window: the frame of every tool screen, with the menu tree, the
+// side bar of seven tool items, and the shutdown of the program.
+class frmZLTMain : public ui::Form {
+  public:
+    frmZLTMain();
+    ~frmZLTMain() override;
+
+    ui::ImageList& ImageList1 = add<ui::ImageList>("ImageList1");
+    ui::SideBar& PVOutlookBar1 = add<ui::SideBar>("PVOutlookBar1");
+
+    void MDIForm_Load();
+    void MDIForm_QueryUnload();
+    void MDIForm_Unload();
+    void mnuExit_Click();
+    void PVOutlookBar1_ItemClick(int item);
+
+    // Unloads every loaded screen whose name is not in the keep list.
+    void subCloseToolWindows(const KeepList& keep);
+
+    // How many times "Meal Plan" was chosen with no profile since the
+    // message was last shown.
+    int mealPlanNoProfileCount() const { return mealPlanNoProfileCount_; }
+
+  private:
+    void buildSideBar();
+    void applyStartMenuState();
+
+    int mealPlanNoProfileCount_ = 0;
+};
+
+}  // namespace tavora::mainwindow

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tavora::shell {
+class ScreenOpeners;
+}
+
+namespace tavora::mainwindow {
+
+// Adds the screens of the shell and of the main window to the table of
+// screen openers: "frmZLTMain", "frmGetProfile", "frmGetPassword".
+void addScreens(shell::ScreenOpeners& openers);
+
+}  // namespace tavora::mainwindow

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+namespace tavora::shell::basRec {
+
+// The open options of the food database (its password as a connection
+// text) and of the user and recipe databases (the engine's defaults).
+db::OpenOptions foodDbOptions();
+
+// Opens the user or recipe database at `path` and links the food tables of
+// the food database at gFoodDbPath into it.
+db::Database openLinkedDatabase(const std::filesystem::path& path);
+
+// Opens the database file and closes it again at once; a damaged file
+// (error 3049) is repaired by dbRepair.  Other failures are raised.
+void testOpen(const std::filesystem::path& path, const db::OpenOptions& options);
+
+// Repairs and compacts the database file through a verified temporary copy
+// in the same folder; true on success.  A failure shows the fatal error
+// dialog (the program ends); the original file is then untouched.
+bool dbRepair(const std::filesystem::path& path);
+
+// Points the attached food tables of the user and recipe databases at the
+// food database at gFoodDbPath.  Failures are raised.
+void subRelinkTables();
+
+// Adds PRTarget to UserProfile and TargetDuration to UserExerLog when they
+// are missing.  Failures are raised.
+void subUpgradeProfilesDb(db::Database& profilesDb);
+
+// Opens `db` from dbPath (when not blank), then `source` on it as record
+// type rsType (1 table, 2 dynaset, 4 snapshot) into rs; 0 on success,
+// otherwise the error number after a three-line box.  Raises the failure
+// instead when db holds no database.
+int RSOpen(std::string_view dbPath, std::string_view source, int rsType, db::Database& db,
+           std::optional<db::Recordset>& rs);
+
+}  // namespace tavora::shell::basRec

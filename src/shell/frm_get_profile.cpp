@@ -1,0 +1,241 @@
+#include "shell/frm_get_profile.h"
+
+#include <limits>
+
+#include "platform/ui/forms.h"
+#include "platform/ui/host.h"
+#include "shell/bas_ini_file.h"
+#include "shell/frm_get_password.h"
+#include "shell/module3.h"
+#include "shell/profile_switch.h"
+#include "shell/screen_openers.h"
+#include "shell/shared_state.h"
+#include "shell/sign_in.h"
+#include "shell/small_services.h"
+#include "shell/trapped_error.h"
+
+namespace tavora::shell {
+
+namespace {
+
+constexpr int kChooserHelpTopic = 1509;
+constexpr int kInvalidPropertyArrayIndex = 381;
+
+}  // namespace
+
+frmGetProfile::frmGetProfile() : Form("frmGetProfile", ui::FormKind::TopLevel) {
+    setCaption(" Load/Open Profile");
+    setBorderStyle(ui::FormBorder::FixedDialog);
+    setControlBox(false);
+    setMinButton(false);
+    setMaxButton(false);
+    setShowInTaskbar(false);
+    move(0, 0, 6435, 3975);
+
+    Label1.setCaption("Choose which profile you would like to open:");
+    Label1.move(240, 180, 4200, 255);
+    cboNames.setStyle(ui::ComboStyle::DropDownCombo);
+    cboNames.setToolTipText("Choose the profile you would like to open from this list.");
+    cboNames.move(240, 480, 4200, 315);
+    chkMakeDefaultProfile.setCaption(
+        "Make this the default profile that opens every time Larkwell is opened.");
+    chkMakeDefaultProfile.setToolTipText(
+        "Click here to make this the default profile that opens every time Larkwell is opened.");
+    chkMakeDefaultProfile.move(240, 960, 4200, 435);
+    chkPromptPassword.setCaption("Prompt for a password before my profile is opened by default.");
+    chkPromptPassword.move(240, 1440, 4200, 435);
+    lblPassword.setCaption("Password:");
+    lblPassword.move(240, 1980, 1500, 255);
+    txtPassword.setPasswordChar("*");
+    txtPassword.setMaxLength(10);
+    txtPassword.move(1800, 1950, 2640, 315);
+    lblConfirmPassword.setCaption("Confirm Password:");
+    lblConfirmPassword.move(240, 2400, 1500, 255);
+    txtConfirmPassword.setPasswordChar("*");
+    txtConfirmPassword.setMaxLength(10);
+    txtConfirmPassword.move(1800, 2370, 2640, 315);
+    pctNewProfile.move(240, 1920, 4200, 855);
+    Label2.setCaption(
+        "If your profile is not shown, click the \"New Profile...\" button to the right to create "
+        "a new profile.");
+    Label2.setWordWrap(true);
+    Label2.move(120, 120, 3960, 615);
+    cmdLoad.setCaption("Load/Open");
+    cmdLoad.setToolTipText("Click here to load the selected profile.");
+    cmdLoad.move(4680, 480, 1455, 375);
+    cmdMoreInfo.setCaption("More Info...");
+    cmdMoreInfo.move(4680, 960, 1455, 375);
+    cmdCreateNewProfile.setCaption("New Profile...");
+    cmdCreateNewProfile.setToolTipText("Click here to create a new profile.");
+    cmdCreateNewProfile.move(4680, 1440, 1455, 375);
+    cmdCancel.setCaption("Cancel");
+    cmdCancel.setToolTipText("Click here to cancel opening a profile.");
+    cmdCancel.move(4680, 1920, 1455, 375);
+
+    onLoad = [this] { Form_Load(); };
+    chkMakeDefaultProfile.onClick = [this] { chkMakeDefaultProfile_Click(); };
+    chkPromptPassword.onClick = [this] { chkPromptPassword_Click(); };
+    cmdLoad.onClick = [this] { cmdLoad_Click(); };
+    cmdMoreInfo.onClick = [this] { cmdMoreInfo_Click(); };
+    cmdCreateNewProfile.onClick = [this] { cmdCreateNewProfile_Click(); };
+    cmdCancel.onClick = [this] { cmdCancel_Click(); };
+}
+
+void frmGetProfile::showChooser() {
+    if (auto* existing = ui::forms().find<frmGetProfile>(); existing && !existing->visible()) {
+        existing->unload();
+    }
+    auto& chooser = ui::forms().get<frmGetProfile>();
+    if (chooser.cboNames.listCount() > 0) {
+        chooser.show();
+    }
+}
+
+void frmGetProfile::Form_Load() {
+    Module1::subCenterForm(*this);
+    cmdCreateNewProfile.setEnabled(screens().has("frmNewProfile"));
+    subGetNames();
+    chkPromptPassword.setVisible(false);
+    showPasswordControls(false);
+    pctNewProfile.setVisible(true);
+}
+
+void frmGetProfile::subGetNames() {
+    constexpr const char* kPlace = "subGetNames";
+    std::optional<db::Recordset> users;
+    runTrappedStep(
+        [&] {
+            users.emplace(
+                gProfilesDb.openRecordset("SELECT * FROM Users", db::RecordsetType::Snapshot));
+        },
+        kPlace, kPlace);
+    if (!users || users->eof()) {
+        showScreenOrSayMissing("frmNewProfile");
+        hide();
+        return;
+    }
+    for (; !users->eof(); users->moveNext()) {
+        runTrappedStep(
+            [&] {
+                cboNames.addItem(profileDisplayName(*users));
+                cboNames.setItemData(cboNames.listCount() - 1, users->field("UserID").toInteger());
+            },
+            kPlace, kPlace);
+    }
+    cboNames.setListIndex(0);
+}
+
+void frmGetProfile::showPasswordControls(bool visible) {
+    for (ui::Control* control :
+         {static_cast<ui::Control*>(&lblPassword), static_cast<ui::Control*>(&txtPassword),
+          static_cast<ui::Control*>(&lblConfirmPassword),
+          static_cast<ui::Control*>(&txtConfirmPassword)}) {
+        control->setVisible(visible);
+    }
+}
+
+void frmGetProfile::chkMakeDefaultProfile_Click() {
+    const bool makeDefault = chkMakeDefaultProfile.isChecked();
+    chkPromptPassword.setVisible(makeDefault);
+    pctNewProfile.setVisible(!makeDefault);
+    // A hidden option must not act: unchecking the default also drops the
+    // start-up password.
+    if (!makeDefault) {
+        chkPromptPassword.setValue(ui::check::Unchecked);
+        showPasswordControls(false);
+    }
+}
+
+void frmGetProfile::chkPromptPassword_Click() {
+    showPasswordControls(chkPromptPassword.isChecked());
+    pctNewProfile.setVisible(false);
+}
+
+bool frmGetProfile::applyDefaultAndPasswordOptions(std::int32_t chosenId) {
+    const std::string id = std::to_string(chosenId);
+    if (chkPromptPassword.isChecked()) {
+        if (txtPassword.text() != txtConfirmPassword.text()) {
+            ui::msgBox("The passwords you typed do not match.  Please try again.", ui::Buttons::OK,
+                       ui::Icon::None, "Passwords Do Not Match");
+            txtPassword.setFocus();
+            txtPassword.selectAll();
+            return false;
+        }
+        basIniFile::writeKey("UserID", "UserID", id);
+        storeNewPassword(chosenId, txtPassword.text());
+        ui::msgBox(
+            "Warning: Store your password in a safe place.  If you lose it you will be locked out "
+            "of your Personal Profile and records.  There is a $15 charge for our technical "
+            "support personnel to recover your password.",
+            ui::Buttons::OK, ui::Icon::None, "Warning!");
+    } else if (chkMakeDefaultProfile.isChecked()) {
+        basIniFile::writeKey("UserID", "UserID", id);
+    }
+    return true;
+}
+
+void frmGetProfile::cmdLoad_Click() {
+    const std::int16_t previousId = gUserID;
+    bool promptedForPassword = false;
+    try {
+        if (cboNames.listIndex() < 0) {
+            throw basic::Error(kInvalidPropertyArrayIndex, "Invalid property array index");
+        }
+        const std::int64_t chosen = cboNames.itemData(cboNames.listIndex());
+        if (chosen > std::numeric_limits<std::int16_t>::max() || chosen < 1) {
+            throw basic::Error(basic::err::Overflow);
+        }
+        const auto chosenId = static_cast<std::int16_t>(chosen);
+        auto row = readUsersRow(chosenId);
+        if (!storedPassword(row).empty()) {
+            // The prompt checks the profile in gUserID.
+            gUserID = chosenId;
+            promptedForPassword = true;
+            const bool accepted = promptForPassword();
+            gUserID = previousId;
+            if (!accepted) {
+                return;
+            }
+        }
+        if (!applyDefaultAndPasswordOptions(chosenId)) {
+            return;
+        }
+        // The chosen profile becomes current only together with its load.
+        gUserID = chosenId;
+        Module3::subLoadProfile2();
+        setMainCaption("Tavora - " + gUserName);
+    } catch (const std::exception&) {
+        gUserID = previousId;
+        showTrappedError(currentError(), "cmdLoad event", name());
+        return;
+    }
+    try {
+        // An accepted password prompt has opened the first tool already.
+        if (!promptedForPassword && !ui::forms().isLoaded("frmPersonalProfileNavigator")) {
+            openFirstToolAfterSignIn();
+        }
+        bringOpenToolToProfile();
+        unload();
+    } catch (const std::exception&) {
+        showTrappedError(currentError(), "cmdLoad event", name());
+    }
+}
+
+void frmGetProfile::cmdMoreInfo_Click() {
+    ContextIDs::subShowHelpContext(kChooserHelpTopic);
+}
+
+void frmGetProfile::cmdCreateNewProfile_Click() {
+    showScreenOrSayMissing("frmNewProfile");
+    unload();
+}
+
+void frmGetProfile::cmdCancel_Click() {
+    const bool noProfile = gUserID == 0;
+    unload();
+    if (noProfile) {
+        showScreenOrSayMissing("frmPersonalProfileNavigator");
+    }
+}
+
+}  // namespace tavora::shell

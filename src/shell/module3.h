@@ -1,0 +1,18 @@
+#pragma once
+
+namespace tavora::shell::Module3 {
+
+// Loads the profile gUserID names: gUserName, the nutrient targets in bars
+// (every target is cleared first, so none carries over from the profile
+// loaded before), the newest UserProfile row through the profile cursor,
+// gWeightGoal and gTargetBF; enables the main window's "Personal Profile
+// Settings" print item.  A failing step is reported in a box and the next
+// step runs.  The caller sets the main window's caption.
+void subLoadProfile2();
+
+// Points the profile cursor at the current profile's UserProfile rows
+// (oldest first), leaves it on the newest and reads gTargetCal, gWeight and
+// gTargetHR from that row.  Raises when the profile has no row.
+void subPointProfileCursor();
+
+}  // namespace tavora::shell::Module3

@@ -1,0 +1,71 @@
+#include "shell/profile_switch.h"
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "platform/ui/forms.h"
+#include "shell/screen_openers.h"
+#include "shell/shared_state.h"
+
+namespace tavora::shell {
+
+namespace {
+
+std::map<std::string, std::function<void()>, std::less<>>& reloads() {
+    static std::map<std::string, std::function<void()>, std::less<>> table;
+    return table;
+}
+
+void runRegistered(std::string_view toolName) {
+    auto found = reloads().find(toolName);
+    if (found != reloads().end() && found->second) {
+        found->second();
+    }
+}
+
+void replaceWithNavigator(std::string_view toolName, std::string_view navigator) {
+    if (auto* tool = ui::forms().find(toolName)) {
+        tool->unload();
+    }
+    showScreenOrSayMissing(navigator);
+}
+
+struct SwitchRow {
+    std::function<bool()> applies;
+    std::function<void()> bringOver;
+};
+
+}  // namespace
+
+void setProfileSwitchAction(std::string_view toolName, std::function<void()> reload) {
+    reloads()[std::string(toolName)] = std::move(reload);
+}
+
+void bringOpenToolToProfile() {
+    auto loaded = [](std::string_view name) { return ui::forms().isLoaded(name); };
+    const std::array<SwitchRow, 10> rows{{
+        {[&] { return loaded("frmFood") && gScreenMode == "FR"; },
+         [] { runRegistered("frmFood"); }},
+        {[&] { return loaded("frmOpenMealPlan"); }, [] { runRegistered("frmOpenMealPlan"); }},
+        {[&] { return loaded("frmFood") && gScreenMode == "MP"; },
+         [] { replaceWithNavigator("frmFood", "frmIntakeTrackerNavigator"); }},
+        {[&] { return loaded("frmFairCompare"); }, [] { runRegistered("frmFairCompare"); }},
+        {[&] { return loaded("frmGraphPic"); }, [] { runRegistered("frmGraphPic"); }},
+        {[&] { return loaded("frmExercise2"); }, [] { runRegistered("frmExercise2"); }},
+        {[&] { return loaded("frmMedCheck"); }, [] { runRegistered("frmMedCheck"); }},
+        {[&] { return loaded("frmJournal"); },
+         [] { replaceWithNavigator("frmJournal", "frmProgressTrackerNavigator"); }},
+        {[&] { return loaded("frmViewJournal"); },
+         [] { replaceWithNavigator("frmViewJournal", "frmProgressTrackerNavigator"); }},
+        {[&] { return loaded("frmDiary"); }, [] { runRegistered("frmDiary"); }},
+    }};
+    for (const auto& row : rows) {
+        if (row.applies()) {
+            row.bringOver();
+            return;
+        }
+    }
+}
+
+}  // namespace tavora::shell

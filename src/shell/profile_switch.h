@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace tavora::shell {
+
+// The tools that follow a change of the current profile, tested in a fixed
+// order; only the first loaded one is brought over:
+//   "frmFood" in mode "FR", "frmOpenMealPlan", "frmFood" in mode "MP",
+//   "frmFairCompare", "frmGraphPic", "frmExercise2", "frmMedCheck",
+//   "frmJournal", "frmViewJournal", "frmDiary".
+// The meal planner, the progress checker and the entries viewer are closed
+// and a navigator opens in their place; every other tool registers how it
+// reloads itself (key: its name, "frmFood" meaning the intake mode).
+void setProfileSwitchAction(std::string_view toolName, std::function<void()> reload);
+
+// Brings the first open tool of the list over to the current profile.
+void bringOpenToolToProfile();
+
+}  // namespace tavora::shell

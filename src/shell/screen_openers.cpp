@@ -1,0 +1,65 @@
+#include "shell/screen_openers.h"
+
+#include "platform/ui/host.h"
+
+namespace tavora::shell {
+
+namespace {
+// The numbered error of a screen that cannot be found.
+constexpr int kScreenNotFound = basic::err::FormNotFound;
+}  // namespace
+
+std::string notAvailableText(std::string_view screenName) {
+    return "The screen " + std::string(screenName) +
+           " is not available in this version of Tavora yet.";
+}
+
+ScreenNotAvailable::ScreenNotAvailable(std::string screenName)
+    : basic::Error(kScreenNotFound, notAvailableText(screenName)),
+      screenName_(std::move(screenName)) {}
+
+void ScreenOpeners::add(std::string screenName, Opener opener) {
+    openers_[std::move(screenName)] = std::move(opener);
+}
+
+bool ScreenOpeners::has(std::string_view screenName) const {
+    return openers_.find(screenName) != openers_.end();
+}
+
+std::vector<std::string> ScreenOpeners::names() const {
+    std::vector<std::string> result;
+    for (const auto& [name, opener] : openers_) {
+        result.push_back(name);
+    }
+    return result;
+}
+
+ui::Form& ScreenOpeners::load(std::string_view screenName) {
+    auto found = openers_.find(screenName);
+    if (found == openers_.end()) {
+        throw ScreenNotAvailable(std::string(screenName));
+    }
+    return found->second();
+}
+
+ui::Form& ScreenOpeners::show(std::string_view screenName, ui::ShowMode mode) {
+    ui::Form& form = load(screenName);
+    form.show(mode);
+    return form;
+}
+
+ScreenOpeners& screens() {
+    static ScreenOpeners table;
+    return table;
+}
+
+ui::Form* showScreenOrSayMissing(std::string_view screenName, ui::ShowMode mode) {
+    if (!screens().has(screenName)) {
+        ui::msgBox(notAvailableText(screenName), ui::Buttons::OK, ui::Icon::Information,
+                   "Not Available Yet");
+        return nullptr;
+    }
+    return &screens().show(screenName, mode);
+}
+
+}  // namespace tavora::shell
