@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/draw/canvas.h"
@@ -33,6 +34,10 @@ class Chart {
     // The look of a set (colour and symbol) by a look number; two sets with
     // different numbers look different.  A set starts with its own number.
     void setAppearance(int set, int look);
+    int appearance(int set) const;
+    // The points of a set that are drawn, as (point, value) in point order:
+    // all of them, or without the points of value 0 when those are left out.
+    std::vector<std::pair<int, double>> drawnPoints(int set) const;
     // Clears every point value to 0; labels, legends and settings stay.
     void reset();
 
@@ -62,6 +67,7 @@ class Chart {
     bool drawZeroPoints() const { return drawZeroPoints_; }
     // A label under every n-th point; 0 spaces them so they do not overlap.
     void setLabelEvery(int points) { labelEvery_ = points < 0 ? 0 : points; }
+    int labelEvery() const { return labelEvery_; }
 
     // Value axis: with a fixed scale it runs from the minimum to the maximum
     // (a maximum not above the minimum is taken as the minimum + 1); without,
@@ -113,8 +119,6 @@ class Chart {
     DataSet& dataSet(int set);
     const DataSet& dataSet(int set) const;
     void checkPoint(int point) const;
-    // The points of a set that are drawn, as (point, value).
-    std::vector<std::pair<int, double>> drawnPoints(const DataSet& set) const;
     std::pair<double, double> valueRange() const;
 
     std::vector<DataSet> sets_;
