@@ -19,8 +19,10 @@ class Fonts;
 //   canvas.print("Total", nextZone, 12, semicolon);
 // semicolon keeps the pen where the last item ended, nextZone moves to the
 // next print zone (14 columns wide), Tab{n} to column n (counted from 1) and
-// Spc{n} n blanks further.  A list that ends with anything but a separator
-// or a position ends the line.
+// Spc{n} n blanks further.  Texts and single characters print as they are,
+// numbers with their sign place (printNumber), true and false as "True" and
+// "False".  A list that ends with anything but a separator or a position
+// ends the line.
 struct Semicolon {};
 struct NextZone {};
 struct Tab {
@@ -170,6 +172,10 @@ void Canvas::printItem(const Item& item) {
         tab(item.column);
     } else if constexpr (std::is_same_v<Item, Spc>) {
         spc(item.count);
+    } else if constexpr (std::is_same_v<Item, char>) {
+        printText(std::string_view(&item, 1));
+    } else if constexpr (std::is_same_v<Item, bool>) {
+        printText(item ? "True" : "False");
     } else if constexpr (std::is_arithmetic_v<Item>) {
         printNumber(static_cast<double>(item));
     } else {

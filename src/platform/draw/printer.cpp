@@ -5,6 +5,10 @@ namespace tavora::draw {
 Printer::Printer(PageSink& sink, double widthTwips, double heightTwips, double twipsPerPixel)
     : sink_(&sink), page_(widthTwips, heightTwips, twipsPerPixel) {}
 
+void Printer::setPaperSize(double widthTwips, double heightTwips) {
+    page_.resize(widthTwips, heightTwips);
+}
+
 void Printer::newPage() {
     sink_->pageFinished(page_);
     ++pagesFinished_;

@@ -30,6 +30,9 @@ class Printer {
     explicit Printer(PageSink& sink, double widthTwips = 12240, double heightTwips = 15840,
                      double twipsPerPixel = 2.4);
 
+    // The paper's size; the page in progress takes it at once.
+    void setPaperSize(double widthTwips, double heightTwips);
+
     Canvas& page() { return page_; }
     const Canvas& page() const { return page_; }
 

@@ -105,9 +105,11 @@ TEST_F(CanvasPrintTest, NumbersPrintWithTheSignPlaceAndATrailingBlank) {
         EXPECT_EQ(runs()[0].text, text) << value;
     }
     canvas.cls();
-    canvas.print("Weight", 150, semicolon);
-    ASSERT_EQ(runs().size(), 2u);
+    canvas.print("Weight", 150, 'F', true, semicolon);
+    ASSERT_EQ(runs().size(), 4u);
     EXPECT_EQ(runs()[1].text, " 150 ");
+    EXPECT_EQ(runs()[2].text, "F");
+    EXPECT_EQ(runs()[3].text, "True");
 }
 
 TEST_F(CanvasPrintTest, ALineBreakInsideATextStartsANewLine) {

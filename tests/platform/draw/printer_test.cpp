@@ -54,6 +54,15 @@ TEST(PrinterTest, EndDocSendsNoEmptyTrailingPageAndNoEmptyDocument) {
     EXPECT_EQ(sink.events, std::vector<std::string>{"ended"});
 }
 
+TEST(PrinterTest, APaperSizeKeepsThePageScale) {
+    PageCollector sink;
+    Printer printer(sink);
+    printer.page().setScale(0, 0, 8500, 11000);
+    printer.setPaperSize(11906, 16838);  // A4
+    EXPECT_DOUBLE_EQ(printer.page().scaleWidth(), 8500);
+    EXPECT_NEAR(printer.page().scale().toTwipsX(8500), 11906, 1e-9);
+}
+
 TEST(PrinterTest, KillDocAbandonsThePageInProgress) {
     PageCollector sink;
     Printer printer(sink);
