@@ -127,18 +127,17 @@ bool Database::isReadOnly() const {
 
 std::int64_t Database::execute(std::string_view sql, const Params& params) {
     auto& connection = live();
-    if (params.empty() && detail::tokenizeSql(sql).size() > 0) {
-        const auto tokens = detail::tokenizeSql(sql);
-        const bool several = std::any_of(tokens.begin(), tokens.end() - 1,
-                                         [](const auto& t) { return t.text == ";"; });
-        if (several) {
-            connection.runScript(sql);
-            return sqlite3_changes64(connection.handle());
+    const auto tokens = detail::tokenizeSql(sql);
+    const bool several =
+        tokens.size() > 1 &&
+        std::any_of(tokens.begin(), tokens.end() - 1, [](const auto& t) { return t.text == ";"; });
+    if (several && params.empty()) {
+        connection.runScript(sql);
+    } else {
+        auto statement = connection.run(sql);
+        statement.bind(params);
+        while (statement.step()) {
         }
-    }
-    auto statement = connection.run(sql);
-    statement.bind(params);
-    while (statement.step()) {
     }
     return sqlite3_changes64(connection.handle());
 }

@@ -79,12 +79,12 @@ std::string translateJetSql(std::string_view sql) {
             throw basic::Error(err::SyntaxError, "Pattern " + tokens[i + 1].text +
                                                      " needs a plain column name before LIKE in '" +
                                                      std::string(sql) + "'");
-        out[*operandStart] = (negated ? "NOT jet_like(" : "jet_like(") + out[*operandStart];
+        out[*operandStart].insert(0, negated ? "NOT jet_like(" : "jet_like(");
         if (negated) {
             out[i - 1].clear();
             joinLeft[i - 1] = true;
         }
-        out[i] = ",";
+        out[i].assign(1, ',');
         joinLeft[i] = true;
         out[i + 1] += ")";
     }

@@ -140,23 +140,15 @@ std::string escapeLike(std::string_view text) {
 }
 
 SqlCondition likeCondition(std::string_view column, std::string_view text, LikeMatch match) {
-    const std::string escaped = escapeLike(text);
-    std::string pattern;
-    switch (match) {
-        case LikeMatch::Equals:
-            pattern = escaped;
-            break;
-        case LikeMatch::BeginsWith:
-            pattern = escaped + "%";
-            break;
-        case LikeMatch::EndsWith:
-            pattern = "%" + escaped;
-            break;
-        case LikeMatch::Contains:
-            pattern = "%" + escaped + "%";
-            break;
-    }
-    return {"(" + quoteColumnReference(column) + " LIKE ? ESCAPE '\\')", Params{pattern}};
+    const bool anyStart = match == LikeMatch::EndsWith || match == LikeMatch::Contains;
+    const bool anyEnd = match == LikeMatch::BeginsWith || match == LikeMatch::Contains;
+    std::string pattern = anyStart ? "%" : "";
+    pattern.append(escapeLike(text));
+    if (anyEnd)
+        pattern.push_back('%');
+    std::string sql = "(";
+    sql.append(quoteColumnReference(column)).append(" LIKE ? ESCAPE '\\')");
+    return {sql, Params{pattern}};
 }
 
 SqlCondition likeAllWords(std::string_view column, std::string_view words) {
@@ -170,11 +162,15 @@ SqlCondition likeAllWords(std::string_view column, std::string_view words) {
     }
     if (all.sql.empty())
         all.sql = "1 = 1";
-    return {"(" + all.sql + ")", all.params};
+    all.sql.insert(all.sql.begin(), '(');
+    all.sql.push_back(')');
+    return all;
 }
 
 SqlCondition jetPatternCondition(std::string_view column, std::string_view pattern) {
-    return {"jet_like(" + quoteColumnReference(column) + ", ?)", Params{std::string(pattern)}};
+    std::string sql = "jet_like(";
+    sql.append(quoteColumnReference(column)).append(", ?)");
+    return {sql, Params{std::string(pattern)}};
 }
 
 bool jetLikeMatches(std::string_view value, std::string_view pattern) {

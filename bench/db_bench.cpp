@@ -1,0 +1,148 @@
+// Costs of the database layer on a food database of the real one's size:
+// 8,000 main foods with 80 nutrient rows each.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/db/database.h"
+
+namespace {
+
+using tavora::db::Database;
+using tavora::db::RecordsetType;
+
+constexpr int foodCount = 8000;
+constexpr int nutrientCount = 80;
+constexpr int firstFoodCode = 1001;
+
+class FoodDatabase {
+  public:
+    FoodDatabase()
+        : path_(std::filesystem::temp_directory_path() /
+                ("tavora_db_bench_" + std::to_string(::getpid()) + ".db")) {
+        std::filesystem::remove(path_);
+        auto db = Database::create(path_);
+        db.execute(R"(
+            CREATE TABLE HopDes (FoodCode INTEGER PRIMARY KEY, FoodName TEXT COLLATE NOCASE,
+                                 Serving_sz TEXT, Weight_gm REAL, Calories REAL, Deleted TEXT);
+            CREATE INDEX HopDes_FoodName ON HopDes(FoodName);
+            CREATE TABLE HopNut (FoodCode INTEGER NOT NULL, NutrCode INTEGER NOT NULL, NutrVal REAL);
+            CREATE INDEX HopNut_FoodCode ON HopNut(FoodCode);
+            CREATE TABLE NutDes (NutrCode INTEGER, NutrName TEXT, NutrOrder INTEGER);
+            CREATE TABLE UserRecorder (UserID INTEGER, ConDate DATE, FoodCode INTEGER,
+                                       Servings REAL, Notes TEXT);
+        )");
+        auto tx = db.transaction();
+        for (int n = 0; n < nutrientCount; ++n)
+            db.execute("INSERT INTO NutDes VALUES (?, ?, ?)",
+                       {200 + n, "Nutrient " + std::to_string(n), n});
+        for (int f = 0; f < foodCount; ++f) {
+            const int code = firstFoodCode + f;
+            db.execute("INSERT INTO HopDes VALUES (?, ?, '1 cup', 100, ?, '0')",
+                       {code, "Food number " + std::to_string(code * 7919 % 100003), f % 900});
+            for (int n = 0; n < nutrientCount; ++n)
+                db.execute("INSERT INTO HopNut VALUES (?, ?, ?)", {code, 200 + n, n * 0.5 + f});
+        }
+        tx.commit();
+    }
+    ~FoodDatabase() { std::filesystem::remove(path_); }
+    Database open() const { return Database::open(path_); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+const FoodDatabase& foodDatabase() {
+    static const FoodDatabase instance;
+    return instance;
+}
+
+int foodCodeFor(std::int64_t i) {
+    return firstFoodCode + static_cast<int>(i * 37 % foodCount);
+}
+
+void openOneFoodsNutrientRows(benchmark::State& state, RecordsetType type) {
+    auto db = foodDatabase().open();
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        auto rs =
+            db.openRecordset("SELECT * FROM HopNut WHERE FoodCode = ?", type, {foodCodeFor(i++)});
+        double total = 0;
+        for (; !rs.eof(); rs.moveNext())
+            total += rs["NutrVal"].toDouble();
+        benchmark::DoNotOptimize(total);
+        if (rs.recordCount() != nutrientCount)
+            state.SkipWithError("wrong row count");
+    }
+}
+
+void BM_OpenNutrientRowsSnapshot(benchmark::State& state) {
+    openOneFoodsNutrientRows(state, RecordsetType::Snapshot);
+}
+BENCHMARK(BM_OpenNutrientRowsSnapshot)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenNutrientRowsDynaset(benchmark::State& state) {
+    openOneFoodsNutrientRows(state, RecordsetType::Dynaset);
+}
+BENCHMARK(BM_OpenNutrientRowsDynaset)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenTableOnIndex(benchmark::State& state) {
+    auto db = foodDatabase().open();
+    for (auto _ : state) {
+        auto rs = db.openTable("HopDes", "PrimaryKey");
+        benchmark::DoNotOptimize(rs.recordCount());
+    }
+}
+BENCHMARK(BM_OpenTableOnIndex)->Unit(benchmark::kMillisecond);
+
+void BM_TableSeekPrimaryKey(benchmark::State& state) {
+    auto db = foodDatabase().open();
+    auto rs = db.openTable("HopDes", "PrimaryKey");
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        if (!rs.seek("=", {foodCodeFor(i++)}))
+            state.SkipWithError("seek missed");
+        benchmark::DoNotOptimize(rs["Calories"].toDouble());
+    }
+}
+BENCHMARK(BM_TableSeekPrimaryKey)->Unit(benchmark::kMicrosecond);
+
+void BM_TableSeekNameIgnoringCase(benchmark::State& state) {
+    auto db = foodDatabase().open();
+    auto rs = db.openTable("HopDes", "FoodName");
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        const std::string name = "FOOD NUMBER " + std::to_string(foodCodeFor(i++) * 7919 % 100003);
+        if (!rs.seek("=", {name}))
+            state.SkipWithError("seek missed");
+    }
+}
+BENCHMARK(BM_TableSeekNameIgnoringCase)->Unit(benchmark::kMicrosecond);
+
+void BM_InsertInTransaction(benchmark::State& state) {
+    auto db = foodDatabase().open();
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        auto tx = db.transaction();
+        db.execute("INSERT INTO UserRecorder VALUES (?, ?, ?, ?, ?)",
+                   {1, "2026-12-14", foodCodeFor(i++), 1.5, "Food"});
+        tx.commit();
+    }
+}
+BENCHMARK(BM_InsertInTransaction)->Unit(benchmark::kMicrosecond);
+
+void BM_DayTotalsQueryPerIntakeRow(benchmark::State& state) {
+    auto db = foodDatabase().open();
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        const auto value =
+            db.scalar("SELECT NutrVal FROM HopNut WHERE FoodCode = ? AND NutrCode = ?",
+                      {foodCodeFor(i++), 208});
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(BM_DayTotalsQueryPerIntakeRow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
