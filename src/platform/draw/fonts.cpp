@@ -152,9 +152,7 @@ struct Fonts::Face {
 Fonts::Fonts(std::filesystem::path fontDirectory)
     : fontDirectory_(std::move(fontDirectory)), library_(std::make_unique<Library>()) {}
 
-Fonts::~Fonts() {
-    faces_.clear();
-}
+Fonts::~Fonts() = default;
 
 Fonts& Fonts::shared() {
     static Fonts fonts;
@@ -185,6 +183,7 @@ const Fonts::Face& Fonts::face(const std::filesystem::path& file) const {
 std::string Fonts::addFontFile(const std::filesystem::path& file) {
     const Face& loaded = face(file);
     added_.push_back({file, loaded.family});
+    resolved_.clear();
     return loaded.family;
 }
 
@@ -195,6 +194,7 @@ bool Fonts::removeFontFile(const std::filesystem::path& file) {
         return false;
     }
     added_.erase(found);
+    resolved_.clear();
     faces_.erase(file);
     return true;
 }
@@ -208,6 +208,15 @@ std::vector<std::filesystem::path> Fonts::addedFontFiles() const {
 }
 
 ResolvedFont Fonts::resolve(const FontSpec& font) const {
+    const ResolvedKey key{folded(font.name), font.bold, font.italic};
+    auto found = resolved_.find(key);
+    if (found == resolved_.end()) {
+        found = resolved_.emplace(key, lookUp(font)).first;
+    }
+    return found->second;
+}
+
+ResolvedFont Fonts::lookUp(const FontSpec& font) const {
     const std::string key = folded(font.name);
     const AddedFile* best = nullptr;
     int bestMismatch = 3;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/draw/font.h"
@@ -67,6 +68,7 @@ class Fonts {
   private:
     struct Face;
     const Face& face(const std::filesystem::path& file) const;
+    ResolvedFont lookUp(const FontSpec& font) const;
 
     struct AddedFile {
         std::filesystem::path file;
@@ -75,9 +77,14 @@ class Fonts {
 
     std::filesystem::path fontDirectory_;
     std::vector<AddedFile> added_;
+    // The faces go before the library they were opened with.
     struct Library;
     std::unique_ptr<Library> library_;
     mutable std::map<std::filesystem::path, std::unique_ptr<Face>> faces_;
+    // Fonts already resolved, by folded name, bold and italic; emptied
+    // whenever the added files change.
+    using ResolvedKey = std::tuple<std::string, bool, bool>;
+    mutable std::map<ResolvedKey, ResolvedFont> resolved_;
 };
 
 }  // namespace tavora::draw

@@ -92,7 +92,9 @@ TEST(FontsTest, ScreenFontNamesMapOntoTheInstalledFamilies) {
 TEST(FontsTest, AFontFileAddedForTheRunIsFoundByItsFamilyUntilRemoved) {
     Fonts fonts;
     const auto file = barFontDir / "ZLTQLN.TTF";
+    EXPECT_EQ(fonts.resolve({"QuorlinNormal", 20}).file.filename(), "LiberationSans-Regular.ttf");
     EXPECT_EQ(fonts.addFontFile(file), "QuorlinNormal");
+    EXPECT_EQ(fonts.resolve({"QuorlinNormal", 20}).file, file);
     EXPECT_EQ(fonts.addedFontFiles(), std::vector<std::filesystem::path>{file});
 
     const ResolvedFont bold = fonts.resolve({"QuorlinNormal", 20, true});
