@@ -1,0 +1,200 @@
+#include "platform/qt/control_view.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/qt/convert.h"
+#include "platform/qt/key_codes.h"
+#include "platform/qt/renderer.h"
+
+namespace tavora::qt {
+
+ControlView::ControlView(ui::Control& control, Renderer& renderer)
+    : renderer_(renderer), control_(control) {}
+
+ControlView::~ControlView() {
+    if (widget_) {
+        widget_->removeEventFilter(this);
+        widget_->hide();
+        widget_->deleteLater();
+    }
+}
+
+void ControlView::retire() {
+    retired_ = true;
+    if (widget_) {
+        widget_->removeEventFilter(this);
+        for (auto* child : widget_->findChildren<QWidget*>()) {
+            child->removeEventFilter(this);
+        }
+        widget_->hide();
+    }
+    deleteLater();
+}
+
+void ControlView::create(QWidget* parent) {
+    widget_ = makeWidget(parent);
+    widget_->setObjectName(toQString(control_.name()));
+    widget_->installEventFilter(this);
+    for (auto* child : widget_->findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
+    using P = ui::Property;
+    for (int p = static_cast<int>(P::Name); p <= static_cast<int>(P::Data); ++p) {
+        update(static_cast<P>(p), ui::Origin::Code);
+    }
+    widget_->raise();
+}
+
+void ControlView::update(ui::Property property, ui::Origin origin) {
+    using P = ui::Property;
+    switch (property) {
+        case P::Left:
+        case P::Top:
+        case P::Width:
+        case P::Height:
+            if (origin == ui::Origin::Code || widget_->geometry().isEmpty()) {
+                applyGeometry();
+            }
+            break;
+        case P::Visible:
+            widget_->setVisible(control_.visible());
+            break;
+        case P::Enabled:
+            widget_->setEnabled(control_.enabled());
+            break;
+        case P::ToolTipText:
+            widget_->setToolTip(toQString(control_.toolTipText()));
+            break;
+        case P::Font:
+            widget_->setFont(toQFont(control_.font()));
+            break;
+        case P::ForeColor:
+        case P::BackColor:
+            applyColors();
+            break;
+        case P::MousePointer:
+            switch (control_.mousePointer()) {
+                case ui::MousePointer::Hourglass:
+                    widget_->setCursor(Qt::WaitCursor);
+                    break;
+                case ui::MousePointer::ArrowHourglass:
+                    widget_->setCursor(Qt::BusyCursor);
+                    break;
+                case ui::MousePointer::IBeam:
+                    widget_->setCursor(Qt::IBeamCursor);
+                    break;
+                case ui::MousePointer::Hand:
+                    widget_->setCursor(Qt::PointingHandCursor);
+                    break;
+                default:
+                    widget_->unsetCursor();
+                    break;
+            }
+            break;
+        case P::ZOrder:
+            if (control_.sentToBack()) {
+                widget_->lower();
+            } else {
+                widget_->raise();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void ControlView::applyGeometry() {
+    widget_->setGeometry(twipsToPixels(control_.left()), twipsToPixels(control_.top()),
+                         std::max(0, twipsToPixels(control_.width())),
+                         std::max(0, twipsToPixels(control_.height())));
+}
+
+void ControlView::applyColors() {
+    QPalette palette = widget_->palette();
+    const QColor fore = toQColor(control_.foreColor());
+    const QColor back = toQColor(control_.backColor());
+    palette.setColor(QPalette::WindowText, fore);
+    palette.setColor(QPalette::Text, fore);
+    palette.setColor(QPalette::ButtonText, fore);
+    palette.setColor(QPalette::Window, back);
+    palette.setColor(QPalette::Button, back);
+    widget_->setPalette(palette);
+}
+
+void ControlView::fromUser(const std::function<void()>& input) {
+    if (!retired_) {
+        renderer_.userInput(input);
+    }
+}
+
+ui::MouseEventArgs ControlView::mouseArgs(const QMouseEvent& event) const {
+    const QPoint at = widget_->mapFromGlobal(event.globalPosition().toPoint());
+    ui::MouseEventArgs args;
+    args.button = mouseButtons(event.buttons() | event.button());
+    args.shift = shiftState(event.modifiers());
+    args.x = pixelsToTwips(at.x());
+    args.y = pixelsToTwips(at.y());
+    return args;
+}
+
+bool ControlView::eventFilter(QObject* watched, QEvent* event) {
+    (void)watched;
+    if (retired_) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto args = mouseArgs(*static_cast<QMouseEvent*>(event));
+            fromUser([&] { control_.userMouseDown(args); });
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto args = mouseArgs(*static_cast<QMouseEvent*>(event));
+            fromUser([&] {
+                control_.userMouseUp(args);
+                if (clicksOnRelease() && args.button == ui::mouse::Left) {
+                    control_.userClick();
+                }
+            });
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            fromUser([this] { control_.userDblClick(); });
+            break;
+        case QEvent::MouseMove: {
+            const auto args = mouseArgs(*static_cast<QMouseEvent*>(event));
+            fromUser([&] { control_.userMouseMove(args); });
+            break;
+        }
+        case QEvent::FocusIn:
+            fromUser([this] { control_.userFocus(); });
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const int code = keyCode(key->key());
+            if (code != 0) {
+                int left = code;
+                fromUser([&] { left = control_.userKeyDown(code, shiftState(key->modifiers())); });
+                if (left == 0) {
+                    return true;
+                }
+            }
+            break;
+        }
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const int code = keyCode(key->key());
+            if (code != 0 && !key->isAutoRepeat()) {
+                fromUser([&] { control_.userKeyUp(code, shiftState(key->modifiers())); });
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return false;
+}
+
+}  // namespace tavora::qt

@@ -1,0 +1,59 @@
+#include "platform/qt/convert.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+#include <map>
+
+#include "platform/draw/fonts.h"
+
+namespace tavora::qt {
+
+namespace {
+
+// The family Qt knows a font file by, registering the file once.
+QString familyOfFile(const draw::ResolvedFont& resolved) {
+    static std::map<std::filesystem::path, QString> registered;
+    auto it = registered.find(resolved.file);
+    if (it == registered.end()) {
+        QString family = toQString(resolved.family);
+        const int id = QFontDatabase::addApplicationFont(toQString(resolved.file.string()));
+        const auto families = QFontDatabase::applicationFontFamilies(id);
+        if (!families.isEmpty()) {
+            family = families.front();
+        }
+        it = registered.emplace(resolved.file, family).first;
+    }
+    return it->second;
+}
+
+}  // namespace
+
+QFont toQFont(const draw::FontSpec& font) {
+    const auto resolved = draw::Fonts::shared().resolve(font);
+    QFont result(familyOfFile(resolved));
+    result.setPointSizeF(font.size > 0 ? font.size : 8.25);
+    result.setBold(font.bold);
+    result.setItalic(font.italic);
+    result.setUnderline(font.underline);
+    result.setStrikeOut(font.strikethrough);
+    result.setKerning(false);
+    return result;
+}
+
+int screenTwipsPerPixel() {
+    const auto* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
+    return std::max(1, static_cast<int>(std::lround(1440.0 / (dpi > 0 ? dpi : 96.0))));
+}
+
+int twipsToPixels(double twips) {
+    return static_cast<int>(std::lround(twips / screenTwipsPerPixel()));
+}
+
+double pixelsToTwips(int pixels) {
+    return double(pixels) * screenTwipsPerPixel();
+}
+
+}  // namespace tavora::qt

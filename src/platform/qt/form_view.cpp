@@ -1,0 +1,445 @@
+#include "platform/qt/form_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/qt/convert.h"
+#include "platform/qt/renderer.h"
+#include "platform/ui/forms.h"
+
+namespace tavora::qt {
+
+namespace {
+
+class ApplyingScope {
+  public:
+    explicit ApplyingScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
+    ~ApplyingScope() { flag_ = previous_; }
+
+  private:
+    bool& flag_;
+    bool previous_;
+};
+
+}  // namespace
+
+FormView::FormView(ui::Form& form, Renderer& renderer, QMdiArea* mdiParent)
+    : form_(form), renderer_(renderer) {
+    if (form.kind() == ui::FormKind::MdiMain) {
+        auto* main = new QMainWindow;
+        auto* central = new QWidget;
+        auto* layout = new QHBoxLayout(central);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        edgeArea_ = new QWidget;
+        edgeArea_->setFixedWidth(0);
+        mdiArea_ = new QMdiArea;
+        layout->addWidget(edgeArea_);
+        layout->addWidget(mdiArea_, 1);
+        main->setCentralWidget(central);
+        menuBar_ = main->menuBar();
+        client_ = edgeArea_;
+        window_ = main;
+    } else {
+        client_ = new QWidget;
+        auto* holder = new QWidget;
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(client_, 1);
+        if (!form.menus().empty()) {
+            menuBar_ = new QMenuBar;
+            layout->setMenuBar(menuBar_);
+        }
+        if (form.kind() == ui::FormKind::MdiChild && mdiParent != nullptr) {
+            auto* sub = new QMdiSubWindow;
+            sub->setWidget(holder);
+            sub->setAttribute(Qt::WA_DeleteOnClose, false);
+            mdiParent->addSubWindow(sub);
+            window_ = sub;
+        } else {
+            window_ = holder;
+        }
+    }
+    window_->setObjectName(toQString(form.name()));
+    client_->setAutoFillBackground(true);
+    window_->installEventFilter(this);
+    applyFlags();
+    update(ui::Property::Caption, ui::Origin::Code);
+    applyBackColor();
+    applyGeometry();
+    applyPointer();
+    rebuildMenus();
+}
+
+FormView::~FormView() {
+    if (window_) {
+        window_->removeEventFilter(this);
+        window_->hide();
+        window_->deleteLater();
+    }
+}
+
+void FormView::retire() {
+    retired_ = true;
+    applying_ = true;
+    if (window_) {
+        window_->removeEventFilter(this);
+        window_->hide();
+    }
+    deleteLater();
+}
+
+void FormView::show(bool modal) {
+    ApplyingScope scope(applying_);
+    if (modal) {
+        window_->setWindowModality(Qt::ApplicationModal);
+    }
+    applyWindowState();
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void FormView::hide() {
+    ApplyingScope scope(applying_);
+    window_->hide();
+    window_->setWindowModality(Qt::NonModal);
+}
+
+void FormView::activate() {
+    ApplyingScope scope(applying_);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window_.data())) {
+        if (sub->mdiArea() != nullptr) {
+            sub->mdiArea()->setActiveSubWindow(sub);
+        }
+    } else {
+        window_->raise();
+        window_->activateWindow();
+    }
+}
+
+void FormView::update(ui::Property property, ui::Origin origin) {
+    using P = ui::Property;
+    switch (property) {
+        case P::Caption:
+            window_->setWindowTitle(toQString(form_.caption()));
+            break;
+        case P::Left:
+        case P::Top:
+        case P::Width:
+        case P::Height:
+            if (origin == ui::Origin::Code) {
+                applyGeometry();
+            }
+            break;
+        case P::BorderStyle:
+        case P::ControlBox:
+        case P::MinButton:
+        case P::MaxButton:
+        case P::ShowInTaskbar:
+            applyFlags();
+            break;
+        case P::WindowState:
+            if (origin == ui::Origin::Code && window_->isVisible()) {
+                applyWindowState();
+            }
+            break;
+        case P::BackColor:
+            applyBackColor();
+            break;
+        case P::MousePointer:
+            applyPointer();
+            break;
+        case P::Enabled:
+            client_->setEnabled(form_.enabled());
+            break;
+        case P::ZOrder:
+            if (form_.sentToBack()) {
+                window_->lower();
+            } else {
+                window_->raise();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void FormView::applyGeometry() {
+    ApplyingScope scope(applying_);
+    const QPoint at(twipsToPixels(form_.left()), twipsToPixels(form_.top()));
+    if (qobject_cast<QMdiSubWindow*>(window_.data()) != nullptr ||
+        form_.kind() == ui::FormKind::MdiMain) {
+        window_->move(at);
+        window_->resize(twipsToPixels(form_.width()), twipsToPixels(form_.height()));
+        return;
+    }
+    window_->move(at);
+    const QSize client(twipsToPixels(form_.scaleWidth()), twipsToPixels(form_.scaleHeight()));
+    const int menuHeight = menuBar_ != nullptr ? menuBar_->sizeHint().height() : 0;
+    const QSize outer(client.width(), client.height() + menuHeight);
+    if (form_.borderStyle() == ui::FormBorder::Sizable ||
+        form_.borderStyle() == ui::FormBorder::SizableToolWindow) {
+        window_->setMinimumSize(0, 0);
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window_->resize(outer);
+    } else {
+        window_->setFixedSize(outer);
+    }
+}
+
+void FormView::applyFlags() {
+    if (qobject_cast<QMdiSubWindow*>(window_.data()) != nullptr) {
+        Qt::WindowFlags flags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+        if (form_.minButton()) {
+            flags |= Qt::WindowMinimizeButtonHint;
+        }
+        if (form_.maxButton()) {
+            flags |= Qt::WindowMaximizeButtonHint;
+        }
+        if (form_.controlBox()) {
+            flags |= Qt::WindowCloseButtonHint;
+        }
+        if (form_.borderStyle() == ui::FormBorder::None) {
+            flags = Qt::SubWindow | Qt::FramelessWindowHint;
+        }
+        window_->setWindowFlags(flags);
+        return;
+    }
+    if (form_.kind() == ui::FormKind::MdiMain) {
+        return;
+    }
+    Qt::WindowFlags flags = form_.kind() == ui::FormKind::Dialog ? Qt::Dialog : Qt::Window;
+    if (form_.borderStyle() == ui::FormBorder::None) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (form_.controlBox()) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (form_.minButton()) {
+                flags |= Qt::WindowMinimizeButtonHint;
+            }
+            if (form_.maxButton()) {
+                flags |= Qt::WindowMaximizeButtonHint;
+            }
+        }
+    }
+    if (!form_.showInTaskbar() && form_.kind() != ui::FormKind::Dialog) {
+        flags |= Qt::Tool;
+    }
+    const bool visible = window_->isVisible();
+    window_->setWindowFlags(flags);
+    if (visible) {
+        window_->show();
+    }
+}
+
+void FormView::applyWindowState() {
+    ApplyingScope scope(applying_);
+    switch (form_.windowState()) {
+        case ui::WindowState::Maximized:
+            window_->setWindowState(Qt::WindowMaximized);
+            break;
+        case ui::WindowState::Minimized:
+            window_->setWindowState(Qt::WindowMinimized);
+            break;
+        case ui::WindowState::Normal:
+            window_->setWindowState(Qt::WindowNoState);
+            break;
+    }
+}
+
+void FormView::applyBackColor() {
+    QPalette palette = client_->palette();
+    palette.setColor(QPalette::Window, toQColor(form_.backColor()));
+    client_->setPalette(palette);
+    if (mdiArea_ != nullptr) {
+        mdiArea_->setBackground(toQColor(form_.backColor()));
+    }
+}
+
+void FormView::applyPointer() {
+    switch (form_.mousePointer()) {
+        case ui::MousePointer::Hourglass:
+            window_->setCursor(Qt::WaitCursor);
+            break;
+        case ui::MousePointer::ArrowHourglass:
+            window_->setCursor(Qt::BusyCursor);
+            break;
+        default:
+            window_->unsetCursor();
+            break;
+    }
+}
+
+void FormView::controlsMoved() {
+    if (edgeArea_ == nullptr) {
+        return;
+    }
+    int right = 0;
+    for (auto* control : form_.controlsIn(nullptr)) {
+        if (control->visible() && control->kind() != ui::ControlKind::Timer &&
+            control->kind() != ui::ControlKind::ImageList &&
+            control->kind() != ui::ControlKind::DataControl) {
+            right = std::max(right, twipsToPixels(control->left() + control->width()));
+        }
+    }
+    edgeArea_->setFixedWidth(right);
+}
+
+void FormView::reportGeometry() {
+    const QRect frame = window_->frameGeometry();
+    const QSize client = client_->size();
+    renderer_.userInput([&] {
+        form_.userGeometry(pixelsToTwips(frame.x()), pixelsToTwips(frame.y()),
+                           pixelsToTwips(frame.width()), pixelsToTwips(frame.height()),
+                           pixelsToTwips(client.width()), pixelsToTwips(client.height()));
+    });
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* event) {
+    if (retired_ || watched != window_) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::Close:
+            if (!applying_) {
+                event->ignore();
+                renderer_.userInput([this] { form_.userClose(); });
+                return true;
+            }
+            break;
+        case QEvent::Resize:
+        case QEvent::Move:
+            if (!applying_ && window_->isVisible()) {
+                reportGeometry();
+            }
+            break;
+        case QEvent::WindowStateChange:
+            if (!applying_) {
+                const auto state = window_->windowState();
+                const auto value = (state & Qt::WindowMinimized)   ? ui::WindowState::Minimized
+                                   : (state & Qt::WindowMaximized) ? ui::WindowState::Maximized
+                                                                   : ui::WindowState::Normal;
+                renderer_.userInput([&] { form_.userWindowState(value); });
+            }
+            break;
+        case QEvent::WindowActivate:
+            if (!applying_) {
+                renderer_.userInput([this] { form_.userActivate(); });
+            }
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                bool pressed = false;
+                renderer_.userInput([&] { pressed = form_.userEnter(); });
+                return pressed;
+            }
+            if (key->key() == Qt::Key_Escape) {
+                bool pressed = false;
+                renderer_.userInput([&] { pressed = form_.userEscape(); });
+                return pressed;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return false;
+}
+
+QAction* FormView::actionFor(ui::MenuItem& item, QMenu* into) {
+    QAction* action = nullptr;
+    if (item.isSeparator()) {
+        action = into != nullptr ? into->addSeparator() : menuBar_->addSeparator();
+    } else if (item.hasItems()) {
+        auto* menu = new QMenu(toQString(item.caption()));
+        addMenuItems(menu, item);
+        action = into != nullptr ? into->addMenu(menu) : menuBar_->addMenu(menu);
+        menu->setParent(into != nullptr ? static_cast<QWidget*>(into) : menuBar_);
+    } else {
+        action = into != nullptr ? into->addAction(toQString(item.caption()))
+                                 : menuBar_->addAction(toQString(item.caption()));
+        QObject::connect(action, &QAction::triggered, this, [this, &item] {
+            if (!retired_) {
+                renderer_.userInput([&item] { item.userClick(); });
+            }
+        });
+    }
+    menuActions_[&item] = action;
+    updateMenu(item);
+    return action;
+}
+
+void FormView::addMenuItems(QMenu* menu, ui::MenuItem& item) {
+    for (auto* child : item.items()) {
+        actionFor(*child, menu);
+    }
+}
+
+void FormView::rebuildMenus() {
+    if (menuBar_ == nullptr) {
+        return;
+    }
+    menuBar_->clear();
+    menuActions_.clear();
+    for (auto* item : form_.menus()) {
+        actionFor(*item, nullptr);
+    }
+}
+
+void FormView::updateMenu(ui::MenuItem& item) {
+    const auto it = menuActions_.find(&item);
+    if (it == menuActions_.end()) {
+        return;
+    }
+    QAction* action = it->second;
+    if (!item.isSeparator()) {
+        action->setText(toQString(item.caption()));
+        action->setCheckable(item.checked());
+        action->setChecked(item.checked());
+        action->setShortcut(QKeySequence(toQString(item.shortcut())));
+    }
+    action->setEnabled(item.enabled());
+    action->setVisible(item.visible());
+}
+
+QMenu* FormView::popupFor(ui::MenuItem& menu, QWidget* parent,
+                          std::map<QAction*, ui::MenuItem*>& actions) {
+    auto* popup = new QMenu(parent);
+    for (auto* item : menu.items()) {
+        if (!item->visible()) {
+            continue;
+        }
+        if (item->isSeparator()) {
+            popup->addSeparator();
+            continue;
+        }
+        QAction* action = nullptr;
+        if (item->hasItems()) {
+            action = popup->addMenu(popupFor(*item, popup, actions));
+            action->setText(toQString(item->caption()));
+        } else {
+            action = popup->addAction(toQString(item->caption()));
+            action->setCheckable(item->checked());
+            action->setChecked(item->checked());
+            actions[action] = item;
+        }
+        action->setEnabled(item->enabled());
+    }
+    return popup;
+}
+
+}  // namespace tavora::qt

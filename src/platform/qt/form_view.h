@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <map>
+
+#include "platform/ui/form.h"
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace tavora::qt {
+
+class Renderer;
+
+// The window of one form.  The main window is a QMainWindow whose central
+// area holds the controls aligned to its edge and the MDI area; an MDI child
+// is a sub-window of that area; other forms are top-level windows (dialogs
+// for FormKind::Dialog).  Controls sit at their twips positions in
+// clientArea().
+class FormView : public QObject {
+  public:
+    FormView(ui::Form& form, Renderer& renderer, QMdiArea* mdiParent);
+    ~FormView() override;
+
+    ui::Form& model() const { return form_; }
+    QWidget* window() const { return window_; }
+    QWidget* clientArea() const { return client_; }
+    QMdiArea* mdiArea() const { return mdiArea_; }
+
+    // Stops following the model, hides the window and deletes itself later.
+    void retire();
+    void show(bool modal);
+    void hide();
+    void activate();
+    void update(ui::Property property, ui::Origin origin);
+    // The main window's edge area follows the controls placed on it.
+    void controlsMoved();
+    void rebuildMenus();
+    void updateMenu(ui::MenuItem& item);
+
+    // Builds a pop-up of `menu`'s items; `chosen` tells which was picked.
+    static QMenu* popupFor(ui::MenuItem& menu, QWidget* parent,
+                           std::map<QAction*, ui::MenuItem*>& actions);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void applyGeometry();
+    void applyFlags();
+    void applyWindowState();
+    void applyBackColor();
+    void applyPointer();
+    void reportGeometry();
+    void addMenuItems(QMenu* menu, ui::MenuItem& item);
+    QAction* actionFor(ui::MenuItem& item, QMenu* into);
+
+    ui::Form& form_;
+    Renderer& renderer_;
+    QPointer<QWidget> window_;     // what the desktop shows
+    QWidget* client_ = nullptr;    // the form's client area
+    QMdiArea* mdiArea_ = nullptr;  // only the main window has one
+    QWidget* edgeArea_ = nullptr;  // the main window's aligned controls
+    QMenuBar* menuBar_ = nullptr;
+    std::map<ui::MenuItem*, QAction*> menuActions_;
+    bool applying_ = false;
+    bool retired_ = false;
+};
+
+}  // namespace tavora::qt

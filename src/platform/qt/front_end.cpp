@@ -1,0 +1,45 @@
+#include "platform/qt/front_end.h"
+
+#include <QApplication>
+
+#include "platform/ui/forms.h"
+
+namespace tavora::qt {
+
+FrontEnd::FrontEnd(int& argc, char** argv)
+    : app_(std::make_unique<QApplication>(argc, argv)), renderer_(std::make_unique<Renderer>()) {
+    QApplication::setApplicationName(ui::ProgramTitle);
+    QApplication::setQuitOnLastWindowClosed(false);  // the renderer knows when the program ends
+    printing_ = std::make_unique<PrintService>([this](const std::string& message) {
+        host_->messageBox({message, ui::Buttons::OK, ui::Icon::Information});
+    });
+    host_ = std::make_unique<QtHost>(*renderer_, *printing_);
+    printer_ = std::make_unique<draw::Printer>(*printing_);
+    scopedHost_ = std::make_unique<ui::ScopedHost>(*host_);
+    renderer_->onLastWindowClosed = [] { QCoreApplication::quit(); };
+}
+
+FrontEnd::~FrontEnd() {
+    ui::forms().unloadAll();
+    ui::forms().collect();
+    scopedHost_.reset();
+    printer_.reset();
+    host_.reset();
+    printing_.reset();
+    renderer_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void FrontEnd::setDataFolder(const std::filesystem::path& dataFolder) {
+    auto folder = dataFolder;
+    if (!folder.has_filename()) {
+        folder = folder.parent_path();  // "…/Data/" names the folder "Data"
+    }
+    printing_->setPrintoutsFolder(folder.parent_path() / "Printouts");
+}
+
+int FrontEnd::run() {
+    return QApplication::exec();
+}
+
+}  // namespace tavora::qt

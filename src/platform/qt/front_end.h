@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/draw/printer.h"
+#include "platform/qt/printing.h"
+#include "platform/qt/qt_host.h"
+#include "platform/qt/renderer.h"
+#include "platform/ui/host.h"
+
+class QApplication;
+
+namespace tavora::qt {
+
+// The Qt desktop program: the application object, the renderer that shows
+// every form, the host the screens call and the printer.  While it exists it
+// is the program's host.
+//
+//   qt::FrontEnd frontEnd(argc, argv);
+//   frontEnd.setDataFolder(dataFolder);      // printouts go beside it
+//   ui::forms().get<frmMain>().show();
+//   return frontEnd.run();                   // until the last window closes
+class FrontEnd {
+  public:
+    FrontEnd(int& argc, char** argv);
+    ~FrontEnd();
+    FrontEnd(const FrontEnd&) = delete;
+    FrontEnd& operator=(const FrontEnd&) = delete;
+
+    QtHost& host() { return *host_; }
+    Renderer& renderer() { return *renderer_; }
+    PrintService& printing() { return *printing_; }
+    // The printer the reports draw on.
+    draw::Printer& printer() { return *printer_; }
+
+    // PDF printouts go to a "Printouts" folder beside the data folder.
+    void setDataFolder(const std::filesystem::path& dataFolder);
+
+    // Runs the event loop until no window is left; returns the exit code.
+    int run();
+
+  private:
+    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<PrintService> printing_;
+    std::unique_ptr<QtHost> host_;
+    std::unique_ptr<draw::Printer> printer_;
+    std::unique_ptr<ui::ScopedHost> scopedHost_;
+};
+
+}  // namespace tavora::qt

@@ -1,0 +1,158 @@
+// Views of tab strips and the side bar.
+#include <QListWidget>
+#include <QTabBar>
+#include <QToolBox>
+
+#include "platform/qt/control_views.h"
+#include "platform/qt/convert.h"
+#include "platform/ui/images.h"
+#include "platform/ui/side_bar.h"
+#include "platform/ui/tab_strip.h"
+
+namespace tavora::qt {
+
+namespace {
+
+class TabStripView : public ControlView {
+  public:
+    TabStripView(ui::TabStrip& tabs, Renderer& renderer)
+        : ControlView(tabs, renderer), tabs_(tabs) {}
+
+    void update(ui::Property property, ui::Origin origin) override {
+        ControlView::update(property, origin);
+        auto* w = static_cast<QTabBar*>(widget());
+        const QSignalBlocker block(w);
+        if (property == ui::Property::List) {
+            while (w->count() > 0) {
+                w->removeTab(0);
+            }
+            for (int i = 0; i < tabs_.tabCount(); ++i) {
+                w->addTab(toQString(tabs_.tab(i).caption));
+                w->setTabToolTip(i, toQString(tabs_.tab(i).toolTipText));
+            }
+        }
+        if (property == ui::Property::List || property == ui::Property::Value ||
+            property == ui::Property::ListIndex) {
+            w->setCurrentIndex(tabs_.selectedIndex());
+        }
+    }
+
+  protected:
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* w = new QTabBar(parent);
+        w->setDrawBase(true);
+        QObject::connect(w, &QTabBar::currentChanged, this,
+                         [this](int index) { fromUser([&] { tabs_.userSelect(index); }); });
+        return w;
+    }
+
+  private:
+    ui::TabStrip& tabs_;
+};
+
+// Groups of icon items, one open at a time.
+class SideBarView : public ControlView {
+  public:
+    SideBarView(ui::SideBar& bar, Renderer& renderer) : ControlView(bar, renderer), bar_(bar) {}
+
+    void update(ui::Property property, ui::Origin origin) override {
+        ControlView::update(property, origin);
+        auto* w = static_cast<QToolBox*>(widget());
+        const QSignalBlocker block(w);
+        if (property == ui::Property::List || property == ui::Property::Groups ||
+            property == ui::Property::Picture) {
+            rebuild(*w);
+        }
+        if (bar_.currentGroup() >= 0 && bar_.currentGroup() < w->count()) {
+            w->setCurrentIndex(bar_.currentGroup());
+        }
+    }
+
+  protected:
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* w = new QToolBox(parent);
+        QObject::connect(w, &QToolBox::currentChanged, this,
+                         [this](int group) { fromUser([&] { bar_.userOpenGroup(group); }); });
+        return w;
+    }
+
+  private:
+    void rebuild(QToolBox& box) {
+        while (box.count() > 0) {
+            auto* page = box.widget(0);
+            box.removeItem(0);
+            page->deleteLater();
+        }
+        const auto* images = bar_.imageList();
+        const auto& groups = bar_.groups();
+        for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
+            auto* list = new QListWidget;
+            list->setViewMode(QListView::IconMode);
+            list->setFlow(QListView::TopToBottom);
+            list->setMovement(QListView::Static);
+            list->setWrapping(false);
+            list->setIconSize(QSize(32, 32));
+            list->setSpacing(6);
+            list->setPalette(widget()->palette());
+            for (const auto& item : groups[static_cast<std::size_t>(g)].items) {
+                QIcon icon;
+                if (images != nullptr && item.image >= 0 && item.image < images->count()) {
+                    icon = QIcon(toQString(images->picture(item.image).path));
+                }
+                auto* entry = new QListWidgetItem(icon, toQString(item.caption), list);
+                entry->setTextAlignment(Qt::AlignHCenter);
+            }
+            QObject::connect(list, &QListWidget::itemClicked, this,
+                             [this, g, list](QListWidgetItem* it) {
+                                 const int row = list->row(it);
+                                 fromUser([&] { bar_.userItemClick(g, row); });
+                             });
+            box.addItem(list, toQString(groups[static_cast<std::size_t>(g)].caption));
+        }
+    }
+
+    ui::SideBar& bar_;
+};
+
+// Controls without a face of their own (timers, image lists, data controls),
+// and kinds shown as a plain panel until they get one.
+class PlainView : public ControlView {
+  public:
+    using ControlView::ControlView;
+
+  protected:
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* w = new QFrame(parent);
+        w->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        const auto kind = model().kind();
+        if (kind == ui::ControlKind::Timer || kind == ui::ControlKind::ImageList ||
+            kind == ui::ControlKind::DataControl) {
+            w->setFixedSize(0, 0);
+        }
+        return w;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<ControlView> makeNavigationView(ui::Control& control, Renderer& renderer) {
+    switch (control.kind()) {
+        case ui::ControlKind::TabStrip:
+            return std::make_unique<TabStripView>(static_cast<ui::TabStrip&>(control), renderer);
+        case ui::ControlKind::SideBar:
+            return std::make_unique<SideBarView>(static_cast<ui::SideBar&>(control), renderer);
+        default:
+            return std::make_unique<PlainView>(control, renderer);
+    }
+}
+
+std::unique_ptr<ControlView> makeControlView(ui::Control& control, Renderer& renderer) {
+    for (auto make : {makeButtonView, makeTextView, makeRangeView, makePictureView}) {
+        if (auto view = make(control, renderer)) {
+            return view;
+        }
+    }
+    return makeNavigationView(control, renderer);
+}
+
+}  // namespace tavora::qt

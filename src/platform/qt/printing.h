@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/draw/printer.h"
+#include "platform/ui/host.h"
+
+class QWidget;
+
+namespace tavora::qt {
+
+// Where the canvas printer's pages go.  A finished document is replayed
+// through QPainter onto the system printer chosen in the printer setup
+// dialog; without one it becomes a PDF file in the printouts folder, named by
+// the document title and the time, and the user is told where it went.  A
+// killed document is thrown away.  A printer that fails raises error 482.
+class PrintService : public draw::PageSink {
+  public:
+    // `tell` shows a message to the user (the PDF's location).
+    explicit PrintService(std::function<void(const std::string&)> tell);
+
+    void setPrintoutsFolder(std::filesystem::path folder) { printouts_ = std::move(folder); }
+    const std::filesystem::path& printoutsFolder() const { return printouts_; }
+    // The title of the next document; it names the PDF file.
+    void setDocumentTitle(std::string title) { title_ = std::move(title); }
+    // The system printer to print on; empty for PDF files.
+    void setPrinterName(QString name) { printerName_ = std::move(name); }
+    const QString& printerName() const { return printerName_; }
+    // The PDF file of the last document, when it went to one.
+    const std::optional<std::filesystem::path>& lastPdf() const { return lastPdf_; }
+
+    // The printer setup dialog; false when cancelled.
+    bool setupDialog(QWidget* parent);
+    // The print dialog; nothing when cancelled.
+    std::optional<ui::PrintChoice> printDialog(QWidget* parent, const ui::PrintChoice& initial);
+
+    void pageFinished(const draw::Canvas& page) override;
+    void documentEnded() override;
+    void documentKilled() override;
+
+  private:
+    struct Page {
+        draw::DisplayList items;
+        double twipsPerPixel = 1;
+    };
+
+    std::filesystem::path nextPdfPath() const;
+
+    std::function<void(const std::string&)> tell_;
+    std::filesystem::path printouts_ = "Printouts";
+    std::string title_ = "Tavora report";
+    QString printerName_;
+    std::vector<Page> pages_;
+    std::optional<std::filesystem::path> lastPdf_;
+};
+
+}  // namespace tavora::qt

@@ -1,0 +1,198 @@
+#include "platform/qt/qt_host.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "platform/qt/convert.h"
+#include "platform/qt/form_view.h"
+#include "platform/qt/message_banner.h"
+#include "platform/ui/form.h"
+
+namespace tavora::qt {
+
+namespace {
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    ui::Answer answer;
+};
+
+std::vector<ButtonSpec> buttonsOf(ui::Buttons buttons) {
+    using B = QMessageBox;
+    using A = ui::Answer;
+    switch (buttons) {
+        case ui::Buttons::OK:
+            return {{B::Ok, A::OK}};
+        case ui::Buttons::OKCancel:
+            return {{B::Ok, A::OK}, {B::Cancel, A::Cancel}};
+        case ui::Buttons::AbortRetryIgnore:
+            return {{B::Abort, A::Abort}, {B::Retry, A::Retry}, {B::Ignore, A::Ignore}};
+        case ui::Buttons::YesNoCancel:
+            return {{B::Yes, A::Yes}, {B::No, A::No}, {B::Cancel, A::Cancel}};
+        case ui::Buttons::YesNo:
+            return {{B::Yes, A::Yes}, {B::No, A::No}};
+        case ui::Buttons::RetryCancel:
+            return {{B::Retry, A::Retry}, {B::Cancel, A::Cancel}};
+    }
+    return {{B::Ok, A::OK}};
+}
+
+QMessageBox::Icon iconOf(ui::Icon icon) {
+    switch (icon) {
+        case ui::Icon::Critical:
+            return QMessageBox::Critical;
+        case ui::Icon::Question:
+            return QMessageBox::Question;
+        case ui::Icon::Exclamation:
+            return QMessageBox::Warning;
+        case ui::Icon::Information:
+            return QMessageBox::Information;
+        case ui::Icon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QtHost::QtHost(Renderer& renderer, PrintService& printing)
+    : renderer_(renderer),
+      printing_(printing),
+      sound_(sys::makeAlsaOutput, [](std::function<void()> done) {
+          QMetaObject::invokeMethod(qApp, std::move(done), Qt::QueuedConnection);
+      }) {}
+
+QtHost::~QtHost() {
+    sound_.stop();
+    delete help_.data();
+}
+
+int QtHost::runDialog(QDialog& dialog) {
+    if (dialogObserver_) {
+        QTimer::singleShot(0, &dialog, [this, &dialog] { dialogObserver_(dialog); });
+    }
+    return dialog.exec();
+}
+
+ui::Answer QtHost::messageBox(const ui::MessageBox& box) {
+    QMessageBox dialog(renderer_.dialogParent());
+    dialog.setWindowTitle(toQString(box.title));
+    dialog.setText(toQString(box.text));
+    dialog.setIcon(iconOf(box.icon));
+    const auto buttons = buttonsOf(box.buttons);
+    for (const auto& spec : buttons) {
+        dialog.addButton(spec.button);
+    }
+    const auto defaultIndex =
+        std::min<std::size_t>(static_cast<std::size_t>(box.defaultButton), buttons.size() - 1);
+    dialog.setDefaultButton(buttons[defaultIndex].button);
+    // Closing the box counts as Cancel where there is one, else as OK.
+    const bool hasCancel = std::any_of(buttons.begin(), buttons.end(), [](const auto& s) {
+        return s.answer == ui::Answer::Cancel;
+    });
+    if (hasCancel || buttons.size() == 1) {
+        dialog.setEscapeButton(hasCancel ? QMessageBox::Cancel : buttons.front().button);
+    }
+    runDialog(dialog);
+    const auto* clicked = dialog.clickedButton();
+    for (const auto& spec : buttons) {
+        if (clicked == dialog.button(spec.button)) {
+            return spec.answer;
+        }
+    }
+    return hasCancel ? ui::Answer::Cancel : buttons.front().answer;
+}
+
+std::optional<std::string> QtHost::inputBox(const ui::InputBox& box) {
+    QInputDialog dialog(renderer_.dialogParent());
+    dialog.setWindowTitle(toQString(box.title));
+    dialog.setLabelText(toQString(box.prompt));
+    dialog.setTextValue(toQString(box.defaultText));
+    if (runDialog(dialog) != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return fromQString(dialog.textValue());
+}
+
+void QtHost::runModal(ui::Form& form) {
+    renderer_.runModal(form);
+}
+
+void QtHost::doEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+ui::MenuItem* QtHost::popupMenu(ui::Form& form, ui::MenuItem& menu, std::optional<ui::Point> at) {
+    std::map<QAction*, ui::MenuItem*> actions;
+    QWidget* window = renderer_.formWindow(form);
+    std::unique_ptr<QMenu> popup(FormView::popupFor(menu, window, actions));
+    QPoint where = QCursor::pos();
+    if (at && window != nullptr) {
+        where = window->mapToGlobal(QPoint(twipsToPixels(at->x), twipsToPixels(at->y)));
+    }
+    QAction* chosen = popup->exec(where);
+    const auto it = actions.find(chosen);
+    return it == actions.end() ? nullptr : it->second;
+}
+
+ui::ScreenMetrics QtHost::screen() const {
+    ui::ScreenMetrics metrics;
+    if (const auto* screen = QGuiApplication::primaryScreen()) {
+        metrics.widthPixels = screen->geometry().width();
+        metrics.heightPixels = screen->geometry().height();
+    }
+    metrics.twipsPerPixelX = metrics.twipsPerPixelY = screenTwipsPerPixel();
+    return metrics;
+}
+
+void QtHost::setBusy(bool busy) {
+    if (busy) {
+        if (busy_++ == 0) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+    } else if (busy_ > 0 && --busy_ == 0) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+std::string QtHost::clipboardText() {
+    return fromQString(QGuiApplication::clipboard()->text());
+}
+
+void QtHost::setClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(toQString(text));
+}
+
+bool QtHost::printerSetupDialog() {
+    return printing_.setupDialog(renderer_.dialogParent());
+}
+
+std::optional<ui::PrintChoice> QtHost::printDialog(const ui::PrintChoice& initial) {
+    return printing_.printDialog(renderer_.dialogParent(), initial);
+}
+
+void QtHost::showHelp(const ui::HelpRequest& request) {
+    if (!help_) {
+        help_ = new HelpWindow;
+    }
+    help_->open(request);
+}
+
+void QtHost::showRichText(const std::string& path, const std::string& title) {
+    MessageBanner banner(path, title, renderer_.dialogParent());
+    runDialog(banner);
+}
+
+void QtHost::playSound(const std::string& path) {
+    sound_.playFile(path);
+}
+
+}  // namespace tavora::qt

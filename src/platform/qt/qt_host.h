@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "platform/qt/help_window.h"
+#include "platform/qt/printing.h"
+#include "platform/qt/renderer.h"
+#include "platform/sys/sound.h"
+#include "platform/ui/host.h"
+
+class QDialog;
+
+namespace tavora::qt {
+
+// The platform services of the running program, with Qt's dialogs.
+class QtHost : public ui::Host {
+  public:
+    QtHost(Renderer& renderer, PrintService& printing);
+    ~QtHost() override;
+
+    // Called with every dialog the host opens (message and input boxes, the
+    // document viewer), once it is on the screen: tests answer them here.
+    void setDialogObserver(std::function<void(QDialog&)> observer) {
+        dialogObserver_ = std::move(observer);
+    }
+
+    HelpWindow* helpWindow() const { return help_; }
+
+    ui::Answer messageBox(const ui::MessageBox& box) override;
+    std::optional<std::string> inputBox(const ui::InputBox& box) override;
+    void runModal(ui::Form& form) override;
+    void doEvents() override;
+    ui::MenuItem* popupMenu(ui::Form& form, ui::MenuItem& menu,
+                            std::optional<ui::Point> at) override;
+    ui::ScreenMetrics screen() const override;
+    void setBusy(bool busy) override;
+    std::string clipboardText() override;
+    void setClipboardText(const std::string& text) override;
+    bool printerSetupDialog() override;
+    std::optional<ui::PrintChoice> printDialog(const ui::PrintChoice& initial) override;
+    void showHelp(const ui::HelpRequest& request) override;
+    void showRichText(const std::string& path, const std::string& title) override;
+    void playSound(const std::string& path) override;
+
+  private:
+    int runDialog(QDialog& dialog);
+
+    Renderer& renderer_;
+    PrintService& printing_;
+    std::function<void(QDialog&)> dialogObserver_;
+    QPointer<HelpWindow> help_;
+    sys::SoundPlayer sound_;
+    int busy_ = 0;
+};
+
+}  // namespace tavora::qt

@@ -1,0 +1,253 @@
+#include "platform/qt/renderer.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+#include <exception>
+
+#include "platform/basic/error.h"
+#include "platform/qt/control_view.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/form_view.h"
+#include "platform/ui/form.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/host.h"
+#include "platform/ui/menu.h"
+
+namespace tavora::qt {
+
+namespace {
+
+// Views are QObjects whose widgets may be in the middle of delivering the
+// event that removed them: they stop listening at once and go when control
+// returns to the event loop.
+template <class View>
+void retire(std::unique_ptr<View> view) {
+    if (view) {
+        view.release()->retire();
+    }
+}
+
+}  // namespace
+
+Renderer::Renderer() {
+    ui::addObserver(*this);
+}
+
+Renderer::~Renderer() {
+    ui::removeObserver(*this);
+    controls_.clear();
+    forms_.clear();
+}
+
+void Renderer::userInput(const std::function<void()>& input) {
+    ++inputDepth_;
+    try {
+        input();
+    } catch (const basic::Error& e) {
+        QMessageBox::critical(
+            dialogParent(), toQString(ui::ProgramTitle),
+            toQString("Error # " + std::to_string(e.number()) + " " + e.description()));
+    } catch (const std::exception& e) {
+        QMessageBox::critical(dialogParent(), toQString(ui::ProgramTitle), toQString(e.what()));
+    }
+    --inputDepth_;
+    if (inputDepth_ == 0 && modalLoops_.empty()) {
+        ui::forms().collect();
+    }
+}
+
+void Renderer::runModal(ui::Form& form) {
+    if (!form.isLoaded() || !form.visible()) {
+        return;
+    }
+    QEventLoop loop;
+    modalLoops_[&form] = &loop;
+    loop.exec();
+    modalLoops_.erase(&form);
+}
+
+void Renderer::endModal(const ui::Form& form) {
+    const auto it = modalLoops_.find(&form);
+    if (it != modalLoops_.end()) {
+        it->second->quit();
+    }
+}
+
+FormView* Renderer::view(const ui::Form& form) const {
+    const auto it = forms_.find(&form);
+    return it == forms_.end() ? nullptr : it->second.get();
+}
+
+QWidget* Renderer::formWindow(const ui::Form& form) const {
+    const auto* v = view(form);
+    return v != nullptr ? v->window() : nullptr;
+}
+
+QWidget* Renderer::controlWidget(const ui::Control& control) const {
+    const auto it = controls_.find(&control);
+    return it == controls_.end() ? nullptr : it->second->widget();
+}
+
+QWidget* Renderer::dialogParent() const {
+    if (auto* active = ui::forms().active()) {
+        if (auto* window = formWindow(*active); window != nullptr && window->isVisible()) {
+            return window->window();
+        }
+    }
+    if (auto* main = ui::forms().mdiMain()) {
+        return formWindow(*main);
+    }
+    return nullptr;
+}
+
+QMdiArea* Renderer::mdiArea() const {
+    auto* main = ui::forms().mdiMain();
+    const auto* v = main != nullptr ? view(*main) : nullptr;
+    return v != nullptr ? v->mdiArea() : nullptr;
+}
+
+void Renderer::formLoaded(ui::Form& form) {
+    auto formView = std::make_unique<FormView>(form, *this, mdiArea());
+    auto* v = formView.get();
+    forms_[&form] = std::move(formView);
+    for (auto* control : form.controls()) {
+        controlAdded(*control);
+    }
+    v->controlsMoved();
+}
+
+void Renderer::formShown(ui::Form& form, bool modal) {
+    if (auto* v = view(form)) {
+        v->show(modal);
+    }
+}
+
+void Renderer::formHidden(ui::Form& form) {
+    if (auto* v = view(form)) {
+        v->hide();
+    }
+    endModal(form);
+    checkForLastWindow();
+}
+
+void Renderer::formUnloaded(ui::Form& form) {
+    for (auto it = controls_.begin(); it != controls_.end();) {
+        if (&it->first->form() == &form) {
+            retire(std::move(it->second));
+            it = controls_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const auto it = forms_.find(&form);
+    if (it != forms_.end()) {
+        retire(std::move(it->second));
+        forms_.erase(it);
+    }
+    endModal(form);
+    checkForLastWindow();
+}
+
+void Renderer::checkForLastWindow() {
+    // Checked once the current event is over: start-up may hide one window
+    // just before it shows the next.
+    QTimer::singleShot(0, qApp, [this] {
+        for (const auto& [form, v] : forms_) {
+            if (form->visible()) {
+                return;
+            }
+        }
+        if (onLastWindowClosed) {
+            onLastWindowClosed();
+        }
+    });
+}
+
+void Renderer::formChanged(ui::Form& form, ui::Property property, ui::Origin origin) {
+    if (auto* v = view(form)) {
+        v->update(property, origin);
+    }
+}
+
+void Renderer::formActivated(ui::Form& form) {
+    if (auto* v = view(form); v != nullptr && v->window()->isVisible()) {
+        v->activate();
+    }
+}
+
+void Renderer::controlAdded(ui::Control& control) {
+    auto* formView = view(control.form());
+    if (formView == nullptr || controls_.count(&control) != 0) {
+        return;
+    }
+    QWidget* parent = formView->clientArea();
+    if (auto* container = control.container()) {
+        if (controls_.count(container) == 0) {
+            controlAdded(*container);
+        }
+        parent = controls_.at(container)->childArea();
+    }
+    auto controlView = makeControlView(control, *this);
+    controlView->create(parent);
+    controls_[&control] = std::move(controlView);
+}
+
+void Renderer::controlRemoved(ui::Control& control) {
+    const auto it = controls_.find(&control);
+    if (it != controls_.end()) {
+        retire(std::move(it->second));
+        controls_.erase(it);
+    }
+}
+
+void Renderer::controlChanged(ui::Control& control, ui::Property property, ui::Origin origin) {
+    const auto it = controls_.find(&control);
+    if (it == controls_.end()) {
+        return;
+    }
+    it->second->update(property, origin);
+    switch (property) {
+        case ui::Property::Left:
+        case ui::Property::Width:
+        case ui::Property::Visible:
+            if (control.container() == nullptr) {
+                view(control.form())->controlsMoved();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Renderer::focusChanged(ui::Form& form, ui::Control* nowFocused) {
+    (void)form;
+    if (nowFocused == nullptr) {
+        return;
+    }
+    if (auto* widget = controlWidget(*nowFocused); widget != nullptr && !widget->hasFocus()) {
+        widget->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Renderer::menuAdded(ui::MenuItem& item) {
+    if (auto* v = view(item.form())) {
+        v->rebuildMenus();
+    }
+}
+
+void Renderer::menuRemoved(ui::MenuItem& item) {
+    menuAdded(item);
+}
+
+void Renderer::menuChanged(ui::MenuItem& item, ui::Property property) {
+    (void)property;
+    if (auto* v = view(item.form())) {
+        v->updateMenu(item);
+    }
+}
+
+}  // namespace tavora::qt

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/ui/observer.h"
+
+class QEventLoop;
+class QMdiArea;
+class QWidget;
+
+namespace tavora::ui {
+class Form;
+class Control;
+class MenuItem;
+}  // namespace tavora::ui
+
+namespace tavora::qt {
+
+class ControlView;
+class FormView;
+
+// Shows the model's forms as Qt widgets and keeps them in step: forms become
+// windows (the main window with its MDI area, MDI sub-windows, top-level
+// windows and dialogs), controls widgets, menus menu bars.  One renderer
+// follows every form while it exists.
+class Renderer : public ui::Observer {
+  public:
+    Renderer();
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Passes user input to the model.  Errors the screens let escape are shown
+    // in a message box instead of unwinding through Qt; after the outermost
+    // input the forms registry drops forms that were unloaded.
+    void userInput(const std::function<void()>& input);
+
+    // Runs a nested event loop until `form` is hidden or unloaded.
+    void runModal(ui::Form& form);
+
+    // The window of a form (top-level widget or MDI sub-window); nullptr when
+    // the form is not loaded.
+    QWidget* formWindow(const ui::Form& form) const;
+    QWidget* controlWidget(const ui::Control& control) const;
+    // The window dialogs should sit on: the active form's, or the main window.
+    QWidget* dialogParent() const;
+    // The MDI area of the loaded main window, if any.
+    QMdiArea* mdiArea() const;
+    // Called when the last visible window went away: the program ends.
+    std::function<void()> onLastWindowClosed;
+
+    // ui::Observer
+    void formLoaded(ui::Form& form) override;
+    void formShown(ui::Form& form, bool modal) override;
+    void formHidden(ui::Form& form) override;
+    void formUnloaded(ui::Form& form) override;
+    void formChanged(ui::Form& form, ui::Property property, ui::Origin origin) override;
+    void formActivated(ui::Form& form) override;
+    void controlAdded(ui::Control& control) override;
+    void controlRemoved(ui::Control& control) override;
+    void controlChanged(ui::Control& control, ui::Property property, ui::Origin origin) override;
+    void focusChanged(ui::Form& form, ui::Control* nowFocused) override;
+    void menuAdded(ui::MenuItem& item) override;
+    void menuRemoved(ui::MenuItem& item) override;
+    void menuChanged(ui::MenuItem& item, ui::Property property) override;
+
+  private:
+    FormView* view(const ui::Form& form) const;
+    void endModal(const ui::Form& form);
+    void checkForLastWindow();
+
+    std::map<const ui::Form*, std::unique_ptr<FormView>> forms_;
+    std::map<const ui::Control*, std::unique_ptr<ControlView>> controls_;
+    std::map<const ui::Form*, QEventLoop*> modalLoops_;
+    int inputDepth_ = 0;
+};
+
+}  // namespace tavora::qt
