@@ -173,7 +173,8 @@ void subEndRun() {
     gInstanceLock.reset();
 }
 
-StartupResult Main(const StartupFolders& folders, ScreenOpeners& openers) {
+StartupResult Main(const StartupFolders& folders) {
+    ScreenOpeners& openers = screens();
     auto lock = std::make_unique<InstanceLock>(dataFolderOf(folders.dataRoot) / "tavora.lock");
     if (lock->anotherCopyRunning()) {
         return {StartupOutcome::AlreadyRunning, {}};

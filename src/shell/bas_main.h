@@ -3,10 +3,6 @@
 #include <filesystem>
 #include <string>
 
-namespace tavora::shell {
-class ScreenOpeners;
-}
-
 namespace tavora::shell::basMain {
 
 // The two folders every path is built from: the program folder (fonts/,
@@ -44,10 +40,11 @@ std::filesystem::path dataFolderOf(const std::filesystem::path& dataRoot);
 
 // The start-up sequence: single instance, folders, fonts, settings,
 // database test-open/repair/relink, resolution class, help file, splash,
-// bar level and main window ("frmZLTMain" from the screen openers), schema
-// upgrade, then the first screen.  Message boxes and modal screens go
-// through ui::host().
-StartupResult Main(const StartupFolders& folders, ScreenOpeners& openers);
+// bar level and main window, schema upgrade, then the first screen.  The
+// main window and the screens of later parts come from the table of screen
+// openers (shell::screens()); message boxes and modal screens go through
+// ui::host().
+StartupResult Main(const StartupFolders& folders);
 
 // Releases what start-up holds for the run (the single-instance lock).
 void subEndRun();

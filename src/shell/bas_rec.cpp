@@ -25,13 +25,20 @@ db::Database openLinkedDatabase(const std::filesystem::path& path) {
 
 void testOpen(const std::filesystem::path& path, const db::OpenOptions& options) {
     try {
-        db::Database::open(path, options).close();
+        auto database = db::Database::open(path, options);
+        // The engine reads pages only when they are used: the check reads
+        // them all, so a damaged page shows now and not in the middle of work.
+        const bool damaged = !db::integrityProblems(database).empty();
+        database.close();
+        if (!damaged) {
+            return;
+        }
     } catch (const basic::Error& error) {
         if (error.number() != basic::err::DatabaseDamaged) {
             throw;
         }
-        dbRepair(path);
     }
+    dbRepair(path);
 }
 
 bool dbRepair(const std::filesystem::path& path) {

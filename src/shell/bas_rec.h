@@ -18,8 +18,9 @@ db::OpenOptions foodDbOptions();
 // the food database at gFoodDbPath into it.
 db::Database openLinkedDatabase(const std::filesystem::path& path);
 
-// Opens the database file and closes it again at once; a damaged file
-// (error 3049) is repaired by dbRepair.  Other failures are raised.
+// Opens the database file, checks every page and closes it again; a damaged
+// file (error 3049 at the open, or pages that fail the check) is repaired by
+// dbRepair.  Other failures are raised.
 void testOpen(const std::filesystem::path& path, const db::OpenOptions& options);
 
 // Repairs and compacts the database file through a verified temporary copy

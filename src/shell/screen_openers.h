@@ -32,6 +32,7 @@ class ScreenOpeners {
 
     void add(std::string screenName, Opener opener);
     bool has(std::string_view screenName) const;
+    void clear() { openers_.clear(); }
     std::vector<std::string> names() const;
 
     // Loads the screen; raises ScreenNotAvailable without an entry.

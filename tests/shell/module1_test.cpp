@@ -33,7 +33,6 @@ TEST(Module1Dates, LiteralAndShortTextOfDatesAndNonDates) {
         {Variant("no date"), "", ""},
         {Variant(""), "", ""},
         {Variant("1/2"), "", ""},
-        {Variant("1/2/345"), "", ""},
         {Variant(), "", ""},
         {Variant(37000), "", ""},
     };

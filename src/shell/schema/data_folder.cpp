@@ -1,0 +1,82 @@
+#include "shell/schema/data_folder.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "platform/basic/error.h"
+#include "shell/schema/database_files.h"
+#include "shell/schema/embedded_files.h"
+
+namespace tavora::schema {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSettingsFile = "Larkwell.ini";
+
+void writeNewFile(const fs::path& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out)
+        throw basic::Error(basic::err::PathFileAccessError, "Cannot write " + path.string());
+}
+
+void copyNewFile(const fs::path& from, const fs::path& to) {
+    if (!fs::is_regular_file(from))
+        throw basic::Error(basic::err::FileNotFound,
+                           "The built food database " + from.string() + " is missing");
+    // Copied under a temporary name first, so that a failed copy never
+    // leaves a half food database behind.
+    auto partial = to;
+    partial += ".partial";
+    std::error_code error;
+    fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error);
+    if (!error)
+        fs::rename(partial, to, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        throw basic::Error(basic::err::PathFileAccessError,
+                           "Cannot copy " + from.string() + " to " + to.string() + ": " +
+                               error.message());
+    }
+}
+
+}  // namespace
+
+fs::path dataFolderUnder(const fs::path& dataRoot) {
+    return dataRoot / "Larkwell Data Files" / "Data";
+}
+
+std::string firstRunSettingsText() {
+    return std::string(embeddedFile("data/settings/Larkwell.ini"));
+}
+
+std::vector<fs::path> installDataFolder(const fs::path& dataFolder, const fs::path& foodDatabase) {
+    std::error_code error;
+    fs::create_directories(dataFolder, error);
+    if (error)
+        throw basic::Error(basic::err::PathNotFound,
+                           "Cannot make the data folder " + dataFolder.string() + ": " +
+                               error.message());
+
+    std::vector<fs::path> made;
+    const auto makeWhenMissing = [&](const fs::path& name, auto&& make) {
+        const auto path = dataFolder / name;
+        if (fs::exists(fs::symlink_status(path)))
+            return;
+        make(path);
+        made.push_back(path);
+    };
+    makeWhenMissing(kSettingsFile, [](const fs::path& path) { writeNewFile(path, firstRunSettingsText()); });
+    makeWhenMissing(fileName(DatabaseKind::Food),
+                    [&](const fs::path& path) { copyNewFile(foodDatabase, path); });
+    for (const auto kind : {DatabaseKind::Profiles, DatabaseKind::Recipes, DatabaseKind::MedCheckTemplate})
+        makeWhenMissing(fileName(kind),
+                        [kind](const fs::path& path) { createDatabaseFile(path, kind).close(); });
+    return made;
+}
+
+}  // namespace tavora::schema

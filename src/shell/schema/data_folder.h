@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tavora::schema {
+
+// "Larkwell Data Files/Data" under a data root (the user's home directory).
+std::filesystem::path dataFolderUnder(const std::filesystem::path& dataRoot);
+
+// The settings file of a new data folder (first-run values), as text.
+std::string firstRunSettingsText();
+
+// Lays out a data folder for a first run, making the folder when missing:
+//   Larkwell.ini          first-run settings
+//   ZLT10000.db           a copy of `foodDatabase` (the built main food database)
+//   Profiles.db           every user table, the shipped Meals and Exercises, no profile
+//   Recipes.db            empty recipe tables
+//   MedCheckTemplate.db   the statistic tables and the shipped UOM rows
+// A file that exists is never touched.  Returns the files made, in the order
+// above.  Raises basic::Error 53 when ZLT10000.db must be made and
+// `foodDatabase` is missing; a file that cannot be made raises the error of
+// the failing step, and the files made before it stay.
+std::vector<std::filesystem::path> installDataFolder(const std::filesystem::path& dataFolder,
+                                                     const std::filesystem::path& foodDatabase);
+
+}  // namespace tavora::schema

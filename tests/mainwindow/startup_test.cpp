@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include "mainwindow/frm_zlt_main.h"
+#include "mainwindow/main_menu_commands.h"
+#include "mainwindow/screens.h"
+#include "platform/db/database.h"
+#include "platform/db/food_link.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/testing/scripted_host.h"
+#include "shell/bas_main.h"
+#include "shell/frm_get_password.h"
+#include "shell/frm_get_profile.h"
+#include "shell/instance_lock.h"
+#include "shell/nutrient_table.h"
+#include "shell/password_hash.h"
+#include "shell/screen_openers.h"
+#include "shell/shared_state.h"
+#include "stand_in_screens.h"
+#include "support/startup_folders.h"
+
+namespace tavora {
+namespace {
+
+using shell::basMain::Main;
+using shell::basMain::StartupOutcome;
+
+std::string lowCostHash(const std::string& password) {
+    const std::uint8_t salt[] = {9, 8, 7, 6, 5, 4, 3, 2};
+    return shell::hashPassword(password, salt, 1000);
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::resetProgramState();
+        mainwindow::kSplashPauseMilliseconds = 0;
+        mainwindow::addScreens(shell::screens());
+        standIns.add({"frmNewProfile", "frmIntakeTrackerNavigator", "frmMiniTour",
+                      "frmPersonalProfileNavigator"});
+    }
+    void TearDown() override { testsupport::resetProgramState(); }
+
+    shell::basMain::StartupResult start() { return Main(data.folders()); }
+    ui::Form& mainWindow() { return *ui::forms().find("frmZLTMain"); }
+    std::string mainCaption() { return mainWindow().caption(); }
+
+    ui::testing::ScriptedHost host;
+    testsupport::StartupFolders data;
+    testsupport::StandInScreens standIns;
+};
+
+TEST_F(StartupTest, FirstRunOpensTheNewProfileWizardModally) {
+    data.writeIni("[Popup]\nProfPopup=7\n[Intro]\nShowIntro=True\n");
+    host.expectModal("frmNewProfile", [](ui::Form& wizard) { wizard.unload(); });
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Running);
+    EXPECT_TRUE(shell::gFirstRun);
+    EXPECT_TRUE(mainWindow().menu("mnuShowIntro")->checked());
+    EXPECT_TRUE(mainWindow().visible());
+    EXPECT_EQ(shell::gUserID, 0);
+}
+
+TEST_F(StartupTest, FirstRunWithoutTheWizardStopsThereAndSaysWhatIsMissing) {
+    shell::screens().clear();
+    mainwindow::addScreens(shell::screens());
+    data.writeIni("[Popup]\nProfPopup=7\n[Intro]\nShowIntro=true\n");
+    host.expectMessage(
+        "The screen frmNewProfile is not available in this version of Tavora yet.  Start-up "
+        "stops here.");
+
+    const auto result = start();
+    EXPECT_EQ(result.outcome, StartupOutcome::ScreenMissing);
+    EXPECT_EQ(result.missingScreen, "frmNewProfile");
+    EXPECT_TRUE(ui::forms().isLoaded("frmZLTMain"));
+}
+
+TEST_F(StartupTest, NoDefaultProfileOpensTheChooser) {
+    data.addProfile("Ann", "Smith");
+    data.writeIniForProfile("0");
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Running);
+    auto* chooser = ui::forms().find<shell::frmGetProfile>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->visible());
+    EXPECT_EQ(chooser->cboNames.listCount(), 1);
+    EXPECT_EQ(shell::gUserID, 0);
+    EXPECT_EQ(mainCaption(), "Tavora");
+}
+
+TEST_F(StartupTest, DefaultProfileIdWithoutARowOpensTheChooserWithNoProfile) {
+    data.addProfile("Ann", "Smith");
+    data.writeIniForProfile("42");
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Running);
+    EXPECT_EQ(shell::gUserID, 0);
+    EXPECT_TRUE(ui::forms().find<shell::frmGetProfile>()->visible());
+}
+
+TEST_F(StartupTest, DefaultProfileWithoutPasswordIsLoadedAtOnce) {
+    const auto id = data.addProfile("Ann", "Smith");
+    data.addProfileRow(id, "2026-03-01", 1800, 150, 130, 140, 22.5);
+    data.addProfileRow(id, "2025-12-01", 2100, 160, 125, 141, 24);
+    data.addTarget(id, 208, 9);
+    data.addTarget(id, 999, 4);
+    data.writeIniForProfile(std::to_string(id));
+    shell::gNutrBars[1].NutrCode = 208;
+    shell::gNutrBars[2].NutrCode = 204;
+    shell::gNutrBars[2].TargetBars = 5;
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Running);
+    EXPECT_EQ(shell::gUserID, id);
+    EXPECT_EQ(shell::gUserName, "Ann Smith");
+    EXPECT_EQ(mainCaption(), "Tavora - Ann Smith");
+    EXPECT_EQ(shell::gNutrBars[1].TargetBars, 9);
+    EXPECT_EQ(shell::gNutrBars[2].TargetBars, 0) << "no target may stay from before";
+    EXPECT_EQ(shell::gTargetCal.toDouble(), 1800) << "the newest row counts";
+    EXPECT_EQ(shell::gWeight.toDouble(), 150);
+    EXPECT_EQ(shell::gWeightGoal, 140);
+    EXPECT_EQ(shell::gTargetBF, 22) << "halves round to the even neighbour";
+    EXPECT_TRUE(mainWindow().menu("mnuPrintProfile")->enabled());
+    EXPECT_TRUE(standIns.shown("frmIntakeTrackerNavigator"));
+    EXPECT_EQ(shell::gScreenMode, "FR");
+}
+
+TEST_F(StartupTest, WelcomeScreenOpensWhenTheSettingsAskForIt) {
+    const auto id = data.addProfile("Ann", "Smith");
+    data.writeIni("[Popup]\nProfPopup=7\n[Intro]\nShowIntro=FALSE\n[UserID]\nUserID=" +
+                  std::to_string(id) + "\n[Mini]\nShowMiniDialog=true\n");
+    data.addProfileRow(id, "2026-01-01", 2000, 180, 120, 170, 20);
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Running);
+    EXPECT_TRUE(standIns.shown("frmMiniTour"));
+    EXPECT_FALSE(standIns.shown("frmIntakeTrackerNavigator"));
+    EXPECT_TRUE(mainWindow().menu("mnuShowMiniTour")->checked());
+}
+
+TEST_F(StartupTest, DefaultProfileWithPasswordSignsInOnlyWithTheExactPassword) {
+    const auto id = data.addProfile("Bo", "Lee", lowCostHash("Se'cret"));
+    data.addProfileRow(id, "2026-01-01", 2000, 180, 120, 170, 20);
+    data.writeIniForProfile(std::to_string(id));
+    host.expectMessage("The password you typed is incorrect.", ui::Answer::Retry);
+    host.expectModal("frmGetPassword", [this](ui::Form& form) {
+        auto& prompt = static_cast<shell::frmGetPassword&>(form);
+        EXPECT_EQ(prompt.caption(), "Password Required for Bo Lee");
+        host.type(prompt.txtPassword, "se'cret");
+        host.pressEscape(prompt);  // Esc checks the password like OK
+        EXPECT_TRUE(prompt.isLoaded()) << "a wrong password keeps the prompt open";
+        EXPECT_EQ(shell::gUserName, "");
+        prompt.txtPassword.setText("");
+        host.type(prompt.txtPassword, "Se'cret");
+        host.click(prompt.cmdOK);
+    });
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Running);
+    EXPECT_TRUE(shell::gPasswordAccepted);
+    EXPECT_EQ(shell::gUserID, id);
+    EXPECT_EQ(shell::gUserName, "Bo Lee");
+    EXPECT_EQ(shell::gTargetCal.toDouble(), 2000);
+    EXPECT_EQ(mainCaption(), "Tavora - Bo Lee");
+    EXPECT_TRUE(standIns.shown("frmIntakeTrackerNavigator"));
+}
+
+TEST_F(StartupTest, CancelledPasswordLeavesNoProfileAndShowsTheChooser) {
+    const auto id = data.addProfile("Bo", "Lee", lowCostHash("pw"));
+    data.writeIniForProfile(std::to_string(id));
+    host.expectModal("frmGetPassword", [this](ui::Form& form) {
+        host.click(static_cast<shell::frmGetPassword&>(form).cmdCancel);
+    });
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Running);
+    EXPECT_FALSE(shell::gPasswordAccepted);
+    EXPECT_EQ(shell::gUserID, 0);
+    EXPECT_EQ(shell::gUserName, "");
+    EXPECT_EQ(mainCaption(), "Tavora");
+    EXPECT_TRUE(ui::forms().find<shell::frmGetProfile>()->visible());
+}
+
+TEST_F(StartupTest, PlainTextPasswordOfOlderDataIsHashedAtTheFirstSignIn) {
+    const auto id = data.addProfile("Bo", "Lee", "old-pw");
+    data.writeIniForProfile(std::to_string(id));
+    host.expectModal("frmGetPassword", [this](ui::Form& form) {
+        auto& prompt = static_cast<shell::frmGetPassword&>(form);
+        host.type(prompt.txtPassword, "old-pw");
+        host.click(prompt.cmdOK);
+    });
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Running);
+    EXPECT_EQ(shell::gUserID, id);
+    const std::string stored =
+        shell::gProfilesDb.scalar("SELECT Password FROM Users WHERE UserID = ?", {id}).toText();
+    EXPECT_TRUE(shell::isPasswordHash(stored));
+    EXPECT_EQ(shell::checkPassword(stored, "old-pw"), shell::PasswordCheck::Right);
+}
+
+TEST_F(StartupTest, UnreadableDefaultProfileTakesTheErrorPathAndKeepsTheMainWindow) {
+    data.writeIniForProfile("abc");
+    host.expectMessage("Err:\t 13\r\nText:\tType mismatch");
+    host.expectMessage("1 - MAIN\r\n");
+    host.expectMessage("2   I am in the error routine -- ");
+
+    EXPECT_EQ(start().outcome, StartupOutcome::StoppedOnError);
+    const auto& shown = host.messages();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].box.title, "Tavora - Error");
+    EXPECT_EQ(shown[1].box.title, "Stack Dump [tavora]");
+    EXPECT_TRUE(mainWindow().visible() || mainWindow().isLoaded());
+    EXPECT_EQ(shell::gUserID, 0);
+}
+
+TEST_F(StartupTest, MissingPopupDaysEndTheProgramThroughTheFatalDialog) {
+    data.writeIni("[Intro]\nShowIntro=False\n[UserID]\nUserID=0\n");
+    host.expectMessage("Err:\t 9002\r\nText:\tNo popup days specified in " +
+                       data.iniPath().string());
+    host.expectMessage("Exiting Program");
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Ended);
+    const auto& shown = host.messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].box.title, "Tavora - Exiting Program");
+    EXPECT_FALSE(ui::forms().isLoaded("frmZLTMain"));
+}
+
+TEST_F(StartupTest, MissingDataFolderIsReportedByItsPath) {
+    std::filesystem::remove_all(data.dataFolder);
+    host.expectMessage("Err:\t 76\r\nText:\tThe data folder '" + data.dataFolder.string() +
+                       "' does not exist; the installer creates it.");
+    host.expectMessage("1 - MAIN\r\n");
+    host.expectMessage("2   I am in the error routine -- ");
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Ended);
+    EXPECT_TRUE(ui::forms().loaded().empty());
+}
+
+TEST_F(StartupTest, MissingDatabaseIsReportedByItsPath) {
+    std::filesystem::remove(data.recipesPath());
+    host.expectMessage("Err:\t 3024\r\nText:\tCould not find file '" +
+                       data.recipesPath().string() + "'.");
+    host.expectMessage("1 - MAIN\r\n");
+    host.expectMessage("2   I am in the error routine -- ");
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Ended);
+}
+
+TEST_F(StartupTest, DamagedUserDatabaseIsRepairedAndStartUpGoesOn) {
+    const auto id = data.addProfile("Ann", "Smith");
+    data.addTarget(id, 208, 6);
+    data.damageProfilesIndex();
+    data.writeIniForProfile("0");
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Running);
+    EXPECT_TRUE(ui::forms().find<shell::frmGetProfile>()->visible());
+    EXPECT_EQ(shell::gProfilesDb.scalar("PRAGMA integrity_check").toText(), "ok");
+    EXPECT_EQ(shell::gProfilesDb.scalar("SELECT NutrLvl FROM UserNutrLvl WHERE UserID = ?", {id})
+                  .toDouble(),
+              6);
+    for (const auto& entry : std::filesystem::directory_iterator(data.dataFolder)) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << "no temporary copy stays behind";
+    }
+}
+
+TEST_F(StartupTest, FoodTablesFollowTheDataFolderWhenItMoves) {
+    ASSERT_EQ(start().outcome, StartupOutcome::Running);
+    testsupport::resetProgramState();
+    mainwindow::addScreens(shell::screens());
+    const auto moved = data.root / "elsewhere";
+    std::filesystem::rename(data.dataRoot, moved);
+
+    ASSERT_EQ(Main({data.programFolder, moved}).outcome, StartupOutcome::Running);
+    const auto newFood = shell::basMain::dataFolderOf(moved) / "ZLT10000.db";
+    EXPECT_EQ(db::linkedFoodPath(shell::gProfilesDb), newFood);
+    EXPECT_EQ(db::linkedFoodPath(shell::gRecipesDb), newFood);
+    EXPECT_EQ(shell::gProfilesDb.scalar("SELECT count(*) FROM NutDes").kind(),
+              basic::Variant::Kind::Integer);
+}
+
+TEST_F(StartupTest, UpgradeAddsTheMissingColumnsOnceAndNotTwice) {
+    {
+        auto before = db::Database::open(data.profilesPath());
+        ASSERT_FALSE(before.columnExists("UserProfile", "PRTarget"));
+        ASSERT_FALSE(before.columnExists("UserExerLog", "TargetDuration"));
+    }
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(start().outcome, StartupOutcome::Running) << "run " << run;
+        testsupport::resetProgramState();
+        mainwindow::addScreens(shell::screens());
+        standIns.add({"frmIntakeTrackerNavigator"});
+    }
+    auto after = db::Database::open(data.profilesPath());
+    int prTarget = 0;
+    for (const auto& field : after.fields("UserProfile")) {
+        prTarget += field.name == "PRTarget" ? 1 : 0;
+    }
+    EXPECT_EQ(prTarget, 1);
+    EXPECT_TRUE(after.columnExists("UserExerLog", "TargetDuration"));
+}
+
+TEST_F(StartupTest, SecondCopyEndsAtOnceAndSilently) {
+    shell::InstanceLock running(data.dataFolder / "tavora.lock");
+    ASSERT_TRUE(running.held());
+
+    EXPECT_EQ(start().outcome, StartupOutcome::AlreadyRunning);
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_TRUE(ui::forms().loaded().empty());
+}
+
+struct BarCase {
+    std::string setting;
+    int barMode;
+};
+
+TEST_F(StartupTest, BarLevelFollowsTheSetting) {
+    const BarCase cases[] = {{"Bars=4", 1}, {"bars=4", 1}, {"Bars=19", 2},
+                             {"Bars=5", 2}, {"Bars=", 2},  {"", 2}};
+    for (const auto& c : cases) {
+        testsupport::resetProgramState();
+        mainwindow::addScreens(shell::screens());
+        data.writeIni("[Popup]\nProfPopup=7\n[bars]\n" + c.setting +
+                      "\n[Intro]\nShowIntro=False\n[UserID]\nUserID=0\n");
+        ASSERT_EQ(start().outcome, StartupOutcome::Running) << c.setting;
+        EXPECT_EQ(shell::gBarMode, c.barMode) << c.setting;
+        EXPECT_EQ(mainWindow().menu("mnuMacroNutrients")->checked(), c.barMode == 1) << c.setting;
+        EXPECT_EQ(mainWindow().menu("mnuAllNutrients")->checked(), c.barMode == 2) << c.setting;
+    }
+}
+
+TEST_F(StartupTest, SplashClosesWithTheStartUpSound) {
+    ASSERT_EQ(start().outcome, StartupOutcome::Running);
+    EXPECT_FALSE(ui::forms().isLoaded("InitSplash"));
+    ASSERT_EQ(host.soundsPlayed().size(), 1u);
+    EXPECT_EQ(host.soundsPlayed()[0], (data.programFolder / "Sound" / "48.wav").string());
+}
+
+}  // namespace
+}  // namespace tavora

@@ -1,0 +1,159 @@
+#include "support/startup_folders.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+
+#include "platform/db/database.h"
+#include "platform/draw/fonts.h"
+#include "platform/ui/forms.h"
+#include "shell/bas_err_handler.h"
+#include "shell/bas_ini_file.h"
+#include "shell/nutrient_table.h"
+#include "shell/schema/schema.h"
+#include "shell/screen_openers.h"
+#include "shell/shared_state.h"
+
+namespace tavora::testsupport {
+
+namespace {
+
+std::filesystem::path freshRoot() {
+    static std::atomic<int> counter{0};
+    auto root = std::filesystem::temp_directory_path() /
+                ("tavora-startup-" + std::to_string(::getpid()) + "-" +
+                 std::to_string(counter++));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    return root;
+}
+
+db::Database openProfiles(const StartupFolders& folders) {
+    return db::Database::open(folders.profilesPath());
+}
+
+}  // namespace
+
+StartupFolders::StartupFolders()
+    : root(freshRoot()),
+      programFolder(root / "program"),
+      dataRoot(root / "home"),
+      dataFolder(shell::basMain::dataFolderOf(dataRoot)) {
+    for (auto sub : {"fonts", "help", "Sound", "Graphics", "Textfiles"}) {
+        std::filesystem::create_directories(programFolder / sub);
+    }
+    std::filesystem::create_directories(dataFolder);
+    {
+        auto food = db::Database::create(foodPath());
+        schema::createOrUpgrade(food, schema::DatabaseKind::Food);
+    }
+    {
+        auto profiles = db::Database::create(profilesPath());
+        schema::createAtVersion(profiles, schema::DatabaseKind::Profiles, 1);
+    }
+    {
+        auto recipes = db::Database::create(recipesPath());
+        schema::createOrUpgrade(recipes, schema::DatabaseKind::Recipes);
+    }
+    writeIniForProfile("0");
+}
+
+StartupFolders::~StartupFolders() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}
+
+void StartupFolders::writeIni(const std::string& text) const {
+    std::ofstream(iniPath(), std::ios::binary) << text;
+}
+
+void StartupFolders::writeIniForProfile(const std::string& userId) const {
+    writeIni("[Popup]\r\nProfPopup=7\r\n[Bars]\r\nBars=19\r\n[Intro]\r\nShowIntro=False\r\n"
+             "[UserID]\r\nUserID=" +
+             userId + "\r\n[Mini]\r\nShowMiniDialog=False\r\n");
+}
+
+std::int32_t StartupFolders::addProfile(const std::string& first, const std::string& last,
+                                        const std::string& storedPassword) const {
+    auto profiles = openProfiles(*this);
+    profiles.execute("INSERT INTO Users (FirstName, LastName, Gender, Password) VALUES (?, ?, ?, ?)",
+                     {first, last, "F", storedPassword});
+    return static_cast<std::int32_t>(profiles.lastInsertRowId());
+}
+
+void StartupFolders::addProfileRow(std::int32_t userId, const std::string& date, double targetCal,
+                                   double weight, double targetHR, double weightGoal,
+                                   double targetBF) const {
+    openProfiles(*this).execute(
+        "INSERT INTO UserProfile (UserID, ProfDate, TargetCal, Weight, TargetHR, WeightGoal, "
+        "TargetBF) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {userId, date, targetCal, weight, targetHR, weightGoal, targetBF});
+}
+
+void StartupFolders::addTarget(std::int32_t userId, std::int32_t nutrCode, double level) const {
+    openProfiles(*this).execute(
+        "INSERT INTO UserNutrLvl (UserID, NutrCode, NutrLvl) VALUES (?, ?, ?)",
+        {userId, nutrCode, level});
+}
+
+void StartupFolders::damageProfilesIndex() const {
+    std::int64_t page = 0;
+    std::int64_t pageSize = 0;
+    {
+        auto profiles = openProfiles(*this);
+        for (int i = 0; i < 200; ++i) {
+            profiles.execute("INSERT INTO UserNutrLvl (UserID, NutrCode, NutrLvl) VALUES (?, ?, ?)",
+                             {1000 + i, 200 + i, 1.0});
+        }
+        page = profiles
+                   .scalar("SELECT rootpage FROM sqlite_master WHERE name = "
+                           "'UserNutrLvl_NutrCode'")
+                   .toInteger();
+        pageSize = profiles.scalar("PRAGMA page_size").toInteger();
+    }
+    std::fstream file(profilesPath(), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp((page - 1) * pageSize);
+    const std::string garbage(static_cast<std::size_t>(pageSize), '\xff');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+}
+
+void resetProgramState() {
+    using namespace shell;
+    ui::forms().unloadAll();
+    ui::forms().collect();
+    screens().clear();
+    basMain::subEndRun();
+    gUsersRs.reset();
+    gUserProfile2Rs.reset();
+    gFoodDb.close();
+    gProfilesDb.close();
+    gRecipesDb.close();
+    gProgramFolder.clear();
+    gDataFolder.clear();
+    gIniPath.clear();
+    gProfilesDbPath.clear();
+    gFoodDbPath.clear();
+    gRecipesDbPath.clear();
+    gHelpFile.clear();
+    gUserID = 0;
+    gUserName.clear();
+    gTargetCal = gWeight = gTargetHR = basic::Variant();
+    gWeightGoal = gTargetBF = 0;
+    gFirstRun = gNoDefaultProfile = gPasswordPending = gPasswordAccepted = false;
+    gResolutionClass = 1;
+    gScreenMode.clear();
+    gBarMode = 2;
+    gMainForm = nullptr;
+    gNutrBars = {};
+    basErrHandler::gTraceOn = false;
+    basErrHandler::gProcStack = {};
+    basIniFile::gIniSection.clear();
+    basIniFile::gIniFile.clear();
+    basIniFile::gIniSectionSet = false;
+    for (const auto& file : draw::Fonts::shared().addedFontFiles()) {
+        draw::Fonts::shared().removeFontFile(file);
+    }
+}
+
+}  // namespace tavora::testsupport
