@@ -1,0 +1,384 @@
+#include "platform/ui/grid.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <optional>
+
+#include "platform/basic/error.h"
+#include "platform/basic/format.h"
+
+namespace tavora::ui {
+
+namespace {
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+basic::Error outOfRange() {
+    return basic::Error(9, "Subscript out of range");
+}
+
+// What the user typed into a cell: a number when it is wholly one, Null when
+// empty, text otherwise.
+basic::Variant typedValue(const std::string& text) {
+    if (text.empty()) {
+        return basic::Variant::null();
+    }
+    double number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (error == std::errc() && stop == end) {
+        return basic::Variant(number);
+    }
+    return basic::Variant(text);
+}
+
+// Keeps a recordset's current row across a look at another row.
+class KeepPosition {
+  public:
+    explicit KeepPosition(db::Recordset& rs) : rs_(rs) {
+        if (rs.hasCurrent()) {
+            mark_ = rs.bookmark();
+        }
+    }
+    ~KeepPosition() {
+        if (mark_) {
+            rs_.setBookmark(*mark_);
+        }
+    }
+    KeepPosition(const KeepPosition&) = delete;
+    KeepPosition& operator=(const KeepPosition&) = delete;
+
+  private:
+    db::Recordset& rs_;
+    std::optional<db::Bookmark> mark_;
+};
+
+}  // namespace
+
+Grid::Grid(const ControlInit& init) : Control(init, ControlKind::Grid) {
+    setBackColor(colors::Window);
+}
+
+// --- columns ------------------------------------------------------------------
+
+void Grid::checkColumn(int index) const {
+    if (index < 0 || index >= columnCount()) {
+        throw outOfRange();
+    }
+}
+
+GridColumn& Grid::editColumn(int index) {
+    checkColumn(index);
+    return columns_[static_cast<std::size_t>(index)];
+}
+
+int Grid::addColumn(std::string caption, std::string dataField) {
+    GridColumn column;
+    column.caption = std::move(caption);
+    column.dataField = std::move(dataField);
+    columns_.push_back(std::move(column));
+    changed(Property::Columns);
+    return columnCount() - 1;
+}
+
+void Grid::removeColumns() {
+    columns_.clear();
+    col_ = -1;
+    changed(Property::Columns);
+}
+
+const GridColumn& Grid::column(int index) const {
+    checkColumn(index);
+    return columns_[static_cast<std::size_t>(index)];
+}
+
+int Grid::columnNamed(std::string_view caption) const {
+    for (int i = 0; i < columnCount(); ++i) {
+        if (sameIgnoringCase(columns_[static_cast<std::size_t>(i)].caption, caption)) {
+            return i;
+        }
+    }
+    throw outOfRange();
+}
+
+bool Grid::hasColumn(std::string_view caption) const {
+    return std::any_of(columns_.begin(), columns_.end(),
+                       [&](const GridColumn& c) { return sameIgnoringCase(c.caption, caption); });
+}
+
+template <class V>
+void Grid::setColumnMember(int index, V GridColumn::*member, V value) {
+    GridColumn& column = editColumn(index);
+    if (column.*member == value) {
+        return;
+    }
+    column.*member = std::move(value);
+    changed(Property::Columns);
+}
+
+void Grid::setColumnCaption(int index, std::string value) {
+    setColumnMember(index, &GridColumn::caption, std::move(value));
+}
+void Grid::setColumnDataField(int index, std::string value) {
+    setColumnMember(index, &GridColumn::dataField, std::move(value));
+}
+void Grid::setColumnWidth(int index, double value) {
+    setColumnMember(index, &GridColumn::width, value);
+}
+void Grid::setColumnVisible(int index, bool value) {
+    setColumnMember(index, &GridColumn::visible, value);
+}
+void Grid::setColumnFormat(int index, std::string value) {
+    setColumnMember(index, &GridColumn::numberFormat, std::move(value));
+}
+void Grid::setColumnAlignment(int index, Alignment value) {
+    setColumnMember(index, &GridColumn::alignment, value);
+}
+void Grid::setColumnGroup(int index, int value) {
+    setColumnMember(index, &GridColumn::group, value);
+}
+void Grid::setColumnButton(int index, bool value) {
+    setColumnMember(index, &GridColumn::button, value);
+}
+void Grid::setColumnLocked(int index, bool value) {
+    setColumnMember(index, &GridColumn::locked, value);
+}
+void Grid::setColumnForeColor(int index, Color value) {
+    setColumnMember(index, &GridColumn::foreColor, value);
+}
+
+int Grid::addGroup(std::string caption) {
+    groups_.push_back(std::move(caption));
+    changed(Property::Columns);
+    return static_cast<int>(groups_.size()) - 1;
+}
+
+// --- rows -----------------------------------------------------------------------
+
+db::Recordset* Grid::recordset() const {
+    if (source_ != nullptr) {
+        return source_->hasRecordset() ? &source_->recordset() : nullptr;
+    }
+    return recordset_;
+}
+
+void Grid::setDataSource(DataControl* source) {
+    if (source_ != nullptr) {
+        source_->removeBound(*this);
+    }
+    source_ = source;
+    recordset_ = nullptr;
+    if (source_ != nullptr) {
+        source_->addBound(*this);
+    }
+    rebind();
+}
+
+void Grid::setRecordset(db::Recordset* recordset) {
+    if (source_ != nullptr) {
+        source_->removeBound(*this);
+        source_ = nullptr;
+    }
+    recordset_ = recordset;
+    rebind();
+}
+
+void Grid::rebind() {
+    rows_.clear();
+    db::Recordset* rs = recordset();
+    if (rs != nullptr) {
+        if (columns_.empty()) {
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                addColumn(rs->fieldName(i), rs->fieldName(i));
+            }
+        }
+        if (rs->recordCount() > 0) {
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+                rows_.push_back(rs->bookmark());
+            }
+            rs->moveFirst();
+        }
+    }
+    std::erase_if(selection_, [&](const db::Bookmark& mark) { return rowOf(mark) < 0; });
+    row_ = rows_.empty() ? -1 : 0;
+    col_ = columns_.empty() ? -1 : std::clamp(col_, 0, columnCount() - 1);
+    changed(Property::Rows);
+    changed(Property::CurrentCell);
+}
+
+void Grid::checkRow(int row) const {
+    if (row < 0 || row >= rowCount()) {
+        throw outOfRange();
+    }
+}
+
+db::Bookmark Grid::rowBookmark(int row) const {
+    checkRow(row);
+    return rows_[static_cast<std::size_t>(row)];
+}
+
+int Grid::rowOf(const db::Bookmark& mark) const {
+    const auto found = std::find(rows_.begin(), rows_.end(), mark);
+    return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
+}
+
+basic::Variant Grid::cellValue(int row, int column) const {
+    checkRow(row);
+    const GridColumn& c = this->column(column);
+    if (c.dataField.empty()) {
+        return basic::Variant::null();
+    }
+    db::Recordset& rs = *recordset();
+    KeepPosition keep(rs);
+    rs.setBookmark(rows_[static_cast<std::size_t>(row)]);
+    return rs.field(c.dataField);
+}
+
+std::string Grid::cellText(int row, int column) const {
+    const basic::Variant value = cellValue(row, column);
+    const std::string& pattern = this->column(column).numberFormat;
+    return pattern.empty() ? value.toTextOrEmpty() : basic::format(value, pattern);
+}
+
+bool Grid::writeCell(int row, int column, basic::Variant value, Origin origin) {
+    checkRow(row);
+    const GridColumn& c = this->column(column);
+    if (c.dataField.empty()) {
+        throw basic::Error(basic::err::FieldNotUpdatable, "Field cannot be updated.");
+    }
+    raise(onAfterColUpdate, column);
+    bool cancel = false;
+    raise(onBeforeUpdate, cancel);
+    if (cancel) {
+        return false;
+    }
+    db::Recordset& rs = *recordset();
+    {
+        KeepPosition keep(rs);
+        rs.setBookmark(rows_[static_cast<std::size_t>(row)]);
+        rs.edit();
+        try {
+            rs.setField(c.dataField, std::move(value));
+            rs.update();
+        } catch (...) {
+            rs.cancelUpdate();
+            throw;
+        }
+    }
+    changed(Property::Rows, origin);
+    raise(onAfterUpdate);
+    return true;
+}
+
+bool Grid::setCellValue(int row, int column, basic::Variant value) {
+    return writeCell(row, column, std::move(value), Origin::Code);
+}
+
+// --- current cell and selection ---------------------------------------------------
+
+bool Grid::moveTo(int row, int column, Origin origin) {
+    const int lastRow = row_;
+    const int lastCol = col_;
+    if (row == lastRow && column == lastCol) {
+        return false;
+    }
+    row_ = row;
+    col_ = column;
+    if (row >= 0) {
+        recordset()->setBookmark(rows_[static_cast<std::size_t>(row)]);
+    }
+    changed(Property::CurrentCell, origin);
+    raise(onRowColChange, lastRow, lastCol);
+    return true;
+}
+
+void Grid::setRow(int row) {
+    checkRow(row);
+    moveTo(row, col_, Origin::Code);
+}
+
+void Grid::setCol(int column) {
+    checkColumn(column);
+    moveTo(row_, column, Origin::Code);
+}
+
+void Grid::addSelBookmark(const db::Bookmark& mark) {
+    if (std::find(selection_.begin(), selection_.end(), mark) == selection_.end()) {
+        selection_.push_back(mark);
+        changed(Property::Selection);
+    }
+}
+
+void Grid::clearSelection() {
+    if (!selection_.empty()) {
+        selection_.clear();
+        changed(Property::Selection);
+    }
+}
+
+bool Grid::isSelected(int row) const {
+    checkRow(row);
+    return std::find(selection_.begin(), selection_.end(), rows_[static_cast<std::size_t>(row)]) !=
+           selection_.end();
+}
+
+// --- user input ---------------------------------------------------------------------
+
+bool Grid::userSetCell(int row, int column) {
+    if (!isUsable() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
+        return false;
+    }
+    moveTo(row, column, Origin::User);
+    return true;
+}
+
+bool Grid::userSelectRow(int row, bool extend) {
+    if (!isUsable() || row < 0 || row >= rowCount()) {
+        return false;
+    }
+    const db::Bookmark mark = rows_[static_cast<std::size_t>(row)];
+    std::vector<db::Bookmark> next;
+    if (extend) {
+        next = selection_;
+        const auto found = std::find(next.begin(), next.end(), mark);
+        if (found == next.end()) {
+            next.push_back(mark);
+        } else {
+            next.erase(found);
+        }
+    } else {
+        next = {mark};
+    }
+    if (next != selection_) {
+        selection_ = std::move(next);
+        changed(Property::Selection, Origin::User);
+        raise(onSelChange);
+    }
+    moveTo(row, col_ < 0 && columnCount() > 0 ? 0 : col_, Origin::User);
+    return true;
+}
+
+bool Grid::userEditCell(int row, int column, std::string text) {
+    if (!isUsable() || !allowUpdate_ || row < 0 || row >= rowCount() || column < 0 ||
+        column >= columnCount() || columns_[static_cast<std::size_t>(column)].locked) {
+        return false;
+    }
+    userSetCell(row, column);
+    return writeCell(row, column, typedValue(text), Origin::User);
+}
+
+bool Grid::userButtonClick(int row, int column) {
+    if (!userSetCell(row, column) || !columns_[static_cast<std::size_t>(column)].button) {
+        return false;
+    }
+    raise(onButtonClick, column);
+    return true;
+}
+
+}  // namespace tavora::ui

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/basic/variant.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/control.h"
+#include "platform/ui/data_control.h"
+
+namespace tavora::ui {
+
+struct GridColumn {
+    std::string caption;
+    std::string dataField;  // the recordset field it shows, "" for none
+    double width = 1000;    // twips
+    bool visible = true;
+    std::string numberFormat;  // a format pattern, "" for the value as it stands
+    Alignment alignment = Alignment::Left;
+    int group = 0;        // the column group (split) it belongs to
+    bool button = false;  // its cells carry a button (ButtonClick)
+    bool locked = false;  // the user cannot edit it
+    Color foreColor = colors::WindowText;
+};
+
+// A grid bound to the rows of a recordset (through a data control or
+// directly).  Rows are numbered from 0 in the recordset's order; each row
+// stands for its bookmark, so reading and writing a cell reads and writes
+// that row of the recordset.  Columns are found by position or by caption.
+//
+// The current row is the recordset's current row: moving it (from code or
+// by the user) fires RowColChange.  Writing a cell fires AfterColUpdate,
+// then BeforeUpdate (which may cancel the write), writes the row, then
+// AfterUpdate.  The user's selection of rows is kept as bookmarks.
+class Grid : public Control, private DataBound {
+  public:
+    explicit Grid(const ControlInit& init);
+
+    // --- columns -----------------------------------------------------------
+    int addColumn(std::string caption, std::string dataField = {});
+    void removeColumns();
+    int columnCount() const { return static_cast<int>(columns_.size()); }
+    const GridColumn& column(int index) const;  // error 9 when missing
+    // The position of the column with this caption (ignoring case); error
+    // 9 when there is none.
+    int columnNamed(std::string_view caption) const;
+    bool hasColumn(std::string_view caption) const;
+    void setColumnCaption(int index, std::string caption);
+    void setColumnDataField(int index, std::string field);
+    void setColumnWidth(int index, double width);
+    void setColumnVisible(int index, bool visible);
+    void setColumnFormat(int index, std::string pattern);
+    void setColumnAlignment(int index, Alignment alignment);
+    void setColumnGroup(int index, int group);
+    void setColumnButton(int index, bool button);
+    void setColumnLocked(int index, bool locked);
+    void setColumnForeColor(int index, Color color);
+    // Captions of the column groups; group 0 exists without one.
+    int addGroup(std::string caption);
+    const std::vector<std::string>& groups() const { return groups_; }
+
+    // --- rows ----------------------------------------------------------------
+    // Binds the grid to a data control's rows (read again on every refresh)
+    // or to a recordset the caller keeps; nullptr unbinds.  Columns are made
+    // from the fields when the grid has none.
+    void setDataSource(DataControl* source);
+    void setRecordset(db::Recordset* recordset);
+    // Reads the rows of the recordset again (after rows were added or
+    // deleted through it).
+    void rebind();
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    db::Bookmark rowBookmark(int row) const;    // error 9 when missing
+    int rowOf(const db::Bookmark& mark) const;  // -1 when not shown
+
+    basic::Variant cellValue(int row, int column) const;
+    // The value as shown: through the column's format, Null as "".
+    std::string cellText(int row, int column) const;
+    // Writes through to the row; false when BeforeUpdate cancelled.
+    bool setCellValue(int row, int column, basic::Variant value);
+    // The same for the current row.
+    basic::Variant columnValue(int column) const { return cellValue(row_, column); }
+    bool setColumnValue(int column, basic::Variant value) {
+        return setCellValue(row_, column, std::move(value));
+    }
+
+    // --- current cell and selection ------------------------------------------
+    int row() const { return row_; }  // -1 with no current row
+    int col() const { return col_; }  // -1 with no current column
+    void setRow(int row);
+    void setCol(int column);
+    const std::vector<db::Bookmark>& selBookmarks() const { return selection_; }
+    void addSelBookmark(const db::Bookmark& mark);
+    void clearSelection();
+    bool isSelected(int row) const;
+    bool allowUpdate() const { return allowUpdate_; }
+    void setAllowUpdate(bool value) { assign(allowUpdate_, value, Property::Locked); }
+
+    std::function<void(int lastRow, int lastCol)> onRowColChange;
+    std::function<void()> onSelChange;
+    std::function<void(bool& cancel)> onBeforeUpdate;
+    std::function<void(int column)> onAfterColUpdate;
+    std::function<void()> onAfterUpdate;
+    std::function<void(int column)> onButtonClick;
+
+    // --- user input ------------------------------------------------------------
+    bool userSetCell(int row, int column);  // clicked or moved into a cell
+    // Selects rows: extend adds to the selection (Ctrl), else it replaces it.
+    bool userSelectRow(int row, bool extend = false);
+    bool userEditCell(int row, int column, std::string text);
+    bool userButtonClick(int row, int column);
+
+  private:
+    void dataRefreshed() override { rebind(); }
+    db::Recordset* recordset() const;
+    void checkColumn(int index) const;
+    void checkRow(int row) const;
+    GridColumn& editColumn(int index);
+    template <class V>
+    void setColumnMember(int index, V GridColumn::*member, V value);
+    bool moveTo(int row, int column, Origin origin);
+    bool writeCell(int row, int column, basic::Variant value, Origin origin);
+
+    std::vector<GridColumn> columns_;
+    std::vector<std::string> groups_;
+    DataControl* source_ = nullptr;
+    db::Recordset* recordset_ = nullptr;
+    std::vector<db::Bookmark> rows_;
+    std::vector<db::Bookmark> selection_;
+    int row_ = -1;
+    int col_ = -1;
+    bool allowUpdate_ = true;
+};
+
+}  // namespace tavora::ui

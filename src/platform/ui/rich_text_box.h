@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/sys/rich_text.h"
+#include "platform/ui/control.h"
+#include "platform/ui/text_editing.h"
+
+namespace tavora::draw {
+class Printer;
+}
+
+namespace tavora::ui {
+
+// A rich-text box: shows a rich-text document loaded from a file, or plain
+// text.  Text is the plain text (paragraphs ended by "\n"); setting it from
+// code fires Change and drops the styles.  Selection positions count bytes
+// of Text.
+class RichTextBox : public Control {
+  public:
+    explicit RichTextBox(const ControlInit& init);
+
+    // Loads a rich-text file (error 53 when it is missing); Change fires.
+    void loadFile(const std::string& path);
+    const std::string& fileName() const { return fileName_; }
+    const sys::RichDocument& document() const { return document_; }
+
+    const std::string& text() const { return edit_.text; }
+    void setText(std::string value);
+    bool locked() const { return locked_; }
+    void setLocked(bool value) { assign(locked_, value, Property::Locked); }
+    int selStart() const { return edit_.selStart; }
+    int selLength() const { return edit_.selLength; }
+    std::string selText() const { return edit_.selText(); }
+    void setSelStart(int value);
+    void setSelLength(int value);
+
+    // Prints the text on the printer's pages, word-wrapped to the page
+    // width within one-inch margins, starting new pages as they fill.
+    void print(draw::Printer& printer) const;
+
+    std::function<void()> onChange;
+
+    bool userSelect(int start, int length);
+
+  private:
+    void store(EditState next, Origin origin, bool fireChange);
+
+    std::string fileName_;
+    sys::RichDocument document_;
+    EditState edit_;
+    bool locked_ = false;
+};
+
+}  // namespace tavora::ui

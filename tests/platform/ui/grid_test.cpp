@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/basic/error.h"
+#include "platform/db/database.h"
+#include "platform/ui/testing/scripted_host.h"
+#include "platform/ui/ui.h"
+
+namespace tavora::ui {
+namespace {
+
+// A day's recorded foods shown in a grid through a data control.
+class frmDay : public Form {
+  public:
+    frmDay() : Form("frmDay", FormKind::MdiChild) {
+        grdRecView.addColumn("Food Name", "Notes");
+        grdRecView.addColumn("Portions", "Servings");
+        grdRecView.addColumn("Calories", "Calories");
+        grdRecView.addColumn("MealID", "MealID");
+        grdRecView.setColumnVisible(3, false);
+        grdRecView.setColumnButton(1, true);
+        grdRecView.setColumnFormat(2, "##0.0");
+    }
+    DataControl& datRecView = add<DataControl>("datRecView");
+    Grid& grdRecView = add<Grid>("grdRecView");
+};
+
+class GridTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        db.execute(
+            "CREATE TABLE UserRecorder (Id INTEGER PRIMARY KEY, Notes TEXT, Servings DOUBLE, "
+            "Calories DOUBLE, MealID INTEGER)");
+        db.execute(
+            "INSERT INTO UserRecorder (Notes, Servings, Calories, MealID) VALUES "
+            "('Soup', 1, 120, 5), ('Toast', 2, 160.25, 1), ('Tea', 1, NULL, 1), ('Apple', 1, 80, "
+            "3)");
+        f.datRecView.setDatabase(&db);
+        f.datRecView.setRecordSource("SELECT * FROM UserRecorder ORDER BY MealID, Id");
+        f.grdRecView.setDataSource(&f.datRecView);
+        f.datRecView.refresh();
+    }
+    std::string column(const std::string& caption) {
+        std::string names;
+        const int c = f.grdRecView.columnNamed(caption);
+        for (int r = 0; r < f.grdRecView.rowCount(); ++r) {
+            names += f.grdRecView.cellText(r, c) + ";";
+        }
+        return names;
+    }
+    db::Database db = db::Database::openInMemory();
+    testing::ScriptedHost host;
+    frmDay f;
+};
+
+TEST_F(GridTest, ShowsTheRowsOfItsDataControlWithFormattedCells) {
+    Grid& g = f.grdRecView;
+    EXPECT_EQ(g.rowCount(), 4);
+    EXPECT_EQ(column("Food Name"), "Toast;Tea;Apple;Soup;");
+    EXPECT_EQ(column("calories"), "160.3;;80.0;120.0;") << "captions ignore case; Null shows empty";
+    EXPECT_EQ(g.row(), 0);
+
+    try {
+        (void)g.columnNamed("Fat grams");
+        FAIL() << "no error";
+    } catch (const basic::Error& e) {
+        EXPECT_EQ(e.number(), 9);
+    }
+}
+
+TEST_F(GridTest, CellWritesGoThroughToTheirRowAndKeepTheCurrentRow) {
+    Grid& g = f.grdRecView;
+    g.setRow(2);
+    std::string events;
+    g.onAfterColUpdate = [&](int c) { events += "AfterColUpdate" + std::to_string(c) + " "; };
+    g.onBeforeUpdate = [&](bool&) { events += "BeforeUpdate "; };
+    g.onAfterUpdate = [&] { events += "AfterUpdate "; };
+
+    EXPECT_TRUE(g.setCellValue(0, g.columnNamed("Portions"), 2.5));
+    EXPECT_EQ(db.scalar("SELECT Servings FROM UserRecorder WHERE Notes = 'Toast'").toDouble(), 2.5);
+    EXPECT_EQ(events, "AfterColUpdate1 BeforeUpdate AfterUpdate ");
+    EXPECT_EQ(g.row(), 2);
+    EXPECT_EQ(f.datRecView.recordset()["Notes"].toText(), "Apple")
+        << "the recordset stays on the grid's current row";
+
+    EXPECT_TRUE(g.userEditCell(3, 1, "0.5"));
+    EXPECT_EQ(db.scalar("SELECT Servings FROM UserRecorder WHERE Notes = 'Soup'").toDouble(), 0.5);
+    EXPECT_EQ(g.columnValue(1).toDouble(), 0.5) << "the user's edit made that row current";
+}
+
+TEST_F(GridTest, BeforeUpdateCanRefuseTheWrite) {
+    Grid& g = f.grdRecView;
+    g.onBeforeUpdate = [](bool& cancel) { cancel = true; };
+    EXPECT_FALSE(g.setCellValue(0, 1, 9));
+    EXPECT_EQ(db.scalar("SELECT Servings FROM UserRecorder WHERE Notes = 'Toast'").toDouble(), 2);
+}
+
+TEST_F(GridTest, SelectedRowsAreBookmarksThatDeleteExactlyThoseRows) {
+    Grid& g = f.grdRecView;
+    int selChanges = 0;
+    g.onSelChange = [&] { ++selChanges; };
+    host.click(g);
+    g.userSelectRow(0);
+    g.userSelectRow(2, true);
+    g.userSelectRow(3, true);
+    g.userSelectRow(3, true);  // a second Ctrl+click takes it out again
+    EXPECT_EQ(selChanges, 4);
+    ASSERT_EQ(g.selBookmarks().size(), 2u);
+    EXPECT_TRUE(g.isSelected(2));
+    EXPECT_FALSE(g.isSelected(3));
+
+    db::Recordset& rs = f.datRecView.recordset();
+    for (const db::Bookmark& mark : g.selBookmarks()) {
+        rs.setBookmark(mark);
+        rs.remove();
+    }
+    g.clearSelection();
+    f.datRecView.refresh();
+    EXPECT_EQ(column("Food Name"), "Tea;Soup;");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM UserRecorder").toInteger(), 2);
+}
+
+TEST_F(GridTest, CurrentCellFollowsTheUserWithRowColChange) {
+    Grid& g = f.grdRecView;
+    std::vector<std::pair<int, int>> changes;
+    g.onRowColChange = [&](int lastRow, int lastCol) { changes.emplace_back(lastRow, lastCol); };
+    g.userSetCell(2, 1);
+    g.userSetCell(2, 1);
+    g.setRow(3);
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{0, 0}, {2, 1}}));
+    EXPECT_EQ(f.datRecView.recordset()["Notes"].toText(), "Soup");
+}
+
+TEST_F(GridTest, CellButtonsAndLockedColumns) {
+    Grid& g = f.grdRecView;
+    std::vector<int> buttons;
+    g.onButtonClick = [&](int c) { buttons.push_back(c); };
+    EXPECT_TRUE(g.userButtonClick(1, 1));
+    EXPECT_FALSE(g.userButtonClick(1, 0)) << "the Food Name column has no buttons";
+    EXPECT_EQ(buttons, std::vector<int>{1});
+    EXPECT_EQ(g.row(), 1);
+
+    g.setColumnLocked(0, true);
+    EXPECT_FALSE(g.userEditCell(1, 0, "Coffee"));
+    EXPECT_EQ(g.cellText(1, 0), "Tea");
+}
+
+TEST_F(GridTest, GridWithoutColumnsTakesTheFieldsOfARecordset) {
+    Form other("frmPlain");
+    Grid& g = other.add<Grid>("grd");
+    db::Recordset rs = db.openRecordset("SELECT Notes, MealID FROM UserRecorder ORDER BY Id",
+                                        db::RecordsetType::Snapshot);
+    g.setRecordset(&rs);
+    ASSERT_EQ(g.columnCount(), 2);
+    EXPECT_EQ(g.column(1).caption, "MealID");
+    EXPECT_EQ(g.cellText(0, 0), "Soup");
+    EXPECT_THROW(g.setCellValue(0, 0, "Broth"), basic::Error) << "a snapshot is read-only";
+    EXPECT_EQ(g.cellText(0, 0), "Soup");
+}
+
+}  // namespace
+}  // namespace tavora::ui
