@@ -41,6 +41,7 @@ class Canvas {
   public:
     // A surface of widthTwips by heightTwips; twipsPerPixel sizes one pixel
     // of the device (15 for a 96-dpi screen, 2.4 for a 600-dpi printer).
+    // A size below one twip counts as one twip.
     explicit Canvas(double widthTwips = 0, double heightTwips = 0, double twipsPerPixel = 15.0);
     Canvas(double widthTwips, double heightTwips, double twipsPerPixel, Fonts& fonts);
 
@@ -56,8 +57,9 @@ class Canvas {
     ScaleMode scaleMode() const { return scaleMode_; }
     void setScaleMode(ScaleMode mode);  // User keeps the present mapping
     // Scale (x1, y1)-(x2, y2): the top-left corner becomes (x1, y1) and the
-    // bottom-right (x2, y2); the mode becomes User.  Without arguments: twips.
+    // bottom-right (x2, y2); the mode becomes User.  Equal corners raise error 5.
     void setScale(double x1, double y1, double x2, double y2);
+    // Back to twips from the top-left corner (Scale without arguments).
     void resetScale();
     double scaleLeft() const { return scale_.left; }
     double scaleTop() const { return scale_.top; }

@@ -82,6 +82,11 @@ TEST_F(CanvasScaleTest, ChangingTheScaleKeepsThePenOnTheSameSpot) {
     EXPECT_NEAR(page.currentY(), 2.0, 1e-9);
     page.setScale(100, 100, 200, 200);
     EXPECT_NEAR(page.currentX(), 100 + 100 * 1440 / pageWidth, 1e-9);
+    page.resetScale();
+    EXPECT_EQ(page.scaleMode(), ScaleMode::Twips);
+    EXPECT_DOUBLE_EQ(page.scaleLeft(), 0);
+    EXPECT_DOUBLE_EQ(page.scaleWidth(), pageWidth);
+    EXPECT_NEAR(page.currentX(), 1440, 1e-9);
 }
 
 TEST_F(CanvasScaleTest, ScalePropertiesMakeAUserScaleAndRefuseAZeroExtent) {
