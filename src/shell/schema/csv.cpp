@@ -75,7 +75,8 @@ CsvTable parseCsv(std::string_view text) {
     for (std::size_t i = 1; i < lines.size(); ++i) {
         auto fields = splitFields(lines[i]);
         if (fields.size() != table.header.size())
-            throw basic::Error(kBadData, "Data line does not match its header: " + std::string(lines[i]));
+            throw basic::Error(kBadData,
+                               "Data line does not match its header: " + std::string(lines[i]));
         table.rows.push_back(std::move(fields));
     }
     return table;

@@ -38,9 +38,9 @@ void copyNewFile(const fs::path& from, const fs::path& to) {
     if (error) {
         std::error_code ignored;
         fs::remove(partial, ignored);
-        throw basic::Error(basic::err::PathFileAccessError,
-                           "Cannot copy " + from.string() + " to " + to.string() + ": " +
-                               error.message());
+        throw basic::Error(
+            basic::err::PathFileAccessError,
+            "Cannot copy " + from.string() + " to " + to.string() + ": " + error.message());
     }
 }
 
@@ -58,9 +58,9 @@ std::vector<fs::path> installDataFolder(const fs::path& dataFolder, const fs::pa
     std::error_code error;
     fs::create_directories(dataFolder, error);
     if (error)
-        throw basic::Error(basic::err::PathNotFound,
-                           "Cannot make the data folder " + dataFolder.string() + ": " +
-                               error.message());
+        throw basic::Error(
+            basic::err::PathNotFound,
+            "Cannot make the data folder " + dataFolder.string() + ": " + error.message());
 
     std::vector<fs::path> made;
     const auto makeWhenMissing = [&](const fs::path& name, auto&& make) {
@@ -70,10 +70,12 @@ std::vector<fs::path> installDataFolder(const fs::path& dataFolder, const fs::pa
         make(path);
         made.push_back(path);
     };
-    makeWhenMissing(kSettingsFile, [](const fs::path& path) { writeNewFile(path, firstRunSettingsText()); });
+    makeWhenMissing(kSettingsFile,
+                    [](const fs::path& path) { writeNewFile(path, firstRunSettingsText()); });
     makeWhenMissing(fileName(DatabaseKind::Food),
                     [&](const fs::path& path) { copyNewFile(foodDatabase, path); });
-    for (const auto kind : {DatabaseKind::Profiles, DatabaseKind::Recipes, DatabaseKind::MedCheckTemplate})
+    for (const auto kind :
+         {DatabaseKind::Profiles, DatabaseKind::Recipes, DatabaseKind::MedCheckTemplate})
         makeWhenMissing(fileName(kind),
                         [kind](const fs::path& path) { createDatabaseFile(path, kind).close(); });
     return made;

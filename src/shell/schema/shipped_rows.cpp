@@ -61,8 +61,8 @@ void insertTable(db::Database& database, std::string_view table, const CsvTable&
         columns += (columns.empty() ? "" : ", ") + db::quoteIdentifier(name);
         marks += marks.empty() ? "?" : ", ?";
     }
-    const auto sql = "INSERT INTO " + db::quoteIdentifier(table) + " (" + columns + ") VALUES (" +
-                     marks + ")";
+    const auto sql =
+        "INSERT INTO " + db::quoteIdentifier(table) + " (" + columns + ") VALUES (" + marks + ")";
     for (const auto& row : rows.rows) {
         db::Params params;
         for (const auto& field : row)

@@ -79,7 +79,10 @@ def build(output, source_dir, food_list, nutrients):
         count = insert_foods(connection, food_list, nutrients)
         connection.execute("COMMIT")
         connection.execute("VACUUM")
-    finally:
         connection.close()
-    os.replace(partial, output)
+        os.replace(partial, output)
+    except BaseException:
+        connection.close()
+        partial.unlink(missing_ok=True)
+        raise
     return count
