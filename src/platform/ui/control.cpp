@@ -19,6 +19,18 @@ void Control::changed(Property property, Origin origin) {
     }
 }
 
+void Control::setContainer(Control* container) {
+    for (const Control* c = container; c != nullptr; c = c->container()) {
+        if (c == this) {
+            throw basic::Error(5, "Invalid procedure call or argument");
+        }
+    }
+    if (container != nullptr && (!container->isContainer() || &container->form() != form_)) {
+        throw basic::Error(5, "Invalid procedure call or argument");
+    }
+    assign(container_, container, Property::Container);
+}
+
 void Control::setLeft(double value) {
     assign(left_, value, Property::Left);
 }

@@ -82,6 +82,9 @@ class Control {
     bool inArray() const { return index_ >= 0; }
     Form& form() const { return *form_; }
     Control* container() const { return container_; }
+    // Moves the control into another container (nullptr: the form); the
+    // container must hold controls (error 5 otherwise).
+    void setContainer(Control* container);
     // Frames, 3-D panels and picture boxes hold other controls.
     virtual bool isContainer() const { return false; }
     // The one control of its kind that receives focus and keys; labels,

@@ -174,6 +174,10 @@ class Form {
                       double scaleHeight);
     void userWindowState(WindowState value);
     void userPaint();
+    bool userClick();
+    bool userMouseDown(const MouseEventArgs& args);
+    bool userMouseMove(const MouseEventArgs& args);
+    bool userMouseUp(const MouseEventArgs& args);
     bool userEnter();   // presses the Default button; false without one
     bool userEscape();  // presses the Cancel button; false without one
 

@@ -59,8 +59,10 @@ void Forms::destroyedForm(Form& form) {
 }
 
 Forms& forms() {
-    static Forms registry;
-    return registry;
+    // Never destroyed: forms may still be alive while other statics go away
+    // at exit.
+    static Forms* registry = new Forms;
+    return *registry;
 }
 
 bool isFormLoaded(std::string_view name) {

@@ -8,8 +8,8 @@ namespace tavora::ui {
 namespace {
 
 std::vector<Observer*>& observers() {
-    static std::vector<Observer*> list;
-    return list;
+    static auto* list = new std::vector<Observer*>;  // outlives every form
+    return *list;
 }
 
 // Observers may remove themselves while being told, so walk a copy.

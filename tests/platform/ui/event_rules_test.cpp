@@ -52,6 +52,12 @@ std::vector<EventRuleCase> eventRuleCases() {
              c.onClick = [&n] { ++n; };
              return {[&c] { c.setListIndex(0); }, [&c] { c.setListIndex(1); }};
          }},
+        {"ComboTextFiresChange",
+         [](Form& f, int& n) -> Setters {
+             auto& c = f.add<ComboBox>("cbo");
+             c.onChange = [&n] { ++n; };
+             return {[&c] { c.setText("Type in food name"); }, [&c] { c.setText("Oats"); }};
+         }},
         {"ListBoxListIndexFiresClick",
          [](Form& f, int& n) -> Setters {
              auto& c = f.add<ListBox>("lst");

@@ -54,6 +54,20 @@ TEST(PictureBox, HoldsControlsThatHideAndDisableWithIt) {
     EXPECT_FALSE(txt.userType("1"));
 }
 
+TEST(Containers, MovingAnOptionIntoAFrameMovesItIntoThatGroup) {
+    Form f("frmMove");
+    auto& fra = f.add<Frame>("fra");
+    auto& a = f.add<OptionButton>("optA");
+    auto& b = f.add<OptionButton>("optB");
+    auto& lbl = f.add<Label>("lbl");
+    a.setValue(true);
+    b.setContainer(&fra);
+    b.setValue(true);
+    EXPECT_TRUE(a.value()) << "b is in another group now";
+    EXPECT_THROW(a.setContainer(&lbl), basic::Error) << "a label holds no controls";
+    EXPECT_THROW(fra.setContainer(&fra), basic::Error);
+}
+
 class TempRtf : public ::testing::Test {
   protected:
     void SetUp() override {
