@@ -77,9 +77,9 @@ FormView::FormView(ui::Form& form, Renderer& renderer, QMdiArea* mdiParent)
     applyFlags();
     update(ui::Property::Caption, ui::Origin::Code);
     applyBackColor();
+    rebuildMenus();  // before the geometry: the menu bar takes its height
     applyGeometry();
     applyPointer();
-    rebuildMenus();
 }
 
 FormView::~FormView() {
@@ -118,6 +118,9 @@ void FormView::hide() {
 }
 
 void FormView::activate() {
+    if (applying_ || window_->isActiveWindow()) {
+        return;  // already in front: asking again would bounce between windows
+    }
     ApplyingScope scope(applying_);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window_.data())) {
         if (sub->mdiArea() != nullptr) {
@@ -337,6 +340,7 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::WindowActivate:
             if (!applying_) {
+                ApplyingScope scope(applying_);
                 renderer_.userInput([this] { form_.userActivate(); });
             }
             break;
@@ -365,10 +369,10 @@ QAction* FormView::actionFor(ui::MenuItem& item, QMenu* into) {
     if (item.isSeparator()) {
         action = into != nullptr ? into->addSeparator() : menuBar_->addSeparator();
     } else if (item.hasItems()) {
-        auto* menu = new QMenu(toQString(item.caption()));
+        auto* menu = new QMenu(toQString(item.caption()),
+                               into != nullptr ? static_cast<QWidget*>(into) : menuBar_);
         addMenuItems(menu, item);
         action = into != nullptr ? into->addMenu(menu) : menuBar_->addMenu(menu);
-        menu->setParent(into != nullptr ? static_cast<QWidget*>(into) : menuBar_);
     } else {
         action = into != nullptr ? into->addAction(toQString(item.caption()))
                                  : menuBar_->addAction(toQString(item.caption()));
