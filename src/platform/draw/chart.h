@@ -52,8 +52,9 @@ class Chart {
     // Style
     void setSymbols(bool on) { symbols_ = on; }
     bool symbols() const { return symbols_; }
-    // Values written beside the points in a number pattern ("###.##");
-    // the empty pattern writes none.
+    // Values written above the points in a number pattern ("###.##");
+    // the empty pattern writes none.  A label that would overlap the one
+    // before, or repeat its text, is left out.
     void setDataLabelFormat(std::string pattern) { dataLabelFormat_ = std::move(pattern); }
     const std::string& dataLabelFormat() const { return dataLabelFormat_; }
     void setMeanLine(bool on) { meanLine_ = on; }
@@ -71,7 +72,8 @@ class Chart {
 
     // Value axis: with a fixed scale it runs from the minimum to the maximum
     // (a maximum not above the minimum is taken as the minimum + 1); without,
-    // it is fitted to the values, 0 and the limit lines.
+    // it is fitted to the drawn values and the limit lines, rounded out to
+    // whole steps of 1, 2 or 5 times a power of ten.
     void setYAxisMin(double value) { yMin_ = value; }
     double yAxisMin() const { return yMin_; }
     void setYAxisMax(double value) { yMax_ = value; }

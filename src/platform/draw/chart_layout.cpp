@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/basic/format.h"
 #include "platform/draw/chart.h"
@@ -27,25 +28,26 @@ std::pair<double, double> Chart::valueRange() const {
     if (fixedScale_) {
         return {yMin_, yMax_ > yMin_ ? yMax_ : yMin_ + 1};
     }
-    double low = 0;
-    double high = 0;
+    std::vector<double> shown;
     for (int set = 1; set <= setCount(); ++set) {
         for (const auto& [point, value] : drawnPoints(set)) {
-            low = std::min(low, value);
-            high = std::max(high, value);
+            shown.push_back(value);
         }
     }
     for (const auto& limit : {highLimit_, lowLimit_}) {
         if (limit) {
-            low = std::min(low, *limit);
-            high = std::max(high, *limit);
+            shown.push_back(*limit);
         }
     }
-    if (high <= low) {
-        high = low + 1;
+    if (shown.empty()) {
+        return {0, 1};
     }
+    const auto [lowest, highest] = std::minmax_element(shown.begin(), shown.end());
+    const double low = *lowest;
+    const double high = *highest > low ? *highest : low + 1;
+    // Rounded out to whole steps; a value a hair beyond a step counts as on it.
     const double step = niceStep(high - low);
-    return {std::floor(low / step) * step, std::ceil(high / step) * step};
+    return {std::floor(low / step + 1e-9) * step, std::ceil(high / step - 1e-9) * step};
 }
 
 double Chart::Layout::xOf(int point) const {

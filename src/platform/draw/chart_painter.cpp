@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/basic/format.h"
 #include "platform/draw/chart.h"
@@ -244,16 +245,17 @@ class ChartPainter {
         canvas_.setFillStyle(FillStyle::Transparent);
     }
 
-    // Each value above its point; a label that would overlap the one before
-    // is left out.
+    // Each value above its point; a label that would overlap the one before,
+    // or repeat its text, is left out.
     void dataLabels(const std::vector<std::pair<int, double>>& points, Color color) {
         canvas_.setFont(labelFont);
         double freeFrom = std::numeric_limits<double>::lowest();
+        std::string previous;
         for (const auto& [point, value] : points) {
             const std::string text = basic::format(value, chart_.dataLabelFormat());
             const double textWidth = canvas_.textWidth(text);
             const double x = area_.xOf(point) - textWidth / 2;
-            if (x >= freeFrom) {
+            if (x >= freeFrom && text != std::exchange(previous, text)) {
                 printAt(x, area_.yOf(value) - labelHeight_ - units_.y(symbolRadius), text, color);
                 freeFrom = x + textWidth + units_.x(padding / 2);
             }

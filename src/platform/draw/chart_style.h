@@ -22,7 +22,7 @@ inline const FontSpec axisTitleFont{"Arial", 7, true};
 inline const FontSpec labelFont{"Arial", 7};
 
 inline constexpr Color axisColor = colors::Black;
-inline constexpr Color limitColor = rgb(255, 0, 0);
+inline constexpr Color limitColor = rgb(255, 128, 0);  // apart from every set look
 
 // Twips to a canvas's units along each axis.
 struct Units {

@@ -160,6 +160,9 @@ TEST_F(ChartTest, DataLabelsSymbolsAndThickLines) {
     for (const char* text : {"150.0", "148.0", "151.0", "140.0"}) {
         EXPECT_TRUE(hasText(list, text)) << text;
     }
+    // The level target is labelled once, not at every point.
+    const auto all = texts(list);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "140.0"), 1);
     // Weights (zero left out) as filled circles, targets as boxes beside the chart's frame.
     const auto circles = itemsOf<Circle>(list);
     EXPECT_EQ(circles.size(), 4u);
@@ -177,16 +180,16 @@ TEST_F(ChartTest, DataLabelsSymbolsAndThickLines) {
     EXPECT_NE(circles.front().pen.color, itemsOf<Box>(list).back().pen.color);
 }
 
-TEST(ChartAxisTest, AnAutomaticAxisTakesInTheValuesAndZero) {
+TEST(ChartAxisTest, AnAutomaticAxisFitsTheDrawnValuesInWholeSteps) {
     struct Case {
         std::vector<double> values;
         double min, max, step;
     };
     const Case cases[] = {
-        {{3, 37, 12}, 0, 40, 10},
-        {{-4, 7}, -5, 10, 5},
-        {{0.2, 0.45}, 0, 0.5, 0.1},
-        {{0, 0}, 0, 1, 0.2},
+        {{3, 37, 12}, 0, 40, 10},        {{-4, 7}, -5, 10, 5},
+        {{0.2, 0.45}, 0.2, 0.45, 0.05},  {{148, 151}, 148, 151, 1},
+        {{150, 148.5}, 148.5, 150, 0.5}, {{0, 0}, 0, 1, 0.2},
+        {{140, 140}, 140, 141, 0.2},
     };
     Fonts fonts;
     Canvas screen(9000, 5000, 15, fonts);
