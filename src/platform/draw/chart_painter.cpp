@@ -17,7 +17,7 @@ namespace {
 // Set looks: a colour per look number, none of them white or pale.
 constexpr std::array<Color, 12> lookColors = {rgb(200, 0, 0),   rgb(0, 0, 160),   rgb(0, 128, 0),
                                               rgb(160, 0, 160), rgb(0, 128, 128), rgb(128, 64, 0),
-                                              rgb(0, 0, 0),     rgb(255, 102, 0), rgb(0, 0, 255),
+                                              rgb(0, 0, 0),     rgb(0, 160, 255), rgb(0, 0, 255),
                                               rgb(128, 128, 0), rgb(64, 64, 64),  rgb(255, 0, 255)};
 
 Color lookColor(int look) {
