@@ -32,14 +32,22 @@ db::Database& DataControl::database() {
 }
 
 void DataControl::refresh() {
-    db::Database& db = database();
+    const auto tellBound = [this] {
+        const std::vector<DataBound*> bound = bound_;
+        for (DataBound* control : bound) {
+            control->dataRefreshed();
+        }
+    };
     recordset_.reset();
-    recordset_.emplace(db.openRecordset(recordSource_, recordsetType_));
-    changed(Property::Data);
-    const std::vector<DataBound*> bound = bound_;
-    for (DataBound* control : bound) {
-        control->dataRefreshed();
+    try {
+        db::Database& db = database();
+        recordset_.emplace(db.openRecordset(recordSource_, recordsetType_));
+    } catch (...) {
+        tellBound();  // they show no rows rather than rows of a closed recordset
+        throw;
     }
+    changed(Property::Data);
+    tellBound();
     raise(onReposition);
 }
 

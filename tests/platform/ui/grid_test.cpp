@@ -146,6 +146,14 @@ TEST_F(GridTest, CellButtonsAndLockedColumns) {
     EXPECT_EQ(g.cellText(1, 0), "Tea");
 }
 
+TEST_F(GridTest, AFailedRefreshLeavesTheGridEmptyNotStale) {
+    f.datRecView.setRecordSource("SELECT * FROM NoSuchTable");
+    EXPECT_THROW(f.datRecView.refresh(), basic::Error);
+    EXPECT_EQ(f.grdRecView.rowCount(), 0);
+    EXPECT_EQ(f.grdRecView.row(), -1);
+    EXPECT_THROW((void)f.grdRecView.cellValue(0, 0), basic::Error);
+}
+
 TEST_F(GridTest, GridWithoutColumnsTakesTheFieldsOfARecordset) {
     Form other("frmPlain");
     Grid& g = other.add<Grid>("grd");
