@@ -32,7 +32,7 @@ TEST_F(SampleForm, GreetsTheTypedNameWithoutItsDigits) {
     host.type(form->txtName, "Ann3");
     EXPECT_EQ(form->txtName.text(), "Ann");
     host.expectMessage("Hello, Ann!");
-    host.pressEnter(*form);
+    host.type(form->txtName, "\r");
     ASSERT_EQ(host.messages().size(), 1u);
     EXPECT_EQ(host.messages()[0].box.icon, Icon::Information);
     EXPECT_EQ(host.messages()[0].box.title, "Tavora");

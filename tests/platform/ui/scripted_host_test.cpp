@@ -111,6 +111,32 @@ TEST(ScriptedHost, ClickSendsMouseDownUpThenClick) {
     EXPECT_EQ(log, "down1 up click dbl down2 ");
 }
 
+TEST(ScriptedHost, TypingSendsKeyDownKeyPressAndKeyUpAndEnterPressesTheDefaultButton) {
+    ScriptedHost host;
+    Form f("frmTyping");
+    auto& txt = f.add<TextBox>("txt");
+    auto& ok = f.add<CommandButton>("cmdOK");
+    std::string log;
+    txt.onKeyDown = [&](int& code, int shift) {
+        log += "down" + std::to_string(code) + (shift ? "s " : " ");
+    };
+    txt.onKeyPress = [&](int& key) { log += "press" + std::to_string(key) + " "; };
+    txt.onChange = [&] { log += "change "; };
+    txt.onKeyUp = [&](int& code, int) { log += "up" + std::to_string(code) + " "; };
+    ok.onClick = [&] { log += "ok "; };
+
+    host.type(txt, "aB.");
+    EXPECT_EQ(log, "down65 press97 change up65 down66s press66 change up66 press46 change ");
+    log.clear();
+    host.type(txt, "\r");
+    EXPECT_EQ(log, "down13 press13 up13 ") << "no default button: the box hears Enter";
+    log.clear();
+    ok.setDefault(true);
+    host.type(txt, "\n");
+    EXPECT_EQ(log, "ok ");
+    EXPECT_EQ(txt.text(), "aB.");
+}
+
 TEST(ScriptedHost, ServicesAreRecorded) {
     ScriptedHost host;
     host.answerPrinterSetup(false).answerPrintDialog(std::nullopt);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <utility>
 
 #include "platform/ui/form.h"
 #include "platform/ui/list_controls.h"
@@ -38,6 +40,23 @@ Answer defaultAnswer(const MessageBox& box) {
         default:
             return first[buttons];
     }
+}
+
+// The key code and shift state of a typed character, for KeyDown and KeyUp;
+// nothing for characters without a key of their own here.
+std::optional<std::pair<int, int>> keyOf(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isupper(u)) {
+        return std::pair{static_cast<int>(u), shift::Shift};
+    }
+    if (std::islower(u)) {
+        return std::pair{std::toupper(u), 0};
+    }
+    if (std::isdigit(u) || u == key::Space || u == key::Return || u == key::Back || u == key::Tab ||
+        u == key::Escape) {
+        return std::pair{static_cast<int>(u), 0};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -217,16 +236,38 @@ void ScriptedHost::requireUsable(const Control& control, const std::string& acti
     }
 }
 
+void ScriptedHost::typeKeys(Control& control, const std::string& keys, bool multiLine,
+                            const std::function<void(const std::string&)>& typeOne) {
+    requireUsable(control, "type into");
+    control.userFocus();
+    for (char c : keys) {
+        if (c == '\n') {
+            c = static_cast<char>(key::Return);
+        }
+        // Enter and Esc go to the form's default and cancel buttons first.
+        if (c == key::Return && !multiLine && control.form().userEnter()) {
+            continue;
+        }
+        if (c == key::Escape && control.form().userEscape()) {
+            continue;
+        }
+        const auto code = keyOf(c);
+        if (code) {
+            control.userKeyDown(code->first, code->second);
+        }
+        typeOne(std::string(1, c));
+        if (code) {
+            control.userKeyUp(code->first, code->second);
+        }
+    }
+}
+
 void ScriptedHost::type(TextBox& box, const std::string& keys) {
-    requireUsable(box, "type into");
-    box.userFocus();
-    box.userType(keys);
+    typeKeys(box, keys, box.multiLine(), [&](const std::string& one) { box.userType(one); });
 }
 
 void ScriptedHost::type(ComboBox& box, const std::string& keys) {
-    requireUsable(box, "type into");
-    box.userFocus();
-    box.userType(keys);
+    typeKeys(box, keys, false, [&](const std::string& one) { box.userType(one); });
 }
 
 void ScriptedHost::click(Control& control) {

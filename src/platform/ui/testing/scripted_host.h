@@ -74,6 +74,10 @@ class ScriptedHost : public Host {
     void setClipboard(std::string text) { clipboard_ = std::move(text); }
 
     // --- the user ----------------------------------------------------------
+    // Types `keys` into a box that takes the focus: per key KeyDown (for keys
+    // with a key code), KeyPress and the edit with its Change, KeyUp.  Enter
+    // ("\r" or "\n") presses the form's default button when it has one (a
+    // multi-line box takes it as a new line), Esc its cancel button.
     void type(TextBox& box, const std::string& keys);
     void type(ComboBox& box, const std::string& keys);
     void click(Control& control);
@@ -108,6 +112,8 @@ class ScriptedHost : public Host {
 
   private:
     void fail(const std::string& what);
+    void typeKeys(Control& control, const std::string& keys, bool multiLine,
+                  const std::function<void(const std::string&)>& typeOne);
     void requireUsable(const Control& control, const std::string& action);
 
     struct ExpectedMessage {
