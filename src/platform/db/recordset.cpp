@@ -64,6 +64,7 @@ Recordset::Recordset(std::shared_ptr<detail::Connection> connection, RecordsetTy
     position_ = 0;
 }
 
+Recordset::Recordset() : type_(RecordsetType::Snapshot) {}
 Recordset::Recordset(Recordset&&) noexcept = default;
 Recordset& Recordset::operator=(Recordset&&) noexcept = default;
 Recordset::~Recordset() = default;
@@ -72,6 +73,10 @@ detail::Connection& Recordset::live() const {
     if (!connection_ || !connection_->isOpen())
         throw Error(err::ObjectClosed, "The recordset or its database is closed");
     return *connection_;
+}
+
+bool Recordset::isOpen() const {
+    return connection_ && connection_->isOpen();
 }
 
 void Recordset::close() {
@@ -298,6 +303,21 @@ Bookmark Recordset::lastModified() const {
     if (!lastModified_)
         noCurrentRecord();
     return Bookmark(*lastModified_);
+}
+
+const Variant& Recordset::valueAt(int position, int column) const {
+    live();
+    if (position < 0 || position >= recordCount())
+        throw Error(err::InvalidArgument, "Invalid position " + std::to_string(position));
+    fieldName(column);
+    return rows_[static_cast<std::size_t>(position)].values[static_cast<std::size_t>(column)];
+}
+
+Bookmark Recordset::bookmarkAt(int position) const {
+    live();
+    if (position < 0 || position >= recordCount())
+        throw Error(err::InvalidArgument, "Invalid position " + std::to_string(position));
+    return Bookmark(rows_[static_cast<std::size_t>(position)].key);
 }
 
 // Fields --------------------------------------------------------------------

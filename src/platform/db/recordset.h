@@ -63,11 +63,13 @@ class Bookmark {
 // update without edit/addNew 3020; a unique index refusing the row 3022.
 class Recordset {
   public:
+    Recordset();  // closed: every operation raises 3420 until one is assigned
     Recordset(Recordset&&) noexcept;
     Recordset& operator=(Recordset&&) noexcept;
     ~Recordset();
 
     RecordsetType type() const { return type_; }
+    bool isOpen() const;
     void close();
     void requery();  // reads the rows again and moves to the first
 
@@ -85,6 +87,10 @@ class Recordset {
     Bookmark bookmark() const;               // 3021 with no current row
     void setBookmark(const Bookmark& mark);  // 3159 for a bookmark of no row here
     Bookmark lastModified() const;           // the row last added or changed here
+
+    // Any row by position without moving the current row (for grids).
+    const basic::Variant& valueAt(int position, int column) const;
+    Bookmark bookmarkAt(int position) const;
 
     // Fields
     int fieldCount() const { return static_cast<int>(fieldNames_.size()); }

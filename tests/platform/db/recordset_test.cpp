@@ -194,7 +194,10 @@ TEST_F(RecordsetTest, BookmarksReturnToRowsAndCompare) {
     rs.moveLast();
     const Bookmark last = rs.bookmark();
     EXPECT_NE(second, last);
-    EXPECT_EQ(second, second);
+    EXPECT_EQ(rs.bookmarkAt(1), second);
+    EXPECT_EQ(rs.valueAt(1, rs.fieldIndex("FoodName")).toText(), "apple pie");
+    EXPECT_EQ(rs["FoodCode"].toInteger(), 100004);  // reading a row by position does not move
+    EXPECT_EQ(errorNumberOf([&] { (void)rs.bookmarkAt(4); }), err::InvalidArgument);
     rs.setBookmark(second);
     EXPECT_EQ(rs["FoodCode"].toInteger(), 100002);
     EXPECT_EQ(rs.bookmark(), second);
@@ -298,7 +301,11 @@ TEST_F(RecordsetTest, RequeryReadsChangesMadeElsewhere) {
 }
 
 TEST_F(RecordsetTest, ClosedDatabaseMakesRecordsetsFail) {
+    Recordset unset;
+    EXPECT_FALSE(unset.isOpen());
+    EXPECT_EQ(errorNumberOf([&] { unset.moveFirst(); }), err::ObjectClosed);
     auto rs = db.openRecordset("NewFoodDes");
+    EXPECT_TRUE(rs.isOpen());
     db.close();
     EXPECT_EQ(errorNumberOf([&] { rs.moveNext(); }), err::ObjectClosed);
 }
