@@ -12,14 +12,14 @@ namespace tavora::testsupport {
 // program build (the new-profile wizard, the navigators ...): they only
 // record that they were opened.
 class StandInScreens {
-public:
+  public:
     ~StandInScreens();
     // Registers stand-ins under these names in the table of screen openers.
     void add(std::initializer_list<const char*> names);
     ui::Form& operator[](const std::string& name) { return *forms_.at(name); }
     bool shown(const std::string& name) const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<ui::Form>> forms_;
 };
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "mainwindow/frm_zlt_main.h"
 #include "mainwindow/main_menu_commands.h"
 #include "mainwindow/screens.h"
 #include "platform/db/database.h"
 #include "platform/db/food_link.h"
+#include "platform/db/maintenance.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/testing/scripted_host.h"
 #include "shell/bas_main.h"
@@ -30,7 +34,7 @@ std::string lowCostHash(const std::string& password) {
 }
 
 class StartupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testsupport::resetProgramState();
         mainwindow::kSplashPauseMilliseconds = 0;
@@ -177,6 +181,7 @@ TEST_F(StartupTest, CancelledPasswordLeavesNoProfileAndShowsTheChooser) {
 
 TEST_F(StartupTest, PlainTextPasswordOfOlderDataIsHashedAtTheFirstSignIn) {
     const auto id = data.addProfile("Bo", "Lee", "old-pw");
+    data.addProfileRow(id, "2026-01-01", 2000, 180, 120, 170, 20);
     data.writeIniForProfile(std::to_string(id));
     host.expectModal("frmGetPassword", [this](ui::Form& form) {
         auto& prompt = static_cast<shell::frmGetPassword&>(form);
@@ -233,8 +238,8 @@ TEST_F(StartupTest, MissingDataFolderIsReportedByItsPath) {
 
 TEST_F(StartupTest, MissingDatabaseIsReportedByItsPath) {
     std::filesystem::remove(data.recipesPath());
-    host.expectMessage("Err:\t 3024\r\nText:\tCould not find file '" +
-                       data.recipesPath().string() + "'.");
+    host.expectMessage("Err:\t 3024\r\nText:\tCould not find file '" + data.recipesPath().string() +
+                       "'.");
     host.expectMessage("1 - MAIN\r\n");
     host.expectMessage("2   I am in the error routine -- ");
 
@@ -244,7 +249,7 @@ TEST_F(StartupTest, MissingDatabaseIsReportedByItsPath) {
 TEST_F(StartupTest, DamagedUserDatabaseIsRepairedAndStartUpGoesOn) {
     const auto id = data.addProfile("Ann", "Smith");
     data.addTarget(id, 208, 6);
-    data.damageProfilesIndex();
+    data.damageProfilesFreeList();
     data.writeIniForProfile("0");
 
     EXPECT_EQ(start().outcome, StartupOutcome::Running);
@@ -258,7 +263,27 @@ TEST_F(StartupTest, DamagedUserDatabaseIsRepairedAndStartUpGoesOn) {
     }
 }
 
+TEST_F(StartupTest, UnrepairableDatabaseEndsTheProgramAndStaysAsItWas) {
+    const std::string garbage = "this is no database at all";
+    std::ofstream(data.recipesPath(), std::ios::binary | std::ios::trunc) << garbage;
+    std::string engineText;
+    try {
+        db::repairAndCompact(data.recipesPath());
+    } catch (const basic::Error& error) {
+        engineText = error.description();
+    }
+    host.expectMessage("Err:\t 3049\r\nText:\t" + engineText);
+    host.expectMessage("Exiting Program");
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Ended);
+    ASSERT_EQ(host.messages().size(), 2u);
+    EXPECT_EQ(host.messages()[0].box.title, "Tavora - Exiting Program");
+    std::ifstream in(data.recipesPath(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+}
+
 TEST_F(StartupTest, FoodTablesFollowTheDataFolderWhenItMoves) {
+    data.addProfile("Ann", "Smith");
     ASSERT_EQ(start().outcome, StartupOutcome::Running);
     testsupport::resetProgramState();
     mainwindow::addScreens(shell::screens());
@@ -274,6 +299,7 @@ TEST_F(StartupTest, FoodTablesFollowTheDataFolderWhenItMoves) {
 }
 
 TEST_F(StartupTest, UpgradeAddsTheMissingColumnsOnceAndNotTwice) {
+    data.addProfile("Ann", "Smith");
     {
         auto before = db::Database::open(data.profilesPath());
         ASSERT_FALSE(before.columnExists("UserProfile", "PRTarget"));
@@ -283,7 +309,6 @@ TEST_F(StartupTest, UpgradeAddsTheMissingColumnsOnceAndNotTwice) {
         ASSERT_EQ(start().outcome, StartupOutcome::Running) << "run " << run;
         testsupport::resetProgramState();
         mainwindow::addScreens(shell::screens());
-        standIns.add({"frmIntakeTrackerNavigator"});
     }
     auto after = db::Database::open(data.profilesPath());
     int prTarget = 0;
@@ -309,6 +334,7 @@ struct BarCase {
 };
 
 TEST_F(StartupTest, BarLevelFollowsTheSetting) {
+    data.addProfile("Ann", "Smith");
     const BarCase cases[] = {{"Bars=4", 1}, {"bars=4", 1}, {"Bars=19", 2},
                              {"Bars=5", 2}, {"Bars=", 2},  {"", 2}};
     for (const auto& c : cases) {

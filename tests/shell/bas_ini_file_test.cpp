@@ -13,7 +13,7 @@ namespace tavora::shell {
 namespace {
 
 class IniFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testsupport::resetProgramState();
         gIniPath = data.iniPath();
@@ -48,8 +48,7 @@ TEST_F(IniFileTest, ReadsKeysWithTheEdgeCasesOfTheFormat) {
         {"[Mini]\nShowMiniDialog=True\n", "Mini", "Missing", "True", "True"},
         {"[Mini]\nShowMiniDialog=True\n", "Mini", "Missing", "", ""},
         {"[Mini]\nShowMiniDialog=True\n", "NoSuchSection", "ShowMiniDialog", "dflt", "dflt"},
-        {"[Popup]\nProfPopup=" + longValue + "\n", "Popup", "ProfPopup", "",
-         std::string(254, 'x')},
+        {"[Popup]\nProfPopup=" + longValue + "\n", "Popup", "ProfPopup", "", std::string(254, 'x')},
     };
     for (const auto& c : cases) {
         data.writeIni(c.file);
@@ -76,7 +75,8 @@ TEST_F(IniFileTest, WritesAddTheSectionAndReplaceValuesKeepingTheRest) {
     EXPECT_NE(basIniFile::writeKey("Intro", "ShowIntro", "False"), 0);
     EXPECT_EQ(basIniFile::readKey("UserID", "UserID"), "7");
     EXPECT_EQ(basIniFile::readKey("Intro", "ShowIntro"), "False");
-    EXPECT_EQ(fileText(), "; kept comment\r\n[Intro]\r\nShowIntro=False\r\n[UserID]\r\nUserID=7\r\n");
+    EXPECT_EQ(fileText(),
+              "; kept comment\r\n[Intro]\r\nShowIntro=False\r\n[UserID]\r\nUserID=7\r\n");
 }
 
 TEST_F(IniFileTest, FailedWriteGivesZeroAndShowsNothing) {

@@ -28,7 +28,7 @@ const std::string kWarning =
 // The databases of a data folder opened as the main window opens them, and a
 // main window with the two menu items the sign-in reads and writes.
 class SignInTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testsupport::resetProgramState();
         gIniPath = data.iniPath();
@@ -54,10 +54,13 @@ protected:
         frmGetProfile::showChooser();
         return *ui::forms().find<frmGetProfile>();
     }
-    void choose(frmGetProfile& chooser, const std::string& name) { host.choose(chooser.cboNames, name); }
+    void choose(frmGetProfile& chooser, const std::string& name) {
+        host.choose(chooser.cboNames, name);
+    }
     void signInAnn() {
-        host.expectMessage("The screen frmIntakeTrackerNavigator is not available in this "
-                           "version of Tavora yet.");
+        host.expectMessage(
+            "The screen frmIntakeTrackerNavigator is not available in this "
+            "version of Tavora yet.");
         auto& chooser = openChooser();
         choose(chooser, "Ann Smith");
         host.click(chooser.cmdLoad);
@@ -202,8 +205,7 @@ TEST_F(SignInTest, CancelWithNoProfileOpensTheProfilesNavigator) {
 
 TEST_F(SignInTest, NoProfileAtAllOpensTheWizardInsteadOfTheChooser) {
     gProfilesDb.execute("DELETE FROM Users");
-    host.expectMessage(
-        "The screen frmNewProfile is not available in this version of Tavora yet.");
+    host.expectMessage("The screen frmNewProfile is not available in this version of Tavora yet.");
     frmGetProfile::showChooser();
     auto* chooser = ui::forms().find<frmGetProfile>();
     ASSERT_NE(chooser, nullptr);

@@ -9,17 +9,21 @@ namespace tavora::schema {
 
 db::Database createDatabaseFile(const std::filesystem::path& path, DatabaseKind kind,
                                 bool withShippedRows) {
-    auto database = db::Database::create(path);
+    std::error_code ignored;
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+    db::Database database;
     try {
+        database = db::Database::create(path);
         auto transaction = database.transaction();
         createOrUpgrade(database, kind);
         if (withShippedRows)
             insertShippedRows(database, kind);
         transaction.commit();
     } catch (...) {
-        database.close();
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
+        if (!existed) {
+            database.close();
+            std::filesystem::remove(path, ignored);
+        }
         throw;
     }
     return database;

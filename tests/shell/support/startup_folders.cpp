@@ -22,8 +22,7 @@ namespace {
 std::filesystem::path freshRoot() {
     static std::atomic<int> counter{0};
     auto root = std::filesystem::temp_directory_path() /
-                ("tavora-startup-" + std::to_string(::getpid()) + "-" +
-                 std::to_string(counter++));
+                ("tavora-startup-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     return root;
@@ -69,16 +68,18 @@ void StartupFolders::writeIni(const std::string& text) const {
 }
 
 void StartupFolders::writeIniForProfile(const std::string& userId) const {
-    writeIni("[Popup]\r\nProfPopup=7\r\n[Bars]\r\nBars=19\r\n[Intro]\r\nShowIntro=False\r\n"
-             "[UserID]\r\nUserID=" +
-             userId + "\r\n[Mini]\r\nShowMiniDialog=False\r\n");
+    writeIni(
+        "[Popup]\r\nProfPopup=7\r\n[Bars]\r\nBars=19\r\n[Intro]\r\nShowIntro=False\r\n"
+        "[UserID]\r\nUserID=" +
+        userId + "\r\n[Mini]\r\nShowMiniDialog=False\r\n");
 }
 
 std::int32_t StartupFolders::addProfile(const std::string& first, const std::string& last,
                                         const std::string& storedPassword) const {
     auto profiles = openProfiles(*this);
-    profiles.execute("INSERT INTO Users (FirstName, LastName, Gender, Password) VALUES (?, ?, ?, ?)",
-                     {first, last, "F", storedPassword});
+    profiles.execute(
+        "INSERT INTO Users (FirstName, LastName, Gender, Password) VALUES (?, ?, ?, ?)",
+        {first, last, "F", storedPassword});
     return static_cast<std::int32_t>(profiles.lastInsertRowId());
 }
 
@@ -97,25 +98,28 @@ void StartupFolders::addTarget(std::int32_t userId, std::int32_t nutrCode, doubl
         {userId, nutrCode, level});
 }
 
-void StartupFolders::damageProfilesIndex() const {
-    std::int64_t page = 0;
+void StartupFolders::damageProfilesFreeList() const {
     std::int64_t pageSize = 0;
     {
         auto profiles = openProfiles(*this);
-        for (int i = 0; i < 200; ++i) {
-            profiles.execute("INSERT INTO UserNutrLvl (UserID, NutrCode, NutrLvl) VALUES (?, ?, ?)",
-                             {1000 + i, 200 + i, 1.0});
+        profiles.execute("CREATE TABLE Scratch (Filler TEXT)");
+        for (int i = 0; i < 100; ++i) {
+            profiles.execute("INSERT INTO Scratch (Filler) VALUES (?)", {std::string(900, 'x')});
         }
-        page = profiles
-                   .scalar("SELECT rootpage FROM sqlite_master WHERE name = "
-                           "'UserNutrLvl_NutrCode'")
-                   .toInteger();
+        profiles.execute("DROP TABLE Scratch");
         pageSize = profiles.scalar("PRAGMA page_size").toInteger();
     }
     std::fstream file(profilesPath(), std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp((page - 1) * pageSize);
-    const std::string garbage(static_cast<std::size_t>(pageSize), '\xff');
-    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    // The header names the first trunk page of the list of free pages; its
+    // first leaf entry is made to point far beyond the end of the file.
+    unsigned char trunkBytes[4] = {};
+    file.seekg(32);
+    file.read(reinterpret_cast<char*>(trunkBytes), 4);
+    const std::int64_t trunk = (std::int64_t{trunkBytes[0]} << 24) | (trunkBytes[1] << 16) |
+                               (trunkBytes[2] << 8) | trunkBytes[3];
+    const unsigned char badLeaf[8] = {0, 0, 0, 5, 0, 0x0f, 0x42, 0x3f};
+    file.seekp((trunk - 1) * pageSize + 4);
+    file.write(reinterpret_cast<const char*>(badLeaf), sizeof badLeaf);
 }
 
 void resetProgramState() {

@@ -13,7 +13,7 @@ namespace tavora::testsupport {
 // them: the user database as an older release left it (without PRTarget and
 // TargetDuration).  Removed again at the end.
 class StartupFolders {
-public:
+  public:
     StartupFolders();
     ~StartupFolders();
     StartupFolders(const StartupFolders&) = delete;
@@ -43,9 +43,9 @@ public:
                        double weight, double targetHR, double weightGoal, double targetBF) const;
     void addTarget(std::int32_t userId, std::int32_t nutrCode, double level) const;
 
-    // Overwrites the first page of an index of the user database with
-    // garbage: the file still opens but fails its check; its rows survive.
-    void damageProfilesIndex() const;
+    // Breaks the list of free pages of the user database: the file still
+    // opens but fails its check; its rows survive.
+    void damageProfilesFreeList() const;
 };
 
 // Puts the program's shared state back as it is when the program starts:
