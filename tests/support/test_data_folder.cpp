@@ -8,6 +8,7 @@
 #include "platform/sys/settings_file.h"
 #include "shell/schema/data_folder.h"
 #include "shell/schema/database_files.h"
+#include "shell/schema/schema.h"
 #include "support/fixture_foods.h"
 
 namespace tavora::testsupport {
@@ -83,6 +84,45 @@ void addRecipe(db::Database& recipes) {
     }
 }
 
+// The folder is built once per test program and copied for each test, so a
+// test pays for a few file copies only.
+class TemplateFolder {
+  public:
+    TemplateFolder() : root_(freshRoot()), folder_(schema::dataFolderUnder(root_)) {
+        fs::create_directories(folder_);
+        const auto foodPath = folder_ / schema::fileName(schema::DatabaseKind::Food);
+        writeFixtureFoodDatabase(foodPath);
+        schema::installDataFolder(folder_, foodPath);
+        auto profiles =
+            db::Database::open(folder_ / schema::fileName(schema::DatabaseKind::Profiles));
+        auto userFoods = profiles.transaction();
+        addUserFoods(profiles);
+        userFoods.commit();
+        auto recipes =
+            db::Database::open(folder_ / schema::fileName(schema::DatabaseKind::Recipes));
+        auto recipe = recipes.transaction();
+        addRecipe(recipes);
+        recipe.commit();
+    }
+    ~TemplateFolder() {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    TemplateFolder(const TemplateFolder&) = delete;
+    TemplateFolder& operator=(const TemplateFolder&) = delete;
+
+    const fs::path& folder() const { return folder_; }
+
+  private:
+    fs::path root_;
+    fs::path folder_;
+};
+
+const TemplateFolder& templateFolder() {
+    static const TemplateFolder folder;
+    return folder;
+}
+
 }  // namespace
 
 void writeFixtureFoodDatabase(const fs::path& path) {
@@ -94,16 +134,7 @@ void writeFixtureFoodDatabase(const fs::path& path) {
 
 TestDataFolder::TestDataFolder() : root_(freshRoot()), folder_(schema::dataFolderUnder(root_)) {
     fs::create_directories(folder_);
-    writeFixtureFoodDatabase(foodPath());
-    schema::installDataFolder(folder_, foodPath());
-    {
-        auto profiles = openProfiles();
-        auto transaction = profiles.transaction();
-        addUserFoods(profiles);
-        transaction.commit();
-    }
-    auto recipes = openRecipes();
-    addRecipe(recipes);
+    fs::copy(templateFolder().folder(), folder_, fs::copy_options::recursive);
 }
 
 TestDataFolder::~TestDataFolder() {

@@ -15,7 +15,8 @@ namespace tavora::testsupport {
 //   Recipes.db   the recipe "Fruit Salad" (RecipeID 1: an apple and a banana,
 //                2 helpings) behind the recipe food
 //   MedCheckTemplate.db, Larkwell.ini  as a first run ships them
-// The whole folder is removed at the end.
+// The whole folder is removed at the end.  The files are copies of one
+// folder built at the first use in a test program.
 class TestDataFolder {
   public:
     TestDataFolder();
