@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include "mainwindow/frm_zlt_main.h"
+#include "mainwindow/main_menu_commands.h"
+#include "mainwindow/screens.h"
+#include "platform/draw/fonts.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/testing/scripted_host.h"
+#include "shell/bas_ini_file.h"
+#include "shell/bas_main.h"
+#include "shell/screen_openers.h"
+#include "shell/shared_state.h"
+#include "stand_in_screens.h"
+#include "support/startup_folders.h"
+
+namespace tavora {
+namespace {
+
+using mainwindow::frmZLTMain;
+using shell::basMain::StartupOutcome;
+
+// The journal window as far as the shutdown uses it: its save button.
+class JournalStandIn : public ui::Form {
+  public:
+    JournalStandIn() : Form("frmDiary", ui::FormKind::TopLevel) {
+        cmdSave.onClick = [this] { ++saves; };
+    }
+    ui::CommandButton& cmdSave = add<ui::CommandButton>("cmdSave");
+    int saves = 0;
+};
+
+const char* const kSansFont = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::resetProgramState();
+        mainwindow::kSplashPauseMilliseconds = 0;
+        mainwindow::addScreens(shell::screens());
+        standIns.add({"frmIntakeTrackerNavigator", "frmPersonalProfileNavigator",
+                      "frmExerciseTrackerNavigator"});
+        for (auto file : {"ZLTQLN.TTF", "ZLTQLH.TTF", "ZLTQLW.TTF"}) {
+            std::filesystem::copy_file(kSansFont, data.programFolder / "fonts" / file);
+        }
+    }
+    void TearDown() override { testsupport::resetProgramState(); }
+
+    frmZLTMain& startSignedOut() {
+        data.addProfile("Ann", "Smith");
+        data.writeIniForProfile("0");
+        EXPECT_EQ(shell::basMain::Main(data.folders()).outcome, StartupOutcome::Running);
+        return *ui::forms().find<frmZLTMain>();
+    }
+    frmZLTMain& startSignedIn() {
+        const auto id = data.addProfile("Ann", "Smith");
+        data.addProfileRow(id, "2026-01-01", 2000, 150, 120, 140, 20);
+        data.writeIniForProfile(std::to_string(id));
+        EXPECT_EQ(shell::basMain::Main(data.folders()).outcome, StartupOutcome::Running);
+        return *ui::forms().find<frmZLTMain>();
+    }
+
+    ui::testing::ScriptedHost host;
+    testsupport::StartupFolders data;
+    testsupport::StandInScreens standIns;
+};
+
+TEST_F(MainWindowTest, LoadsWithItsSideBarAndStartMenuState) {
+    auto& main = startSignedOut();
+    EXPECT_TRUE(main.visible());
+    EXPECT_EQ(main.caption(), "Tavora");
+    EXPECT_EQ(main.windowState(), ui::WindowState::Maximized);
+    ASSERT_EQ(main.PVOutlookBar1.groups().size(), 1u);
+    std::vector<std::string> captions;
+    for (const auto& item : main.PVOutlookBar1.groups()[0].items) {
+        captions.push_back(item.caption);
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"Profiles", "Exercise", "Intake", "Meal Plan",
+                                                  "Recipe", "Medical", "Progress"}));
+    EXPECT_EQ(main.ImageList1.count(), 7);
+    for (auto name : {"mnuAdvancedFind", "mnuMacroNutrients", "mnuAllNutrients", "mnuEditDrop",
+                      "mnuDelete", "mnuPrintMP"}) {
+        EXPECT_FALSE(main.menu(name)->enabled()) << name;
+    }
+    EXPECT_FALSE(main.menu("mnuRecordByNumber", 1)->enabled());
+    EXPECT_TRUE(main.menu("mnuPrintProfile")->enabled());
+    EXPECT_TRUE(main.menu("mnuReports")->visible());
+    EXPECT_FALSE(main.menu("mnuDeleteSelectedFood", 0)->visible());
+    EXPECT_FALSE(main.menu("mnuShowIntro")->visible());
+    EXPECT_FALSE(main.menu("mnuRestoreDataFiles")->visible());
+}
+
+TEST_F(MainWindowTest, SideBarIsHiddenOnTheSmallestScreens) {
+    struct Case {
+        int width;
+        int twipsPerPixel;
+        bool shown;
+    };
+    const Case cases[] = {{640, 15, false}, {800, 12, false}, {640, 12, false},
+                          {1024, 12, true}, {1024, 15, true}, {1920, 15, false}};
+    data.addProfile("Ann", "Smith");
+    for (const auto& c : cases) {
+        testsupport::resetProgramState();
+        mainwindow::addScreens(shell::screens());
+        host.screenMetrics().widthPixels = c.width;
+        host.screenMetrics().twipsPerPixelX = c.twipsPerPixel;
+        ASSERT_EQ(shell::basMain::Main(data.folders()).outcome, StartupOutcome::Running);
+        auto& bar = ui::forms().find<frmZLTMain>()->PVOutlookBar1;
+        EXPECT_EQ(bar.visible(), c.shown) << c.width << " at " << c.twipsPerPixel;
+        EXPECT_EQ(bar.width() > 0, c.shown) << c.width << " at " << c.twipsPerPixel;
+    }
+}
+
+TEST_F(MainWindowTest, MenuItemsOfMissingScreensAreDisabled) {
+    auto& main = startSignedIn();
+    EXPECT_FALSE(main.menu("mnuRecordViewIntake")->enabled()) << "frmFood is not there";
+    EXPECT_FALSE(main.menu("mnuNew")->enabled()) << "frmNewProfile is not there";
+    EXPECT_TRUE(main.menu("mnuRecordYourIntake")->enabled());
+    EXPECT_TRUE(main.menu("mnuOpen")->enabled());
+    EXPECT_TRUE(main.menu("mnuContents")->enabled());
+}
+
+TEST_F(MainWindowTest, ShutdownAsksToSaveAnOpenJournalAndClosesEverything) {
+    struct Case {
+        ui::Answer answer;
+        int saves;
+    };
+    for (const auto& c : {Case{ui::Answer::Yes, 1}, Case{ui::Answer::No, 0}}) {
+        testsupport::resetProgramState();
+        mainwindow::addScreens(shell::screens());
+        standIns.add({"frmIntakeTrackerNavigator"});
+        auto& main = startSignedIn();
+        JournalStandIn journal;
+        journal.show();
+        ASSERT_EQ(draw::Fonts::shared().addedFontFiles().size(), 3u);
+        host.expectMessage("Would you like to save your journal/notes entries before exiting?",
+                           c.answer);
+
+        host.chooseMenu(*main.menu("mnuExit"));
+        EXPECT_EQ(journal.saves, c.saves);
+        EXPECT_TRUE(ui::forms().loaded().empty());
+        EXPECT_TRUE(draw::Fonts::shared().addedFontFiles().empty());
+        host.verify();
+    }
+}
+
+TEST_F(MainWindowTest, ShutdownWithoutJournalAsksNothing) {
+    auto& main = startSignedIn();
+    ASSERT_TRUE(standIns.shown("frmIntakeTrackerNavigator"));
+    host.closeWindow(main);
+    EXPECT_TRUE(ui::forms().loaded().empty());
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST_F(MainWindowTest, SideBarNavigatorsKeepTheJournalAndCloseOtherTools) {
+    auto& main = startSignedIn();
+    JournalStandIn journal;
+    journal.show();
+    main.PVOutlookBar1.userItemClick(0, 1);
+    EXPECT_TRUE(standIns.shown("frmExerciseTrackerNavigator"));
+    EXPECT_FALSE(standIns.shown("frmIntakeTrackerNavigator"));
+    EXPECT_TRUE(journal.isLoaded());
+    EXPECT_EQ(shell::gScreenMode, "FR") << "navigators leave the screen mode alone";
+    journal.unload();
+}
+
+TEST_F(MainWindowTest, MealPlanWithoutProfileWarnsEveryOtherTimeAndOpensTheNavigator) {
+    auto& main = startSignedOut();
+    const std::string warning =
+        "You must first open a personal profile before you can use any of the Larkwell's "
+        "features.  To open a Personal Profile, go to the File menu and select either New "
+        "Personal Profile or Load/Open Personal Profile.  Select New if you have not yet created "
+        "your Personal Profile.  Select Load/Open if you already have a Personal Profile.";
+    host.expectMessage(warning);
+    main.PVOutlookBar1.userItemClick(0, 3);
+    EXPECT_TRUE(standIns.shown("frmIntakeTrackerNavigator"));
+    main.PVOutlookBar1.userItemClick(0, 3);
+    EXPECT_TRUE(standIns.shown("frmIntakeTrackerNavigator"));
+    EXPECT_EQ(host.messages().size(), 1u);
+}
+
+TEST_F(MainWindowTest, GuardedToolCommandNeedsAProfile) {
+    auto& main = startSignedOut();
+    host.expectMessage(
+        "You must first open a personal profile before you can use any of the Larkwell's "
+        "features.");
+    host.chooseMenu(*main.menu("mnuRecordYourIntake"));
+    EXPECT_FALSE(standIns.shown("frmIntakeTrackerNavigator"));
+    EXPECT_TRUE(ui::forms().find("frmGetProfile")->visible()) << "nothing was closed";
+}
+
+TEST_F(MainWindowTest, HelpDocumentAndNoticeCommands) {
+    auto& main = startSignedOut();
+    struct HelpCase {
+        const char* item;
+        int index;
+        int contextId;
+    };
+    const HelpCase cases[] = {
+        {"mnuMiniTour", -1, 110},       {"mnuStartDI", 0, 4},
+        {"mnuHelpIntake", -1, 2501},    {"mnuHelpIntakeTracker", -1, 2501},
+        {"mnuCoolTool", 3, 31},         {"mnuCoolTool", 10, 29},
+        {"mnuQuorlinExchange", -1, 30}, {"mnuExchangeDietConversions", -1, 30}};
+    for (const auto& c : cases) {
+        host.chooseMenu(*main.menu(c.item, c.index));
+        ASSERT_FALSE(host.helpRequests().empty()) << c.item;
+        EXPECT_EQ(host.helpRequests().back().contextId, c.contextId) << c.item;
+        EXPECT_EQ(host.helpRequests().back().file,
+                  (data.programFolder / "help" / "Larkwell.hlp").string());
+    }
+    host.chooseMenu(*main.menu("mnuMetricConversionAid"));
+    ASSERT_EQ(host.richTextShown().size(), 1u);
+    EXPECT_NE(host.richTextShown()[0].find("ConversionFactors.rtf"), std::string::npos);
+    host.expectMessage(
+        "There are many types of summary reports in the Larkwell.  To use a Nutrition, Exercise, "
+        "Medical, Profile or Graphic summary report, go to the File menu and select the "
+        "Print/Reports option.");
+    host.chooseMenu(*main.menu("mnuSummaryReports"));
+}
+
+TEST_F(MainWindowTest, StartUpTogglesFlipTheirMarkAndSetting) {
+    auto& main = startSignedOut();
+    auto& miniTour = *main.menu("mnuShowMiniTour");
+    ASSERT_FALSE(miniTour.checked());
+    host.chooseMenu(miniTour);
+    EXPECT_TRUE(miniTour.checked());
+    EXPECT_EQ(shell::basIniFile::readKey("Mini", "ShowMiniDialog"), "True");
+    host.chooseMenu(miniTour);
+    EXPECT_FALSE(miniTour.checked());
+    EXPECT_EQ(shell::basIniFile::readKey("Mini", "ShowMiniDialog"), "False");
+}
+
+TEST_F(MainWindowTest, BarLevelCommandsSetTheModeTheMarksAndTheSetting) {
+    auto& main = startSignedOut();
+    int redraws = 0;
+    mainwindow::setBarLevelRedraw("FR", [&redraws] { ++redraws; });
+    shell::gScreenMode = "FR";
+    main.menu("mnuMacroNutrients")->setEnabled(true);
+    main.menu("mnuAllNutrients")->setEnabled(true);
+
+    host.chooseMenu(*main.menu("mnuMacroNutrients"));
+    EXPECT_EQ(shell::gBarMode, 1);
+    EXPECT_TRUE(main.menu("mnuMacroNutrients")->checked());
+    EXPECT_FALSE(main.menu("mnuAllNutrients")->checked());
+    EXPECT_EQ(shell::basIniFile::readKey("Bars", "Bars"), "4");
+    host.chooseMenu(*main.menu("mnuAllNutrients"));
+    EXPECT_EQ(shell::gBarMode, 2);
+    EXPECT_EQ(shell::basIniFile::readKey("Bars", "Bars"), "19");
+    EXPECT_EQ(redraws, 2);
+    mainwindow::setBarLevelRedraw("FR", {});
+}
+
+TEST_F(MainWindowTest, CommandOfAPartNotBuiltYetSaysSo) {
+    auto& main = startSignedOut();
+    host.expectMessage("\"Backup Data Files\" is not available in this version of Tavora yet.");
+    host.chooseMenu(*main.menu("mnuBackupDataFiles"));
+}
+
+}  // namespace
+}  // namespace tavora
