@@ -153,10 +153,50 @@ void Grid::setColumnForeColor(int index, Color value) {
     setColumnMember(index, &GridColumn::foreColor, value);
 }
 
+double Grid::columnLeft(int index) const {
+    const int group = column(index).group;
+    double left = 0;
+    for (int i = 0; i < index; ++i) {
+        const GridColumn& before = columns_[static_cast<std::size_t>(i)];
+        if (before.group == group && before.visible) {
+            left += before.width;
+        }
+    }
+    return left;
+}
+
 int Grid::addGroup(std::string caption) {
-    groups_.push_back(std::move(caption));
+    groups_.push_back(GridGroup{std::move(caption), 0});
     changed(Property::Columns);
-    return static_cast<int>(groups_.size()) - 1;
+    return groupCount() - 1;
+}
+
+const GridGroup& Grid::group(int index) const {
+    if (index < 0 || index >= groupCount()) {
+        throw outOfRange();
+    }
+    return groups_[static_cast<std::size_t>(index)];
+}
+
+GridGroup& Grid::editGroup(int index) {
+    (void)group(index);
+    return groups_[static_cast<std::size_t>(index)];
+}
+
+void Grid::setGroupCaption(int index, std::string caption) {
+    GridGroup& g = editGroup(index);
+    if (g.caption != caption) {
+        g.caption = std::move(caption);
+        changed(Property::Columns);
+    }
+}
+
+void Grid::setGroupWidth(int index, double width) {
+    GridGroup& g = editGroup(index);
+    if (g.width != width) {
+        g.width = width;
+        changed(Property::Columns);
+    }
 }
 
 // --- rows -----------------------------------------------------------------------

@@ -25,6 +25,12 @@ struct GridColumn {
     Color foreColor = colors::WindowText;
 };
 
+// A column group (split): a caption over its columns and a width.
+struct GridGroup {
+    std::string caption;
+    double width = 0;  // twips; 0: the grid's width
+};
+
 // A grid bound to the rows of a recordset (through a data control or
 // directly).  Rows are numbered from 0 in the recordset's order; each row
 // stands for its bookmark, so reading and writing a cell reads and writes
@@ -57,9 +63,19 @@ class Grid : public Control, private DataBound {
     void setColumnButton(int index, bool button);
     void setColumnLocked(int index, bool locked);
     void setColumnForeColor(int index, Color color);
-    // Captions of the column groups; group 0 exists without one.
-    int addGroup(std::string caption);
-    const std::vector<std::string>& groups() const { return groups_; }
+    // The left edge of a column within its group: the widths of the visible
+    // columns of the group before it.
+    double columnLeft(int index) const;
+
+    // Column groups, numbered from 0; the grid starts with group 0.
+    int addGroup(std::string caption = {});
+    int groupCount() const { return static_cast<int>(groups_.size()); }
+    const GridGroup& group(int index) const;  // error 9 when missing
+    void setGroupCaption(int index, std::string caption);
+    void setGroupWidth(int index, double width);
+
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string value) { assign(caption_, std::move(value), Property::Caption); }
 
     // --- rows ----------------------------------------------------------------
     // Binds the grid to a data control's rows (read again on every refresh)
@@ -115,6 +131,7 @@ class Grid : public Control, private DataBound {
     void dataRefreshed() override { rebind(); }
     db::Recordset* recordset() const;
     void checkColumn(int index) const;
+    GridGroup& editGroup(int index);
     void checkRow(int row) const;
     GridColumn& editColumn(int index);
     template <class V>
@@ -123,7 +140,8 @@ class Grid : public Control, private DataBound {
     bool writeCell(int row, int column, basic::Variant value, Origin origin);
 
     std::vector<GridColumn> columns_;
-    std::vector<std::string> groups_;
+    std::vector<GridGroup> groups_{GridGroup{}};
+    std::string caption_;
     DataControl* source_ = nullptr;
     db::Recordset* recordset_ = nullptr;
     std::vector<db::Bookmark> rows_;

@@ -69,6 +69,24 @@ TEST_F(GridTest, ShowsTheRowsOfItsDataControlWithFormattedCells) {
     }
 }
 
+TEST_F(GridTest, ColumnGroupsAndColumnPositions) {
+    Grid& g = f.grdRecView;
+    const int properties = g.addGroup("Properties");
+    g.setGroupCaption(0, "Food Item");
+    g.setGroupWidth(properties, 4000);
+    g.setColumnGroup(g.columnNamed("Calories"), properties);
+    g.setColumnWidth(0, 2500);
+    g.setColumnWidth(1, 700);
+
+    EXPECT_EQ(g.groupCount(), 2);
+    EXPECT_EQ(g.group(0).caption, "Food Item");
+    EXPECT_EQ(g.group(1).width, 4000);
+    EXPECT_EQ(g.columnLeft(1), 2500);
+    EXPECT_EQ(g.columnLeft(2), 0) << "the first column of its own group";
+    EXPECT_EQ(g.columnLeft(3), 3200) << "hidden columns take no room";
+    EXPECT_THROW(g.setGroupWidth(2, 10), basic::Error);
+}
+
 TEST_F(GridTest, CellWritesGoThroughToTheirRowAndKeepTheCurrentRow) {
     Grid& g = f.grdRecView;
     g.setRow(2);
