@@ -61,6 +61,13 @@ void ControlView::update(ui::Property property, ui::Origin origin) {
         case P::Visible:
             widget_->setVisible(control_.visible());
             break;
+        case P::Container:
+            if (widget_->parentWidget() != renderer_.areaFor(control_)) {
+                widget_->setParent(renderer_.areaFor(control_));
+                applyGeometry();
+                widget_->setVisible(control_.visible());
+            }
+            break;
         case P::Enabled:
             widget_->setEnabled(control_.enabled());
             break;

@@ -12,6 +12,8 @@ std::unique_ptr<ControlView> makeButtonView(ui::Control& control, Renderer& rend
 std::unique_ptr<ControlView> makeTextView(ui::Control& control, Renderer& renderer);
 std::unique_ptr<ControlView> makeRangeView(ui::Control& control, Renderer& renderer);
 std::unique_ptr<ControlView> makePictureView(ui::Control& control, Renderer& renderer);
+std::unique_ptr<ControlView> makeDataView(ui::Control& control, Renderer& renderer);
+// Tab strips and side bars; any other kind gets a plain panel.
 std::unique_ptr<ControlView> makeNavigationView(ui::Control& control, Renderer& renderer);
 
 }  // namespace tavora::qt

@@ -147,7 +147,7 @@ std::unique_ptr<ControlView> makeNavigationView(ui::Control& control, Renderer& 
 }
 
 std::unique_ptr<ControlView> makeControlView(ui::Control& control, Renderer& renderer) {
-    for (auto make : {makeButtonView, makeTextView, makeRangeView, makePictureView}) {
+    for (auto make : {makeButtonView, makeTextView, makeRangeView, makePictureView, makeDataView}) {
         if (auto view = make(control, renderer)) {
             return view;
         }

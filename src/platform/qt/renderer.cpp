@@ -104,6 +104,17 @@ QWidget* Renderer::dialogParent() const {
     return nullptr;
 }
 
+QWidget* Renderer::areaFor(const ui::Control& control) {
+    auto* container = control.container();
+    if (container == nullptr) {
+        return view(control.form())->clientArea();
+    }
+    if (controls_.count(container) == 0) {
+        controlAdded(*container);
+    }
+    return controls_.at(container)->childArea();
+}
+
 QMdiArea* Renderer::mdiArea() const {
     auto* main = ui::forms().mdiMain();
     const auto* v = main != nullptr ? view(*main) : nullptr;
@@ -184,15 +195,8 @@ void Renderer::controlAdded(ui::Control& control) {
     if (formView == nullptr || controls_.count(&control) != 0) {
         return;
     }
-    QWidget* parent = formView->clientArea();
-    if (auto* container = control.container()) {
-        if (controls_.count(container) == 0) {
-            controlAdded(*container);
-        }
-        parent = controls_.at(container)->childArea();
-    }
     auto controlView = makeControlView(control, *this);
-    controlView->create(parent);
+    controlView->create(areaFor(control));
     controls_[&control] = std::move(controlView);
 }
 

@@ -45,6 +45,8 @@ class Renderer : public ui::Observer {
     // the form is not loaded.
     QWidget* formWindow(const ui::Form& form) const;
     QWidget* controlWidget(const ui::Control& control) const;
+    // The widget a control sits in: its container's area or its form's.
+    QWidget* areaFor(const ui::Control& control);
     // The window dialogs should sit on: the active form's, or the main window.
     QWidget* dialogParent() const;
     // The MDI area of the loaded main window, if any.

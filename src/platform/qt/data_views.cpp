@@ -1,0 +1,358 @@
+// Views of the grid, list views, rich-text boxes and charts.
+#include <QAbstractTableModel>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include "platform/draw/canvas.h"
+#include "platform/qt/canvas_painter.h"
+#include "platform/qt/control_views.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/rich_text_document.h"
+#include "platform/ui/chart.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/images.h"
+#include "platform/ui/list_view.h"
+#include "platform/ui/rich_text_box.h"
+
+namespace tavora::qt {
+
+namespace {
+
+Qt::Alignment toQtAlignment(ui::Alignment alignment) {
+    switch (alignment) {
+        case ui::Alignment::Right:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case ui::Alignment::Center:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        case ui::Alignment::Left:
+            break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// The grid's rows and columns as Qt reads them; cells are the grid's text.
+class GridModel : public QAbstractTableModel {
+  public:
+    explicit GridModel(ui::Grid& grid) : grid_(grid) {}
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : grid_.rowCount();
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : grid_.columnCount();
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto& column = grid_.column(index.column());
+        switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                return toQString(grid_.cellText(index.row(), index.column()));
+            case Qt::TextAlignmentRole:
+                return static_cast<int>(toQtAlignment(column.alignment));
+            case Qt::ForegroundRole:
+                return toQColor(column.foreColor);
+            default:
+                return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole &&
+            section < grid_.columnCount()) {
+            return toQString(grid_.column(section).caption);
+        }
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        auto flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (grid_.allowUpdate() && !grid_.column(index.column()).locked &&
+            !grid_.column(index.column()).button) {
+            flags |= Qt::ItemIsEditable;
+        }
+        return flags;
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::EditRole || !edit) {
+            return false;
+        }
+        edit(index.row(), index.column(), fromQString(value.toString()));
+        return true;
+    }
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
+
+    std::function<void(int, int, std::string)> edit;
+
+  private:
+    ui::Grid& grid_;
+};
+
+class GridView : public ControlView {
+  public:
+    GridView(ui::Grid& grid, Renderer& renderer)
+        : ControlView(grid, renderer), grid_(grid), model_(grid) {
+        model_.edit = [this](int row, int column, std::string text) {
+            fromUser([&] { grid_.userEditCell(row, column, std::move(text)); });
+        };
+    }
+
+    void update(ui::Property property, ui::Origin origin) override {
+        ControlView::update(property, origin);
+        auto* table = static_cast<QTableView*>(widget());
+        const QSignalBlocker block(table->selectionModel());
+        switch (property) {
+            case ui::Property::Columns:
+            case ui::Property::Rows:
+                model_.reset();
+                for (int c = 0; c < grid_.columnCount(); ++c) {
+                    table->setColumnHidden(c, !grid_.column(c).visible);
+                    table->setColumnWidth(c, twipsToPixels(grid_.column(c).width));
+                }
+                showSelection(*table);
+                break;
+            case ui::Property::CurrentCell:
+            case ui::Property::Selection:
+                showSelection(*table);
+                break;
+            default:
+                break;
+        }
+    }
+
+  protected:
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* table = new QTableView(parent);
+        table->setModel(&model_);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        table->verticalHeader()->setDefaultSectionSize(18);
+        table->verticalHeader()->setFixedWidth(14);
+        table->setEditTriggers(QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed);
+        QObject::connect(table, &QTableView::pressed, this, [this](const QModelIndex& index) {
+            const bool extend = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
+            fromUser([&] {
+                grid_.userSetCell(index.row(), index.column());
+                grid_.userSelectRow(index.row(), extend);
+                if (grid_.column(index.column()).button) {
+                    grid_.userButtonClick(index.row(), index.column());
+                }
+            });
+        });
+        return table;
+    }
+
+  private:
+    void showSelection(QTableView& table) {
+        table.clearSelection();
+        for (int row = 0; row < grid_.rowCount(); ++row) {
+            if (grid_.isSelected(row)) {
+                table.selectionModel()->select(
+                    model_.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+        }
+        if (grid_.row() >= 0 && grid_.row() < grid_.rowCount()) {
+            const int column = std::max(0, grid_.col());
+            table.selectionModel()->setCurrentIndex(model_.index(grid_.row(), column),
+                                                    QItemSelectionModel::NoUpdate);
+        }
+    }
+
+    ui::Grid& grid_;
+    GridModel model_;
+};
+
+class ListViewView : public ControlView {
+  public:
+    ListViewView(ui::ListView& list, Renderer& renderer)
+        : ControlView(list, renderer), list_(list) {}
+
+    void update(ui::Property property, ui::Origin origin) override {
+        ControlView::update(property, origin);
+        auto* tree = static_cast<QTreeWidget*>(widget());
+        const QSignalBlocker block(tree);
+        switch (property) {
+            case ui::Property::Columns:
+            case ui::Property::Style:
+            case ui::Property::List:
+            case ui::Property::Picture:
+                rebuild(*tree);
+                [[fallthrough]];
+            case ui::Property::ListIndex:
+                tree->setCurrentItem(list_.selectedIndex() >= 0
+                                         ? tree->topLevelItem(list_.selectedIndex())
+                                         : nullptr);
+                break;
+            default:
+                break;
+        }
+    }
+
+  protected:
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* tree = new QTreeWidget(parent);
+        tree->setRootIsDecorated(false);
+        QObject::connect(tree, &QTreeWidget::itemClicked, this,
+                         [this, tree](QTreeWidgetItem* item) {
+                             const int index = tree->indexOfTopLevelItem(item);
+                             fromUser([&] { list_.userSelect(index); });
+                         });
+        QObject::connect(tree->header(), &QHeaderView::sectionClicked, this,
+                         [this](int column) { fromUser([&] { list_.userColumnClick(column); }); });
+        return tree;
+    }
+
+  private:
+    void rebuild(QTreeWidget& tree) {
+        tree.clear();
+        const bool report = list_.view() == ui::ListViewMode::Report;
+        const auto& columns = list_.columns();
+        tree.setHeaderHidden(!report || columns.empty());
+        tree.setColumnCount(report ? std::max<int>(1, static_cast<int>(columns.size())) : 1);
+        QStringList headers;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            headers << toQString(columns[c].text);
+            tree.setColumnWidth(static_cast<int>(c), twipsToPixels(columns[c].width));
+        }
+        tree.setHeaderLabels(headers);
+        const auto* images =
+            list_.view() == ui::ListViewMode::Icon ? list_.icons() : list_.smallIcons();
+        for (int i = 0; i < list_.itemCount(); ++i) {
+            const auto& item = list_.item(i);
+            QStringList cells{toQString(item.text)};
+            if (report) {
+                for (const auto& sub : item.subItems) {
+                    cells << toQString(sub);
+                }
+            }
+            auto* row = new QTreeWidgetItem(&tree, cells);
+            if (images != nullptr && item.icon >= 0 && item.icon < images->count()) {
+                row->setIcon(0, QIcon(toQString(images->picture(item.icon).path)));
+            }
+        }
+    }
+
+    ui::ListView& list_;
+};
+
+class RichTextBoxView : public ControlView {
+  public:
+    RichTextBoxView(ui::RichTextBox& box, Renderer& renderer)
+        : ControlView(box, renderer), box_(box) {}
+
+    void update(ui::Property property, ui::Origin origin) override {
+        ControlView::update(property, origin);
+        auto* edit = static_cast<QTextEdit*>(widget());
+        const QSignalBlocker block(edit);
+        switch (property) {
+            case ui::Property::Text:
+            case ui::Property::Picture:
+                if (!box_.document().paragraphs.empty()) {
+                    fillTextDocument(*edit->document(), box_.document());
+                } else {
+                    edit->setPlainText(toQString(box_.text()));
+                }
+                break;
+            case ui::Property::Selection: {
+                const QString text = QString::fromStdString(box_.text());
+                auto cursor = edit->textCursor();
+                const auto toQt = [&](int bytes) {
+                    return static_cast<int>(
+                        QString::fromUtf8(
+                            box_.text().data(),
+                            std::clamp(bytes, 0, static_cast<int>(box_.text().size())))
+                            .size());
+                };
+                cursor.setPosition(toQt(box_.selStart()));
+                cursor.setPosition(toQt(box_.selStart() + box_.selLength()),
+                                   QTextCursor::KeepAnchor);
+                edit->setTextCursor(cursor);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+  protected:
+    QWidget* makeWidget(QWidget* parent) override {
+        // The model takes no typed edits: the box shows documents.
+        auto* edit = new QTextEdit(parent);
+        edit->setReadOnly(true);
+        QObject::connect(edit, &QTextEdit::selectionChanged, this, [this, edit] {
+            const auto cursor = edit->textCursor();
+            const QString text = edit->toPlainText();
+            const int start = static_cast<int>(text.left(cursor.selectionStart()).toUtf8().size());
+            const int end = static_cast<int>(text.left(cursor.selectionEnd()).toUtf8().size());
+            fromUser([&] { box_.userSelect(start, end - start); });
+        });
+        return edit;
+    }
+
+  private:
+    ui::RichTextBox& box_;
+};
+
+// Draws the chart on a canvas the size of the control and replays it.
+class ChartWidget : public QWidget {
+  public:
+    ChartWidget(ui::Chart& chart, QWidget* parent) : QWidget(parent), chart_(chart) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), toQColor(chart_.backColor()));
+        const double tpp = screenTwipsPerPixel();
+        draw::Canvas canvas(width() * tpp, height() * tpp, tpp);
+        chart_.chart().drawAt(canvas, 0, 0, width() * tpp, height() * tpp);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintDisplayList(painter, canvas.displayList(), tpp, 1.0 / tpp);
+    }
+
+  private:
+    ui::Chart& chart_;
+};
+
+class ChartView : public ControlView {
+  public:
+    ChartView(ui::Chart& chart, Renderer& renderer) : ControlView(chart, renderer), chart_(chart) {}
+
+    void update(ui::Property property, ui::Origin origin) override {
+        ControlView::update(property, origin);
+        if (property == ui::Property::Drawing || property == ui::Property::BackColor) {
+            widget()->update();
+        }
+    }
+
+  protected:
+    QWidget* makeWidget(QWidget* parent) override { return new ChartWidget(chart_, parent); }
+    bool clicksOnRelease() const override { return true; }
+
+  private:
+    ui::Chart& chart_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlView> makeDataView(ui::Control& control, Renderer& renderer) {
+    switch (control.kind()) {
+        case ui::ControlKind::Grid:
+            return std::make_unique<GridView>(static_cast<ui::Grid&>(control), renderer);
+        case ui::ControlKind::ListView:
+            return std::make_unique<ListViewView>(static_cast<ui::ListView&>(control), renderer);
+        case ui::ControlKind::RichTextBox:
+            return std::make_unique<RichTextBoxView>(static_cast<ui::RichTextBox&>(control),
+                                                     renderer);
+        case ui::ControlKind::Chart:
+            return std::make_unique<ChartView>(static_cast<ui::Chart&>(control), renderer);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace tavora::qt

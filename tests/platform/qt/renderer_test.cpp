@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "platform/qt/front_end.h"
+#include "platform/ui/chart.h"
+#include "platform/ui/list_view.h"
+#include "platform/ui/ui.h"
+#include "qt_test_support.h"
+
+namespace tavora::qt {
+namespace {
+
+// A form with one control of many kinds, for the renderer to show.
+class frmGallery : public ui::Form {
+  public:
+    frmGallery() : Form("frmGallery", ui::FormKind::MdiChild) {
+        setCaption("Gallery");
+        move(0, 0, 7200, 5400);
+        lblTitle.move(120, 120, 3000, 255);
+        lblTitle.setCaption("Controls");
+        cboMeal.move(120, 480, 2000, 315);
+        for (const char* meal : {"Breakfast", "Lunch", "Dinner"}) {
+            cboMeal.addItem(meal);
+        }
+        cboMeal.setStyle(ui::ComboStyle::DropDownList);
+        cboMeal.onClick = [this] { ++mealClicks; };
+        sldLevel.move(120, 960, 2400, 420);
+        sldLevel.setMax(10);
+        sldLevel.onChange = [this] { ++levelChanges; };
+        prgDone.move(120, 1500, 2400, 255);
+        prgDone.setValue(40);
+        dtpDay.move(120, 1860, 1800, 315);
+        dtpDay.setDate(basic::Date::fromYmd(2003, 1, 1));
+        tabPages.move(2760, 120, 4000, 375);
+        tabPages.addTab("Day");
+        tabPages.addTab("Week");
+        lvwFoods.move(2760, 600, 4000, 1300);
+        lvwFoods.setView(ui::ListViewMode::Report);
+        lvwFoods.addColumn("Food", 2000);
+        lvwFoods.addColumn("Calories", 1200, ui::Alignment::Right);
+        lvwFoods.setSubItem(lvwFoods.addItem("Apple"), 1, "95");
+        lvwFoods.setSubItem(lvwFoods.addItem("Bread"), 1, "80");
+        picBars.move(120, 2400, 3000, 1500);
+        picBars.setBackColor(ui::rgb(255, 255, 255));
+        picBars.setAutoRedraw(true);
+        chtWeight.move(3300, 2400, 3600, 2400);
+        auto& chart = chtWeight.chart();
+        chart.setPointCount(5);
+        for (int p = 0; p < 5; ++p) {  // sets and points count from 1
+            chart.setValue(1, p + 1, 150 - p * 2);
+        }
+        chart.setGraphTitle("Weight");
+    }
+
+    ui::Label& lblTitle = add<ui::Label>("lblTitle");
+    ui::ComboBox& cboMeal = add<ui::ComboBox>("cboMeal");
+    ui::Slider& sldLevel = add<ui::Slider>("sldLevel");
+    ui::ProgressBar& prgDone = add<ui::ProgressBar>("prgDone");
+    ui::DatePicker& dtpDay = add<ui::DatePicker>("dtpDay");
+    ui::TabStrip& tabPages = add<ui::TabStrip>("tabPages");
+    ui::ListView& lvwFoods = add<ui::ListView>("lvwFoods");
+    ui::PictureBox& picBars = add<ui::PictureBox>("picBars");
+    ui::Chart& chtWeight = add<ui::Chart>("chtWeight");
+    int mealClicks = 0;
+    int levelChanges = 0;
+};
+
+class frmMain : public ui::Form {
+  public:
+    frmMain() : Form("frmMain", ui::FormKind::MdiMain) {
+        setCaption("Tavora");
+        move(0, 0, 12000, 9000);
+    }
+    ui::MenuItem& mnuFile = addMenu("mnuFile", "&File");
+    ui::MenuItem& mnuPrint = mnuFile.add("mnuPrint", "&Print");
+    ui::MenuItem& mnuBars = mnuFile.add("mnuBars", "&Bars");
+};
+
+class frmAsk : public ui::Form {
+  public:
+    frmAsk() : Form("frmAsk", ui::FormKind::Dialog) {
+        setCaption("Ask");
+        cmdOK.setCaption("OK");
+        cmdOK.move(120, 120, 1200, 375);
+        cmdOK.onClick = [this] { hide(); };
+    }
+    ui::CommandButton& cmdOK = add<ui::CommandButton>("cmdOK");
+};
+
+class RendererTest : public ::testing::Test {
+  protected:
+    template <class W>
+    W* widgetOf(const ui::Control& control) {
+        auto* widget = qobject_cast<W*>(frontEnd.renderer().controlWidget(control));
+        EXPECT_NE(widget, nullptr) << control.name();
+        return widget;
+    }
+
+    int argc = 1;
+    char arg0[8] = "tavora";
+    char* argv[2] = {arg0, nullptr};
+    FrontEnd frontEnd{argc, argv};
+};
+
+TEST_F(RendererTest, ChildWindowSitsInTheMainWindowAndFollowsTheModel) {
+    auto& main = ui::forms().get<frmMain>();
+    main.show();
+    auto& gallery = ui::forms().get<frmGallery>();
+    gallery.show();
+
+    auto* sub = qobject_cast<QMdiSubWindow*>(frontEnd.renderer().formWindow(gallery));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->mdiArea(), frontEnd.renderer().mdiArea());
+    EXPECT_EQ(sub->windowTitle(), "Gallery");
+
+    // Code changes reach the widgets at once.
+    gallery.lblTitle.setCaption("Today's controls");
+    EXPECT_EQ(widgetOf<QLabel>(gallery.lblTitle)->text(), "Today's controls");
+    gallery.lblTitle.setVisible(false);
+    EXPECT_TRUE(widgetOf<QLabel>(gallery.lblTitle)->isHidden());
+    gallery.cboMeal.setListIndex(2);
+    EXPECT_EQ(widgetOf<QComboBox>(gallery.cboMeal)->currentText(), "Dinner");
+    gallery.sldLevel.setValue(7);
+    EXPECT_EQ(widgetOf<QSlider>(gallery.sldLevel)->value(), 7);
+    EXPECT_EQ(widgetOf<QProgressBar>(gallery.prgDone)->value(), 400);
+    EXPECT_EQ(widgetOf<QDateTimeEdit>(gallery.dtpDay)->date(), QDate(2003, 1, 1));
+    EXPECT_EQ(widgetOf<QTabBar>(gallery.tabPages)->count(), 2);
+    auto* foods = widgetOf<QTreeWidget>(gallery.lvwFoods);
+    ASSERT_EQ(foods->topLevelItemCount(), 2);
+    EXPECT_EQ(foods->topLevelItem(1)->text(1), "80");
+    gallery.move(300, 300, 7200, 5400);
+    EXPECT_EQ(sub->pos(), QPoint(20, 20)) << "300 twips are 20 pixels at 15 twips a pixel";
+    const int clicksBefore = gallery.mealClicks;
+    const int changesBefore = gallery.levelChanges;
+
+    // User input reaches the model, each event once.
+    auto* combo = widgetOf<QComboBox>(gallery.cboMeal);
+    combo->activated(0);
+    EXPECT_EQ(gallery.cboMeal.listIndex(), 0);
+    EXPECT_EQ(gallery.mealClicks, clicksBefore + 1);
+    auto* slider = widgetOf<QSlider>(gallery.sldLevel);
+    slider->setValue(3);
+    EXPECT_EQ(gallery.sldLevel.value(), 3);
+    EXPECT_EQ(gallery.levelChanges, changesBefore + 1);
+    widgetOf<QDateTimeEdit>(gallery.dtpDay)->setDate(QDate(2004, 2, 29));
+    EXPECT_EQ(gallery.dtpDay.date(), basic::Date::fromYmd(2004, 2, 29));
+
+    // A drawing on the picture box shows in its widget.
+    auto& canvas = gallery.picBars.canvas();
+    canvas.filledBox(0, 0, 1500, 750, draw::rgb(200, 0, 0));
+    gallery.picBars.refresh();
+    QApplication::processEvents();
+    const QImage bars = widgetOf<QWidget>(gallery.picBars)->grab().toImage();
+    EXPECT_EQ(bars.pixelColor(10, 10), QColor(200, 0, 0));
+    EXPECT_EQ(bars.pixelColor(150, 80), QColor(Qt::white));
+
+    gallery.setWindowState(ui::WindowState::Maximized);
+    EXPECT_TRUE(sub->isMaximized());
+    gallery.setWindowState(ui::WindowState::Normal);
+
+    auto* window = frontEnd.renderer().formWindow(main);
+    window->resize(900, 680);
+    QApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    EXPECT_TRUE(testing::hasInk(shot));
+    shot.save(
+        QString::fromStdString((testing::screenshotFolder() / "control_gallery.png").string()));
+}
+
+TEST_F(RendererTest, MenusFollowTheModelAndPopUpOnRequest) {
+    auto& main = ui::forms().get<frmMain>();
+    main.show();
+    auto* window = qobject_cast<QMainWindow*>(frontEnd.renderer().formWindow(main));
+    ASSERT_NE(window, nullptr);
+    auto* file = window->menuBar()->actions().value(0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->text(), "&File");
+    auto actions = file->menu()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    main.mnuBars.setChecked(true);
+    main.mnuPrint.setEnabled(false);
+    EXPECT_TRUE(actions[1]->isChecked());
+    EXPECT_FALSE(actions[0]->isEnabled());
+
+    int barsClicks = 0;
+    main.mnuBars.onClick = [&] { ++barsClicks; };
+    actions[1]->trigger();
+    EXPECT_EQ(barsClicks, 1);
+
+    // A pop-up shows the items and the one chosen runs.
+    QTimer::singleShot(0, [] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->actions().size(), 2);
+        EXPECT_FALSE(popup->actions()[0]->isEnabled());
+        popup->setActiveAction(popup->actions()[1]);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    main.popupMenu(main.mnuFile, ui::Point{600, 600});
+    EXPECT_EQ(barsClicks, 2);
+}
+
+TEST_F(RendererTest, ModalShowWaitsUntilTheFormIsHidden) {
+    auto& ask = ui::forms().get<frmAsk>();
+    bool clicked = false;
+    QTimer::singleShot(0, [&] {
+        auto* ok = qobject_cast<QPushButton*>(frontEnd.renderer().controlWidget(ask.cmdOK));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(frontEnd.renderer().formWindow(ask)->isVisible());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        clicked = true;
+    });
+    ask.show(ui::ShowMode::Modal);
+    EXPECT_TRUE(clicked) << "show returned only after the click hid the form";
+    EXPECT_FALSE(frontEnd.renderer().formWindow(ask)->isVisible());
+}
+
+}  // namespace
+}  // namespace tavora::qt
