@@ -111,6 +111,7 @@ frmZLTMain::frmZLTMain() : Form("frmZLTMain", ui::FormKind::MdiMain) {
     onLoad = [this] { MDIForm_Load(); };
     onQueryUnload = [this](bool&, ui::UnloadMode) { MDIForm_QueryUnload(); };
     onUnload = [this](bool&) { MDIForm_Unload(); };
+    onResize = [this] { MDIForm_Resize(); };
     PVOutlookBar1.onItemClick = [this](int, int item) { PVOutlookBar1_ItemClick(item); };
 }
 
@@ -243,6 +244,12 @@ void frmZLTMain::MDIForm_QueryUnload() {
 void frmZLTMain::MDIForm_Unload() {
     for (const char* file : kBarFontFiles) {
         draw::Fonts::shared().removeFontFile(shell::gProgramFolder / "fonts" / file);
+    }
+}
+
+void frmZLTMain::MDIForm_Resize() {
+    if (PVOutlookBar1.visible()) {
+        PVOutlookBar1.move(0, 0, PVOutlookBar1.width(), scaleHeight());
     }
 }
 

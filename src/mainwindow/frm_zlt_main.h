@@ -28,6 +28,8 @@ class frmZLTMain : public ui::Form {
     void MDIForm_Load();
     void MDIForm_QueryUnload();
     void MDIForm_Unload();
+    // Keeps the side bar along the left edge, as high as the client area.
+    void MDIForm_Resize();
     void mnuExit_Click();
     void PVOutlookBar1_ItemClick(int item);
 

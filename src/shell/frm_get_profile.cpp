@@ -30,7 +30,7 @@ frmGetProfile::frmGetProfile() : Form("frmGetProfile", ui::FormKind::TopLevel) {
     setMinButton(false);
     setMaxButton(false);
     setShowInTaskbar(false);
-    move(0, 0, 6435, 3975);
+    move(0, 0, 7035, 4620);
 
     Label1.setCaption("Choose which profile you would like to open:");
     Label1.move(240, 180, 4200, 255);
@@ -41,20 +41,20 @@ frmGetProfile::frmGetProfile() : Form("frmGetProfile", ui::FormKind::TopLevel) {
         "Make this the default profile that opens every time Larkwell is opened.");
     chkMakeDefaultProfile.setToolTipText(
         "Click here to make this the default profile that opens every time Larkwell is opened.");
-    chkMakeDefaultProfile.move(240, 960, 4200, 435);
+    chkMakeDefaultProfile.move(240, 2460, 6600, 315);
     chkPromptPassword.setCaption("Prompt for a password before my profile is opened by default.");
-    chkPromptPassword.move(240, 1440, 4200, 435);
+    chkPromptPassword.move(240, 2820, 6600, 315);
     lblPassword.setCaption("Password:");
-    lblPassword.move(240, 1980, 1500, 255);
+    lblPassword.move(240, 3270, 1500, 255);
     txtPassword.setPasswordChar("*");
     txtPassword.setMaxLength(10);
-    txtPassword.move(1800, 1950, 2640, 315);
+    txtPassword.move(1800, 3240, 2640, 315);
     lblConfirmPassword.setCaption("Confirm Password:");
-    lblConfirmPassword.move(240, 2400, 1500, 255);
+    lblConfirmPassword.move(240, 3690, 1500, 255);
     txtConfirmPassword.setPasswordChar("*");
     txtConfirmPassword.setMaxLength(10);
-    txtConfirmPassword.move(1800, 2370, 2640, 315);
-    pctNewProfile.move(240, 1920, 4200, 855);
+    txtConfirmPassword.move(1800, 3660, 2640, 315);
+    pctNewProfile.move(240, 960, 4200, 1335);
     Label2.setCaption(
         "If your profile is not shown, click the \"New Profile...\" button to the right to create "
         "a new profile.");
@@ -62,15 +62,15 @@ frmGetProfile::frmGetProfile() : Form("frmGetProfile", ui::FormKind::TopLevel) {
     Label2.move(120, 120, 3960, 615);
     cmdLoad.setCaption("Load/Open");
     cmdLoad.setToolTipText("Click here to load the selected profile.");
-    cmdLoad.move(4680, 480, 1455, 375);
+    cmdLoad.move(4800, 480, 1800, 375);
     cmdMoreInfo.setCaption("More Info...");
-    cmdMoreInfo.move(4680, 960, 1455, 375);
+    cmdMoreInfo.move(4800, 960, 1800, 375);
     cmdCreateNewProfile.setCaption("New Profile...");
     cmdCreateNewProfile.setToolTipText("Click here to create a new profile.");
-    cmdCreateNewProfile.move(4680, 1440, 1455, 375);
+    cmdCreateNewProfile.move(4800, 1440, 1800, 375);
     cmdCancel.setCaption("Cancel");
     cmdCancel.setToolTipText("Click here to cancel opening a profile.");
-    cmdCancel.move(4680, 1920, 1455, 375);
+    cmdCancel.move(4800, 1920, 1800, 375);
 
     onLoad = [this] { Form_Load(); };
     chkMakeDefaultProfile.onClick = [this] { chkMakeDefaultProfile_Click(); };
