@@ -19,19 +19,19 @@
 
 namespace tavora::qt {
 
-namespace {
+namespace {}  // namespace
 
 // Views are QObjects whose widgets may be in the middle of delivering the
 // event that removed them: they stop listening at once and go when control
-// returns to the event loop.
+// returns to the event loop, or with the renderer, whichever comes first.
 template <class View>
-void retire(std::unique_ptr<View> view) {
+void Renderer::retire(std::unique_ptr<View> view) {
     if (view) {
+        std::erase_if(retired_, [](const QPointer<QObject>& gone) { return gone.isNull(); });
+        retired_.emplace_back(view.get());
         view.release()->retire();
     }
 }
-
-}  // namespace
 
 Renderer::Renderer() {
     ui::addObserver(*this);
@@ -41,6 +41,9 @@ Renderer::~Renderer() {
     ui::removeObserver(*this);
     controls_.clear();
     forms_.clear();
+    for (auto& view : retired_) {
+        delete view.data();
+    }
 }
 
 void Renderer::userInput(const std::function<void()>& input) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/observer.h"
 
@@ -73,10 +74,13 @@ class Renderer : public ui::Observer {
     FormView* view(const ui::Form& form) const;
     void endModal(const ui::Form& form);
     void checkForLastWindow();
+    template <class View>
+    void retire(std::unique_ptr<View> view);
 
     std::map<const ui::Form*, std::unique_ptr<FormView>> forms_;
     std::map<const ui::Control*, std::unique_ptr<ControlView>> controls_;
     std::map<const ui::Form*, QEventLoop*> modalLoops_;
+    std::vector<QPointer<QObject>> retired_;  // views waiting for deletion
     int inputDepth_ = 0;
 };
 

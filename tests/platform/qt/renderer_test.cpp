@@ -230,5 +230,29 @@ TEST_F(RendererTest, ModalShowWaitsUntilTheFormIsHidden) {
     EXPECT_FALSE(frontEnd.renderer().formWindow(ask)->isVisible());
 }
 
+TEST_F(RendererTest, DoEventsLetsACancelButtonStopALongLoop) {
+    auto& ask = ui::forms().get<frmAsk>();
+    bool cancelled = false;
+    ask.cmdOK.onClick = [&] { cancelled = true; };
+    ask.show();
+    QTimer::singleShot(20, [&] {
+        QTest::mouseClick(frontEnd.renderer().controlWidget(ask.cmdOK), Qt::LeftButton);
+    });
+    // The shape of the report loops: work, yield to the window, check the flag.
+    for (int step = 0; step < 100000 && !cancelled; ++step) {
+        QTest::qSleep(1);
+        ui::host().doEvents();
+    }
+    EXPECT_TRUE(cancelled);
+}
+
+TEST_F(RendererTest, SoundWithoutAFileOrDevicePlaysNothingAndFailsNothing) {
+    EXPECT_NO_THROW(ui::host().playSound("/nonexistent/Sound/48.wav"));
+    const auto chime = std::filesystem::path(TAVORA_BINARY_DIR) / "bin/Sound/48.wav";
+    if (std::filesystem::exists(chime)) {
+        EXPECT_NO_THROW(ui::host().playSound(chime.string()));
+    }
+}
+
 }  // namespace
 }  // namespace tavora::qt
