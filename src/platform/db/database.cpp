@@ -36,9 +36,13 @@ std::shared_ptr<detail::Connection> openConnection(const std::filesystem::path& 
 }
 
 bool isQueryText(std::string_view source) {
-    const auto tokens = detail::tokenizeSql(source);
-    return !tokens.empty() &&
-           (tokens[0].isWord("SELECT") || tokens[0].isWord("WITH") || tokens[0].isWord("VALUES"));
+    const auto start = source.find_first_not_of(" \t\r\n(");
+    if (start == std::string_view::npos)
+        return false;
+    const auto end = source.find_first_of(" \t\r\n(", start);
+    const auto word = source.substr(start, end == std::string_view::npos ? end : end - start);
+    return detail::equalsIgnoringCase(word, "SELECT") || detail::equalsIgnoringCase(word, "WITH") ||
+           detail::equalsIgnoringCase(word, "VALUES");
 }
 
 std::string tableNameOf(std::string_view source) {
@@ -127,11 +131,9 @@ bool Database::isReadOnly() const {
 
 std::int64_t Database::execute(std::string_view sql, const Params& params) {
     auto& connection = live();
-    const auto tokens = detail::tokenizeSql(sql);
-    const bool several =
-        tokens.size() > 1 &&
-        std::any_of(tokens.begin(), tokens.end() - 1, [](const auto& t) { return t.text == ";"; });
-    if (several && params.empty()) {
+    // Text with a ";" may hold several statements: run it as a script (only
+    // without parameters; a statement with parameters stands alone).
+    if (params.empty() && sql.find(';') != std::string_view::npos) {
         connection.runScript(sql);
     } else {
         auto statement = connection.run(sql);

@@ -158,6 +158,7 @@ void Recordset::load() {
     for (const auto& type : declaredTypes_)
         kinds.push_back(detail::declaredKind(type.c_str()));
     rows_.clear();
+    positionsByKey_.clear();
     nextSerial_ = 1;
     auto statement = connection.run(sql);
     statement.bind(source_->params);
@@ -196,10 +197,13 @@ void Recordset::reloadKeeping(std::optional<std::int64_t> key) {
 }
 
 int Recordset::positionOfKey(std::int64_t key) const {
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].key == key)
-            return static_cast<int>(i);
-    return -1;
+    if (positionsByKey_.size() != rows_.size()) {
+        positionsByKey_.clear();
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            positionsByKey_.emplace(rows_[i].key, static_cast<int>(i));
+    }
+    const auto found = positionsByKey_.find(key);
+    return found == positionsByKey_.end() ? -1 : found->second;
 }
 
 // Position ------------------------------------------------------------------
@@ -463,6 +467,7 @@ std::int64_t Recordset::insertRow() {
         row.key = *row.rowids[target];
     refreshRow(row);
     rows_.push_back(std::move(row));
+    positionsByKey_.clear();
     return rows_.back().key;
 }
 
@@ -529,6 +534,7 @@ void Recordset::remove() {
     statement.bind({static_cast<long long>(*rowid)});
     statement.step();
     rows_.erase(rows_.begin() + static_cast<long>(index));
+    positionsByKey_.clear();
     currentRemoved_ = true;
     editMode_ = EditMode::None;
 }

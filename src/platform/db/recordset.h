@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/basic/variant.h"
@@ -148,6 +149,7 @@ class Recordset {
     std::vector<std::string> columnOrigin_;  // column name in that base table
     std::vector<Base> bases_;
     std::vector<Row> rows_;
+    mutable std::unordered_map<std::int64_t, int> positionsByKey_;  // built when first needed
     std::int64_t nextSerial_ = 1;
     long position_ = -1;  // -1 BOF, rows_.size() EOF
     bool currentRemoved_ = false;
