@@ -53,6 +53,7 @@ enum class ControlKind {
     SideBar,
     Chart,
     Timer,
+    DataCombo,
 };
 
 // What every control is made with; Form::add fills it in.

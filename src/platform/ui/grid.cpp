@@ -61,7 +61,7 @@ class KeepPosition {
 
 }  // namespace
 
-Grid::Grid(const ControlInit& init) : Control(init, ControlKind::Grid) {
+Grid::Grid(const ControlInit& init, ControlKind kind) : Control(init, kind) {
     setBackColor(colors::Window);
 }
 
@@ -246,10 +246,13 @@ void Grid::rebind() {
         }
     }
     std::erase_if(selection_, [&](const db::Bookmark& mark) { return rowOf(mark) < 0; });
-    row_ = rows_.empty() ? -1 : 0;
+    row_ = rowAfterRebind();
     col_ = columns_.empty() ? -1 : std::clamp(col_, 0, columnCount() - 1);
     changed(Property::Rows);
     changed(Property::CurrentCell);
+    if (rs != nullptr) {
+        raise(onColumnSetUp);
+    }
 }
 
 void Grid::checkRow(int row) const {
@@ -274,10 +277,15 @@ basic::Variant Grid::cellValue(int row, int column) const {
     if (c.dataField.empty()) {
         return basic::Variant::null();
     }
+    return rowField(row, c.dataField);
+}
+
+basic::Variant Grid::rowField(int row, std::string_view field) const {
+    checkRow(row);
     db::Recordset& rs = *recordset();
     KeepPosition keep(rs);
     rs.setBookmark(rows_[static_cast<std::size_t>(row)]);
-    return rs.field(c.dataField);
+    return rs.field(field);
 }
 
 std::string Grid::cellText(int row, int column) const {

@@ -42,7 +42,7 @@ struct GridGroup {
 // AfterUpdate.  The user's selection of rows is kept as bookmarks.
 class Grid : public Control, private DataBound {
   public:
-    explicit Grid(const ControlInit& init);
+    explicit Grid(const ControlInit& init) : Grid(init, ControlKind::Grid) {}
 
     // --- columns -----------------------------------------------------------
     int addColumn(std::string caption, std::string dataField = {});
@@ -91,6 +91,8 @@ class Grid : public Control, private DataBound {
     int rowOf(const db::Bookmark& mark) const;  // -1 when not shown
 
     basic::Variant cellValue(int row, int column) const;
+    // Any field of a row's record, shown in a column or not.
+    basic::Variant rowField(int row, std::string_view field) const;
     // The value as shown: through the column's format, Null as "".
     std::string cellText(int row, int column) const;
     // Writes through to the row; false when BeforeUpdate cancelled.
@@ -113,6 +115,7 @@ class Grid : public Control, private DataBound {
     bool allowUpdate() const { return allowUpdate_; }
     void setAllowUpdate(bool value) { assign(allowUpdate_, value, Property::Locked); }
 
+    std::function<void()> onColumnSetUp;  // the rows were read; lay out the columns
     std::function<void(int lastRow, int lastCol)> onRowColChange;
     std::function<void()> onSelChange;
     std::function<void(bool& cancel)> onBeforeUpdate;
@@ -127,6 +130,12 @@ class Grid : public Control, private DataBound {
     bool userEditCell(int row, int column, std::string text);
     bool userButtonClick(int row, int column);
 
+  protected:
+    Grid(const ControlInit& init, ControlKind kind);
+    // The current row after the rows were read: the first, or none.
+    virtual int rowAfterRebind() const { return rows_.empty() ? -1 : 0; }
+    bool moveTo(int row, int column, Origin origin);
+
   private:
     void dataRefreshed() override { rebind(); }
     db::Recordset* recordset() const;
@@ -136,7 +145,6 @@ class Grid : public Control, private DataBound {
     GridColumn& editColumn(int index);
     template <class V>
     void setColumnMember(int index, V GridColumn::*member, V value);
-    bool moveTo(int row, int column, Origin origin);
     bool writeCell(int row, int column, basic::Variant value, Origin origin);
 
     std::vector<GridColumn> columns_;

@@ -245,7 +245,8 @@ bool ComboBox::storeListIndex(int index, Origin origin) {
     if (!ListControl::storeListIndex(index, origin)) {
         return false;
     }
-    storeText(EditState{list(index), 0, 0}, origin);
+    // The chosen item's text, selected, as after a choice from the list.
+    storeText(EditState{list(index), 0, static_cast<int>(list(index).size())}, origin);
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/ui/containers.h"
 #include "platform/ui/control.h"
 #include "platform/ui/control_array.h"
+#include "platform/ui/data_combo.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/date_picker.h"
 #include "platform/ui/form.h"

@@ -268,6 +268,7 @@ TEST(ComboBox, ListIndexSetsTextWithoutChangeAndTypingClearsTheChoice) {
     EXPECT_EQ(changes, 0);
 
     cbo.userType("x");
+    EXPECT_EQ(cbo.text(), "x") << "typing replaces the chosen text";
     EXPECT_EQ(cbo.listIndex(), -1) << "typed text chooses no entry";
     EXPECT_EQ(changes, 1);
 }

@@ -172,6 +172,56 @@ TEST_F(GridTest, AFailedRefreshLeavesTheGridEmptyNotStale) {
     EXPECT_THROW((void)f.grdRecView.cellValue(0, 0), basic::Error);
 }
 
+TEST_F(GridTest, ColumnSetUpRunsAfterEveryReadOfTheRows) {
+    int setUps = 0;
+    int rowsSeen = -1;
+    f.grdRecView.onColumnSetUp = [&] {
+        ++setUps;
+        rowsSeen = f.grdRecView.rowCount();
+    };
+    f.datRecView.refresh();
+    EXPECT_EQ(setUps, 1);
+    EXPECT_EQ(rowsSeen, 4);
+}
+
+TEST_F(GridTest, DataComboShowsItsListFieldAndGivesItsBoundColumn) {
+    Form form("frmExercise");
+    auto& dat = form.add<DataControl>("datExercise");
+    auto& combo = form.add<DataCombo>("sscExercises");
+    dat.setDatabase(&db);
+    dat.setRecordSource("SELECT Id, Notes, Calories FROM UserRecorder ORDER BY Notes");
+    combo.setListField("Notes");
+    combo.setBoundColumn("Id");
+    combo.onColumnSetUp = [&] {
+        combo.setColumnVisible(0, false);
+        combo.setColumnVisible(2, false);
+    };
+    combo.setDataSource(&dat);
+    dat.refresh();
+    std::string events;
+    combo.onClick = [&] { events += "click "; };
+    combo.onChange = [&] { events += "change "; };
+
+    EXPECT_EQ(combo.listIndex(), -1) << "reading the rows chooses none";
+    EXPECT_TRUE(combo.boundValue().isNull());
+    EXPECT_FALSE(combo.column(2).visible);
+
+    EXPECT_TRUE(combo.userChoose(1));  // Apple, Soup, Tea, Toast
+    EXPECT_EQ(combo.text(), "Soup");
+    EXPECT_EQ(combo.boundValue().toInteger(), 1);
+    EXPECT_EQ(combo.chosenField("Calories").toDouble(), 120);
+    EXPECT_EQ(events, "change click ");
+
+    combo.userType("s");
+    EXPECT_EQ(combo.text(), "s") << "typing replaces the chosen text";
+    EXPECT_EQ(combo.listIndex(), -1) << "typed text chooses no row";
+
+    combo.setStyle(ComboStyle::DropDownList);
+    combo.setText("Toast");
+    EXPECT_EQ(combo.boundValue().toInteger(), 2);
+    EXPECT_THROW(combo.setText("Pie"), basic::Error);
+}
+
 TEST_F(GridTest, GridWithoutColumnsTakesTheFieldsOfARecordset) {
     Form other("frmPlain");
     Grid& g = other.add<Grid>("grd");

@@ -1,0 +1,108 @@
+#include "platform/ui/data_combo.h"
+
+#include "platform/basic/error.h"
+
+namespace tavora::ui {
+
+DataCombo::DataCombo(const ControlInit& init) : Grid(init, ControlKind::DataCombo) {}
+
+bool DataCombo::storeText(std::string value, Origin origin, int caret) {
+    if (!assign(edit_.text, std::move(value), Property::Text, origin)) {
+        return false;
+    }
+    edit_.selStart = caret;
+    edit_.selLength = 0;
+    edit_.clampSelection();
+    raise(onChange);
+    return true;
+}
+
+bool DataCombo::choose(int row, Origin origin) {
+    if (!moveTo(row, col() < 0 && columnCount() > 0 ? 0 : col(), origin)) {
+        return false;
+    }
+    const basic::Variant shown =
+        row >= 0 && !listField_.empty() ? rowField(row, listField_) : basic::Variant(std::string());
+    storeText(shown.toTextOrEmpty(), origin);
+    edit_.selLength = static_cast<int>(edit_.text.size());  // the chosen text is selected
+    changed(Property::Selection, origin);
+    raise(onClick);
+    return true;
+}
+
+int DataCombo::rowWithText(const std::string& value) const {
+    for (int r = 0; r < rowCount(); ++r) {
+        if (rowField(r, listField_).toTextOrEmpty() == value) {
+            return r;
+        }
+    }
+    return -1;
+}
+
+void DataCombo::setText(std::string value) {
+    if (style_ == ComboStyle::DropDownList) {
+        const int row = rowWithText(value);
+        if (row < 0) {
+            throw basic::Error(383, "'Text' property is read-only");
+        }
+        choose(row, Origin::Code);
+        return;
+    }
+    storeText(std::move(value), Origin::Code);
+}
+
+void DataCombo::setListIndex(int row) {
+    if (row != -1 && (row < 0 || row >= rowCount())) {
+        throw basic::Error(9, "Subscript out of range");
+    }
+    choose(row, Origin::Code);
+}
+
+basic::Variant DataCombo::boundValue() const {
+    return chosenField(boundColumn_);
+}
+
+basic::Variant DataCombo::chosenField(std::string_view field) const {
+    if (row() < 0) {
+        return basic::Variant::null();
+    }
+    return rowField(row(), field);
+}
+
+bool DataCombo::userChoose(int row) {
+    if (!isUsable() || row < 0 || row >= rowCount()) {
+        return false;
+    }
+    choose(row, Origin::User);
+    assign(droppedDown_, false, Property::DroppedDown, Origin::User);
+    return true;
+}
+
+bool DataCombo::userType(const std::string& keys) {
+    if (!isUsable()) {
+        return false;
+    }
+    for (const char c : keys) {
+        const int key = userKeyPress(static_cast<unsigned char>(c));
+        if (key == 0 || style_ == ComboStyle::DropDownList) {
+            continue;
+        }
+        EditState next = edit_;
+        if (applyTypedKey(next, key, 0, false) && next.text != edit_.text) {
+            moveTo(-1, col(), Origin::User);  // typed text chooses no row
+            storeText(next.text, Origin::User, next.selStart);
+        }
+    }
+    return true;
+}
+
+bool DataCombo::userDropDown() {
+    if (!isUsable()) {
+        return false;
+    }
+    raise(onDropDown);
+    assign(droppedDown_, true, Property::DroppedDown, Origin::User);
+    return true;
+}
+
+}  // namespace tavora::ui
