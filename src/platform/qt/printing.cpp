@@ -77,7 +77,8 @@ std::optional<ui::PrintChoice> PrintService::printDialog(QWidget* parent,
 }
 
 void PrintService::pageFinished(const draw::Canvas& page) {
-    pages_.push_back({page.displayList(), page.twipsPerPixel()});
+    pages_.push_back(
+        {page.displayList(), page.twipsPerPixel(), page.widthTwips(), page.heightTwips()});
 }
 
 void PrintService::documentKilled() {
@@ -112,7 +113,9 @@ void PrintService::documentEnded() {
         printer.setOutputFileName(toQString(pdf->string()));
     }
     printer.setDocName(toQString(title_));
-    printer.setPageSize(QPageSize(QPageSize::Letter));
+    // The paper of the first page (letter unless the report chose another).
+    const QSizeF paper(pages.front().widthTwips / 1440.0, pages.front().heightTwips / 1440.0);
+    printer.setPageSize(QPageSize(paper, QPageSize::Inch, QString(), QPageSize::FuzzyMatch));
     printer.setFullPage(true);
 
     QPainter painter;

@@ -47,6 +47,8 @@ class PrintService : public draw::PageSink {
     struct Page {
         draw::DisplayList items;
         double twipsPerPixel = 1;
+        double widthTwips = 12240;  // the paper of the page
+        double heightTwips = 15840;
     };
 
     std::filesystem::path nextPdfPath() const;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <optional>
 
 #include "platform/qt/control_views.h"
 #include "platform/qt/convert.h"
@@ -23,6 +24,44 @@ int toQtPosition(const std::string& text, int bytes) {
 int toModelPosition(const QString& text, int position) {
     return static_cast<int>(text.left(position).toUtf8().size());
 }
+
+// What a key adds to an edit field the model keeps: the characters to pass
+// through KeyPress, or nothing when the widget handles the key itself
+// (movement, deletion, clipboard; its Change follows).
+std::optional<std::string> typedKeys(const QKeyEvent& key, bool multiLine) {
+    if (key.key() == Qt::Key_Backspace) {
+        return "\b";
+    }
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+        // Enter belongs to the form's default button unless lines are typed.
+        return multiLine ? std::optional<std::string>("\r") : std::nullopt;
+    }
+    if (!key.text().isEmpty() && key.text().front().isPrint() &&
+        !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        return fromQString(key.text());
+    }
+    return std::nullopt;
+}
+
+// A combo box that tells when its list opens and closes.
+class ModelComboBox : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+    std::function<void(bool open)> onPopup;
+
+    void showPopup() override {
+        if (onPopup) {
+            onPopup(true);
+        }
+        QComboBox::showPopup();
+    }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        if (onPopup) {
+            onPopup(false);
+        }
+    }
+};
 
 class TextBoxView : public ControlView {
   public:
@@ -92,26 +131,14 @@ class TextBoxView : public ControlView {
         if (isRetired() || event->type() != QEvent::KeyPress) {
             return false;
         }
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        std::string typed;
-        if (key->key() == Qt::Key_Backspace) {
-            typed = "\b";
-        } else if (enter) {
-            if (!box_.multiLine()) {
-                return false;  // Enter belongs to the form's default button
-            }
-            typed = "\r";
-        } else if (!key->text().isEmpty() && key->text().front().isPrint() &&
-                   !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            typed = fromQString(key->text());
-        } else {
-            return false;  // movement, deletion, clipboard: the widget edits, Change follows
+        const auto typed = typedKeys(*static_cast<QKeyEvent*>(event), box_.multiLine());
+        if (!typed) {
+            return false;
         }
         // KeyPress, then the model's edit; the widget shows what the model made.
         fromUser([&] {
             reportSelection();
-            box_.userType(typed);
+            box_.userType(*typed);
         });
         if (!isRetired()) {
             showText();
@@ -185,30 +212,28 @@ class ComboBoxView : public ControlView {
                 [[fallthrough]];
             case ui::Property::ListIndex:
             case ui::Property::Text:
+            case ui::Property::Selection:
                 w->setCurrentIndex(combo_.listIndex());
-                if (w->isEditable() && w->currentText() != toQString(combo_.text())) {
-                    w->setEditText(toQString(combo_.text()));
-                }
+                showText();
                 break;
             case ui::Property::Style:
                 w->setEditable(combo_.style() != ui::ComboStyle::DropDownList);
-                if (w->lineEdit() != nullptr) {
+                if (w->lineEdit() != nullptr && !editWired_) {
+                    editWired_ = true;
                     w->lineEdit()->installEventFilter(this);
-                    QObject::connect(
-                        w->lineEdit(), &QLineEdit::textEdited, this,
-                        [this](const QString& text) {
-                            fromUser([&] { combo_.userSetText(fromQString(text)); });
-                        },
-                        Qt::UniqueConnection);
+                    QObject::connect(w->lineEdit(), &QLineEdit::textEdited, this,
+                                     [this](const QString& text) {
+                                         fromUser([&] { combo_.userSetText(fromQString(text)); });
+                                     });
                 }
                 break;
             case ui::Property::VisibleRows:
                 w->setMaxVisibleItems(std::max(1, combo_.visibleRows()));
                 break;
             case ui::Property::DroppedDown:
-                if (combo_.droppedDown() && w->isVisible()) {
+                if (combo_.droppedDown() && w->isVisible() && !w->view()->isVisible()) {
                     w->showPopup();
-                } else if (!combo_.droppedDown()) {
+                } else if (!combo_.droppedDown() && w->view()->isVisible()) {
                     w->hidePopup();
                 }
                 break;
@@ -219,14 +244,66 @@ class ComboBoxView : public ControlView {
 
   protected:
     QWidget* makeWidget(QWidget* parent) override {
-        auto* w = new QComboBox(parent);
+        auto* w = new ModelComboBox(parent);
+        w->onPopup = [this](bool open) {
+            if (open != combo_.droppedDown()) {
+                fromUser([&] { open ? combo_.userDropDown() : combo_.userCloseUp(); });
+            }
+        };
         QObject::connect(w, &QComboBox::activated, this,
                          [this](int index) { fromUser([&] { combo_.userSelect(index); }); });
         return w;
     }
 
+    // Keys typed into the edit part go through the model's KeyPress.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (ControlView::eventFilter(watched, event)) {
+            return true;
+        }
+        auto* edit = static_cast<QComboBox*>(widget())->lineEdit();
+        if (isRetired() || watched != edit || event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto typed = typedKeys(*static_cast<QKeyEvent*>(event), false);
+        if (!typed) {
+            return false;
+        }
+        fromUser([&] {
+            const QString text = edit->text();
+            const int from =
+                edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+            const int to = edit->hasSelectedText() ? edit->selectionEnd() : from;
+            combo_.setSelStart(toModelPosition(text, from));
+            combo_.setSelLength(toModelPosition(text, to) - toModelPosition(text, from));
+            combo_.userType(*typed);
+        });
+        if (!isRetired()) {
+            showText();
+        }
+        return true;
+    }
+
   private:
+    void showText() {
+        auto* edit = static_cast<QComboBox*>(widget())->lineEdit();
+        if (edit == nullptr) {
+            return;
+        }
+        const QSignalBlocker block(edit);
+        const auto& text = combo_.text();
+        if (edit->text() != toQString(text)) {
+            edit->setText(toQString(text));
+        }
+        const int start = toQtPosition(text, combo_.selStart());
+        const int end = toQtPosition(text, combo_.selStart() + combo_.selLength());
+        edit->setSelection(start, end - start);
+        if (start == end) {
+            edit->setCursorPosition(start);
+        }
+    }
+
     ui::ComboBox& combo_;
+    bool editWired_ = false;
 };
 
 class ListBoxView : public ControlView {

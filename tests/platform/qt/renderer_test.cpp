@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cctype>
 
 #include "platform/qt/front_end.h"
 #include "platform/ui/chart.h"
@@ -39,6 +41,9 @@ class frmGallery : public ui::Form {
         }
         cboMeal.setStyle(ui::ComboStyle::DropDownList);
         cboMeal.onClick = [this] { ++mealClicks; };
+        cboFood.move(2760, 2000, 2000, 315);
+        cboFood.onKeyPress = [](int& key) { key = std::toupper(key); };
+        cboFood.onDropDown = [this] { ++foodDropDowns; };
         sldLevel.move(120, 960, 2400, 420);
         sldLevel.setMax(10);
         sldLevel.onChange = [this] { ++levelChanges; };
@@ -69,6 +74,7 @@ class frmGallery : public ui::Form {
 
     ui::Label& lblTitle = add<ui::Label>("lblTitle");
     ui::ComboBox& cboMeal = add<ui::ComboBox>("cboMeal");
+    ui::ComboBox& cboFood = add<ui::ComboBox>("cboFood");
     ui::Slider& sldLevel = add<ui::Slider>("sldLevel");
     ui::ProgressBar& prgDone = add<ui::ProgressBar>("prgDone");
     ui::DatePicker& dtpDay = add<ui::DatePicker>("dtpDay");
@@ -78,6 +84,7 @@ class frmGallery : public ui::Form {
     ui::Chart& chtWeight = add<ui::Chart>("chtWeight");
     int mealClicks = 0;
     int levelChanges = 0;
+    int foodDropDowns = 0;
 };
 
 class frmMain : public ui::Form {
@@ -157,6 +164,16 @@ TEST_F(RendererTest, ChildWindowSitsInTheMainWindowAndFollowsTheModel) {
     slider->setValue(3);
     EXPECT_EQ(gallery.sldLevel.value(), 3);
     EXPECT_EQ(gallery.levelChanges, changesBefore + 1);
+    auto* food = widgetOf<QComboBox>(gallery.cboFood);
+    ASSERT_NE(food->lineEdit(), nullptr);
+    QTest::keyClicks(food->lineEdit(), "pear");
+    EXPECT_EQ(gallery.cboFood.text(), "PEAR") << "typed keys pass the form's KeyPress";
+    EXPECT_EQ(food->currentText(), "PEAR");
+    food->showPopup();
+    EXPECT_EQ(gallery.foodDropDowns, 1);
+    EXPECT_TRUE(gallery.cboFood.droppedDown());
+    food->hidePopup();
+    EXPECT_FALSE(gallery.cboFood.droppedDown());
     widgetOf<QDateTimeEdit>(gallery.dtpDay)->setDate(QDate(2004, 2, 29));
     EXPECT_EQ(gallery.dtpDay.date(), basic::Date::fromYmd(2004, 2, 29));
 
