@@ -88,6 +88,13 @@ bool ActiveStatement::step() {
     raiseSqliteError(rc, db_, sql_);
 }
 
+std::string ActiveStatement::text(int column) const {
+    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return value ? std::string(value,
+                               static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                 : std::string();
+}
+
 Connection::Connection(ConnectionHandle handle, std::filesystem::path path, bool readOnly)
     : handle_(std::move(handle)), path_(std::move(path)), readOnly_(readOnly) {
     registerFunctions(handle_.get());

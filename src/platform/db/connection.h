@@ -36,6 +36,8 @@ class ActiveStatement {
     bool step();
     sqlite3_stmt* get() const { return statement_; }
     int columnCount() const { return sqlite3_column_count(statement_); }
+    // A column of the current row as text; "" for NULL.
+    std::string text(int column) const;
 
   private:
     sqlite3_stmt* statement_;
@@ -64,7 +66,6 @@ class Connection {
     void runScript(std::string_view sql);
 
     std::string nextSavepointName();
-    int savepointDepth = 0;
 
   private:
     static constexpr std::size_t cacheLimit = 128;

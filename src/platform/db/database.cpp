@@ -64,6 +64,61 @@ void checkColumnType(std::string_view type) {
         throw Error(err::InvalidArgument, "Invalid column type '" + std::string(type) + "'");
 }
 
+// The index of `table` called `indexName`, or "<table>_<indexName>"; for
+// "PrimaryKey" also the index of the table's PRIMARY KEY.  Empty when none.
+std::string findIndex(detail::Connection& connection, std::string_view table,
+                      std::string_view indexName) {
+    auto indexes = connection.run("SELECT name, origin FROM pragma_index_list(?)");
+    indexes.bind({std::string(table)});
+    const std::string prefixed = std::string(table) + "_" + std::string(indexName);
+    std::string exact;
+    std::string withPrefix;
+    std::string primaryKey;
+    while (indexes.step()) {
+        const std::string name = indexes.text(0);
+        if (detail::equalsIgnoringCase(name, indexName))
+            exact = name;
+        if (detail::equalsIgnoringCase(name, prefixed))
+            withPrefix = name;
+        if (indexes.text(1) == "pk")
+            primaryKey = name;
+    }
+    if (!exact.empty())
+        return exact;
+    if (!withPrefix.empty())
+        return withPrefix;
+    return detail::equalsIgnoringCase(indexName, "PrimaryKey") ? primaryKey : std::string();
+}
+
+// The key columns of a table's index with their collations, in key order.
+std::vector<detail::RecordsetSource::KeyColumn> indexKeyColumns(detail::Connection& connection,
+                                                                std::string_view table,
+                                                                std::string_view indexName) {
+    std::vector<detail::RecordsetSource::KeyColumn> keys;
+    const std::string index = findIndex(connection, table, indexName);
+    if (!index.empty()) {
+        auto columns = connection.run(
+            "SELECT name, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno");
+        columns.bind({index});
+        while (columns.step()) {
+            if (sqlite3_column_type(columns.get(), 0) == SQLITE_NULL)
+                throw Error(err::NotAnIndex, "Index '" + index + "' is on an expression");
+            keys.push_back({columns.text(0), columns.text(1)});
+        }
+    } else if (detail::equalsIgnoringCase(indexName, "PrimaryKey")) {
+        // An INTEGER PRIMARY KEY column is the rowid and has no index of its own.
+        auto columns =
+            connection.run("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk");
+        columns.bind({std::string(table)});
+        while (columns.step())
+            keys.push_back({columns.text(0), "BINARY"});
+    }
+    if (keys.empty())
+        throw Error(err::NotAnIndex, "'" + std::string(indexName) + "' isn't an index in table '" +
+                                         std::string(table) + "'");
+    return keys;
+}
+
 }  // namespace
 
 Database::Database() = default;
@@ -181,55 +236,8 @@ Recordset Database::openTable(std::string_view table, std::string_view indexName
         throw Error(err::TableNotFound, "Could not find table '" + std::string(table) + "'");
     auto source = std::make_unique<detail::RecordsetSource>();
     source->table = std::string(table);
-    if (!indexName.empty()) {
-        std::string found;
-        {
-            auto indexes = connection.run("SELECT name, origin FROM pragma_index_list(?)");
-            indexes.bind({std::string(table)});
-            const std::string prefixed = std::string(table) + "_" + std::string(indexName);
-            std::string primaryKeyIndex;
-            while (indexes.step()) {
-                const std::string name =
-                    reinterpret_cast<const char*>(sqlite3_column_text(indexes.get(), 0));
-                const std::string origin =
-                    reinterpret_cast<const char*>(sqlite3_column_text(indexes.get(), 1));
-                if (detail::equalsIgnoringCase(name, indexName))
-                    found = name;
-                else if (found.empty() && detail::equalsIgnoringCase(name, prefixed))
-                    found = name;
-                if (origin == "pk")
-                    primaryKeyIndex = name;
-            }
-            if (found.empty() && detail::equalsIgnoringCase(indexName, "PrimaryKey"))
-                found = primaryKeyIndex;
-        }
-        if (!found.empty()) {
-            auto columns = connection.run(
-                "SELECT name, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno");
-            columns.bind({found});
-            while (columns.step()) {
-                const auto* name = sqlite3_column_text(columns.get(), 0);
-                if (!name)
-                    throw Error(err::NotAnIndex, "Index '" + found + "' is on an expression");
-                source->indexColumns.push_back(
-                    {reinterpret_cast<const char*>(name),
-                     reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1))});
-            }
-        } else if (detail::equalsIgnoringCase(indexName, "PrimaryKey")) {
-            // An INTEGER PRIMARY KEY column is the rowid and has no index of its own.
-            auto columns =
-                connection.run("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk");
-            columns.bind({std::string(table)});
-            while (columns.step())
-                source->indexColumns.push_back(
-                    {reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0)),
-                     "BINARY"});
-        }
-        if (source->indexColumns.empty())
-            throw Error(err::NotAnIndex, "'" + std::string(indexName) +
-                                             "' isn't an index in table '" + std::string(table) +
-                                             "'");
-    }
+    if (!indexName.empty())
+        source->indexColumns = indexKeyColumns(connection, table, indexName);
     std::string order;
     for (const auto& column : source->indexColumns)
         order += quoteIdentifier(column.name) + " COLLATE " + column.collation + ", ";
@@ -248,7 +256,7 @@ std::vector<std::string> Database::tableNames() const {
         "ESCAPE '\\' ORDER BY name COLLATE NOCASE");
     std::vector<std::string> names;
     while (statement.step())
-        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0)));
+        names.emplace_back(statement.text(0));
     return names;
 }
 
@@ -257,10 +265,8 @@ std::vector<FieldInfo> Database::fields(std::string_view table) const {
     statement.bind({std::string(table)});
     std::vector<FieldInfo> result;
     while (statement.step()) {
-        const auto* type = sqlite3_column_text(statement.get(), 2);
-        result.push_back({reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 1)),
-                          type ? reinterpret_cast<const char*>(type) : "",
-                          sqlite3_column_int(statement.get(), 0)});
+        result.push_back(
+            {statement.text(1), statement.text(2), sqlite3_column_int(statement.get(), 0)});
     }
     return result;
 }

@@ -47,9 +47,9 @@ std::vector<std::string> integrityProblems(Database& db) {
     auto statement = db.connection()->run("PRAGMA integrity_check");
     std::vector<std::string> problems;
     while (statement.step()) {
-        const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
-        if (line && std::string_view(line) != "ok")
-            problems.emplace_back(line);
+        const std::string line = statement.text(0);
+        if (line != "ok")
+            problems.push_back(line);
     }
     return problems;
 }

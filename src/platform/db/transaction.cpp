@@ -9,7 +9,6 @@ namespace tavora::db {
 Transaction::Transaction(std::shared_ptr<detail::Connection> connection)
     : connection_(std::move(connection)), savepoint_(connection_->nextSavepointName()) {
     connection_->runScript("SAVEPOINT " + savepoint_);
-    ++connection_->savepointDepth;
 }
 
 Transaction::Transaction(Transaction&& other) noexcept
@@ -28,7 +27,6 @@ void Transaction::commit() {
     if (!connection_)
         throw basic::Error(err::InvalidArgument, "The transaction has ended");
     connection_->runScript("RELEASE " + savepoint_);
-    --connection_->savepointDepth;
     connection_.reset();
 }
 
@@ -36,7 +34,6 @@ void Transaction::rollback() {
     if (!connection_)
         throw basic::Error(err::InvalidArgument, "The transaction has ended");
     auto connection = std::move(connection_);
-    --connection->savepointDepth;
     if (connection->isOpen())
         connection->runScript("ROLLBACK TO " + savepoint_ + "; RELEASE " + savepoint_);
 }
