@@ -54,6 +54,9 @@ TEST(FoodLink, UserDatabaseJoinsFoodTablesAndFollowsTheFoodFileWhenItMoves) {
         foods.edit();
         foods.setField("Deleted", "1");
         foods.update();
+        auto byCode = user.openTable("HopDes", "PrimaryKey");
+        EXPECT_TRUE(byCode.seek("=", {1001}));
+        EXPECT_EQ(byCode["Deleted"].toText(), "1");
         linkFoodTables(user, folder / "C/food.db");  // the same file: nothing to do
         EXPECT_EQ(linkedFoodPath(user), std::filesystem::canonical(folder / "C/food.db"));
     }

@@ -289,6 +289,18 @@ TEST_F(RecordsetTest, TableKeepsIndexOrderAfterChangesAndSeeksNewRows) {
     EXPECT_EQ(rs["FoodCode"].toInteger(), 100020);
 }
 
+TEST_F(RecordsetTest, SourcesAreTableNamesOrQueries) {
+    auto table = db.openRecordset("[NewFoodNutr]", RecordsetType::Table);
+    EXPECT_EQ(table.type(), RecordsetType::Table);
+    EXPECT_EQ(table.recordCount(), 6);
+    EXPECT_EQ(errorNumberOf([&] { db.openRecordset("SELECT * FROM Missing"); }),
+              err::TableNotFound);
+    EXPECT_EQ(errorNumberOf([&] { db.openRecordset("Missing", RecordsetType::Snapshot); }),
+              err::TableNotFound);
+    EXPECT_EQ(errorNumberOf([&] { db.openRecordset("SELECT 1", RecordsetType::Table); }),
+              err::InvalidArgument);
+}
+
 TEST_F(RecordsetTest, RequeryReadsChangesMadeElsewhere) {
     auto rs = db.openRecordset("SELECT * FROM NewFoodNutr WHERE FoodCode = ?",
                                RecordsetType::Dynaset, {100001});
