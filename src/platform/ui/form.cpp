@@ -141,6 +141,9 @@ void Form::setMaxButton(bool value) {
 void Form::setShowInTaskbar(bool value) {
     assign(showInTaskbar_, value, Property::ShowInTaskbar);
 }
+void Form::setTopMost(bool value) {
+    assign(topMost_, value, Property::TopMost);
+}
 void Form::setBackColor(Color value) {
     assign(backColor_, value, Property::BackColor);
 }

@@ -107,6 +107,9 @@ class Form {
     void setMaxButton(bool value);
     bool showInTaskbar() const { return showInTaskbar_; }
     void setShowInTaskbar(bool value);
+    // Kept above every other window, without taking the focus (a splash).
+    bool topMost() const { return topMost_; }
+    void setTopMost(bool value);
     WindowState windowState() const { return windowState_; }
     void setWindowState(WindowState value);
 
@@ -227,6 +230,7 @@ class Form {
     bool minButton_ = true;
     bool maxButton_ = true;
     bool showInTaskbar_ = true;
+    bool topMost_ = false;
     WindowState windowState_ = WindowState::Normal;
     double left_ = 0;
     double top_ = 0;

@@ -81,7 +81,7 @@ void MenuItem::setVisible(bool value) {
     assign(visible_, value, Property::Visible);
 }
 void MenuItem::setShortcut(std::string value) {
-    assign(shortcut_, std::move(value), Property::Text);
+    assign(shortcut_, std::move(value), Property::Shortcut);
 }
 
 bool MenuItem::userClick() {

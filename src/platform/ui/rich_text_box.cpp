@@ -61,7 +61,7 @@ bool RichTextBox::userSelect(int start, int length) {
     return true;
 }
 
-void RichTextBox::print(draw::Printer& printer) const {
+void RichTextBox::print(draw::Printer& printer, bool selectionOnly) const {
     draw::Canvas& page = printer.page();
     // One-inch margins in whatever scale the page is in.
     const double marginX = MarginTwips * page.scaleWidth() / page.widthTwips();
@@ -79,7 +79,7 @@ void RichTextBox::print(draw::Printer& printer) const {
             page.moveTo(left, top);
         }
     };
-    std::istringstream lines(edit_.text);
+    std::istringstream lines(selectionOnly ? edit_.selText() : edit_.text);
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream words(line);

@@ -36,9 +36,10 @@ class RichTextBox : public Control {
     void setSelStart(int value);
     void setSelLength(int value);
 
-    // Prints the text on the printer's pages, word-wrapped to the page
-    // width within one-inch margins, starting new pages as they fill.
-    void print(draw::Printer& printer) const;
+    // Prints the text (or only the selection) on the printer's pages,
+    // word-wrapped to the page width within one-inch margins, starting new
+    // pages as they fill.
+    void print(draw::Printer& printer, bool selectionOnly = false) const;
 
     std::function<void()> onChange;
 

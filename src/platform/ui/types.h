@@ -134,6 +134,8 @@ enum class Property {
     Orientation,
     Groups,
     Data,  // a data control's database, record source or recordset
+    TopMost,
+    Shortcut,
 };
 
 // Where a change came from: code of the screens, or a renderer (or test host)

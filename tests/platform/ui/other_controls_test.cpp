@@ -125,6 +125,14 @@ TEST(RichTextBox, PrintingALongTextFillsSeveralPages) {
     printer.endDoc();
     EXPECT_GE(sink.pages, 2) << "120 lines do not fit one letter page";
     EXPECT_TRUE(sink.ended);
+
+    rtf.setSelStart(0);
+    rtf.setSelLength(10);
+    CountingSink selectionSink;
+    draw::Printer selectionPrinter(selectionSink);
+    rtf.print(selectionPrinter, true);
+    selectionPrinter.endDoc();
+    EXPECT_EQ(selectionSink.pages, 1) << "the selection alone fits one page";
 }
 
 TEST(ListView, ChoosingAnItemFiresItemClickOncePerChange) {
