@@ -147,11 +147,12 @@ void Recordset::load() {
         base = base < 0 ? -1 : renumber[static_cast<std::size_t>(base)];
     bases_ = std::move(named);
     if (!bases_.empty()) {
+        // Added after the fields, so that ORDER BY 1 and the like keep their meaning.
         std::string rowidColumns;
         for (std::size_t b = 0; b < bases_.size(); ++b)
-            rowidColumns += " " + quoteIdentifier(bases_[b].qualifier) + ".rowid AS " +
-                            quoteIdentifier("tavora_rowid_" + std::to_string(b)) + ",";
-        sql.insert(shape->columnListStart, rowidColumns);
+            rowidColumns += ", " + quoteIdentifier(bases_[b].qualifier) + ".rowid AS " +
+                            quoteIdentifier("tavora_rowid_" + std::to_string(b));
+        sql.insert(shape->columnListEnd, rowidColumns + " ");
     }
 
     std::vector<detail::DeclaredKind> kinds;
@@ -162,18 +163,18 @@ void Recordset::load() {
     nextSerial_ = 1;
     auto statement = connection.run(sql);
     statement.bind(source_->params);
-    const int offset = static_cast<int>(bases_.size());
+    const int columns = static_cast<int>(kinds.size());
     while (statement.step()) {
         Row row;
-        for (int b = 0; b < offset; ++b) {
+        for (int i = 0; i < columns; ++i)
+            row.values.push_back(
+                detail::readColumn(statement.get(), i, kinds[static_cast<std::size_t>(i)]));
+        for (int b = columns; b < columns + static_cast<int>(bases_.size()); ++b) {
             if (sqlite3_column_type(statement.get(), b) == SQLITE_NULL)
                 row.rowids.emplace_back();
             else
                 row.rowids.emplace_back(sqlite3_column_int64(statement.get(), b));
         }
-        for (std::size_t i = 0; i < kinds.size(); ++i)
-            row.values.push_back(
-                detail::readColumn(statement.get(), static_cast<int>(i) + offset, kinds[i]));
         row.key = type_ == RecordsetType::Table && row.rowids.size() == 1 && row.rowids[0]
                       ? *row.rowids[0]
                       : nextSerial_++;

@@ -125,14 +125,12 @@ std::optional<SelectShape> scanSelect(std::string_view sql) {
         return std::nullopt;
     if (tokens.size() > 1 && tokens[1].isWord("DISTINCT"))
         return std::nullopt;
-    SelectShape shape{tokens[0].end, {}};
     std::size_t i = 1;
-    if (i < tokens.size() && tokens[i].isWord("ALL"))
-        shape.columnListStart = tokens[i++].end;
     while (i < tokens.size() && !(tokens[i].depth == 0 && tokens[i].isWord("FROM")))
         ++i;
     if (i == tokens.size())
         return std::nullopt;
+    SelectShape shape{tokens[i].begin, {}};
     ++i;
     if (!readTableReference(tokens, i, shape.tables))
         return std::nullopt;

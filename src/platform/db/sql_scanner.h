@@ -32,11 +32,11 @@ struct TableReference {
 };
 
 // The shape of a plain "SELECT ... FROM tables ..." statement: where the
-// column list starts and the tables it reads.  Empty for compound, grouped,
+// column list ends (the FROM keyword) and the tables it reads.  Empty for compound, grouped,
 // DISTINCT or WITH queries and for subqueries in FROM, whose rows cannot be
 // traced back to one row of a table.
 struct SelectShape {
-    std::size_t columnListStart;
+    std::size_t columnListEnd;
     std::vector<TableReference> tables;
 };
 std::optional<SelectShape> scanSelect(std::string_view sql);

@@ -166,6 +166,16 @@ TEST_F(RecordsetTest, DynasetOverAJoinUpdatesEachFieldInItsOwnTable) {
     EXPECT_EQ(db.scalar("SELECT count(*) FROM NewFoodNutr WHERE NutrVal = 400").toInteger(), 1);
 }
 
+TEST_F(RecordsetTest, DynasetKeepsOrderByColumnNumber) {
+    auto rs = db.openRecordset("SELECT FoodName, FoodCode FROM NewFoodDes ORDER BY 2 DESC");
+    EXPECT_EQ(rs["FoodCode"].toInteger(), 100004);
+    rs.edit();
+    rs.setField("FoodName", "Date loaf, sliced");
+    rs.update();
+    EXPECT_EQ(db.scalar("SELECT FoodName FROM NewFoodDes WHERE FoodCode = 100004").toText(),
+              "Date loaf, sliced");
+}
+
 TEST_F(RecordsetTest, AggregatesAreReadOnly) {
     auto rs = db.openRecordset(
         "SELECT FoodCode, sum(NutrVal) AS Total FROM NewFoodNutr GROUP BY "
