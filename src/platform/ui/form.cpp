@@ -273,7 +273,9 @@ void Form::show(ShowMode mode) {
         setFocus();
     }
     if (modal && loaded_ && visible_) {
+        ++modalDepth_;  // collect() keeps the form while its modal show runs
         host().runModal(*this);
+        --modalDepth_;
         modal_ = false;
     }
 }

@@ -139,6 +139,8 @@ class Form {
     bool isLoaded() const { return loaded_; }
     bool visible() const { return visible_; }
     bool isModal() const { return modal_; }
+    // A modal show of this form has not returned yet.
+    bool inModalShow() const { return modalDepth_ > 0; }
     // Loads the form when it is not loaded: Load fires once.
     void load();
     // Loads and shows; Modal returns once the form is hidden or unloaded.
@@ -247,6 +249,7 @@ class Form {
     bool modal_ = false;
     bool unloading_ = false;
     bool shownOnce_ = false;
+    int modalDepth_ = 0;
     bool sentToBack_ = false;
     Control* activeControl_ = nullptr;
 };

@@ -38,7 +38,9 @@ void Forms::unloadAll(const Form* except) {
 }
 
 void Forms::collect() {
-    std::erase_if(owned_, [](const std::unique_ptr<Form>& form) { return !form->isLoaded(); });
+    std::erase_if(owned_, [](const std::unique_ptr<Form>& form) {
+        return !form->isLoaded() && !form->inModalShow();
+    });
 }
 
 void Forms::loadedForm(Form& form) {

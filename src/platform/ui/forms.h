@@ -65,7 +65,9 @@ class Forms {
     // Unloads every loaded form but `except`, in load order; unload handlers
     // run and a cancel is ignored for this shutdown.
     void unloadAll(const Form* except = nullptr);
-    // Destroys the unloaded forms this registry made.
+    // Destroys the unloaded forms this registry made, except one whose modal
+    // show is still running.  Call it only where no event handler runs (the
+    // outermost event loop, a test's end).
     void collect();
 
     // Used by Form.

@@ -244,6 +244,17 @@ TEST_F(FormTest, FormUnloadingItselfInAHandlerStaysUsableUntilCollected) {
     EXPECT_EQ(forms().find<frmShared>(), nullptr);
 }
 
+TEST_F(FormTest, CollectKeepsAFormWhoseModalShowHasNotReturned) {
+    host.expectModal("frmShared", [](Form& f) {
+        f.unload();
+        forms().collect();  // an event loop tidying up inside the modal loop
+    });
+    frmShared& dialog = forms().get<frmShared>();
+    dialog.show(ShowMode::Modal);
+    EXPECT_FALSE(dialog.isLoaded()) << "still alive to be asked";
+    forms().collect();
+}
+
 TEST_F(FormTest, UnloadAllKeepsTheExceptedForm) {
     frmLogged main("frmMain", FormKind::MdiMain);
     frmShared& shared = forms().get<frmShared>();
