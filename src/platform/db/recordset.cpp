@@ -95,6 +95,7 @@ void Recordset::load() {
     std::string sql = source_->sql;
     fieldNames_.clear();
     declaredTypes_.clear();
+    fieldTables_.clear();
     columnBase_.clear();
     columnOrigin_.clear();
     bases_.clear();
@@ -108,6 +109,7 @@ void Recordset::load() {
             const char* table = sqlite3_column_table_name(statement, i);
             const char* schema = sqlite3_column_database_name(statement, i);
             columnOrigin_.emplace_back(text(sqlite3_column_origin_name(statement, i)));
+            fieldTables_.emplace_back(text(table));
             columnBase_.push_back(-1);
             if (type_ == RecordsetType::Snapshot || !table)
                 continue;
@@ -335,17 +337,29 @@ const std::string& Recordset::fieldName(int index) const {
 }
 
 bool Recordset::hasField(std::string_view name) const {
-    return std::any_of(fieldNames_.begin(), fieldNames_.end(), [&](const std::string& field) {
-        return detail::equalsIgnoringCase(field, name);
-    });
+    return findField(name) >= 0;
 }
 
 int Recordset::fieldIndex(std::string_view name) const {
+    const int index = findField(name);
+    if (index < 0)
+        throw Error(err::ItemNotFound,
+                    "Item not found in this collection: '" + std::string(name) + "'");
+    return index;
+}
+
+int Recordset::findField(std::string_view name) const {
     for (std::size_t i = 0; i < fieldNames_.size(); ++i)
         if (detail::equalsIgnoringCase(fieldNames_[i], name))
             return static_cast<int>(i);
-    throw Error(err::ItemNotFound,
-                "Item not found in this collection: '" + std::string(name) + "'");
+    const auto dot = name.find('.');
+    if (dot != std::string_view::npos) {
+        for (std::size_t i = 0; i < fieldNames_.size(); ++i)
+            if (detail::equalsIgnoringCase(fieldTables_[i], name.substr(0, dot)) &&
+                detail::equalsIgnoringCase(columnOrigin_[i], name.substr(dot + 1)))
+                return static_cast<int>(i);
+    }
+    return -1;
 }
 
 const Variant& Recordset::field(std::string_view name) const {
@@ -398,7 +412,7 @@ void Recordset::setField(int index, Variant value) {
         throw Error(err::UpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
     requireUpdatable(index);
     const auto i = static_cast<std::size_t>(index);
-    buffer_[i] = detail::toColumnKind(value, detail::declaredKind(declaredTypes_[i].c_str()));
+    buffer_[i] = detail::forColumn(value, declaredTypes_[i]);
     changed_[i] = true;
 }
 

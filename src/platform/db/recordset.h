@@ -96,7 +96,9 @@ class Recordset {
     // Fields
     int fieldCount() const { return static_cast<int>(fieldNames_.size()); }
     const std::string& fieldName(int index) const;
-    int fieldIndex(std::string_view name) const;  // 3265 when absent
+    // 3265 when absent; "Table.Field" finds a field by the table it comes from
+    // (for joins whose tables share field names).
+    int fieldIndex(std::string_view name) const;
     bool hasField(std::string_view name) const;
     const basic::Variant& field(std::string_view name) const;
     const basic::Variant& field(int index) const;
@@ -139,12 +141,14 @@ class Recordset {
     void updateRow(Row& row);
     void reloadKeeping(std::optional<std::int64_t> key);
     int positionOfKey(std::int64_t key) const;
+    int findField(std::string_view name) const;  // -1 when absent
 
     std::shared_ptr<detail::Connection> connection_;
     RecordsetType type_;
     std::unique_ptr<detail::RecordsetSource> source_;
     std::vector<std::string> fieldNames_;
     std::vector<std::string> declaredTypes_;
+    std::vector<std::string> fieldTables_;   // the table each field comes from, "" for none
     std::vector<int> columnBase_;            // base table of each field, -1 none
     std::vector<std::string> columnOrigin_;  // column name in that base table
     std::vector<Base> bases_;

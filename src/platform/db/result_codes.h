@@ -28,6 +28,7 @@ inline constexpr int FileAlreadyExists = 3204;
 inline constexpr int ItemNotFound = basic::err::ItemNotFound;
 inline constexpr int RequiredValueMissing = 3314;
 inline constexpr int ObjectClosed = 3420;
+inline constexpr int DataTypeConversion = 3421;
 inline constexpr int NotAnIndex = 3800;
 }  // namespace err
 

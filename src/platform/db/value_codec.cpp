@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
+
+#include "platform/basic/error.h"
+#include "platform/db/result_codes.h"
 
 namespace tavora::db::detail {
 
@@ -42,6 +46,16 @@ Variant timeColumnValue(std::string_view text) {
     if (auto dateTime = DateTime::parseIso(text))
         return *dateTime;
     return std::string(text);
+}
+
+// SQLite's rules for a column's affinity: INTEGER, REAL and NUMERIC hold numbers.
+bool hasNumericAffinity(const std::string& declaredType) {
+    const std::string type = upper(declaredType.c_str());
+    if (type.empty() || type.find("CHAR") != std::string::npos ||
+        type.find("CLOB") != std::string::npos || type.find("TEXT") != std::string::npos ||
+        type.find("BLOB") != std::string::npos)
+        return type.find("INT") != std::string::npos;
+    return true;
 }
 
 }  // namespace
@@ -125,13 +139,26 @@ Variant readColumn(sqlite3_stmt* statement, int column, DeclaredKind kind) {
     return stored;
 }
 
-Variant toColumnKind(const Variant& value, DeclaredKind kind) {
+Variant forColumn(const Variant& value, const std::string& declaredType) {
+    const DeclaredKind kind = declaredKind(declaredType.c_str());
     if (kind == DeclaredKind::Time && value.kind() == Variant::Kind::DateTime)
         return DateTime{Date(), value.toDateTime().time};
     if (kind == DeclaredKind::Date && value.kind() == Variant::Kind::DateTime &&
         value.toDateTime().time == TimeOfDay())
         return value.toDateTime().date;
-    return value;
+    if (kind != DeclaredKind::Other || value.kind() != Variant::Kind::Text ||
+        !hasNumericAffinity(declaredType))
+        return value;
+    try {
+        const double number = value.toDouble();
+        if (upper(declaredType.c_str()).find("INT") != std::string::npos &&
+            number == std::nearbyint(number) && std::abs(number) < 9.0e18)
+            return static_cast<long long>(number);
+        return number;
+    } catch (const basic::Error&) {
+        throw basic::Error(err::DataTypeConversion,
+                           "Data type conversion error: '" + value.toText() + "' is not a number");
+    }
 }
 
 }  // namespace tavora::db::detail

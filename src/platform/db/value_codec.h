@@ -26,7 +26,10 @@ std::string storageText(const basic::Variant& value);  // for Date / DateTime va
 void bindValue(sqlite3_stmt* statement, int index, const basic::Variant& value);
 basic::Variant readColumn(sqlite3_stmt* statement, int column, DeclaredKind kind);
 basic::Variant readValue(sqlite3_value* value);
-// Brings a value to the form a column of the declared kind stores.
-basic::Variant toColumnKind(const basic::Variant& value, DeclaredKind kind);
+// Brings a value to the form a column of the declared type stores: a
+// DateTime to a time of day in a TIME column and to a bare date in a DATE
+// column when it has no time; text to a number in a numeric column (error
+// 3421 for text that is not a number, as the old engine refused it).
+basic::Variant forColumn(const basic::Variant& value, const std::string& declaredType);
 
 }  // namespace tavora::db::detail

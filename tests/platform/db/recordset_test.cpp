@@ -166,6 +166,36 @@ TEST_F(RecordsetTest, DynasetOverAJoinUpdatesEachFieldInItsOwnTable) {
     EXPECT_EQ(db.scalar("SELECT count(*) FROM NewFoodNutr WHERE NutrVal = 400").toInteger(), 1);
 }
 
+TEST_F(RecordsetTest, FieldsOfAJoinAreFoundByTableWhenNamesRepeat) {
+    auto rs = db.openRecordset(
+        "SELECT * FROM NewFoodDes d JOIN NewFoodNutr n ON n.FoodCode = d.FoodCode "
+        "WHERE d.FoodCode = ? AND n.NutrCode = 208",
+        RecordsetType::Snapshot, {100004});
+    EXPECT_EQ(rs["NewFoodNutr.NutrVal"].toDouble(), 250);
+    EXPECT_EQ(rs["newfooddes.foodcode"].toInteger(), 100004);
+    EXPECT_TRUE(rs.hasField("NewFoodNutr.NutrDV"));
+    EXPECT_FALSE(rs.hasField("NewFoodDes.NutrDV"));
+}
+
+TEST_F(RecordsetTest, TextIntoNumberFieldsIsConvertedOrRefused) {
+    auto rs = db.openTable("NewFoodDes", "PrimaryKey");
+    ASSERT_TRUE(rs.seek("=", {100003}));
+    rs.edit();
+    rs.setField("Calories", " 123.5 ");
+    EXPECT_EQ(rs["Calories"], Variant(123.5));
+    rs.setField("FoodCode", "100003");
+    EXPECT_EQ(rs["FoodCode"], Variant(100003));
+    rs.setField("FoodName", 42);  // a text field takes what it is given
+    for (const char* text : {"", "12 grams", "abc"})
+        EXPECT_EQ(errorNumberOf([&] { rs.setField("Calories", text); }), err::DataTypeConversion)
+            << text;
+    rs.update();
+    EXPECT_EQ(db.scalar("SELECT typeof(Calories) || ' ' || Calories FROM NewFoodDes WHERE "
+                        "FoodCode = 100003")
+                  .toText(),
+              "real 123.5");
+}
+
 TEST_F(RecordsetTest, DynasetKeepsOrderByColumnNumber) {
     auto rs = db.openRecordset("SELECT FoodName, FoodCode FROM NewFoodDes ORDER BY 2 DESC");
     EXPECT_EQ(rs["FoodCode"].toInteger(), 100004);
