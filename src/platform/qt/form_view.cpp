@@ -118,14 +118,16 @@ void FormView::hide() {
 }
 
 void FormView::activate() {
-    if (applying_ || window_->isActiveWindow()) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(window_.data());
+    const bool inFront = sub != nullptr
+                             ? sub->mdiArea() == nullptr || sub->mdiArea()->activeSubWindow() == sub
+                             : window_->isActiveWindow();
+    if (applying_ || inFront) {
         return;  // already in front: asking again would bounce between windows
     }
     ApplyingScope scope(applying_);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window_.data())) {
-        if (sub->mdiArea() != nullptr) {
-            sub->mdiArea()->setActiveSubWindow(sub);
-        }
+    if (sub != nullptr) {
+        sub->mdiArea()->setActiveSubWindow(sub);
     } else {
         window_->raise();
         window_->activateWindow();

@@ -33,6 +33,8 @@ class FormView : public QObject {
 
     // Stops following the model, hides the window and deletes itself later.
     void retire();
+    // True while the view itself moves its window (its own events are no input).
+    bool isApplying() const { return applying_; }
     void show(bool modal);
     void hide();
     void activate();

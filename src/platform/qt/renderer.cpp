@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -128,6 +129,18 @@ void Renderer::formLoaded(ui::Form& form) {
     auto formView = std::make_unique<FormView>(form, *this, mdiArea());
     auto* v = formView.get();
     forms_[&form] = std::move(formView);
+    if (auto* area = v->mdiArea()) {
+        // The user brought a child window to the front.
+        QObject::connect(area, &QMdiArea::subWindowActivated, v, [this](QMdiSubWindow* sub) {
+            for (const auto& entry : forms_) {
+                auto* childView = entry.second.get();
+                if (sub != nullptr && childView->window() == sub && !childView->isApplying()) {
+                    userInput([childView] { childView->model().userActivate(); });
+                    return;
+                }
+            }
+        });
+    }
     for (auto* control : form.controls()) {
         controlAdded(*control);
     }

@@ -199,6 +199,24 @@ TEST_F(RendererTest, ChildWindowSitsInTheMainWindowAndFollowsTheModel) {
         QString::fromStdString((testing::screenshotFolder() / "control_gallery.png").string()));
 }
 
+TEST_F(RendererTest, ActiveChildWindowFollowsTheUserAndTheModel) {
+    ui::forms().get<frmMain>().show();
+    auto& first = ui::forms().get<frmGallery>();
+    first.show();
+    auto& second = ui::forms().create<frmGallery>();
+    second.show();
+    auto* area = frontEnd.renderer().mdiArea();
+    auto* firstWindow = qobject_cast<QMdiSubWindow*>(frontEnd.renderer().formWindow(first));
+    auto* secondWindow = qobject_cast<QMdiSubWindow*>(frontEnd.renderer().formWindow(second));
+    ASSERT_TRUE(area && firstWindow && secondWindow);
+
+    area->setActiveSubWindow(firstWindow);
+    EXPECT_EQ(ui::forms().active(), &first);
+    second.setFocus();
+    EXPECT_EQ(area->activeSubWindow(), secondWindow);
+    EXPECT_EQ(ui::forms().active(), &second);
+}
+
 TEST_F(RendererTest, MenusFollowTheModelAndPopUpOnRequest) {
     auto& main = ui::forms().get<frmMain>();
     main.show();
