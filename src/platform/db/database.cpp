@@ -32,7 +32,9 @@ std::shared_ptr<detail::Connection> openConnection(const std::filesystem::path& 
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, busyTimeoutMs);
-    return std::make_shared<detail::Connection>(std::move(handle), path, readOnly);
+    const bool inMemory = (flags & SQLITE_OPEN_MEMORY) != 0;
+    return std::make_shared<detail::Connection>(
+        std::move(handle), inMemory ? std::filesystem::path() : path, readOnly);
 }
 
 bool isQueryText(std::string_view source) {

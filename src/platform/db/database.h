@@ -43,7 +43,7 @@ struct FieldInfo {
 class Database {
   public:
     static Database open(const std::filesystem::path& path, const OpenOptions& options = {});
-    // Makes a new, empty database file (error 3051 when it cannot be written,
+    // Makes a new, empty database file (error 3024 when it cannot be made,
     // 3204 when the file exists already).
     static Database create(const std::filesystem::path& path);
     static Database openInMemory();

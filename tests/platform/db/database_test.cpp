@@ -60,8 +60,12 @@ TEST(DatabaseOpen, ReadOnlyRefusesWritesAndCreateRefusesExistingFiles) {
     Database::create(folder / "a.db").execute("CREATE TABLE t (x)");
     auto db = Database::open(folder / "a.db", {.readOnly = true});
     EXPECT_TRUE(db.isReadOnly());
+    EXPECT_EQ(db.path(), folder / "a.db");
+    EXPECT_TRUE(Database::openInMemory().path().empty());
     EXPECT_EQ(errorNumberOf([&] { db.execute("INSERT INTO t VALUES (1)"); }), err::NotUpdatable);
     EXPECT_EQ(errorNumberOf([&] { Database::create(folder / "a.db"); }), err::FileAlreadyExists);
+    EXPECT_EQ(errorNumberOf([&] { Database::create(folder / "no/such/folder.db"); }),
+              err::CannotOpenFile);
     db.close();
     EXPECT_EQ(errorNumberOf([&] { db.execute("SELECT 1"); }), err::ObjectClosed);
 }
