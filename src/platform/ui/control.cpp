@@ -19,6 +19,21 @@ void Control::changed(Property property, Origin origin) {
     }
 }
 
+bool Control::storeEdit(EditState& field, EditState next, Origin origin) {
+    next.clampSelection();
+    const bool textChanged = next.text != field.text;
+    const bool selectionChanged =
+        next.selStart != field.selStart || next.selLength != field.selLength;
+    field = std::move(next);
+    if (textChanged) {
+        changed(Property::Text, origin);
+    }
+    if (selectionChanged) {
+        changed(Property::Selection, origin);
+    }
+    return textChanged;
+}
+
 void Control::setContainer(Control* container) {
     for (const Control* c = container; c != nullptr; c = c->container()) {
         if (c == this) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/observer.h"
+#include "platform/ui/text_editing.h"
 #include "platform/ui/types.h"
 
 namespace tavora::ui {
@@ -179,6 +180,9 @@ class Control {
         return true;
     }
     void changed(Property property, Origin origin = Origin::Code);
+    // Stores an edit field's text and selection and tells the observers of
+    // each that changed; true when the text changed.
+    bool storeEdit(EditState& field, EditState next, Origin origin);
     // Told of each change before the observers, for kinds that keep derived
     // state (a picture box's canvas follows its size, font and colours).
     virtual void propertyChanged(Property) {}

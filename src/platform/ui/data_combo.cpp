@@ -6,13 +6,10 @@ namespace tavora::ui {
 
 DataCombo::DataCombo(const ControlInit& init) : Grid(init, ControlKind::DataCombo) {}
 
-bool DataCombo::storeText(std::string value, Origin origin, int caret) {
-    if (!assign(edit_.text, std::move(value), Property::Text, origin)) {
+bool DataCombo::storeText(EditState next, Origin origin) {
+    if (!storeEdit(edit_, std::move(next), origin)) {
         return false;
     }
-    edit_.selStart = caret;
-    edit_.selLength = 0;
-    edit_.clampSelection();
     raise(onChange);
     return true;
 }
@@ -23,9 +20,9 @@ bool DataCombo::choose(int row, Origin origin) {
     }
     const basic::Variant shown =
         row >= 0 && !listField_.empty() ? rowField(row, listField_) : basic::Variant(std::string());
-    storeText(shown.toTextOrEmpty(), origin);
-    edit_.selLength = static_cast<int>(edit_.text.size());  // the chosen text is selected
-    changed(Property::Selection, origin);
+    std::string text = shown.toTextOrEmpty();
+    const int length = static_cast<int>(text.size());
+    storeText(EditState{std::move(text), 0, length}, origin);  // chosen text selected
     raise(onClick);
     return true;
 }
@@ -48,7 +45,7 @@ void DataCombo::setText(std::string value) {
         choose(row, Origin::Code);
         return;
     }
-    storeText(std::move(value), Origin::Code);
+    storeText(EditState{std::move(value), 0, 0}, Origin::Code);
 }
 
 void DataCombo::setListIndex(int row) {
@@ -90,7 +87,7 @@ bool DataCombo::userType(const std::string& keys) {
         EditState next = edit_;
         if (applyTypedKey(next, key, 0, false) && next.text != edit_.text) {
             moveTo(-1, col(), Origin::User);  // typed text chooses no row
-            storeText(next.text, Origin::User, next.selStart);
+            storeText(std::move(next), Origin::User);
         }
     }
     return true;

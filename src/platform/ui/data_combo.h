@@ -57,7 +57,7 @@ class DataCombo : public Grid {
 
   private:
     bool choose(int row, Origin origin);
-    bool storeText(std::string value, Origin origin, int caret = 0);
+    bool storeText(EditState next, Origin origin);
     int rowWithText(const std::string& value) const;
 
     std::string listField_;

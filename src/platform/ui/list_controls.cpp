@@ -227,18 +227,7 @@ ComboBox::ComboBox(const ControlInit& init) : ListControl(init, ControlKind::Com
 }
 
 bool ComboBox::storeText(EditState next, Origin origin) {
-    next.clampSelection();
-    const bool textChanged = next.text != edit_.text;
-    const bool selectionChanged =
-        next.selStart != edit_.selStart || next.selLength != edit_.selLength;
-    edit_ = std::move(next);
-    if (textChanged) {
-        changed(Property::Text, origin);
-    }
-    if (selectionChanged) {
-        changed(Property::Selection, origin);
-    }
-    return textChanged;
+    return storeEdit(edit_, std::move(next), origin);
 }
 
 bool ComboBox::storeListIndex(int index, Origin origin) {

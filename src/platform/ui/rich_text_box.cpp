@@ -16,19 +16,8 @@ RichTextBox::RichTextBox(const ControlInit& init) : Control(init, ControlKind::R
     setBackColor(colors::Window);
 }
 
-void RichTextBox::store(EditState next, Origin origin, bool fireChange) {
-    next.clampSelection();
-    const bool textChanged = next.text != edit_.text;
-    const bool selectionChanged =
-        next.selStart != edit_.selStart || next.selLength != edit_.selLength;
-    edit_ = std::move(next);
-    if (textChanged) {
-        changed(Property::Text, origin);
-    }
-    if (selectionChanged) {
-        changed(Property::Selection, origin);
-    }
-    if (textChanged && fireChange) {
+void RichTextBox::store(EditState next, Origin origin) {
+    if (storeEdit(edit_, std::move(next), origin)) {
         raise(onChange);
     }
 }
@@ -37,27 +26,27 @@ void RichTextBox::loadFile(const std::string& path) {
     document_ = sys::loadRichText(path);
     fileName_ = path;
     changed(Property::Picture);
-    store(EditState{document_.plainText(), 0, 0}, Origin::Code, true);
+    store(EditState{document_.plainText(), 0, 0}, Origin::Code);
 }
 
 void RichTextBox::setText(std::string value) {
     document_ = sys::parseRichText(value);
-    store(EditState{std::move(value), 0, 0}, Origin::Code, true);
+    store(EditState{std::move(value), 0, 0}, Origin::Code);
 }
 
 void RichTextBox::setSelStart(int value) {
-    store(EditState{edit_.text, value, 0}, Origin::Code, false);
+    store(EditState{edit_.text, value, 0}, Origin::Code);
 }
 
 void RichTextBox::setSelLength(int value) {
-    store(EditState{edit_.text, edit_.selStart, value}, Origin::Code, false);
+    store(EditState{edit_.text, edit_.selStart, value}, Origin::Code);
 }
 
 bool RichTextBox::userSelect(int start, int length) {
     if (!isShown()) {
         return false;
     }
-    store(EditState{edit_.text, start, length}, Origin::User, false);
+    store(EditState{edit_.text, start, length}, Origin::User);
     return true;
 }
 

@@ -46,7 +46,7 @@ class RichTextBox : public Control {
     bool userSelect(int start, int length);
 
   private:
-    void store(EditState next, Origin origin, bool fireChange);
+    void store(EditState next, Origin origin);
 
     std::string fileName_;
     sys::RichDocument document_;

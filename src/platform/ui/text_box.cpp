@@ -7,21 +7,11 @@ TextBox::TextBox(const ControlInit& init) : Control(init, ControlKind::TextBox) 
 }
 
 bool TextBox::store(EditState next, Origin origin) {
-    next.clampSelection();
-    const bool textChanged = next.text != edit_.text;
-    const bool selectionChanged =
-        next.selStart != edit_.selStart || next.selLength != edit_.selLength;
-    edit_ = std::move(next);
-    if (textChanged) {
-        changed(Property::Text, origin);
+    if (!storeEdit(edit_, std::move(next), origin)) {
+        return false;
     }
-    if (selectionChanged) {
-        changed(Property::Selection, origin);
-    }
-    if (textChanged) {
-        raise(onChange);
-    }
-    return textChanged;
+    raise(onChange);
+    return true;
 }
 
 void TextBox::setText(std::string value) {
