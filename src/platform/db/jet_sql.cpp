@@ -1,7 +1,11 @@
 #include "platform/db/jet_sql.h"
 
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/basic/date.h"
 #include "platform/basic/error.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/result_codes.h"
@@ -43,6 +47,24 @@ std::optional<std::size_t> columnReferenceStart(const std::vector<SqlToken>& tok
     return last;
 }
 
+// "#m/d/yyyy#" at tokens[i]: the date as an SQL literal in stored form, and
+// the index of the closing "#".
+std::optional<std::pair<std::string, std::size_t>> dateLiteralAt(
+    const std::vector<SqlToken>& tokens, std::size_t i) {
+    if (i + 6 >= tokens.size() || tokens[i].text != "#" || tokens[i + 6].text != "#" ||
+        tokens[i + 2].text != "/" || tokens[i + 4].text != "/")
+        return std::nullopt;
+    for (std::size_t k : {i + 1, i + 3, i + 5})
+        if (tokens[k].kind != SqlToken::Kind::Number || tokens[k].text.size() > 4)
+            return std::nullopt;
+    const int month = std::stoi(tokens[i + 1].text);
+    const int day = std::stoi(tokens[i + 3].text);
+    const int year = std::stoi(tokens[i + 5].text);
+    if (!basic::Date::isValidYmd(year, month, day))
+        throw basic::Error(err::SyntaxError, "Invalid date literal");
+    return std::pair{sqlLiteral(basic::Date::fromYmd(year, month, day).iso()), i + 6};
+}
+
 }  // namespace
 
 std::string translateJetSql(std::string_view sql) {
@@ -56,6 +78,15 @@ std::string translateJetSql(std::string_view sql) {
         const SqlToken& token = tokens[i];
         if (token.kind == SqlToken::Kind::QuotedName && sql[token.begin] == '[')
             out[i] = quoteIdentifier(token.text);
+        if (const auto date = dateLiteralAt(tokens, i)) {
+            out[i] = date->first;
+            for (std::size_t k = i + 1; k <= date->second; ++k) {
+                out[k].clear();
+                joinLeft[k] = true;
+            }
+            i = date->second;
+            continue;
+        }
         if (token.isWord("DELETE") && i + 2 < tokens.size() && tokens[i + 1].text == "*" &&
             tokens[i + 2].isWord("FROM")) {
             out[i + 1].clear();

@@ -9,6 +9,7 @@ namespace tavora::db {
 // SQLite's dialect; the rest of the text is left as it is:
 //   "DELETE * FROM t"          -> "DELETE FROM t"
 //   "[Serving Size]"           -> "\"Serving Size\""
+//   #3/5/2002#                 -> '2002-03-05'   (dates as stored)
 //   x LIKE '*ab?c*'            -> x LIKE '%ab_c%' ESCAPE '\'
 //   x LIKE 'A#[!b-d]*'         -> jet_like(x, 'A#[!b-d]*')   (x a plain column name)
 // Literals inside quotes are never touched otherwise.  A pattern with "#" or

@@ -125,10 +125,15 @@ TEST(JetSql, RewritesOldHabitsAndLeavesTheRestAlone) {
         {"SELECT * FROM t WHERE a = '[DELETE * FROM] it''s *'",
          "SELECT * FROM t WHERE a = '[DELETE * FROM] it''s *'"},
         {"SELECT * FROM t WHERE a LIKE 'plain'", "SELECT * FROM t WHERE a LIKE 'plain'"},
+        {"SELECT * FROM t WHERE ConDate BETWEEN #3/5/2002# AND #12/31/2002# ORDER BY 1",
+         "SELECT * FROM t WHERE ConDate BETWEEN '2002-03-05' AND '2002-12-31' ORDER BY 1"},
+        {"SELECT * FROM t WHERE a = '#3/5/2002#'", "SELECT * FROM t WHERE a = '#3/5/2002#'"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(translateJetSql(c.jet), c.sqlite) << c.jet;
     EXPECT_EQ(errorNumberOf([] { translateJetSql("SELECT * FROM t WHERE (a) LIKE '#'"); }),
+              err::SyntaxError);
+    EXPECT_EQ(errorNumberOf([] { translateJetSql("SELECT * FROM t WHERE d = #2/30/2002#"); }),
               err::SyntaxError);
 }
 
