@@ -206,13 +206,13 @@ TEST_F(GridTest, DataComboShowsItsListFieldAndGivesItsBoundColumn) {
     EXPECT_TRUE(combo.boundValue().isNull());
     EXPECT_FALSE(combo.column(2).visible);
 
-    EXPECT_TRUE(combo.userChoose(1));  // Apple, Soup, Tea, Toast
+    host.choose(combo, "Soup");
     EXPECT_EQ(combo.text(), "Soup");
     EXPECT_EQ(combo.boundValue().toInteger(), 1);
     EXPECT_EQ(combo.chosenField("Calories").toDouble(), 120);
     EXPECT_EQ(events, "change click ");
 
-    combo.userType("s");
+    host.type(combo, "s");
     EXPECT_EQ(combo.text(), "s") << "typing replaces the chosen text";
     EXPECT_EQ(combo.listIndex(), -1) << "typed text chooses no row";
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/ui/data_combo.h"
 #include "platform/ui/form.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/menu.h"
@@ -270,6 +271,10 @@ void ScriptedHost::type(ComboBox& box, const std::string& keys) {
     typeKeys(box, keys, false, [&](const std::string& one) { box.userType(one); });
 }
 
+void ScriptedHost::type(DataCombo& box, const std::string& keys) {
+    typeKeys(box, keys, false, [&](const std::string& one) { box.userType(one); });
+}
+
 void ScriptedHost::click(Control& control) {
     requireUsable(control, "click");
     control.userFocus();
@@ -300,6 +305,19 @@ void ScriptedHost::choose(ListControl& list, const std::string& itemText) {
         return;
     }
     choose(list, index);
+}
+
+void ScriptedHost::choose(DataCombo& list, const std::string& shownText) {
+    requireUsable(list, "choose in");
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (list.rowField(row, list.listField()).toTextOrEmpty() == shownText) {
+            list.userFocus();
+            list.userDropDown();
+            list.userChoose(row);
+            return;
+        }
+    }
+    fail(controlName(list) + " has no row \"" + shownText + "\"");
 }
 
 void ScriptedHost::mouseDown(Control& control, int button, double x, double y, int shift) {

@@ -12,6 +12,7 @@
 namespace tavora::ui {
 class ComboBox;
 class Control;
+class DataCombo;
 class Form;
 class ListControl;
 class MenuItem;
@@ -80,10 +81,13 @@ class ScriptedHost : public Host {
     // multi-line box takes it as a new line), Esc its cancel button.
     void type(TextBox& box, const std::string& keys);
     void type(ComboBox& box, const std::string& keys);
+    void type(DataCombo& box, const std::string& keys);
     void click(Control& control);
     void doubleClick(Control& control);
     void choose(ListControl& list, int index);
     void choose(ListControl& list, const std::string& itemText);
+    // Chooses the row of a data-bound drop-down whose list field shows this.
+    void choose(DataCombo& list, const std::string& shownText);
     void mouseDown(Control& control, int button, double x = 0, double y = 0, int shift = 0);
     void mouseUp(Control& control, int button, double x = 0, double y = 0, int shift = 0);
     void mouseMove(Control& control, int button, double x, double y, int shift = 0);
