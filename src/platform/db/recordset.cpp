@@ -91,41 +91,45 @@ void Recordset::close() {
 // table is then selected along with the fields, so that a change can be
 // written back to exactly that row.
 void Recordset::load() {
-    auto& connection = live();
-    std::string sql = source_->sql;
+    live();
+    readFieldDescriptions();
+    readRows(withBaseRowids(source_->sql));
+}
+
+void Recordset::readFieldDescriptions() {
     fieldNames_.clear();
     declaredTypes_.clear();
     fieldTables_.clear();
     columnBase_.clear();
     columnOrigin_.clear();
     bases_.clear();
-    {
-        auto probe = connection.run(sql);
-        const int count = probe.columnCount();
-        for (int i = 0; i < count; ++i) {
-            sqlite3_stmt* statement = probe.get();
-            fieldNames_.emplace_back(text(sqlite3_column_name(statement, i)));
-            declaredTypes_.emplace_back(text(sqlite3_column_decltype(statement, i)));
-            const char* table = sqlite3_column_table_name(statement, i);
-            const char* schema = sqlite3_column_database_name(statement, i);
-            columnOrigin_.emplace_back(text(sqlite3_column_origin_name(statement, i)));
-            fieldTables_.emplace_back(text(table));
-            columnBase_.push_back(-1);
-            if (type_ == RecordsetType::Snapshot || !table)
-                continue;
-            auto same = [&](const Base& base) {
-                return base.schema == schema && base.table == table;
-            };
-            auto found = std::find_if(bases_.begin(), bases_.end(), same);
-            if (found == bases_.end()) {
-                bases_.push_back({schema, table, ""});
-                found = bases_.end() - 1;
-            }
-            columnBase_.back() = static_cast<int>(found - bases_.begin());
+    auto probe = live().run(source_->sql);
+    sqlite3_stmt* statement = probe.get();
+    for (int i = 0; i < probe.columnCount(); ++i) {
+        fieldNames_.emplace_back(text(sqlite3_column_name(statement, i)));
+        declaredTypes_.emplace_back(text(sqlite3_column_decltype(statement, i)));
+        const char* table = sqlite3_column_table_name(statement, i);
+        const char* schema = sqlite3_column_database_name(statement, i);
+        columnOrigin_.emplace_back(text(sqlite3_column_origin_name(statement, i)));
+        fieldTables_.emplace_back(text(table));
+        columnBase_.push_back(-1);
+        if (type_ == RecordsetType::Snapshot || !table)
+            continue;
+        auto found = std::find_if(bases_.begin(), bases_.end(), [&](const Base& base) {
+            return base.schema == schema && base.table == table;
+        });
+        if (found == bases_.end()) {
+            bases_.push_back({schema, table, ""});
+            found = bases_.end() - 1;
         }
+        columnBase_.back() = static_cast<int>(found - bases_.begin());
     }
-    // Find how the statement names each base table; a table it names twice,
-    // or a statement of another shape, leaves those fields read-only.
+}
+
+// Finds how the statement names each base table and adds the rowid of each
+// to the statement's columns; a table it names twice, or a statement of
+// another shape, leaves those fields read-only.
+std::string Recordset::withBaseRowids(std::string sql) {
     const auto shape = bases_.empty() ? std::nullopt : detail::scanSelect(sql);
     std::vector<Base> named;
     std::vector<int> renumber(bases_.size(), -1);
@@ -148,22 +152,25 @@ void Recordset::load() {
     for (auto& base : columnBase_)
         base = base < 0 ? -1 : renumber[static_cast<std::size_t>(base)];
     bases_ = std::move(named);
-    if (!bases_.empty()) {
-        // Added after the fields, so that ORDER BY 1 and the like keep their meaning.
-        std::string rowidColumns;
-        for (std::size_t b = 0; b < bases_.size(); ++b)
-            rowidColumns += ", " + quoteIdentifier(bases_[b].qualifier) + ".rowid AS " +
-                            quoteIdentifier("tavora_rowid_" + std::to_string(b));
-        sql.insert(shape->columnListEnd, rowidColumns + " ");
-    }
+    if (bases_.empty())
+        return sql;
+    // Added after the fields, so that ORDER BY 1 and the like keep their meaning.
+    std::string rowidColumns;
+    for (std::size_t b = 0; b < bases_.size(); ++b)
+        rowidColumns += ", " + quoteIdentifier(bases_[b].qualifier) + ".rowid AS " +
+                        quoteIdentifier("tavora_rowid_" + std::to_string(b));
+    sql.insert(shape->columnListEnd, rowidColumns + " ");
+    return sql;
+}
 
+void Recordset::readRows(const std::string& sql) {
     std::vector<detail::DeclaredKind> kinds;
     for (const auto& type : declaredTypes_)
         kinds.push_back(detail::declaredKind(type.c_str()));
     rows_.clear();
     positionsByKey_.clear();
     nextSerial_ = 1;
-    auto statement = connection.run(sql);
+    auto statement = live().run(sql);
     statement.bind(source_->params);
     const int columns = static_cast<int>(kinds.size());
     while (statement.step()) {

@@ -132,6 +132,9 @@ class Recordset {
               std::unique_ptr<detail::RecordsetSource> source);
 
     void load();
+    void readFieldDescriptions();
+    std::string withBaseRowids(std::string sql);
+    void readRows(const std::string& sql);
     detail::Connection& live() const;
     const Row& currentRow() const;
     std::size_t requireCurrent() const;
