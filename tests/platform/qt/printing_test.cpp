@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextList>
@@ -156,6 +157,27 @@ TEST_F(QtServicesTest, HelpViewerOpensTopicsContentsAndSearch) {
     EXPECT_TRUE(help.page()->toPlainText().contains("could not be opened"));
     help.grab().save(
         QString::fromStdString((testing::screenshotFolder() / "help_viewer.png").string()));
+}
+
+TEST_F(QtServicesTest, HostOpensHelpAndTheModalDocumentViewer) {
+    const auto file = folder / "Larkwell.hlp";
+    std::ofstream(file) << "@topic 110 Mini Tour\nA short tour.\n";
+    ui::host().showHelp({file.string(), ui::HelpCommand::Context, 110});
+    ASSERT_NE(frontEnd.host().helpWindow(), nullptr);
+    EXPECT_TRUE(frontEnd.host().helpWindow()->isVisible());
+    EXPECT_TRUE(frontEnd.host().helpWindow()->page()->toPlainText().contains("A short tour."));
+
+    QString shownTitle;
+    frontEnd.host().setDialogObserver([&](QDialog& dialog) {
+        shownTitle = dialog.windowTitle();
+        dialog.reject();  // Esc: the viewer stays open
+        if (auto* back = dialog.findChild<QPushButton*>("Command2")) {
+            back->click();
+        }
+    });
+    ui::host().showRichText(std::string(TAVORA_SOURCE_DIR) + "/resources/Textfiles/Features.rtf",
+                            "Program Features");
+    EXPECT_EQ(shownTitle, "Program Features") << "returns once its button closed it";
 }
 
 TEST_F(QtServicesTest, DocumentViewerShowsBoldItalicAndBullets) {

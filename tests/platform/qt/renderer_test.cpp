@@ -193,6 +193,8 @@ TEST_F(RendererTest, ChildWindowSitsInTheMainWindowAndFollowsTheModel) {
     auto* window = frontEnd.renderer().formWindow(main);
     window->resize(900, 680);
     QApplication::processEvents();
+    EXPECT_EQ(main.width(), window->frameGeometry().width() * 15)
+        << "a user resize reaches the model in twips, frame included";
     const QImage shot = window->grab().toImage();
     EXPECT_TRUE(testing::hasInk(shot));
     shot.save(
