@@ -93,7 +93,18 @@ void Recordset::close() {
 void Recordset::load() {
     live();
     readFieldDescriptions();
-    readRows(withBaseRowids(source_->sql));
+    const std::string traced = withBaseRowids(source_->sql);
+    if (bases_.empty()) {
+        readRows(source_->sql);
+        return;
+    }
+    try {
+        readRows(traced);
+    } catch (const Error&) {  // a table without rowids: its rows are read-only
+        bases_.clear();
+        columnBase_.assign(columnBase_.size(), -1);
+        readRows(source_->sql);
+    }
 }
 
 void Recordset::readFieldDescriptions() {

@@ -206,12 +206,23 @@ TEST_F(RecordsetTest, DynasetKeepsOrderByColumnNumber) {
               "Date loaf, sliced");
 }
 
-TEST_F(RecordsetTest, AggregatesAreReadOnly) {
+TEST_F(RecordsetTest, AggregatesViewsAndKeyedTablesAreReadOnly) {
     auto rs = db.openRecordset(
         "SELECT FoodCode, sum(NutrVal) AS Total FROM NewFoodNutr GROUP BY "
         "FoodCode");
     EXPECT_FALSE(rs.updatable());
     EXPECT_EQ(rs.recordCount(), 3);
+
+    db.execute(
+        "CREATE TABLE Settings (Name TEXT PRIMARY KEY, Value TEXT) WITHOUT ROWID;"
+        "CREATE VIEW Named AS SELECT FoodName FROM NewFoodDes;"
+        "INSERT INTO Settings VALUES ('Bars', '4')");
+    auto keyed = db.openRecordset("SELECT * FROM Settings");
+    EXPECT_FALSE(keyed.updatable());
+    EXPECT_EQ(keyed["Value"].toText(), "4");
+    auto view = db.openRecordset("SELECT * FROM Named");
+    EXPECT_FALSE(view.updatable());
+    EXPECT_EQ(view.recordCount(), 4);
 }
 
 TEST_F(RecordsetTest, UniqueIndexRefusalRaises3022AndKeepsTheEdit) {
