@@ -3,6 +3,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
+#include "platform/ui/list_controls.h"
 #include "shell/shared_state.h"
 
 namespace tavora::shell::ContextIDs {
@@ -38,3 +39,11 @@ bool IsFormLoaded(std::string_view formName) {
 }
 
 }  // namespace tavora::shell::basBuildSQL
+
+namespace tavora::shell::WINAPI32 {
+
+void subSetComboDropHeight(ui::Form& /*owner*/, ui::ComboBox& combo, int rows) {
+    combo.setVisibleRows(rows);
+}
+
+}  // namespace tavora::shell::WINAPI32

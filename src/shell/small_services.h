@@ -4,8 +4,9 @@
 #include <string_view>
 
 namespace tavora::ui {
+class ComboBox;
 class Form;
-}
+}  // namespace tavora::ui
 
 namespace tavora::shell::ContextIDs {
 // Opens the help file set at start-up at the topic with this context id.
@@ -27,3 +28,9 @@ namespace tavora::shell::basBuildSQL {
 // True when a loaded screen has that name.
 bool IsFormLoaded(std::string_view formName);
 }  // namespace tavora::shell::basBuildSQL
+
+namespace tavora::shell::WINAPI32 {
+// Makes the combo box's drop-down list show that many rows.  The owner
+// screen is passed by every caller and not consulted.
+void subSetComboDropHeight(ui::Form& owner, ui::ComboBox& combo, int rows);
+}  // namespace tavora::shell::WINAPI32
