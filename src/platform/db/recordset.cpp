@@ -354,6 +354,11 @@ const std::string& Recordset::fieldName(int index) const {
     return fieldNames_[static_cast<std::size_t>(index)];
 }
 
+const std::string& Recordset::fieldType(int index) const {
+    fieldName(index);
+    return declaredTypes_[static_cast<std::size_t>(index)];
+}
+
 bool Recordset::hasField(std::string_view name) const {
     return findField(name) >= 0;
 }

@@ -96,6 +96,7 @@ class Recordset {
     // Fields
     int fieldCount() const { return static_cast<int>(fieldNames_.size()); }
     const std::string& fieldName(int index) const;
+    const std::string& fieldType(int index) const;  // declared type; "" for expressions
     // 3265 when absent; "Table.Field" finds a field by the table it comes from
     // (for joins whose tables share field names).
     int fieldIndex(std::string_view name) const;

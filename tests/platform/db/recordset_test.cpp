@@ -84,6 +84,7 @@ TEST_F(RecordsetTest, FieldsByNameIgnoringCaseOrPositionAndNullAsAskedFor) {
         RecordsetType::Snapshot, {100003});
     EXPECT_EQ(rs.fieldCount(), 3);
     EXPECT_EQ(rs.fieldName(2), "Kcal");
+    EXPECT_EQ(rs.fieldType(2), "REAL");
     EXPECT_EQ(rs.fieldIndex("KCAL"), 2);
     EXPECT_TRUE(rs["kcal"].isNull());
     EXPECT_EQ(rs["kcal"].toTextOrEmpty(), "");
