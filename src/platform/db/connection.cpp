@@ -125,11 +125,15 @@ ActiveStatement Connection::run(std::string_view sql) {
             raiseSqliteError(rc, handle_.get(), sql);
         if (!statement || !onlyBlanksAndSemicolons(tail))
             throw basic::Error(err::SyntaxError, "Expected exactly one statement in '" + key + "'");
-        while (cache_.size() >= cacheLimit && !cacheOrder_.empty()) {
+        // Drop the oldest statements not in use; one in use goes to the back.
+        for (std::size_t tries = cacheOrder_.size(); cache_.size() >= cacheLimit && tries > 0;
+             --tries) {
             auto oldest = cache_.find(cacheOrder_.front());
-            cacheOrder_.pop_front();
-            if (oldest != cache_.end() && !sqlite3_stmt_busy(oldest->second.get()))
+            cacheOrder_.splice(cacheOrder_.end(), cacheOrder_, cacheOrder_.begin());
+            if (!sqlite3_stmt_busy(oldest->second.get())) {
+                cacheOrder_.pop_back();
                 cache_.erase(oldest);
+            }
         }
         cacheOrder_.push_back(key);
         found = cache_.emplace(std::move(key), std::move(statement)).first;
