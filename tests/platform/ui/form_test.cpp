@@ -155,6 +155,26 @@ TEST_F(FormTest, ResizeFiresOnSizeChangesOnlyOnceLoaded) {
     EXPECT_EQ(f.log, "Load Resize Resize ");
 }
 
+TEST_F(FormTest, ClientSizeComesFromTheRendererOnceItReportsIt) {
+    frmLogged f("frmSized", FormKind::TopLevel);
+    f.setBorderStyle(FormBorder::None);
+    f.move(0, 0, 6000, 4000);
+    EXPECT_EQ(f.scaleWidth(), 6000) << "no frame without a border";
+    f.setBorderStyle(FormBorder::Sizable);
+    EXPECT_LT(f.scaleWidth(), 6000);
+    EXPECT_LT(f.scaleHeight(), f.height() - 300) << "less the title bar";
+
+    f.load();
+    f.log.clear();
+    f.userGeometry(100, 200, 6000, 4000, 5880, 3500);
+    EXPECT_EQ(f.scaleWidth(), 5880);
+    EXPECT_EQ(f.scaleHeight(), 3500);
+    EXPECT_EQ(f.left(), 100);
+    EXPECT_EQ(f.log, "Resize ") << "one Resize for one change of the window";
+    f.setWidth(7000);
+    EXPECT_LT(f.scaleWidth(), 7000) << "a new size from code drops the reported client size";
+}
+
 TEST_F(FormTest, EnterAndEscapePressTheDefaultAndCancelButtons) {
     Form f("frmKeys");
     auto& ok = f.add<CommandButton>("cmdOK");
