@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/basic/error.h"
+#include "platform/draw/fonts.h"
 #include "platform/draw/printer.h"
 #include "platform/qt/canvas_painter.h"
 #include "platform/qt/front_end.h"
@@ -139,6 +140,34 @@ TEST_F(QtServicesTest, DisplayListIsReplayedAtItsScale) {
     EXPECT_EQ(image.pixelColor(150, 75), QColor(255, 0, 0)) << "bottom-right quarter is red";
     EXPECT_EQ(image.pixelColor(50, 75), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(40, 0).blue(), 255);
+}
+
+TEST_F(QtServicesTest, BarFontsInstalledForTheRunAreDrawn) {
+    const auto file = fs::path(TAVORA_BINARY_DIR) / "bin/fonts/ZLTQLN.TTF";
+    if (!fs::exists(file)) {
+        GTEST_SKIP() << "the bar fonts are not built";
+    }
+    auto& fonts = draw::Fonts::shared();
+    const auto family = fonts.addFontFile(file);
+    draw::Canvas canvas(3000, 600, 15);
+    canvas.setFontName(family);
+    canvas.setFontSize(20);
+    canvas.moveTo(0, 0);
+    canvas.print("FFF", draw::semicolon);
+    fonts.removeFontFile(file);
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintDisplayList(painter, canvas.displayList(), canvas.twipsPerPixel(), 1.0 / 15);
+    painter.end();
+    // Three full bars side by side: solid ink across the run's middle.
+    const auto& run = std::get<draw::TextRun>(canvas.displayList().back());
+    const int middleY = 15;
+    int inked = 0;
+    for (int x = 2; x < static_cast<int>(run.width / 15) - 2; ++x) {
+        inked += qGray(image.pixel(x, middleY)) < 128 ? 1 : 0;
+    }
+    EXPECT_GT(inked, static_cast<int>(run.width / 15) / 2) << "the bar glyphs, not a fallback font";
 }
 
 TEST_F(QtServicesTest, HelpViewerOpensTopicsContentsAndSearch) {
