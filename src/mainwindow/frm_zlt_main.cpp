@@ -6,6 +6,7 @@
 
 #include "mainwindow/main_menu_commands.h"
 #include "mainwindow/menu_tree.h"
+#include "mainwindow/screen_menus.h"
 #include "platform/draw/fonts.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
@@ -35,30 +36,6 @@ constexpr std::array<SideBarItem, 7> kSideBarItems{{
     {"Medical", "SideBarMedical.png", "frmMedicalTrackerNavigator"},
     {"Progress", "SideBarProgress.png", "frmProgressTrackerNavigator"},
 }};
-
-constexpr std::array<const char*, 21> kStartDisabled{
-    "mnuMacroNutrients",
-    "mnuAllNutrients",
-    "mnuAdvancedFind",
-    "mnuRecordMPToRecorder",
-    "mnuPrintMP",
-    "mnuPrintRecipe",
-    "mnuPrintFairCompareBars",
-    "mnuPrintExerciseRecorder",
-    "mnuMedicalStatistics",
-    "mnuProgressCheckerReport",
-    "mnuAddFood",
-    "mnuAddMealPlan",
-    "mnuAddNewRecipe",
-    "mnuAddToShoppingList",
-    "mnuAddNewExercise",
-    "mnuAddNewMedicalData",
-    "mnuNewPersonalProfile",
-    "mnuEditDrop",
-    "mnuDelete",
-    "mnuCopyIntakeToMealPlan",
-    "mnuRecordByNumber",
-};
 
 // The side bar is hidden at these resolution classes.
 bool sideBarHiddenAt(int resolutionClass) {
@@ -146,8 +123,7 @@ void frmZLTMain::MDIForm_Load() {
             PVOutlookBar1.setWidth(0);
         }
     });
-    loadStep([this] { applyStartMenuState(); });
-    disableItemsOfMissingScreens(*this);
+    loadStep([this] { subSetScreenMenus(*this, ScreenMenus::Start); });
 }
 
 void frmZLTMain::buildSideBar() {
@@ -161,17 +137,6 @@ void frmZLTMain::buildSideBar() {
     const int group = PVOutlookBar1.addGroup("");
     for (std::size_t i = 0; i < kSideBarItems.size(); ++i) {
         PVOutlookBar1.addItem(group, kSideBarItems[i].caption, static_cast<int>(i));
-    }
-}
-
-void frmZLTMain::applyStartMenuState() {
-    menu("mnuReports")->setVisible(true);
-    for (const char* name : kStartDisabled) {
-        auto* item = menu(name);
-        if (item == nullptr) {
-            item = menu(name, 1);  // the menu arrays of the Tools menu
-        }
-        item->setEnabled(false);
     }
 }
 

@@ -42,7 +42,6 @@ class frmZLTMain : public ui::Form {
 
   private:
     void buildSideBar();
-    void applyStartMenuState();
 
     int mealPlanNoProfileCount_ = 0;
 };

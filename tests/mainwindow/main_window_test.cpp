@@ -2,6 +2,7 @@
 
 #include "mainwindow/frm_zlt_main.h"
 #include "mainwindow/main_menu_commands.h"
+#include "mainwindow/screen_menus.h"
 #include "mainwindow/screens.h"
 #include "platform/draw/fonts.h"
 #include "platform/ui/buttons.h"
@@ -248,6 +249,44 @@ TEST_F(MainWindowTest, BarLevelCommandsSetTheModeTheMarksAndTheSetting) {
     EXPECT_EQ(shell::basIniFile::readKey("Bars", "Bars"), "19");
     EXPECT_EQ(redraws, 2);
     mainwindow::setBarLevelRedraw("FR", {});
+}
+
+TEST_F(MainWindowTest, ScreenColumnsOfTheMenuTableFollowTheOrderScreensLoad) {
+    using mainwindow::ScreenMenus;
+    using mainwindow::subSetScreenMenus;
+    auto& main = startSignedOut();
+    auto enabled = [&main](const char* name) { return main.menu(name)->enabled(); };
+    ASSERT_FALSE(enabled("mnuAdvancedFind"));
+
+    subSetScreenMenus(main, ScreenMenus::RecipeBuilder);
+    EXPECT_FALSE(enabled("mnuAdvancedFind")) << "the recipe column leaves it as it was";
+    EXPECT_TRUE(enabled("mnuPrintRecipe"));
+    EXPECT_TRUE(enabled("mnuMacroNutrients"));
+
+    subSetScreenMenus(main, ScreenMenus::IntakeTracker);
+    subSetScreenMenus(main, ScreenMenus::RecipeBuilder);
+    EXPECT_TRUE(enabled("mnuAdvancedFind")) << "enabled by the intake column before";
+    EXPECT_FALSE(enabled("mnuPrintMP"));
+
+    subSetScreenMenus(main, ScreenMenus::FoodComparison);
+    EXPECT_TRUE(enabled("mnuPrintFairCompareBars"));
+    subSetScreenMenus(main, ScreenMenus::ProgressNavigator);
+    EXPECT_FALSE(enabled("mnuPrintFairCompareBars"));
+    EXPECT_FALSE(enabled("mnuDelete"));
+    EXPECT_TRUE(enabled("mnuDeleteSelectedFoodItem")) << "left alone, but out of reach";
+
+    subSetScreenMenus(main, ScreenMenus::MedicalTracker);
+    EXPECT_FALSE(enabled("mnuPrintSetup"));
+    EXPECT_TRUE(enabled("mnuMedicalStatistics"));
+}
+
+TEST_F(MainWindowTest, ColumnsNeverEnableItemsOfMissingScreens) {
+    using mainwindow::ScreenMenus;
+    auto& main = startSignedOut();
+    mainwindow::subSetScreenMenus(main, ScreenMenus::IntakeTracker);
+    EXPECT_FALSE(main.menu("mnuAddFood")->enabled()) << "frmAdd_Food is not there";
+    EXPECT_FALSE(main.menu("mnuEditMealPlan")->enabled()) << "frmFood is not there";
+    EXPECT_TRUE(main.menu("mnuMacroNutrients")->enabled());
 }
 
 TEST_F(MainWindowTest, CommandOfAPartNotBuiltYetSaysSo) {
