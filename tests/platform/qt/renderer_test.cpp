@@ -2,8 +2,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +17,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBox>
 #include <QTreeWidget>
 #include <cctype>
 
@@ -60,6 +63,13 @@ class frmGallery : public ui::Form {
         lvwFoods.addColumn("Calories", 1200, ui::Alignment::Right);
         lvwFoods.setSubItem(lvwFoods.addItem("Apple"), 1, "95");
         lvwFoods.setSubItem(lvwFoods.addItem("Bread"), 1, "80");
+        barTools.move(5000, 2000, 1455, 3000);
+        barTools.addGroup("");
+        for (const char* tool : {"Profiles", "Exercise", "Intake"}) {
+            barTools.addItem(0, tool, -1);
+        }
+        barTools.onItemClick = [this](int group, int item) { clickedTool = {group, item}; };
+        tabPages.onClick = [this] { ++tabClicks; };
         picBars.move(120, 2400, 3000, 1500);
         picBars.setBackColor(ui::rgb(255, 255, 255));
         picBars.setAutoRedraw(true);
@@ -81,6 +91,9 @@ class frmGallery : public ui::Form {
     ui::TabStrip& tabPages = add<ui::TabStrip>("tabPages");
     ui::ListView& lvwFoods = add<ui::ListView>("lvwFoods");
     ui::PictureBox& picBars = add<ui::PictureBox>("picBars");
+    ui::SideBar& barTools = add<ui::SideBar>("barTools");
+    std::pair<int, int> clickedTool{-1, -1};
+    int tabClicks = 0;
     ui::Chart& chtWeight = add<ui::Chart>("chtWeight");
     int mealClicks = 0;
     int levelChanges = 0;
@@ -174,6 +187,17 @@ TEST_F(RendererTest, ChildWindowSitsInTheMainWindowAndFollowsTheModel) {
     EXPECT_TRUE(gallery.cboFood.droppedDown());
     food->hidePopup();
     EXPECT_FALSE(gallery.cboFood.droppedDown());
+    widgetOf<QTabBar>(gallery.tabPages)->setCurrentIndex(1);
+    EXPECT_EQ(gallery.tabPages.selectedIndex(), 1);
+    EXPECT_EQ(gallery.tabClicks, 1);
+    auto* tools = widgetOf<QToolBox>(gallery.barTools);
+    ASSERT_EQ(tools->count(), 1);
+    auto* items = qobject_cast<QListWidget*>(tools->widget(0));
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->count(), 3);
+    EXPECT_EQ(items->item(2)->text(), "Intake");
+    items->itemClicked(items->item(2));
+    EXPECT_EQ(gallery.clickedTool, std::make_pair(0, 2));
     widgetOf<QDateTimeEdit>(gallery.dtpDay)->setDate(QDate(2004, 2, 29));
     EXPECT_EQ(gallery.dtpDay.date(), basic::Date::fromYmd(2004, 2, 29));
 
@@ -281,6 +305,25 @@ TEST_F(RendererTest, DoEventsLetsACancelButtonStopALongLoop) {
         ui::host().doEvents();
     }
     EXPECT_TRUE(cancelled);
+}
+
+TEST_F(RendererTest, InputBoxAndClipboardGoThroughQt) {
+    frontEnd.host().setDialogObserver([](QDialog& dialog) {
+        auto* input = qobject_cast<QInputDialog*>(&dialog);
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(input->labelText(), "Name of the meal plan:");
+        if (input->textValue() == "Plan 1") {
+            input->setTextValue("Weekdays");
+            input->accept();
+        } else {
+            input->reject();
+        }
+    });
+    EXPECT_EQ(ui::inputBox("Name of the meal plan:", "New Plan", "Plan 1"), "Weekdays");
+    EXPECT_EQ(ui::inputBox("Name of the meal plan:", "New Plan", "other"), std::nullopt);
+
+    ui::host().setClipboardText("café 12");
+    EXPECT_EQ(ui::host().clipboardText(), "café 12");
 }
 
 TEST_F(RendererTest, SoundWithoutAFileOrDevicePlaysNothingAndFailsNothing) {
