@@ -46,9 +46,17 @@ void ListControl::addItem(std::string text, int index) {
     }
     items_.insert(items_.begin() + position, Item{std::move(text), 0, false});
     newIndex_ = position;
+    listChanged(listIndex_ >= position ? listIndex_ + 1 : listIndex_);
+}
+
+// The items changed and the choice follows its item: both are stored
+// before the observers hear of either.
+void ListControl::listChanged(int newListIndex) {
+    const bool indexChanged = newListIndex != listIndex_;
+    listIndex_ = newListIndex;
     changed(Property::List);
-    if (listIndex_ >= position) {
-        assign(listIndex_, listIndex_ + 1, Property::ListIndex);
+    if (indexChanged) {
+        changed(Property::ListIndex);
     }
 }
 
@@ -57,20 +65,14 @@ void ListControl::removeItem(int index) {
         throw basic::Error(5, "Invalid procedure call or argument");
     }
     items_.erase(items_.begin() + index);
-    changed(Property::List);
-    if (listIndex_ == index) {
-        assign(listIndex_, -1, Property::ListIndex);
-    } else if (listIndex_ > index) {
-        assign(listIndex_, listIndex_ - 1, Property::ListIndex);
-    }
+    listChanged(listIndex_ == index ? -1 : listIndex_ > index ? listIndex_ - 1 : listIndex_);
 }
 
 void ListControl::clear() {
     items_.clear();
     newIndex_ = -1;
-    changed(Property::List);
-    assign(listIndex_, -1, Property::ListIndex);
-    assign(topIndex_, 0, Property::TopIndex);
+    topIndex_ = 0;
+    listChanged(-1);
 }
 
 const std::string& ListControl::list(int index) const {
@@ -139,10 +141,7 @@ void ListControl::setSorted(bool value) {
     const std::string chosen = list(listIndex_);
     std::stable_sort(items_.begin(), items_.end(),
                      [](const Item& a, const Item& b) { return lessIgnoringCase(a.text, b.text); });
-    changed(Property::List);
-    if (listIndex_ >= 0) {
-        assign(listIndex_, findItem(chosen), Property::ListIndex);
-    }
+    listChanged(listIndex_ >= 0 ? findItem(chosen) : -1);
 }
 
 // --- ListBox ----------------------------------------------------------------

@@ -45,6 +45,7 @@ class ListControl : public Control {
     // Stores a new ListIndex without its Click; false when unchanged.
     virtual bool storeListIndex(int index, Origin origin);
     void checkIndex(int index) const;
+    void listChanged(int newListIndex);
 
     struct Item {
         std::string text;

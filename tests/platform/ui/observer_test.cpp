@@ -98,3 +98,32 @@ TEST(Observer, ObserverMayRemoveItselfWhileBeingTold) {
 
 }  // namespace
 }  // namespace tavora::ui
+
+namespace tavora::ui {
+namespace {
+
+TEST(Observer, ListChangesArriveWithTheChoiceAlreadyFollowingItsItem) {
+    Form f("frmListSeen");
+    auto& lst = f.add<ListBox>("lst");
+    lst.addItem("b");
+    lst.addItem("c");
+    lst.setListIndex(1);  // "c"
+    f.load();
+    struct ChoiceWatcher : Observer {
+        void controlChanged(Control& c, Property p, Origin) override {
+            if (p == Property::List) {
+                auto& list = static_cast<ListBox&>(c);
+                seen.push_back(list.text());
+            }
+        }
+        std::vector<std::string> seen;
+    } watcher;
+    addObserver(watcher);
+    lst.addItem("a", 0);
+    lst.removeItem(0);
+    removeObserver(watcher);
+    EXPECT_EQ(watcher.seen, (std::vector<std::string>{"c", "c"}));
+}
+
+}  // namespace
+}  // namespace tavora::ui
