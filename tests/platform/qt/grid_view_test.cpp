@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+
+#include "platform/db/database.h"
+#include "platform/qt/front_end.h"
+#include "platform/ui/ui.h"
+#include "qt_test_support.h"
+
+namespace tavora::qt {
+namespace {
+
+// A day's foods in a grid over a data control, as the intake screens show them.
+class frmDay : public ui::Form {
+  public:
+    frmDay() : Form("frmDay", ui::FormKind::TopLevel) {
+        setCaption("Day");
+        move(0, 0, 6000, 3600);
+        grdRecView.move(120, 120, 5600, 2800);
+        grdRecView.addColumn("Food Name", "Notes");
+        grdRecView.addColumn("Portions", "Servings");
+        grdRecView.addColumn("Calories", "Calories");
+        grdRecView.addColumn("MealID", "MealID");
+        grdRecView.setColumnVisible(3, false);
+        grdRecView.setColumnButton(1, true);
+        grdRecView.setColumnFormat(2, "##0.0");
+        grdRecView.setColumnWidth(0, 2400);
+        grdRecView.onButtonClick = [this](int column) { buttonColumn = column; };
+    }
+    ui::DataControl& datRecView = add<ui::DataControl>("datRecView");
+    ui::Grid& grdRecView = add<ui::Grid>("grdRecView");
+    int buttonColumn = -1;
+};
+
+class GridViewTest : public ::testing::Test {
+  protected:
+    GridViewTest() {
+        db.execute(
+            "CREATE TABLE UserRecorder (Id INTEGER PRIMARY KEY, Notes TEXT, Servings DOUBLE, "
+            "Calories DOUBLE, MealID INTEGER)");
+        db.execute(
+            "INSERT INTO UserRecorder (Notes, Servings, Calories, MealID) VALUES "
+            "('Soup', 1, 120, 5), ('Toast', 2, 160.25, 1), ('Apple', 1, 80, 3)");
+    }
+
+    int argc = 1;
+    char arg0[8] = "tavora";
+    char* argv[2] = {arg0, nullptr};
+    FrontEnd frontEnd{argc, argv};
+    db::Database db = db::Database::openInMemory();
+};
+
+TEST_F(GridViewTest, ShowsRowsColumnsAndSelectionAndPassesEditsAndButtons) {
+    auto& day = ui::forms().get<frmDay>();
+    day.datRecView.setDatabase(&db);
+    day.datRecView.setRecordSource("SELECT * FROM UserRecorder ORDER BY MealID, Id");
+    day.grdRecView.setDataSource(&day.datRecView);
+    day.datRecView.refresh();
+    day.show();
+
+    auto* table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(day.grdRecView));
+    ASSERT_NE(table, nullptr);
+    auto* model = table->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Food Name");
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), "Toast");
+    EXPECT_EQ(model->data(model->index(0, 2)).toString(), "160.3") << "through the column's format";
+    EXPECT_TRUE(table->isColumnHidden(3));
+    EXPECT_EQ(table->columnWidth(0), 160);
+
+    // The user picks a row: the model's current row and selection follow.
+    const auto rowRect = table->visualRect(model->index(2, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rowRect.center());
+    EXPECT_EQ(day.grdRecView.row(), 2);
+    EXPECT_TRUE(day.grdRecView.isSelected(2));
+    EXPECT_TRUE(table->selectionModel()->isRowSelected(2, {}));
+
+    // A cell button, then an edit that writes through to the row.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(model->index(1, 1)).center());
+    EXPECT_EQ(day.buttonColumn, 1);
+    ASSERT_TRUE(model->setData(model->index(1, 2), "75", Qt::EditRole));
+    EXPECT_EQ(day.grdRecView.cellText(1, 2), "75.0");
+
+    // Code moves the current row; the widget shows it.
+    day.grdRecView.setRow(0);
+    EXPECT_EQ(table->currentIndex().row(), 0);
+    table->window()->grab().save(
+        QString::fromStdString((testing::screenshotFolder() / "grid.png").string()));
+}
+
+}  // namespace
+}  // namespace tavora::qt
