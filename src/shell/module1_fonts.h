@@ -16,6 +16,8 @@ inline draw::FontSpec gFontArialNarrow7;
 inline draw::FontSpec gFontArialBlack9;
 inline draw::FontSpec gFontArial6;
 void subCreateSharedFonts();
+// The small font of bar numbers, made by the first screen that needs it.
+inline std::optional<draw::FontSpec> gBarNumFont;
 
 // The font of a bar-report element ("txt", "txt2", "blank", "bar",
 // "barnum", "PrintBlank", "DeltaNum"; compared exactly) on the intake

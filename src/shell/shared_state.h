@@ -5,6 +5,7 @@
 // folder.  Everything starts empty or zero; start-up and the sign-in screens
 // fill it, the tools read it.  Only the user-interface thread touches it.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -62,6 +63,19 @@ inline bool gPasswordAccepted = false;
 inline std::int32_t gEditProfileID = 0;
 inline bool gSampleProfile = false;
 
+// --- the picked food and the open meal plan ----------------------------------
+inline std::int32_t gFoodCode = 0;
+inline bool gIsNewFood = false;  // the picked food is a user food (100000 to 1000000)
+inline std::optional<db::Recordset> gFoodRegisterRs;  // main foods found by the last search
+inline std::optional<db::Recordset> gHopNutRs;        // nutrient rows of the food last opened
+inline std::int32_t gMealPlanNumber = 0;
+inline std::string gMealPlanName;
+
+// --- intake screen ---------------------------------------------------------------
+inline std::array<std::string, 8> gMealDesc{};  // meal names, entry k is MealID k + 1
+inline std::optional<db::Recordset> gUserRecorderRs;
+inline std::int16_t gRecorderScale = 0;
+
 // --- screens -----------------------------------------------------------------
 inline int gResolutionClass = 1;  // 1 to 12
 inline std::string gScreenMode;   // "FR", "MP", "RR", "FC", "PN", "EC"
@@ -72,6 +86,8 @@ inline bool gJournalPaneObservations = false;
 inline bool gJournalPaneGoals = false;
 inline std::int32_t gJournalPrintPage = 0;
 inline std::string gPantryList;
+inline bool gProfileEditLoading = false;  // the profile editor is filling its pages
+inline int gDoEventsResult = 0;
 
 // --- printing ----------------------------------------------------------------
 inline bool gPrintCancel = false;  // set by a Cancel button, polled by long loops

@@ -130,6 +130,9 @@ void resetProgramState() {
     basMain::subEndRun();
     gUsersRs.reset();
     gUserProfile2Rs.reset();
+    gFoodRegisterRs.reset();
+    gHopNutRs.reset();
+    gUserRecorderRs.reset();
     gFoodDb.close();
     gProfilesDb.close();
     gRecipesDb.close();
