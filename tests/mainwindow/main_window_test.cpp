@@ -12,7 +12,7 @@
 #include "shell/bas_main.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
-#include "stand_in_screens.h"
+#include "support/stand_in_screens.h"
 #include "support/startup_folders.h"
 
 namespace tavora {

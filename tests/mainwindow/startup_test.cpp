@@ -19,7 +19,7 @@
 #include "shell/password_hash.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
-#include "stand_in_screens.h"
+#include "support/stand_in_screens.h"
 #include "support/startup_folders.h"
 
 namespace tavora {

@@ -9,7 +9,9 @@
 #include "shell/module3.h"
 #include "shell/nutrient_table.h"
 #include "shell/password_hash.h"
+#include "shell/profile_switch.h"
 #include "shell/shared_state.h"
+#include "support/stand_in_screens.h"
 #include "support/startup_folders.h"
 
 namespace tavora::shell {
@@ -217,6 +219,49 @@ TEST_F(SignInTest, NoProfileAtAllOpensTheWizardInsteadOfTheChooser) {
     chooser = ui::forms().find<frmGetProfile>();
     EXPECT_TRUE(chooser->visible());
     EXPECT_EQ(chooser->cboNames.listCount(), 1);
+}
+
+TEST_F(SignInTest, OnlyTheFirstOpenToolOfTheListFollowsTheNewProfile) {
+    testsupport::StandInScreens tools;
+    tools.add({"frmIntakeTrackerNavigator", "frmProgressTrackerNavigator", "frmGraphPic",
+               "frmJournal", "frmDiary"});
+    int graphReloads = 0;
+    int journalReloads = 0;
+    setProfileSwitchAction("frmGraphPic", [&graphReloads] { ++graphReloads; });
+    setProfileSwitchAction("frmDiary", [&journalReloads] { ++journalReloads; });
+    tools["frmDiary"].show();
+    tools["frmJournal"].show();
+    tools["frmGraphPic"].show();
+
+    auto& chooser = openChooser();
+    choose(chooser, "Ann Smith");
+    host.click(chooser.cmdLoad);
+    EXPECT_EQ(graphReloads, 1);
+    EXPECT_EQ(journalReloads, 0) << "only the first tool of the list is brought over";
+    EXPECT_TRUE(tools.shown("frmJournal"));
+    EXPECT_TRUE(tools.shown("frmIntakeTrackerNavigator"));
+
+    tools["frmGraphPic"].unload();
+    auto& again = openChooser();
+    choose(again, "Ann Smith");
+    host.click(again.cmdLoad);
+    EXPECT_FALSE(tools["frmJournal"].isLoaded()) << "the progress checker closes";
+    EXPECT_TRUE(tools.shown("frmProgressTrackerNavigator"));
+    EXPECT_EQ(journalReloads, 0);
+    setProfileSwitchAction("frmGraphPic", {});
+    setProfileSwitchAction("frmDiary", {});
+}
+
+TEST_F(SignInTest, OpenProfilesNavigatorMeansNoFirstToolOpens) {
+    testsupport::StandInScreens tools;
+    tools.add({"frmIntakeTrackerNavigator", "frmPersonalProfileNavigator", "frmMiniTour"});
+    tools["frmPersonalProfileNavigator"].show();
+    auto& chooser = openChooser();
+    choose(chooser, "Ann Smith");
+    host.click(chooser.cmdLoad);
+    EXPECT_EQ(gUserID, ann);
+    EXPECT_FALSE(tools.shown("frmIntakeTrackerNavigator"));
+    EXPECT_FALSE(tools.shown("frmMiniTour"));
 }
 
 TEST_F(SignInTest, LoadingAProfileClearsTargetsItDoesNotSet) {

@@ -1,4 +1,4 @@
-#include "stand_in_screens.h"
+#include "support/stand_in_screens.h"
 
 #include "shell/screen_openers.h"
 
