@@ -7,6 +7,7 @@
 #include "mainwindow/main_menu_commands.h"
 #include "mainwindow/menu_tree.h"
 #include "mainwindow/screen_menus.h"
+#include "platform/db/food_link.h"
 #include "platform/draw/fonts.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
@@ -14,6 +15,7 @@
 #include "shell/init_splash.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
+#include "shell/trapped_error.h"
 
 namespace tavora::mainwindow {
 
@@ -42,23 +44,14 @@ bool sideBarHiddenAt(int resolutionClass) {
     return resolutionClass == 1 || resolutionClass == 4 || resolutionClass == 6;
 }
 
-void reportLoadError(const std::exception& error) {
-    int number = 5;
-    std::string description = error.what();
-    if (const auto* numbered = dynamic_cast<const basic::Error*>(&error)) {
-        number = numbered->number();
-        description = numbered->description();
-    }
-    ui::msgBox("I = 0     Error " + std::to_string(number) + " " + description +
-               " in MDIForm Load event");
-}
-
 template <class Step>
 void loadStep(Step&& step) {
     try {
         step();
-    } catch (const std::exception& error) {
-        reportLoadError(error);
+    } catch (const std::exception&) {
+        const basic::Error error = shell::currentError();
+        ui::msgBox("I = 0     Error " + std::to_string(error.number()) + " " + error.description() +
+                   " in MDIForm Load event");
     }
 }
 
@@ -101,8 +94,10 @@ frmZLTMain::~frmZLTMain() {
 void frmZLTMain::MDIForm_Load() {
     using namespace shell;
     loadStep([] { gFoodDb = db::Database::open(gFoodDbPath, basRec::foodDbOptions()); });
-    loadStep([] { gProfilesDb = basRec::openLinkedDatabase(gProfilesDbPath); });
-    loadStep([] { gRecipesDb = basRec::openLinkedDatabase(gRecipesDbPath); });
+    loadStep([] { gProfilesDb = db::Database::open(gProfilesDbPath); });
+    loadStep([] { db::linkFoodTables(gProfilesDb, gFoodDbPath); });
+    loadStep([] { gRecipesDb = db::Database::open(gRecipesDbPath); });
+    loadStep([] { db::linkFoodTables(gRecipesDb, gFoodDbPath); });
     loadStep([this] { menu("mnuPrintProfile")->setEnabled(true); });
     loadStep([this] { menu("mnuDeleteSelectedFood", 0)->setVisible(false); });
     loadStep([] {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/basic/numeric.h"
+#include "platform/basic/text.h"
 #include "platform/draw/fonts.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
@@ -28,13 +29,6 @@ namespace {
 std::unique_ptr<InstanceLock> gInstanceLock;
 
 constexpr const char* kBarFontFiles[] = {"ZLTQLN.TTF", "ZLTQLH.TTF", "ZLTQLW.TTF"};
-
-std::string upper(std::string text) {
-    for (auto& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
 
 void setChecked(std::string_view menuName, bool checked) {
     if (auto* item = mainMenuItem(menuName)) {
@@ -92,7 +86,7 @@ void showSplash() {
 }
 
 void loadMainWindowAtBarLevel(ScreenOpeners& openers) {
-    const bool fourBars = upper(basIniFile::readKey("Bars", "Bars")) == "4";
+    const bool fourBars = basic::ucase(basIniFile::readKey("Bars", "Bars")) == "4";
     gMainForm = &openers.load("frmZLTMain");
     setChecked("mnuMacroNutrients", fourBars);
     setChecked("mnuAllNutrients", !fourBars);
@@ -101,7 +95,7 @@ void loadMainWindowAtBarLevel(ScreenOpeners& openers) {
 
 // Step 16: what the settings say about the first screen.
 void prepareFirstScreen(ScreenOpeners& openers) {
-    const std::string showIntro = upper(basIniFile::readKey("Intro", "ShowIntro"));
+    const std::string showIntro = basic::ucase(basIniFile::readKey("Intro", "ShowIntro"));
     if (showIntro == "TRUE") {
         setChecked("mnuShowIntro", true);
         openers.load("frmNewProfile");
@@ -116,7 +110,7 @@ void prepareFirstScreen(ScreenOpeners& openers) {
     }
     setChecked("mnuShowIntro", false);
     const std::string userId = basIniFile::readKey("UserID", "UserID");
-    if (upper(userId) == "0") {
+    if (basic::ucase(userId) == "0") {
         gNoDefaultProfile = true;
         return;
     }
@@ -139,7 +133,8 @@ void prepareFirstScreen(ScreenOpeners& openers) {
 
 // Step 18: the first screen the user sees.
 void openFirstScreen(ScreenOpeners& openers) {
-    setChecked("mnuShowMiniTour", upper(basIniFile::readKey("Mini", "ShowMiniDialog")) == "TRUE");
+    setChecked("mnuShowMiniTour",
+               basic::ucase(basIniFile::readKey("Mini", "ShowMiniDialog")) == "TRUE");
     if (!gFirstRun && gNoDefaultProfile) {
         frmGetProfile::showChooser();
         return;
@@ -213,6 +208,7 @@ StartupResult Main(const StartupFolders& folders) {
     } catch (const ProgramEnd&) {
         return {StartupOutcome::Ended, {}};
     } catch (const ScreenNotAvailable& missing) {
+        basErrHandler::subProcStack(basErrHandler::StackMode::Pop);
         ui::msgBox(missing.description() + "  Start-up stops here.", ui::Buttons::OK,
                    ui::Icon::Information, "Not Available Yet");
         return {StartupOutcome::ScreenMissing, missing.screenName()};

@@ -4,6 +4,8 @@
 #include "mainwindow/main_menu_commands.h"
 #include "mainwindow/screen_menus.h"
 #include "mainwindow/screens.h"
+#include "platform/db/database.h"
+#include "platform/db/food_link.h"
 #include "platform/draw/fonts.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/forms.h"
@@ -287,6 +289,36 @@ TEST_F(MainWindowTest, ColumnsNeverEnableItemsOfMissingScreens) {
     EXPECT_FALSE(main.menu("mnuAddFood")->enabled()) << "frmAdd_Food is not there";
     EXPECT_FALSE(main.menu("mnuEditMealPlan")->enabled()) << "frmFood is not there";
     EXPECT_TRUE(main.menu("mnuMacroNutrients")->enabled());
+}
+
+TEST_F(MainWindowTest, LoadGoesOnPastADatabaseThatWillNotOpen) {
+    shell::gProgramFolder = data.programFolder;
+    shell::gProfilesDbPath = data.profilesPath();
+    shell::gRecipesDbPath = data.recipesPath();
+    shell::gFoodDbPath = data.dataFolder / "Moved.db";
+    std::string openText;
+    std::string linkText;
+    try {
+        db::Database::open(shell::gFoodDbPath);
+    } catch (const basic::Error& error) {
+        openText = error.description();
+    }
+    try {
+        auto scratch = db::Database::openInMemory();
+        db::linkFoodTables(scratch, shell::gFoodDbPath);
+    } catch (const basic::Error& error) {
+        linkText = error.description();
+    }
+    host.expectMessage("I = 0     Error 3024 " + openText + " in MDIForm Load event");
+    host.expectMessage("I = 0     Error 3024 " + linkText + " in MDIForm Load event");
+    host.expectMessage("I = 0     Error 3024 " + linkText + " in MDIForm Load event");
+
+    auto& main = ui::forms().get<frmZLTMain>();
+    EXPECT_TRUE(main.visible());
+    EXPECT_FALSE(shell::gFoodDb.isOpen());
+    EXPECT_TRUE(shell::gProfilesDb.isOpen());
+    EXPECT_TRUE(shell::gRecipesDb.isOpen());
+    EXPECT_FALSE(main.menu("mnuAdvancedFind")->enabled()) << "the start state is still set";
 }
 
 TEST_F(MainWindowTest, CommandOfAPartNotBuiltYetSaysSo) {
