@@ -182,7 +182,7 @@ void Renderer::formUnloaded(ui::Form& form) {
 void Renderer::checkForLastWindow() {
     // Checked once the current event is over: start-up may hide one window
     // just before it shows the next.
-    QTimer::singleShot(0, qApp, [this] {
+    QTimer::singleShot(0, &lifetime_, [this] {
         for (const auto& [form, v] : forms_) {
             if (form->visible()) {
                 return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <functional>
 #include <map>
@@ -81,6 +82,7 @@ class Renderer : public ui::Observer {
     std::map<const ui::Control*, std::unique_ptr<ControlView>> controls_;
     std::map<const ui::Form*, QEventLoop*> modalLoops_;
     std::vector<QPointer<QObject>> retired_;  // views waiting for deletion
+    QObject lifetime_;                        // ends queued checks when the renderer goes
     int inputDepth_ = 0;
 };
 
