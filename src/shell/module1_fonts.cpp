@@ -14,11 +14,11 @@ struct ElementFonts {
 };
 
 draw::FontSpec font(std::string name, double size, bool bold) {
-    draw::FontSpec spec;
-    spec.name = std::move(name);
-    spec.size = size;
-    spec.bold = bold;
-    return spec;
+    draw::FontSpec chosen;
+    chosen.name = std::move(name);
+    chosen.size = size;
+    chosen.bold = bold;
+    return chosen;
 }
 
 const std::array<ElementFonts, 7>& elementFonts() {
@@ -43,10 +43,10 @@ const ElementFonts* find(std::string_view element) {
     return nullptr;
 }
 
-void apply(draw::Canvas& canvas, const draw::FontSpec& spec) {
-    canvas.setFontName(spec.name);
-    canvas.setFontBold(spec.bold);
-    canvas.setFontSize(spec.size);
+void apply(draw::Canvas& canvas, const draw::FontSpec& chosen) {
+    canvas.setFontName(chosen.name);
+    canvas.setFontBold(chosen.bold);
+    canvas.setFontSize(chosen.size);
 }
 
 }  // namespace
@@ -75,14 +75,14 @@ void subSetRecorderFont(draw::Canvas& recorder, std::string_view element,
     if (screenName != "frmFood") {
         return;
     }
-    if (auto spec = recorderFont(element)) {
-        apply(recorder, *spec);
+    if (auto chosen = recorderFont(element)) {
+        apply(recorder, *chosen);
     }
 }
 
 void subSetPrinterFont(draw::Canvas& printer, std::string_view element) {
-    if (auto spec = printerFont(element)) {
-        apply(printer, *spec);
+    if (auto chosen = printerFont(element)) {
+        apply(printer, *chosen);
     }
 }
 

@@ -17,7 +17,7 @@ struct FontCase {
     std::optional<draw::FontSpec> expected;  // nullopt: the font stays as it was
 };
 
-draw::FontSpec spec(std::string name, double size, bool bold) {
+draw::FontSpec fontOf(std::string name, double size, bool bold) {
     draw::FontSpec font;
     font.name = std::move(name);
     font.size = size;
@@ -26,13 +26,13 @@ draw::FontSpec spec(std::string name, double size, bool bold) {
 }
 
 TEST(ElementFonts, RecorderFontsOnlyForTheIntakeScreen) {
-    const auto unchanged = spec("Courier New", 9, false);
+    const auto unchanged = fontOf("Courier New", 9, false);
     const FontCase cases[] = {
-        {"DeltaNum", "frmFood", spec("Arial", 6.5, true)},
-        {"txt", "frmFood", spec("Arial", 8, true)},
-        {"bar", "frmFood", spec("QuorlinNormal", 20, false)},
-        {"blank", "frmFood", spec("QuorlinHollow", 20, false)},
-        {"barnum", "frmFood", spec("Arial", 7, false)},
+        {"DeltaNum", "frmFood", fontOf("Arial", 6.5, true)},
+        {"txt", "frmFood", fontOf("Arial", 8, true)},
+        {"bar", "frmFood", fontOf("QuorlinNormal", 20, false)},
+        {"blank", "frmFood", fontOf("QuorlinHollow", 20, false)},
+        {"barnum", "frmFood", fontOf("Arial", 7, false)},
         {"PrintBlank", "frmFood", std::nullopt},
         {"Bar", "frmFood", std::nullopt},
         {"DeltaNum", "frmPantry", std::nullopt},
@@ -46,12 +46,12 @@ TEST(ElementFonts, RecorderFontsOnlyForTheIntakeScreen) {
 }
 
 TEST(ElementFonts, PrinterFontsByElementNameExactly) {
-    const auto unchanged = spec("Courier New", 9, false);
+    const auto unchanged = fontOf("Courier New", 9, false);
     const FontCase cases[] = {
-        {"PrintBlank", "", spec("QuorlinHollow", 20, false)},
-        {"txt", "", spec("Arial", 10, true)},
-        {"barnum", "", spec("Arial", 6, false)},
-        {"DeltaNum", "", spec("Arial", 10, true)},
+        {"PrintBlank", "", fontOf("QuorlinHollow", 20, false)},
+        {"txt", "", fontOf("Arial", 10, true)},
+        {"barnum", "", fontOf("Arial", 6, false)},
+        {"DeltaNum", "", fontOf("Arial", 10, true)},
         {"Bar", "", std::nullopt},
         {"", "", std::nullopt},
     };
