@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <functional>
 
 #include "platform/qt/canvas_painter.h"
 #include "platform/qt/control_views.h"
@@ -13,13 +14,19 @@ namespace tavora::qt {
 
 namespace {
 
-// Paints the box's colour, its picture and the canvas's display list.
+// Paints the box's colour, its picture and the canvas's display list.  A box
+// without AutoRedraw first asks the screen to draw (Paint).
 class CanvasWidget : public QWidget {
   public:
     CanvasWidget(ui::PictureBox& box, QWidget* parent) : QWidget(parent), box_(box) {}
 
+    std::function<void()> beforePaint;
+
   protected:
     void paintEvent(QPaintEvent*) override {
+        if (beforePaint) {
+            beforePaint();
+        }
         QPainter painter(this);
         painter.fillRect(rect(), toQColor(box_.backColor()));
         if (!box_.picture().empty()) {
@@ -50,7 +57,9 @@ class PictureBoxView : public ControlView {
             case ui::Property::Picture:
             case ui::Property::BackColor:
             case ui::Property::BorderStyle:
-                widget()->update();
+                if (!painting_) {  // drawing done in Paint is already on its way
+                    widget()->update();
+                }
                 break;
             default:
                 break;
@@ -58,7 +67,17 @@ class PictureBoxView : public ControlView {
     }
 
   protected:
-    QWidget* makeWidget(QWidget* parent) override { return new CanvasWidget(box_, parent); }
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* w = new CanvasWidget(box_, parent);
+        w->beforePaint = [this] {
+            if (!box_.autoRedraw() && !isRetired()) {
+                painting_ = true;
+                fromUser([this] { box_.userPaint(); });
+                painting_ = false;
+            }
+        };
+        return w;
+    }
     bool clicksOnRelease() const override { return true; }
 
     // Mouse positions in the canvas's own scale.
@@ -72,6 +91,7 @@ class PictureBoxView : public ControlView {
 
   private:
     ui::PictureBox& box_;
+    bool painting_ = false;
 };
 
 class ImageView : public ControlView {

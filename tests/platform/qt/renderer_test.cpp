@@ -307,6 +307,37 @@ TEST_F(RendererTest, DoEventsLetsACancelButtonStopALongLoop) {
     EXPECT_TRUE(cancelled);
 }
 
+// A picture box without AutoRedraw: its Paint draws whenever it is shown.
+class frmChart : public ui::Form {
+  public:
+    frmChart() : Form("frmChart", ui::FormKind::TopLevel) {
+        move(0, 0, 3000, 2000);
+        picPlot.move(0, 0, 1500, 1500);
+        picPlot.setAutoRedraw(false);
+        picPlot.onPaint = [this] {
+            ++paints;
+            picPlot.cls();
+            picPlot.canvas().filledBox(0, 0, 750, 750, draw::rgb(0, 128, 0));
+        };
+    }
+    ui::PictureBox& picPlot = add<ui::PictureBox>("picPlot");
+    int paints = 0;
+};
+
+TEST_F(RendererTest, PictureBoxWithoutAutoRedrawIsPaintedByItsScreen) {
+    auto& plot = ui::forms().get<frmChart>();
+    plot.show();
+    const QImage image = frontEnd.renderer().controlWidget(plot.picPlot)->grab().toImage();
+    EXPECT_GE(plot.paints, 1);
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(0, 128, 0));
+    EXPECT_NE(image.pixelColor(80, 80), QColor(0, 128, 0));
+    QApplication::processEvents();  // the window's first exposure paints too
+    const int settled = plot.paints;
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(plot.paints, settled) << "a Paint's own drawing does not ask for another Paint";
+}
+
 TEST_F(RendererTest, InputBoxAndClipboardGoThroughQt) {
     frontEnd.host().setDialogObserver([](QDialog& dialog) {
         auto* input = qobject_cast<QInputDialog*>(&dialog);
