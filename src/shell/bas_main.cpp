@@ -81,6 +81,7 @@ void testOpenDatabases() {
 
 void showSplash() {
     auto& splash = ui::forms().get<InitSplash>();
+    splash.setTopMost(true);
     splash.show();
     ui::host().doEvents();
 }
