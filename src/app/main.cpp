@@ -1,31 +1,54 @@
-// Tavora's entry point.  Until the start-up sequence takes over, the program
-// shows the sample form over an empty main window and ends when it closes.
+// Tavora's entry point: the Qt front end, the table of screens, then the
+// start-up sequence with the program folder (where this executable lies) and
+// the data root (the user's home directory).
+#include <cstdlib>
+#include <filesystem>
+
+#include "mainwindow/screens.h"
 #include "platform/qt/front_end.h"
-#include "platform/ui/forms.h"
-#include "platform/ui/sample/sample_form.h"
+#include "shell/bas_err_handler.h"
+#include "shell/bas_main.h"
+#include "shell/screen_openers.h"
 
 namespace {
 
-class frmMainWindow : public tavora::ui::Form {
-  public:
-    frmMainWindow() : Form("frmZLTMain", tavora::ui::FormKind::MdiMain) {
-        setCaption("Tavora");
-        move(0, 0, 9540, 7250);
-        setBackColor(tavora::ui::rgb(107, 107, 230));
+std::filesystem::path programFolder(const char* argv0) {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        self = std::filesystem::absolute(argv0);
     }
-};
+    return self.parent_path();
+}
+
+std::filesystem::path dataRoot() {
+    const char* home = std::getenv("HOME");
+    return home != nullptr ? std::filesystem::path(home) : std::filesystem::current_path();
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace tavora;
+    using shell::basMain::StartupOutcome;
+
     qt::FrontEnd frontEnd(argc, argv);
+    const shell::basMain::StartupFolders folders{programFolder(argv[0]), dataRoot()};
+    frontEnd.setDataFolder(shell::basMain::dataFolderOf(folders.dataRoot));
+    mainwindow::addScreens(shell::screens());
 
-    auto& mainWindow = ui::forms().get<frmMainWindow>();
-    mainWindow.show();
-    auto& sample = ui::forms().get<ui::sample::frmSample>();
-    sample.onUnload = [&mainWindow](bool&) { mainWindow.unload(); };
-    sample.show();
-
-    return frontEnd.run();
+    int exitCode = 0;
+    try {
+        const auto result = shell::basMain::Main(folders);
+        if (result.outcome == StartupOutcome::AlreadyRunning) {
+            return 0;
+        }
+        if (result.outcome != StartupOutcome::Ended) {
+            exitCode = frontEnd.run();
+        }
+    } catch (const shell::ProgramEnd&) {
+        exitCode = 1;
+    }
+    shell::basMain::subEndRun();
+    return exitCode;
 }
