@@ -29,6 +29,7 @@ std::string standardDescription(int number) {
         {err::PathFileAccessError, "Path/File access error"},
         {err::PathNotFound, "Path not found"},
         {err::InvalidUseOfNull, "Invalid use of Null"},
+        {err::InvalidFileFormat, "Invalid file format"},
         {err::PrinterError, "Printer error"},
         {err::NoCurrentRecord, "No current record."},
         {err::DuplicateKey,

@@ -21,16 +21,18 @@ void Printer::endDoc() {
         ++pagesFinished_;
     }
     if (pagesFinished_ > 0) {
-        sink_->documentEnded();
+        sink_->documentEnded(title_);
     }
     page_.cls();
     pagesFinished_ = 0;
+    title_.clear();
 }
 
 void Printer::killDoc() {
     sink_->documentKilled();
     page_.cls();
     pagesFinished_ = 0;
+    title_.clear();
 }
 
 }  // namespace tavora::draw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/draw/canvas.h"
 
@@ -14,8 +15,9 @@ class PageSink {
     virtual ~PageSink() = default;
     // A finished page; the canvas holds its display list and scale.
     virtual void pageFinished(const Canvas& page) = 0;
-    // The document is complete: print it.
-    virtual void documentEnded() = 0;
+    // The document is complete: print it.  `title` is the document's title
+    // (empty when the report gave none); it names the printed document.
+    virtual void documentEnded(const std::string& title) = 0;
     // The document is abandoned: throw its pages away.
     virtual void documentKilled() = 0;
 };
@@ -29,6 +31,11 @@ class Printer {
     // device of twipsPerPixel (2.4 at 600 dpi).
     explicit Printer(PageSink& sink, double widthTwips = 12240, double heightTwips = 15840,
                      double twipsPerPixel = 2.4);
+
+    // The title of the document in progress (a report sets it before its
+    // first page); it goes with the document and is cleared when it ends.
+    void setDocumentTitle(std::string title) { title_ = std::move(title); }
+    const std::string& documentTitle() const { return title_; }
 
     // The paper's size; the page in progress takes it at once.
     void setPaperSize(double widthTwips, double heightTwips);
@@ -50,6 +57,7 @@ class Printer {
     PageSink* sink_;
     Canvas page_;
     int pagesFinished_ = 0;
+    std::string title_;
 };
 
 }  // namespace tavora::draw

@@ -14,7 +14,6 @@ FrontEnd::FrontEnd(int& argc, char** argv)
         host_->messageBox({message, ui::Buttons::OK, ui::Icon::Information});
     });
     host_ = std::make_unique<QtHost>(*renderer_, *printing_);
-    printer_ = std::make_unique<draw::Printer>(*printing_);
     scopedHost_ = std::make_unique<ui::ScopedHost>(*host_);
     renderer_->onLastWindowClosed = [] { QCoreApplication::quit(); };
 }
@@ -23,7 +22,6 @@ FrontEnd::~FrontEnd() {
     ui::forms().unloadAll();
     ui::forms().collect();
     scopedHost_.reset();
-    printer_.reset();
     host_.reset();
     printing_.reset();
     renderer_.reset();

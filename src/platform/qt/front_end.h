@@ -32,7 +32,7 @@ class FrontEnd {
     Renderer& renderer() { return *renderer_; }
     PrintService& printing() { return *printing_; }
     // The printer the reports draw on.
-    draw::Printer& printer() { return *printer_; }
+    draw::Printer& printer() { return host_->printer(); }
 
     // PDF printouts go to a "Printouts" folder beside the data folder.
     void setDataFolder(const std::filesystem::path& dataFolder);
@@ -45,7 +45,6 @@ class FrontEnd {
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<PrintService> printing_;
     std::unique_ptr<QtHost> host_;
-    std::unique_ptr<draw::Printer> printer_;
     std::unique_ptr<ui::ScopedHost> scopedHost_;
 };
 

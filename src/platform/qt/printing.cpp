@@ -85,9 +85,9 @@ void PrintService::documentKilled() {
     pages_.clear();
 }
 
-std::filesystem::path PrintService::nextPdfPath() const {
+std::filesystem::path PrintService::nextPdfPath(const std::string& title) const {
     const auto stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd HH.mm.ss").toStdString();
-    const auto base = fileNameOf(title_) + " " + stamp;
+    const auto base = fileNameOf(title) + " " + stamp;
     auto path = printouts_ / (base + ".pdf");
     for (int n = 2; std::filesystem::exists(path); ++n) {
         path = printouts_ / (base + " (" + std::to_string(n) + ").pdf");
@@ -95,7 +95,8 @@ std::filesystem::path PrintService::nextPdfPath() const {
     return path;
 }
 
-void PrintService::documentEnded() {
+void PrintService::documentEnded(const std::string& documentTitle) {
+    const std::string title = documentTitle.empty() ? "Tavora report" : documentTitle;
     auto pages = std::move(pages_);
     pages_.clear();
     if (pages.empty()) {
@@ -108,11 +109,11 @@ void PrintService::documentEnded() {
     } else {
         std::error_code ec;
         std::filesystem::create_directories(printouts_, ec);
-        pdf = nextPdfPath();
+        pdf = nextPdfPath(title);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(toQString(pdf->string()));
     }
-    printer.setDocName(toQString(title_));
+    printer.setDocName(toQString(title));
     // The paper of the first page (letter unless the report chose another).
     const QSizeF paper(pages.front().widthTwips / 1440.0, pages.front().heightTwips / 1440.0);
     printer.setPageSize(QPageSize(paper, QPageSize::Inch, QString(), QPageSize::FuzzyMatch));
@@ -137,7 +138,7 @@ void PrintService::documentEnded() {
     }
     lastPdf_ = pdf;
     if (pdf && tell_) {
-        tell_("The report \"" + title_ + "\" was saved as " + pdf->string() + ".");
+        tell_("The report \"" + title + "\" was saved as " + pdf->string() + ".");
     }
 }
 

@@ -26,8 +26,6 @@ class PrintService : public draw::PageSink {
 
     void setPrintoutsFolder(std::filesystem::path folder) { printouts_ = std::move(folder); }
     const std::filesystem::path& printoutsFolder() const { return printouts_; }
-    // The title of the next document; it names the PDF file.
-    void setDocumentTitle(std::string title) { title_ = std::move(title); }
     // The system printer to print on; empty for PDF files.
     void setPrinterName(QString name) { printerName_ = std::move(name); }
     const QString& printerName() const { return printerName_; }
@@ -40,7 +38,8 @@ class PrintService : public draw::PageSink {
     std::optional<ui::PrintChoice> printDialog(QWidget* parent, const ui::PrintChoice& initial);
 
     void pageFinished(const draw::Canvas& page) override;
-    void documentEnded() override;
+    // Prints the document; its title (or "Tavora report") names the PDF file.
+    void documentEnded(const std::string& title) override;
     void documentKilled() override;
 
   private:
@@ -51,11 +50,10 @@ class PrintService : public draw::PageSink {
         double heightTwips = 15840;
     };
 
-    std::filesystem::path nextPdfPath() const;
+    std::filesystem::path nextPdfPath(const std::string& title) const;
 
     std::function<void(const std::string&)> tell_;
     std::filesystem::path printouts_ = "Printouts";
-    std::string title_ = "Tavora report";
     QString printerName_;
     std::vector<Page> pages_;
     std::optional<std::filesystem::path> lastPdf_;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/draw/printer.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/printing.h"
 #include "platform/qt/renderer.h"
@@ -28,6 +29,8 @@ class QtHost : public ui::Host {
 
     HelpWindow* helpWindow() const { return help_; }
 
+    draw::Printer& printer() override { return printer_; }
+
     ui::Answer messageBox(const ui::MessageBox& box) override;
     std::optional<std::string> inputBox(const ui::InputBox& box) override;
     void runModal(ui::Form& form) override;
@@ -49,6 +52,7 @@ class QtHost : public ui::Host {
 
     Renderer& renderer_;
     PrintService& printing_;
+    draw::Printer printer_{printing_};
     std::function<void(QDialog&)> dialogObserver_;
     QPointer<HelpWindow> help_;
     sys::SoundPlayer sound_;

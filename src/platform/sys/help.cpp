@@ -12,8 +12,6 @@ namespace tavora::sys {
 
 namespace {
 
-constexpr int kInvalidFileFormat = 321;
-
 std::string_view trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) {
@@ -118,7 +116,7 @@ class HelpParser {
         for (const auto& topic : topics) {
             for (int id : topic.seeAlso) {
                 if (ids_.count(id) == 0) {
-                    throw basic::Error(kInvalidFileFormat,
+                    throw basic::Error(basic::err::InvalidFileFormat,
                                        topicSource_[topic.contextId] + ": topic " +
                                            std::to_string(topic.contextId) +
                                            " refers to unknown topic " + std::to_string(id));
@@ -129,7 +127,7 @@ class HelpParser {
 
   private:
     [[noreturn]] void fail(const std::string& what) const {
-        throw basic::Error(kInvalidFileFormat,
+        throw basic::Error(basic::err::InvalidFileFormat,
                            sourceName_ + " line " + std::to_string(lineNumber_) + ": " + what);
     }
 

@@ -9,10 +9,8 @@ namespace tavora::sys {
 
 namespace {
 
-constexpr int kInvalidFileFormat = 321;
-
 [[noreturn]] void invalid(const std::string& why) {
-    throw basic::Error(kInvalidFileFormat, "Invalid file format: " + why);
+    throw basic::Error(basic::err::InvalidFileFormat, "Invalid file format: " + why);
 }
 
 std::uint32_t le(std::string_view bytes, std::size_t at, int width) {

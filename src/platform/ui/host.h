@@ -5,6 +5,10 @@
 
 #include "platform/ui/types.h"
 
+namespace tavora::draw {
+class Printer;
+}
+
 namespace tavora::ui {
 
 class Form;
@@ -95,6 +99,8 @@ class Host {
     virtual void showRichText(const std::string& path, const std::string& title) = 0;
     // Plays a wave file; returns at once.
     virtual void playSound(const std::string& path) = 0;
+    // The printer reports draw on, one page canvas at a time.
+    virtual draw::Printer& printer() = 0;
 };
 
 // The host of the running program or test.  host() raises a logic error when

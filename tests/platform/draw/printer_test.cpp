@@ -12,7 +12,7 @@ namespace {
 class PageCollector : public PageSink {
   public:
     void pageFinished(const Canvas& page) override { pages.push_back(page.displayList()); }
-    void documentEnded() override { events.push_back("ended"); }
+    void documentEnded(const std::string& title) override { events.push_back("ended " + title); }
     void documentKilled() override { events.push_back("killed"); }
 
     std::vector<DisplayList> pages;
@@ -22,6 +22,7 @@ class PageCollector : public PageSink {
 TEST(PrinterTest, PagesCarryTheirDrawingsAndTheSettingsCarryOver) {
     PageCollector sink;
     Printer printer(sink);
+    printer.setDocumentTitle("Nutrition Summary");
     printer.page().setScale(0, 0, 8500, 11000);
     printer.page().setFont({"Arial", 10});
     printer.page().moveTo(1000, 1000);
@@ -37,7 +38,8 @@ TEST(PrinterTest, PagesCarryTheirDrawingsAndTheSettingsCarryOver) {
     EXPECT_EQ(itemsOf<TextRun>(sink.pages[0]).at(0).text, "Page one");
     EXPECT_EQ(itemsOf<Line>(sink.pages[1]).size(), 1u);
     EXPECT_DOUBLE_EQ(itemsOf<ScaleChange>(sink.pages[1]).at(0).scale.width, 8500);
-    EXPECT_EQ(sink.events, std::vector<std::string>{"ended"});
+    EXPECT_EQ(sink.events, std::vector<std::string>{"ended Nutrition Summary"});
+    EXPECT_EQ(printer.documentTitle(), "") << "the title went with its document";
 }
 
 TEST(PrinterTest, EndDocSendsNoEmptyTrailingPageAndNoEmptyDocument) {
@@ -51,7 +53,7 @@ TEST(PrinterTest, EndDocSendsNoEmptyTrailingPageAndNoEmptyDocument) {
     printer.newPage();
     printer.endDoc();
     EXPECT_EQ(sink.pages.size(), 1u);
-    EXPECT_EQ(sink.events, std::vector<std::string>{"ended"});
+    EXPECT_EQ(sink.events, std::vector<std::string>{"ended "});
 }
 
 TEST(PrinterTest, APaperSizeKeepsThePageScale) {

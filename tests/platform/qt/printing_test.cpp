@@ -73,7 +73,7 @@ class QtServicesTest : public ::testing::Test {
 
 TEST_F(QtServicesTest, TwoPageReportBecomesAPdfWithBothPagesInked) {
     auto& printer = frontEnd.printer();
-    frontEnd.printing().setDocumentTitle("Sample Report");
+    printer.setDocumentTitle("Sample Report");
     drawPage(printer.page(), "Sample Report - page 1");
     printer.newPage();
     drawPage(printer.page(), "Sample Report - page 2");

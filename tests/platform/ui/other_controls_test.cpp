@@ -104,7 +104,7 @@ struct CountingSink : draw::PageSink {
         ++pages;
         drawn += page.displayList().size();
     }
-    void documentEnded() override { ended = true; }
+    void documentEnded(const std::string&) override { ended = true; }
     void documentKilled() override {}
     int pages = 0;
     std::size_t drawn = 0;

@@ -159,4 +159,21 @@ TEST(ScriptedHost, ServicesAreRecorded) {
 }
 
 }  // namespace
+TEST(ScriptedHost, KeepsPrintedDocumentsWithTheirTitlesAndCountsAbandonedOnes) {
+    ScriptedHost host;
+    auto& printer = ui::host().printer();
+    printer.setDocumentTitle("Shopping List");
+    printer.page().print("Apples");
+    printer.newPage();
+    printer.page().print("Pears");
+    printer.endDoc();
+    printer.page().print("never printed");
+    printer.killDoc();
+
+    ASSERT_EQ(host.printedDocuments().size(), 1u);
+    EXPECT_EQ(host.printedDocuments()[0].title, "Shopping List");
+    EXPECT_EQ(host.printedDocuments()[0].pages.size(), 2u);
+    EXPECT_EQ(host.killedDocuments(), 1);
+}
+
 }  // namespace tavora::ui

@@ -64,6 +64,20 @@ std::optional<std::pair<int, int>> keyOf(char c) {
 
 ScriptedHost::ScriptedHost() : installed_(*this) {}
 
+void ScriptedHost::PrintCollector::pageFinished(const draw::Canvas& page) {
+    pages.push_back(page.displayList());
+}
+
+void ScriptedHost::PrintCollector::documentEnded(const std::string& title) {
+    documents.push_back({title, std::move(pages)});
+    pages.clear();
+}
+
+void ScriptedHost::PrintCollector::documentKilled() {
+    pages.clear();
+    ++killed;
+}
+
 ScriptedHost::~ScriptedHost() {
     verify();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/printer.h"
 #include "platform/ui/host.h"
 #include "platform/ui/types.h"
 
@@ -65,6 +66,13 @@ class ScriptedHost : public Host {
     const std::vector<HelpRequest>& helpRequests() const { return helpRequests_; }
     const std::vector<std::string>& richTextShown() const { return richTextShown_; }
     const std::vector<std::string>& soundsPlayed() const { return soundsPlayed_; }
+    // Documents the program printed (ended) and how many it abandoned.
+    struct PrintedDocument {
+        std::string title;
+        std::vector<draw::DisplayList> pages;
+    };
+    const std::vector<PrintedDocument>& printedDocuments() const { return printed_.documents; }
+    int killedDocuments() const { return printed_.killed; }
     bool busy() const { return busy_; }
     int doEventsCalls() const { return doEventsCalls_; }
     const std::vector<std::string>& failures() const { return failures_; }
@@ -113,6 +121,7 @@ class ScriptedHost : public Host {
     void showHelp(const HelpRequest& request) override { helpRequests_.push_back(request); }
     void showRichText(const std::string& path, const std::string& title) override;
     void playSound(const std::string& path) override { soundsPlayed_.push_back(path); }
+    draw::Printer& printer() override { return printer_; }
 
   private:
     void fail(const std::string& what);
@@ -133,7 +142,20 @@ class ScriptedHost : public Host {
         std::string choice;
     };
 
+    // Keeps what reaches the printer, page by page.
+    struct PrintCollector : draw::PageSink {
+        void pageFinished(const draw::Canvas& page) override;
+        void documentEnded(const std::string& title) override;
+        void documentKilled() override;
+
+        std::vector<draw::DisplayList> pages;
+        std::vector<PrintedDocument> documents;
+        int killed = 0;
+    };
+
     ScopedHost installed_;
+    PrintCollector printed_;
+    draw::Printer printer_{printed_};
     std::vector<ExpectedMessage> expectedMessages_;
     std::deque<std::optional<std::string>> expectedInputs_;
     std::vector<ExpectedModal> expectedModals_;
