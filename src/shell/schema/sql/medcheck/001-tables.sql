@@ -4,28 +4,28 @@
 
 CREATE TABLE "Blood Pressure" (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    "Date" TEXT,
-    "Time" TEXT,
+    "Date" DATE,
+    "Time" TIME,
     Systolic REAL,
     Diastolic REAL,
     "Pulse Rate" REAL
 );
 CREATE TABLE "Blood Glucose" (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    "Date" TEXT,
-    "Time" TEXT,
+    "Date" DATE,
+    "Time" TIME,
     Value REAL
 );
 CREATE TABLE Insulin (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    "Date" TEXT,
-    "Time" TEXT,
+    "Date" DATE,
+    "Time" TIME,
     Value REAL
 );
 CREATE TABLE Cholesterol (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    "Date" TEXT,
-    "Time" TEXT,
+    "Date" DATE,
+    "Time" TIME,
     Total REAL,
     LDL REAL,
     HDL REAL,
@@ -33,8 +33,8 @@ CREATE TABLE Cholesterol (
 );
 CREATE TABLE "CD4 T-Cell Count" (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    "Date" TEXT,
-    "Time" TEXT,
+    "Date" DATE,
+    "Time" TIME,
     Value REAL
 );
 

@@ -1,7 +1,8 @@
 -- User database Profiles.db: profiles and everything recorded per profile.
 -- Text compared or sorted by SQL ignores letter case (COLLATE NOCASE).  Tables
 -- are rowid tables: several readers take rows in the order they were stored.
--- Dates are 'YYYY-MM-DD', times 'HH:MM:SS'; yes/no is -1 or 0.
+-- Dates (DATE) are stored as 'YYYY-MM-DD', times (TIME) as 'HH:MM:SS'; yes/no is -1
+-- or 0.
 
 -- Column order is fixed: the profile grids hide columns 0 and 4.  Ids are
 -- never reused, since rows of a deleted profile may survive elsewhere.
@@ -28,14 +29,14 @@ CREATE TABLE UserProfile (
     TargetBF REAL,
     SustainCalories REAL,
     TargetCal REAL,
-    ProfDate TEXT,
-    ProfTime TEXT
+    ProfDate DATE,
+    ProfTime TIME
 );
 CREATE INDEX UserProfile_User_Date ON UserProfile (UserID, ProfDate);
 
 -- Nutrient targets of a profile, eighteen rows, read in stored order.
 CREATE TABLE UserNutrLvl (
-    "Date" TEXT,
+    "Date" DATE,
     UserID INTEGER NOT NULL,
     NutrCode INTEGER NOT NULL,
     InputValue REAL,
@@ -47,7 +48,7 @@ CREATE INDEX UserNutrLvl_User ON UserNutrLvl (UserID, NutrCode);
 
 -- Dated body measures in inches; 0 means not measured.
 CREATE TABLE Measurements (
-    MeasureDate TEXT,
+    MeasureDate DATE,
     UserID INTEGER NOT NULL,
     RBicep REAL,
     RForearm REAL,
@@ -67,9 +68,9 @@ CREATE INDEX Measurements_User_Date ON Measurements (UserID, MeasureDate);
 -- The intake log: one row per recorded food.
 CREATE TABLE UserRecorder (
     UserID INTEGER NOT NULL,
-    RecDate TEXT,
-    RecTime TEXT,
-    ConDate TEXT,
+    RecDate DATE,
+    RecTime TIME,
+    ConDate DATE,
     MealID INTEGER,
     MealDesc TEXT COLLATE NOCASE,
     Calories REAL,
@@ -92,7 +93,7 @@ CREATE TABLE UserMealPlanIndex (
     MealPlanNumber INTEGER PRIMARY KEY AUTOINCREMENT,
     UserID INTEGER NOT NULL,
     MealPlanName TEXT COLLATE NOCASE,
-    RecDate TEXT
+    RecDate DATE
 );
 CREATE INDEX UserMealPlanIndex_User ON UserMealPlanIndex (UserID);
 
@@ -142,7 +143,7 @@ CREATE INDEX GlycemicUserRate_User_Food ON GlycemicUserRate (UserID, FoodCode);
 
 CREATE TABLE WaterCoffee (
     UserID INTEGER NOT NULL,
-    ConDate TEXT,
+    ConDate DATE,
     Glasses INTEGER,
     Cups INTEGER
 );
@@ -183,8 +184,8 @@ CREATE TABLE NewFoodDes (
     Calories REAL,
     Calories_Fat REAL,
     Ingredients TEXT,
-    AddDate TEXT,
-    ModDate TEXT
+    AddDate DATE,
+    ModDate DATE
 );
 CREATE INDEX NewFoodDes_FoodName ON NewFoodDes (FoodName);
 
@@ -242,7 +243,7 @@ CREATE TABLE UserExerLog (
     UserID INTEGER NOT NULL,
     ExerciseID INTEGER,
     ExerciseName TEXT COLLATE NOCASE,
-    ExerDate TEXT,
+    ExerDate DATE,
     "Present Weight" REAL,
     Duration TEXT,
     TargetCalories REAL,
@@ -259,7 +260,7 @@ CREATE INDEX UserExerLog_User_Date ON UserExerLog (UserID, ExerDate);
 -- Exactly three columns in this order: rows are inserted by position.
 CREATE TABLE Journal (
     UserID INTEGER NOT NULL,
-    "Date" TEXT NOT NULL,
+    "Date" DATE NOT NULL,
     Journal TEXT
 );
 CREATE INDEX Journal_User_Date ON Journal (UserID, "Date");
