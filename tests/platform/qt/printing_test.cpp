@@ -64,9 +64,10 @@ class QtServicesTest : public ::testing::Test {
     char arg0[8] = "tavora";
     char* argv[2] = {arg0, nullptr};
     // One folder per test: ctest runs the tests of this fixture side by side.
-    fs::path folder = fs::path(TAVORA_BINARY_DIR) /
-                      ("qt_services_test-" +
-                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path folder =
+        fs::path(TAVORA_BINARY_DIR) /
+        ("qt_services_test-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     FrontEnd frontEnd;
     std::ostringstream told;
 };
