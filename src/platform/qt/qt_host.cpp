@@ -88,8 +88,8 @@ ui::Answer QtHost::messageBox(const ui::MessageBox& box) {
     dialog.setText(toQString(box.text));
     dialog.setIcon(iconOf(box.icon));
     const auto buttons = buttonsOf(box.buttons);
-    for (const auto& spec : buttons) {
-        dialog.addButton(spec.button);
+    for (const auto& choice : buttons) {
+        dialog.addButton(choice.button);
     }
     const auto defaultIndex =
         std::min<std::size_t>(static_cast<std::size_t>(box.defaultButton), buttons.size() - 1);
@@ -103,9 +103,9 @@ ui::Answer QtHost::messageBox(const ui::MessageBox& box) {
     }
     runDialog(dialog);
     const auto* clicked = dialog.clickedButton();
-    for (const auto& spec : buttons) {
-        if (clicked == dialog.button(spec.button)) {
-            return spec.answer;
+    for (const auto& choice : buttons) {
+        if (clicked == dialog.button(choice.button)) {
+            return choice.answer;
         }
     }
     return hasCancel ? ui::Answer::Cancel : buttons.front().answer;

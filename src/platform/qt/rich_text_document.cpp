@@ -26,14 +26,14 @@ Qt::Alignment toQtAlignment(sys::ParagraphAlignment alignment) {
 }
 
 QTextCharFormat charFormat(const sys::TextStyle& style) {
-    draw::FontSpec spec;
-    spec.name = style.fontName;
-    spec.size = style.pointSize;
-    spec.bold = style.bold;
-    spec.italic = style.italic;
-    spec.underline = style.underline;
+    draw::FontSpec font;
+    font.name = style.fontName;
+    font.size = style.pointSize;
+    font.bold = style.bold;
+    font.italic = style.italic;
+    font.underline = style.underline;
     QTextCharFormat format;
-    format.setFont(toQFont(spec));
+    format.setFont(toQFont(font));
     format.setForeground(QColor(style.color.red, style.color.green, style.color.blue));
     return format;
 }
