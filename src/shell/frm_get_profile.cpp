@@ -101,14 +101,16 @@ void frmGetProfile::Form_Load() {
 }
 
 void frmGetProfile::subGetNames() {
-    constexpr const char* kPlace = "subGetNames";
+    // The boxes of this routine name it in their title only.
+    constexpr const char* kPlace = "";
+    constexpr const char* kTitle = "subGetNames";
     std::optional<db::Recordset> users;
     runTrappedStep(
         [&] {
             users.emplace(
                 gProfilesDb.openRecordset("SELECT * FROM Users", db::RecordsetType::Snapshot));
         },
-        kPlace, kPlace);
+        kPlace, kTitle);
     if (!users || users->eof()) {
         showScreenOrSayMissing("frmNewProfile");
         hide();
@@ -120,7 +122,7 @@ void frmGetProfile::subGetNames() {
                 cboNames.addItem(profileDisplayName(*users));
                 cboNames.setItemData(cboNames.listCount() - 1, users->field("UserID").toInteger());
             },
-            kPlace, kPlace);
+            kPlace, kTitle);
     }
     cboNames.setListIndex(0);
 }

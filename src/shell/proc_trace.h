@@ -10,7 +10,8 @@ namespace tavora::shell::basErrHandler {
 // outermost first, stored upper-cased.  Kept in memory only.
 class ProcTrace {
   public:
-    static constexpr int kMaxDepth = 32766;
+    // The depth is a 16-bit count: a trace of 32767 names cannot grow.
+    static constexpr int kMaxDepth = 32767;
 
     // False (and nothing changes) when the trace is already at its deepest.
     bool push(std::string_view name);

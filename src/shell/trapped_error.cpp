@@ -1,5 +1,7 @@
 #include "shell/trapped_error.h"
 
+#include <utility>
+
 #include "platform/ui/host.h"
 #include "shell/bas_err_handler.h"
 
@@ -20,9 +22,11 @@ basic::Error currentError() {
 }
 
 void showTrappedError(const basic::Error& error, std::string_view place, std::string_view title) {
-    ui::msgBox("Error # " + std::to_string(error.number()) + " " + error.description() + " in " +
-                   std::string(place),
-               ui::Buttons::OK, ui::Icon::None, "Error in " + std::string(title));
+    std::string text = "Error # " + std::to_string(error.number()) + " " + error.description();
+    if (!place.empty()) {
+        text += " in " + std::string(place);
+    }
+    ui::msgBox(std::move(text), ui::Buttons::OK, ui::Icon::None, "Error in " + std::string(title));
 }
 
 bool runTrappedStep(const std::function<void()>& step, std::string_view place,

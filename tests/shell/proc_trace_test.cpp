@@ -20,11 +20,13 @@ TEST(ProcTrace, ListsInnermostFirstUpperCasedWithDeepestIndex) {
 
 TEST(ProcTrace, RefusesToGrowPastItsDeepest) {
     ProcTrace trace;
-    for (int i = 0; i < ProcTrace::kMaxDepth; ++i) {
-        ASSERT_TRUE(trace.push("p"));
+    // The depth counts up to the largest 16-bit number, 32767, and no further.
+    constexpr int kDeepest = 32767;
+    for (int i = 0; i < kDeepest; ++i) {
+        ASSERT_TRUE(trace.push("p")) << "push " << i + 1;
     }
     EXPECT_FALSE(trace.push("one too many"));
-    EXPECT_EQ(trace.depth(), ProcTrace::kMaxDepth);
+    EXPECT_EQ(trace.depth(), kDeepest);
 }
 
 TEST(ErrorBoxText, WritesNumberWithBlankOrMinus) {

@@ -221,6 +221,28 @@ TEST_F(SignInTest, NoProfileAtAllOpensTheWizardInsteadOfTheChooser) {
     EXPECT_EQ(chooser->cboNames.listCount(), 1);
 }
 
+TEST_F(SignInTest, UnreadableProfileListIsReportedByTheListRoutine) {
+    gProfilesDb.execute("ALTER TABLE Users RENAME TO UsersElsewhere");
+    std::string engineText;
+    int engineNumber = 0;
+    try {
+        gProfilesDb.openRecordset("SELECT * FROM Users", db::RecordsetType::Snapshot);
+    } catch (const basic::Error& error) {
+        engineNumber = error.number();
+        engineText = error.description();
+    }
+    ASSERT_NE(engineNumber, 0);
+    const std::string report = "Error # " + std::to_string(engineNumber) + " " + engineText;
+    host.expectMessage(report);
+    host.expectMessage("The screen frmNewProfile is not available in this version of Tavora yet.");
+    frmGetProfile::showChooser();
+
+    ASSERT_FALSE(host.messages().empty());
+    EXPECT_EQ(host.messages().front().box.text, report);
+    EXPECT_EQ(host.messages().front().box.title, "Error in subGetNames");
+    EXPECT_FALSE(ui::forms().find<frmGetProfile>()->visible());
+}
+
 TEST_F(SignInTest, OnlyTheFirstOpenToolOfTheListFollowsTheNewProfile) {
     testsupport::StandInScreens tools;
     tools.add({"frmIntakeTrackerNavigator", "frmProgressTrackerNavigator", "frmGraphPic",
