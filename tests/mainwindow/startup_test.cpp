@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "mainwindow/frm_zlt_main.h"
 #include "mainwindow/main_menu_commands.h"
@@ -224,6 +227,52 @@ TEST_F(StartupTest, MissingPopupDaysEndTheProgramThroughTheFatalDialog) {
     EXPECT_EQ(shown[0].box.title, "Tavora - Exiting Program");
     EXPECT_FALSE(ui::forms().isLoaded("frmZLTMain"));
 }
+
+// [Popup] ProfPopup must hold a 16-bit whole number: an empty value ends the
+// program through the fatal dialog, anything else that is no such number
+// takes the error path before any window exists.
+struct PopupDaysCase {
+    const char* name;
+    const char* value;
+    std::vector<std::string> boxes;  // {} + the ini path: the fatal text
+};
+
+void PrintTo(const PopupDaysCase& popupCase, std::ostream* out) {
+    *out << popupCase.name;
+}
+
+class StartupPopupDaysTest : public StartupTest,
+                             public ::testing::WithParamInterface<PopupDaysCase> {};
+
+TEST_P(StartupPopupDaysTest, UnusableValueEndsStartUp) {
+    data.writeIni(std::string("[Popup]\nProfPopup=") + GetParam().value +
+                  "\n[Intro]\nShowIntro=False\n[UserID]\nUserID=0\n");
+    std::vector<std::string> boxes = GetParam().boxes;
+    if (boxes.empty()) {
+        boxes = {"Err:\t 9002\r\nText:\tNo popup days specified in " + data.iniPath().string(),
+                 "Exiting Program"};
+    }
+    for (const auto& box : boxes) {
+        host.expectMessage(box);
+    }
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Ended);
+    EXPECT_EQ(host.messageTexts(), boxes) << "in this order";
+    EXPECT_FALSE(ui::forms().isLoaded("frmZLTMain"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StartupPopupDaysTest,
+    ::testing::Values(PopupDaysCase{"Empty", "", {}},
+                      PopupDaysCase{"NotANumber",
+                                    "abc",
+                                    {"Err:\t 13\r\nText:\tType mismatch", "1 - MAIN\r\n",
+                                     "2   I am in the error routine -- "}},
+                      PopupDaysCase{"TooLarge",
+                                    "40000",
+                                    {"Err:\t 6\r\nText:\tOverflow", "1 - MAIN\r\n",
+                                     "2   I am in the error routine -- "}}),
+    [](const ::testing::TestParamInfo<PopupDaysCase>& info) { return info.param.name; });
 
 TEST_F(StartupTest, MissingDataFolderIsReportedByItsPath) {
     std::filesystem::remove_all(data.dataFolder);
