@@ -1,4 +1,5 @@
 // Views of tab strips and the side bar.
+#include <QAbstractButton>
 #include <QListWidget>
 #include <QTabBar>
 #include <QToolBox>
@@ -108,6 +109,11 @@ class SideBarView : public ControlView {
                                  fromUser([&] { bar_.userItemClick(g, row); });
                              });
             box.addItem(list, toQString(groups[static_cast<std::size_t>(g)].caption));
+        }
+        // A bar of one group needs no group headers to switch between.
+        const bool single = groups.size() == 1;
+        for (auto* header : box.findChildren<QAbstractButton*>("qt_toolbox_toolboxbutton")) {
+            header->setVisible(!single);
         }
     }
 
