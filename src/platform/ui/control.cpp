@@ -179,6 +179,20 @@ int Control::userKeyPress(int keyAscii) {
     return keyAscii;
 }
 
+bool Control::typeKeys(const std::string& keys, bool locked,
+                       const std::function<void(int)>& takeKey) {
+    if (!isUsable()) {
+        return false;
+    }
+    for (const char c : keys) {
+        const int key = userKeyPress(static_cast<unsigned char>(c));
+        if (key != 0 && !locked) {
+            takeKey(key);
+        }
+    }
+    return true;
+}
+
 int Control::userKeyDown(int keyCode, int shift) {
     if (!isUsable()) {
         return 0;

@@ -172,14 +172,13 @@ class Control {
     // Stores a new value and tells the observers; false when nothing changed.
     template <class V>
     bool assign(V& field, V value, Property property, Origin origin = Origin::Code) {
-        if (field == value) {
-            return false;
-        }
-        field = std::move(value);
-        changed(property, origin);
-        return true;
+        return assignChanged(field, std::move(value), [&] { changed(property, origin); });
     }
     void changed(Property property, Origin origin = Origin::Code);
+    // Typing into a box: KeyPress for each key, then `takeKey` with the key as
+    // the handler left it, unless the handler discarded it or the box is
+    // locked.  False when the control takes no input.
+    bool typeKeys(const std::string& keys, bool locked, const std::function<void(int)>& takeKey);
     // Stores an edit field's text and selection and tells the observers of
     // each that changed; true when the text changed.
     bool storeEdit(EditState& field, EditState next, Origin origin);

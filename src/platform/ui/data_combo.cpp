@@ -76,21 +76,14 @@ bool DataCombo::userChoose(int row) {
 }
 
 bool DataCombo::userType(const std::string& keys) {
-    if (!isUsable()) {
-        return false;
-    }
-    for (const char c : keys) {
-        const int key = userKeyPress(static_cast<unsigned char>(c));
-        if (key == 0 || style_ == ComboStyle::DropDownList) {
-            continue;
-        }
+    // A drop-down list takes no typed text (KeyPress still runs).
+    return typeKeys(keys, style_ == ComboStyle::DropDownList, [this](int key) {
         EditState next = edit_;
         if (applyTypedKey(next, key, 0, false) && next.text != edit_.text) {
             moveTo(-1, col(), Origin::User);  // typed text chooses no row
             storeText(std::move(next), Origin::User);
         }
-    }
-    return true;
+    });
 }
 
 bool DataCombo::userDropDown() {

@@ -209,12 +209,7 @@ class Form {
     void changed(Property property, Origin origin = Origin::Code);
     template <class V>
     bool assign(V& field, V value, Property property, Origin origin = Origin::Code) {
-        if (field == value) {
-            return false;
-        }
-        field = std::move(value);
-        changed(property, origin);
-        return true;
+        return assignChanged(field, std::move(value), [&] { changed(property, origin); });
     }
     void resized(bool sizeChanged);
     void becomeHidden();

@@ -265,14 +265,7 @@ void ComboBox::setSelLength(int value) {
 }
 
 bool ComboBox::userType(const std::string& keys) {
-    if (!isUsable()) {
-        return false;
-    }
-    for (const char c : keys) {
-        const int key = userKeyPress(static_cast<unsigned char>(c));
-        if (key == 0 || locked_) {
-            continue;
-        }
+    return typeKeys(keys, locked_, [this](int key) {
         if (style_ == ComboStyle::DropDownList) {
             // Typing a letter chooses the next item starting with it.
             const int count = listCount();
@@ -285,7 +278,7 @@ bool ComboBox::userType(const std::string& keys) {
                     break;
                 }
             }
-            continue;
+            return;
         }
         EditState next = edit_;
         if (applyTypedKey(next, key, maxLength_, false) &&
@@ -293,8 +286,7 @@ bool ComboBox::userType(const std::string& keys) {
             ListControl::storeListIndex(-1, Origin::User);
             raise(onChange);
         }
-    }
-    return true;
+    });
 }
 
 bool ComboBox::userSetText(std::string value) {

@@ -45,20 +45,12 @@ void TextBox::selectAll() {
 }
 
 bool TextBox::userType(const std::string& keys) {
-    if (!isUsable()) {
-        return false;
-    }
-    for (const char c : keys) {
-        const int key = userKeyPress(static_cast<unsigned char>(c));
-        if (key == 0 || locked_) {
-            continue;
-        }
+    return typeKeys(keys, locked_, [this](int key) {
         EditState next = edit_;
         if (applyTypedKey(next, key, maxLength_, multiLine_)) {
             store(std::move(next), Origin::User);
         }
-    }
-    return true;
+    });
 }
 
 bool TextBox::userSetText(std::string value) {

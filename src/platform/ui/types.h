@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/draw/color.h"
 #include "platform/draw/font.h"
@@ -147,5 +148,17 @@ std::string withoutAccessKeys(std::string_view caption);
 
 // The access key of a caption ("E&xit" gives 'x'), or 0 without one.
 char accessKey(std::string_view caption);
+
+// Stores `value` in `field` when it differs, then calls `notify`; true when
+// the value changed.  Forms and controls tell their observers this way.
+template <class V, class Notify>
+bool assignChanged(V& field, V value, Notify&& notify) {
+    if (field == value) {
+        return false;
+    }
+    field = std::move(value);
+    notify();
+    return true;
+}
 
 }  // namespace tavora::ui

@@ -34,7 +34,7 @@ class frmDay : public ui::Form {
     int buttonColumn = -1;
 };
 
-class GridViewTest : public ::testing::Test {
+class GridViewTest : public testing::FrontEndTest {
   protected:
     GridViewTest() {
         db.execute(
@@ -45,10 +45,6 @@ class GridViewTest : public ::testing::Test {
             "('Soup', 1, 120, 5), ('Toast', 2, 160.25, 1), ('Apple', 1, 80, 3)");
     }
 
-    int argc = 1;
-    char arg0[8] = "tavora";
-    char* argv[2] = {arg0, nullptr};
-    FrontEnd frontEnd{argc, argv};
     db::Database db = db::Database::openInMemory();
 };
 

@@ -26,9 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QtServicesTest : public ::testing::Test {
+class QtServicesTest : public testing::FrontEndTest {
   protected:
-    QtServicesTest() : frontEnd(argc, argv) {
+    QtServicesTest() {
         fs::remove_all(folder);
         fs::create_directories(folder);
         frontEnd.printing().setPrintoutsFolder(folder / "Printouts");
@@ -60,15 +60,11 @@ class QtServicesTest : public ::testing::Test {
         page.filledBox(4000, 7000, 7000, 7600, draw::rgb(0, 0, 128));
     }
 
-    int argc = 1;
-    char arg0[8] = "tavora";
-    char* argv[2] = {arg0, nullptr};
     // One folder per test: ctest runs the tests of this fixture side by side.
     fs::path folder =
         fs::path(TAVORA_BINARY_DIR) /
         ("qt_services_test-" +
          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    FrontEnd frontEnd;
     std::ostringstream told;
 };
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QDialog>
 #include <QImage>
 #include <filesystem>
 #include <string>
+
+#include "platform/qt/front_end.h"
+#include "platform/ui/control.h"
 
 namespace tavora::qt::testing {
 
@@ -37,5 +41,22 @@ inline bool hasInk(const QImage& image) {
     }
     return false;
 }
+
+// A test with the Qt front end running (offscreen) and the widget of any
+// control at hand.
+class FrontEndTest : public ::testing::Test {
+  protected:
+    template <class W>
+    W* widgetOf(const ui::Control& control) {
+        auto* widget = qobject_cast<W*>(frontEnd.renderer().controlWidget(control));
+        EXPECT_NE(widget, nullptr) << control.name();
+        return widget;
+    }
+
+    int argc = 1;
+    char arg0[8] = "tavora";
+    char* argv[2] = {arg0, nullptr};
+    FrontEnd frontEnd{argc, argv};
+};
 
 }  // namespace tavora::qt::testing

@@ -122,20 +122,7 @@ class frmAsk : public ui::Form {
     ui::CommandButton& cmdOK = add<ui::CommandButton>("cmdOK");
 };
 
-class RendererTest : public ::testing::Test {
-  protected:
-    template <class W>
-    W* widgetOf(const ui::Control& control) {
-        auto* widget = qobject_cast<W*>(frontEnd.renderer().controlWidget(control));
-        EXPECT_NE(widget, nullptr) << control.name();
-        return widget;
-    }
-
-    int argc = 1;
-    char arg0[8] = "tavora";
-    char* argv[2] = {arg0, nullptr};
-    FrontEnd frontEnd{argc, argv};
-};
+class RendererTest : public testing::FrontEndTest {};
 
 TEST_F(RendererTest, ChildWindowSitsInTheMainWindowAndFollowsTheModel) {
     auto& main = ui::forms().get<frmMain>();

@@ -19,9 +19,9 @@ namespace {
 
 using ui::sample::frmSample;
 
-class SampleFormTest : public ::testing::Test {
+class SampleFormTest : public testing::FrontEndTest {
   protected:
-    SampleFormTest() : frontEnd(argc, argv) {
+    SampleFormTest() {
         frontEnd.host().setDialogObserver([this](QDialog& dialog) {
             if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
                 shown.push_back(box->text());
@@ -30,17 +30,6 @@ class SampleFormTest : public ::testing::Test {
         });
     }
 
-    template <class W>
-    W* widgetOf(const ui::Control& control) {
-        auto* widget = qobject_cast<W*>(frontEnd.renderer().controlWidget(control));
-        EXPECT_NE(widget, nullptr) << control.name();
-        return widget;
-    }
-
-    int argc = 1;
-    char arg0[8] = "tavora";
-    char* argv[2] = {arg0, nullptr};
-    FrontEnd frontEnd;
     QString answer = "OK";
     QStringList shown;
 };
