@@ -1,0 +1,13 @@
+# Compiles go through ccache when it is installed.  The base folder is the
+# checkout, so a clone in another folder (CI, a second work tree) reuses the
+# same cache entries; the build folder is not hashed for the same reason.
+find_program(TAVORA_CCACHE ccache)
+if(TAVORA_CCACHE)
+    set(_tavora_launcher ${CMAKE_COMMAND} -E env
+        CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+        CCACHE_NOHASHDIR=true
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${TAVORA_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${_tavora_launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${_tavora_launcher})
+endif()
