@@ -31,6 +31,7 @@ std::string standardDescription(int number) {
         {err::InvalidUseOfNull, "Invalid use of Null"},
         {err::InvalidFileFormat, "Invalid file format"},
         {err::PrinterError, "Printer error"},
+        {err::SettingTooLong, "The setting for this property is too long."},
         {err::NoCurrentRecord, "No current record."},
         {err::DuplicateKey,
          "The changes you requested to the table were not successful because they would create "

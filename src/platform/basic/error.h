@@ -22,6 +22,7 @@ inline constexpr int InvalidUseOfNull = 94;
 inline constexpr int InvalidFileFormat = 321;
 inline constexpr int PrinterError = 482;
 inline constexpr int FormNotFound = 2176;
+inline constexpr int SettingTooLong = 2176;  // a property text longer than its limit
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int DuplicateKey = 3022;
 inline constexpr int CannotOpenFile = 3024;

@@ -90,6 +90,9 @@ bool Control::isUsable() const {
 }
 
 void Control::setTag(std::string value) {
+    if (value.size() > maxTagLength) {
+        throw basic::Error(basic::err::SettingTooLong);
+    }
     assign(tag_, std::move(value), Property::Tag);
 }
 void Control::setToolTipText(std::string value) {

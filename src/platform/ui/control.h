@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -112,6 +113,9 @@ class Control {
     bool isShown() const;
     bool isUsable() const;
 
+    // A free text the screens keep with the control, at most maxTagLength
+    // bytes long; a longer one raises error 2176 and the tag stays as it was.
+    static constexpr std::size_t maxTagLength = 2048;
     const std::string& tag() const { return tag_; }
     void setTag(std::string value);
     const std::string& toolTipText() const { return toolTipText_; }
