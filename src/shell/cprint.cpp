@@ -24,23 +24,25 @@ void CPrint::Output(std::string_view text) {
     constexpr auto none = std::string_view::npos;
     std::string_view remaining = text;
     do {
-        // The longest run of words, each with the blank after it, that fits.
+        // The longest run of words, each with the blank after it, that fits;
+        // a first word that does not fit stands alone.
         std::string_view line;
         std::string_view rest;
         std::size_t fitted = none;
         for (std::size_t from = 0;;) {
             const std::size_t blank = remaining.find(' ', from);
-            if (blank == none) {
-                line = remaining;
-                rest = {};
-                break;
-            }
-            if (device_->textWidth(remaining.substr(0, blank + 1)) <= usableWidth_) {
+            const bool last = blank == none;
+            const bool fits =
+                device_->textWidth(last ? remaining : remaining.substr(0, blank + 1)) <=
+                usableWidth_;
+            if (fits && !last) {
                 fitted = blank;
                 from = blank + 1;
                 continue;
             }
-            const std::size_t end = (fitted == none ? blank : fitted) + 1;
+            const std::size_t end = last && (fits || fitted == none)
+                                        ? remaining.size()
+                                        : (fitted == none ? blank : fitted) + 1;
             line = remaining.substr(0, end);
             rest = remaining.substr(end);
             break;

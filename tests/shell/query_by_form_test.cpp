@@ -9,6 +9,7 @@
 #include "platform/ui/testing/scripted_host.h"
 #include "platform/ui/text_box.h"
 #include "shell/bas_build_sql.h"
+#include "shell/small_services.h"
 
 namespace tavora::shell {
 namespace {
@@ -359,6 +360,17 @@ TEST(QueryByForm, WrongTagsOfTheDialogRaiseNumberedErrors) {
             EXPECT_EQ(error.number(), number) << tag;
         }
     }
+}
+
+TEST(QueryByForm, LoadedScreensAreFoundByTheirExactName) {
+    frmSampleQBF dialog;
+    EXPECT_FALSE(basBuildSQL::IsFormLoaded("frmSampleQBF"));
+    dialog.load();
+    EXPECT_TRUE(basBuildSQL::IsFormLoaded("frmSampleQBF"));
+    EXPECT_FALSE(basBuildSQL::IsFormLoaded("frmsampleqbf")) << "letter case counts";
+    EXPECT_FALSE(basBuildSQL::IsFormLoaded("frmSample"));
+    dialog.unload();
+    EXPECT_FALSE(basBuildSQL::IsFormLoaded("frmSampleQBF"));
 }
 
 TEST(QueryByForm, RunShowsTheDialogAndReadsItWhenHidden) {
