@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextOption>
 #include <optional>
 
 #include "platform/qt/control_views.h"
@@ -92,12 +93,33 @@ class TextBoxView : public ControlView {
                                                                    : QLineEdit::Password);
                 }
                 break;
-            case ui::Property::Alignment:
+            case ui::Property::Alignment: {
+                const Qt::Alignment alignment =
+                    box_.alignment() == ui::Alignment::Right    ? Qt::AlignRight
+                    : box_.alignment() == ui::Alignment::Center ? Qt::AlignHCenter
+                                                                : Qt::AlignLeft;
                 if (line_ != nullptr) {
-                    line_->setAlignment(box_.alignment() == ui::Alignment::Right ? Qt::AlignRight
-                                        : box_.alignment() == ui::Alignment::Center
-                                            ? Qt::AlignHCenter
-                                            : Qt::AlignLeft);
+                    line_->setAlignment(alignment);
+                } else {
+                    QTextOption option = plain_->document()->defaultTextOption();
+                    option.setAlignment(alignment);
+                    plain_->document()->setDefaultTextOption(option);
+                }
+                break;
+            }
+            case ui::Property::Style:  // the scroll bars of a multi-line box
+                if (plain_ != nullptr) {
+                    const auto bars = box_.scrollBars();
+                    const bool across =
+                        bars == ui::ScrollBars::Horizontal || bars == ui::ScrollBars::Both;
+                    const bool down =
+                        bars == ui::ScrollBars::Vertical || bars == ui::ScrollBars::Both;
+                    plain_->setLineWrapMode(across ? QPlainTextEdit::NoWrap
+                                                   : QPlainTextEdit::WidgetWidth);
+                    plain_->setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAsNeeded
+                                                                : Qt::ScrollBarAlwaysOff);
+                    plain_->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAsNeeded
+                                                            : Qt::ScrollBarAlwaysOff);
                 }
                 break;
             default:

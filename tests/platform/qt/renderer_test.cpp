@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -350,6 +351,30 @@ TEST_F(RendererTest, SoundWithoutAFileOrDevicePlaysNothingAndFailsNothing) {
     if (std::filesystem::exists(chime)) {
         EXPECT_NO_THROW(ui::host().playSound(chime.string()));
     }
+}
+
+TEST_F(RendererTest, MultiLineBoxKeepsItsAlignmentAndScrollBars) {
+    frmAsk form;
+    auto& txtNote = form.add<ui::TextBox>("txtNote");
+    txtNote.setMultiLine(true);
+    txtNote.setAlignment(ui::Alignment::Center);
+    txtNote.move(120, 600, 2400, 600);
+    txtNote.setText("Printing in progress\r\n %Complete\r\n");
+    form.show();
+    auto* note = widgetOf<QPlainTextEdit>(txtNote);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(note->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << "none asked for";
+    EXPECT_EQ(note->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(note->lineWrapMode(), QPlainTextEdit::WidgetWidth) << "words wrap instead";
+
+    txtNote.setScrollBars(ui::ScrollBars::Both);
+    txtNote.setAlignment(ui::Alignment::Right);
+    EXPECT_EQ(note->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(note->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(note->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(note->document()->defaultTextOption().alignment(), Qt::AlignRight);
+    form.unload();
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRect>
 
 #include "platform/basic/clock.h"
 #include "platform/draw/printer.h"
 #include "platform/qt/qt_test_support.h"
 #include "shell/cprint.h"
+#include "shell/frm_printing.h"
 #include "shell/page_frame.h"
 #include "shell/shared_state.h"
 
@@ -103,6 +105,27 @@ TEST_F(PrintedPageTest, FrameAndWrappedTextReachThePdf) {
         << "nothing right of the right margin";
     EXPECT_FALSE(inked(image, pixels(0, 800, 990, bottom + 200))) << "nothing left of it";
     EXPECT_GE(bottom, 1000 + 5 * 150) << "several lines at Arial 10 (about 160 units each)";
+}
+
+TEST_F(PrintedPageTest, ProgressWindowShowsItsMessageAndCancelWorksByClick) {
+    gPrintCancel = false;
+    frmPrinting window;
+    window.show();
+    window.gStatus.setMax(20);
+    window.gStatus.setValue(8);
+    QWidget* shown = frontEnd.renderer().formWindow(window);
+    ASSERT_NE(shown, nullptr);
+    shown->grab().save(
+        QString::fromStdString((qt::testing::screenshotFolder() / "print_progress.png").string()));
+    auto* cancel = widgetOf<QPushButton>(window.cmdCancel);
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    EXPECT_TRUE(gPrintCancel);
+    EXPECT_EQ(window.txtMessage.text(), "Print Canceled.  Please wait ...");
+    shown->grab().save(QString::fromStdString(
+        (qt::testing::screenshotFolder() / "print_progress_cancelled.png").string()));
+    window.unload();
+    gPrintCancel = false;
 }
 
 }  // namespace
