@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 
 #include "platform/qt/convert.h"
 #include "platform/qt/form_view.h"
@@ -76,10 +78,13 @@ QtHost::~QtHost() {
 }
 
 int QtHost::runDialog(QDialog& dialog) {
+    renderer_.endIfEnding();
     if (dialogObserver_) {
         QTimer::singleShot(0, &dialog, [this, &dialog] { dialogObserver_(dialog); });
     }
-    return dialog.exec();
+    const int result = dialog.exec();
+    renderer_.endIfEnding();
+    return result;
 }
 
 ui::Answer QtHost::messageBox(const ui::MessageBox& box) {
@@ -128,6 +133,14 @@ void QtHost::runModal(ui::Form& form) {
 
 void QtHost::doEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    renderer_.endIfEnding();
+}
+
+void QtHost::pause(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(std::max(0, milliseconds), &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    renderer_.endIfEnding();
 }
 
 ui::MenuItem* QtHost::popupMenu(ui::Form& form, ui::MenuItem& menu, std::optional<ui::Point> at) {
@@ -183,6 +196,10 @@ void QtHost::showHelp(const ui::HelpRequest& request) {
     if (!help_) {
         help_ = new HelpWindow;
     }
+    // Help stays usable over a modal window: it belongs to the window on top
+    // of the modal ones, which blocks only windows that are not its own.
+    help_->winId();
+    help_->windowHandle()->setTransientParent(QGuiApplication::modalWindow());
     help_->open(request);
 }
 

@@ -35,6 +35,7 @@ class QtHost : public ui::Host {
     std::optional<std::string> inputBox(const ui::InputBox& box) override;
     void runModal(ui::Form& form) override;
     void doEvents() override;
+    void pause(int milliseconds) override;
     ui::MenuItem* popupMenu(ui::Form& form, ui::MenuItem& menu,
                             std::optional<ui::Point> at) override;
     ui::ScreenMetrics screen() const override;
