@@ -279,10 +279,13 @@ class RtfReader {
             state_.unicodeSkip = *parameter;
             return;
         }
-        const int unit = *parameter < 0 ? *parameter + 65536 : *parameter;
-        if (unit < 0 || unit > 0xFFFF) {
+        if (*parameter < -32768 || *parameter > 0xFFFF) {
             character(kReplacement);
-        } else if (isLowSurrogate(unit) && highSurrogate_) {
+            skipFallback();
+            return;
+        }
+        const int unit = *parameter < 0 ? *parameter + 65536 : *parameter;
+        if (isLowSurrogate(unit) && highSurrogate_) {
             const char32_t high = *highSurrogate_;
             highSurrogate_.reset();
             put(0x10000 + ((high - 0xD800) << 10) + (static_cast<char32_t>(unit) - 0xDC00));
