@@ -39,22 +39,22 @@ frmAbout::frmAbout() : Form("frmAbout", ui::FormKind::TopLevel) {
     setMinButton(false);
     setMaxButton(false);
     setShowInTaskbar(false);
-    move(0, 0, 5730, 3780);
+    move(0, 0, 5730, 3540);
 
     lblVersion.setFontSize(12);
     lblVersion.setFontBold(true);
     lblVersion.move(240, 240, 5200, 360);
     lblCompanyName.move(240, 720, 5200, 480);
     lblComment.move(240, 1200, 5200, 480);
-    lblDisclaimer.move(240, 1740, 5200, 840);
+    lblDisclaimer.move(240, 1740, 5200, 660);
     cmdSysInfo.setCaption("&System Info...");
     cmdSysInfo.setToolTipText("Click here for information about your computer system.");
-    cmdSysInfo.move(2640, 2760, 1455, 375);
+    cmdSysInfo.move(2640, 2580, 1455, 375);
     cmdOK.setCaption("OK");
     cmdOK.setDefault(true);
     cmdOK.setCancel(true);
     cmdOK.setToolTipText("Click here to return to the previous screen.");
-    cmdOK.move(4200, 2760, 1215, 375);
+    cmdOK.move(4200, 2580, 1215, 375);
 
     onLoad = [this] { Form_Load(); };
     cmdOK.onClick = [this] { cmdOK_Click(); };

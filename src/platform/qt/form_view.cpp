@@ -209,7 +209,7 @@ void FormView::applyGeometry() {
 
 void FormView::applyFlags() {
     if (qobject_cast<QMdiSubWindow*>(window_.data()) != nullptr) {
-        Qt::WindowFlags flags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+        Qt::WindowFlags flags = Qt::SubWindow | Qt::WindowTitleHint;
         if (form_.minButton()) {
             flags |= Qt::WindowMinimizeButtonHint;
         }
@@ -217,7 +217,8 @@ void FormView::applyFlags() {
             flags |= Qt::WindowMaximizeButtonHint;
         }
         if (form_.controlBox()) {
-            flags |= Qt::WindowCloseButtonHint;
+            // The system menu carries the close command (and the close box).
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         }
         if (form_.borderStyle() == ui::FormBorder::None) {
             flags = Qt::SubWindow | Qt::FramelessWindowHint;

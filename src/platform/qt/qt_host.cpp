@@ -17,6 +17,7 @@
 #include "platform/qt/form_view.h"
 #include "platform/qt/message_banner.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forms.h"
 
 namespace tavora::qt {
 
@@ -63,6 +64,31 @@ QMessageBox::Icon iconOf(ui::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A message or input box centred on a window (the main window) once its
+// size is known, before it appears.  A maximised window counts by the screen
+// area it fills: its own geometry may still be the one it had before the
+// window manager maximised it.
+template <class Dialog>
+class CentredDialog : public Dialog {
+  public:
+    CentredDialog(QWidget* owner, QWidget* centreOn) : Dialog(owner), centreOn_(centreOn) {}
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        Dialog::showEvent(event);
+        if (centreOn_ == nullptr || !centreOn_->isVisible()) {
+            return;
+        }
+        const QRect area = centreOn_->isMaximized() && centreOn_->screen() != nullptr
+                               ? centreOn_->screen()->availableGeometry()
+                               : centreOn_->frameGeometry();
+        this->move(area.center() - QPoint(this->width() / 2, this->height() / 2));
+    }
+
+  private:
+    QPointer<QWidget> centreOn_;
+};
+
 }  // namespace
 
 QtHost::QtHost(Renderer& renderer, PrintService& printing)
@@ -77,6 +103,16 @@ QtHost::~QtHost() {
     delete help_.data();
 }
 
+QWidget* QtHost::centreOfBoxes() const {
+    if (auto* main = ui::forms().mdiMain()) {
+        if (QWidget* window = renderer_.formWindow(*main);
+            window != nullptr && window->isVisible()) {
+            return window;
+        }
+    }
+    return renderer_.dialogParent();
+}
+
 int QtHost::runDialog(QDialog& dialog) {
     renderer_.endIfEnding();
     if (dialogObserver_) {
@@ -88,7 +124,7 @@ int QtHost::runDialog(QDialog& dialog) {
 }
 
 ui::Answer QtHost::messageBox(const ui::MessageBox& box) {
-    QMessageBox dialog(renderer_.dialogParent());
+    CentredDialog<QMessageBox> dialog(renderer_.dialogParent(), centreOfBoxes());
     dialog.setWindowTitle(toQString(box.title));
     dialog.setText(toQString(box.text));
     dialog.setIcon(iconOf(box.icon));
@@ -117,7 +153,7 @@ ui::Answer QtHost::messageBox(const ui::MessageBox& box) {
 }
 
 std::optional<std::string> QtHost::inputBox(const ui::InputBox& box) {
-    QInputDialog dialog(renderer_.dialogParent());
+    CentredDialog<QInputDialog> dialog(renderer_.dialogParent(), centreOfBoxes());
     dialog.setWindowTitle(toQString(box.title));
     dialog.setLabelText(toQString(box.prompt));
     dialog.setTextValue(toQString(box.defaultText));

@@ -50,6 +50,9 @@ class QtHost : public ui::Host {
 
   private:
     int runDialog(QDialog& dialog);
+    // The window message and input boxes are centred on: the main window
+    // while it is shown (they belong to the active window all the same).
+    QWidget* centreOfBoxes() const;
 
     Renderer& renderer_;
     PrintService& printing_;
