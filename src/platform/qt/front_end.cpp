@@ -19,6 +19,7 @@ FrontEnd::FrontEnd(int& argc, char** argv)
 }
 
 FrontEnd::~FrontEnd() {
+    renderer_->finishEnding();
     ui::forms().unloadAll();
     ui::forms().collect();
     scopedHost_.reset();

@@ -53,6 +53,9 @@ class Renderer : public ui::Observer {
     // Throws the program's end again once a handler ended the program; called
     // where the model regains control after running events.
     void endIfEnding() const;
+    // The program's end has been carried out: what runs from now on (the
+    // windows closing) is not interrupted again.
+    void finishEnding() { ending_ = nullptr; }
 
     // The window of a form (top-level widget or MDI sub-window); nullptr when
     // the form is not loaded.

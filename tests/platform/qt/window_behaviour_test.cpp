@@ -235,6 +235,9 @@ class ProgramEndTest : public WindowBehaviourTest {
 };
 
 TEST_F(ProgramEndTest, ProgramEndFromAHandlerEndsTheProgramWithItsStatus) {
+    // The windows still close normally afterwards, boxes of their own and all.
+    ui::forms().get<frmButtons>().onUnload = [](bool&) { ui::msgBox("Closing"); };
+    frontEnd.host().setDialogObserver([](QDialog& dialog) { dialog.accept(); });
     EXPECT_EQ(runClickingGo(false), 3);
     EXPECT_EQ(frontEnd.run(), 3) << "an ended program does not start again";
 }
