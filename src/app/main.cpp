@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "mainwindow/screens.h"
+#include "platform/basic/error.h"
 #include "platform/qt/front_end.h"
-#include "shell/bas_err_handler.h"
 #include "shell/bas_main.h"
 #include "shell/screen_openers.h"
 
@@ -43,11 +43,9 @@ int main(int argc, char** argv) {
         if (result.outcome == StartupOutcome::AlreadyRunning) {
             return 0;
         }
-        if (result.outcome != StartupOutcome::Ended) {
-            exitCode = frontEnd.run();
-        }
-    } catch (const shell::ProgramEnd&) {
-        exitCode = 1;
+        exitCode = result.outcome == StartupOutcome::Ended ? 1 : frontEnd.run();
+    } catch (const basic::ProgramEnd& end) {
+        exitCode = end.exitCode;
     }
     shell::basMain::subEndRun();
     return exitCode;

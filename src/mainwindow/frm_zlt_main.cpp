@@ -1,8 +1,6 @@
 #include "mainwindow/frm_zlt_main.h"
 
 #include <array>
-#include <chrono>
-#include <thread>
 
 #include "mainwindow/main_menu_commands.h"
 #include "mainwindow/menu_tree.h"
@@ -102,7 +100,7 @@ void frmZLTMain::MDIForm_Load() {
     loadStep([this] { menu("mnuDeleteSelectedFood", 0)->setVisible(false); });
     loadStep([] {
         if (ui::forms().isLoaded("InitSplash")) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(kSplashPauseMilliseconds));
+            ui::host().pause(kSplashPauseMilliseconds);
         }
     });
     loadStep([] {

@@ -2,8 +2,11 @@
 
 #include "mainwindow/frm_zlt_main.h"
 #include "platform/ui/forms.h"
+#include "shell/frm_about.h"
+#include "shell/frm_alarms.h"
 #include "shell/frm_get_password.h"
 #include "shell/frm_get_profile.h"
+#include "shell/frm_mini_tour.h"
 #include "shell/screen_openers.h"
 
 namespace tavora::mainwindow {
@@ -14,6 +17,9 @@ void addScreens(shell::ScreenOpeners& openers) {
                 []() -> ui::Form& { return ui::forms().get<shell::frmGetProfile>(); });
     openers.add("frmGetPassword",
                 []() -> ui::Form& { return ui::forms().get<shell::frmGetPassword>(); });
+    openers.add("frmAbout", []() -> ui::Form& { return ui::forms().get<shell::frmAbout>(); });
+    openers.add("frmMiniTour", []() -> ui::Form& { return ui::forms().get<shell::frmMiniTour>(); });
+    openers.add("frmAlarms", []() -> ui::Form& { return ui::forms().get<shell::frmAlarms>(); });
 }
 
 }  // namespace tavora::mainwindow

@@ -20,7 +20,7 @@ int f_ShowError(int errNumber, std::string_view text, ErrorMode mode) {
         ui::msgBox(body, ui::Buttons::OK, ui::Icon::Critical,
                    std::string(ui::ProgramTitle) + " - Exiting Program");
         ui::msgBox("Exiting Program", ui::Buttons::OK, ui::Icon::None, ui::ProgramTitle);
-        throw ProgramEnd{errNumber};
+        throw ProgramEnd(errNumber);
     }
     ui::msgBox(body, ui::Buttons::OK, ui::Icon::Critical,
                std::string(ui::ProgramTitle) + " - Error");

@@ -3,14 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/basic/error.h"
 #include "shell/proc_trace.h"
 
 namespace tavora::shell {
 
-// Thrown once the fatal error dialog has been answered: the program ends.
-// Start-up and the program's event dispatch catch it and end the program;
-// nothing else may swallow it.
-struct ProgramEnd {
+// Thrown once the fatal error dialog has been answered: the program ends with
+// a non-zero status.  Start-up and the platform's event dispatch (through
+// the base type) catch it and end the program; nothing else may swallow it.
+struct ProgramEnd : basic::ProgramEnd {
+    explicit ProgramEnd(int number) : basic::ProgramEnd{1}, errorNumber(number) {}
     int errorNumber = 0;
 };
 

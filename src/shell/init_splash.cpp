@@ -1,6 +1,7 @@
 #include "shell/init_splash.h"
 
 #include "platform/ui/host.h"
+#include "shell/c_window.h"
 #include "shell/shared_state.h"
 #include "shell/small_services.h"
 
@@ -25,6 +26,7 @@ void InitSplash::Form_Load() {
     imgSplash.setPicture((gProgramFolder / "Graphics" / "Splash.png").string());
     setMousePointer(ui::MousePointer::Hourglass);
     Module1::subCenterForm(*this);
+    CWindow().Center(*this);
 }
 
 void InitSplash::Form_Unload() {

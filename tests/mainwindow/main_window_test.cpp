@@ -123,6 +123,19 @@ TEST_F(MainWindowTest, MenuItemsOfMissingScreensAreDisabled) {
     EXPECT_TRUE(main.menu("mnuContents")->enabled());
 }
 
+TEST_F(MainWindowTest, AboutCommandOpensTheAboutBoxOnItsOwn) {
+    auto& main = startSignedIn();
+    auto& about = *main.menu("mnuAbout");
+    ASSERT_TRUE(about.enabled());
+    host.chooseMenu(about);
+    auto* box = ui::forms().find("frmAbout");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->visible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(box->kind(), ui::FormKind::TopLevel) << "a window of its own";
+    EXPECT_EQ(box->caption(), "About Tavora");
+}
+
 TEST_F(MainWindowTest, ShutdownAsksToSaveAnOpenJournalAndClosesEverything) {
     struct Case {
         ui::Answer answer;

@@ -17,6 +17,7 @@
 #include "shell/bas_main.h"
 #include "shell/frm_get_password.h"
 #include "shell/frm_get_profile.h"
+#include "shell/frm_mini_tour.h"
 #include "shell/instance_lock.h"
 #include "shell/nutrient_table.h"
 #include "shell/password_hash.h"
@@ -139,6 +140,21 @@ TEST_F(StartupTest, WelcomeScreenOpensWhenTheSettingsAskForIt) {
     EXPECT_TRUE(standIns.shown("frmMiniTour"));
     EXPECT_FALSE(standIns.shown("frmIntakeTrackerNavigator"));
     EXPECT_TRUE(mainWindow().menu("mnuShowMiniTour")->checked());
+}
+
+TEST_F(StartupTest, WelcomeScreenAtStartUpIsOpenedMaximised) {
+    mainwindow::addScreens(shell::screens());  // the real welcome screen, not the stand-in
+    const auto id = data.addProfile("Ann", "Smith");
+    data.writeIni("[Popup]\nProfPopup=7\n[Intro]\nShowIntro=FALSE\n[UserID]\nUserID=" +
+                  std::to_string(id) + "\n[Mini]\nShowMiniDialog=TRUE\n");
+    data.addProfileRow(id, "2026-01-01", 2000, 180, 120, 170, 20);
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Running);
+    auto* welcome = ui::forms().find<shell::frmMiniTour>();
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_TRUE(welcome->visible());
+    EXPECT_EQ(welcome->windowState(), ui::WindowState::Maximized);
+    EXPECT_FALSE(standIns.shown("frmIntakeTrackerNavigator"));
 }
 
 TEST_F(StartupTest, DefaultProfileWithPasswordSignsInOnlyWithTheExactPassword) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "platform/basic/error.h"
 #include "platform/db/database.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/form.h"
 #include "platform/ui/testing/scripted_host.h"
 #include "shell/bas_err_handler.h"
 #include "shell/bas_rec.h"
@@ -42,6 +46,32 @@ TEST_F(ErrorDialogTest, FatalShowsTwoBoxesAndEndsTheProgram) {
     host.expectMessage("Exiting Program");
     EXPECT_THROW(basErrHandler::f_ShowError(9002, "No popup days", ErrorMode::Fatal), ProgramEnd);
     EXPECT_EQ(host.messages().size(), 2u);
+}
+
+TEST_F(ErrorDialogTest, FatalErrorInAClickHandlerLeavesTheHandlerAsAProgramEnd) {
+    ui::Form form("frmSample");
+    auto& button = form.add<ui::CommandButton>("cmdGo");
+    bool handlerWentOn = false;
+    button.onClick = [&] {
+        basErrHandler::f_ShowError(3049, "Database damaged", ErrorMode::Fatal);
+        handlerWentOn = true;
+    };
+    form.show();
+    host.expectMessage("Err:\t 3049\r\nText:\tDatabase damaged");
+    host.expectMessage("Exiting Program");
+    try {
+        host.click(button);
+        ADD_FAILURE() << "the click returned";
+    } catch (const ProgramEnd& end) {
+        // The platform's dispatch knows only the base type, which carries a
+        // failing exit status.
+        static_assert(std::is_base_of_v<basic::ProgramEnd, ProgramEnd>);
+        EXPECT_NE(end.exitCode, 0);
+        EXPECT_EQ(end.errorNumber, 3049);
+    }
+    EXPECT_FALSE(handlerWentOn);
+    EXPECT_EQ(host.messages()[0].box.title, "Tavora - Exiting Program");
+    form.unload();
 }
 
 TEST_F(ErrorDialogTest, TraceIsSilentWhileSwitchedOff) {

@@ -6,10 +6,12 @@
 #include "shell/bas_rec.h"
 #include "shell/frm_get_password.h"
 #include "shell/frm_get_profile.h"
+#include "shell/frm_mini_tour.h"
 #include "shell/module3.h"
 #include "shell/nutrient_table.h"
 #include "shell/password_hash.h"
 #include "shell/profile_switch.h"
+#include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 #include "support/stand_in_screens.h"
 #include "support/startup_folders.h"
@@ -284,6 +286,31 @@ TEST_F(SignInTest, OpenProfilesNavigatorMeansNoFirstToolOpens) {
     EXPECT_EQ(gUserID, ann);
     EXPECT_FALSE(tools.shown("frmIntakeTrackerNavigator"));
     EXPECT_FALSE(tools.shown("frmMiniTour"));
+}
+
+TEST_F(SignInTest, SignInOpensTheWelcomeScreenOnlyWhileTheMiniTourIsChecked) {
+    screens().add("frmMiniTour", []() -> ui::Form& { return ui::forms().get<frmMiniTour>(); });
+    auto& printItem = mainForm.addMenu("mnuPrintFairCompareBars", "Selected Food Comparison");
+    for (const bool checked : {true, false}) {
+        SCOPED_TRACE(checked ? "checked" : "unchecked");
+        mainForm.menu("mnuShowMiniTour")->setChecked(checked);
+        printItem.setEnabled(true);
+        if (!checked) {
+            host.expectMessage(
+                "The screen frmIntakeTrackerNavigator is not available in this version of "
+                "Tavora yet.");
+        }
+        auto& chooser = openChooser();
+        choose(chooser, "Ann Smith");
+        host.click(chooser.cmdLoad);
+        host.verify();
+        auto* welcome = ui::forms().find<frmMiniTour>();
+        EXPECT_EQ(welcome != nullptr && welcome->visible(), checked);
+        EXPECT_EQ(printItem.enabled(), !checked);
+        if (welcome != nullptr) {
+            welcome->unload();
+        }
+    }
 }
 
 TEST_F(SignInTest, LoadingAProfileClearsTargetsItDoesNotSet) {

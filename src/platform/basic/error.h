@@ -53,6 +53,13 @@ class Error : public std::runtime_error {
     std::string description_;
 };
 
+// Thrown to end the program once the user has been told why (a fatal error
+// dialog).  The event dispatch ends the program with exitCode instead of
+// reporting an error; nothing else may swallow it.
+struct ProgramEnd {
+    int exitCode = 1;
+};
+
 // The standard description of a numbered error ("No current record." ...);
 // "Application-defined or object-defined error" for numbers without one.
 std::string standardDescription(int number);

@@ -122,9 +122,13 @@ void ControlView::applyColors() {
     QPalette palette = widget_->palette();
     const QColor fore = toQColor(control_.foreColor());
     const QColor back = toQColor(control_.backColor());
-    palette.setColor(QPalette::WindowText, fore);
-    palette.setColor(QPalette::Text, fore);
-    palette.setColor(QPalette::ButtonText, fore);
+    // The text colour of a usable control only: a disabled one keeps the
+    // style's greyed text.
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, fore);
+        palette.setColor(group, QPalette::Text, fore);
+        palette.setColor(group, QPalette::ButtonText, fore);
+    }
     palette.setColor(QPalette::Window, back);
     palette.setColor(QPalette::Button, back);
     widget_->setPalette(palette);

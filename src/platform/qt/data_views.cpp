@@ -253,7 +253,7 @@ class RichTextBoxView : public ControlView {
             case ui::Property::Text:
             case ui::Property::Picture:
                 if (!box_.document().paragraphs.empty()) {
-                    fillTextDocument(*edit->document(), box_.document());
+                    showTextDocument(*edit, box_.document());
                 } else {
                     edit->setPlainText(toQString(box_.text()));
                 }

@@ -108,7 +108,9 @@ void FormView::show(bool modal) {
     applyWindowState();
     window_->show();
     window_->raise();
-    window_->activateWindow();
+    if (!form_.topMost()) {
+        window_->activateWindow();
+    }
 }
 
 void FormView::hide() {
@@ -122,7 +124,7 @@ void FormView::activate() {
     const bool inFront = sub != nullptr
                              ? sub->mdiArea() == nullptr || sub->mdiArea()->activeSubWindow() == sub
                              : window_->isActiveWindow();
-    if (applying_ || inFront) {
+    if (applying_ || inFront || form_.topMost()) {
         return;  // already in front: asking again would bounce between windows
     }
     ApplyingScope scope(applying_);
@@ -153,6 +155,7 @@ void FormView::update(ui::Property property, ui::Origin origin) {
         case P::MinButton:
         case P::MaxButton:
         case P::ShowInTaskbar:
+        case P::TopMost:
             applyFlags();
             break;
         case P::WindowState:
@@ -206,7 +209,7 @@ void FormView::applyGeometry() {
 
 void FormView::applyFlags() {
     if (qobject_cast<QMdiSubWindow*>(window_.data()) != nullptr) {
-        Qt::WindowFlags flags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+        Qt::WindowFlags flags = Qt::SubWindow | Qt::WindowTitleHint;
         if (form_.minButton()) {
             flags |= Qt::WindowMinimizeButtonHint;
         }
@@ -214,7 +217,8 @@ void FormView::applyFlags() {
             flags |= Qt::WindowMaximizeButtonHint;
         }
         if (form_.controlBox()) {
-            flags |= Qt::WindowCloseButtonHint;
+            // The system menu carries the close command (and the close box).
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         }
         if (form_.borderStyle() == ui::FormBorder::None) {
             flags = Qt::SubWindow | Qt::FramelessWindowHint;
@@ -243,6 +247,11 @@ void FormView::applyFlags() {
     if (!form_.showInTaskbar() && form_.kind() != ui::FormKind::Dialog) {
         flags |= Qt::Tool;
     }
+    if (form_.topMost()) {
+        flags |= Qt::WindowStaysOnTopHint;
+    }
+    // A window kept on top (a splash) never takes the focus.
+    window_->setAttribute(Qt::WA_ShowWithoutActivating, form_.topMost());
     const bool visible = window_->isVisible();
     window_->setWindowFlags(flags);
     if (visible) {

@@ -19,6 +19,7 @@ FrontEnd::FrontEnd(int& argc, char** argv)
 }
 
 FrontEnd::~FrontEnd() {
+    renderer_->finishEnding();
     ui::forms().unloadAll();
     ui::forms().collect();
     scopedHost_.reset();
@@ -37,7 +38,11 @@ void FrontEnd::setDataFolder(const std::filesystem::path& dataFolder) {
 }
 
 int FrontEnd::run() {
-    return QApplication::exec();
+    if (const auto code = renderer_->exitCode()) {
+        return *code;  // a handler ended the program before the loop ran
+    }
+    const int code = QApplication::exec();
+    return renderer_->exitCode().value_or(code);
 }
 
 }  // namespace tavora::qt

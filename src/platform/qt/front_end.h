@@ -37,7 +37,8 @@ class FrontEnd {
     // PDF printouts go to a "Printouts" folder beside the data folder.
     void setDataFolder(const std::filesystem::path& dataFolder);
 
-    // Runs the event loop until no window is left; returns the exit code.
+    // Runs the event loop until no window is left, or until a handler ended
+    // the program (basic::ProgramEnd); returns the exit code.
     int run();
 
   private:

@@ -29,7 +29,7 @@ MessageBanner::MessageBanner(const std::string& path, const std::string& caption
     text_->setFixedSize(twipsToPixels(6510), twipsToPixels(4680));
     text_->setOpenExternalLinks(false);
     try {
-        fillTextDocument(*text_->document(), sys::loadRichText(path));
+        showTextDocument(*text_, sys::loadRichText(path));
     } catch (const basic::Error& e) {
         text_->setPlainText("The document could not be shown: " + toQString(e.description()));
     }

@@ -10,11 +10,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 
 #include "platform/qt/convert.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/message_banner.h"
 #include "platform/ui/form.h"
+#include "platform/ui/forms.h"
 
 namespace tavora::qt {
 
@@ -61,6 +64,31 @@ QMessageBox::Icon iconOf(ui::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A message or input box centred on a window (the main window) once its
+// size is known, before it appears.  A maximised window counts by the screen
+// area it fills: its own geometry may still be the one it had before the
+// window manager maximised it.
+template <class Dialog>
+class CentredDialog : public Dialog {
+  public:
+    CentredDialog(QWidget* owner, QWidget* centreOn) : Dialog(owner), centreOn_(centreOn) {}
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        Dialog::showEvent(event);
+        if (centreOn_ == nullptr || !centreOn_->isVisible()) {
+            return;
+        }
+        const QRect area = centreOn_->isMaximized() && centreOn_->screen() != nullptr
+                               ? centreOn_->screen()->availableGeometry()
+                               : centreOn_->frameGeometry();
+        this->move(area.center() - QPoint(this->width() / 2, this->height() / 2));
+    }
+
+  private:
+    QPointer<QWidget> centreOn_;
+};
+
 }  // namespace
 
 QtHost::QtHost(Renderer& renderer, PrintService& printing)
@@ -75,15 +103,28 @@ QtHost::~QtHost() {
     delete help_.data();
 }
 
+QWidget* QtHost::centreOfBoxes() const {
+    if (auto* main = ui::forms().mdiMain()) {
+        if (QWidget* window = renderer_.formWindow(*main);
+            window != nullptr && window->isVisible()) {
+            return window;
+        }
+    }
+    return renderer_.dialogParent();
+}
+
 int QtHost::runDialog(QDialog& dialog) {
+    renderer_.endIfEnding();
     if (dialogObserver_) {
         QTimer::singleShot(0, &dialog, [this, &dialog] { dialogObserver_(dialog); });
     }
-    return dialog.exec();
+    const int result = dialog.exec();
+    renderer_.endIfEnding();
+    return result;
 }
 
 ui::Answer QtHost::messageBox(const ui::MessageBox& box) {
-    QMessageBox dialog(renderer_.dialogParent());
+    CentredDialog<QMessageBox> dialog(renderer_.dialogParent(), centreOfBoxes());
     dialog.setWindowTitle(toQString(box.title));
     dialog.setText(toQString(box.text));
     dialog.setIcon(iconOf(box.icon));
@@ -112,7 +153,7 @@ ui::Answer QtHost::messageBox(const ui::MessageBox& box) {
 }
 
 std::optional<std::string> QtHost::inputBox(const ui::InputBox& box) {
-    QInputDialog dialog(renderer_.dialogParent());
+    CentredDialog<QInputDialog> dialog(renderer_.dialogParent(), centreOfBoxes());
     dialog.setWindowTitle(toQString(box.title));
     dialog.setLabelText(toQString(box.prompt));
     dialog.setTextValue(toQString(box.defaultText));
@@ -128,6 +169,14 @@ void QtHost::runModal(ui::Form& form) {
 
 void QtHost::doEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    renderer_.endIfEnding();
+}
+
+void QtHost::pause(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(std::max(0, milliseconds), &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    renderer_.endIfEnding();
 }
 
 ui::MenuItem* QtHost::popupMenu(ui::Form& form, ui::MenuItem& menu, std::optional<ui::Point> at) {
@@ -183,6 +232,10 @@ void QtHost::showHelp(const ui::HelpRequest& request) {
     if (!help_) {
         help_ = new HelpWindow;
     }
+    // Help stays usable over a modal window: it belongs to the window on top
+    // of the modal ones, which blocks only windows that are not its own.
+    help_->winId();
+    help_->windowHandle()->setTransientParent(QGuiApplication::modalWindow());
     help_->open(request);
 }
 

@@ -35,6 +35,7 @@ class QtHost : public ui::Host {
     std::optional<std::string> inputBox(const ui::InputBox& box) override;
     void runModal(ui::Form& form) override;
     void doEvents() override;
+    void pause(int milliseconds) override;
     ui::MenuItem* popupMenu(ui::Form& form, ui::MenuItem& menu,
                             std::optional<ui::Point> at) override;
     ui::ScreenMetrics screen() const override;
@@ -49,6 +50,9 @@ class QtHost : public ui::Host {
 
   private:
     int runDialog(QDialog& dialog);
+    // The window message and input boxes are centred on: the main window
+    // while it is shown (they belong to the active window all the same).
+    QWidget* centreOfBoxes() const;
 
     Renderer& renderer_;
     PrintService& printing_;

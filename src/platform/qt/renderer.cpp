@@ -51,6 +51,11 @@ void Renderer::userInput(const std::function<void()>& input) {
     ++inputDepth_;
     try {
         input();
+    } catch (const basic::ProgramEnd& end) {
+        if (!ending_) {
+            ending_ = std::current_exception();
+        }
+        endProgram(end.exitCode);
     } catch (const basic::Error& e) {
         QMessageBox::critical(
             dialogParent(), toQString(ui::ProgramTitle),
@@ -65,6 +70,7 @@ void Renderer::userInput(const std::function<void()>& input) {
 }
 
 void Renderer::runModal(ui::Form& form) {
+    endIfEnding();
     if (!form.isLoaded() || !form.visible()) {
         return;
     }
@@ -72,6 +78,21 @@ void Renderer::runModal(ui::Form& form) {
     modalLoops_[&form] = &loop;
     loop.exec();
     modalLoops_.erase(&form);
+    endIfEnding();
+}
+
+void Renderer::endProgram(int exitCode) {
+    if (!exitCode_) {
+        exitCode_ = exitCode;
+    }
+    // Stops the main loop and every nested one.
+    QCoreApplication::exit(*exitCode_);
+}
+
+void Renderer::endIfEnding() const {
+    if (ending_) {
+        std::rethrow_exception(ending_);
+    }
 }
 
 void Renderer::endModal(const ui::Form& form) {

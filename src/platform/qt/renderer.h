@@ -2,9 +2,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/observer.h"
@@ -37,11 +39,23 @@ class Renderer : public ui::Observer {
 
     // Passes user input to the model.  Errors the screens let escape are shown
     // in a message box instead of unwinding through Qt; after the outermost
-    // input the forms registry drops forms that were unloaded.
+    // input the forms registry drops forms that were unloaded.  A
+    // basic::ProgramEnd ends the program: every event loop stops, and code
+    // that waits in a nested loop gets the same exception when the loop
+    // returns (endIfEnding), so that it unwinds too.
     void userInput(const std::function<void()>& input);
 
     // Runs a nested event loop until `form` is hidden or unloaded.
     void runModal(ui::Form& form);
+
+    // The exit code once a handler ended the program.
+    std::optional<int> exitCode() const { return exitCode_; }
+    // Throws the program's end again once a handler ended the program; called
+    // where the model regains control after running events.
+    void endIfEnding() const;
+    // The program's end has been carried out: what runs from now on (the
+    // windows closing) is not interrupted again.
+    void finishEnding() { ending_ = nullptr; }
 
     // The window of a form (top-level widget or MDI sub-window); nullptr when
     // the form is not loaded.
@@ -75,6 +89,7 @@ class Renderer : public ui::Observer {
     FormView* view(const ui::Form& form) const;
     void endModal(const ui::Form& form);
     void checkForLastWindow();
+    void endProgram(int exitCode);
     template <class View>
     void retire(std::unique_ptr<View> view);
 
@@ -84,6 +99,8 @@ class Renderer : public ui::Observer {
     std::vector<QPointer<QObject>> retired_;  // views waiting for deletion
     QObject lifetime_;                        // ends queued checks when the renderer goes
     int inputDepth_ = 0;
+    std::optional<int> exitCode_;
+    std::exception_ptr ending_;
 };
 
 }  // namespace tavora::qt

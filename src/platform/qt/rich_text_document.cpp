@@ -1,8 +1,10 @@
 #include "platform/qt/rich_text_document.h"
 
+#include <QScrollBar>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QTextList>
 
 #include "platform/qt/convert.h"
@@ -76,6 +78,12 @@ void fillTextDocument(QTextDocument& target, const sys::RichDocument& source) {
             cursor.insertText(text, charFormat(run.style));
         }
     }
+}
+
+void showTextDocument(QTextEdit& view, const sys::RichDocument& source) {
+    fillTextDocument(*view.document(), source);
+    view.moveCursor(QTextCursor::Start);
+    view.verticalScrollBar()->setValue(0);
 }
 
 }  // namespace tavora::qt

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -36,6 +37,21 @@ char32_t fromWindows1252(unsigned char byte) {
         0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
     return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : char32_t{byte};
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// A control word's number; one too large for an int is clamped, so that it
+// stays out of range wherever a range is checked.
+int parameterValue(std::string_view digits) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range || value > std::numeric_limits<int>::max() ||
+        value < std::numeric_limits<int>::min()) {
+        return digits.starts_with('-') ? std::numeric_limits<int>::min()
+                                       : std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(value);
 }
 
 // What a group's text goes to.
@@ -114,9 +130,7 @@ class RtfReader {
             ++pos_;
         }
         if (pos_ > numberStart) {
-            int value = 0;
-            std::from_chars(text_.data() + numberStart, text_.data() + pos_, value);
-            parameter = value;
+            parameter = parameterValue(text_.substr(numberStart, pos_ - numberStart));
         }
         if (pos_ < text_.size() && text_[pos_] == ' ') {
             ++pos_;
@@ -254,6 +268,9 @@ class RtfReader {
         }
     }
 
+    // \u gives a 16-bit unit, negative above 32767; a pair of surrogates
+    // makes one character.  A value outside 16 bits and a surrogate without
+    // its partner read as U+FFFD.
     void unicode(std::string_view word, std::optional<int> parameter) {
         if (!parameter) {
             return;
@@ -262,8 +279,34 @@ class RtfReader {
             state_.unicodeSkip = *parameter;
             return;
         }
-        character(static_cast<char32_t>(*parameter < 0 ? *parameter + 65536 : *parameter));
+        if (*parameter < -32768 || *parameter > 0xFFFF) {
+            character(kReplacement);
+            skipFallback();
+            return;
+        }
+        const int unit = *parameter < 0 ? *parameter + 65536 : *parameter;
+        if (isLowSurrogate(unit) && highSurrogate_) {
+            const char32_t high = *highSurrogate_;
+            highSurrogate_.reset();
+            put(0x10000 + ((high - 0xD800) << 10) + (static_cast<char32_t>(unit) - 0xDC00));
+        } else if (isHighSurrogate(unit)) {
+            flushHighSurrogate();
+            highSurrogate_ = static_cast<char32_t>(unit);
+        } else {
+            character(isLowSurrogate(unit) ? kReplacement : static_cast<char32_t>(unit));
+        }
         skipFallback();
+    }
+
+    static bool isHighSurrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+    static bool isLowSurrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+    // A high surrogate that no low one followed.
+    void flushHighSurrogate() {
+        if (highSurrogate_) {
+            highSurrogate_.reset();
+            put(kReplacement);
+        }
     }
 
     // Destinations change where the rest of the group goes.
@@ -340,6 +383,11 @@ class RtfReader {
     }
 
     void character(char32_t cp) {
+        flushHighSurrogate();
+        put(cp);
+    }
+
+    void put(char32_t cp) {
         switch (state_.destination) {
             case Destination::Body: {
                 auto& runs = paragraph_.runs;
@@ -369,6 +417,7 @@ class RtfReader {
     }
 
     void finishParagraph(bool explicitEnd) {
+        flushHighSurrogate();
         if (!explicitEnd && paragraph_.runs.empty()) {
             return;  // nothing after the last \par
         }
@@ -394,6 +443,7 @@ class RtfReader {
     std::vector<RgbColor> colors_;
     RgbColor pendingColor_;
     bool bullet_ = false;
+    std::optional<char32_t> highSurrogate_;
     RichParagraph paragraph_;
     RichDocument document_;
 };

@@ -78,6 +78,9 @@ class Host {
     virtual void runModal(Form& form) = 0;
     // Lets pending input and painting happen.
     virtual void doEvents() = 0;
+    // Waits that long while the windows go on painting; the user's input
+    // waits until it is over.
+    virtual void pause(int milliseconds) = 0;
     // Shows `menu`'s items at `at` (in `form`'s twips) or at the pointer and
     // returns the item chosen, or nullptr when the user chose none.
     virtual MenuItem* popupMenu(Form& form, MenuItem& menu, std::optional<Point> at) = 0;

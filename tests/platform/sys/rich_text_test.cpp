@@ -90,6 +90,40 @@ TEST(RichText, PlainTextAndOddInputAreRead) {
     }
 }
 
+TEST(RichText, UnicodeUnitsPairUpAndOutOfRangeValuesAreReplaced) {
+    struct Case {
+        const char* what;
+        const char* input;
+        const char* plain;
+    };
+    // U+1F600 is the pair D83D DE00 (signed: -10179 -8704); U+FFFD is EF BF BD.
+    const Case cases[] = {
+        {"pair as signed units", R"({\rtf1 a\u-10179?\u-8704?b\par})",
+         "a\xF0\x9F\x98\x80"
+         "b\n"},
+        {"pair as unsigned units", R"({\rtf1 \u55357?\u56832?\par})", "\xF0\x9F\x98\x80\n"},
+        {"pair without fallbacks", R"({\rtf1\uc0 \u55357\u56832 x\par})", "\xF0\x9F\x98\x80x\n"},
+        {"highest pair", R"({\rtf1\uc0 \u56319\u57343\par})", "\xF4\x8F\xBF\xBF\n"},
+        {"high unit then text", R"({\rtf1 \u55357?z\par})", "\xEF\xBF\xBDz\n"},
+        {"high unit at the end", R"({\rtf1 \u55357?})", "\xEF\xBF\xBD\n"},
+        {"high unit then a paragraph end", R"({\rtf1 \u55357?\par y\par})", "\xEF\xBF\xBD\ny\n"},
+        {"two high units", R"({\rtf1\uc0 \u55357\u55357\u56832\par})",
+         "\xEF\xBF\xBD\xF0\x9F\x98\x80\n"},
+        {"low unit alone", R"({\rtf1 \u56832?q\par})", "\xEF\xBF\xBDq\n"},
+        {"high unit then a plain unit", R"({\rtf1\uc0 \u55357\u233\par})",
+         "\xEF\xBF\xBD\xC3\xA9\n"},
+        {"above 16 bits", R"({\rtf1 \u65536?\par})", "\xEF\xBF\xBD\n"},
+        {"below -32768", R"({\rtf1 \u-32769?\par})", "\xEF\xBF\xBD\n"},
+        {"too long for a number", R"({\rtf1 \u99999999999999999999?\par})", "\xEF\xBF\xBD\n"},
+        {"too negative for a number", R"({\rtf1 \u-99999999999999999999?\par})", "\xEF\xBF\xBD\n"},
+        {"highest plain unit", R"({\rtf1 \u65535?\par})", "\xEF\xBF\xBF\n"},
+        {"lowest signed unit", R"({\rtf1 \u-32768?\par})", "\xE8\x80\x80\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseRichText(c.input).plainText(), c.plain) << c.what;
+    }
+}
+
 TEST(RichText, ShippedFeaturesDocumentHasBoldItalicAndBullets) {
     const auto doc =
         loadRichText(std::filesystem::path(TAVORA_SOURCE_DIR) / "resources/Textfiles/Features.rtf");

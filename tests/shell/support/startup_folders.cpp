@@ -12,6 +12,7 @@
 #include "shell/bas_ini_file.h"
 #include "shell/nutrient_table.h"
 #include "shell/schema/schema.h"
+#include "shell/registry.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 
@@ -143,6 +144,7 @@ void resetProgramState() {
     gFoodDbPath.clear();
     gRecipesDbPath.clear();
     gHelpFile.clear();
+    gRegistryFolder.clear();
     gUserID = 0;
     gUserName.clear();
     gTargetCal = gWeight = gTargetHR = basic::Variant();

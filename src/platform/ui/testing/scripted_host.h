@@ -75,6 +75,8 @@ class ScriptedHost : public Host {
     int killedDocuments() const { return printed_.killed; }
     bool busy() const { return busy_; }
     int doEventsCalls() const { return doEventsCalls_; }
+    // The pauses asked for (they return at once here), in milliseconds.
+    const std::vector<int>& pauses() const { return pauses_; }
     const std::vector<std::string>& failures() const { return failures_; }
     // Reports every expectation not met yet, and forgets them.
     void verify();
@@ -111,6 +113,7 @@ class ScriptedHost : public Host {
     std::optional<std::string> inputBox(const InputBox& box) override;
     void runModal(Form& form) override;
     void doEvents() override { ++doEventsCalls_; }
+    void pause(int milliseconds) override { pauses_.push_back(milliseconds); }
     MenuItem* popupMenu(Form& form, MenuItem& menu, std::optional<Point> at) override;
     ScreenMetrics screen() const override { return screen_; }
     void setBusy(bool busy) override { busy_ = busy; }
@@ -175,6 +178,7 @@ class ScriptedHost : public Host {
     std::string clipboard_;
     bool busy_ = false;
     int doEventsCalls_ = 0;
+    std::vector<int> pauses_;
 };
 
 }  // namespace tavora::ui::testing

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/basic/error.h"
+#include "platform/qt/front_end.h"
+#include "platform/qt/message_banner.h"
+#include "platform/ui/ui.h"
+#include "qt_test_support.h"
+
+namespace tavora::qt {
+namespace {
+
+class frmButtons : public ui::Form {
+  public:
+    frmButtons() : Form("frmButtons", ui::FormKind::Dialog) {
+        setCaption("Buttons");
+        move(0, 0, 4000, 1800);
+        cmdOn.setCaption("Save");
+        cmdOn.move(120, 120, 1500, 495);
+        cmdOff.setCaption("Save");
+        cmdOff.move(1800, 120, 1500, 495);
+        cmdOff.setEnabled(false);
+        cmdGo.setCaption("Go");
+        cmdGo.move(120, 840, 1500, 495);
+    }
+    ui::CommandButton& cmdOn = add<ui::CommandButton>("cmdOn");
+    ui::CommandButton& cmdOff = add<ui::CommandButton>("cmdOff");
+    ui::CommandButton& cmdGo = add<ui::CommandButton>("cmdGo");
+};
+
+class frmAskAgain : public ui::Form {
+  public:
+    frmAskAgain() : Form("frmAskAgain", ui::FormKind::Dialog) {
+        setCaption("Ask");
+        move(0, 0, 3000, 1500);
+        cmdOK.setCaption("OK");
+        cmdOK.move(120, 120, 1200, 375);
+        cmdOK.onClick = [this] { hide(); };
+    }
+    ui::CommandButton& cmdOK = add<ui::CommandButton>("cmdOK");
+};
+
+class frmFrame : public ui::Form {
+  public:
+    frmFrame() : Form("frmFrame", ui::FormKind::MdiMain) {
+        setCaption("Tavora");
+        move(0, 0, 9000, 6000);
+    }
+};
+
+class frmDocument : public ui::Form {
+  public:
+    frmDocument() : Form("frmDocument", ui::FormKind::TopLevel) {
+        move(0, 0, 6000, 3000);
+        rtbText.move(0, 0, 5800, 2500);
+    }
+    ui::RichTextBox& rtbText = add<ui::RichTextBox>("rtbText");
+};
+
+class WindowBehaviourTest : public testing::FrontEndTest {
+  protected:
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // The darkest grey level of a widget's picture (0 is black).
+    static int darkest(QWidget& widget) {
+        const QImage image = widget.grab().toImage();
+        int least = 255;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                least = std::min(least, qGray(image.pixel(x, y)));
+            }
+        }
+        return least;
+    }
+
+    // A rich-text document far longer than any window.
+    std::string longDocument() {
+        std::filesystem::create_directories(folder);
+        const auto path = folder / "Long.rtf";
+        std::ofstream out(path);
+        out << "{\\rtf1\\ansi {\\b First line}\\par\n";
+        for (int i = 1; i <= 200; ++i) {
+            out << "Line " << i << " of a long document.\\par\n";
+        }
+        out << "Last line\\par}";
+        return path.string();
+    }
+
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tavora-window-" + std::to_string(::getpid()));
+};
+
+TEST_F(WindowBehaviourTest, DisabledButtonIsDrawnGreyed) {
+    auto& form = ui::forms().get<frmButtons>();
+    form.show();
+    auto* on = widgetOf<QPushButton>(form.cmdOn);
+    auto* off = widgetOf<QPushButton>(form.cmdOff);
+    ASSERT_TRUE(on && off);
+    EXPECT_FALSE(off->isEnabled());
+    const int enabledInk = darkest(*on);
+    const int disabledInk = darkest(*off);
+    EXPECT_LT(enabledInk, 60) << "enabled text is dark";
+    EXPECT_GT(disabledInk, enabledInk + 40) << "disabled text is lighter";
+    form.cmdOff.setEnabled(true);
+    EXPECT_LT(darkest(*off), 60) << "enabled again, it is drawn like the other";
+    frontEnd.renderer().formWindow(form)->grab().save(
+        QString::fromStdString((testing::screenshotFolder() / "buttons_enabled.png").string()));
+}
+
+TEST_F(WindowBehaviourTest, DocumentsOpenAtTheirTop) {
+    const std::string path = longDocument();
+    MessageBanner banner(path, "Long");
+    banner.show();
+    QCoreApplication::processEvents();
+    auto* viewer = banner.document();
+    EXPECT_GT(viewer->verticalScrollBar()->maximum(), 0) << "the document needs scrolling";
+    EXPECT_EQ(viewer->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(viewer->textCursor().position(), 0);
+
+    auto& form = ui::forms().get<frmDocument>();
+    form.rtbText.loadFile(path);
+    form.show();
+    QCoreApplication::processEvents();
+    auto* box = widgetOf<QTextEdit>(form.rtbText);
+    ASSERT_NE(box, nullptr);
+    EXPECT_GT(box->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(box->toPlainText().startsWith("First line"));
+}
+
+TEST_F(WindowBehaviourTest, HelpStaysUsableOverAModalWindow) {
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "Larkwell.hlp";
+    std::ofstream(file) << "@topic 5 Getting Started\nStart here.\n";
+    auto& ask = ui::forms().get<frmAskAgain>();
+    bool contentsShown = false;
+    QTimer::singleShot(0, [&] {
+        ui::host().showHelp({file.string(), ui::HelpCommand::Context, 5});
+        auto* help = frontEnd.host().helpWindow();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->page()->toPlainText().contains("Start here."));
+        QPushButton* contents = nullptr;
+        for (auto* button : help->findChildren<QPushButton*>()) {
+            if (button->text() == "Contents") {
+                contents = button;
+            }
+        }
+        ASSERT_NE(contents, nullptr);
+        // Through the window system, where a modal window blocks the others.
+        QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {},
+                          contents->mapTo(help, contents->rect().center()));
+        contentsShown = help->page()->toPlainText().startsWith("Contents");
+        QTest::mouseClick(frontEnd.renderer().controlWidget(ask.cmdOK), Qt::LeftButton);
+    });
+    ask.show(ui::ShowMode::Modal);
+    EXPECT_TRUE(contentsShown) << "a click in the help window reached it";
+}
+
+TEST_F(WindowBehaviourTest, MessageBoxIsCentredOnTheMainWindow) {
+    struct Case {
+        const char* what;
+        bool maximised;
+    };
+    QPoint boxCentre;
+    frontEnd.host().setDialogObserver([&](QDialog& dialog) {
+        boxCentre = dialog.frameGeometry().center();
+        dialog.accept();
+    });
+    for (const auto& c : {Case{"moved by the user", false}, Case{"just maximised", true}}) {
+        SCOPED_TRACE(c.what);
+        auto& main = ui::forms().get<frmFrame>();
+        main.setWindowState(c.maximised ? ui::WindowState::Maximized : ui::WindowState::Normal);
+        main.show();
+        QWidget* window = frontEnd.renderer().formWindow(main);
+        if (!c.maximised) {
+            window->move(400, 300);
+            QTest::qWait(100);
+        }
+        // A maximised window fills the screen's free area, however soon the box comes.
+        ui::msgBox("Where am I?");
+        const QPoint mainCentre = c.maximised ? window->screen()->availableGeometry().center()
+                                              : window->frameGeometry().center();
+        EXPECT_LE((boxCentre - mainCentre).manhattanLength(), 8)
+            << boxCentre.x() << "," << boxCentre.y() << " vs " << mainCentre.x() << ","
+            << mainCentre.y();
+        main.unload();
+    }
+}
+
+// What the shell throws once its fatal error dialog was answered.
+struct FatalEnd : basic::ProgramEnd {
+    FatalEnd() : basic::ProgramEnd{3} {}
+};
+
+// Clicks Go, whose handler ends the program at once or from a click in a
+// modal window it opened; gives the status the event loop ended with.
+class ProgramEndTest : public WindowBehaviourTest {
+  protected:
+    int runClickingGo(bool insideModal) {
+        auto& form = ui::forms().get<frmButtons>();
+        auto& ask = ui::forms().get<frmAskAgain>();
+        form.cmdGo.onClick = [&, insideModal] {
+            if (!insideModal) {
+                throw FatalEnd();
+            }
+            ask.show(ui::ShowMode::Modal);
+            handlerWentOn = true;
+        };
+        ask.cmdOK.onClick = [] { throw FatalEnd(); };
+        form.show();
+        QTimer::singleShot(0, [&] {
+            QTest::mouseClick(frontEnd.renderer().controlWidget(form.cmdGo), Qt::LeftButton);
+        });
+        QTimer::singleShot(50, [&] {
+            if (ask.visible()) {
+                QTest::mouseClick(frontEnd.renderer().controlWidget(ask.cmdOK), Qt::LeftButton);
+            }
+        });
+        QTimer::singleShot(3000, [] { QCoreApplication::exit(99); });  // a stuck loop ends
+        return frontEnd.run();
+    }
+
+    bool handlerWentOn = false;
+};
+
+TEST_F(ProgramEndTest, ProgramEndFromAHandlerEndsTheProgramWithItsStatus) {
+    // The windows still close normally afterwards, boxes of their own and all.
+    ui::forms().get<frmButtons>().onUnload = [](bool&) { ui::msgBox("Closing"); };
+    frontEnd.host().setDialogObserver([](QDialog& dialog) { dialog.accept(); });
+    EXPECT_EQ(runClickingGo(false), 3);
+    EXPECT_EQ(frontEnd.run(), 3) << "an ended program does not start again";
+}
+
+TEST_F(ProgramEndTest, ProgramEndInAModalWindowAlsoEndsTheCodeThatOpenedIt) {
+    EXPECT_EQ(runClickingGo(true), 3);
+    EXPECT_FALSE(handlerWentOn) << "the code after the modal show does not run";
+}
+
+}  // namespace
+}  // namespace tavora::qt
