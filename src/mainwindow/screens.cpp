@@ -2,6 +2,7 @@
 
 #include "mainwindow/frm_zlt_main.h"
 #include "platform/ui/forms.h"
+#include "profiles/frm_new_profile.h"
 #include "shell/frm_get_password.h"
 #include "shell/frm_get_profile.h"
 #include "shell/screen_openers.h"
@@ -14,6 +15,8 @@ void addScreens(shell::ScreenOpeners& openers) {
                 []() -> ui::Form& { return ui::forms().get<shell::frmGetProfile>(); });
     openers.add("frmGetPassword",
                 []() -> ui::Form& { return ui::forms().get<shell::frmGetPassword>(); });
+    openers.add("frmNewProfile",
+                []() -> ui::Form& { return ui::forms().get<profiles::frmNewProfile>(); });
 }
 
 }  // namespace tavora::mainwindow

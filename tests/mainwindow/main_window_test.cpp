@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, SideBarIsHiddenOnTheSmallestScreens) {
 TEST_F(MainWindowTest, MenuItemsOfMissingScreensAreDisabled) {
     auto& main = startSignedIn();
     EXPECT_FALSE(main.menu("mnuRecordViewIntake")->enabled()) << "frmFood is not there";
-    EXPECT_FALSE(main.menu("mnuNew")->enabled()) << "frmNewProfile is not there";
+    EXPECT_TRUE(main.menu("mnuNew")->enabled()) << "the new-profile wizard is there";
     EXPECT_TRUE(main.menu("mnuRecordYourIntake")->enabled());
     EXPECT_TRUE(main.menu("mnuOpen")->enabled());
     EXPECT_TRUE(main.menu("mnuContents")->enabled());

@@ -67,17 +67,20 @@ TEST_F(StartupTest, FirstRunOpensTheNewProfileWizardModally) {
     EXPECT_EQ(shell::gUserID, 0);
 }
 
-TEST_F(StartupTest, FirstRunWithoutTheWizardStopsThereAndSaysWhatIsMissing) {
+TEST_F(StartupTest, AMissingFirstScreenStopsStartUpAndSaysWhichItIs) {
     shell::screens().clear();
     mainwindow::addScreens(shell::screens());
-    data.writeIni("[Popup]\nProfPopup=7\n[Intro]\nShowIntro=true\n");
+    const auto id = data.addProfile("Ann", "Smith");
+    data.addProfileRow(id, "2026-03-01", 1800, 150, 130, 140, 22.5);
+    data.writeIni("[Popup]\nProfPopup=7\n[Intro]\nShowIntro=False\n[UserID]\nUserID=" +
+                  std::to_string(id) + "\n[Mini]\nShowMiniDialog=True\n");
     host.expectMessage(
-        "The screen frmNewProfile is not available in this version of Tavora yet.  Start-up "
+        "The screen frmMiniTour is not available in this version of Tavora yet.  Start-up "
         "stops here.");
 
     const auto result = start();
     EXPECT_EQ(result.outcome, StartupOutcome::ScreenMissing);
-    EXPECT_EQ(result.missingScreen, "frmNewProfile");
+    EXPECT_EQ(result.missingScreen, "frmMiniTour");
     EXPECT_TRUE(ui::forms().isLoaded("frmZLTMain"));
 }
 
