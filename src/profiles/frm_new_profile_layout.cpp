@@ -33,6 +33,18 @@ void heading(ui::Form& form, ui::Control& page, const std::string& text) {
     label.setForeColor(ui::rgb(0, 0, 128));
 }
 
+// A macronutrient row's label takes the colour of its chart box; total fat
+// is dark red and sugar a darker cyan, to read on the page.
+ui::Color labelColour(const MacronutrientRow& row) {
+    if (row.nutrCode == 204) {
+        return ui::rgb(153, 0, 0);
+    }
+    if (row.nutrCode == 241) {
+        return ui::rgb(0, 192, 192);
+    }
+    return kChartBoxStyles[static_cast<std::size_t>(*row.boxes[0])].background;
+}
+
 ui::TextBox& placed(ui::TextBox& box, double left, double top, double width) {
     box.move(left, top, width, 315);
     return box;
@@ -274,6 +286,7 @@ void frmNewProfile::layOutChart() {
         auto& label =
             pageLabel(*this, pctCustomNutrition, std::string(row.label), 2800, top + 40, 1850);
         label.setAlignment(ui::Alignment::Right);
+        label.setForeColor(labelColour(row));
         placed(*calories[r], 4700, top, 800).setLocked(true);
         placed(*bars[r], 5600, top, 700).setLocked(true);
         bars[r]->setTag(std::to_string(row.nutrCode));
