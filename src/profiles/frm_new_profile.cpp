@@ -77,6 +77,14 @@ std::optional<double> numberOrNothing(const ui::TextBox& box) {
     return basic::toNumber(box.text());
 }
 
+// Handlers may run while their box is not on the page shown (a box written
+// from code); the focus then stays where it is.
+void focusIfUsable(ui::Control& control) {
+    if (control.isUsable()) {
+        control.setFocus();
+    }
+}
+
 void openIfAvailable(std::string_view screen) {
     if (shell::screens().has(screen) && !ui::forms().isLoaded(screen)) {
         shell::screens().show(screen);
@@ -408,7 +416,7 @@ bool frmNewProfile::checkWeightPage() {
     for (ui::TextBox* box : {&txtWeight[0], &txtWeight[1], rateBox}) {
         if (box != nullptr && !basic::isNumeric(box->text())) {
             inform("Weight", kWeightDecimals);
-            box->setFocus();
+            focusIfUsable(*box);
             box->selectAll();
             return false;
         }
@@ -429,7 +437,7 @@ bool frmNewProfile::checkWeightPage() {
         const double rate = basic::cDbl(rateBox->text());
         if (const auto problem = weeklyRateProblem(option, rate)) {
             say("Weekly Rate", *problem);
-            rateBox->setFocus();
+            focusIfUsable(*rateBox);
             return false;
         }
         if (mLoseWeight && weeklyLossNeedsWarning(rate, ssoGender[1].value())) {
@@ -605,13 +613,13 @@ void frmNewProfile::txtAge_Change() {
     const std::string& text = txtAge.text();
     if (!text.empty() && !basic::isNumeric(text)) {
         inform("Age", "Enter a positive whole number for Age");
-        txtAge.setFocus();
+        focusIfUsable(txtAge);
         txtAge.selectAll();
         return;
     }
     if (!text.empty() && basic::cDbl(text) > 120) {
         ui::msgBox("Age cannot exceed 120");
-        txtAge.setFocus();
+        focusIfUsable(txtAge);
         txtAge.selectAll();
     }
     cmdCalcHR.setEnabled(!text.empty());
@@ -621,7 +629,7 @@ void frmNewProfile::txtTargetHR_Change() {
     if (!txtTargetHR.text().empty() && !basic::isNumeric(txtTargetHR.text())) {
         inform("Target Heart Rate", "Enter a positive whole number for Target Heart Rate");
         txtTargetHR.setText("");
-        txtTargetHR.setFocus();
+        focusIfUsable(txtTargetHR);
     }
 }
 
@@ -629,7 +637,7 @@ void frmNewProfile::txtPR_Change() {
     if (!basic::isNumeric(txtPR.text())) {
         inform("Personal Rating", "Enter a positive whole number for Personal Rating target");
         txtPR.setText("0");
-        txtPR.setFocus();
+        focusIfUsable(txtPR);
     }
 }
 
@@ -637,7 +645,7 @@ void frmNewProfile::txtWeight_Change(int index) {
     auto& box = txtWeight[index];
     if (!box.text().empty() && !basic::isNumeric(box.text())) {
         inform("Weight", kWeightDecimals);
-        box.setFocus();
+        focusIfUsable(box);
         box.selectAll();
     }
 }
@@ -646,7 +654,7 @@ void frmNewProfile::txtMeasure_Change(int index) {
     auto& box = txtMeasure[index];
     if (!box.text().empty() && !basic::isNumeric(box.text())) {
         inform("Use Decimals Only", kMeasureDecimals);
-        box.setFocus();
+        focusIfUsable(box);
         box.setText("");
     }
 }
@@ -655,7 +663,7 @@ void frmNewProfile::txtMeasure_KeyUp(int index, int keyCode) {
     if (keyCode == kCommaKey) {
         auto& box = txtMeasure[index];
         inform("Use Decimals Only", kMeasureDecimals);
-        box.setFocus();
+        focusIfUsable(box);
         box.setText("");
     }
 }
@@ -664,7 +672,7 @@ void frmNewProfile::txtTargetBF_Change() {
     if (!txtTargetBF.text().empty() && !basic::isNumeric(txtTargetBF.text())) {
         inform("Target Body Fat", "Enter a positive whole number for Target Body Fat");
         txtTargetBF.setText("");
-        txtTargetBF.setFocus();
+        focusIfUsable(txtTargetBF);
     }
     if (const auto target = numberOrNothing(txtTargetBF); target && *target > 100) {
         ui::msgBox("Target Body Fat cannot exceed 100%");
@@ -850,6 +858,10 @@ void frmNewProfile::subCalculateBars() {
 }
 
 void frmNewProfile::subCalculateRDI() {
+    if (checkingAmounts_) {
+        return;
+    }
+    checkingAmounts_ = true;
     const auto target = numberOrNothing(txtTarget[0]).value_or(0);
     for (int i = 0; i < kAdditionalNutrients; ++i) {
         auto& box = txtRDI[i];
@@ -877,8 +889,9 @@ void frmNewProfile::subCalculateRDI() {
         }
         ui::msgBox(std::string(kAmountMustBePositive), ui::Buttons::OK, ui::Icon::Exclamation,
                    "Additional Nutrients");
-        box.setFocus();
+        focusIfUsable(box);
     }
+    checkingAmounts_ = false;
 }
 
 // Defaults fill only the empty amount boxes; amounts the user typed stay.

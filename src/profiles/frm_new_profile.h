@@ -257,6 +257,7 @@ class frmNewProfile : public ui::Form {
     std::optional<BodyFatTables> mBFTables;
     ChartHeights chart_ = defaultChart();
     ui::PictureBox* currentPage_ = nullptr;
+    bool checkingAmounts_ = false;  // the amount check moves the focus itself
 };
 
 }  // namespace tavora::profiles

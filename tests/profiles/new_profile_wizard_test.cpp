@@ -232,6 +232,19 @@ TEST_F(NewProfileWizardTest, BoxesRefuseWhatIsNotANumber) {
         host.verify();
         EXPECT_EQ(c.box->text(), c.left) << c.message;
     }
+    // An amount not above 0 is told once when its box loses the focus.
+    w.showPage(w.pctAdditionalNutrients);
+    host.focus(w.txtRDI[0]);
+    w.txtRDI[0].setText("-5");
+    host.expectMessage("All entries must be greater then zero (0)");
+    host.focus(w.txtRDI[1]);
+    host.verify();
+    EXPECT_EQ(w.txtRDI[0].text(), "0");
+    EXPECT_TRUE(w.txtRDI[0].hasFocus());
+    w.txtRDI[0].setText("300");
+    host.focus(w.txtRDI[1]);
+    EXPECT_EQ(w.txtRDIBars[0].text(), "10");
+
     w.showPage(w.pctID);
     w.txtAge.setText("");
     EXPECT_FALSE(w.cmdCalcHR.enabled());
