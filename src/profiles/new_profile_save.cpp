@@ -107,6 +107,11 @@ std::int32_t saveNewProfile(db::Database& profiles, const std::filesystem::path&
             {profile.firstName, profile.lastName, profile.male ? "M" : "F",
              password.empty() ? basic::Variant::null() : basic::Variant(password)});
         id = static_cast<std::int32_t>(profiles.lastInsertRowId());
+        if (id > kLargestProfileId) {
+            throw basic::Error(6, "The new profile's id " + std::to_string(id) +
+                                      " is beyond the largest id a profile can be opened with, " +
+                                      std::to_string(kLargestProfileId) + ".");
+        }
         insertUserProfile(profiles, id, profile);
         insertNutrientTargets(profiles, id, profile);
         insertMeasurements(profiles, id, profile);

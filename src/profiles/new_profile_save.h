@@ -47,6 +47,10 @@ struct NewProfile {
     double currentBMI = 0, targetBMI = 0, bodyFat = 0;
 };
 
+// The current profile's id is a 16-bit whole number, so a profile with a
+// larger id could never be opened; such a save is refused.
+inline constexpr std::int32_t kLargestProfileId = 32767;
+
 // "MedCheck<id>.db" in the data folder.
 std::filesystem::path medicalDatabaseOf(const std::filesystem::path& dataFolder,
                                         std::int32_t userId);

@@ -128,6 +128,22 @@ TEST_F(NewProfileSaveTest, AWriteFailureAnywhereLeavesNothingAndThePreviousProfi
     EXPECT_NE(shell::gUserID, bo);
 }
 
+TEST_F(NewProfileSaveTest, AnIdBeyondWhatAProfileCanBeOpenedWithIsRefused) {
+    shell::gProfilesDb.execute(
+        "INSERT INTO Users (UserID, FirstName, LastName) VALUES (32767, 'Last', 'One')");
+    shell::gProfilesDb.execute("DELETE FROM Users");
+    testing::walkToFinishPage(host, wizard(), WizardEntries{});
+    host.expectMessage(
+        "Error # 6  The new profile's id 32768 is beyond the largest id a profile can be opened "
+        "with, 32767.");
+    host.click(wizard().cmdFinish[0]);
+    host.verify();
+    EXPECT_EQ(rowsOf("Users"), 0);
+    EXPECT_EQ(rowsOf("UserNutrLvl"), 0);
+    EXPECT_EQ(medicalFiles(), 0);
+    EXPECT_EQ(shell::gUserID, 0);
+}
+
 TEST_F(NewProfileSaveTest, AFieldThatIsNotANumberIsRefusedBeforeTheSave) {
     auto& w = wizard();
     testing::walkToFinishPage(host, w, WizardEntries{});

@@ -252,6 +252,54 @@ TEST_F(NewProfileWizardTest, BoxesRefuseWhatIsNotANumber) {
     EXPECT_TRUE(w.cmdCalcHR.enabled());
 }
 
+TEST_F(NewProfileWizardTest, SampleProfilesDialogLeadsIntoTheWizardOrBackToItsStart) {
+    struct Case {
+        const char* button;
+        ui::PictureBox* (*page)(frmNewProfile&);
+    };
+    const Case cases[] = {
+        {"cmdNewProfile", [](frmNewProfile& w) { return &w.pctID; }},
+        {"btnExit", [](frmNewProfile& w) { return &w.pctIntroInfo; }},
+    };
+    for (const auto& c : cases) {
+        auto& w = wizard();
+        host.expectModal("frmSampleProfiles", [&](ui::Form& form) {
+            auto& dialog = static_cast<frmSampleProfiles&>(form);
+            EXPECT_TRUE(dialog.rtfMsg.fileName().ends_with("Textfiles/SampleProfiles.rtf"));
+            EXPECT_FALSE(dialog.cmdUseSampleProfile.enabled()) << "the profile editor is not there";
+            host.click(*static_cast<ui::CommandButton*>(dialog.control(c.button)));
+        });
+        host.click(w.cmdUseSampleProfiles);
+        EXPECT_EQ(w.currentPage(), c.page(w)) << c.button;
+        EXPECT_EQ(w.caption(), "Tavora - Create a New User Profile") << "the caption stays";
+        EXPECT_FALSE(mainForm.menu("mnuShowIntro")->checked());
+        w.unload();
+    }
+}
+
+TEST_F(NewProfileWizardTest, HeartRateCalculatorWritesOnlyOnDone) {
+    auto& w = wizard();
+    host.click(w.cmdStartProfileWizard);
+    host.type(w.txtAge, "50");
+    w.showPage(w.pctTargetHeartRate);
+    host.type(w.txtTargetHR, "150");
+    struct Case {
+        bool done;
+        int percent;
+        std::string result;
+    };
+    for (const auto& c : {Case{false, 55, "150"}, Case{true, 55, "93"}, Case{true, 70, "118"}}) {
+        host.expectModal("frmCalcHR", [&](ui::Form& form) {
+            auto& calculator = static_cast<frmCalcHR&>(form);
+            EXPECT_EQ(calculator.hscPercent.value(), 65) << "it always opens at 65";
+            calculator.hscPercent.setValue(c.percent);
+            host.click(c.done ? calculator.cmdDone : calculator.cmdCancel);
+        });
+        host.click(w.cmdCalcHR);
+        EXPECT_EQ(w.txtTargetHR.text(), c.result);
+    }
+}
+
 TEST_F(NewProfileWizardTest, CancelAndExitKeepTheCurrentProfile) {
     const auto bo = signInExistingProfile();
     struct Case {
