@@ -196,6 +196,14 @@ void frmNewProfile::showPage(ui::PictureBox& page, const std::string& caption) {
     }
     page.zOrder();
     currentPage_ = &page;
+    // The first box of the page takes the typing.
+    for (ui::Control* control : controlsIn(&page)) {
+        auto* box = dynamic_cast<ui::TextBox*>(control);
+        if (box != nullptr && !box->locked() && box->isUsable()) {
+            box->setFocus();
+            break;
+        }
+    }
     if (!caption.empty()) {
         setCaption(caption);
     }
