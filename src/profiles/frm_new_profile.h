@@ -241,7 +241,7 @@ class frmNewProfile : public ui::Form {
     void leaveWizard();
     void turnIntroductionOff();
     std::optional<WeightOption> weightOption() const;
-    std::array<ui::TextBox*, kMacronutrientRows> macronutrientBoxes(bool bars);
+    std::array<ui::TextBox*, kMacronutrientRows> macronutrientBoxes(bool bars) const;
     ui::PictureBox& chartBox(ChartBox box);
     NewProfile collectProfile() const;
 
