@@ -7,6 +7,7 @@
 #include "mainwindow/screens.h"
 #include "platform/basic/error.h"
 #include "platform/qt/front_end.h"
+#include "profiles/screens.h"
 #include "shell/bas_main.h"
 #include "shell/screen_openers.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     const shell::basMain::StartupFolders folders{programFolder(argv[0]), dataRoot()};
     frontEnd.setDataFolder(shell::basMain::dataFolderOf(folders.dataRoot));
     mainwindow::addScreens(shell::screens());
+    profiles::addScreens(shell::screens());
 
     int exitCode = 0;
     try {

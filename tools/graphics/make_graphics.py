@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""Draws the splash picture and the side-bar pictures of the main window.
+"""Draws the splash picture, the side-bar pictures of the main window and the
+silhouettes of the profile screens' measurements page.
 
-Writes plain PNG files with the standard library only; the same run always
+Writes plain PNG (and, for the silhouettes, BMP) files with the standard
+library only; the same run always
 gives the same bytes.  Usage: make_graphics.py <output folder>
 """
 import math
@@ -97,6 +99,17 @@ class Picture:
                 chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+    def bmp(self):
+        """24-bit uncompressed BMP, rows bottom-up, each padded to 4 bytes."""
+        padding = b"\x00" * ((4 - (self.width * 3) % 4) % 4)
+        rows = b"".join(bytes(c for pixel in row for c in reversed(pixel)) + padding
+                        for row in reversed(self.rows))
+        header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
+        info = struct.pack("<IiiHHIIiiII", 40, self.width, self.height, 1, 24, 0, len(rows),
+                           2835, 2835, 0, 0)
+        return header + info + rows
+
+
 def text_width(words, scale):
     return len(words) * 6 * scale - scale
 
@@ -166,6 +179,68 @@ def icon_progress(p):
     p.line(3, 20, 28, 4, INK, 2)
 
 
+BODY = (170, 185, 210)
+MARK = (210, 40, 40)
+
+
+def interpolate(points, y):
+    """The value at y of a line through (y, value) points."""
+    for (y0, v0), (y1, v1) in zip(points, points[1:]):
+        if y0 <= y <= y1:
+            return v0 + (v1 - v0) * (y - y0) / max(y1 - y0, 1)
+    return None
+
+
+def silhouette(female):
+    """A standing figure seen from the front, 1545 by 4800 twips at 15 twips
+    per pixel, with red marks where the girths are measured."""
+    picture = Picture(103, 320, WHITE)
+    cx = 51
+    picture.disc(cx, 22, 13 if female else 14, BODY)
+    picture.box(cx - 5, 34, cx + 5, 46, BODY)
+    if female:
+        torso = [(44, 24), (60, 23), (80, 22), (105, 16), (125, 17), (150, 27), (172, 26)]
+    else:
+        torso = [(44, 29), (60, 27), (80, 25), (105, 21), (125, 20), (150, 23), (172, 22)]
+    for y in range(44, 173):
+        half = round(interpolate(torso, y))
+        picture.box(cx - half, y, cx + half, y, BODY)
+    shoulder = torso[0][1]
+    for side in (-1, 1):
+        # Upper arm, forearm and hand, hanging beside the body.
+        arm = [(48, shoulder + 5, 6), (110, shoulder + 10, 5), (165, shoulder + 13, 4)]
+        for (y0, x0, r0), (y1, x1, r1) in zip(arm, arm[1:]):
+            for y in range(y0, y1 + 1):
+                t = (y - y0) / (y1 - y0)
+                x = cx + side * round(x0 + (x1 - x0) * t)
+                r = round(r0 + (r1 - r0) * t)
+                picture.box(x - r, y, x + r, y, BODY)
+        picture.disc(cx + side * (shoulder + 13), 172, 5, BODY)
+        # Leg: thigh, knee, calf, ankle.
+        leg = [(168, 12 if female else 11), (235, 7), (262, 8), (300, 4)]
+        centre = cx + side * 13
+        for y in range(168, 301):
+            half = round(interpolate(leg, y))
+            picture.box(centre - half, y, centre + half, y, BODY)
+        picture.box(centre - 5 + side * 2, 301, centre + 5 + side * 2, 306, BODY)
+    # The person's right side is on the viewer's left.
+    upper_arm = cx - (shoulder + 8)
+    forearm = cx - (shoulder + 11)
+    right_leg = cx - 13
+    marks = [
+        (upper_arm - 8, upper_arm + 8, 82),            # R. Bicep
+        (forearm - 7, forearm + 7, 132),               # R. Forearm
+        (cx - torso[2][1] - 2, cx + torso[2][1] + 2, 78),   # Chest
+        (cx - 20, cx + 20, 118),                      # Waist, at the navel
+        (cx - 30, cx + 30, 155),                      # Buttocks
+        (right_leg - 14, right_leg + 14, 180),        # R. Thigh
+        (right_leg - 10, right_leg + 10, 258),        # R. Calf
+    ]
+    for left, right, y in marks:
+        picture.box(max(left, 0), y, min(right, 102), y + 1, MARK)
+    return picture
+
+
 SIDE_BAR = [
     ("SideBarProfiles.png", icon_profiles),
     ("SideBarExercise.png", icon_exercise),
@@ -190,6 +265,9 @@ def main():
     for name, picture in pictures:
         with open(os.path.join(folder, name), "wb") as out:
             out.write(picture.png())
+    for name, female in (("SilMan2.bmp", False), ("wmnsma2.bmp", True)):
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(silhouette(female).bmp())
 
 
 if __name__ == "__main__":

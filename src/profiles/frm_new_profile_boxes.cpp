@@ -1,0 +1,394 @@
+#include "profiles/frm_new_profile.h"
+
+#include <cmath>
+
+#include "platform/basic/format.h"
+#include "platform/basic/numeric.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/host.h"
+#include "profiles/frm_calc_hr.h"
+#include "profiles/profile_dialogs.h"
+#include "profiles/profile_screens.h"
+#include "profiles/wizard_support.h"
+#include "shell/module1_usrdi.h"
+#include "shell/module3.h"
+#include "shell/screen_openers.h"
+#include "shell/shared_state.h"
+#include "shell/sign_in.h"
+#include "shell/small_services.h"
+#include "shell/trapped_error.h"
+
+namespace tavora::profiles {
+
+using namespace wizard;
+
+namespace {
+
+constexpr int kCommaKey = 188;
+const ui::Color kWhite = ui::rgb(255, 255, 255);
+const ui::Color kYellow = ui::rgb(255, 255, 0);
+
+const std::string kMeasureDecimals =
+    "Enter measurements using decimals only.  For example, 40 1/2 inches would be entered as "
+    "40.5.";
+
+}  // namespace
+
+// --- box handlers ------------------------------------------------------------
+
+void frmNewProfile::txtName_KeyPress(int& keyAscii) {
+    if (keyAscii >= '0' && keyAscii <= '9') {
+        inform("Numeric values not allowed.",
+               "Numeric values are not allowed.  Please use letters only.");
+        keyAscii = 0;
+    }
+}
+
+void frmNewProfile::txtAge_Change() {
+    const std::string& text = txtAge.text();
+    if (!text.empty() && !basic::isNumeric(text)) {
+        inform("Age", "Enter a positive whole number for Age");
+        focusIfUsable(txtAge);
+        txtAge.selectAll();
+        return;
+    }
+    if (!text.empty() && basic::cDbl(text) > 120) {
+        ui::msgBox("Age cannot exceed 120");
+        focusIfUsable(txtAge);
+        txtAge.selectAll();
+    }
+    cmdCalcHR.setEnabled(!text.empty());
+}
+
+void frmNewProfile::txtTargetHR_Change() {
+    if (!txtTargetHR.text().empty() && !basic::isNumeric(txtTargetHR.text())) {
+        inform("Target Heart Rate", "Enter a positive whole number for Target Heart Rate");
+        txtTargetHR.setText("");
+        focusIfUsable(txtTargetHR);
+    }
+}
+
+void frmNewProfile::txtPR_Change() {
+    if (!basic::isNumeric(txtPR.text())) {
+        inform("Personal Rating", "Enter a positive whole number for Personal Rating target");
+        txtPR.setText("0");
+        focusIfUsable(txtPR);
+    }
+}
+
+void frmNewProfile::txtWeight_Change(int index) {
+    auto& box = txtWeight[index];
+    if (!box.text().empty() && !basic::isNumeric(box.text())) {
+        inform("Weight", kWeightDecimals);
+        focusIfUsable(box);
+        box.selectAll();
+    }
+}
+
+void frmNewProfile::txtMeasure_Change(int index) {
+    auto& box = txtMeasure[index];
+    if (!box.text().empty() && !basic::isNumeric(box.text())) {
+        inform("Use Decimals Only", kMeasureDecimals);
+        focusIfUsable(box);
+        box.setText("");
+    }
+}
+
+void frmNewProfile::txtMeasure_KeyUp(int index, int keyCode) {
+    if (keyCode == kCommaKey) {
+        auto& box = txtMeasure[index];
+        inform("Use Decimals Only", kMeasureDecimals);
+        focusIfUsable(box);
+        box.setText("");
+    }
+}
+
+void frmNewProfile::txtTargetBF_Change() {
+    if (!txtTargetBF.text().empty() && !basic::isNumeric(txtTargetBF.text())) {
+        inform("Target Body Fat", "Enter a positive whole number for Target Body Fat");
+        txtTargetBF.setText("");
+        focusIfUsable(txtTargetBF);
+    }
+    if (const auto target = numberOrNothing(txtTargetBF); target && *target > 100) {
+        ui::msgBox("Target Body Fat cannot exceed 100%");
+        txtTargetBF.setText("");
+    }
+}
+
+void frmNewProfile::txtRDI_Change(int) {
+    if (chkNutritionalDefaults.value() == 1) {
+        say("Change Nutrition Setting",
+            "You must change your nutrition program setting from Nutritional Default Program to "
+            "Custom Nutritional program in order for your Additional Nutrients settings to be "
+            "saved.  Unless you do this, any changes made to this section will not be saved.");
+    }
+}
+
+void frmNewProfile::txtTotalPercent_Change() {
+    subVerifyPageTwo();
+}
+
+void frmNewProfile::ssoGender_Click(int index) {
+    Image1.setPicture(graphicPath(index == 0 ? "SilMan2.bmp" : "wmnsma2.bmp"));
+    Image1.setWidth(1545);
+    mGenderChosen = true;
+}
+
+void frmNewProfile::optAL_Click(int index) {
+    mActivityLvl = kActivityLevels[static_cast<std::size_t>(index)].level;
+    optAL_MouseMove(index);
+    mActivityChosen = true;
+}
+
+void frmNewProfile::optAL_MouseMove(int index) {
+    txtALDefinition.setCaption(
+        std::string(kActivityLevels[static_cast<std::size_t>(index)].description));
+}
+
+void frmNewProfile::chkWeightOption_Click(int index) {
+    const auto option = static_cast<WeightOption>(index);
+    pctLoseWeight.setVisible(option == WeightOption::Lose);
+    pctGainWeight.setVisible(option == WeightOption::Gain);
+    pctSameWeight.setVisible(option == WeightOption::Remain);
+    pctChooseOption.setVisible(false);
+    mLoseWeight = option == WeightOption::Lose;
+    mGainWeight = option == WeightOption::Gain;
+    mSameWeight = option == WeightOption::Remain;
+    if (mSameWeight) {
+        txtWeight[1].setText(txtWeight[0].text());
+    }
+    txtWeight[1].setEnabled(!mSameWeight);
+    mWeightOptionChosen = true;
+}
+
+std::optional<WeightOption> frmNewProfile::weightOption() const {
+    if (mLoseWeight) {
+        return WeightOption::Lose;
+    }
+    if (mGainWeight) {
+        return WeightOption::Gain;
+    }
+    if (mSameWeight) {
+        return WeightOption::Remain;
+    }
+    return std::nullopt;
+}
+
+void frmNewProfile::chkProgram_Click(ui::CheckBox& clicked) {
+    if (clicked.value() == 1) {
+        auto& other = &clicked == &chkCustomProgram ? chkNutritionalDefaults : chkCustomProgram;
+        other.setValue(0);
+    }
+    mProgramChosen = true;
+}
+
+void frmNewProfile::optDiet_Click(int index) {
+    chart_ = kDietProgramTable[static_cast<std::size_t>(index)].heights;
+    subLabelNutritionGraph();
+    subAllignNutritionGraph();
+    subCalculateBars();
+    mDietChosen = true;
+}
+
+void frmNewProfile::optDiet_MouseMove(int index) {
+    txtDietSuggestions.setText(dietDescription(index));
+}
+
+void frmNewProfile::chartBox_MouseDown(ChartBox box, int button) {
+    if (!clickChartBox(chart_, box, button)) {
+        return;
+    }
+    subAllignNutritionGraph();
+    subLabelNutritionGraph();
+    subCalculateBars();
+}
+
+void frmNewProfile::sscAutoCalc_Click() {
+    if (sscAutoCalc.value() == 1) {
+        subCalcBF();
+    }
+}
+
+// --- calculations into boxes ---------------------------------------------------
+
+void frmNewProfile::subCalculateBMI() {
+    const auto weight = numberOrNothing(txtWeight[0]);
+    const auto height = numberOrNothing(txtMeasure[measure::Height]);
+    if (!weight || !height) {
+        return;
+    }
+    if (const auto bmi = bodyMassIndexFor(*weight, *height)) {
+        txtCurrentBMI.setText(*bmi);
+    }
+}
+
+void frmNewProfile::subCalcBF() {
+    const bool female = ssoGender[1].value();
+    if ((!female && !ssoGender[0].value()) || !mBFTables) {
+        return;
+    }
+    const double age = basic::val(txtAge.text());
+    const auto group =
+        bodyFatGroup(female ? Sex::Female : Sex::Male, static_cast<int>(std::ceil(age)));
+    const auto boxes = girthBoxesOf(group);
+    for (int i = 0; i < measure::BodyFat; ++i) {
+        txtMeasure[i].setBackColor(kWhite);
+    }
+    std::array<std::optional<double>, 3> girths;
+    for (std::size_t g = 0; g < boxes.size(); ++g) {
+        txtMeasure[boxes[g]].setBackColor(kYellow);
+        girths[g] = numberOrNothing(txtMeasure[boxes[g]]);
+    }
+    if (const auto percent =
+            bodyFatPercent(*mBFTables, group, girths, mActivityLvl, RowRounding::AfterOffset)) {
+        txtMeasure[measure::BodyFat].setText(std::to_string(*percent));
+    }
+}
+
+void frmNewProfile::subCalculateSummary() {
+    const auto option = weightOption();
+    const double rate = mLoseWeight   ? basic::val(txtWeight[4].text())
+                        : mGainWeight ? basic::val(txtWeight[3].text())
+                                      : 0;
+    const auto summary =
+        calculateSummary(basic::val(txtWeight[0].text()), basic::val(txtWeight[1].text()),
+                         mActivityLvl, option, rate);
+    txtSustain[0].setText(summary.sustainText);
+    txtTarget[0].setText(summary.targetText);
+    txtWeeks[0].setText(summary.weeksText);
+}
+
+std::array<ui::TextBox*, kMacronutrientRows> frmNewProfile::macronutrientBoxes(bool bars) const {
+    if (bars) {
+        return {&txtFatBars,  &txtProteinBars, &txtCarbBars,  &txtSatBars,
+                &txtMonoBars, &txtPolyBars,    &txtSugarBars, &txtAlcBars};
+    }
+    return {&txtFatCal, &txtProCal, &txtCarCal, &txtSatCal,
+            &txtMonCal, &txtPolCal, &txtSugCal, &txtAlcCal};
+}
+
+void frmNewProfile::subCalculateBars() {
+    try {
+        const double target = basic::cDbl(txtTarget[0].text());
+        const auto targets = macronutrientTargets(target, chart_);
+        const auto calories = macronutrientBoxes(false);
+        const auto bars = macronutrientBoxes(true);
+        for (std::size_t r = 0; r < targets.size(); ++r) {
+            calories[r]->setText(basic::cStr(targets[r].calories));
+            bars[r]->setText(basic::cStr(targets[r].bars));
+        }
+        for (int i = 0; i < kAdditionalNutrients; ++i) {
+            if (txtRDI[i].text().empty()) {
+                continue;
+            }
+            const double amount = basic::cDbl(txtRDI[i].text());
+            txtRDIBars[i].setText(std::to_string(additionalNutrientBars(
+                i, amount, target, shell::Module1::gUSRDI[static_cast<std::size_t>(i + 1)])));
+        }
+    } catch (const std::exception&) {
+        const auto error = shell::currentError();
+        ui::msgBox("Error # " + std::to_string(error.number()) + error.description(),
+                   ui::Buttons::OK, ui::Icon::None, "Error in subsubCalculateBars");
+    }
+}
+
+void frmNewProfile::subCalculateRDI() {
+    if (checkingAmounts_) {
+        return;
+    }
+    checkingAmounts_ = true;
+    const auto target = numberOrNothing(txtTarget[0]).value_or(0);
+    for (int i = 0; i < kAdditionalNutrients; ++i) {
+        auto& box = txtRDI[i];
+        const double lead = basic::val(box.text());
+        if (lead < 0) {
+            box.setText("0");
+        }
+        if (lead > 0) {
+            const auto amount = numberOrNothing(box);
+            if (!amount) {
+                ui::msgBox("Error 13 in subCalculateRDI ");
+                if (i == kFiberRow) {
+                    txtRDIBars[i].setText("0");
+                }
+                continue;
+            }
+            try {
+                txtRDIBars[i].setText(std::to_string(additionalNutrientBars(
+                    i, *amount, target, shell::Module1::gUSRDI[static_cast<std::size_t>(i + 1)])));
+            } catch (const std::exception&) {
+                ui::msgBox("Error " + std::to_string(shell::currentError().number()) +
+                           " in subCalculateRDI ");
+            }
+            continue;
+        }
+        ui::msgBox(std::string(kAmountMustBePositive), ui::Buttons::OK, ui::Icon::Exclamation,
+                   "Additional Nutrients");
+        focusIfUsable(box);
+    }
+    checkingAmounts_ = false;
+}
+
+// Defaults fill only the empty amount boxes; amounts the user typed stay.
+void frmNewProfile::subPresets() {
+    for (int i = 0; i < kAdditionalNutrients; ++i) {
+        if (txtRDI[i].text().empty()) {
+            txtRDI[i].setText(
+                std::string(kAdditionalNutrientTable[static_cast<std::size_t>(i)].defaultAmount));
+        }
+    }
+}
+
+ui::PictureBox& frmNewProfile::chartBox(ChartBox box) {
+    switch (box) {
+        case ChartBox::Saturated:
+            return Fat[1];
+        case ChartBox::Monounsaturated:
+            return Fat[2];
+        case ChartBox::Polyunsaturated:
+            return Fat[3];
+        case ChartBox::Protein:
+            return Protein;
+        case ChartBox::ComplexCarbs:
+            return Carbohydrate[1];
+        case ChartBox::RefinedSugars:
+            return Carbohydrate[2];
+        case ChartBox::Alcohol:
+            break;
+    }
+    return Alcohol;
+}
+
+void frmNewProfile::subAllignNutritionGraph() {
+    const auto tops = chartTops(chart_);
+    for (int k = 0; k < kChartBoxes; ++k) {
+        auto& box = chartBox(static_cast<ChartBox>(k));
+        box.move(box.left(), tops[static_cast<std::size_t>(k)], box.width(),
+                 chart_[static_cast<std::size_t>(k)]);
+    }
+}
+
+void frmNewProfile::subLabelNutritionGraph() {
+    constexpr ChartBox kOrder[] = {ChartBox::Alcohol,         ChartBox::Saturated,
+                                   ChartBox::Monounsaturated, ChartBox::Polyunsaturated,
+                                   ChartBox::Protein,         ChartBox::ComplexCarbs,
+                                   ChartBox::RefinedSugars};
+    for (const ChartBox k : kOrder) {
+        auto& canvas = chartBox(k).canvas();
+        canvas.cls();
+        canvas.printText(kChartBoxStyles[static_cast<std::size_t>(k)].name);
+        canvas.tab(20);
+        canvas.printText(std::to_string(chartShare(chart_, k)) + " %");
+        canvas.endLine();
+        chartBox(k).refresh();
+    }
+    txtTotalPercent.setText(std::to_string(chartTotal(chart_)));
+}
+
+void frmNewProfile::subVerifyPageTwo() {
+    if (txtTotalPercent.text() == "100") {
+        subPresets();
+    }
+}
+
+}  // namespace tavora::profiles

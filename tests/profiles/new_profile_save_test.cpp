@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <cmath>
+
+#include "platform/db/fault_injection.h"
+#include "profiles/new_profile_save.h"
+#include "shell/password_hash.h"
+#include "wizard_driver.h"
+#include "wizard_fixture.h"
+
+namespace tavora::profiles {
+namespace {
+
+using testing::WizardEntries;
+using testing::WizardFixture;
+
+class NewProfileSaveTest : public WizardFixture {
+  protected:
+    basic::Variant field(const std::string& table, const std::string& column,
+                         const std::string& where = "") {
+        return shell::gProfilesDb.scalar("SELECT " + column + " FROM " + table + where);
+    }
+    double level(std::int32_t code, const std::string& column) {
+        return shell::gProfilesDb
+            .scalar("SELECT " + column + " FROM UserNutrLvl WHERE NutrCode = ?", {code})
+            .toDouble();
+    }
+};
+
+TEST_F(NewProfileSaveTest, FinishStoresOneProfileWithItsRowsAndMedicalFileAndMakesItCurrent) {
+    struct Case {
+        WeightOption option;
+        std::string rate;
+        std::optional<int> program;
+        std::string password;
+        double storedRate;
+        std::string dietType;
+        int dietProgram;
+    };
+    const Case cases[] = {
+        {WeightOption::Lose, "1.5", std::nullopt, "", -1.5, "C", 0},
+        {WeightOption::Gain, "2", 1, "Pw'1", 2, "D", 2},
+        {WeightOption::Remain, "", 4, "", 0, "D", 5},
+    };
+    for (const auto& c : cases) {
+        shell::gProfilesDb.execute(
+            "DELETE FROM Users; DELETE FROM UserProfile; DELETE FROM UserNutrLvl; "
+            "DELETE FROM Measurements");
+        WizardEntries entries;
+        entries.option = c.option;
+        entries.rate = c.rate;
+        entries.ideal = c.option == WeightOption::Gain ? "190" : "150";
+        entries.program = c.program;
+        entries.password = c.password;
+        testing::walkToFinishPage(host, wizard(), entries);
+        host.click(wizard().cmdFinish[0]);
+
+        const auto id = field("Users", "UserID").toInteger();
+        EXPECT_EQ(shell::gUserID, id);
+        EXPECT_EQ(rowsOf("Users"), 1);
+        EXPECT_EQ(rowsOf("UserProfile"), 1);
+        EXPECT_EQ(rowsOf("UserNutrLvl"), 18);
+        EXPECT_EQ(rowsOf("Measurements"), 1);
+        EXPECT_EQ(
+            shell::gProfilesDb.scalar("SELECT COUNT(*) FROM UserNutrLvl WHERE UserID = ?", {id})
+                .toInteger(),
+            18);
+        EXPECT_EQ(field("Users", "Gender").toTextOrEmpty(), "F");
+        EXPECT_EQ(field("UserProfile", "WeightRate").toDouble(), c.storedRate);
+        EXPECT_EQ(field("UserProfile", "DietType").toTextOrEmpty(), c.dietType);
+        EXPECT_EQ(field("UserProfile", "DietProgram").toInteger(), c.dietProgram);
+        EXPECT_EQ(field("UserProfile", "ActivityLvl").toInteger(), 14);
+        EXPECT_EQ(field("UserProfile", "TargetBF").toDouble(), 0) << "an empty box stores 0";
+        EXPECT_EQ(field("Measurements", "Waist").toDouble(), 30);
+        EXPECT_EQ(field("Measurements", "Abdomen").toDouble(), 30);
+        EXPECT_EQ(field("Measurements", "Buttocks").toDouble(), 0);
+        const std::string password = field("Users", "Password").toTextOrEmpty();
+        if (c.password.empty()) {
+            EXPECT_EQ(password, "");
+        } else {
+            EXPECT_TRUE(shell::isPasswordHash(password)) << "never the password itself";
+            EXPECT_EQ(shell::checkPassword(password, c.password), shell::PasswordCheck::Right);
+        }
+        // Fibre keeps its whole target; each half is rounded down on its own.
+        EXPECT_EQ(level(291, "InputValue"), 11.5);
+        EXPECT_EQ(level(292, "InputValue"), 5);
+        EXPECT_EQ(level(293, "NutrLvl"), std::floor(level(291, "NutrLvl") / 2));
+        EXPECT_DOUBLE_EQ(level(204, "Percent"), 100 * level(204, "InputValue") /
+                                                    field("UserProfile", "TargetCal").toDouble());
+        EXPECT_TRUE(std::filesystem::exists(
+            medicalDatabaseOf(data.folder(), static_cast<std::int32_t>(id))));
+        EXPECT_FALSE(
+            std::filesystem::exists(data.folder() / ("MedCheck" + std::to_string(id) + ".db.new")));
+        EXPECT_EQ(mainForm.caption(), "Tavora - Ann Lee");
+    }
+}
+
+TEST_F(NewProfileSaveTest, AWriteFailureAnywhereLeavesNothingAndThePreviousProfileCurrent) {
+    const auto bo = signInExistingProfile();
+    // Writes 1 to 21 are the rows, 22 the copy of the template and 23 the
+    // rename into place after the commit.
+    constexpr int kWrites = 23;
+    for (int nth = 1; nth <= kWrites; ++nth) {
+        testing::walkToFinishPage(host, wizard(), WizardEntries{});
+        db::ScopedWriteFault fault(nth);
+        const std::string what = nth <= 21   ? "statement"
+                                 : nth == 22 ? "copy of the medical template"
+                                             : "medical database into place";
+        host.expectMessage("Error # 3051  Injected write failure: " + what);
+        host.click(wizard().cmdFinish[0]);
+        host.verify();
+        EXPECT_TRUE(fault.fired()) << nth;
+        EXPECT_EQ(rowsOf("Users"), 1) << nth;
+        EXPECT_EQ(rowsOf("UserProfile"), 1) << nth;
+        EXPECT_EQ(rowsOf("UserNutrLvl"), 0) << nth;
+        EXPECT_EQ(rowsOf("Measurements"), 0) << nth;
+        EXPECT_EQ(medicalFiles(), 0) << nth;
+        EXPECT_EQ(shell::gUserID, bo) << nth;
+        EXPECT_EQ(mainForm.caption(), "Tavora - Bo Ray") << nth;
+        ASSERT_TRUE(ui::forms().isLoaded("frmNewProfile")) << "the wizard stays for another try";
+        wizard().unload();
+    }
+    testing::walkToFinishPage(host, wizard(), WizardEntries{});
+    db::ScopedWriteFault beyondTheLastWrite(kWrites + 1);
+    host.click(wizard().cmdFinish[0]);
+    EXPECT_FALSE(beyondTheLastWrite.fired());
+    EXPECT_EQ(rowsOf("Users"), 2);
+    EXPECT_EQ(medicalFiles(), 1);
+    EXPECT_NE(shell::gUserID, bo);
+}
+
+TEST_F(NewProfileSaveTest, AnIdBeyondWhatAProfileCanBeOpenedWithIsRefused) {
+    shell::gProfilesDb.execute(
+        "INSERT INTO Users (UserID, FirstName, LastName) VALUES (32767, 'Last', 'One')");
+    shell::gProfilesDb.execute("DELETE FROM Users");
+    testing::walkToFinishPage(host, wizard(), WizardEntries{});
+    host.expectMessage(
+        "Error # 6  The new profile's id 32768 is beyond the largest id a profile can be opened "
+        "with, 32767.");
+    host.click(wizard().cmdFinish[0]);
+    host.verify();
+    EXPECT_EQ(rowsOf("Users"), 0);
+    EXPECT_EQ(rowsOf("UserNutrLvl"), 0);
+    EXPECT_EQ(medicalFiles(), 0);
+    EXPECT_EQ(shell::gUserID, 0);
+}
+
+TEST_F(NewProfileSaveTest, AFieldThatIsNotANumberIsRefusedBeforeTheSave) {
+    auto& w = wizard();
+    testing::walkToFinishPage(host, w, WizardEntries{});
+    host.expectMessage("Error # 13Type mismatch");  // the bars cannot follow such a target
+    w.txtTarget[0].setText("12a");                  // the target box takes any text
+    host.expectMessage("The box \"Daily calorie target\" must hold a number.  Nothing was saved.");
+    host.click(w.cmdFinish[0]);
+    host.verify();
+    EXPECT_EQ(rowsOf("Users"), 0);
+    EXPECT_EQ(medicalFiles(), 0);
+    EXPECT_EQ(shell::gUserID, 0);
+}
+
+}  // namespace
+}  // namespace tavora::profiles
