@@ -64,8 +64,8 @@ TEST_F(NewProfileStartupTest, AFirstRunMakesAProfileThatSignsInAtTheNextStart) {
         host.type(prompt.txtPassword, "Pw'1");
         host.click(prompt.cmdOK);
     });
-    host.expectMessage("The screen frmMiniTour is not available in this version of Tavora yet.");
     ASSERT_EQ(start(), StartupOutcome::Running);
+    EXPECT_TRUE(ui::forms().isLoaded("frmMiniTour")) << "the welcome screen follows the sign-in";
     EXPECT_FALSE(ui::forms().isLoaded("frmNewProfile"));
     auto* chooser = ui::forms().find<shell::frmGetProfile>();
     ASSERT_NE(chooser, nullptr);
