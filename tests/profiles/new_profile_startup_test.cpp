@@ -65,12 +65,12 @@ TEST_F(NewProfileStartupTest, AFirstRunMakesAProfileThatSignsInAtTheNextStart) {
         host.click(prompt.cmdOK);
     });
     ASSERT_EQ(start(), StartupOutcome::Running);
-    EXPECT_TRUE(ui::forms().isLoaded("frmMiniTour")) << "the welcome screen follows the sign-in";
     EXPECT_FALSE(ui::forms().isLoaded("frmNewProfile"));
     auto* chooser = ui::forms().find<shell::frmGetProfile>();
     ASSERT_NE(chooser, nullptr);
     host.choose(chooser->cboNames, "Ann Lee");
     host.click(chooser->cmdLoad);
+    EXPECT_TRUE(ui::forms().isLoaded("frmMiniTour")) << "the welcome screen follows the sign-in";
     EXPECT_EQ(shell::gUserID, id);
     EXPECT_EQ(shell::gUserName, "Ann Lee");
     EXPECT_EQ(ui::forms().find("frmZLTMain")->caption(), "Tavora - Ann Lee");
