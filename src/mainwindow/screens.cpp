@@ -1,6 +1,7 @@
 #include "mainwindow/screens.h"
 
 #include "mainwindow/frm_zlt_main.h"
+#include "mainwindow/navigator.h"
 #include "platform/ui/forms.h"
 #include "shell/frm_get_password.h"
 #include "shell/frm_get_profile.h"
@@ -8,12 +9,31 @@
 
 namespace tavora::mainwindow {
 
+namespace {
+
+template <class Screen>
+void addScreen(shell::ScreenOpeners& openers, const char* name) {
+    openers.add(name, []() -> ui::Form& { return ui::forms().get<Screen>(); });
+}
+
+void addNavigators(shell::ScreenOpeners& openers) {
+    addScreen<frmIntakeTrackerNavigator>(openers, "frmIntakeTrackerNavigator");
+    addScreen<frmRecipeTrackerNavigator>(openers, "frmRecipeTrackerNavigator");
+    addScreen<frmExerciseTrackerNavigator>(openers, "frmExerciseTrackerNavigator");
+    addScreen<frmMedicalTrackerNavigator>(openers, "frmMedicalTrackerNavigator");
+    addScreen<frmProgressTrackerNavigator>(openers, "frmProgressTrackerNavigator");
+    addScreen<frmPersonalProfileNavigator>(openers, "frmPersonalProfileNavigator");
+}
+
+}  // namespace
+
 void addScreens(shell::ScreenOpeners& openers) {
     openers.add("frmZLTMain", []() -> ui::Form& { return ui::forms().get<frmZLTMain>(); });
     openers.add("frmGetProfile",
                 []() -> ui::Form& { return ui::forms().get<shell::frmGetProfile>(); });
     openers.add("frmGetPassword",
                 []() -> ui::Form& { return ui::forms().get<shell::frmGetPassword>(); });
+    addNavigators(openers);
 }
 
 }  // namespace tavora::mainwindow

@@ -7,7 +7,8 @@ class ScreenOpeners;
 namespace tavora::mainwindow {
 
 // Adds the screens of the shell and of the main window to the table of
-// screen openers: "frmZLTMain", "frmGetProfile", "frmGetPassword".
+// screen openers: "frmZLTMain", "frmGetProfile", "frmGetPassword" and the
+// six navigators.
 void addScreens(shell::ScreenOpeners& openers);
 
 }  // namespace tavora::mainwindow
