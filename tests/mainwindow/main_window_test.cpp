@@ -16,6 +16,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/testing/scripted_host.h"
+#include "platform/sys/help.h"
 #include "platform/ui/whats_this.h"
 #include "shell/bas_ini_file.h"
 #include "shell/bas_main.h"
@@ -352,6 +353,17 @@ TEST_F(MainWindowTest, EveryMenuItemIsDisabledOrWorks) {
     for (const auto& message : host.messages()) {
         EXPECT_EQ(message.box.text.find("not available"), std::string::npos) << message.box.text;
     }
+    // Every topic the items open is in the help file the build assembles.
+    const auto help = sys::HelpFile::load(std::filesystem::path(TAVORA_BINARY_DIR) / "bin" /
+                                          "help" / "Larkwell.hlp");
+    std::set<int> topics;
+    for (const auto& request : host.helpRequests()) {
+        if (request.command == ui::HelpCommand::Context) {
+            topics.insert(request.contextId);
+            EXPECT_NE(help.topic(request.contextId), nullptr) << request.contextId;
+        }
+    }
+    EXPECT_EQ(topics.size(), 36u) << "every help item of the menus was chosen";
     for (auto name : {"mnuPrintALaterLog", "mnuBackupDataFiles", "mnuWhatsThisHelp",
                       "mnuGoToRecipes", "mnuContents", "mnuStartGI"}) {
         EXPECT_TRUE(worked.count(name)) << name << " works without any tool";
