@@ -90,6 +90,9 @@ void drawSheet(draw::Canvas& page) {
     setFont(page, 16, true);
     printCentred(page, kExerciseHeading);
     page.endLine();
+    // The form lines are set in a fixed-pitch face so that their blanks line
+    // up from line to line.
+    page.setFontName("Courier New");
     setFont(page, 10, false);
     for (int i = 0; i < kExerciseLines; ++i) {
         printAtMargin(page, kExerciseLine);

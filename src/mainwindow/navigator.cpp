@@ -1,6 +1,5 @@
 #include "mainwindow/navigator.h"
 
-#include "mainwindow/frm_zlt_main.h"
 #include "mainwindow/main_menu_commands.h"
 #include "mainwindow/screen_menus.h"
 #include "platform/basic/numeric.h"
@@ -90,10 +89,6 @@ void Navigator::addTile(int index, const TileDesign& tile) {
 }
 
 void Navigator::Form_Load() {
-    if (auto* main = dynamic_cast<frmZLTMain*>(shell::gMainForm)) {
-        const double sideBar = main->PVOutlookBar1.visible() ? main->PVOutlookBar1.width() : 0;
-        move(0, 0, std::max(main->scaleWidth() - sideBar, 0.0), main->scaleHeight());
-    }
     for (int i = 0; i < tileCount(); ++i) {
         const auto& tile = design_.tiles[static_cast<std::size_t>(i)];
         imgIntakeOption[i].setPicture((shell::gProgramFolder / "Graphics" / tile.picture).string());

@@ -96,7 +96,9 @@ class SideBarView : public ControlView {
             list->setWrapping(false);
             list->setIconSize(QSize(32, 32));
             list->setSpacing(6);
-            list->setPalette(widget()->palette());
+            QPalette palette = widget()->palette();
+            palette.setColor(QPalette::Disabled, QPalette::Text, QColor(150, 150, 150));
+            list->setPalette(palette);
             // Every entry is as wide as the widest caption, so the pictures
             // stand centred in one column.
             const auto& items = groups[static_cast<std::size_t>(g)].items;
