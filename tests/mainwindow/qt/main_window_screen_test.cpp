@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextBrowser>
 #include <QWidget>
 
 #include "mainwindow/frm_zlt_main.h"
@@ -17,6 +19,7 @@
 #include "platform/qt/front_end.h"
 #include "platform/qt/qt_test_support.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/whats_this.h"
 #include "shell/bas_main.h"
 #include "shell/init_splash.h"
 #include "shell/screen_openers.h"
@@ -177,6 +180,40 @@ TEST_F(MainWindowScreenTest, MainWindowAtTwoResolutionClasses) {
     window->resize(800, 600);
     EXPECT_FALSE(main->PVOutlookBar1.visible());
     saveShot(*window, "main_window_class4_800x600.png");
+}
+
+TEST_F(MainWindowScreenTest, WhatsThisClickOpensTheTopicInsteadOfTheTile) {
+    const auto id = data.addProfile("Ann", "Smith");
+    data.addProfileRow(id, "2026-01-01", 2000, 150, 120, 140, 20);
+    data.writeIniForProfile(std::to_string(id));
+    ASSERT_EQ(shell::basMain::Main({programFolder, data.dataRoot}).outcome,
+              shell::basMain::StartupOutcome::Running);
+    auto& main = *ui::forms().find<mainwindow::frmZLTMain>();
+    auto& navigator =
+        static_cast<mainwindow::Navigator&>(shell::screens().show("frmProgressTrackerNavigator"));
+    QApplication::processEvents();
+    QWidget* summaryTile = frontEnd.renderer().controlWidget(navigator.lblIntakeOption[4]);
+    ASSERT_NE(summaryTile, nullptr);
+
+    ASSERT_TRUE(main.menu("mnuWhatsThisHelp")->userClick());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WhatsThisCursor);
+    const QPointF at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, summaryTile->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, summaryTile->mapToGlobal(at),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(summaryTile, &press);
+    QApplication::sendEvent(summaryTile, &release);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(unexpectedDialogs.empty()) << "the tile's notice did not show";
+    EXPECT_FALSE(ui::inWhatsThisMode());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    auto* help = frontEnd.host().helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->page()->toPlainText().contains("The Progress Tracker"));
+    help->close();
 }
 
 TEST_F(MainWindowScreenTest, LaterLogBecomesAPdfOfTheAskedPages) {
