@@ -48,6 +48,16 @@ class MainWindowScreenTest : public ::testing::Test {
     }
     void TearDown() override { testsupport::resetProgramState(); }
 
+    // Starts with a default profile signed in: the Intake Tracker Navigator opens.
+    mainwindow::frmZLTMain& startSignedIn() {
+        const auto id = data.addProfile("Ann", "Smith");
+        data.addProfileRow(id, "2026-01-01", 2000, 150, 120, 140, 20);
+        data.writeIniForProfile(std::to_string(id));
+        EXPECT_EQ(shell::basMain::Main({programFolder, data.dataRoot}).outcome,
+                  shell::basMain::StartupOutcome::Running);
+        return *ui::forms().find<mainwindow::frmZLTMain>();
+    }
+
     int argc = 1;
     char arg0[8] = "tavora";
     char* argv[2] = {arg0, nullptr};
@@ -118,12 +128,7 @@ QImage saveShot(QWidget& window, const std::string& name) {
 }
 
 TEST_F(MainWindowScreenTest, NavigatorsShowTheirTitlesAndTiles) {
-    const auto id = data.addProfile("Ann", "Smith");
-    data.addProfileRow(id, "2026-01-01", 2000, 150, 120, 140, 20);
-    data.writeIniForProfile(std::to_string(id));
-    ASSERT_EQ(shell::basMain::Main({programFolder, data.dataRoot}).outcome,
-              shell::basMain::StartupOutcome::Running);
-    auto& main = *ui::forms().find<mainwindow::frmZLTMain>();
+    auto& main = startSignedIn();
     QWidget* window = frontEnd.renderer().formWindow(main);
     ASSERT_NE(window, nullptr);
     window->resize(1024, 740);
@@ -183,12 +188,7 @@ TEST_F(MainWindowScreenTest, MainWindowAtTwoResolutionClasses) {
 }
 
 TEST_F(MainWindowScreenTest, WhatsThisClickOpensTheTopicInsteadOfTheTile) {
-    const auto id = data.addProfile("Ann", "Smith");
-    data.addProfileRow(id, "2026-01-01", 2000, 150, 120, 140, 20);
-    data.writeIniForProfile(std::to_string(id));
-    ASSERT_EQ(shell::basMain::Main({programFolder, data.dataRoot}).outcome,
-              shell::basMain::StartupOutcome::Running);
-    auto& main = *ui::forms().find<mainwindow::frmZLTMain>();
+    auto& main = startSignedIn();
     auto& navigator =
         static_cast<mainwindow::Navigator&>(shell::screens().show("frmProgressTrackerNavigator"));
     QApplication::processEvents();
