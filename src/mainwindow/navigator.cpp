@@ -13,6 +13,7 @@ namespace tavora::mainwindow {
 namespace {
 
 const ui::Color kBlue = ui::rgb(107, 107, 230);
+const ui::Color kDimmedCaption = ui::rgb(180, 180, 235);  // a tile that cannot work yet
 constexpr double kTileWidth = 2000;
 constexpr double kTileHeight = 1300;
 constexpr double kIconSize = 480;
@@ -94,6 +95,7 @@ void Navigator::Form_Load() {
         imgIntakeOption[i].setPicture((shell::gProgramFolder / "Graphics" / tile.picture).string());
         const bool works = tile.action.screen.empty() || shell::screens().has(tile.action.screen);
         pctBackGround[i].setEnabled(works);
+        lblIntakeOption[i].setForeColor(works ? ui::colors::White : kDimmedCaption);
     }
     show();
     subArrangeTiles();
