@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "mainwindow/layout_rule.h"
 #include "mainwindow/main_menu_commands.h"
 #include "mainwindow/menu_tree.h"
 #include "mainwindow/screen_menus.h"
@@ -66,6 +67,10 @@ KeepList freshKeepList() {
     return {"frmZLTMain", kJournal, kTransferWindow};
 }
 
+KeepList mainAndJournalKeepList() {
+    return {"frmZLTMain", kJournal};
+}
+
 frmZLTMain::frmZLTMain() : Form("frmZLTMain", ui::FormKind::MdiMain) {
     setCaption("Tavora");
     setBackColor(ui::rgb(107, 107, 230));
@@ -109,6 +114,7 @@ void frmZLTMain::MDIForm_Load() {
         }
     });
     loadStep([this] { buildSideBar(); });
+    loadStep([this] { enableSideBarItems(); });
     loadStep([this] { show(); });
     loadStep([this] {
         if (sideBarHiddenAt(gResolutionClass)) {
@@ -133,6 +139,17 @@ void frmZLTMain::buildSideBar() {
     }
 }
 
+void frmZLTMain::enableSideBarItems() {
+    for (std::size_t i = 0; i < kSideBarItems.size(); ++i) {
+        const char* navigator = kSideBarItems[i].navigator;
+        const bool works = navigator != nullptr
+                               ? shell::screens().has(navigator)
+                               : shell::screens().has("frmFood") &&
+                                     shell::screens().has("frmIntakeTrackerNavigator");
+        PVOutlookBar1.setItemEnabled(0, static_cast<int>(i), works);
+    }
+}
+
 void frmZLTMain::subCloseToolWindows(const KeepList& keep) {
     // The set of loaded screens changes while they close: take a copy.
     const std::vector<ui::Form*> loaded = ui::forms().loaded();
@@ -154,7 +171,7 @@ void frmZLTMain::PVOutlookBar1_ItemClick(int item) {
     const auto& entry = kSideBarItems[static_cast<std::size_t>(item)];
     if (entry.navigator != nullptr) {
         subCloseToolWindows(standardKeepList(entry.navigator));
-        shell::showScreenOrSayMissing(entry.navigator);
+        shell::screens().show(entry.navigator);
         return;
     }
     const bool mealPlannerOpen = ui::forms().isLoaded("frmFood") && shell::gScreenMode != "FR";
@@ -164,17 +181,12 @@ void frmZLTMain::PVOutlookBar1_ItemClick(int item) {
         }
         subCloseToolWindows(freshKeepList());
         shell::gScreenMode = "MP";
-        shell::showScreenOrSayMissing("frmFood");
+        shell::screens().show("frmFood");
         return;
     }
     if (mealPlanNoProfileCount_ == 0) {
-        ui::msgBox(
-            "You must first open a personal profile before you can use any of the Larkwell's "
-            "features.  To open a Personal Profile, go to the File menu and select either New "
-            "Personal Profile or Load/Open Personal Profile.  Select New if you have not yet "
-            "created your Personal Profile.  Select Load/Open if you already have a Personal "
-            "Profile.",
-            ui::Buttons::OK, ui::Icon::None, "Open a Personal Profile!");
+        ui::msgBox(kLongProfileGuardText, ui::Buttons::OK, ui::Icon::None,
+                   "Open a Personal Profile!");
         ++mealPlanNoProfileCount_;
     } else {
         mealPlanNoProfileCount_ = 0;
@@ -183,7 +195,7 @@ void frmZLTMain::PVOutlookBar1_ItemClick(int item) {
         return;
     }
     subCloseToolWindows(freshKeepList());
-    shell::showScreenOrSayMissing("frmIntakeTrackerNavigator");
+    shell::screens().show("frmIntakeTrackerNavigator");
 }
 
 void frmZLTMain::MDIForm_QueryUnload() {
@@ -206,9 +218,18 @@ void frmZLTMain::MDIForm_Unload() {
 }
 
 void frmZLTMain::MDIForm_Resize() {
+    if (windowState() == ui::WindowState::Minimized) {
+        return;
+    }
     if (PVOutlookBar1.visible()) {
         PVOutlookBar1.move(0, 0, PVOutlookBar1.width(), scaleHeight());
     }
+    auto* intake = ui::forms().find("frmFood");
+    if (intake == nullptr || shell::gScreenMode != "FR") {
+        return;
+    }
+    keepMainWindowMinimum(*this, shell::gResolutionClass);
+    arrangeIntakeScreen(*intake);
 }
 
 void frmZLTMain::mnuExit_Click() {

@@ -14,6 +14,7 @@ namespace tavora::mainwindow {
 using KeepList = std::vector<std::string_view>;
 KeepList standardKeepList(std::string_view target);  // main, journal, transfer window, target
 KeepList freshKeepList();                            // main, journal, transfer window
+KeepList mainAndJournalKeepList();                   // main, journal
 
 // The main window: the frame of every tool screen, with the menu tree, the
 // side bar of seven tool items, and the shutdown of the program.
@@ -28,7 +29,9 @@ class frmZLTMain : public ui::Form {
     void MDIForm_Load();
     void MDIForm_QueryUnload();
     void MDIForm_Unload();
-    // Keeps the side bar along the left edge, as high as the client area.
+    // Keeps the side bar along the left edge, as high as the client area;
+    // while the intake screen is open in mode "FR" keeps the window at its
+    // minimum size and lays that screen out.
     void MDIForm_Resize();
     void mnuExit_Click();
     void PVOutlookBar1_ItemClick(int item);
@@ -39,6 +42,9 @@ class frmZLTMain : public ui::Form {
     // How many times "Meal Plan" was chosen with no profile since the
     // message was last shown.
     int mealPlanNoProfileCount() const { return mealPlanNoProfileCount_; }
+
+    // Enables the side bar's items whose targets are registered.
+    void enableSideBarItems();
 
   private:
     void buildSideBar();

@@ -5,9 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/data_backup.h"
+#include "mainwindow/delete_commands.h"
 #include "mainwindow/frm_zlt_main.h"
+#include "mainwindow/later_log.h"
+#include "mainwindow/main_routines.h"
+#include "mainwindow/profile_plan_commands.h"
+#include "mainwindow/tool_steps.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
+#include "platform/ui/whats_this.h"
 #include "shell/bas_ini_file.h"
 #include "shell/frm_get_profile.h"
 #include "shell/screen_openers.h"
@@ -17,11 +24,6 @@
 namespace tavora::mainwindow {
 
 namespace {
-
-struct ItemId {
-    std::string_view name;
-    int index = -1;
-};
 
 struct HelpTopicItem {
     ItemId item;
@@ -140,7 +142,7 @@ constexpr auto kScreenItems = std::to_array<ScreenItem>({
 // screen mode, pane flags, load and show, after-show step.
 enum class Keep { Standard, Fresh, MainAndJournal, WithoutJournal, WithoutTransferWindow };
 enum class OpenTest { None, Stop, Panes };
-enum class Pane { None, Observations, Goals, DietTips };
+using Pane = JournalPane;
 
 struct ToolItem {
     ItemId item;
@@ -291,15 +293,6 @@ std::map<std::string, std::function<void()>, std::less<>>& barLevelRedraws() {
     return table;
 }
 
-ui::MenuItem& itemOf(ui::Form& form, const ItemId& id) {
-    auto* item = form.menu(id.name, id.index);
-    if (item == nullptr) {
-        throw basic::Error(basic::err::ItemNotFound,
-                           "No menu item " + std::string(id.name) + " in the menu tree.");
-    }
-    return *item;
-}
-
 KeepList keepListOf(Keep keep, std::string_view target) {
     switch (keep) {
         case Keep::Standard:
@@ -307,7 +300,7 @@ KeepList keepListOf(Keep keep, std::string_view target) {
         case Keep::Fresh:
             return freshKeepList();
         case Keep::MainAndJournal:
-            return {"frmZLTMain", "frmDiary"};
+            return mainAndJournalKeepList();
         case Keep::WithoutJournal:
             return {"frmZLTMain", "frmProgress", target};
         case Keep::WithoutTransferWindow:
@@ -323,26 +316,6 @@ void showProfileGuard() {
         ui::Buttons::OK, ui::Icon::None, "Open a Personal Profile!");
 }
 
-void setPaneFlags(Pane pane) {
-    shell::gJournalPaneObservations = pane == Pane::Observations;
-    shell::gJournalPaneGoals = pane == Pane::Goals;
-}
-
-void bringPaneToFront(ui::Form& journal, Pane pane) {
-    const char* name = pane == Pane::Observations ? "pctProgress"
-                       : pane == Pane::Goals      ? "pctGoals"
-                                                  : "pctDietTips";
-    if (auto* panel = journal.control(name)) {
-        panel->zOrder();
-    }
-}
-
-void clickControl(ui::Form& form, std::string_view name, int index = -1) {
-    if (auto* control = form.control(name, index)) {
-        control->userClick();
-    }
-}
-
 void runToolItem(frmZLTMain& main, const ToolItem& tool) {
     if (tool.guard && shell::gUserID == 0) {
         showProfileGuard();
@@ -350,8 +323,8 @@ void runToolItem(frmZLTMain& main, const ToolItem& tool) {
     }
     if (tool.openTest != OpenTest::None && ui::forms().isLoaded(tool.screen)) {
         if (tool.openTest == OpenTest::Panes) {
-            setPaneFlags(tool.pane);
-            bringPaneToFront(*ui::forms().find(tool.screen), tool.pane);
+            setJournalPaneFlags(tool.pane);
+            bringJournalPaneToFront(*ui::forms().find(tool.screen), tool.pane);
         }
         return;
     }
@@ -360,20 +333,17 @@ void runToolItem(frmZLTMain& main, const ToolItem& tool) {
         shell::gScreenMode = std::string(tool.mode);
     }
     if (tool.pane != Pane::None) {
-        setPaneFlags(tool.pane);
+        setJournalPaneFlags(tool.pane);
     }
-    ui::Form* screen = shell::showScreenOrSayMissing(tool.screen);
-    if (screen == nullptr) {
-        return;
-    }
+    ui::Form* screen = &shell::screens().show(tool.screen);
     if (tool.pane != Pane::None) {
-        bringPaneToFront(*screen, tool.pane);
+        bringJournalPaneToFront(*screen, tool.pane);
     }
     if (tool.pantryList >= 0) {
-        clickControl(*screen, "cmdFoodOption", tool.pantryList);
+        clickScreenButton(*screen, "cmdFoodOption", tool.pantryList);
     }
     if (tool.newRecipe) {
-        clickControl(*screen, "cmdNewRecipe");
+        clickScreenButton(*screen, "cmdNewRecipe");
     }
     if (tool.printRecipesNotice) {
         ui::msgBox(
@@ -400,25 +370,44 @@ void setBarLevel(ui::Form& form, bool fourBars) {
     shell::basIniFile::writeKey("Bars", "Bars", fourBars ? "4" : "19");
 }
 
-std::string captionText(std::string_view caption) {
-    return ui::withoutAccessKeys(caption);
+// What each bound item needs, by item.
+std::map<std::pair<std::string, int>, Needs>& needsOfItems() {
+    static std::map<std::pair<std::string, int>, Needs> table;
+    return table;
 }
 
-void sayNotAvailable(const ui::MenuItem& item) {
-    ui::msgBox(
-        "\"" + captionText(item.caption()) + "\" is not available in this version of Tavora yet.",
-        ui::Buttons::OK, ui::Icon::Information, "Not Available Yet");
+bool met(const Needs& needs) {
+    for (auto screen : needs.screens) {
+        if (!shell::screens().has(screen)) {
+            return false;
+        }
+    }
+    if (needs.routines.empty()) {
+        return true;
+    }
+    bool any = false;
+    bool all = true;
+    for (auto routine : needs.routines) {
+        const bool has = mainRoutines().has(routine);
+        any = any || has;
+        all = all && has;
+    }
+    return needs.anyRoutine ? any : all;
 }
 
-void bindLeaf(ui::MenuItem& item) {
-    if (item.hasItems() || item.isSeparator()) {
+void disableLeaves(ui::MenuItem& item) {
+    if (item.hasItems()) {
         for (auto* child : item.items()) {
-            bindLeaf(*child);
+            disableLeaves(*child);
         }
         return;
     }
-    if (!item.onClick) {
-        item.onClick = [&item] { sayNotAvailable(item); };
+    if (item.isSeparator()) {
+        return;
+    }
+    const auto found = needsOfItems().find({item.name(), item.index()});
+    if (!item.onClick || (found != needsOfItems().end() && !met(found->second))) {
+        item.setEnabled(false);
     }
 }
 
@@ -428,75 +417,82 @@ void setBarLevelRedraw(std::string_view screenMode, std::function<void()> redraw
     barLevelRedraws()[std::string(screenMode)] = std::move(redraw);
 }
 
-void bindMenuCommands(ui::Form& form) {
-    auto& main = static_cast<frmZLTMain&>(form);
-    for (const auto& topic : kHelpTopics) {
-        itemOf(form, topic.item).onClick = [id = topic.contextId] {
-            shell::ContextIDs::subShowHelpContext(id);
-        };
+const char* const kLongProfileGuardText =
+    "You must first open a personal profile before you can use any of the Larkwell's "
+    "features.  To open a Personal Profile, go to the File menu and select either New "
+    "Personal Profile or Load/Open Personal Profile.  Select New if you have not yet "
+    "created your Personal Profile.  Select Load/Open if you already have a Personal "
+    "Profile.";
+
+ui::MenuItem& itemOf(ui::Form& form, const ItemId& id) {
+    auto* item = form.menu(id.name, id.index);
+    if (item == nullptr) {
+        throw basic::Error(basic::err::ItemNotFound,
+                           "No menu item " + std::string(id.name) + " in the menu tree.");
     }
-    itemOf(form, {"mnuContents"}).onClick = [] {
+    return *item;
+}
+
+void bindCommand(ui::Form& form, const ItemId& id, std::function<void()> command, Needs needs) {
+    itemOf(form, id).onClick = std::move(command);
+    needsOfItems()[{std::string(id.name), id.index}] = std::move(needs);
+}
+
+void bindMenuCommands(frmZLTMain& main) {
+    ui::Form& form = main;
+    for (const auto& topic : kHelpTopics) {
+        bindCommand(form, topic.item,
+                    [id = topic.contextId] { shell::ContextIDs::subShowHelpContext(id); });
+    }
+    bindCommand(form, {"mnuContents"}, [] {
         ui::host().showHelp({shell::gHelpFile.string(), ui::HelpCommand::Contents, 0});
-    };
-    itemOf(form, {"mnuSearch"}).onClick = [] {
+    });
+    bindCommand(form, {"mnuSearch"}, [] {
         ui::host().showHelp({shell::gHelpFile.string(), ui::HelpCommand::Search, 0});
-    };
+    });
+    bindCommand(form, {"mnuWhatsThisHelp"},
+                [] { ui::enterWhatsThisMode(shell::gHelpFile.string()); });
     for (const auto& document : kDocuments) {
-        itemOf(form, document.item).onClick = [document] {
+        bindCommand(form, document.item, [document] {
             shell::MessageBanner::subShowMessageBanner(
                 (shell::gProgramFolder / "Textfiles" / document.file).string(),
                 std::string(document.caption));
-        };
+        });
     }
     for (const auto& notice : kNotices) {
-        itemOf(form, notice.item).onClick = [notice] {
+        bindCommand(form, notice.item, [notice] {
             ui::msgBox(std::string(notice.text), ui::Buttons::OK, ui::Icon::None,
                        std::string(notice.title));
-        };
+        });
     }
     for (const auto& entry : kScreenItems) {
-        itemOf(form, entry.item).onClick = [entry] {
-            shell::showScreenOrSayMissing(entry.screen, entry.mode);
-        };
+        bindCommand(form, entry.item, [entry] { shell::screens().show(entry.screen, entry.mode); },
+                    {{entry.screen}});
     }
     for (const auto& tool : kToolItems) {
-        itemOf(form, tool.item).onClick = [&main, tool] { runToolItem(main, tool); };
+        bindCommand(form, tool.item, [&main, tool] { runToolItem(main, tool); }, {{tool.screen}});
     }
     for (auto name : {"mnuOpen", "mnuLoadPP"}) {
-        itemOf(form, {name}).onClick = [] { shell::frmGetProfile::showChooser(); };
+        bindCommand(form, {name}, [] { shell::frmGetProfile::showChooser(); });
     }
-    itemOf(form, {"mnuCompareFoods"}).onClick = [] {
-        shell::gScreenMode = "FC";
-        shell::showScreenOrSayMissing("frmFairCompare");
-    };
     auto& showIntro = itemOf(form, {"mnuShowIntro"});
-    showIntro.onClick = [&showIntro] { toggleStartupSetting(showIntro, "Intro", "ShowIntro"); };
+    bindCommand(form, {"mnuShowIntro"},
+                [&showIntro] { toggleStartupSetting(showIntro, "Intro", "ShowIntro"); });
     auto& showMiniTour = itemOf(form, {"mnuShowMiniTour"});
-    showMiniTour.onClick = [&showMiniTour] {
-        toggleStartupSetting(showMiniTour, "Mini", "ShowMiniDialog");
-    };
-    itemOf(form, {"mnuMacroNutrients"}).onClick = [&form] { setBarLevel(form, true); };
-    itemOf(form, {"mnuAllNutrients"}).onClick = [&form] { setBarLevel(form, false); };
-    itemOf(form, {"mnuExit"}).onClick = [&main] { main.mnuExit_Click(); };
-    for (auto* top : form.menus()) {
-        bindLeaf(*top);
-    }
+    bindCommand(form, {"mnuShowMiniTour"},
+                [&showMiniTour] { toggleStartupSetting(showMiniTour, "Mini", "ShowMiniDialog"); });
+    bindCommand(form, {"mnuMacroNutrients"}, [&form] { setBarLevel(form, true); });
+    bindCommand(form, {"mnuAllNutrients"}, [&form] { setBarLevel(form, false); });
+    bindCommand(form, {"mnuExit"}, [&main] { main.mnuExit_Click(); });
+    bindProfileAndPlanCommands(main);
+    bindDeleteCommands(main);
+    bindLaterLogCommands(form);
+    bindBackupCommand(form);
 }
 
-void disableItemsOfMissingScreens(ui::Form& form) {
-    const auto& openers = shell::screens();
-    for (const auto& entry : kScreenItems) {
-        if (!openers.has(entry.screen)) {
-            itemOf(form, entry.item).setEnabled(false);
-        }
-    }
-    for (const auto& tool : kToolItems) {
-        if (!openers.has(tool.screen)) {
-            itemOf(form, tool.item).setEnabled(false);
-        }
-    }
-    if (!openers.has("frmFairCompare")) {
-        itemOf(form, {"mnuCompareFoods"}).setEnabled(false);
+void disableItemsWithoutTargets(ui::Form& form) {
+    for (auto* top : form.menus()) {
+        disableLeaves(*top);
     }
 }
 

@@ -87,7 +87,7 @@ void subSetScreenMenus(ui::Form& mainWindow, ScreenMenus column) {
                 break;
         }
     }
-    disableItemsOfMissingScreens(mainWindow);
+    disableItemsWithoutTargets(mainWindow);
 }
 
 }  // namespace tavora::mainwindow

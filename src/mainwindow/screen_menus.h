@@ -22,8 +22,8 @@ enum class ScreenMenus {
 };
 
 // Applies one column of the menu table to the main window's items: only the
-// items whose cell says on, off, shown or hidden change.  Items that open a
-// screen this build lacks stay disabled.
+// items whose cell says on, off, shown or hidden change.  Items that cannot
+// work in this build stay disabled.
 void subSetScreenMenus(ui::Form& mainWindow, ScreenMenus column);
 
 }  // namespace tavora::mainwindow

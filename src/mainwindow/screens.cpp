@@ -1,6 +1,7 @@
 #include "mainwindow/screens.h"
 
 #include "mainwindow/frm_zlt_main.h"
+#include "mainwindow/navigator.h"
 #include "platform/ui/forms.h"
 #include "shell/frm_about.h"
 #include "shell/frm_alarms.h"
@@ -11,6 +12,24 @@
 
 namespace tavora::mainwindow {
 
+namespace {
+
+template <class Screen>
+void addScreen(shell::ScreenOpeners& openers, const char* name) {
+    openers.add(name, []() -> ui::Form& { return ui::forms().get<Screen>(); });
+}
+
+void addNavigators(shell::ScreenOpeners& openers) {
+    addScreen<frmIntakeTrackerNavigator>(openers, "frmIntakeTrackerNavigator");
+    addScreen<frmRecipeTrackerNavigator>(openers, "frmRecipeTrackerNavigator");
+    addScreen<frmExerciseTrackerNavigator>(openers, "frmExerciseTrackerNavigator");
+    addScreen<frmMedicalTrackerNavigator>(openers, "frmMedicalTrackerNavigator");
+    addScreen<frmProgressTrackerNavigator>(openers, "frmProgressTrackerNavigator");
+    addScreen<frmPersonalProfileNavigator>(openers, "frmPersonalProfileNavigator");
+}
+
+}  // namespace
+
 void addScreens(shell::ScreenOpeners& openers) {
     openers.add("frmZLTMain", []() -> ui::Form& { return ui::forms().get<frmZLTMain>(); });
     openers.add("frmGetProfile",
@@ -20,6 +39,7 @@ void addScreens(shell::ScreenOpeners& openers) {
     openers.add("frmAbout", []() -> ui::Form& { return ui::forms().get<shell::frmAbout>(); });
     openers.add("frmMiniTour", []() -> ui::Form& { return ui::forms().get<shell::frmMiniTour>(); });
     openers.add("frmAlarms", []() -> ui::Form& { return ui::forms().get<shell::frmAlarms>(); });
+    addNavigators(openers);
 }
 
 }  // namespace tavora::mainwindow

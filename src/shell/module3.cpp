@@ -67,7 +67,8 @@ void subLoadProfile2() {
     step([] { gWeightGoal = basic::cInt(gUserProfile2Rs.value().field("WeightGoal").toDouble()); });
     step([] { gTargetBF = basic::cInt(gUserProfile2Rs.value().field("TargetBF").toDouble()); });
     if (gMainForm != nullptr) {
-        if (auto* item = gMainForm->menu("mnuPrintProfile")) {
+        // An item whose command is not part of this build stays disabled.
+        if (auto* item = gMainForm->menu("mnuPrintProfile"); item != nullptr && item->onClick) {
             item->setEnabled(true);
         }
     }

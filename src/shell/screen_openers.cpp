@@ -1,5 +1,7 @@
 #include "shell/screen_openers.h"
 
+#include <map>
+
 #include "platform/ui/host.h"
 
 namespace tavora::shell {
@@ -10,8 +12,18 @@ constexpr int kScreenNotFound = basic::err::FormNotFound;
 }  // namespace
 
 std::string notAvailableText(std::string_view screenName) {
-    return "The screen " + std::string(screenName) +
-           " is not available in this version of Tavora yet.";
+    // What the user knows the screens by.
+    static const std::map<std::string_view, std::string_view> kTitles{
+        {"frmNewProfile", "new-profile wizard"},
+        {"frmMiniTour", "welcome screen"},
+        {"frmDeletePassword", "password removal"},
+        {"frmIntakeTrackerNavigator", "Intake Tracker Navigator"},
+        {"frmPersonalProfileNavigator", "Personal Profile Navigator"},
+    };
+    const auto found = kTitles.find(screenName);
+    const std::string subject =
+        found != kTitles.end() ? "The " + std::string(found->second) : std::string("This screen");
+    return subject + " is not available in this version of Tavora yet.";
 }
 
 ScreenNotAvailable::ScreenNotAvailable(std::string screenName)

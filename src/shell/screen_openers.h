@@ -47,7 +47,8 @@ class ScreenOpeners {
 // The table of the running program (or test).
 ScreenOpeners& screens();
 
-// "The screen <name> is not available in this version of Tavora yet."
+// "The <what the user calls the screen> is not available in this version of
+// Tavora yet." (never the screen's internal name).
 std::string notAvailableText(std::string_view screenName);
 
 // Shows a screen from a command: a screen that is not there yet gives the

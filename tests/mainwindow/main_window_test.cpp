@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <set>
+
+#include "main_window_fixture.h"
 #include "mainwindow/frm_zlt_main.h"
 #include "mainwindow/main_menu_commands.h"
+#include "mainwindow/navigator.h"
 #include "mainwindow/screen_menus.h"
 #include "mainwindow/screens.h"
 #include "platform/db/database.h"
@@ -10,63 +16,18 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/testing/scripted_host.h"
+#include "platform/sys/help.h"
+#include "platform/ui/whats_this.h"
 #include "shell/bas_ini_file.h"
 #include "shell/bas_main.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
-#include "support/stand_in_screens.h"
-#include "support/startup_folders.h"
 
 namespace tavora {
 namespace {
 
 using mainwindow::frmZLTMain;
 using shell::basMain::StartupOutcome;
-
-// The journal window as far as the shutdown uses it: its save button.
-class JournalStandIn : public ui::Form {
-  public:
-    JournalStandIn() : Form("frmDiary", ui::FormKind::TopLevel) {
-        cmdSave.onClick = [this] { ++saves; };
-    }
-    ui::CommandButton& cmdSave = add<ui::CommandButton>("cmdSave");
-    int saves = 0;
-};
-
-const char* const kSansFont = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
-
-class MainWindowTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        testsupport::resetProgramState();
-        mainwindow::kSplashPauseMilliseconds = 0;
-        mainwindow::addScreens(shell::screens());
-        standIns.add({"frmIntakeTrackerNavigator", "frmPersonalProfileNavigator",
-                      "frmExerciseTrackerNavigator"});
-        for (auto file : {"ZLTQLN.TTF", "ZLTQLH.TTF", "ZLTQLW.TTF"}) {
-            std::filesystem::copy_file(kSansFont, data.programFolder / "fonts" / file);
-        }
-    }
-    void TearDown() override { testsupport::resetProgramState(); }
-
-    frmZLTMain& startSignedOut() {
-        data.addProfile("Ann", "Smith");
-        data.writeIniForProfile("0");
-        EXPECT_EQ(shell::basMain::Main(data.folders()).outcome, StartupOutcome::Running);
-        return *ui::forms().find<frmZLTMain>();
-    }
-    frmZLTMain& startSignedIn() {
-        const auto id = data.addProfile("Ann", "Smith");
-        data.addProfileRow(id, "2026-01-01", 2000, 150, 120, 140, 20);
-        data.writeIniForProfile(std::to_string(id));
-        EXPECT_EQ(shell::basMain::Main(data.folders()).outcome, StartupOutcome::Running);
-        return *ui::forms().find<frmZLTMain>();
-    }
-
-    ui::testing::ScriptedHost host;
-    testsupport::StartupFolders data;
-    testsupport::StandInScreens standIns;
-};
 
 TEST_F(MainWindowTest, LoadsWithItsSideBarAndStartMenuState) {
     auto& main = startSignedOut();
@@ -86,7 +47,7 @@ TEST_F(MainWindowTest, LoadsWithItsSideBarAndStartMenuState) {
         EXPECT_FALSE(main.menu(name)->enabled()) << name;
     }
     EXPECT_FALSE(main.menu("mnuRecordByNumber", 1)->enabled());
-    EXPECT_TRUE(main.menu("mnuPrintProfile")->enabled());
+    EXPECT_FALSE(main.menu("mnuPrintProfile")->enabled()) << "its print command is not there";
     EXPECT_TRUE(main.menu("mnuReports")->visible());
     EXPECT_FALSE(main.menu("mnuDeleteSelectedFood", 0)->visible());
     EXPECT_FALSE(main.menu("mnuShowIntro")->visible());
@@ -116,7 +77,7 @@ TEST_F(MainWindowTest, SideBarIsHiddenOnTheSmallestScreens) {
 
 TEST_F(MainWindowTest, MenuItemsOfMissingScreensAreDisabled) {
     auto& main = startSignedIn();
-    EXPECT_FALSE(main.menu("mnuRecordViewIntake")->enabled()) << "frmFood is not there";
+    EXPECT_FALSE(main.menu("mnuRecordExercises")->enabled()) << "frmExercise2 is not there";
     EXPECT_FALSE(main.menu("mnuNew")->enabled()) << "frmNewProfile is not there";
     EXPECT_TRUE(main.menu("mnuRecordYourIntake")->enabled());
     EXPECT_TRUE(main.menu("mnuOpen")->enabled());
@@ -270,6 +231,12 @@ TEST_F(MainWindowTest, ScreenColumnsOfTheMenuTableFollowTheOrderScreensLoad) {
     using mainwindow::ScreenMenus;
     using mainwindow::subSetScreenMenus;
     auto& main = startSignedOut();
+    // Commands standing in for the print commands and Advanced Food Find,
+    // which later parts bring.
+    for (auto name : {"mnuAdvancedFind", "mnuPrintRecipe", "mnuPrintMP", "mnuPrintFairCompareBars",
+                      "mnuMedicalStatistics", "mnuPrintSetup", "mnuDeleteSelectedFoodItem"}) {
+        mainwindow::bindCommand(main, {name}, [] {});
+    }
     auto enabled = [&main](const char* name) { return main.menu(name)->enabled(); };
     ASSERT_FALSE(enabled("mnuAdvancedFind"));
 
@@ -334,10 +301,129 @@ TEST_F(MainWindowTest, LoadGoesOnPastADatabaseThatWillNotOpen) {
     EXPECT_FALSE(main.menu("mnuAdvancedFind")->enabled()) << "the start state is still set";
 }
 
-TEST_F(MainWindowTest, CommandOfAPartNotBuiltYetSaysSo) {
+// Every item of the menu tree with only the program's own screens: an item
+// that cannot work is disabled; an enabled one does its work (the boxes it
+// shows are the ones below) and never answers "not available".
+TEST_F(MainWindowTest, EveryMenuItemIsDisabledOrWorks) {
+    shell::screens().clear();
+    mainwindow::addScreens(shell::screens());
+    auto& main = startSignedIn();
+    const std::map<std::string, std::function<void()>> shows{
+        {"mnuNutritionFactsLabel",
+         [this] {
+             host.expectMessage(
+                 "You can print a nutrition facts label of any new food by going into the "
+                 "pantry, selecting 'New Foods', selecting the new food you would like to print "
+                 "a nutrition facts label for, clicking on the 'Edit New Food' button at the top "
+                 "of the form, then clicking 'Print Label' on the New Foods form.");
+         }},
+        {"mnuSummaryReports",
+         [this] {
+             host.expectMessage(
+                 "There are many types of summary reports in the Larkwell.  To use a Nutrition, "
+                 "Exercise, Medical, Profile or Graphic summary report, go to the File menu and "
+                 "select the Print/Reports option.");
+         }},
+        {"mnuBackupDataFiles",
+         [this] {
+             host.expectMessage("Are you sure you want to backup your personal data files?",
+                                ui::Answer::No);
+         }},
+        {"mnuPrintALaterLog", [this] { host.expectInput(std::nullopt); }},
+        {"mnuPrintLaterLog", [this] { host.expectInput(std::nullopt); }},
+    };
+    std::vector<ui::MenuItem*> leaves;
+    std::function<void(ui::MenuItem&)> collect = [&](ui::MenuItem& item) {
+        if (item.hasItems()) {
+            for (auto* child : item.items()) {
+                collect(*child);
+            }
+        } else if (!item.isSeparator()) {
+            leaves.push_back(&item);
+        }
+    };
+    for (auto* top : main.menus()) {
+        collect(*top);
+    }
+    std::set<std::string> worked;
+    for (auto* item : leaves) {
+        if (!item->enabled() || item->name() == "mnuExit") {
+            continue;
+        }
+        SCOPED_TRACE(item->name());
+        for (auto* parent = item->parent(); parent != nullptr; parent = parent->parent()) {
+            parent->setEnabled(true);
+        }
+        EXPECT_TRUE(item->onClick) << "an enabled item has a command";
+        if (const auto found = shows.find(item->name()); found != shows.end()) {
+            found->second();
+        }
+        EXPECT_TRUE(item->userClick());
+        host.verify();
+        ui::leaveWhatsThisMode();
+        worked.insert(item->name());
+    }
+    for (const auto& message : host.messages()) {
+        EXPECT_EQ(message.box.text.find("not available"), std::string::npos) << message.box.text;
+    }
+    // Every topic the items open is in the help file the build assembles.
+    const auto help = sys::HelpFile::load(std::filesystem::path(TAVORA_BINARY_DIR) / "bin" /
+                                          "help" / "Larkwell.hlp");
+    std::set<int> topics;
+    for (const auto& request : host.helpRequests()) {
+        if (request.command == ui::HelpCommand::Context) {
+            topics.insert(request.contextId);
+            EXPECT_NE(help.topic(request.contextId), nullptr) << request.contextId;
+        }
+    }
+    EXPECT_EQ(topics.size(), 36u) << "every help item of the menus was chosen";
+    for (auto name : {"mnuPrintALaterLog", "mnuBackupDataFiles", "mnuWhatsThisHelp",
+                      "mnuGoToRecipes", "mnuContents", "mnuStartGI"}) {
+        EXPECT_TRUE(worked.count(name)) << name << " works without any tool";
+    }
+    for (auto name :
+         {"mnuAbout", "mnuDeleteSelectedFoodItem", "mnuDeleteThisFood", "mnuPrintProfile",
+          "mnuAdvancedFind", "mnuAddMealPlan", "mnuSignUp", "mnuRecordViewIntake", "mnuDeletePP"}) {
+        EXPECT_FALSE(worked.count(name)) << name << " needs a part not built yet";
+    }
+    EXPECT_FALSE(main.PVOutlookBar1.userItemClick(0, 3)) << "Meal Plan needs the intake screen";
+    for (int item : {0, 1, 2, 4, 5, 6}) {
+        EXPECT_TRUE(main.PVOutlookBar1.userItemClick(0, item)) << item;
+    }
+}
+
+TEST_F(MainWindowTest, GlycemicHelpItemsStandInTheViewMenuItself) {
     auto& main = startSignedOut();
-    host.expectMessage("\"Backup Data Files\" is not available in this version of Tavora yet.");
-    host.chooseMenu(*main.menu("mnuBackupDataFiles"));
+    for (auto name :
+         {"mnuStartGI", "mnuAboutGI", "mnuLowGlycemicMealPlans", "mnuLowGlycemicRecipes",
+          "mnuBenefitsGI", "mnuGISugars", "mnuAlcoholDietingSuccess"}) {
+        EXPECT_EQ(main.menu(name)->parent()->name(), "mnuView") << name;
+    }
+    std::vector<std::string> quorlin;
+    for (auto* item : main.menu("mnuQuorlinInfo")->items()) {
+        quorlin.push_back(item->name());
+    }
+    EXPECT_EQ(quorlin,
+              (std::vector<std::string>{"mnuShowBarKey", "mnu4BarQuorlin", "mnu19BarQuorlin",
+                                        "mnuGraphPowerQuorlin", "mnuQuorlinExchange",
+                                        "mnuQuorlinDietTips", "mnuQuorlinProfessionals"}));
+}
+
+TEST_F(MainWindowTest, WhatsThisOpensTheTopicOfTheControlClickedInstead) {
+    shell::screens().clear();
+    mainwindow::addScreens(shell::screens());
+    auto& main = startSignedIn();
+    auto* navigator =
+        dynamic_cast<mainwindow::Navigator*>(ui::forms().find("frmIntakeTrackerNavigator"));
+    ASSERT_NE(navigator, nullptr);
+    host.chooseMenu(*main.menu("mnuWhatsThisHelp"));
+    EXPECT_TRUE(ui::inWhatsThisMode());
+    host.click(navigator->lblIntakeOption[4]);
+    ASSERT_EQ(host.helpRequests().size(), 1u);
+    EXPECT_EQ(host.helpRequests()[0].contextId, 2501);
+    EXPECT_FALSE(ui::inWhatsThisMode()) << "one click ends the mode";
+    host.click(navigator->lblIntakeOption[4]);
+    EXPECT_EQ(host.helpRequests().size(), 2u) << "the tile works again";
 }
 
 }  // namespace

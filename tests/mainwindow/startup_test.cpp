@@ -73,7 +73,7 @@ TEST_F(StartupTest, FirstRunWithoutTheWizardStopsThereAndSaysWhatIsMissing) {
     mainwindow::addScreens(shell::screens());
     data.writeIni("[Popup]\nProfPopup=7\n[Intro]\nShowIntro=true\n");
     host.expectMessage(
-        "The screen frmNewProfile is not available in this version of Tavora yet.  Start-up "
+        "The new-profile wizard is not available in this version of Tavora yet.  Start-up "
         "stops here.");
 
     const auto result = start();
@@ -125,7 +125,8 @@ TEST_F(StartupTest, DefaultProfileWithoutPasswordIsLoadedAtOnce) {
     EXPECT_EQ(shell::gWeight.toDouble(), 150);
     EXPECT_EQ(shell::gWeightGoal, 140);
     EXPECT_EQ(shell::gTargetBF, 22) << "halves round to the even neighbour";
-    EXPECT_TRUE(mainWindow().menu("mnuPrintProfile")->enabled());
+    EXPECT_FALSE(mainWindow().menu("mnuPrintProfile")->enabled())
+        << "loading a profile enables the report only where its command is built";
     EXPECT_TRUE(standIns.shown("frmIntakeTrackerNavigator"));
     EXPECT_EQ(shell::gScreenMode, "FR");
 }

@@ -38,7 +38,9 @@ class SignInTest : public ::testing::Test {
         gIniPath = data.iniPath();
         gFoodDbPath = data.foodPath();
         gProfilesDb = basRec::openLinkedDatabase(data.profilesPath());
-        mainForm.addMenu("mnuPrintProfile", "Personal Profile Settings").setEnabled(false);
+        auto& printProfile = mainForm.addMenu("mnuPrintProfile", "Personal Profile Settings");
+        printProfile.setEnabled(false);
+        printProfile.onClick = [] {};  // the report's command
         mainForm.addMenu("mnuShowMiniTour", "Show Mini Tour at startup");
         mainForm.load();
         gMainForm = &mainForm;
@@ -63,7 +65,7 @@ class SignInTest : public ::testing::Test {
     }
     void signInAnn() {
         host.expectMessage(
-            "The screen frmIntakeTrackerNavigator is not available in this "
+            "The Intake Tracker Navigator is not available in this "
             "version of Tavora yet.");
         auto& chooser = openChooser();
         choose(chooser, "Ann Smith");
@@ -121,7 +123,7 @@ TEST_F(SignInTest, RightPasswordLoadsTheProfile) {
     auto& chooser = openChooser();
     choose(chooser, "Bo Lee");
     host.expectMessage(
-        "The screen frmIntakeTrackerNavigator is not available in this version of Tavora yet.");
+        "The Intake Tracker Navigator is not available in this version of Tavora yet.");
     host.expectModal("frmGetPassword", [this](ui::Form& form) {
         auto& prompt = static_cast<frmGetPassword&>(form);
         host.type(prompt.txtPassword, "Pw'1");
@@ -163,7 +165,7 @@ TEST_F(SignInTest, EqualNewPasswordsSetTheDefaultAndAHashedPassword) {
     host.type(chooser.txtConfirmPassword, "it's me");
     host.expectMessage(kWarning);
     host.expectMessage(
-        "The screen frmIntakeTrackerNavigator is not available in this version of Tavora yet.");
+        "The Intake Tracker Navigator is not available in this version of Tavora yet.");
     host.click(chooser.cmdLoad);
 
     EXPECT_EQ(gUserID, ann);
@@ -184,7 +186,7 @@ TEST_F(SignInTest, HiddenPasswordOptionDoesNotAct) {
     host.click(chooser.chkMakeDefaultProfile);  // unchecked again: the option hides
     EXPECT_FALSE(chooser.chkPromptPassword.visible());
     host.expectMessage(
-        "The screen frmIntakeTrackerNavigator is not available in this version of Tavora yet.");
+        "The Intake Tracker Navigator is not available in this version of Tavora yet.");
     host.click(chooser.cmdLoad);
 
     EXPECT_EQ(gUserID, ann);
@@ -202,14 +204,14 @@ TEST_F(SignInTest, CancelKeepsACurrentProfile) {
 TEST_F(SignInTest, CancelWithNoProfileOpensTheProfilesNavigator) {
     auto& chooser = openChooser();
     host.expectMessage(
-        "The screen frmPersonalProfileNavigator is not available in this version of Tavora yet.");
+        "The Personal Profile Navigator is not available in this version of Tavora yet.");
     host.click(chooser.cmdCancel);
     EXPECT_EQ(gUserID, 0);
 }
 
 TEST_F(SignInTest, NoProfileAtAllOpensTheWizardInsteadOfTheChooser) {
     gProfilesDb.execute("DELETE FROM Users");
-    host.expectMessage("The screen frmNewProfile is not available in this version of Tavora yet.");
+    host.expectMessage("The new-profile wizard is not available in this version of Tavora yet.");
     frmGetProfile::showChooser();
     auto* chooser = ui::forms().find<frmGetProfile>();
     ASSERT_NE(chooser, nullptr);
@@ -236,7 +238,7 @@ TEST_F(SignInTest, UnreadableProfileListIsReportedByTheListRoutine) {
     ASSERT_NE(engineNumber, 0);
     const std::string report = "Error # " + std::to_string(engineNumber) + " " + engineText;
     host.expectMessage(report);
-    host.expectMessage("The screen frmNewProfile is not available in this version of Tavora yet.");
+    host.expectMessage("The new-profile wizard is not available in this version of Tavora yet.");
     frmGetProfile::showChooser();
 
     ASSERT_FALSE(host.messages().empty());

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Draws the splash picture, the side-bar pictures of the main window and the
-silhouettes of the profile screens' measurements page.
+tile icons of the navigators and the silhouettes of the profile screens' measurements
+page.
 
 Writes plain PNG (and, for the silhouettes, BMP) files with the standard
 library only; the same run always
@@ -252,13 +253,143 @@ SIDE_BAR = [
 ]
 
 
+# --- navigator tiles: the side bar's pictures with a small sign, and a few
+# pictures of their own, all 32 by 32 on white.
+
+def badge_plus(p):
+    p.disc(25, 25, 6, GREEN)
+    p.box(22, 24, 28, 26, WHITE)
+    p.box(24, 22, 26, 28, WHITE)
+
+
+def badge_pencil(p):
+    p.line(18, 29, 29, 18, ORANGE, 3)
+    p.box(16, 28, 18, 30, INK)
+
+
+def badge_cross(p):
+    p.disc(25, 25, 6, RED)
+    p.line(22, 22, 28, 28, WHITE, 2)
+    p.line(28, 22, 22, 28, WHITE, 2)
+
+
+def badge_graph(p):
+    p.box(17, 17, 30, 30, WHITE)
+    p.line(17, 30, 30, 30, INK)
+    p.line(17, 17, 17, 30, INK)
+    p.line(18, 28, 22, 23, RED, 2)
+    p.line(22, 23, 25, 26, RED, 2)
+    p.line(25, 26, 30, 19, RED, 2)
+
+
+def badge_printer(p):
+    p.box(16, 22, 31, 29, INK)
+    p.box(19, 17, 28, 22, WHITE)
+    p.line(19, 17, 28, 17, INK)
+    p.line(19, 17, 19, 22, INK)
+    p.line(28, 17, 28, 22, INK)
+    p.box(19, 26, 28, 31, WHITE)
+    p.line(19, 31, 28, 31, INK)
+
+
+def badge_arrow(p):
+    p.line(17, 25, 29, 25, GREEN, 3)
+    p.line(24, 20, 29, 25, GREEN, 3)
+    p.line(24, 30, 29, 25, GREEN, 3)
+
+
+def with_badge(base, badge):
+    def draw(p):
+        base(p)
+        badge(p)
+    return draw
+
+
+def icon_help(p):
+    p.disc(16, 16, 14, ACCENT)
+    # A question mark: hook, stem and dot.
+    p.ring(16, 11, 6, 2, WHITE)
+    p.box(10, 11, 13, 16, ACCENT)
+    p.box(15, 15, 17, 20, WHITE)
+    p.box(15, 23, 17, 25, WHITE)
+
+
+def icon_compare(p):
+    for i, height in enumerate((18, 12)):
+        left = 5 + i * 12
+        p.box(left, 28 - height, left + 8, 28, (GREEN, ORANGE)[i])
+    p.line(3, 29, 28, 29, INK, 2)
+
+
+def icon_summary(p):
+    p.box(6, 3, 25, 29, INK)
+    p.box(8, 5, 23, 27, WHITE)
+    for y in (9, 13, 17, 21):
+        p.line(10, y, 21, y, GREY)
+    p.box(10, 23, 14, 25, GREEN)
+
+
+def icon_journal(p):
+    p.box(7, 3, 26, 29, ORANGE)
+    p.box(10, 5, 24, 27, WHITE)
+    for y in (10, 15, 20):
+        p.line(12, y, 22, y, GREY)
+    badge_pencil(p)
+
+
+def icon_goals(p):
+    p.ring(16, 16, 13, 3, RED)
+    p.ring(16, 16, 8, 3, RED)
+    p.disc(16, 16, 3, RED)
+
+
+def icon_observations(p):
+    p.ring(13, 13, 9, 3, INK)
+    p.line(19, 19, 28, 28, INK, 4)
+
+
+def icon_diet_analysis(p):
+    icon_intake(p)
+    p.disc(25, 25, 6, GREEN)
+    p.line(21, 25, 24, 28, WHITE, 2)
+    p.line(24, 28, 29, 21, WHITE, 2)
+
+
+NAVIGATOR = [
+    ("NavRecordIntake.png", with_badge(icon_intake, badge_pencil)),
+    ("NavPlanMeal.png", icon_meal_plan),
+    ("NavCompareFoods.png", icon_compare),
+    ("NavGraphIntake.png", with_badge(icon_intake, badge_graph)),
+    ("NavHelp.png", icon_help),
+    ("NavNewRecipe.png", with_badge(icon_recipe, badge_plus)),
+    ("NavEditRecipe.png", with_badge(icon_recipe, badge_pencil)),
+    ("NavPrintRecipe.png", with_badge(icon_recipe, badge_printer)),
+    ("NavRecordExercise.png", with_badge(icon_exercise, badge_pencil)),
+    ("NavPrintExercise.png", with_badge(icon_exercise, badge_printer)),
+    ("NavEnterMedical.png", with_badge(icon_medical, badge_plus)),
+    ("NavEditMedical.png", with_badge(icon_medical, badge_pencil)),
+    ("NavGraphMedical.png", with_badge(icon_medical, badge_graph)),
+    ("NavObservations.png", icon_observations),
+    ("NavGoals.png", icon_goals),
+    ("NavDietAnalysis.png", icon_diet_analysis),
+    ("NavGraphResults.png", icon_progress),
+    ("NavSummaryReports.png", icon_summary),
+    ("NavJournal.png", icon_journal),
+    ("NavViewEntries.png", with_badge(icon_summary, badge_arrow)),
+    ("NavLoadProfile.png", with_badge(icon_profiles, badge_arrow)),
+    ("NavEditProfile.png", with_badge(icon_profiles, badge_pencil)),
+    ("NavNewProfile.png", with_badge(icon_profiles, badge_plus)),
+    ("NavDeleteProfile.png", with_badge(icon_profiles, badge_cross)),
+]
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_graphics.py <output folder>")
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     pictures = [("Splash.png", splash())]
-    for name, draw in SIDE_BAR:
+    for name, draw in SIDE_BAR + NAVIGATOR:
         icon = Picture(32, 32, WHITE)
         draw(icon)
         pictures.append((name, icon))

@@ -55,21 +55,25 @@ std::vector<std::string> integrityProblems(Database& db) {
 }
 
 void repairAndCompact(const std::filesystem::path& path) {
+    copyChecked(path, path);
+}
+
+void copyChecked(const std::filesystem::path& source, const std::filesystem::path& target) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        throw basic::Error(err::CannotOpenFile, "Could not find file '" + path.string() + "'");
-    const auto copy = temporaryCopyPath(path);
+    if (!std::filesystem::is_regular_file(source, error))
+        throw basic::Error(err::CannotOpenFile, "Could not find file '" + source.string() + "'");
+    const auto copy = temporaryCopyPath(target);
     std::filesystem::remove(copy, error);
     try {
-        compactInto(path, copy);
+        compactInto(source, copy);
         detail::noteWrite("replacement of the original");
-        std::filesystem::rename(copy, path);
+        std::filesystem::rename(copy, target);
     } catch (const basic::Error&) {
         std::filesystem::remove(copy, error);
         throw;
     } catch (const std::exception& failure) {
         std::filesystem::remove(copy, error);
-        throw basic::Error(err::CannotWrite, "Could not replace '" + path.string() +
+        throw basic::Error(err::CannotWrite, "Could not replace '" + target.string() +
                                                  "' by its compacted copy: " + failure.what());
     }
 }

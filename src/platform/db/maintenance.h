@@ -20,4 +20,10 @@ std::vector<std::string> integrityProblems(Database& db);
 // 3051 when the copy or the replacement cannot be written).
 void repairAndCompact(const std::filesystem::path& path);
 
+// Copies the database at `source` compacted to `target` the same way: one
+// consistent snapshot even while the source is open elsewhere, written to a
+// temporary file beside the target, checked, then renamed over the target.
+// A target that exists is untouched on any failure (errors as above).
+void copyChecked(const std::filesystem::path& source, const std::filesystem::path& target);
+
 }  // namespace tavora::db

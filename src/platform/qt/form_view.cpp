@@ -101,15 +101,23 @@ void FormView::retire() {
 }
 
 void FormView::show(bool modal) {
-    ApplyingScope scope(applying_);
-    if (modal) {
-        window_->setWindowModality(Qt::ApplicationModal);
+    {
+        ApplyingScope scope(applying_);
+        if (modal) {
+            window_->setWindowModality(Qt::ApplicationModal);
+        }
+        applyWindowState();
+        window_->show();
+        window_->raise();
+        if (!form_.topMost()) {
+            window_->activateWindow();
+        }
     }
-    applyWindowState();
-    window_->show();
-    window_->raise();
-    if (!form_.topMost()) {
-        window_->activateWindow();
+    // A maximised child window takes the size of the main window's area,
+    // which its form learns only from here.
+    if (form_.windowState() == ui::WindowState::Maximized &&
+        qobject_cast<QMdiSubWindow*>(window_.data()) != nullptr && window_->isVisible()) {
+        reportGeometry();
     }
 }
 

@@ -1,8 +1,10 @@
 // Views of tab strips and the side bar.
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QTabBar>
 #include <QToolBox>
+#include <algorithm>
 
 #include "platform/qt/control_views.h"
 #include "platform/qt/convert.h"
@@ -94,14 +96,29 @@ class SideBarView : public ControlView {
             list->setWrapping(false);
             list->setIconSize(QSize(32, 32));
             list->setSpacing(6);
-            list->setPalette(widget()->palette());
-            for (const auto& item : groups[static_cast<std::size_t>(g)].items) {
+            QPalette palette = widget()->palette();
+            palette.setColor(QPalette::Disabled, QPalette::Text, QColor(150, 150, 150));
+            list->setPalette(palette);
+            // Every entry is as wide as the widest caption, so the pictures
+            // stand centred in one column.
+            const auto& items = groups[static_cast<std::size_t>(g)].items;
+            const QFontMetrics metrics(list->font());
+            int cellWidth = 32;
+            for (const auto& item : items) {
+                cellWidth = std::max(cellWidth, metrics.horizontalAdvance(toQString(item.caption)));
+            }
+            const QSize cell(cellWidth + 12, 32 + metrics.height() + 12);
+            for (const auto& item : items) {
                 QIcon icon;
                 if (images != nullptr && item.image >= 0 && item.image < images->count()) {
                     icon = QIcon(toQString(images->picture(item.image).path));
                 }
                 auto* entry = new QListWidgetItem(icon, toQString(item.caption), list);
                 entry->setTextAlignment(Qt::AlignHCenter);
+                entry->setSizeHint(cell);
+                if (!item.enabled) {
+                    entry->setFlags(entry->flags() & ~Qt::ItemIsEnabled);
+                }
             }
             QObject::connect(list, &QListWidget::itemClicked, this,
                              [this, g, list](QListWidgetItem* it) {

@@ -5,7 +5,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +20,7 @@
 #include "platform/qt/message_banner.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/whats_this.h"
 
 namespace tavora::qt {
 
@@ -242,6 +245,92 @@ void QtHost::showHelp(const ui::HelpRequest& request) {
 void QtHost::showRichText(const std::string& path, const std::string& title) {
     MessageBanner banner(path, title, renderer_.dialogParent());
     runDialog(banner);
+}
+
+namespace {
+
+// In What's This mode the next click on a control opens its topic instead
+// of reaching it; a click elsewhere, or Esc, ends the mode and a click on a
+// menu goes on to the menu.  The release of the ending click is swallowed
+// too; then the filter goes.
+class WhatsThisFilter : public QObject {
+  public:
+    explicit WhatsThisFilter(Renderer& renderer) : renderer_(renderer) {
+        qApp->installEventFilter(this);
+    }
+
+    // The mode ended: go now, or after the release of the click that ended it.
+    void finish() {
+        active_ = false;
+        if (!awaitingRelease_) {
+            remove();
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!active_) {
+            if (awaitingRelease_ && event->type() == QEvent::MouseButtonRelease) {
+                awaitingRelease_ = false;
+                remove();
+                return true;
+            }
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick: {
+                if (widget == nullptr) {
+                    return false;
+                }
+                if (qobject_cast<QMenuBar*>(widget) != nullptr ||
+                    qobject_cast<QMenu*>(widget) != nullptr) {
+                    ui::leaveWhatsThisMode();
+                    return false;
+                }
+                awaitingRelease_ = true;
+                ui::Control* control = renderer_.controlAt(widget);
+                renderer_.userInput([control] {
+                    if (control == nullptr || !ui::takeWhatsThisClick(*control)) {
+                        ui::leaveWhatsThisMode();
+                    }
+                });
+                return true;
+            }
+            case QEvent::KeyPress:
+                if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                    ui::leaveWhatsThisMode();
+                    return true;
+                }
+                return false;
+            default:
+                return false;
+        }
+    }
+
+  private:
+    void remove() {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+    Renderer& renderer_;
+    bool active_ = true;
+    bool awaitingRelease_ = false;
+};
+
+}  // namespace
+
+void QtHost::whatsThisModeChanged(bool on) {
+    if (on && !whatsThisFilter_) {
+        whatsThisFilter_ = new WhatsThisFilter(renderer_);
+        QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+    } else if (!on && whatsThisFilter_) {
+        static_cast<WhatsThisFilter*>(whatsThisFilter_.data())->finish();
+        whatsThisFilter_.clear();
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 void QtHost::playSound(const std::string& path) {

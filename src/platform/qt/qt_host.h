@@ -47,6 +47,7 @@ class QtHost : public ui::Host {
     void showHelp(const ui::HelpRequest& request) override;
     void showRichText(const std::string& path, const std::string& title) override;
     void playSound(const std::string& path) override;
+    void whatsThisModeChanged(bool on) override;
 
   private:
     int runDialog(QDialog& dialog);
@@ -59,6 +60,7 @@ class QtHost : public ui::Host {
     draw::Printer printer_{printing_};
     std::function<void(QDialog&)> dialogObserver_;
     QPointer<HelpWindow> help_;
+    QPointer<QObject> whatsThisFilter_;  // takes the clicks while the mode lasts
     sys::SoundPlayer sound_;
     int busy_ = 0;
 };

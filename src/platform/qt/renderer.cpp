@@ -117,6 +117,17 @@ QWidget* Renderer::controlWidget(const ui::Control& control) const {
     return it == controls_.end() ? nullptr : it->second->widget();
 }
 
+ui::Control* Renderer::controlAt(const QWidget* widget) const {
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+        for (const auto& [control, view] : controls_) {
+            if (view->widget() == widget) {
+                return const_cast<ui::Control*>(control);
+            }
+        }
+    }
+    return nullptr;
+}
+
 QWidget* Renderer::dialogParent() const {
     if (auto* active = ui::forms().active()) {
         if (auto* window = formWindow(*active); window != nullptr && window->isVisible()) {

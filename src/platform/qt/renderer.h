@@ -61,6 +61,8 @@ class Renderer : public ui::Observer {
     // the form is not loaded.
     QWidget* formWindow(const ui::Form& form) const;
     QWidget* controlWidget(const ui::Control& control) const;
+    // The control whose widget is `widget` or holds it; nullptr for none.
+    ui::Control* controlAt(const QWidget* widget) const;
     // The widget a control sits in: its container's area or its form's.
     QWidget* areaFor(const ui::Control& control);
     // The window dialogs should sit on: the active form's, or the main window.

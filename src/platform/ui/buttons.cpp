@@ -2,6 +2,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/ui/form.h"
+#include "platform/ui/whats_this.h"
 
 namespace tavora::ui {
 
@@ -21,6 +22,9 @@ void CheckBox::setValue(int value) {
 }
 
 bool CheckBox::userClick() {
+    if (takeWhatsThisClick(*this)) {
+        return true;
+    }
     if (!isUsable()) {
         return false;
     }
@@ -50,6 +54,9 @@ void OptionButton::setValue(bool value) {
 }
 
 bool OptionButton::userClick() {
+    if (takeWhatsThisClick(*this)) {
+        return true;
+    }
     if (!isUsable()) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/ui/form.h"
+#include "platform/ui/whats_this.h"
 
 namespace tavora::ui {
 
@@ -159,6 +160,9 @@ void Control::zOrder(bool toBack) {
 }
 
 bool Control::userClick() {
+    if (takeWhatsThisClick(*this)) {
+        return true;
+    }
     if (!isUsable()) {
         return false;
     }

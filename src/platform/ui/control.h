@@ -120,6 +120,9 @@ class Control {
     void setTag(std::string value);
     const std::string& toolTipText() const { return toolTipText_; }
     void setToolTipText(std::string value);
+    // The help topic a click in What's This mode opens (0: none of its own).
+    int whatsThisHelpID() const { return whatsThisHelpID_; }
+    void setWhatsThisHelpID(int contextId) { whatsThisHelpID_ = contextId; }
     int tabIndex() const { return tabIndex_; }
     void setTabIndex(int value);
     const Font& font() const { return font_; }
@@ -206,6 +209,7 @@ class Control {
     bool enabled_ = true;
     std::string tag_;
     std::string toolTipText_;
+    int whatsThisHelpID_ = 0;
     int tabIndex_ = 0;
     Font font_;
     Color foreColor_ = colors::WindowText;

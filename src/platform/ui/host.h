@@ -104,6 +104,8 @@ class Host {
     virtual void playSound(const std::string& path) = 0;
     // The printer reports draw on, one page canvas at a time.
     virtual draw::Printer& printer() = 0;
+    // What's This mode began or ended (whats_this.h): the pointer shows it.
+    virtual void whatsThisModeChanged(bool /*on*/) {}
 };
 
 // The host of the running program or test.  host() raises a logic error when

@@ -27,6 +27,18 @@ int SideBar::addItem(int group, std::string caption, int image) {
     return static_cast<int>(items.size()) - 1;
 }
 
+void SideBar::setItemEnabled(int group, int item, bool enabled) {
+    checkGroup(group);
+    auto& items = groups_[static_cast<std::size_t>(group)].items;
+    if (item < 0 || item >= static_cast<int>(items.size())) {
+        throw basic::Error(35600, "Index out of bounds");
+    }
+    if (items[static_cast<std::size_t>(item)].enabled != enabled) {
+        items[static_cast<std::size_t>(item)].enabled = enabled;
+        changed(Property::Groups);
+    }
+}
+
 void SideBar::clear() {
     groups_.clear();
     changed(Property::Groups);
@@ -43,7 +55,8 @@ bool SideBar::userItemClick(int group, int item) {
         return false;
     }
     const auto& items = groups_[static_cast<std::size_t>(group)].items;
-    if (item < 0 || item >= static_cast<int>(items.size())) {
+    if (item < 0 || item >= static_cast<int>(items.size()) ||
+        !items[static_cast<std::size_t>(item)].enabled) {
         return false;
     }
     raise(onItemClick, group, item);

@@ -20,6 +20,7 @@ class SideBar : public Control {
     struct Item {
         std::string caption;
         int image = -1;
+        bool enabled = true;  // a disabled item is greyed and ignores clicks
     };
     struct Group {
         std::string caption;
@@ -31,6 +32,7 @@ class SideBar : public Control {
 
     int addGroup(std::string caption);
     int addItem(int group, std::string caption, int image);  // error 35600 without the group
+    void setItemEnabled(int group, int item, bool enabled);  // error 35600 without the item
     void clear();
     const std::vector<Group>& groups() const { return groups_; }
     int currentGroup() const { return currentGroup_; }

@@ -1,19 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextBrowser>
 #include <QWidget>
 
 #include "mainwindow/frm_zlt_main.h"
+#include "mainwindow/later_log.h"
 #include "mainwindow/main_menu_commands.h"
+#include "mainwindow/navigator.h"
 #include "mainwindow/screens.h"
 #include "platform/qt/front_end.h"
 #include "platform/qt/qt_test_support.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/whats_this.h"
 #include "shell/bas_main.h"
 #include "shell/init_splash.h"
 #include "shell/screen_openers.h"
@@ -41,6 +50,16 @@ class MainWindowScreenTest : public ::testing::Test {
         programFolder = std::filesystem::path(TAVORA_BINARY_DIR) / "bin";
     }
     void TearDown() override { testsupport::resetProgramState(); }
+
+    // Starts with a default profile signed in: the Intake Tracker Navigator opens.
+    mainwindow::frmZLTMain& startSignedIn() {
+        const auto id = data.addProfile("Ann", "Smith");
+        data.addProfileRow(id, "2026-01-01", 2000, 150, 120, 140, 20);
+        data.writeIniForProfile(std::to_string(id));
+        EXPECT_EQ(shell::basMain::Main({programFolder, data.dataRoot}).outcome,
+                  shell::basMain::StartupOutcome::Running);
+        return *ui::forms().find<mainwindow::frmZLTMain>();
+    }
 
     int argc = 1;
     char arg0[8] = "tavora";
@@ -179,6 +198,121 @@ TEST_F(MainWindowScreenTest, MainWindowShowsMenusSideBarAndTheChooser) {
     EXPECT_TRUE(hasInk(chooserShot));
     EXPECT_TRUE(chooserShot.save(
         QString::fromStdString((screenshotFolder() / "profile_chooser.png").string())));
+}
+
+// Grabs the main window with whatever it shows and saves it.
+QImage saveShot(QWidget& window, const std::string& name) {
+    QApplication::processEvents();
+    const QImage shot = window.grab().toImage();
+    EXPECT_TRUE(shot.save(QString::fromStdString((screenshotFolder() / name).string())));
+    return shot;
+}
+
+TEST_F(MainWindowScreenTest, NavigatorsShowTheirTitlesAndTiles) {
+    auto& main = startSignedIn();
+    QWidget* window = frontEnd.renderer().formWindow(main);
+    ASSERT_NE(window, nullptr);
+    window->resize(1024, 740);
+    for (auto name : {"frmIntakeTrackerNavigator", "frmRecipeTrackerNavigator",
+                      "frmExerciseTrackerNavigator", "frmMedicalTrackerNavigator",
+                      "frmProgressTrackerNavigator", "frmPersonalProfileNavigator"}) {
+        auto& navigator = static_cast<mainwindow::Navigator&>(shell::screens().show(name));
+        QApplication::processEvents();
+        QWidget* tile = frontEnd.renderer().controlWidget(navigator.pctBackGround[0]);
+        ASSERT_NE(tile, nullptr) << name;
+        EXPECT_TRUE(tile->isVisible()) << name;
+        EXPECT_GT(navigator.pctBackGround[1].left(), navigator.pctBackGround[0].left()) << name;
+        EXPECT_TRUE(hasInk(saveShot(*window, std::string("navigator_") + name + ".png")));
+        navigator.unload();
+    }
+    EXPECT_TRUE(unexpectedDialogs.empty());
+}
+
+TEST_F(MainWindowScreenTest, MainWindowAtTwoResolutionClasses) {
+    data.addProfile("Ann", "Smith");
+    data.writeIniForProfile("0");
+    ASSERT_EQ(shell::basMain::Main({programFolder, data.dataRoot}).outcome,
+              shell::basMain::StartupOutcome::Running);
+    auto* main = ui::forms().find<mainwindow::frmZLTMain>();
+    ui::forms().find("frmGetProfile")->unload();
+    shell::screens().show("frmIntakeTrackerNavigator");
+    QWidget* window = frontEnd.renderer().formWindow(*main);
+    window->resize(1024, 768);
+    EXPECT_TRUE(main->PVOutlookBar1.visible());
+    QListWidget* items = nullptr;
+    for (auto* list : window->findChildren<QListWidget*>()) {
+        if (list->isVisible()) {
+            items = list;
+        }
+    }
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->count(), 7);
+    EXPECT_FALSE(items->item(3)->flags() & Qt::ItemIsEnabled)
+        << "Meal Plan needs the intake screen";
+    EXPECT_TRUE(items->item(2)->flags() & Qt::ItemIsEnabled);
+    EXPECT_EQ(items->visualItemRect(items->item(0)).center().x(),
+              items->visualItemRect(items->item(3)).center().x())
+        << "the pictures stand in one column";
+    saveShot(*window, "main_window_class2_1024x768.png");
+
+    // The same window loaded on an 800 by 600 display at large fonts
+    // (class 4): no side bar.
+    main->unload();
+    ui::forms().collect();
+    shell::gResolutionClass = 4;
+    main = &ui::forms().get<mainwindow::frmZLTMain>();
+    shell::screens().show("frmPersonalProfileNavigator");
+    window = frontEnd.renderer().formWindow(*main);
+    window->resize(800, 600);
+    EXPECT_FALSE(main->PVOutlookBar1.visible());
+    saveShot(*window, "main_window_class4_800x600.png");
+}
+
+TEST_F(MainWindowScreenTest, WhatsThisClickOpensTheTopicInsteadOfTheTile) {
+    auto& main = startSignedIn();
+    auto& navigator =
+        static_cast<mainwindow::Navigator&>(shell::screens().show("frmProgressTrackerNavigator"));
+    QApplication::processEvents();
+    QWidget* summaryTile = frontEnd.renderer().controlWidget(navigator.lblIntakeOption[4]);
+    ASSERT_NE(summaryTile, nullptr);
+
+    ASSERT_TRUE(main.menu("mnuWhatsThisHelp")->userClick());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WhatsThisCursor);
+    const QPointF at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, summaryTile->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, summaryTile->mapToGlobal(at),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(summaryTile, &press);
+    QApplication::sendEvent(summaryTile, &release);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(unexpectedDialogs.empty()) << "the tile's notice did not show";
+    EXPECT_FALSE(ui::inWhatsThisMode());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    auto* help = frontEnd.host().helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->page()->toPlainText().contains("The Progress Tracker"));
+    help->close();
+}
+
+TEST_F(MainWindowScreenTest, LaterLogBecomesAPdfOfTheAskedPages) {
+    const auto folder = std::filesystem::path(TAVORA_BINARY_DIR) / "later_log_test";
+    std::filesystem::remove_all(folder);
+    frontEnd.printing().setPrintoutsFolder(folder);
+    mainwindow::subPrintLaterLog(2);
+    const auto& pdf = frontEnd.printing().lastPdf();
+    ASSERT_TRUE(pdf.has_value());
+    const auto copy = screenshotFolder() / "later_log.pdf";
+    std::filesystem::copy_file(*pdf, copy, std::filesystem::copy_options::overwrite_existing);
+    QProcess pages;
+    pages.start("pdfinfo", {QString::fromStdString(copy.string())});
+    ASSERT_TRUE(pages.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(pages.readAllStandardOutput())
+                    .contains(QRegularExpression("Pages:\\s+2\\n")));
+    EXPECT_EQ(shell::gPrintError, 0);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#include "platform/ui/whats_this.h"
+
+#include <optional>
+
+#include "platform/ui/control.h"
+#include "platform/ui/host.h"
+
+namespace tavora::ui {
+
+namespace {
+std::optional<std::string> activeHelpFile;  // set while the mode lasts
+}
+
+void enterWhatsThisMode(std::string helpFile) {
+    activeHelpFile = std::move(helpFile);
+    host().whatsThisModeChanged(true);
+}
+
+void leaveWhatsThisMode() {
+    if (activeHelpFile) {
+        activeHelpFile.reset();
+        host().whatsThisModeChanged(false);
+    }
+}
+
+bool inWhatsThisMode() {
+    return activeHelpFile.has_value();
+}
+
+bool takeWhatsThisClick(const Control& control) {
+    if (!activeHelpFile) {
+        return false;
+    }
+    const std::string file = *activeHelpFile;
+    leaveWhatsThisMode();
+    for (const Control* c = &control; c != nullptr; c = c->container()) {
+        if (c->whatsThisHelpID() != 0) {
+            host().showHelp({file, HelpCommand::Context, c->whatsThisHelpID()});
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace tavora::ui
