@@ -13,10 +13,10 @@
 #include "platform/db/database.h"
 #include "platform/db/food_link.h"
 #include "platform/draw/fonts.h"
+#include "platform/sys/help.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/testing/scripted_host.h"
-#include "platform/sys/help.h"
 #include "platform/ui/whats_this.h"
 #include "shell/bas_ini_file.h"
 #include "shell/bas_main.h"
@@ -378,12 +378,12 @@ TEST_F(MainWindowTest, EveryMenuItemIsDisabledOrWorks) {
     }
     EXPECT_EQ(topics.size(), 36u) << "every help item of the menus was chosen";
     for (auto name : {"mnuPrintALaterLog", "mnuBackupDataFiles", "mnuWhatsThisHelp",
-                      "mnuGoToRecipes", "mnuContents", "mnuStartGI"}) {
+                      "mnuGoToRecipes", "mnuContents", "mnuStartGI", "mnuAbout"}) {
         EXPECT_TRUE(worked.count(name)) << name << " works without any tool";
     }
     for (auto name :
-         {"mnuAbout", "mnuDeleteSelectedFoodItem", "mnuDeleteThisFood", "mnuPrintProfile",
-          "mnuAdvancedFind", "mnuAddMealPlan", "mnuSignUp", "mnuRecordViewIntake", "mnuDeletePP"}) {
+         {"mnuDeleteSelectedFoodItem", "mnuDeleteThisFood", "mnuPrintProfile", "mnuAdvancedFind",
+          "mnuAddMealPlan", "mnuSignUp", "mnuRecordViewIntake", "mnuDeletePP"}) {
         EXPECT_FALSE(worked.count(name)) << name << " needs a part not built yet";
     }
     EXPECT_FALSE(main.PVOutlookBar1.userItemClick(0, 3)) << "Meal Plan needs the intake screen";

@@ -299,8 +299,7 @@ TEST_F(SignInTest, SignInOpensTheWelcomeScreenOnlyWhileTheMiniTourIsChecked) {
         printItem.setEnabled(true);
         if (!checked) {
             host.expectMessage(
-                "The screen frmIntakeTrackerNavigator is not available in this version of "
-                "Tavora yet.");
+                "The Intake Tracker Navigator is not available in this version of Tavora yet.");
         }
         auto& chooser = openChooser();
         choose(chooser, "Ann Smith");
