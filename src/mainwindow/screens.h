@@ -7,7 +7,9 @@ class ScreenOpeners;
 namespace tavora::mainwindow {
 
 // Adds the screens of the shell and of the main window to the table of
-// screen openers: "frmZLTMain", "frmGetProfile", "frmGetPassword".
+// screen openers: "frmZLTMain", "frmGetProfile", "frmGetPassword",
+// "frmDeletePassword", "frmDeleteProfile" and "frmEPSelect" (there once the
+// profile editor "frmEditProfile" is).
 void addScreens(shell::ScreenOpeners& openers);
 
 }  // namespace tavora::mainwindow
