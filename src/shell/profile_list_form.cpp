@@ -20,21 +20,21 @@ ProfileListForm::ProfileListForm(std::string name, ui::FormKind kind, const Text
     : Form(std::move(name), kind) {
     setCaption(texts.caption);
     setSignInFrame(*this);
-    move(0, 0, 8220, 4380);
+    move(0, 0, 7830, 4380);
 
     datDelProfiles.setVisible(false);
     SSDBGrid1.setCaption("Profiles");
     SSDBGrid1.setToolTipText(texts.gridToolTip);
     SSDBGrid1.setAllowUpdate(false);
-    SSDBGrid1.move(240, 240, 5700, 3420);
+    SSDBGrid1.move(240, 240, 5340, 3420);
     btnDelete.setCaption(texts.actionCaption);
     btnDelete.setToolTipText(texts.actionToolTip);
-    btnDelete.move(6240, 240, 1695, 495);
+    btnDelete.move(5820, 240, 1695, 495);
     cmdMoreInfo.setCaption("More Info...");
-    cmdMoreInfo.move(6240, 840, 1695, 495);
+    cmdMoreInfo.move(5820, 840, 1695, 495);
     btnExit.setCaption("Exit");
     btnExit.setToolTipText("Click here to return to the previous screen.");
-    btnExit.move(6240, 3165, 1695, 495);
+    btnExit.move(5820, 3165, 1695, 495);
 
     SSDBGrid1.onColumnSetUp = [this] { SSDBGrid1_InitColumnProps(); };
     SSDBGrid1.onSelChange = [this] { updateActionButton(); };
@@ -56,22 +56,29 @@ void ProfileListForm::SSDBGrid1_InitColumnProps() {
     SSDBGrid1.setColumnWidth(2, kNameColumnWidth);
 }
 
-std::optional<std::int32_t> ProfileListForm::selectedProfileId() const {
+std::optional<int> ProfileListForm::selectedRow() const {
     const auto& selected = SSDBGrid1.selBookmarks();
-    if (selected.empty()) {
+    if (selected.empty() || SSDBGrid1.rowOf(selected.front()) < 0) {
         return std::nullopt;
     }
-    const int row = SSDBGrid1.rowOf(selected.front());
-    if (row < 0) {
+    return SSDBGrid1.rowOf(selected.front());
+}
+
+std::optional<std::int32_t> ProfileListForm::selectedProfileId() const {
+    const auto row = selectedRow();
+    if (!row) {
         return std::nullopt;
     }
-    return static_cast<std::int32_t>(SSDBGrid1.rowField(row, "UserID").toInteger());
+    return static_cast<std::int32_t>(SSDBGrid1.rowField(*row, "UserID").toInteger());
 }
 
 std::string ProfileListForm::selectedProfileName() const {
-    const int row = SSDBGrid1.rowOf(SSDBGrid1.selBookmarks().front());
-    return SSDBGrid1.rowField(row, "FirstName").toTextOrEmpty() + " " +
-           SSDBGrid1.rowField(row, "LastName").toTextOrEmpty();
+    const auto row = selectedRow();
+    if (!row) {
+        return {};
+    }
+    return SSDBGrid1.rowField(*row, "FirstName").toTextOrEmpty() + " " +
+           SSDBGrid1.rowField(*row, "LastName").toTextOrEmpty();
 }
 
 void ProfileListForm::updateActionButton() {

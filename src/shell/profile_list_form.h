@@ -37,7 +37,7 @@ class ProfileListForm : public ui::Form {
     void bindProfileList();
     // The UserID of the first selected row; nothing when none is selected.
     std::optional<std::int32_t> selectedProfileId() const;
-    // FirstName + " " + LastName of the first selected row.
+    // FirstName + " " + LastName of the first selected row ("" with none).
     std::string selectedProfileName() const;
 
   protected:
@@ -46,6 +46,7 @@ class ProfileListForm : public ui::Form {
 
   private:
     void SSDBGrid1_InitColumnProps();
+    std::optional<int> selectedRow() const;
 };
 
 }  // namespace tavora::shell
