@@ -208,6 +208,21 @@ TEST_F(ProfileDeletionTest, WriteFailureAtAnyPointKeepsEveryRowAndTheMedicalFile
     EXPECT_FALSE(std::filesystem::exists(medCheckPath(cy)));
 }
 
+TEST_F(ProfileDeletionTest, FileWithAWriteAheadLogIsRefusedBeforeAnythingChanges) {
+    // Only rollback journals commit two attached files as one.
+    gRecipesDb.execute("PRAGMA journal_mode = WAL");
+    const std::string before = everything();
+    try {
+        deleteProfile(cy);
+        ADD_FAILURE() << "deleted across a write-ahead log";
+    } catch (const basic::Error& error) {
+        EXPECT_EQ(error.number(), basic::err::CannotWrite);
+        EXPECT_NE(error.description().find("wal journal"), std::string::npos)
+            << error.description();
+    }
+    EXPECT_EQ(everything(), before);
+}
+
 TEST_F(ProfileDeletionTest, FailureIsReportedAndTheProfileStaysListed) {
     const std::string before = everything();
     auto& form = openDeletion();
