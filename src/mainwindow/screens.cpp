@@ -5,6 +5,9 @@
 #include "platform/ui/forms.h"
 #include "shell/frm_about.h"
 #include "shell/frm_alarms.h"
+#include "shell/frm_delete_password.h"
+#include "shell/frm_delete_profile.h"
+#include "shell/frm_ep_select.h"
 #include "shell/frm_get_password.h"
 #include "shell/frm_get_profile.h"
 #include "shell/frm_mini_tour.h"
@@ -40,6 +43,13 @@ void addScreens(shell::ScreenOpeners& openers) {
     openers.add("frmMiniTour", []() -> ui::Form& { return ui::forms().get<shell::frmMiniTour>(); });
     openers.add("frmAlarms", []() -> ui::Form& { return ui::forms().get<shell::frmAlarms>(); });
     addNavigators(openers);
+    openers.add("frmDeletePassword",
+                []() -> ui::Form& { return ui::forms().get<shell::frmDeletePassword>(); });
+    openers.add("frmDeleteProfile",
+                []() -> ui::Form& { return ui::forms().get<shell::frmDeleteProfile>(); });
+    // The choice of the profile to edit is there only with the profile editor.
+    openers.add("frmEPSelect", []() -> ui::Form& { return ui::forms().get<shell::frmEPSelect>(); },
+                {"frmEditProfile"});
 }
 
 }  // namespace tavora::mainwindow

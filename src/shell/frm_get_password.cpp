@@ -3,7 +3,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
 #include "shell/frm_get_profile.h"
-#include "shell/password_hash.h"
+#include "shell/profile_unlocks.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 #include "shell/sign_in.h"
@@ -17,11 +17,7 @@ constexpr int kPasswordHelpTopic = 1608;
 }
 
 frmGetPassword::frmGetPassword() : Form("frmGetPassword", ui::FormKind::Dialog) {
-    setBorderStyle(ui::FormBorder::FixedDialog);
-    setControlBox(false);
-    setMinButton(false);
-    setMaxButton(false);
-    setShowInTaskbar(false);
+    setSignInFrame(*this);
     move(0, 0, 5895, 2880);
 
     Label1.setCaption("Password required to open this profile.  Enter your password now:");
@@ -78,19 +74,20 @@ void frmGetPassword::cmdOK_Click() {
         return;
     }
     if (!accepted) {
-        if (ui::msgBox("The password you typed is incorrect.", ui::Buttons::RetryCancel,
-                       ui::Icon::None, "Passwords Incorrect") == ui::Answer::Retry) {
-            txtPassword.setFocus();
-            txtPassword.selectAll();
-        } else {
+        if (!retryAfterWrongPassword(txtPassword)) {
             cmdCancel_Click();
         }
         return;
     }
+    markProfileUnlocked(gUserID);
+    acceptProfile(displayName);
+    openFirstToolAfterSignIn();
+}
+
+void frmGetPassword::acceptProfile(const std::string& displayName) {
     gPasswordAccepted = true;
     setMainCaption("Tavora - " + displayName);
     unload();
-    openFirstToolAfterSignIn();
 }
 
 void frmGetPassword::cmdCancel_Click() {

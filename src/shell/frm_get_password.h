@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/ui/buttons.h"
 #include "platform/ui/form.h"
 #include "platform/ui/label.h"
@@ -27,6 +29,10 @@ class frmGetPassword : public ui::Form {
     void cmdCancel_Click();
     void cmdDeletePassword_Click();
     void cmdMoreInfo_Click();
+
+    // Ends the prompt as accepted for the profile of that name: sets
+    // gPasswordAccepted and the main window's caption and closes.
+    void acceptProfile(const std::string& displayName);
 };
 
 // Opens the prompt modally for the profile in gUserID and gives

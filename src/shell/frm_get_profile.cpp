@@ -8,6 +8,7 @@
 #include "shell/frm_get_password.h"
 #include "shell/module3.h"
 #include "shell/profile_switch.h"
+#include "shell/profile_unlocks.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 #include "shell/sign_in.h"
@@ -25,11 +26,7 @@ constexpr int kInvalidPropertyArrayIndex = 381;
 
 frmGetProfile::frmGetProfile() : Form("frmGetProfile", ui::FormKind::TopLevel) {
     setCaption(" Load/Open Profile");
-    setBorderStyle(ui::FormBorder::FixedDialog);
-    setControlBox(false);
-    setMinButton(false);
-    setMaxButton(false);
-    setShowInTaskbar(false);
+    setSignInFrame(*this);
     move(0, 0, 7035, 4620);
 
     Label1.setCaption("Choose which profile you would like to open:");
@@ -154,7 +151,6 @@ void frmGetProfile::chkPromptPassword_Click() {
 }
 
 bool frmGetProfile::applyDefaultAndPasswordOptions(std::int32_t chosenId) {
-    const std::string id = std::to_string(chosenId);
     if (chkPromptPassword.isChecked()) {
         if (txtPassword.text() != txtConfirmPassword.text()) {
             ui::msgBox("The passwords you typed do not match.  Please try again.", ui::Buttons::OK,
@@ -163,17 +159,28 @@ bool frmGetProfile::applyDefaultAndPasswordOptions(std::int32_t chosenId) {
             txtPassword.selectAll();
             return false;
         }
-        basIniFile::writeKey("UserID", "UserID", id);
+        // The password first: a profile must never open by default at
+        // start-up before the password that guards it is stored.
         storeNewPassword(chosenId, txtPassword.text());
+        markProfileUnlocked(chosenId);
+        writeDefaultProfile(chosenId);
         ui::msgBox(
             "Warning: Store your password in a safe place.  If you lose it you will be locked out "
             "of your Personal Profile and records.  There is a $15 charge for our technical "
             "support personnel to recover your password.",
             ui::Buttons::OK, ui::Icon::None, "Warning!");
     } else if (chkMakeDefaultProfile.isChecked()) {
-        basIniFile::writeKey("UserID", "UserID", id);
+        writeDefaultProfile(chosenId);
     }
     return true;
+}
+
+void frmGetProfile::writeDefaultProfile(std::int32_t chosenId) {
+    if (basIniFile::writeKey("UserID", "UserID", std::to_string(chosenId)) == 0) {
+        ui::msgBox("The default profile could not be written to the settings file \"" +
+                       gIniPath.string() + "\"; Tavora will not open this profile by default.",
+                   ui::Buttons::OK, ui::Icon::Exclamation, "Default Profile Not Saved");
+    }
 }
 
 void frmGetProfile::cmdLoad_Click() {

@@ -50,6 +50,8 @@ class frmGetProfile : public ui::Form {
     void showPasswordControls(bool visible);
     // Steps after the password check; false when Load ended early.
     bool applyDefaultAndPasswordOptions(std::int32_t chosenId);
+    // Writes the default profile; a failed write is reported.
+    void writeDefaultProfile(std::int32_t chosenId);
 };
 
 }  // namespace tavora::shell

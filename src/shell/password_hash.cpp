@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view kPrefix = "$pbkdf2-sha256$";
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kHashBytes = 32;
-constexpr int kInvalidProcedureCall = 5;
+constexpr int kInvalidProcedureCall = basic::err::InvalidProcedureCall;
 
 std::string toHex(std::span<const std::uint8_t> bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -81,7 +81,7 @@ std::optional<ParsedHash> parseHash(std::string_view stored) {
     auto [end, ec] = std::from_chars(iterations.data(), iterations.data() + iterations.size(),
                                      parsed.iterations);
     if (ec != std::errc() || end != iterations.data() + iterations.size() ||
-        parsed.iterations < 1) {
+        parsed.iterations < kMinStoredIterations || parsed.iterations > kMaxStoredIterations) {
         return std::nullopt;
     }
     auto salt = fromHex(rest.substr(firstDollar + 1, secondDollar - firstDollar - 1));
@@ -129,16 +129,21 @@ bool isPasswordHash(std::string_view stored) {
 
 PasswordCheck checkPassword(std::string_view stored, std::string_view typed) {
     if (!isPasswordHash(stored)) {
-        return equalInConstantTime(stored, typed) ? PasswordCheck::RightStoredPlain
+        return equalInConstantTime(stored, typed) ? PasswordCheck::RightNeedsNewHash
                                                   : PasswordCheck::Wrong;
     }
     auto parsed = parseHash(stored);
     if (!parsed) {
-        return PasswordCheck::Wrong;
+        throw basic::Error(kInvalidProcedureCall,
+                           "The stored password of this profile is damaged and cannot be "
+                           "checked.");
     }
     auto key = derive(typed, parsed->salt, parsed->iterations);
-    return CRYPTO_memcmp(key.data(), parsed->hash.data(), key.size()) == 0 ? PasswordCheck::Right
-                                                                           : PasswordCheck::Wrong;
+    if (CRYPTO_memcmp(key.data(), parsed->hash.data(), key.size()) != 0) {
+        return PasswordCheck::Wrong;
+    }
+    return parsed->iterations < kPasswordIterations ? PasswordCheck::RightNeedsNewHash
+                                                    : PasswordCheck::Right;
 }
 
 }  // namespace tavora::shell

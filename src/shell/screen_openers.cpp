@@ -1,6 +1,7 @@
 #include "shell/screen_openers.h"
 
 #include <map>
+#include <algorithm>
 
 #include "platform/ui/host.h"
 
@@ -30,28 +31,30 @@ ScreenNotAvailable::ScreenNotAvailable(std::string screenName)
     : basic::Error(kScreenNotFound, notAvailableText(screenName)),
       screenName_(std::move(screenName)) {}
 
-void ScreenOpeners::add(std::string screenName, Opener opener) {
-    openers_[std::move(screenName)] = std::move(opener);
+void ScreenOpeners::add(std::string screenName, Opener opener, std::vector<std::string> needs) {
+    openers_[std::move(screenName)] = {std::move(opener), std::move(needs)};
 }
 
 bool ScreenOpeners::has(std::string_view screenName) const {
-    return openers_.find(screenName) != openers_.end();
+    auto found = openers_.find(screenName);
+    return found != openers_.end() &&
+           std::all_of(found->second.needs.begin(), found->second.needs.end(),
+                       [this](const std::string& need) { return has(need); });
 }
 
 std::vector<std::string> ScreenOpeners::names() const {
     std::vector<std::string> result;
-    for (const auto& [name, opener] : openers_) {
+    for (const auto& [name, entry] : openers_) {
         result.push_back(name);
     }
     return result;
 }
 
 ui::Form& ScreenOpeners::load(std::string_view screenName) {
-    auto found = openers_.find(screenName);
-    if (found == openers_.end()) {
+    if (!has(screenName)) {
         throw ScreenNotAvailable(std::string(screenName));
     }
-    return found->second();
+    return openers_.find(screenName)->second.opener();
 }
 
 ui::Form& ScreenOpeners::show(std::string_view screenName, ui::ShowMode mode) {

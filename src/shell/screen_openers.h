@@ -24,13 +24,14 @@ class ScreenNotAvailable : public basic::Error {
 // The screens that start-up, the sign-in screens and the main window open
 // by name.  The program fills it with every screen it has; a screen without
 // an entry is not there yet: its menu items are disabled and asking for it
-// raises ScreenNotAvailable.
+// raises ScreenNotAvailable.  A screen that only leads on to other screens
+// is entered with them as its needs: it is there only while they are.
 class ScreenOpeners {
   public:
     // Gives the screen's one instance, loaded (its Load has run).
     using Opener = std::function<ui::Form&()>;
 
-    void add(std::string screenName, Opener opener);
+    void add(std::string screenName, Opener opener, std::vector<std::string> needs = {});
     bool has(std::string_view screenName) const;
     void clear() { openers_.clear(); }
     std::vector<std::string> names() const;
@@ -41,7 +42,11 @@ class ScreenOpeners {
     ui::Form& show(std::string_view screenName, ui::ShowMode mode = ui::ShowMode::Modeless);
 
   private:
-    std::map<std::string, Opener, std::less<>> openers_;
+    struct Entry {
+        Opener opener;
+        std::vector<std::string> needs;
+    };
+    std::map<std::string, Entry, std::less<>> openers_;
 };
 
 // The table of the running program (or test).

@@ -1,11 +1,21 @@
 #include "shell/sign_in.h"
 
 #include "platform/ui/form.h"
+#include "platform/ui/host.h"
+#include "platform/ui/text_box.h"
 #include "shell/password_hash.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 
 namespace tavora::shell {
+
+void setSignInFrame(ui::Form& form) {
+    form.setBorderStyle(ui::FormBorder::FixedDialog);
+    form.setControlBox(false);
+    form.setMinButton(false);
+    form.setMaxButton(false);
+    form.setShowInTaskbar(false);
+}
 
 db::Recordset readUsersRow(std::int32_t userId) {
     auto row = gProfilesDb.openRecordset("SELECT * FROM Users WHERE UserID = ?",
@@ -30,7 +40,7 @@ bool checkAndUpgradePassword(const db::Recordset& usersRow, std::int32_t userId,
     switch (checkPassword(storedPassword(usersRow), typed)) {
         case PasswordCheck::Wrong:
             return false;
-        case PasswordCheck::RightStoredPlain:
+        case PasswordCheck::RightNeedsNewHash:
             storeNewPassword(userId, typed);
             return true;
         case PasswordCheck::Right:
@@ -42,6 +52,16 @@ bool checkAndUpgradePassword(const db::Recordset& usersRow, std::int32_t userId,
 void storeNewPassword(std::int32_t userId, std::string_view typed) {
     gProfilesDb.execute("UPDATE Users SET Password = ? WHERE UserID = ?",
                         {typed.empty() ? std::string() : hashPassword(typed), userId});
+}
+
+bool retryAfterWrongPassword(ui::TextBox& passwordBox) {
+    if (ui::msgBox("The password you typed is incorrect.", ui::Buttons::RetryCancel, ui::Icon::None,
+                   "Passwords Incorrect") != ui::Answer::Retry) {
+        return false;
+    }
+    passwordBox.setFocus();
+    passwordBox.selectAll();
+    return true;
 }
 
 void setMainCaption(std::string caption) {

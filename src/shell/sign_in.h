@@ -7,10 +7,16 @@
 #include "platform/db/recordset.h"
 
 namespace tavora::ui {
+class Form;
 class MenuItem;
-}
+class TextBox;
+}  // namespace tavora::ui
 
 namespace tavora::shell {
+
+// The frame of the sign-in windows: a fixed dialog border without control
+// box, minimise or maximise button, not shown in the task bar.
+void setSignInFrame(ui::Form& form);
 
 // The profile's Users row; error 3021 when there is none.
 db::Recordset readUsersRow(std::int32_t userId);
@@ -25,6 +31,10 @@ bool checkAndUpgradePassword(const db::Recordset& usersRow, std::int32_t userId,
                              std::string_view typed);
 // Stores the hash of a new password, or no password for an empty one.
 void storeNewPassword(std::int32_t userId, std::string_view typed);
+
+// "The password you typed is incorrect." with Retry and Cancel.  Retry puts
+// the focus back into the password box with its text selected: true then.
+bool retryAfterWrongPassword(ui::TextBox& passwordBox);
 
 // The main window's caption and menu items (nothing while it does not exist).
 void setMainCaption(std::string caption);

@@ -97,6 +97,28 @@ TEST_F(MainWindowTest, AboutCommandOpensTheAboutBoxOnItsOwn) {
     EXPECT_EQ(box->caption(), "About Tavora");
 }
 
+TEST_F(MainWindowTest, ProfileEditChoiceIsOfferedOnlyWithTheProfileEditor) {
+    ui::MenuItem* viewEdit = nullptr;
+    for (bool editorThere : {false, true}) {
+        testsupport::resetProgramState();
+        mainwindow::addScreens(shell::screens());
+        standIns.add({"frmIntakeTrackerNavigator"});
+        if (editorThere) {
+            standIns.add({"frmEditProfile"});
+        }
+        auto& main = startSignedIn();
+        for (auto name : {"mnuViewEditPP", "mnuViewEditPProf", "mnuFileEditProfile"}) {
+            EXPECT_EQ(main.menu(name)->enabled(), editorThere) << name;
+        }
+        viewEdit = main.menu("mnuViewEditPP");
+    }
+    host.expectModal("frmEPSelect", [this](ui::Form& form) {
+        auto* exit = static_cast<ui::CommandButton*>(form.control("btnExit"));
+        host.click(*exit);
+    });
+    host.chooseMenu(*viewEdit);
+}
+
 TEST_F(MainWindowTest, ShutdownAsksToSaveAnOpenJournalAndClosesEverything) {
     struct Case {
         ui::Answer answer;

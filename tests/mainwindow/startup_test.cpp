@@ -15,6 +15,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/testing/scripted_host.h"
 #include "shell/bas_main.h"
+#include "shell/frm_delete_password.h"
 #include "shell/frm_get_password.h"
 #include "shell/frm_get_profile.h"
 #include "shell/frm_mini_tour.h"
@@ -197,6 +198,31 @@ TEST_F(StartupTest, CancelledPasswordLeavesNoProfileAndShowsTheChooser) {
     EXPECT_EQ(shell::gUserName, "");
     EXPECT_EQ(mainCaption(), "Tavora");
     EXPECT_TRUE(ui::forms().find<shell::frmGetProfile>()->visible());
+}
+
+TEST_F(StartupTest, RemovedPasswordOpensTheDefaultProfileAsTheRightPasswordWould) {
+    const auto id = data.addProfile("Bo", "Lee", lowCostHash("pw"));
+    data.addProfileRow(id, "2026-01-01", 2000, 180, 120, 170, 20);
+    data.writeIniForProfile(std::to_string(id));
+    host.expectModal("frmGetPassword", [this](ui::Form& form) {
+        auto& prompt = static_cast<shell::frmGetPassword&>(form);
+        host.expectModal("frmDeletePassword", [this](ui::Form& removalForm) {
+            auto& removal = static_cast<shell::frmDeletePassword&>(removalForm);
+            host.type(removal.txtPassword, "pw");
+            host.type(removal.txtConfirmPassword, "pw");
+            host.click(removal.cmdOK);
+        });
+        host.click(prompt.cmdDeletePassword);
+    });
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Running);
+    EXPECT_EQ(shell::gUserID, id);
+    EXPECT_EQ(shell::gTargetCal.toDouble(), 2000) << "start-up loaded the profile";
+    EXPECT_EQ(mainCaption(), "Tavora - Bo Lee");
+    EXPECT_TRUE(standIns.shown("frmIntakeTrackerNavigator"));
+    EXPECT_EQ(shell::gProfilesDb.scalar("SELECT Password FROM Users WHERE UserID = ?", {id})
+                  .toTextOrEmpty(),
+              "");
 }
 
 TEST_F(StartupTest, PlainTextPasswordOfOlderDataIsHashedAtTheFirstSignIn) {

@@ -13,76 +13,14 @@
 #include "shell/profile_switch.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
+#include "sign_in_fixture.h"
 #include "support/stand_in_screens.h"
 #include "support/startup_folders.h"
 
 namespace tavora::shell {
 namespace {
 
-std::string lowCostHash(const std::string& password) {
-    const std::uint8_t salt[] = {1, 2, 3, 4, 5, 6, 7, 8};
-    return hashPassword(password, salt, 1000);
-}
-
-const std::string kWarning =
-    "Warning: Store your password in a safe place.  If you lose it you will be locked out of "
-    "your Personal Profile and records.  There is a $15 charge for our technical support "
-    "personnel to recover your password.";
-
-// The databases of a data folder opened as the main window opens them, and a
-// main window with the two menu items the sign-in reads and writes.
-class SignInTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        testsupport::resetProgramState();
-        gIniPath = data.iniPath();
-        gFoodDbPath = data.foodPath();
-        gProfilesDb = basRec::openLinkedDatabase(data.profilesPath());
-        auto& printProfile = mainForm.addMenu("mnuPrintProfile", "Personal Profile Settings");
-        printProfile.setEnabled(false);
-        printProfile.onClick = [] {};  // the report's command
-        mainForm.addMenu("mnuShowMiniTour", "Show Mini Tour at startup");
-        mainForm.load();
-        gMainForm = &mainForm;
-        ann = data.addProfile("Ann", "Smith");
-        data.addProfileRow(ann, "2026-02-01", 1900, 150, 130, 140, 25);
-        bo = data.addProfile("Bo", "Lee", lowCostHash("Pw'1"));
-        data.addProfileRow(bo, "2026-02-01", 2400, 200, 120, 180, 18);
-    }
-    void TearDown() override {
-        testsupport::resetProgramState();
-        if (mainForm.isLoaded()) {
-            mainForm.unload();
-        }
-    }
-
-    frmGetProfile& openChooser() {
-        frmGetProfile::showChooser();
-        return *ui::forms().find<frmGetProfile>();
-    }
-    void choose(frmGetProfile& chooser, const std::string& name) {
-        host.choose(chooser.cboNames, name);
-    }
-    void signInAnn() {
-        host.expectMessage(
-            "The Intake Tracker Navigator is not available in this "
-            "version of Tavora yet.");
-        auto& chooser = openChooser();
-        choose(chooser, "Ann Smith");
-        host.click(chooser.cmdLoad);
-        ASSERT_EQ(gUserID, ann);
-    }
-    std::string storedPassword(std::int32_t id) {
-        return gProfilesDb.scalar("SELECT Password FROM Users WHERE UserID = ?", {id})
-            .toTextOrEmpty();
-    }
-
-    ui::testing::ScriptedHost host;
-    testsupport::StartupFolders data;
-    ui::Form mainForm{"frmZLTMain", ui::FormKind::MdiMain};
-    std::int32_t ann = 0;
-    std::int32_t bo = 0;
-};
+class SignInTest : public SignInFixture {};
 
 TEST_F(SignInTest, ChooserListsEveryProfileAndLoadsTheChosenOne) {
     auto& chooser = openChooser();
@@ -119,21 +57,13 @@ TEST_F(SignInTest, WrongPasswordThenCancelKeepsThePreviousProfile) {
     EXPECT_TRUE(chooser.visible()) << "the chooser stays for another choice";
 }
 
-TEST_F(SignInTest, RightPasswordLoadsTheProfile) {
-    auto& chooser = openChooser();
-    choose(chooser, "Bo Lee");
-    host.expectMessage(
-        "The Intake Tracker Navigator is not available in this version of Tavora yet.");
-    host.expectModal("frmGetPassword", [this](ui::Form& form) {
-        auto& prompt = static_cast<frmGetPassword&>(form);
-        host.type(prompt.txtPassword, "Pw'1");
-        host.pressEnter(prompt);
-    });
-    host.click(chooser.cmdLoad);
-
-    EXPECT_EQ(gUserID, bo);
+TEST_F(SignInTest, RightPasswordLoadsTheProfileAndStrengthensItsHash) {
+    signInBo();
     EXPECT_EQ(gUserName, "Bo Lee");
     EXPECT_EQ(gTargetCal.toDouble(), 2400);
+    const std::string stored = storedPassword(bo);
+    EXPECT_TRUE(stored.starts_with("$pbkdf2-sha256$600000$")) << "hashed anew at sign-in";
+    EXPECT_EQ(checkPassword(stored, "Pw'1"), PasswordCheck::Right);
 }
 
 TEST_F(SignInTest, DifferentNewPasswordsChangeNothing) {
@@ -164,8 +94,7 @@ TEST_F(SignInTest, EqualNewPasswordsSetTheDefaultAndAHashedPassword) {
     host.type(chooser.txtPassword, "it's me");
     host.type(chooser.txtConfirmPassword, "it's me");
     host.expectMessage(kWarning);
-    host.expectMessage(
-        "The Intake Tracker Navigator is not available in this version of Tavora yet.");
+    host.expectMessage(kNavigatorMissing);
     host.click(chooser.cmdLoad);
 
     EXPECT_EQ(gUserID, ann);
@@ -185,8 +114,7 @@ TEST_F(SignInTest, HiddenPasswordOptionDoesNotAct) {
     host.type(chooser.txtConfirmPassword, "b");
     host.click(chooser.chkMakeDefaultProfile);  // unchecked again: the option hides
     EXPECT_FALSE(chooser.chkPromptPassword.visible());
-    host.expectMessage(
-        "The Intake Tracker Navigator is not available in this version of Tavora yet.");
+    host.expectMessage(kNavigatorMissing);
     host.click(chooser.cmdLoad);
 
     EXPECT_EQ(gUserID, ann);

@@ -84,7 +84,7 @@ class Grid : public Control, private DataBound {
     void setDataSource(DataControl* source);
     void setRecordset(db::Recordset* recordset);
     // Reads the rows of the recordset again (after rows were added or
-    // deleted through it).
+    // deleted through it); the selection keeps the rows still there.
     void rebind();
     int rowCount() const { return static_cast<int>(rows_.size()); }
     db::Bookmark rowBookmark(int row) const;    // error 9 when missing
@@ -137,7 +137,12 @@ class Grid : public Control, private DataBound {
     bool moveTo(int row, int column, Origin origin);
 
   private:
-    void dataRefreshed() override { rebind(); }
+    // A refresh reads a new recordset, whose bookmarks name other rows than
+    // the old one's: the selection does not carry over.
+    void dataRefreshed() override {
+        clearSelection();
+        rebind();
+    }
     db::Recordset* recordset() const;
     void checkColumn(int index) const;
     GridGroup& editGroup(int index);

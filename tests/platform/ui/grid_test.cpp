@@ -139,6 +139,17 @@ TEST_F(GridTest, SelectedRowsAreBookmarksThatDeleteExactlyThoseRows) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM UserRecorder").toInteger(), 2);
 }
 
+TEST_F(GridTest, RefreshOfItsDataControlDropsTheSelection) {
+    Grid& g = f.grdRecView;
+    g.userSelectRow(0);
+    ASSERT_EQ(g.rowField(0, "Notes").toText(), "Toast");
+    db.execute("DELETE FROM UserRecorder WHERE Notes = 'Toast'");
+    f.datRecView.refresh();
+    // The fresh rows' bookmarks would name Tea under Toast's old bookmark.
+    EXPECT_TRUE(g.selBookmarks().empty());
+    EXPECT_FALSE(g.isSelected(0));
+}
+
 TEST_F(GridTest, CurrentCellFollowsTheUserWithRowColChange) {
     Grid& g = f.grdRecView;
     std::vector<std::pair<int, int>> changes;

@@ -11,6 +11,7 @@
 #include "shell/bas_err_handler.h"
 #include "shell/bas_ini_file.h"
 #include "shell/nutrient_table.h"
+#include "shell/profile_unlocks.h"
 #include "shell/schema/schema.h"
 #include "shell/registry.h"
 #include "shell/screen_openers.h"
@@ -150,6 +151,9 @@ void resetProgramState() {
     gTargetCal = gWeight = gTargetHR = basic::Variant();
     gWeightGoal = gTargetBF = 0;
     gFirstRun = gNoDefaultProfile = gPasswordPending = gPasswordAccepted = false;
+    gEditProfileID = 0;
+    gSampleProfile = false;
+    forgetProfileUnlocks();
     gResolutionClass = 1;
     gScreenMode.clear();
     gBarMode = 2;
