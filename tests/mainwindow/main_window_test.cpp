@@ -400,12 +400,11 @@ TEST_F(MainWindowTest, EveryMenuItemIsDisabledOrWorks) {
     }
     EXPECT_EQ(topics.size(), 36u) << "every help item of the menus was chosen";
     for (auto name : {"mnuPrintALaterLog", "mnuBackupDataFiles", "mnuWhatsThisHelp",
-                      "mnuGoToRecipes", "mnuContents", "mnuStartGI", "mnuAbout"}) {
+                      "mnuGoToRecipes", "mnuContents", "mnuStartGI", "mnuAbout", "mnuDeletePP"}) {
         EXPECT_TRUE(worked.count(name)) << name << " works without any tool";
     }
-    for (auto name :
-         {"mnuDeleteSelectedFoodItem", "mnuDeleteThisFood", "mnuPrintProfile", "mnuAdvancedFind",
-          "mnuAddMealPlan", "mnuSignUp", "mnuRecordViewIntake", "mnuDeletePP"}) {
+    for (auto name : {"mnuDeleteSelectedFoodItem", "mnuDeleteThisFood", "mnuPrintProfile",
+                      "mnuAdvancedFind", "mnuAddMealPlan", "mnuSignUp", "mnuRecordViewIntake"}) {
         EXPECT_FALSE(worked.count(name)) << name << " needs a part not built yet";
     }
     EXPECT_FALSE(main.PVOutlookBar1.userItemClick(0, 3)) << "Meal Plan needs the intake screen";
