@@ -1,5 +1,6 @@
 #include "nutrients/food_register.h"
 
+#include <algorithm>
 #include <string>
 
 #include "nutrients/bar_glyphs.h"
@@ -151,7 +152,7 @@ void FoodRegister::addGramStrip() {
 void FoodRegister::place(double left, double top) {
     const bool pantry = member_ == RegisterMember::Pantry;
     pctQuorlinHolder.move(left, top, kHolderWidth, pantry ? kPantryHolderHeight : kHolderHeight);
-    picRegister.move(-120, pantry ? 0 : kHomeTop, kHolderWidth - 105,
+    picRegister.move(0, pantry ? 0 : kHomeTop, kHolderWidth - 105,
                      pantry ? kPantryRegisterHeight : kRegisterHeight);
     if (pantry)
         scrollBar.move(picRegister.width() - kScrollBarWidth, 0, kScrollBarWidth, 699);
@@ -218,8 +219,14 @@ void FoodRegister::drawHeader(const ShownFood& food) {
     if (hasValue(food.Serving_sz)) {
         canvas.setFont(arial(8, true));
         canvas.setForeColor(draw::rgb(192, 0, 192));
-        canvas.setCurrentX(0.75 * picRegister.width());
-        canvas.print(food.Serving_sz.toTextOrEmpty());
+        // At three quarters of the width, but clear of the scroll bar beside it.
+        const std::string serving = food.Serving_sz.toTextOrEmpty();
+        const double visibleRight = member_ == RegisterMember::Pantry
+                                        ? scrollBar.left()
+                                        : scrollBar.left() - picRegister.left();
+        canvas.setCurrentX(
+            std::min(0.75 * picRegister.width(), visibleRight - canvas.textWidth(serving) - 30));
+        canvas.print(serving);
     }
 }
 

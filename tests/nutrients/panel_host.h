@@ -24,6 +24,11 @@ class frmPanelHost : public ui::Form {
             cboMealTime.addItem(meal);
         cboMealTime.setStyle(ui::ComboStyle::DropDownList);
         txtServingSize.setVisible(false);
+        cboMealTime.setVisible(member == FinderMember::Intake);
+        cmdGI.setVisible(member == FinderMember::Intake);
+        commit.setCaption(member == FinderMember::Recipe   ? "Add to Recipe"
+                          : member == FinderMember::Intake ? "Record Now"
+                                                           : "Add This Food To Compare List");
     }
 
     static std::string nameOf(FinderMember member) {
