@@ -28,10 +28,12 @@ using namespace tavora;
 constexpr int kUser = 1;
 constexpr int kDays = 90;
 constexpr int kRowsPerDay = 15;
+constexpr int kFoodsEaten = 120;  // the foods one person eats over the 90 days
 const basic::Date kFirstDay = basic::Date::fromYmd(2026, 1, 1);
 
 // The real food database and a user database with one profile: 50
-// favourites, 10 user foods, and 90 days of 15 intake rows each.
+// favourites, 10 user foods, and 90 days of 15 intake rows each from 120
+// foods.
 class RealData {
   public:
     RealData()
@@ -92,7 +94,9 @@ class RealData {
                     "INSERT INTO UserRecorder (UserID, ConDate, FoodCode, Servings, MealID) "
                     "VALUES (1, ?, ?, ?, 1)",
                     {kFirstDay.addDays(d),
-                     foods[static_cast<std::size_t>((d * 37 + r * 101) % 7906)].first,
+                     foods[static_cast<std::size_t>((d * 37 + r * 101) % kFoodsEaten * 61 %
+                                                    foods.size())]
+                         .first,
                      0.5 + r % 4});
         tx.commit();
     }
