@@ -148,6 +148,18 @@ TEST_F(DayTotals, TargetsComeFromTheNewestProfileRowAndRoundedLevels) {
     EXPECT_EQ(shell::gWeight.toDouble(), 160);
 }
 
+TEST_F(DayTotals, AFailureReportsAndLeavesNoHalfSummedDay) {
+    record(5, food::kRice, 1);
+    record(5, food::kOatCookie, 1);
+    shell::gRecordDate = basic::DateTime{day(5), {}};
+    shell::gProfilesDb.execute("DROP TABLE NewFoodNutr");
+    gNutrBars[9].Total = 50;
+    host.expectMessage("Error in SubGetTodays2");
+    StandardLib::SubGetTodays2();
+    for (int k = 1; k <= shell::kNutrientModelSize; ++k)
+        EXPECT_EQ(gNutrBars[static_cast<std::size_t>(k)].Total, 0) << k;
+}
+
 TEST(SplitBars, WholeBarsAndFraction) {
     struct Case {
         double total;

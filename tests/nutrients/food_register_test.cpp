@@ -45,9 +45,11 @@ class FoodRegisterTest : public testing::NutrientTest {
     }
 
     static std::vector<draw::TextRun> glyphRuns(const frmPanelHost& screen) {
+        return glyphRunsOf(screen.foodRegister);
+    }
+    static std::vector<draw::TextRun> glyphRunsOf(const FoodRegister& reg) {
         std::vector<draw::TextRun> runs;
-        for (const auto& run :
-             draw::itemsOf<draw::TextRun>(screen.foodRegister.picRegister.canvas().displayList()))
+        for (const auto& run : draw::itemsOf<draw::TextRun>(reg.picRegister.canvas().displayList()))
             if (run.font.name == "QuorlinWide")
                 runs.push_back(run);
         return runs;
@@ -62,8 +64,11 @@ class FoodRegisterTest : public testing::NutrientTest {
     }
 };
 
-TEST_F(FoodRegisterTest, HeaderEnergyAndStripAreDrawnOnceWithTheirPlacesAndColours) {
-    frmPanelHost screen(FinderMember::Comparison);
+class FoodRegisterMemberTest : public FoodRegisterTest,
+                               public ::testing::WithParamInterface<FinderMember> {};
+
+TEST_P(FoodRegisterMemberTest, HeaderEnergyAndStripAreDrawnOnceWithTheirPlacesAndColours) {
+    frmPanelHost screen(GetParam());
     shell::gBarMode = 1;
     show(screen, food::kApple);
 
@@ -101,6 +106,11 @@ TEST_F(FoodRegisterTest, HeaderEnergyAndStripAreDrawnOnceWithTheirPlacesAndColou
     EXPECT_GT(runs.front().y, plain[0].y);  // the strip starts below the header line
     EXPECT_EQ(draw::itemsOf<draw::Point>(canvas.displayList()).size(), 1u);  // after the fifth carb
 }
+
+INSTANTIATE_TEST_SUITE_P(Members, FoodRegisterMemberTest,
+                         ::testing::Values(FinderMember::Comparison, FinderMember::Recipe,
+                                           FinderMember::Intake),
+                         [](const auto& info) { return frmPanelHost::nameOf(info.param); });
 
 TEST_F(FoodRegisterTest, BarModeAndOrderChooseTheRowsDrawn) {
     frmPanelHost screen(FinderMember::Comparison);
@@ -188,6 +198,39 @@ TEST_F(FoodRegisterTest, NothingDrawnWhileInactiveOrWithoutAPick) {
     EXPECT_EQ(screen.foodRegister.picRegister.canvas().displayList().size(), drawn);
     host.mouseDown(screen.foodRegister.picRegister, ui::mouse::Left);
     EXPECT_FALSE(screen.foodRegister.fraNutrList.visible());
+
+    // The intake screen also ignores presses while it speed-records.
+    frmPanelHost intake(FinderMember::Intake);
+    shell::gRegisterActive = true;
+    show(intake, food::kEgg);
+    intake.finder.state.mSpeedRecord = true;
+    host.mouseDown(intake.foodRegister.picRegister, ui::mouse::Left);
+    EXPECT_FALSE(intake.foodRegister.fraNutrList.visible());
+    intake.finder.state.mSpeedRecord = false;
+    host.mouseDown(intake.foodRegister.picRegister, ui::mouse::Left);
+    EXPECT_TRUE(intake.foodRegister.fraNutrList.visible());
+}
+
+TEST_F(FoodRegisterTest, PantryDrawsItsGridRowWhenAskedWithoutGramLabels) {
+    ui::Form pantry("frmPantry");
+    FoodRegister reg(pantry, RegisterMember::Pantry);
+    reg.place(0, 3000);
+    reg.shownFood = [] { return ShownFood{14.2, "Butter, salted", food::kButter, "1 tbsp"}; };
+    shell::gRegisterActive = false;
+    shell::gBarMode = 1;
+    reg.subGetData();
+    EXPECT_FALSE(glyphRunsOf(reg).empty());
+    EXPECT_EQ(reg.lblFatGrams, nullptr);
+    EXPECT_EQ(pantry.control("pctGramInfoBack"), nullptr);
+    EXPECT_EQ(reg.scrollBar.container(), &reg.picRegister);
+    shell::gRegisterActive = true;
+    host.mouseDown(reg.picRegister, ui::mouse::Left);
+    EXPECT_TRUE(reg.fraNutrList.visible());
+    EXPECT_DOUBLE_EQ(reg.fraNutrList.top() + reg.fraNutrList.height(),
+                     reg.pctQuorlinHolder.top());  // the listing stands on the holder
+    reg.scrollBar.setValue(2);
+    EXPECT_DOUBLE_EQ(reg.picRegister.top(), -1070);
+    EXPECT_DOUBLE_EQ(reg.scrollBar.top(), 1070);
 }
 
 TEST_F(FoodRegisterTest, ListingShowsNonZeroNutrientsUpToOrder21AndHidesOnClick) {
