@@ -169,10 +169,10 @@ void FoodFinder::place(double top) {
     lblCaloriesBox.move(8200, top + 360, 900, 255);
 }
 
-std::optional<ShownFood> FoodFinder::pickedFood() const {
+std::optional<ShownFood> FoodFinder::pickedFood() {
     if (!state.mFoodRs || !state.mFoodRs->isOpen())
         return std::nullopt;
-    auto& row = const_cast<db::Recordset&>(*state.mFoodRs);
+    auto& row = *state.mFoodRs;
     row.moveFirst();
     if (row.eof())
         return std::nullopt;

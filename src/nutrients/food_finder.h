@@ -77,7 +77,7 @@ class FoodFinder {
     void subFindFoods();
 
     // The food the register shows: the picked food's row.
-    std::optional<ShownFood> pickedFood() const;
+    std::optional<ShownFood> pickedFood();
 
     FinderState state;
 
