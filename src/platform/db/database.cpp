@@ -210,6 +210,34 @@ Variant Database::scalar(std::string_view sql, const Params& params) {
                               detail::declaredKind(sqlite3_column_decltype(statement.get(), 0)));
 }
 
+void Database::forEachRow(std::string_view sql, const Params& params,
+                          const std::function<void(const RowView&)>& onRow) {
+    auto statement = live().run(sql);
+    statement.bind(params);
+    const RowView row(statement.get());
+    while (statement.step())
+        onRow(row);
+}
+
+bool RowView::isNull(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+std::int64_t RowView::integer(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
+
+double RowView::real(int column) const {
+    return sqlite3_column_double(statement_, column);
+}
+
+std::string RowView::text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return text ? std::string(text,
+                              static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                : std::string();
+}
+
 std::int64_t Database::lastInsertRowId() const {
     return sqlite3_last_insert_rowid(live().handle());
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,11 +13,28 @@
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 
+struct sqlite3_stmt;
+
 namespace tavora::db {
 
 namespace detail {
 class Connection;
 }
+
+// The current row of a streamed query (Database::forEachRow); valid only
+// inside the callback.  Columns are counted from 0.
+class RowView {
+  public:
+    bool isNull(int column) const;
+    std::int64_t integer(int column) const;
+    double real(int column) const;
+    std::string text(int column) const;  // "" for Null
+
+  private:
+    friend class Database;
+    explicit RowView(sqlite3_stmt* statement) : statement_(statement) {}
+    sqlite3_stmt* statement_;
+};
 
 struct OpenOptions {
     bool readOnly = false;
@@ -64,6 +82,12 @@ class Database {
     // The first column of the first row, Null when there is no row.
     basic::Variant scalar(std::string_view sql, const Params& params = {});
     std::int64_t lastInsertRowId() const;
+
+    // Runs a query and hands each row to onRow without building a
+    // recordset: for loops that read a few columns of many rows.  The
+    // callback must not run the same statement text again.
+    void forEachRow(std::string_view sql, const Params& params,
+                    const std::function<void(const RowView&)>& onRow);
 
     // A query result or a whole table (source is an SQL statement or a table name).
     Recordset openRecordset(std::string_view source, RecordsetType type = RecordsetType::Dynaset,

@@ -15,13 +15,14 @@ CREATE TABLE HopDes (
 );
 CREATE INDEX HopDes_FoodName ON HopDes (FoodName);
 
--- Nutrient amounts in one serving of the food (the serving of HopDes).
+-- Nutrient amounts in one serving of the food (the serving of HopDes),
+-- stored in key order so that one food's rows lie together.
 CREATE TABLE HopNut (
     FoodCode INTEGER NOT NULL,
     NutrCode INTEGER NOT NULL,
     NutrVal REAL,
     PRIMARY KEY (FoodCode, NutrCode)
-);
+) WITHOUT ROWID;
 
 -- Nutrient definitions, loaded in NutrOrder order: position 1 is energy.
 -- Color is a 24-bit value with red in the low byte.  Code4..Code1 are the

@@ -1,0 +1,37 @@
+#include "nutrients/food_nutrients.h"
+
+#include "shell/shared_state.h"
+
+namespace tavora::nutrients {
+
+db::Database& databaseOfFood(std::int32_t foodCode) {
+    return isUserFood(foodCode) ? shell::gProfilesDb : shell::gFoodDb;
+}
+
+db::Recordset openFoodNutrients(std::int32_t foodCode) {
+    const char* sql = isUserFood(foodCode)
+                          ? "SELECT NewFoodNutr.FoodCode, NewFoodNutr.NutrVal, NutDes.* "
+                            "FROM NewFoodNutr, NutDes WHERE NewFoodNutr.FoodCode = ? "
+                            "AND NewFoodNutr.NutrCode = NutDes.NutrCode ORDER BY NutDes.NutrOrder"
+                          : "SELECT HopNut.FoodCode, HopNut.NutrVal, NutDes.* "
+                            "FROM HopNut, NutDes WHERE HopNut.FoodCode = ? "
+                            "AND HopNut.NutrCode = NutDes.NutrCode ORDER BY NutDes.NutrOrder";
+    auto rows =
+        databaseOfFood(foodCode).openRecordset(sql, db::RecordsetType::Snapshot, {foodCode});
+    if (!rows.eof()) {
+        rows.moveLast();
+        rows.moveFirst();
+    }
+    return rows;
+}
+
+}  // namespace tavora::nutrients
+
+namespace tavora::nutrients::StandardLib {
+
+void subMakeHopNut(std::int32_t foodCode) {
+    shell::gHopNutRs.reset();
+    shell::gHopNutRs.emplace(openFoodNutrients(foodCode));
+}
+
+}  // namespace tavora::nutrients::StandardLib
