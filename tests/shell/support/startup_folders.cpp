@@ -145,7 +145,6 @@ void resetProgramState() {
     gHelpFile.clear();
     gUserID = 0;
     gUserName.clear();
-    gTargetCal = gWeight = gTargetHR = basic::Variant();
     gWeightGoal = gTargetBF = 0;
     gFirstRun = gNoDefaultProfile = gPasswordPending = gPasswordAccepted = false;
     gResolutionClass = 1;
