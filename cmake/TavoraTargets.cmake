@@ -3,10 +3,14 @@
 #   tavora_library(<name> SOURCES ... [DEPS ...])
 #   tavora_test(<name> SOURCES ... [DEPS ...] [ENVIRONMENT ...])
 #
+# Tests compile with GoogleTest precompiled; tests of the Qt front end (those
+# that link tavora_qt or a Qt module) with Qt's headers precompiled as well.
+#
 # Libraries are static, include from src/ ("platform/basic/error.h"), and are
 # recorded so the Qt Widgets check can walk them.
 
 include(GoogleTest)
+include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
 
 function(tavora_library name)
     cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
@@ -26,6 +30,11 @@ function(tavora_test name)
         TAVORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         TAVORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
     target_link_libraries(${name} PRIVATE tavora_policy GTest::gtest GTest::gmock GTest::gtest_main ${A_DEPS})
+    if(A_DEPS MATCHES "(^|;)(tavora_qt|Qt6::[A-Za-z]+)(;|$)")
+        tavora_precompile_headers(${name} qt_test ${TAVORA_PCH_QT_HEADERS} ${TAVORA_PCH_GTEST_HEADERS})
+    else()
+        tavora_precompile_headers(${name} test ${TAVORA_PCH_GTEST_HEADERS})
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

@@ -54,6 +54,14 @@ void loadStep(Step&& step) {
     }
 }
 
+// Links the food tables into `database` when it and the food database both
+// opened; a file that did not open has been reported once already.
+void linkFoodTablesWhenOpen(db::Database& database) {
+    if (database.isOpen() && shell::gFoodDb.isOpen()) {
+        db::linkFoodTables(database, shell::gFoodDbPath);
+    }
+}
+
 const std::string_view kJournal = "frmDiary";
 const std::string_view kTransferWindow = "frmProgress";
 
@@ -98,9 +106,9 @@ void frmZLTMain::MDIForm_Load() {
     using namespace shell;
     loadStep([] { gFoodDb = db::Database::open(gFoodDbPath, basRec::foodDbOptions()); });
     loadStep([] { gProfilesDb = db::Database::open(gProfilesDbPath); });
-    loadStep([] { db::linkFoodTables(gProfilesDb, gFoodDbPath); });
+    loadStep([] { linkFoodTablesWhenOpen(gProfilesDb); });
     loadStep([] { gRecipesDb = db::Database::open(gRecipesDbPath); });
-    loadStep([] { db::linkFoodTables(gRecipesDb, gFoodDbPath); });
+    loadStep([] { linkFoodTablesWhenOpen(gRecipesDb); });
     loadStep([this] { menu("mnuPrintProfile")->setEnabled(true); });
     loadStep([this] { menu("mnuDeleteSelectedFood", 0)->setVisible(false); });
     loadStep([] {

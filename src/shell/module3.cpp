@@ -20,14 +20,10 @@ void step(const std::function<void()>& body) {
 
 void subPointProfileCursor() {
     gUserProfile2Rs.reset();
-    gTargetCal = gWeight = gTargetHR = basic::Variant();
     gUserProfile2Rs.emplace(gProfilesDb.openRecordset(
         "SELECT * FROM UserProfile WHERE UserID = ? ORDER BY ProfDate ASC",
         db::RecordsetType::Dynaset, {static_cast<int>(gUserID)}));
     gUserProfile2Rs->moveLast();
-    gTargetCal = gUserProfile2Rs->field("TargetCal");
-    gWeight = gUserProfile2Rs->field("Weight");
-    gTargetHR = gUserProfile2Rs->field("TargetHR");
 }
 
 void subLoadProfile2() {

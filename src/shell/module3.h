@@ -11,8 +11,8 @@ namespace tavora::shell::Module3 {
 void subLoadProfile2();
 
 // Points the profile cursor at the current profile's UserProfile rows
-// (oldest first), leaves it on the newest and reads gTargetCal, gWeight and
-// gTargetHR from that row.  Raises when the profile has no row.
+// (oldest first) and leaves it on the newest, the row gTargetCal(), gWeight()
+// and gTargetHR() then read.  Raises when the profile has no row.
 void subPointProfileCursor();
 
 }  // namespace tavora::shell::Module3

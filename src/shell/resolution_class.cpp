@@ -29,12 +29,14 @@ constexpr std::array<ResolutionRow, 11> kResolutionRows{{
 }  // namespace
 
 int resolutionClassOf(int twipsPerPixel, int screenWidthTwips) {
+    const ResolutionRow* widest = nullptr;
     for (const auto& row : kResolutionRows) {
-        if (row.twipsPerPixel == twipsPerPixel && row.widthTwips == screenWidthTwips) {
-            return row.resolutionClass;
+        if (row.twipsPerPixel == twipsPerPixel && row.widthTwips <= screenWidthTwips &&
+            (widest == nullptr || row.widthTwips > widest->widthTwips)) {
+            widest = &row;
         }
     }
-    return 1;
+    return widest != nullptr ? widest->resolutionClass : 1;
 }
 
 }  // namespace tavora::shell

@@ -42,11 +42,6 @@ inline db::Database gRecipesDb;
 // --- current profile ------------------------------------------------------
 inline std::int16_t gUserID = 0;  // 0: no current profile
 inline std::string gUserName;
-// The profile's newest UserProfile row, as the profile cursor last read it
-// (Null until a profile with such a row is loaded).
-inline basic::Variant gTargetCal;
-inline basic::Variant gWeight;
-inline basic::Variant gTargetHR;
 inline std::int16_t gWeightGoal = 0;
 inline std::int16_t gTargetBF = 0;
 // The current profile's Users row, kept open after sign-in.
@@ -54,6 +49,12 @@ inline std::optional<db::Recordset> gUsersRs;
 // The shared cursor over the current profile's UserProfile rows (ordered by
 // ProfDate, left on the newest); the main window's datUserProfile2.
 inline std::optional<db::Recordset> gUserProfile2Rs;
+// The daily calorie target, weight and target heart rate of the profile
+// cursor's current row, read afresh on every call: an edit of that row or a
+// move of the cursor shows at once.  Null with no cursor or no current row.
+basic::Variant gTargetCal();
+basic::Variant gWeight();
+basic::Variant gTargetHR();
 
 // --- start-up and sign-in --------------------------------------------------
 inline bool gFirstRun = false;

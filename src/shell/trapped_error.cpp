@@ -22,7 +22,7 @@ basic::Error currentError() {
 }
 
 void showTrappedError(const basic::Error& error, std::string_view place, std::string_view title) {
-    std::string text = "Error # " + std::to_string(error.number()) + " " + error.description();
+    std::string text = "Error # " + std::to_string(error.number()) + error.description();
     if (!place.empty()) {
         text += " in " + std::string(place);
     }

@@ -14,9 +14,10 @@ namespace tavora::shell {
 // a catch block.
 basic::Error currentError();
 
-// "Error # <number> <description> in <place>" in a box titled "Error in
-// <title>": the report of a procedure that traps its own errors and goes on.
-// An empty place leaves out the " in <place>" ending.
+// "Error # <number><description> in <place>" (number and description joined
+// without a blank, "Error # 3021No current record. in ...") in a box titled
+// "Error in <title>": the report of a procedure that traps its own errors and
+// goes on.  An empty place leaves out the " in <place>" ending.
 void showTrappedError(const basic::Error& error, std::string_view place, std::string_view title);
 
 // Runs one step of a procedure that goes on after a failing step: a failure

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -61,7 +63,8 @@ TEST_F(MainWindowTest, SideBarIsHiddenOnTheSmallestScreens) {
         bool shown;
     };
     const Case cases[] = {{640, 15, false}, {800, 12, false}, {640, 12, false},
-                          {1024, 12, true}, {1024, 15, true}, {1920, 15, false}};
+                          {1024, 12, true}, {1024, 15, true}, {1920, 15, true},
+                          {2560, 12, true}, {1152, 15, true}, {639, 15, false}};
     data.addProfile("Ann", "Smith");
     for (const auto& c : cases) {
         testsupport::resetProgramState();
@@ -293,34 +296,63 @@ TEST_F(MainWindowTest, ColumnsNeverEnableItemsOfMissingScreens) {
     EXPECT_TRUE(main.menu("mnuMacroNutrients")->enabled());
 }
 
-TEST_F(MainWindowTest, LoadGoesOnPastADatabaseThatWillNotOpen) {
-    shell::gProgramFolder = data.programFolder;
-    shell::gProfilesDbPath = data.profilesPath();
-    shell::gRecipesDbPath = data.recipesPath();
-    shell::gFoodDbPath = data.dataFolder / "Moved.db";
-    std::string openText;
-    std::string linkText;
+// The box the main window's load shows for a database file that will not open.
+std::string loadBoxFor(const std::filesystem::path& path) {
     try {
-        db::Database::open(shell::gFoodDbPath);
+        db::Database::open(path);
     } catch (const basic::Error& error) {
-        openText = error.description();
+        return "I = 0     Error " + std::to_string(error.number()) + " " + error.description() +
+               " in MDIForm Load event";
     }
-    try {
-        auto scratch = db::Database::openInMemory();
-        db::linkFoodTables(scratch, shell::gFoodDbPath);
-    } catch (const basic::Error& error) {
-        linkText = error.description();
-    }
-    host.expectMessage("I = 0     Error 3024 " + openText + " in MDIForm Load event");
-    host.expectMessage("I = 0     Error 3024 " + linkText + " in MDIForm Load event");
-    host.expectMessage("I = 0     Error 3024 " + linkText + " in MDIForm Load event");
+    ADD_FAILURE() << path << " opens";
+    return {};
+}
 
-    auto& main = ui::forms().get<frmZLTMain>();
-    EXPECT_TRUE(main.visible());
-    EXPECT_FALSE(shell::gFoodDb.isOpen());
-    EXPECT_TRUE(shell::gProfilesDb.isOpen());
-    EXPECT_TRUE(shell::gRecipesDb.isOpen());
-    EXPECT_FALSE(main.menu("mnuAdvancedFind")->enabled()) << "the start state is still set";
+TEST_F(MainWindowTest, ADatabaseThatWillNotOpenGivesOneBoxAndTheLoadGoesOn) {
+    const auto junk = data.dataFolder / "Junk.db";
+    {
+        std::ofstream out(junk);
+        out << "not a database, whatever its name says\n";
+    }
+    const auto missing = data.dataFolder / "Moved.db";
+    struct Broken {
+        const char* what;
+        std::filesystem::path* path;  // the path the load reads, pointed at a bad file
+        db::Database* database;
+        std::filesystem::path badFile;
+    };
+    const Broken cases[] = {
+        {"food database missing", &shell::gFoodDbPath, &shell::gFoodDb, missing},
+        {"food database not a database", &shell::gFoodDbPath, &shell::gFoodDb, junk},
+        {"profiles database missing", &shell::gProfilesDbPath, &shell::gProfilesDb, missing},
+        {"recipes database not a database", &shell::gRecipesDbPath, &shell::gRecipesDb, junk},
+    };
+    for (const auto& c : cases) {
+        testsupport::resetProgramState();
+        shell::gProgramFolder = data.programFolder;
+        shell::gProfilesDbPath = data.profilesPath();
+        shell::gRecipesDbPath = data.recipesPath();
+        shell::gFoodDbPath = data.foodPath();
+        *c.path = c.badFile;
+        const auto before = host.messages().size();
+        host.expectMessage(loadBoxFor(c.badFile));
+
+        auto& main = ui::forms().get<frmZLTMain>();
+        host.verify();
+        EXPECT_EQ(host.messages().size(), before + 1) << c.what << ": one failure, one box";
+        EXPECT_TRUE(main.visible()) << c.what;
+        EXPECT_FALSE(main.menu("mnuAdvancedFind")->enabled()) << c.what << ": start state set";
+        for (auto* database : {&shell::gFoodDb, &shell::gProfilesDb, &shell::gRecipesDb}) {
+            EXPECT_EQ(database->isOpen(), database != c.database) << c.what;
+        }
+        for (auto* database : {&shell::gProfilesDb, &shell::gRecipesDb}) {
+            if (database->isOpen()) {
+                EXPECT_EQ(db::linkedFoodPath(*database),
+                          shell::gFoodDb.isOpen() ? shell::gFoodDbPath : std::filesystem::path())
+                    << c.what;
+            }
+        }
+    }
 }
 
 // Every item of the menu tree with only the program's own screens: an item

@@ -122,8 +122,8 @@ TEST_F(StartupTest, DefaultProfileWithoutPasswordIsLoadedAtOnce) {
     EXPECT_EQ(mainCaption(), "Tavora - Ann Smith");
     EXPECT_EQ(shell::gNutrBars[1].TargetBars, 9);
     EXPECT_EQ(shell::gNutrBars[2].TargetBars, 0) << "no target may stay from before";
-    EXPECT_EQ(shell::gTargetCal.toDouble(), 1800) << "the newest row counts";
-    EXPECT_EQ(shell::gWeight.toDouble(), 150);
+    EXPECT_EQ(shell::gTargetCal().toDouble(), 1800) << "the newest row counts";
+    EXPECT_EQ(shell::gWeight().toDouble(), 150);
     EXPECT_EQ(shell::gWeightGoal, 140);
     EXPECT_EQ(shell::gTargetBF, 22) << "halves round to the even neighbour";
     EXPECT_FALSE(mainWindow().menu("mnuPrintProfile")->enabled())
@@ -180,7 +180,7 @@ TEST_F(StartupTest, DefaultProfileWithPasswordSignsInOnlyWithTheExactPassword) {
     EXPECT_TRUE(shell::gPasswordAccepted);
     EXPECT_EQ(shell::gUserID, id);
     EXPECT_EQ(shell::gUserName, "Bo Lee");
-    EXPECT_EQ(shell::gTargetCal.toDouble(), 2000);
+    EXPECT_EQ(shell::gTargetCal().toDouble(), 2000);
     EXPECT_EQ(mainCaption(), "Tavora - Bo Lee");
     EXPECT_TRUE(standIns.shown("frmIntakeTrackerNavigator"));
 }
@@ -217,7 +217,7 @@ TEST_F(StartupTest, RemovedPasswordOpensTheDefaultProfileAsTheRightPasswordWould
 
     EXPECT_EQ(start().outcome, StartupOutcome::Running);
     EXPECT_EQ(shell::gUserID, id);
-    EXPECT_EQ(shell::gTargetCal.toDouble(), 2000) << "start-up loaded the profile";
+    EXPECT_EQ(shell::gTargetCal().toDouble(), 2000) << "start-up loaded the profile";
     EXPECT_EQ(mainCaption(), "Tavora - Bo Lee");
     EXPECT_TRUE(standIns.shown("frmIntakeTrackerNavigator"));
     EXPECT_EQ(shell::gProfilesDb.scalar("SELECT Password FROM Users WHERE UserID = ?", {id})

@@ -80,7 +80,7 @@ TEST_P(DayTotalsTest, SumsServingsTimesValuesOfTheDaysRows) {
                   expected.Total[static_cast<std::size_t>(k)])
             << "record " << k << " (" << gNutrBars[static_cast<std::size_t>(k)].NutrCode << ")";
     EXPECT_EQ(sumDay(kAnn, day(5)), expected);
-    EXPECT_EQ(shell::gTargetCal.toDouble(), 1800);
+    EXPECT_EQ(shell::gTargetCal().toDouble(), 1800);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,8 +144,8 @@ TEST_F(DayTotals, TargetsComeFromTheNewestProfileRowAndRoundedLevels) {
     EXPECT_EQ(targetOf(204), 4);
     EXPECT_EQ(targetOf(205), 7);
     EXPECT_EQ(targetOf(291), 9);
-    EXPECT_EQ(shell::gTargetCal.toDouble(), 1700);
-    EXPECT_EQ(shell::gWeight.toDouble(), 160);
+    EXPECT_EQ(shell::gTargetCal().toDouble(), 1700);
+    EXPECT_EQ(shell::gWeight().toDouble(), 160);
 }
 
 TEST_F(DayTotals, AFailureReportsAndLeavesNoHalfSummedDay) {

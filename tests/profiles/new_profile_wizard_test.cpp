@@ -174,7 +174,7 @@ TEST_F(NewProfileWizardTest, WalksEveryPageWithTheChecksEachNextMakes) {
     EXPECT_EQ(rowsOf("Users"), 1);
     EXPECT_EQ(shell::gUserName, "Ann Lee");
     EXPECT_EQ(mainForm.caption(), "Tavora - Ann Lee");
-    EXPECT_EQ(shell::gTargetCal.toDouble(), 999);
+    EXPECT_EQ(shell::gTargetCal().toDouble(), 999);
     EXPECT_EQ(shell::gWeightGoal, 150);
 }
 

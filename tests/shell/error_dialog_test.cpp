@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <type_traits>
+#include <functional>
+#include <stdexcept>
 
 #include "platform/basic/error.h"
 #include "platform/db/database.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/testing/scripted_host.h"
 #include "shell/bas_err_handler.h"
 #include "shell/bas_rec.h"
+#include "shell/trapped_error.h"
 #include "support/startup_folders.h"
 
 namespace tavora::shell {
@@ -80,6 +83,36 @@ TEST_F(ErrorDialogTest, TraceIsSilentWhileSwitchedOff) {
     basErrHandler::subProcStack(StackMode::Show);
     EXPECT_EQ(basErrHandler::gProcStack.depth(), 0);
     EXPECT_TRUE(host.messages().empty());
+}
+
+TEST_F(ErrorDialogTest, TrappedStepReportsNumberAndDescriptionWithoutABlankAndGoesOn) {
+    struct Case {
+        std::function<void()> step;
+        const char* place;
+        const char* title;
+        const char* text;  // nullptr: the step runs through without a box
+    };
+    const Case cases[] = {
+        {[] { throw basic::Error(basic::err::NoCurrentRecord); }, "subLoadProfile2",
+         "subLoadProfile2", "Error # 3021No current record. in subLoadProfile2"},
+        {[] { throw basic::Error(basic::err::TypeMismatch); }, "", "subGetNames",
+         "Error # 13Type mismatch"},
+        {[] { throw std::runtime_error("disk full"); }, "cmdLoad event", "frmGetProfile",
+         "Error # 5disk full in cmdLoad event"},
+        {[] {}, "subLoadProfile2", "subLoadProfile2", nullptr},
+    };
+    for (const auto& c : cases) {
+        if (c.text != nullptr) {
+            host.expectMessage(c.text);
+        }
+        const std::size_t before = host.messages().size();
+        EXPECT_EQ(runTrappedStep(c.step, c.place, c.title), c.text == nullptr) << c.place;
+        host.verify();
+        ASSERT_EQ(host.messages().size(), before + (c.text != nullptr ? 1 : 0)) << c.place;
+        if (c.text != nullptr) {
+            EXPECT_EQ(host.messages().back().box.title, std::string("Error in ") + c.title);
+        }
+    }
 }
 
 TEST_F(ErrorDialogTest, RecordsetOpenReportsAFailingQueryAndGoesOn) {

@@ -79,7 +79,7 @@ TEST_P(PasswordRemovalTest, NeedsTheStoredPasswordTwice) {
     EXPECT_EQ(storedPassword(bo), "");
     EXPECT_EQ(gUserID, bo);
     EXPECT_EQ(gUserName, "Bo Lee");
-    EXPECT_EQ(gTargetCal.toDouble(), 2400);
+    EXPECT_EQ(gTargetCal().toDouble(), 2400);
     EXPECT_EQ(mainForm.caption(), "Tavora - Bo Lee");
     EXPECT_FALSE(ui::forms().isLoaded("frmGetPassword"));
     EXPECT_TRUE(isProfileUnlocked(bo));

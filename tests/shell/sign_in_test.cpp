@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "platform/ui/forms.h"
 #include "platform/ui/testing/scripted_host.h"
 #include "shell/bas_ini_file.h"
@@ -52,7 +55,7 @@ TEST_F(SignInTest, WrongPasswordThenCancelKeepsThePreviousProfile) {
 
     EXPECT_EQ(gUserID, ann);
     EXPECT_EQ(gUserName, "Ann Smith");
-    EXPECT_EQ(gTargetCal.toDouble(), 1900);
+    EXPECT_EQ(gTargetCal().toDouble(), 1900);
     EXPECT_EQ(mainForm.caption(), "Tavora - Ann Smith");
     EXPECT_TRUE(chooser.visible()) << "the chooser stays for another choice";
 }
@@ -60,7 +63,7 @@ TEST_F(SignInTest, WrongPasswordThenCancelKeepsThePreviousProfile) {
 TEST_F(SignInTest, RightPasswordLoadsTheProfileAndStrengthensItsHash) {
     signInBo();
     EXPECT_EQ(gUserName, "Bo Lee");
-    EXPECT_EQ(gTargetCal.toDouble(), 2400);
+    EXPECT_EQ(gTargetCal().toDouble(), 2400);
     const std::string stored = storedPassword(bo);
     EXPECT_TRUE(stored.starts_with("$pbkdf2-sha256$600000$")) << "hashed anew at sign-in";
     EXPECT_EQ(checkPassword(stored, "Pw'1"), PasswordCheck::Right);
@@ -164,7 +167,7 @@ TEST_F(SignInTest, UnreadableProfileListIsReportedByTheListRoutine) {
         engineText = error.description();
     }
     ASSERT_NE(engineNumber, 0);
-    const std::string report = "Error # " + std::to_string(engineNumber) + " " + engineText;
+    const std::string report = "Error # " + std::to_string(engineNumber) + engineText;
     host.expectMessage(report);
     host.expectMessage("The new-profile wizard is not available in this version of Tavora yet.");
     frmGetProfile::showChooser();
@@ -259,15 +262,67 @@ TEST_F(SignInTest, LoadingAProfileClearsTargetsItDoesNotSet) {
     EXPECT_EQ(gUserName, "Bo Lee");
 }
 
+TEST_F(SignInTest, CalorieWeightAndHeartRateReadTheProfileCursorsCurrentRow) {
+    data.addProfileRow(ann, "2025-11-01", 2200, 160, 125, 150, 27);
+    const auto bare = data.addProfile("No", "Rows");
+    struct Case {
+        const char* what;
+        std::function<void(db::Recordset&)> change;
+        std::optional<double> targetCal, weight, targetHR;  // nullopt: Null
+    };
+    const Case cases[] = {
+        {"as loaded: the newest row", [](db::Recordset&) {}, 1900, 150, 130},
+        {"the row being edited",
+         [](db::Recordset& cursor) {
+             cursor.edit();
+             cursor.setField("TargetHR", 135);
+         },
+         1900, 150, 135},
+        {"the cursor moved to the older row", [](db::Recordset& cursor) { cursor.movePrevious(); },
+         2200, 160, 125},
+        {"the cursor moved past the last row", [](db::Recordset& cursor) { cursor.moveNext(); },
+         std::nullopt, std::nullopt, std::nullopt},
+        {"the cursor re-pointed at a profile without rows",
+         [bare](db::Recordset&) {
+             gUserID = static_cast<std::int16_t>(bare);
+             EXPECT_THROW(Module3::subPointProfileCursor(), basic::Error);
+         },
+         std::nullopt, std::nullopt, std::nullopt},
+        {"the cursor closed", [](db::Recordset& cursor) { cursor.close(); }, std::nullopt,
+         std::nullopt, std::nullopt},
+        {"the row edited and stored",
+         [](db::Recordset& cursor) {
+             cursor.edit();
+             cursor.setField("TargetCal", 1750);
+             cursor.setField("Weight", 148);
+             cursor.update();
+         },
+         1750, 148, 130},
+    };
+    const auto shown = [](const basic::Variant& value) {
+        return value.isNull() ? std::optional<double>() : value.toDouble();
+    };
+    for (const auto& c : cases) {
+        gUserID = static_cast<std::int16_t>(ann);
+        Module3::subLoadProfile2();
+        c.change(*gUserProfile2Rs);
+        EXPECT_EQ(shown(gTargetCal()), c.targetCal) << c.what;
+        EXPECT_EQ(shown(gWeight()), c.weight) << c.what;
+        EXPECT_EQ(shown(gTargetHR()), c.targetHR) << c.what;
+    }
+    gUserProfile2Rs.reset();
+    EXPECT_TRUE(gTargetCal().isNull()) << "no cursor";
+}
+
 TEST_F(SignInTest, ProfileWithoutRowsReportsEachFailingStepAndGoesOn) {
     const auto bare = data.addProfile("No", "Rows");
     gUserID = static_cast<std::int16_t>(bare);
-    host.expectMessage("Error # 3021 No current record. in subLoadProfile2");
-    host.expectMessage("Error # 3021 No current record. in subLoadProfile2");
-    host.expectMessage("Error # 3021 No current record. in subLoadProfile2");
+    host.expectMessage("Error # 3021No current record. in subLoadProfile2");
+    host.expectMessage("Error # 3021No current record. in subLoadProfile2");
+    host.expectMessage("Error # 3021No current record. in subLoadProfile2");
     Module3::subLoadProfile2();
     EXPECT_EQ(gUserName, "No Rows");
-    EXPECT_TRUE(gTargetCal.isNull()) << "no value of another profile stays";
+    EXPECT_TRUE(gTargetCal().isNull()) << "no value of another profile stays";
     EXPECT_TRUE(mainForm.menu("mnuPrintProfile")->enabled());
 }
 

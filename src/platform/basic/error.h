@@ -39,7 +39,7 @@ inline constexpr int NoDataFound = 30434;
 }  // namespace err
 
 // A numbered error: the number callers branch on and the description shown to
-// the user ("Error # " + number + " " + description ...).
+// the user ("Error # " + number + description ...).
 class Error : public std::runtime_error {
   public:
     Error(int number, std::string description);

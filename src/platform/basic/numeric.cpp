@@ -1,5 +1,6 @@
 #include "platform/basic/numeric.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -21,9 +22,27 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Parses "[-]digits[.digits][e[-]digits]" (the shape both readers reduce their
-// input to) without regard to the locale.  Error 6 when the value is beyond
-// the range of a double; values too small for it read as 0.
+// Powers of ten beyond this are out of range whatever the digits before
+// them; holding exponents within it keeps the sums below from overflowing.
+constexpr long long kExponentLimit = 1'000'000'000'000'000;
+
+// The exponent "[+|-]digits" as a number, held within +-kExponentLimit.
+long long saturatedExponent(std::string_view digits) {
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    long long value = 0;
+    for (char c : digits) {
+        value = std::min(value * 10 + (c - '0'), kExponentLimit);
+    }
+    return negative ? -value : value;
+}
+
+// Parses "[-]digits[.digits][e[+|-]digits]" (the shape both readers reduce
+// their input to) without regard to the locale.  Error 6 when the value is
+// beyond the range of a double; values too small for it read as 0.
 double parseCleaned(const std::string& cleaned) {
     if (cleaned.empty()) {
         return 0;
@@ -33,27 +52,17 @@ double parseCleaned(const std::string& cleaned) {
     if (ec == std::errc::result_out_of_range) {
         // Out of range either way: the power of ten of the first significant
         // digit tells an overflow from an underflow.
-        size_t mark = cleaned.find('e');
-        std::string mantissa = cleaned.substr(0, mark);
-        long exponent = 0;
-        if (mark != std::string::npos) {
-            std::string_view digits(cleaned.data() + mark + 1, cleaned.size() - mark - 1);
-            if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec !=
-                std::errc()) {
-                exponent = digits.starts_with('-') ? std::numeric_limits<long>::min() / 2
-                                                   : std::numeric_limits<long>::max() / 2;
-            }
-        }
-        size_t point = mantissa.find('.');
-        size_t first = mantissa.find_first_of("123456789");
-        if (first == std::string::npos) {
+        const size_t mark = cleaned.find('e');
+        const std::string_view mantissa = std::string_view(cleaned).substr(0, mark);
+        const long long exponent =
+            mark == std::string::npos ? 0 : saturatedExponent(cleaned.substr(mark + 1));
+        const size_t first = mantissa.find_first_of("123456789");
+        if (first == std::string_view::npos) {
             return 0;
         }
-        if (point == std::string::npos) {
-            point = mantissa.size();
-        }
-        long magnitude = first < point ? static_cast<long>(point - first)
-                                       : -static_cast<long>(first - point - 1);
+        const size_t point = std::min(mantissa.find('.'), mantissa.size());
+        const long long magnitude = first < point ? static_cast<long long>(point - first)
+                                                  : -static_cast<long long>(first - point - 1);
         if (exponent + magnitude <= 0) {
             return 0;
         }

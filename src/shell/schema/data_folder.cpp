@@ -1,9 +1,9 @@
 #include "shell/schema/data_folder.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "platform/basic/error.h"
+#include "platform/sys/settings_file.h"
 #include "shell/schema/database_files.h"
 #include "shell/schema/embedded_files.h"
 
@@ -14,14 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSettingsFile = "Larkwell.ini";
-
-void writeNewFile(const fs::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out)
-        throw basic::Error(basic::err::PathFileAccessError, "Cannot write " + path.string());
-}
 
 void copyNewFile(const fs::path& from, const fs::path& to) {
     if (!fs::is_regular_file(from))
@@ -70,8 +62,9 @@ std::vector<fs::path> installDataFolder(const fs::path& dataFolder, const fs::pa
         make(path);
         made.push_back(path);
     };
-    makeWhenMissing(kSettingsFile,
-                    [](const fs::path& path) { writeNewFile(path, firstRunSettingsText()); });
+    makeWhenMissing(kSettingsFile, [](const fs::path& path) {
+        sys::replaceFileContents(path, firstRunSettingsText());
+    });
     makeWhenMissing(fileName(DatabaseKind::Food),
                     [&](const fs::path& path) { copyNewFile(foodDatabase, path); });
     for (const auto kind :

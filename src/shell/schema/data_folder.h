@@ -18,7 +18,9 @@ std::string firstRunSettingsText();
 //   Profiles.db           every user table, the shipped Meals and Exercises, no profile
 //   Recipes.db            empty recipe tables
 //   MedCheckTemplate.db   the statistic tables and the shipped UOM rows
-// A file that exists is never touched.  Returns the files made, in the order
+// A file that exists is never touched; the settings file is written through
+// a temporary file and the food database copied under a temporary name, so a
+// failed write leaves neither half made.  Returns the files made, in the order
 // above.  Raises basic::Error 53 when ZLT10000.db must be made and
 // `foodDatabase` is missing; a file that cannot be made raises the error of
 // the failing step, and the files made before it stay.

@@ -44,15 +44,42 @@ TEST(Val, ReadsTheNumberATextBeginsWith) {
 TEST(Val, TooLargeANumberOverflowsAndTooSmallReadsAsZero) {
     const std::string longWhole = "1" + std::string(400, '0');
     const std::string longFraction = "0." + std::string(400, '0') + "1";
-    for (const std::string& text : {std::string("1e400"), std::string("-1e400"), longWhole,
-                                    longFraction + "e800", std::string("1e99999999999999999999")}) {
-        EXPECT_EQ(errorNumberOf([&] { basic::val(text); }), err::Overflow) << text.substr(0, 20);
-        EXPECT_EQ(errorNumberOf([&] { basic::cDbl(text); }), err::Overflow) << text.substr(0, 20);
-    }
-    for (const std::string& text : {std::string("1e-400"), longFraction, longWhole + "e-800",
-                                    std::string("1e-99999999999999999999")}) {
-        EXPECT_EQ(basic::val(text), 0) << text.substr(0, 20);
-        EXPECT_EQ(basic::cDbl(text), 0) << text.substr(0, 20);
+    struct Case {
+        std::string text;
+        bool overflows;  // otherwise it reads as 0
+    };
+    const Case cases[] = {
+        {"1e400", true},
+        {"-1e400", true},
+        {longWhole, true},
+        {longFraction + "e800", true},
+        {"1e99999999999999999999", true},
+        // exponents at and beyond the range of a 64-bit whole number
+        {"1e9223372036854775807", true},
+        {"-1e9223372036854775807", true},
+        {"1e+9223372036854775807", true},
+        {"0.001e9223372036854775807", true},
+        {"1e18446744073709551616", true},
+        {"1e-400", false},
+        {longFraction, false},
+        {longWhole + "e-800", false},
+        {"1e-99999999999999999999", false},
+        {"1e-9223372036854775808", false},
+        {"-1e-9223372036854775808", false},
+        {"0.001e-9223372036854775808", false},
+        {longWhole + "e-9223372036854775808", false},
+        {longFraction + "e+5", false},
+        {longFraction + "e+9223372036854775807", true},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.text.substr(0, 24);
+        if (c.overflows) {
+            EXPECT_EQ(errorNumberOf([&] { basic::val(c.text); }), err::Overflow) << shown;
+            EXPECT_EQ(errorNumberOf([&] { basic::cDbl(c.text); }), err::Overflow) << shown;
+        } else {
+            EXPECT_EQ(basic::val(c.text), 0) << shown;
+            EXPECT_EQ(basic::cDbl(c.text), 0) << shown;
+        }
     }
 }
 

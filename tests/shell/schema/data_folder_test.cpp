@@ -1,8 +1,10 @@
 // The installer of the data folder, as a function and as the program.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 
@@ -104,6 +106,33 @@ TEST_F(DataFolderTest, MissingFoodDatabaseIsReported) {
     }
     EXPECT_FALSE(fs::exists(folder_ / "ZLT10000.db"));
     EXPECT_FALSE(fs::exists(folder_ / "ZLT10000.db.partial"));
+}
+
+TEST_F(DataFolderTest, ASettingsFileWriteThatFailsLeavesNoHalfFile) {
+    fs::create_directories(folder_);
+    // Files may grow to a few bytes only: the write of the settings text fails
+    // part way (with EFBIG, SIGXFSZ being ignored).
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    int number = 0;
+    try {
+        installDataFolder(folder_, foodSource_);
+    } catch (const basic::Error& error) {
+        number = error.number();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+
+    EXPECT_EQ(number, basic::err::PathFileAccessError);
+    EXPECT_TRUE(fs::is_empty(folder_)) << "neither the settings file nor a temporary file stays";
+    const auto made = installDataFolder(folder_, foodSource_);
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made.front(), folder_ / "Larkwell.ini") << "a second run makes it whole";
+    EXPECT_EQ(fileBytes(folder_ / "Larkwell.ini"), firstRunSettingsText());
 }
 
 TEST_F(DataFolderTest, TheInstallerProgramFindsTheFoodDatabaseInItsProgramFolder) {

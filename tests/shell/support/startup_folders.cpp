@@ -148,7 +148,6 @@ void resetProgramState() {
     gRegistryFolder.clear();
     gUserID = 0;
     gUserName.clear();
-    gTargetCal = gWeight = gTargetHR = basic::Variant();
     gWeightGoal = gTargetBF = 0;
     gFirstRun = gNoDefaultProfile = gPasswordPending = gPasswordAccepted = false;
     gEditProfileID = 0;
