@@ -30,7 +30,11 @@ function(tavora_test name)
         TAVORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         TAVORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
     target_link_libraries(${name} PRIVATE tavora_policy GTest::gtest GTest::gmock GTest::gtest_main ${A_DEPS})
-    if(A_DEPS MATCHES "(^|;)(tavora_qt|Qt6::[A-Za-z]+)(;|$)")
+    if(A_DEPS MATCHES "(^|;)Qt6::Test(;|$)")
+        # QtTest defines QT_TESTCASE_BUILDDIR as each program's own folder, so
+        # these programs cannot share a precompiled header.
+        tavora_precompile_headers(${name} qt_test_${name} ${TAVORA_PCH_QT_HEADERS} ${TAVORA_PCH_GTEST_HEADERS})
+    elseif(A_DEPS MATCHES "(^|;)(tavora_qt|Qt6::[A-Za-z]+)(;|$)")
         tavora_precompile_headers(${name} qt_test ${TAVORA_PCH_QT_HEADERS} ${TAVORA_PCH_GTEST_HEADERS})
     else()
         tavora_precompile_headers(${name} test ${TAVORA_PCH_GTEST_HEADERS})

@@ -109,7 +109,7 @@ TEST_F(ProfilePasswordTest, DamagedStoredHashIsReportedAndNeverOpensTheProfile) 
     auto& chooser = openChooser();
     choose(chooser, "Bo Lee");
     host.expectMessage(
-        "Error # 5 The stored password of this profile is damaged and cannot be checked. in "
+        "Error # 5The stored password of this profile is damaged and cannot be checked. in "
         "cmdOK_Click");
     host.expectModal("frmGetPassword", [this](ui::Form& form) {
         auto& prompt = static_cast<frmGetPassword&>(form);
@@ -156,7 +156,7 @@ TEST_F(ProfilePasswordTest, ChooserStoresThePasswordBeforeTheDefaultAndReportsAF
         std::optional<db::ScopedWriteFault> fault;
         if (c.failing == Failing::PasswordStore) {
             fault.emplace(1);
-            host.expectMessage("Error # 3051 Injected write failure: statement in cmdLoad event");
+            host.expectMessage("Error # 3051Injected write failure: statement in cmdLoad event");
         } else {
             gIniPath = data.dataFolder / "gone" / "Larkwell.ini";
             host.expectMessage("The default profile could not be written to the settings file \"" +
