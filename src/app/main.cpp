@@ -43,7 +43,9 @@ int main(int argc, char** argv) {
         if (result.outcome == StartupOutcome::AlreadyRunning) {
             return 0;
         }
-        if (result.outcome != StartupOutcome::Ended) {
+        if (result.outcome == StartupOutcome::Ended) {
+            exitCode = 1;
+        } else {
             exitCode = frontEnd.run();
         }
     } catch (const shell::ProgramEnd&) {

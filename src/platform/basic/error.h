@@ -25,6 +25,7 @@ inline constexpr int FormNotFound = 2176;
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int DuplicateKey = 3022;
 inline constexpr int CannotOpenFile = 3024;
+inline constexpr int NotEnoughSpace = 3026;
 inline constexpr int DatabaseLocked = 3045;
 inline constexpr int DatabaseDamaged = 3049;
 inline constexpr int CannotWrite = 3051;
