@@ -45,17 +45,21 @@ namespace {
 
 // Said once, after a repair that could not read every row.
 void reportLostRows(const std::filesystem::path& path, const db::RepairResult& result) {
-    std::string text = "'" + path.string() +
-                       "' was damaged and has been repaired, but rows that could not be read "
-                       "are lost:\r\n";
+    std::string text = "'";
+    text += path.string();
+    text += "' was damaged and has been repaired, but rows that could not be read are lost:\r\n";
     for (const auto& table : result.lost) {
-        text += "    " + table.table + ": ";
-        text += table.before < 0 ? "an unknown number of rows"
+        text += "    ";
+        text += table.table;
+        text += ": ";
+        text += table.before < 0 ? std::string("an unknown number of rows")
                                  : std::to_string(table.before - table.after) + " of " +
                                        std::to_string(table.before) + " rows";
         text += "\r\n";
     }
-    text += "The damaged file is kept as '" + result.keptOriginal.string() + "'.";
+    text += "The damaged file is kept as '";
+    text += result.keptOriginal.string();
+    text += "'.";
     ui::msgBox(text, ui::Buttons::OK, ui::Icon::Exclamation, ui::ProgramTitle);
 }
 

@@ -18,14 +18,16 @@ std::int64_t pageSizeOf(const std::filesystem::path& path) {
 std::int64_t leafPageOf(const std::filesystem::path& path, const std::string& object) {
     auto database = db::Database::open(path, {.readOnly = true});
     const auto leaves = database
-                            .scalar("SELECT count(*) FROM dbstat WHERE name = ? AND pagetype = "
-                                    "'leaf'",
-                                    {object})
+                            .scalar(
+                                "SELECT count(*) FROM dbstat WHERE name = ? AND pagetype = "
+                                "'leaf'",
+                                {object})
                             .toInteger();
     return database
-        .scalar("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno "
-                "LIMIT 1 OFFSET ?",
-                {object, leaves / 2})
+        .scalar(
+            "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno "
+            "LIMIT 1 OFFSET ?",
+            {object, leaves / 2})
         .toInteger();
 }
 

@@ -147,7 +147,8 @@ std::vector<LostRows> lostRows(const std::map<std::string, std::int64_t>& before
     std::vector<LostRows> lost;
     for (const auto& [table, rows] : before) {
         const auto found = after.find(table);
-        const std::int64_t kept = found == after.end() ? 0 : std::max<std::int64_t>(found->second, 0);
+        const std::int64_t kept =
+            found == after.end() ? 0 : std::max<std::int64_t>(found->second, 0);
         if (rows > kept || (rows < 0 && incomplete.contains(table)))
             lost.push_back({table, rows, kept});
     }
@@ -216,6 +217,11 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope) {
     try {
         detail::noteWrite("working copy");
         fs::copy_file(path, files.work);
+        // A journal left by a crash goes with the copy, which SQLite then
+        // rolls back as it would the original.
+        const fs::path journal = path.string() + "-journal";
+        if (fs::exists(journal, error))
+            fs::copy_file(journal, files.work.string() + "-journal");
         rebuildIndexes(files.work);
         const auto before = rowCounts(files.work);
         std::set<std::string> incomplete;
@@ -226,15 +232,16 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope) {
             incomplete = salvageInto(files.work, files.salvage);
             removeWithJournals(files.work);
             if (!compactInto(files.salvage, files.compact))
-                throw basic::Error(err::DatabaseDamaged, "The rows salvaged from '" +
-                                                             path.string() +
-                                                             "' failed their check");
+                throw basic::Error(
+                    err::DatabaseDamaged,
+                    "The rows salvaged from '" + path.string() + "' failed their check");
         }
         RepairResult result;
         result.lost = lostRows(before, rowCounts(files.compact), incomplete);
         if (scope == RepairScope::RebuildIndexes && !result.lost.empty())
-            throw basic::Error(err::DatabaseDamaged,
-                               "'" + path.string() + "' is damaged beyond a rebuild of its indexes");
+            throw basic::Error(
+                err::DatabaseDamaged,
+                "'" + path.string() + "' is damaged beyond a rebuild of its indexes");
         result.keptOriginal = replaceKeepingOriginal(path, files.compact);
         return result;
     } catch (const basic::Error& failure) {
@@ -247,8 +254,8 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope) {
     } catch (const fs::filesystem_error& failure) {
         if (failure.code() == std::errc::no_space_on_device)
             raiseNoSpace(path, needed);
-        throw basic::Error(err::CannotWrite, "Could not repair '" + path.string() +
-                                                 "': " + failure.code().message());
+        throw basic::Error(err::CannotWrite,
+                           "Could not repair '" + path.string() + "': " + failure.code().message());
     }
 }
 
@@ -270,8 +277,9 @@ void removeRepairLeftovers(const fs::path& folder) {
             }
         }
         const bool stamped =
-            name.size() > 8 && std::all_of(name.begin(), name.begin() + 8,
-                                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+            name.size() > 8 && std::all_of(name.begin(), name.begin() + 8, [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c));
+            });
         for (const char* suffix : temporarySuffixes) {
             if (stamped && name.substr(8) == suffix) {
                 std::error_code ignored;

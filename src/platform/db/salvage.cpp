@@ -2,8 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -122,7 +122,9 @@ class Salvage {
         sqlite3_prepare_v2(src_.get(), sql.c_str(), -1, &raw, nullptr);
         return Statement(raw);
     }
-    void exec(const std::string& sql) { check(sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr)); }
+    void exec(const std::string& sql) {
+        check(sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr));
+    }
 
     std::optional<std::int64_t> readInteger(const std::string& sql) {
         return db::readInteger(src_.get(), sql);
@@ -141,9 +143,9 @@ class Salvage {
             schema.push_back({text(0), text(1), text(2)});
         }
         if (rc != SQLITE_DONE || schema.empty())
-            throw basic::Error(err::DatabaseDamaged,
-                               "The list of tables cannot be read (" +
-                                   std::string(sqlite3_errmsg(src_.get())) + ")");
+            throw basic::Error(err::DatabaseDamaged, "The list of tables cannot be read (" +
+                                                         std::string(sqlite3_errmsg(src_.get())) +
+                                                         ")");
         return schema;
     }
 
@@ -191,7 +193,8 @@ class Salvage {
         std::string values = "?1";
         for (int column = 1; column < columns; ++column)
             values += ", ?" + std::to_string(column + 1);
-        Statement insert = prepare("INSERT INTO main." + quoted(table) + " VALUES (" + values + ")");
+        Statement insert =
+            prepare("INSERT INTO main." + quoted(table) + " VALUES (" + values + ")");
         int rc = sqlite3_step(read.get());
         for (; rc == SQLITE_ROW; rc = sqlite3_step(read.get()))
             copyRow(read.get(), insert.get(), columns);
@@ -213,7 +216,7 @@ class Salvage {
     // step and then halving the gap.  None when no later page can be read.
     std::optional<std::int64_t> firstReadableAfter(const std::string& table, std::int64_t key) {
         Statement probe = prepareRead("SELECT rowid FROM " + quoted(table) +
-                                  " NOT INDEXED WHERE rowid > ?1 ORDER BY rowid LIMIT 1");
+                                      " NOT INDEXED WHERE rowid > ?1 ORDER BY rowid LIMIT 1");
         if (!probe)
             return std::nullopt;
         auto readable = [&](std::int64_t from) {
@@ -290,7 +293,8 @@ std::map<std::string, std::int64_t> rowCounts(const std::filesystem::path& file)
         for (const auto& table : names) {
             std::int64_t rows = -1;
             for (const char* how : {"", " NOT INDEXED"}) {
-                const auto found = readInteger(db.get(), "SELECT count(*) FROM " + quoted(table) + how);
+                const auto found =
+                    readInteger(db.get(), "SELECT count(*) FROM " + quoted(table) + how);
                 rows = std::max(rows, found.value_or(-1));
             }
             counts[table] = rows;

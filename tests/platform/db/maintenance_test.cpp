@@ -19,8 +19,8 @@ using testing::TempFolder;
 using testsupport::damageFile;
 using testsupport::FileDamage;
 
-constexpr int kUsers = 12;      // the last one deleted again: its id is never handed out twice
-constexpr int kIntake = 3000;   // rows of UserRecorder, on many pages
+constexpr int kUsers = 12;     // the last one deleted again: its id is never handed out twice
+constexpr int kIntake = 3000;  // rows of UserRecorder, on many pages
 constexpr int kUserVersion = 7;
 
 // A user database of the usual shape: profiles with AUTOINCREMENT ids and
@@ -257,17 +257,13 @@ TEST(RepairAndCompact, AFailedWriteLeavesTheOriginalAndNoStrayFile) {
 
 TEST(RepairLeftovers, OnlyTheRepairsOwnFilesAreRemoved) {
     TempFolder folder;
-    const std::set<std::string> leftovers{"03121409.tmp",          "03121409.tmp-journal",
-                                          "12141745.salvage.tmp",  "12141745.salvage.tmp-journal",
-                                          "12141745.compact.tmp",  "12141745.compact.tmp-wal"};
-    const std::set<std::string> kept{"Profiles.db",
-                                     "Profiles.db-journal",
-                                     "Profiles.db.damaged-20261214-174512",
-                                     "notes.tmp",
-                                     "1214174.tmp",
-                                     "121417450.tmp",
-                                     "12141745.backup.tmp",
-                                     "12141745.tmp.txt"};
+    const std::set<std::string> leftovers{"03121409.tmp",         "03121409.tmp-journal",
+                                          "12141745.salvage.tmp", "12141745.salvage.tmp-journal",
+                                          "12141745.compact.tmp", "12141745.compact.tmp-wal"};
+    const std::set<std::string> kept{
+        "Profiles.db",         "Profiles.db-journal", "Profiles.db.damaged-20261214-174512",
+        "notes.tmp",           "1214174.tmp",         "121417450.tmp",
+        "12141745.backup.tmp", "12141745.tmp.txt"};
     for (const auto* names : {&leftovers, &kept})
         for (const auto& name : *names)
             std::ofstream(folder / name) << "x";
