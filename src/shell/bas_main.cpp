@@ -4,6 +4,7 @@
 
 #include "platform/basic/numeric.h"
 #include "platform/basic/text.h"
+#include "platform/db/maintenance.h"
 #include "platform/draw/fonts.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
@@ -159,6 +160,21 @@ void openFirstScreen(ScreenOpeners& openers) {
     }
 }
 
+// Without the lock another copy may be working on the same data unseen:
+// start-up ends before it touches any of it.
+StartupResult endWithoutLock(const std::filesystem::path& lockFile, const std::string& reason) {
+    try {
+        basErrHandler::f_ShowError(basic::err::PathFileAccessError,
+                                   "The lock file '" + lockFile.string() +
+                                       "' cannot be opened or locked (" + reason +
+                                       "), so Tavora cannot make sure that no other copy is "
+                                       "using the data folder.  No data has been touched.",
+                                   basErrHandler::ErrorMode::Fatal);
+    } catch (const ProgramEnd&) {
+    }
+    return {StartupOutcome::Ended, {}};
+}
+
 }  // namespace
 
 std::filesystem::path dataFolderOf(const std::filesystem::path& dataRoot) {
@@ -171,9 +187,16 @@ void subEndRun() {
 
 StartupResult Main(const StartupFolders& folders) {
     ScreenOpeners& openers = screens();
-    auto lock = std::make_unique<InstanceLock>(dataFolderOf(folders.dataRoot) / "tavora.lock");
+    const auto lockFile = dataFolderOf(folders.dataRoot) / "tavora.lock";
+    auto lock = std::make_unique<InstanceLock>(lockFile);
     if (lock->anotherCopyRunning()) {
         return {StartupOutcome::AlreadyRunning, {}};
+    }
+    if (lock->failed()) {
+        return endWithoutLock(lockFile, lock->failure());
+    }
+    if (lock->held()) {
+        db::removeRepairLeftovers(lockFile.parent_path());
     }
     gInstanceLock = std::move(lock);
 

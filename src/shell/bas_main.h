@@ -20,7 +20,7 @@ enum class StartupOutcome {
     // Another copy holds the data folder: end at once, silently.
     AlreadyRunning,
     // The fatal error dialog (or an error before any window existed) ended
-    // the program: end now.
+    // the program: end now, with a status that tells of the failure.
     Ended,
     // Start-up stopped through its error path with windows open: the
     // program goes on with them.

@@ -28,7 +28,7 @@ void testOpen(const std::filesystem::path& path, const db::OpenOptions& options)
         auto database = db::Database::open(path, options);
         // The engine reads pages only when they are used: the check reads
         // them all, so a damaged page shows now and not in the middle of work.
-        const bool damaged = !db::integrityProblems(database).empty();
+        const bool damaged = !db::pageProblems(database).empty();
         database.close();
         if (!damaged) {
             return;
@@ -41,14 +41,60 @@ void testOpen(const std::filesystem::path& path, const db::OpenOptions& options)
     dbRepair(path);
 }
 
+namespace {
+
+// Said once, after a repair that could not read every row.
+void reportLostRows(const std::filesystem::path& path, const db::RepairResult& result) {
+    std::string text = "'";
+    text += path.string();
+    text += "' was damaged and has been repaired, but rows that could not be read are lost:\r\n";
+    for (const auto& table : result.lost) {
+        text += "    ";
+        text += table.table;
+        text += ": ";
+        text += table.before < 0 ? std::string("an unknown number of rows")
+                                 : std::to_string(table.before - table.after) + " of " +
+                                       std::to_string(table.before) + " rows";
+        text += "\r\n";
+    }
+    text += "The damaged file is kept as '";
+    text += result.keptOriginal.string();
+    text += "'.";
+    ui::msgBox(text, ui::Buttons::OK, ui::Icon::Exclamation, ui::ProgramTitle);
+}
+
+// The shipped food database is laid out afresh rather than salvaged: the
+// damaged file goes aside and the user is told how to get a new one.
+std::string foodDbSetAside(const std::filesystem::path& path, const std::string& reason) {
+    const auto aside = db::setAside(path);
+    return reason + ".  The food database has been moved to '" + aside.string() +
+           "'; your own data is untouched.  Lay out a fresh copy of it with the data-folder "
+           "installer (tavora-setup-data, which scripts/run runs; it never overwrites a file), "
+           "then start Tavora again.";
+}
+
+}  // namespace
+
 bool dbRepair(const std::filesystem::path& path) {
     basErrHandler::TracedScope trace("dbRepair");
+    const bool food = path == gFoodDbPath;
     try {
-        db::repairAndCompact(path);
+        const auto result = db::repairAndCompact(
+            path, food ? db::RepairScope::RebuildIndexes : db::RepairScope::SalvageRows);
+        if (!result.lost.empty()) {
+            reportLostRows(path, result);
+        }
     } catch (const std::exception&) {
         basic::Error error = currentError();
-        basErrHandler::f_ShowError(error.number(), error.description(),
-                                   basErrHandler::ErrorMode::Fatal);
+        std::string text = error.description();
+        if (food && error.number() == basic::err::DatabaseDamaged) {
+            try {
+                text = foodDbSetAside(path, text);
+            } catch (const std::exception&) {
+                // Left in place: the box still names it.
+            }
+        }
+        basErrHandler::f_ShowError(error.number(), text, basErrHandler::ErrorMode::Fatal);
     }
     return true;
 }
@@ -74,7 +120,7 @@ int RSOpen(std::string_view dbPath, std::string_view source, int rsType, db::Dat
     try {
         const std::string path = basic::trim(dbPath);
         if (!path.empty()) {
-            db = db::Database::open(path);
+            db = openLinkedDatabase(path);
         }
         rs.emplace(db.openRecordset(source, static_cast<db::RecordsetType>(rsType)));
         return 0;

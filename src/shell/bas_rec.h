@@ -18,14 +18,18 @@ db::OpenOptions foodDbOptions();
 // the food database at gFoodDbPath into it.
 db::Database openLinkedDatabase(const std::filesystem::path& path);
 
-// Opens the database file, checks every page and closes it again; a damaged
-// file (error 3049 at the open, or pages that fail the check) is repaired by
-// dbRepair.  Other failures are raised.
+// Opens the database file, checks every page (SQLite's quick check) and
+// closes it again; a damaged file (error 3049 at the open, or pages that fail
+// the check) is repaired by dbRepair.  Other failures are raised.
 void testOpen(const std::filesystem::path& path, const db::OpenOptions& options);
 
-// Repairs and compacts the database file through a verified temporary copy
-// in the same folder; true on success.  A failure shows the fatal error
-// dialog (the program ends); the original file is then untouched.
+// Repairs and compacts the database file on copies in its folder (indexes
+// rebuilt, readable rows salvaged when that is not enough), keeping the
+// damaged original beside it; true on success.  Rows that could not be read
+// are reported in one box.  The food database is not salvaged: when
+// rebuilding its indexes is not enough it is moved aside, and the fatal box
+// says how to lay out a fresh copy.  Any other failure shows the fatal error
+// dialog naming the file (the program ends); the original is then untouched.
 bool dbRepair(const std::filesystem::path& path);
 
 // Points the attached food tables of the user and recipe databases at the
@@ -36,10 +40,9 @@ void subRelinkTables();
 // are missing.  Failures are raised.
 void subUpgradeProfilesDb(db::Database& profilesDb);
 
-// Opens `db` from dbPath (when not blank), then `source` on it as record
-// type rsType (1 table, 2 dynaset, 4 snapshot) into rs; 0 on success,
-// otherwise the error number after a three-line box.  Raises the failure
-// instead when db holds no database.
+// Opens `db` from dbPath (when not blank, with the food tables linked), then `source` on it as
+// record type rsType (1 table, 2 dynaset, 4 snapshot) into rs; 0 on success, otherwise the error
+// number after a three-line box.  Raises the failure instead when db holds no database.
 int RSOpen(std::string_view dbPath, std::string_view source, int rsType, db::Database& db,
            std::optional<db::Recordset>& rs);
 

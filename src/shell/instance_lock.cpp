@@ -5,16 +5,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace tavora::shell {
 
 InstanceLock::InstanceLock(const std::filesystem::path& lockFile) {
     int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
+        const int error = errno;
+        std::error_code ignored;
+        if (error != ENOENT || std::filesystem::is_directory(lockFile.parent_path(), ignored)) {
+            failure_ = std::strerror(error);
+        }
         return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        heldElsewhere_ = errno == EWOULDBLOCK;
+        const int error = errno;
+        heldElsewhere_ = error == EWOULDBLOCK;
+        if (!heldElsewhere_) {
+            failure_ = std::strerror(error);
+        }
         ::close(fd);
         return;
     }

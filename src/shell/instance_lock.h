@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace tavora::shell {
 
@@ -10,10 +11,12 @@ namespace tavora::shell {
 class InstanceLock {
   public:
     // Tries to take the lock on the file (created when missing, in an existing
-    // folder).  held() says whether this copy got it; anotherCopyRunning()
-    // whether another holder has it.  When the file cannot be made at all
-    // (no such folder) neither is true: the caller goes on and reports the
-    // missing folder where it first needs it.
+    // folder).  held() says whether this copy got it, anotherCopyRunning()
+    // whether another holder has it, and failed() whether the file could not
+    // be opened or locked for any other reason (failure() says why): then
+    // another copy may be running unseen, and the caller must not go on.
+    // When the folder itself is missing none is true: there is no data to
+    // guard, and the caller reports the missing folder where it needs it.
     explicit InstanceLock(const std::filesystem::path& lockFile);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
@@ -21,10 +24,13 @@ class InstanceLock {
 
     bool held() const { return fd_ >= 0; }
     bool anotherCopyRunning() const { return heldElsewhere_; }
+    bool failed() const { return !failure_.empty(); }
+    const std::string& failure() const { return failure_; }
 
   private:
     int fd_ = -1;
     bool heldElsewhere_ = false;
+    std::string failure_;
 };
 
 }  // namespace tavora::shell

@@ -24,6 +24,7 @@
 #include "shell/password_hash.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
+#include "support/file_damage.h"
 #include "support/stand_in_screens.h"
 #include "support/startup_folders.h"
 
@@ -370,8 +371,182 @@ TEST_F(StartupTest, UnrepairableDatabaseEndsTheProgramAndStaysAsItWas) {
     EXPECT_EQ(start().outcome, StartupOutcome::Ended);
     ASSERT_EQ(host.messages().size(), 2u);
     EXPECT_EQ(host.messages()[0].box.title, "Tavora - Exiting Program");
+    EXPECT_NE(engineText.find("'" + data.recipesPath().string() + "'"), std::string::npos)
+        << "the box names the file: " << engineText;
     std::ifstream in(data.recipesPath(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+}
+
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+constexpr int kIntakeRows = 3000;
+
+void addIntakeRows(const std::filesystem::path& profiles) {
+    auto db = db::Database::open(profiles);
+    auto tx = db.transaction();
+    for (int row = 0; row < kIntakeRows; ++row) {
+        db.execute(
+            "INSERT INTO UserRecorder (UserID, ConDate, FoodCode, Servings) VALUES (1, "
+            "date('2026-01-01', ?), ?, 1)",
+            {"+" + std::to_string(row % 300) + " days", 1000 + row % 10});
+    }
+    tx.commit();
+}
+
+constexpr int kMainFoods = 2000;
+
+void addMainFoods(const std::filesystem::path& food) {
+    auto db = db::Database::open(food);
+    auto tx = db.transaction();
+    for (int code = 1; code <= kMainFoods; ++code) {
+        db.execute("INSERT INTO HopDes (FoodCode, FoodName, Calories) VALUES (?, ?, 100)",
+                   {code, "Food " + std::to_string(code * 7919 % 10007)});
+    }
+    tx.commit();
+}
+
+struct StartupDamageCase {
+    const char* name;
+    const char* file;  // in the data folder
+    testsupport::FileDamage damage;
+    const char* object;
+    bool rowsLost;  // one box tells of the lost intake rows
+};
+
+class StartupDamageTest : public StartupTest,
+                          public ::testing::WithParamInterface<StartupDamageCase> {};
+
+// Damage the quick check finds at the test-open is repaired and start-up
+// goes on; lost rows are told once, naming the file, the table and the count.
+TEST_P(StartupDamageTest, DamagedFileIsRepairedAndStartUpGoesOn) {
+    data.addProfile("Ann", "Smith");
+    addIntakeRows(data.profilesPath());
+    addMainFoods(data.foodPath());
+    data.writeIniForProfile("0");
+    const auto path = data.dataFolder / GetParam().file;
+    testsupport::damageFile(path, GetParam().damage, GetParam().object);
+
+    if (GetParam().rowsLost) {
+        host.expectMessageStartingWith("'" + path.string() + "' was damaged and has been repaired");
+    }
+    ASSERT_EQ(start().outcome, StartupOutcome::Running);
+    EXPECT_TRUE(ui::forms().find<shell::frmGetProfile>()->visible());
+    const auto intake = shell::gProfilesDb.scalar("SELECT count(*) FROM UserRecorder").toInteger();
+    if (GetParam().rowsLost) {
+        ASSERT_EQ(host.messages().size(), 1u);
+        const auto& box = host.messages()[0].box;
+        EXPECT_EQ(box.icon, ui::Icon::Exclamation);
+        EXPECT_TRUE(
+            box.text.starts_with("'" + path.string() + "' was damaged and has been repaired"))
+            << box.text;
+        EXPECT_NE(box.text.find("UserRecorder: " + std::to_string(kIntakeRows - intake) + " of " +
+                                std::to_string(kIntakeRows) + " rows"),
+                  std::string::npos)
+            << box.text;
+        EXPECT_NE(box.text.find(path.string() + ".damaged-"), std::string::npos) << box.text;
+    } else {
+        EXPECT_TRUE(host.messages().empty());
+        EXPECT_EQ(intake, kIntakeRows);
+    }
+    EXPECT_EQ(shell::gFoodDb.scalar("SELECT count(*) FROM HopDes").toInteger(), kMainFoods);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartupDamageTest,
+    ::testing::Values(StartupDamageCase{"IntakeIndex", "Profiles.db",
+                                        testsupport::FileDamage::IndexPage, "UserRecorder_Food",
+                                        false},
+                      StartupDamageCase{"IntakeTable", "Profiles.db",
+                                        testsupport::FileDamage::TablePage, "UserRecorder", true},
+                      StartupDamageCase{"ProfileCounter", "Profiles.db",
+                                        testsupport::FileDamage::SequencePage, "", false},
+                      StartupDamageCase{"FoodIndex", "ZLT10000.db",
+                                        testsupport::FileDamage::IndexPage, "HopDes_FoodName",
+                                        false}),
+    [](const ::testing::TestParamInfo<StartupDamageCase>& info) { return info.param.name; });
+
+TEST_F(StartupTest, FoodDatabaseBeyondARebuildIsMovedAsideAndTheUsersDataKept) {
+    const std::string profiles = bytesOf(data.profilesPath());
+    const std::string recipes = bytesOf(data.recipesPath());
+    addMainFoods(data.foodPath());
+    testsupport::damageFile(data.foodPath(), testsupport::FileDamage::TablePage, "HopDes");
+    const std::string food = bytesOf(data.foodPath());
+    host.expectMessageStartingWith("Err:\t 3049\r\nText:\t");
+    host.expectMessage("Exiting Program");
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Ended);
+    ASSERT_EQ(host.messages().size(), 2u);
+    EXPECT_EQ(host.messages()[0].box.title, "Tavora - Exiting Program");
+    const std::string& text = host.messages()[0].box.text;
+    EXPECT_TRUE(text.starts_with("Err:\t 3049\r\nText:\t")) << text;
+    EXPECT_NE(text.find("'" + data.foodPath().string() + "'"), std::string::npos) << text;
+    EXPECT_NE(text.find("tavora-setup-data"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(data.foodPath()));
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.dataFolder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("ZLT10000.db.damaged-")) {
+            ++aside;
+            EXPECT_NE(text.find(entry.path().string()), std::string::npos) << text;
+            EXPECT_EQ(bytesOf(entry.path()), food);
+        }
+    }
+    EXPECT_EQ(aside, 1);
+    EXPECT_EQ(bytesOf(data.profilesPath()), profiles);
+    EXPECT_EQ(bytesOf(data.recipesPath()), recipes);
+}
+
+// What an interrupted repair left is removed once this copy holds the lock,
+// and left alone while another copy runs.
+TEST_F(StartupTest, LeftoversOfAnInterruptedRepairGoOnlyUnderTheLock) {
+    const std::vector<std::string> leftovers{"03121409.tmp", "03121409.tmp-journal",
+                                             "12141745.compact.tmp"};
+    for (const auto& name : leftovers) {
+        std::ofstream(data.dataFolder / name) << "half a copy";
+    }
+    std::ofstream(data.dataFolder / "notes.tmp") << "the user's";
+    {
+        shell::InstanceLock running(data.dataFolder / "tavora.lock");
+        ASSERT_EQ(start().outcome, StartupOutcome::AlreadyRunning);
+        for (const auto& name : leftovers) {
+            EXPECT_TRUE(std::filesystem::exists(data.dataFolder / name)) << name;
+        }
+    }
+    ASSERT_EQ(start().outcome, StartupOutcome::Running);
+    for (const auto& name : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(data.dataFolder / name)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(data.dataFolder / "notes.tmp"));
+}
+
+TEST_F(StartupTest, LockFileThatCannotBeOpenedEndsStartUpBeforeAnyData) {
+    const auto lockFile = data.dataFolder / "tavora.lock";
+    shell::InstanceLock first(lockFile);
+    ASSERT_TRUE(first.held());
+    // The first copy keeps its lock; the name now leads to something no
+    // copy can open (as a lock file of another user would be for it).
+    std::filesystem::rename(lockFile, data.dataFolder / "tavora.lock.old");
+    std::filesystem::create_directory(lockFile);
+    testsupport::damageFile(data.profilesPath(), testsupport::FileDamage::FreeList);
+    const std::string profiles = bytesOf(data.profilesPath());
+    std::ofstream(data.dataFolder / "03121409.tmp") << "the first copy's repair";
+    host.expectMessageStartingWith("Err:\t 75\r\nText:\tThe lock file '" + lockFile.string() +
+                                   "' cannot be opened or locked");
+    host.expectMessage("Exiting Program");
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Ended);
+    ASSERT_EQ(host.messages().size(), 2u);
+    EXPECT_EQ(host.messages()[0].box.title, "Tavora - Exiting Program");
+    EXPECT_NE(host.messages()[0].box.text.find("'" + lockFile.string() + "'"), std::string::npos)
+        << host.messages()[0].box.text;
+    EXPECT_EQ(host.messages()[1].box.text, "Exiting Program");
+    EXPECT_FALSE(ui::forms().isLoaded("frmZLTMain"));
+    EXPECT_EQ(bytesOf(data.profilesPath()), profiles) << "no repair ran";
+    EXPECT_TRUE(std::filesystem::exists(data.dataFolder / "03121409.tmp"));
+    EXPECT_TRUE(first.held());
 }
 
 TEST_F(StartupTest, FoodTablesFollowTheDataFolderWhenItMoves) {

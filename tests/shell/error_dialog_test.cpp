@@ -12,6 +12,7 @@
 #include "shell/bas_err_handler.h"
 #include "shell/bas_rec.h"
 #include "shell/trapped_error.h"
+#include "shell/shared_state.h"
 #include "support/startup_folders.h"
 
 namespace tavora::shell {
@@ -136,6 +137,18 @@ TEST_F(ErrorDialogTest, RecordsetOpenReportsAFailingQueryAndGoesOn) {
     EXPECT_EQ(basErrHandler::gProcStack.depth(), 0) << "the trace is popped on the way out";
 
     EXPECT_EQ(basRec::RSOpen("  ", "Users", 1, profiles, rs), 0);
+    EXPECT_TRUE(rs.has_value());
+}
+
+TEST_F(ErrorDialogTest, RecordsetOpenByPathSeesTheFoodTables) {
+    testsupport::StartupFolders data;
+    gFoodDbPath = data.foodPath();
+    db::Database profiles;
+    std::optional<db::Recordset> rs;
+    EXPECT_EQ(basRec::RSOpen(data.profilesPath().string(),
+                             "SELECT count(*) FROM UserRecorder, NutDes WHERE 0", 4, profiles, rs),
+              0);
+    EXPECT_TRUE(host.messages().empty());
     EXPECT_TRUE(rs.has_value());
 }
 

@@ -37,6 +37,7 @@ std::string standardDescription(int number) {
          "The changes you requested to the table were not successful because they would create "
          "duplicate values in the index, primary key, or relationship."},
         {err::CannotOpenFile, "Couldn't find file."},
+        {err::NotEnoughSpace, "Not enough space on disk."},
         {err::DatabaseLocked, "Couldn't use the file; file already in use."},
         {err::DatabaseDamaged,
          "Can't open database. It may not be a database that your application "

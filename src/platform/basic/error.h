@@ -26,6 +26,7 @@ inline constexpr int SettingTooLong = 2176;  // a property text longer than its 
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int DuplicateKey = 3022;
 inline constexpr int CannotOpenFile = 3024;
+inline constexpr int NotEnoughSpace = 3026;
 inline constexpr int DatabaseLocked = 3045;
 inline constexpr int DatabaseDamaged = 3049;
 inline constexpr int CannotWrite = 3051;

@@ -44,6 +44,13 @@ void jetLikeFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
     sqlite3_result_int(context, jetLikeMatches(value ? value : "", pattern ? pattern : "") ? 1 : 0);
 }
 
+// The file a failure concerns, named in its description in place of the
+// statement the user never wrote; empty for an in-memory database.
+std::string_view fileOf(sqlite3* db) {
+    const char* file = sqlite3_db_filename(db, "main");
+    return file ? std::string_view(file) : std::string_view();
+}
+
 }  // namespace
 
 ActiveStatement::ActiveStatement(sqlite3_stmt* statement, sqlite3* db, std::string_view sql)
@@ -85,7 +92,7 @@ bool ActiveStatement::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    raiseSqliteError(rc, db_, sql_);
+    raiseSqliteError(rc, db_, fileOf(db_));
 }
 
 std::string ActiveStatement::text(int column) const {
@@ -122,7 +129,7 @@ ActiveStatement Connection::run(std::string_view sql) {
                                           SQLITE_PREPARE_PERSISTENT, &raw, &tail);
         StatementHandle statement(raw);
         if (rc != SQLITE_OK)
-            raiseSqliteError(rc, handle_.get(), sql);
+            raiseSqliteError(rc, handle_.get(), fileOf(handle_.get()));
         if (!statement || !onlyBlanksAndSemicolons(tail))
             throw basic::Error(err::SyntaxError, "Expected exactly one statement in '" + key + "'");
         // Drop the oldest statements not in use; one in use goes to the back.
@@ -152,7 +159,7 @@ void Connection::runScript(std::string_view sql) {
         const int rc = sqlite3_prepare_v2(handle_.get(), next, -1, &raw, &tail);
         StatementHandle statement(raw);
         if (rc != SQLITE_OK)
-            raiseSqliteError(rc, handle_.get(), std::string_view(next, tail ? tail - next : 0));
+            raiseSqliteError(rc, handle_.get(), fileOf(handle_.get()));
         if (statement) {
             ActiveStatement active(statement.get(), handle_.get(),
                                    std::string_view(next, tail - next));

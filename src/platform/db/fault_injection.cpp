@@ -11,10 +11,12 @@ namespace tavora::db {
 namespace {
 std::atomic<int> writesUntilFailure{0};  // 0: no injection
 std::atomic<bool> failureFired{false};
+std::atomic<int> failureNumber{err::CannotWrite};
 }  // namespace
 
-ScopedWriteFault::ScopedWriteFault(int nthWrite) {
+ScopedWriteFault::ScopedWriteFault(int nthWrite, int errorNumber) {
     failureFired = false;
+    failureNumber = errorNumber;
     writesUntilFailure = nthWrite;
 }
 
@@ -32,7 +34,7 @@ void noteWrite(const char* what) {
         return;
     if (--writesUntilFailure == 0) {
         failureFired = true;
-        throw basic::Error(err::CannotWrite, std::string("Injected write failure: ") + what);
+        throw basic::Error(failureNumber.load(), std::string("Injected write failure: ") + what);
     }
 }
 }  // namespace detail

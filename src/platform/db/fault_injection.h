@@ -3,12 +3,13 @@
 namespace tavora::db {
 
 // For tests: makes the Nth write from now through this layer (a statement
-// that changes a database, a compaction copy, a file replacement) fail with
-// error 3051, so that callers' "nothing lost on failure" paths can be shown.
-// The count is process-wide; the scope ends the injection.
+// that changes a database, a step of a repair, a file replacement) fail with
+// error 3051 (or the number given, such as 3026 for a full disk), so that
+// callers' "nothing lost on failure" paths can be shown.  The count is
+// process-wide; the scope ends the injection.
 class ScopedWriteFault {
   public:
-    explicit ScopedWriteFault(int nthWrite);
+    explicit ScopedWriteFault(int nthWrite, int errorNumber = 3051);
     ~ScopedWriteFault();
     ScopedWriteFault(const ScopedWriteFault&) = delete;
     ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;

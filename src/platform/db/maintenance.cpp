@@ -1,7 +1,15 @@
 #include "platform/db/maintenance.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <ctime>
 #include <iomanip>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/basic/error.h"
@@ -9,72 +17,298 @@
 #include "platform/db/database.h"
 #include "platform/db/fault_injection.h"
 #include "platform/db/result_codes.h"
+#include "platform/db/salvage.h"
 
 namespace tavora::db {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-// Month, day, hour and second, two digits each, then ".tmp" ("03121409.tmp").
-std::filesystem::path temporaryCopyPath(const std::filesystem::path& original) {
+constexpr std::array journalSuffixes{"", "-journal", "-wal", "-shm"};
+constexpr std::array temporarySuffixes{".tmp", ".salvage.tmp", ".compact.tmp"};
+
+// A check that stops at a page it cannot read reports that as its problem.
+std::vector<std::string> checkProblems(Database& db, const char* pragma) {
+    std::vector<std::string> problems;
+    try {
+        auto statement = db.connection()->run(pragma);
+        while (statement.step()) {
+            const std::string line = statement.text(0);
+            if (line != "ok")
+                problems.push_back(line);
+        }
+    } catch (const basic::Error& error) {
+        if (error.number() != err::DatabaseDamaged)
+            throw;
+        problems.push_back(error.description());
+    }
+    return problems;
+}
+
+std::string localTime(const char* format) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::ostringstream name;
-    name << std::setfill('0') << std::setw(2) << local.tm_mon + 1 << std::setw(2) << local.tm_mday
-         << std::setw(2) << local.tm_hour << std::setw(2) << local.tm_sec << ".tmp";
-    return original.parent_path() / name.str();
+    std::ostringstream text;
+    text << std::put_time(&local, format);
+    return text.str();
 }
 
-void compactInto(const std::filesystem::path& original, const std::filesystem::path& copy) {
-    auto source = Database::open(original, {.readOnly = true});
-    const auto tables = source.tableNames();
-    source.execute("VACUUM INTO ?", {copy.string()});
-    source.close();
+void removeWithJournals(const fs::path& file) {
+    std::error_code ignored;
+    for (const char* suffix : journalSuffixes)
+        fs::remove(file.string() + suffix, ignored);
+}
 
-    auto result = Database::open(copy, {.readOnly = true});
-    const auto problems = integrityProblems(result);
-    if (!problems.empty())
-        throw basic::Error(err::DatabaseDamaged, "The compacted copy of '" + original.string() +
-                                                     "' failed its check: " + problems.front());
-    if (result.tableNames() != tables)
-        throw basic::Error(err::DatabaseDamaged,
-                           "The compacted copy of '" + original.string() + "' lacks tables");
+// The repair's own files, named by month, day, hour and second ("03121409")
+// so that what an interrupted repair leaves can be told from anything else.
+struct RepairFiles {
+    explicit RepairFiles(const fs::path& folder) {
+        const std::string stamp = localTime("%m%d%H%S");
+        work = folder / (stamp + temporarySuffixes[0]);
+        salvage = folder / (stamp + temporarySuffixes[1]);
+        compact = folder / (stamp + temporarySuffixes[2]);
+        removeAll();
+    }
+    ~RepairFiles() { removeAll(); }
+    RepairFiles(const RepairFiles&) = delete;
+    RepairFiles& operator=(const RepairFiles&) = delete;
+
+    void removeAll() const {
+        for (const auto* file : {&work, &salvage, &compact})
+            removeWithJournals(*file);
+    }
+    // A failure on a copy names the original, the file the user knows.
+    std::string naming(std::string text, const fs::path& original) const {
+        for (const auto* file : {&work, &salvage, &compact}) {
+            const std::string name = file->string();
+            for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at))
+                text.replace(at, name.size(), original.string());
+        }
+        return text;
+    }
+
+    fs::path work;
+    fs::path salvage;
+    fs::path compact;
+};
+
+std::string sizeText(std::uintmax_t bytes) {
+    constexpr std::uintmax_t kilobyte = 1024;
+    constexpr std::uintmax_t megabyte = kilobyte * kilobyte;
+    if (bytes < megabyte)
+        return std::to_string((bytes + kilobyte - 1) / kilobyte) + " KB";
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << static_cast<double>(bytes) / megabyte << " MB";
+    return text.str();
+}
+
+[[noreturn]] void raiseNoSpace(const fs::path& original, std::uintmax_t needed) {
+    throw basic::Error(err::NotEnoughSpace,
+                       "There is not enough space on the disk to repair '" + original.string() +
+                           "': the repair needs " + sizeText(needed) +
+                           " free in its folder.  The file has not been changed.");
+}
+
+// Rebuilds every index of the copy; damage that stops it is left to the check.
+void rebuildIndexes(const fs::path& file) {
+    try {
+        auto db = Database::open(file);
+        db.execute("REINDEX");
+    } catch (const basic::Error& error) {
+        if (error.number() != err::DatabaseDamaged)
+            throw;
+    }
+}
+
+// Compacts `from` into `to` and checks the result; false (and no `to`) when
+// `from` cannot be read whole or the result fails its check.
+bool compactInto(const fs::path& from, const fs::path& to) {
+    try {
+        {
+            auto source = Database::open(from, {.readOnly = true});
+            source.execute("VACUUM INTO ?", {to.string()});
+        }
+        auto result = Database::open(to, {.readOnly = true});
+        if (integrityProblems(result).empty())
+            return true;
+    } catch (const basic::Error& error) {
+        if (error.number() != err::DatabaseDamaged)
+            throw;
+    }
+    removeWithJournals(to);
+    return false;
+}
+
+std::vector<LostRows> lostRows(const std::map<std::string, std::int64_t>& before,
+                               const std::map<std::string, std::int64_t>& after,
+                               const std::set<std::string>& incomplete) {
+    std::vector<LostRows> lost;
+    for (const auto& [table, rows] : before) {
+        const auto found = after.find(table);
+        const std::int64_t kept =
+            found == after.end() ? 0 : std::max<std::int64_t>(found->second, 0);
+        if (rows > kept || (rows < 0 && incomplete.contains(table)))
+            lost.push_back({table, rows, kept});
+    }
+    return lost;
+}
+
+void syncPath(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+fs::path asideName(const fs::path& path) {
+    const std::string base = path.string() + ".damaged-" + localTime("%Y%m%d-%H%M%S");
+    fs::path aside = base;
+    for (int n = 2; fs::exists(aside); ++n)
+        aside = base + "-" + std::to_string(n);
+    return aside;
+}
+
+// Keeps the original beside the result under its "damaged" name (a second
+// name for the same file, so the original stays in place until the result
+// replaces it in one step), then renames the result into place.
+fs::path replaceKeepingOriginal(const fs::path& path, const fs::path& result) {
+    syncPath(result);
+    const fs::path aside = asideName(path);
+    detail::noteWrite("damaged original kept");
+    std::error_code linkError;
+    fs::create_hard_link(path, aside, linkError);
+    if (linkError)
+        fs::copy_file(path, aside);
+    try {
+        detail::noteWrite("replacement of the original");
+        fs::rename(result, path);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(aside, ignored);
+        throw;
+    }
+    syncPath(path.parent_path());
+    return aside;
 }
 
 }  // namespace
 
 std::vector<std::string> integrityProblems(Database& db) {
-    auto statement = db.connection()->run("PRAGMA integrity_check");
-    std::vector<std::string> problems;
-    while (statement.step()) {
-        const std::string line = statement.text(0);
-        if (line != "ok")
-            problems.push_back(line);
-    }
-    return problems;
+    return checkProblems(db, "PRAGMA integrity_check");
 }
 
-void repairAndCompact(const std::filesystem::path& path) {
-    copyChecked(path, path);
+std::vector<std::string> pageProblems(Database& db) {
+    return checkProblems(db, "PRAGMA quick_check");
 }
 
-void copyChecked(const std::filesystem::path& source, const std::filesystem::path& target) {
+RepairResult repairAndCompact(const fs::path& path, RepairScope scope) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(source, error))
-        throw basic::Error(err::CannotOpenFile, "Could not find file '" + source.string() + "'");
-    const auto copy = temporaryCopyPath(target);
-    std::filesystem::remove(copy, error);
+    if (!fs::is_regular_file(path, error))
+        throw basic::Error(err::CannotOpenFile, "Could not find file '" + path.string() + "'");
+    // A working copy and the compacted result lie beside the original.
+    const std::uintmax_t needed = 2 * fs::file_size(path);
+    const auto room = fs::space(path.parent_path(), error);
+    if (!error && room.available < needed)
+        raiseNoSpace(path, needed);
+    RepairFiles files(path.parent_path());
     try {
-        compactInto(source, copy);
+        detail::noteWrite("working copy");
+        fs::copy_file(path, files.work);
+        // A journal left by a crash goes with the copy, which SQLite then
+        // rolls back as it would the original.
+        const fs::path journal = path.string() + "-journal";
+        if (fs::exists(journal, error))
+            fs::copy_file(journal, files.work.string() + "-journal");
+        rebuildIndexes(files.work);
+        const auto before = rowCounts(files.work);
+        std::set<std::string> incomplete;
+        if (!compactInto(files.work, files.compact)) {
+            // Row by row into a file made from the schema, whose indexes
+            // are then built afresh from the rows.
+            detail::noteWrite("salvaged copy");
+            incomplete = salvageInto(files.work, files.salvage);
+            removeWithJournals(files.work);
+            if (!compactInto(files.salvage, files.compact))
+                throw basic::Error(
+                    err::DatabaseDamaged,
+                    "The rows salvaged from '" + path.string() + "' failed their check");
+        }
+        RepairResult result;
+        result.lost = lostRows(before, rowCounts(files.compact), incomplete);
+        if (scope == RepairScope::RebuildIndexes && !result.lost.empty())
+            throw basic::Error(
+                err::DatabaseDamaged,
+                "'" + path.string() + "' is damaged beyond a rebuild of its indexes");
+        result.keptOriginal = replaceKeepingOriginal(path, files.compact);
+        return result;
+    } catch (const basic::Error& failure) {
+        if (failure.number() == err::NotEnoughSpace)
+            raiseNoSpace(path, needed);
+        std::string text = files.naming(failure.description(), path);
+        if (text.find(path.string()) == std::string::npos)
+            text += " in '" + path.string() + "'";
+        throw basic::Error(failure.number(), text);
+    } catch (const fs::filesystem_error& failure) {
+        if (failure.code() == std::errc::no_space_on_device)
+            raiseNoSpace(path, needed);
+        throw basic::Error(err::CannotWrite,
+                           "Could not repair '" + path.string() + "': " + failure.code().message());
+    }
+}
+
+void copyChecked(const fs::path& source, const fs::path& target) {
+    std::error_code error;
+    if (!fs::is_regular_file(source, error))
+        throw basic::Error(err::CannotOpenFile, "Could not find file '" + source.string() + "'");
+    const fs::path copy = target.string() + ".copy.tmp";
+    removeWithJournals(copy);
+    try {
+        if (!compactInto(source, copy))
+            throw basic::Error(err::DatabaseDamaged,
+                               "The copy of '" + source.string() + "' failed its check");
         detail::noteWrite("replacement of the original");
-        std::filesystem::rename(copy, target);
+        fs::rename(copy, target);
     } catch (const basic::Error&) {
-        std::filesystem::remove(copy, error);
+        removeWithJournals(copy);
         throw;
     } catch (const std::exception& failure) {
-        std::filesystem::remove(copy, error);
+        removeWithJournals(copy);
         throw basic::Error(err::CannotWrite, "Could not replace '" + target.string() +
-                                                 "' by its compacted copy: " + failure.what());
+                                                 "' by its checked copy: " + failure.what());
+    }
+}
+
+fs::path setAside(const fs::path& path) {
+    const fs::path aside = asideName(path);
+    fs::rename(path, aside);
+    return aside;
+}
+
+void removeRepairLeftovers(const fs::path& folder) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        std::string name = entry.path().filename().string();
+        for (const char* journal : journalSuffixes) {
+            const std::string suffix = journal;
+            if (!suffix.empty() && name.ends_with(suffix)) {
+                name.resize(name.size() - suffix.size());
+                break;
+            }
+        }
+        const bool stamped =
+            name.size() > 8 && std::all_of(name.begin(), name.begin() + 8, [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c));
+            });
+        for (const char* suffix : temporarySuffixes) {
+            if (stamped && name.substr(8) == suffix) {
+                std::error_code ignored;
+                fs::remove(entry.path(), ignored);
+                break;
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,17 +9,58 @@ namespace tavora::db {
 
 class Database;
 
-// The problems SQLite's integrity check reports; empty for a sound file.
+// The problems SQLite's integrity check reports (every page, and every index
+// entry against its row); empty for a sound file.
 std::vector<std::string> integrityProblems(Database& db);
 
-// Repairs and compacts the (closed) database file at `path`: checks it,
-// copies it compacted into a temporary file in the same folder (named
-// month, day, hour, second + ".tmp"), checks the copy and then renames it
-// over the original in one step.  The original is untouched until a
-// verified copy replaces it; any failure removes the temporary file and
-// raises a numbered error (3049 when the file cannot be read as a database,
-// 3051 when the copy or the replacement cannot be written).
-void repairAndCompact(const std::filesystem::path& path);
+// The problems SQLite's quick check reports: every page of every table and
+// index and the list of free pages, without matching index entries to rows.
+// Empty for a sound file; a fraction of the cost of the full check.
+std::vector<std::string> pageProblems(Database& db);
+
+// How far a repair may go.
+enum class RepairScope {
+    // Rebuild the indexes; when that is not enough, copy every row that can
+    // still be read into a new file made from the schema.
+    SalvageRows,
+    // Rebuild the indexes only: a file that needs more is left as it is and
+    // reported damaged (for a shipped file that is laid out afresh instead).
+    RebuildIndexes,
+};
+
+// Rows of one table that a repair could not read.
+struct LostRows {
+    std::string table;
+    std::int64_t before = -1;  // rows of the damaged file; -1 when they could not be counted
+    std::int64_t after = 0;    // rows of the repaired file
+};
+
+struct RepairResult {
+    std::filesystem::path keptOriginal;  // the damaged original, kept beside the repaired file
+    std::vector<LostRows> lost;          // empty when every row was kept
+};
+
+// Repairs and compacts the (closed) database file at `path`, always on
+// copies in its folder: the indexes of a copy are rebuilt; when the copy is
+// still damaged, its readable rows are salvaged into a new file; the result
+// is checked and compacted.  Only then is the original kept beside it as
+// "<name>.damaged-<date-time>" and the result renamed into its place.
+// Any failure leaves the original as it was and no temporary file behind;
+// it raises a numbered error naming the file: 3024 when it is missing, 3049
+// when it cannot be repaired (for RebuildIndexes: when rebuilding the
+// indexes is not enough), 3026 when the disk has not enough space (with the
+// space the repair needs), 3051 when a copy cannot be written.
+RepairResult repairAndCompact(const std::filesystem::path& path,
+                              RepairScope scope = RepairScope::SalvageRows);
+
+// Renames the damaged file at `path` to "<name>.damaged-<date-time>" beside
+// it and returns the new path.
+std::filesystem::path setAside(const std::filesystem::path& path);
+
+// Removes what an interrupted repair left in `folder`: the repair's
+// temporary files ("03121409.tmp", "03121409.salvage.tmp",
+// "03121409.compact.tmp") and their journals; nothing else.
+void removeRepairLeftovers(const std::filesystem::path& folder);
 
 // Copies the database at `source` compacted to `target` the same way: one
 // consistent snapshot even while the source is open elsewhere, written to a

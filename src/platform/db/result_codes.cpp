@@ -27,8 +27,9 @@ int errorNumberFor(int extendedResultCode, std::string_view message) {
             return err::DatabaseDamaged;
         case SQLITE_READONLY:
             return err::NotUpdatable;
-        case SQLITE_IOERR:
         case SQLITE_FULL:
+            return err::NotEnoughSpace;
+        case SQLITE_IOERR:
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
             return err::CannotWrite;
@@ -42,7 +43,7 @@ int errorNumberFor(int extendedResultCode, std::string_view message) {
     return err::SyntaxError;
 }
 
-void raiseSqliteError(int resultCode, sqlite3* db, std::string_view context) {
+void raiseSqliteError(int resultCode, sqlite3* db, std::string_view file) {
     int extended = db ? sqlite3_extended_errcode(db) : resultCode;
     if ((extended & 0xff) != (resultCode & 0xff))
         extended = resultCode;
@@ -55,8 +56,8 @@ void raiseSqliteError(int resultCode, sqlite3* db, std::string_view context) {
     if (number != err::SyntaxError && number != err::TableNotFound &&
         standard != basic::standardDescription(0))
         description = standard + " (" + message + ")";
-    if (!context.empty())
-        description += " in '" + std::string(context) + "'";
+    if (!file.empty())
+        description += " in '" + std::string(file) + "'";
     throw basic::Error(number, description);
 }
 

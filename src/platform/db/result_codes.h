@@ -16,6 +16,7 @@ inline constexpr int UpdateWithoutEdit = 3020;
 inline constexpr int NoCurrentRecord = basic::err::NoCurrentRecord;
 inline constexpr int DuplicateKey = basic::err::DuplicateKey;
 inline constexpr int CannotOpenFile = basic::err::CannotOpenFile;
+inline constexpr int NotEnoughSpace = basic::err::NotEnoughSpace;
 inline constexpr int NotUpdatable = basic::err::FieldNotUpdatable;
 inline constexpr int DatabaseLocked = basic::err::DatabaseLocked;
 inline constexpr int DatabaseDamaged = basic::err::DatabaseDamaged;
@@ -39,11 +40,13 @@ inline constexpr int NotAnIndex = 3800;
 //   busy / locked                    3045
 //   not a database / corrupt         3049
 //   read-only file or connection     3027
-//   I/O error, disk full, cannot open 3051
+//   disk full                        3026
+//   I/O error, cannot open           3051
 //   "no such table"                  3078
 //   any other error in a statement   3075
-// `context` (the statement or file) is added to the description when given.
-[[noreturn]] void raiseSqliteError(int resultCode, sqlite3* db, std::string_view context = {});
+// `file` (the database the error concerns) is named in the description when
+// given.
+[[noreturn]] void raiseSqliteError(int resultCode, sqlite3* db, std::string_view file = {});
 
 // The number raiseSqliteError would use for a result code and message.
 int errorNumberFor(int extendedResultCode, std::string_view message);

@@ -55,6 +55,40 @@ TEST(DatabaseOpen, FailuresRaiseTheNumbersStartUpBranchesOn) {
     EXPECT_NO_THROW(Database::open(folder / "good.db", {.connect = ";pwd=abcdefghi1"}));
 }
 
+// Failures of statements name the file they concern, never the statement,
+// and a full disk is told as such.
+TEST(DatabaseErrors, NameTheFileAndTellAFullDisk) {
+    TempFolder folder;
+    const auto path = folder / "Profiles.db";
+    auto db = Database::create(path);
+    db.execute("CREATE TABLE Journal (Entry TEXT)");
+    const auto pages = db.scalar("PRAGMA page_count").toInteger();
+    db.execute("PRAGMA max_page_count = " + std::to_string(pages));  // no room to grow
+
+    struct Case {
+        const char* sql;
+        int number;
+        const char* text;  // the description begins with it
+    };
+    const Case cases[] = {
+        {"INSERT INTO Journal VALUES (zeroblob(100000))", err::NotEnoughSpace,
+         "Not enough space on disk."},
+        {"SELECT * FROM NoSuchTable", err::TableNotFound, "no such table: NoSuchTable"},
+    };
+    for (const auto& c : cases) {
+        try {
+            db.execute(c.sql);
+            ADD_FAILURE() << c.sql;
+        } catch (const basic::Error& error) {
+            EXPECT_EQ(error.number(), c.number) << c.sql;
+            EXPECT_TRUE(error.description().starts_with(c.text)) << error.description();
+            EXPECT_TRUE(error.description().ends_with(" in '" + path.string() + "'"))
+                << error.description();
+            EXPECT_EQ(error.description().find(c.sql), std::string::npos) << error.description();
+        }
+    }
+}
+
 TEST(DatabaseOpen, ReadOnlyRefusesWritesAndCreateRefusesExistingFiles) {
     TempFolder folder;
     Database::create(folder / "a.db").execute("CREATE TABLE t (x)");

@@ -1,5 +1,7 @@
 #include "support/startup_folders.h"
 
+#include "support/file_damage.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -101,27 +103,7 @@ void StartupFolders::addTarget(std::int32_t userId, std::int32_t nutrCode, doubl
 }
 
 void StartupFolders::damageProfilesFreeList() const {
-    std::int64_t pageSize = 0;
-    {
-        auto profiles = openProfiles(*this);
-        profiles.execute("CREATE TABLE Scratch (Filler TEXT)");
-        for (int i = 0; i < 100; ++i) {
-            profiles.execute("INSERT INTO Scratch (Filler) VALUES (?)", {std::string(900, 'x')});
-        }
-        profiles.execute("DROP TABLE Scratch");
-        pageSize = profiles.scalar("PRAGMA page_size").toInteger();
-    }
-    std::fstream file(profilesPath(), std::ios::in | std::ios::out | std::ios::binary);
-    // The header names the first trunk page of the list of free pages; its
-    // first leaf entry is made to point far beyond the end of the file.
-    unsigned char trunkBytes[4] = {};
-    file.seekg(32);
-    file.read(reinterpret_cast<char*>(trunkBytes), 4);
-    const std::int64_t trunk = (std::int64_t{trunkBytes[0]} << 24) | (trunkBytes[1] << 16) |
-                               (trunkBytes[2] << 8) | trunkBytes[3];
-    const unsigned char badLeaf[8] = {0, 0, 0, 5, 0, 0x0f, 0x42, 0x3f};
-    file.seekp((trunk - 1) * pageSize + 4);
-    file.write(reinterpret_cast<const char*>(badLeaf), sizeof badLeaf);
+    damageFile(profilesPath(), FileDamage::FreeList);
 }
 
 void resetProgramState() {

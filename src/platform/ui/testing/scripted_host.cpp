@@ -113,6 +113,11 @@ ScriptedHost& ScriptedHost::expectMessage(std::string text, Answer answer) {
     return *this;
 }
 
+ScriptedHost& ScriptedHost::expectMessageStartingWith(std::string prefix) {
+    expectedMessages_.push_back(ExpectedMessage{std::move(prefix), Answer::OK, true});
+    return *this;
+}
+
 ScriptedHost& ScriptedHost::expectInput(std::optional<std::string> reply) {
     expectedInputs_.push_back(std::move(reply));
     return *this;
@@ -149,8 +154,10 @@ std::vector<std::string> ScriptedHost::messageTexts() const {
 // --- Host ---------------------------------------------------------------------
 
 Answer ScriptedHost::messageBox(const MessageBox& box) {
-    const auto found = std::find_if(expectedMessages_.begin(), expectedMessages_.end(),
-                                    [&](const auto& e) { return e.text == box.text; });
+    const auto found =
+        std::find_if(expectedMessages_.begin(), expectedMessages_.end(), [&](const auto& e) {
+            return e.prefixOnly ? box.text.starts_with(e.text) : e.text == box.text;
+        });
     if (found == expectedMessages_.end()) {
         const Answer answer = defaultAnswer(box);
         messages_.push_back(ShownMessage{box, answer, false});

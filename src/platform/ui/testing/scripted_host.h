@@ -39,6 +39,9 @@ class ScriptedHost : public Host {
     // A message box with exactly this text, answered with `answer`.
     // Expectations are met in any order, each once.
     ScriptedHost& expectMessage(std::string text, Answer answer = Answer::OK);
+    // A message box whose text begins with `prefix` (for a text that ends in
+    // something made at run time, such as a time stamp), answered OK.
+    ScriptedHost& expectMessageStartingWith(std::string prefix);
     // The next input box answered with `reply` (nothing: the user cancelled).
     ScriptedHost& expectInput(std::optional<std::string> reply);
     // The form named `formName` shown modally: `script` runs while it is open
@@ -135,6 +138,7 @@ class ScriptedHost : public Host {
     struct ExpectedMessage {
         std::string text;
         Answer answer;
+        bool prefixOnly = false;
     };
     struct ExpectedModal {
         std::string formName;
