@@ -101,9 +101,8 @@ TEST_F(NutrientTableSetup, IntakeSetUpStartsTheDayOverButPanelSetUpLeavesItAlone
 TEST_F(NutrientTableSetup, AFailingStepIsReportedAndTheRestRuns) {
     shell::gFoodDb.execute("DROP TABLE NutDes");
     shell::gResolutionClass = 6;
-    host.expectMessage(
-        "I =          Error # 3078no such table: NutDes in 'SELECT * FROM NutDes ORDER BY "
-        "NutrOrder' in subInitialize");
+    host.expectMessage("I =          Error # 3078no such table: NutDes in '" +
+                       shell::gFoodDbPath.string() + "' in subInitialize");
     subInitializeFoodPanel("frmRecipe");
     EXPECT_EQ(shell::gRecorderScale, 70);
 }
