@@ -12,7 +12,8 @@ namespace tavora::glycemic {
 
 // A group form: the food categories of one list and one letter group as
 // buttons, with the other three letter groups of the same list in the side
-// panel.  A category opens the list viewer modally; a letter group hides
+// panel.  A category opens the list viewer modally and, once it is closed,
+// makes this form active again (so gGIListMode is its list); a letter group hides
 // this form (which stays loaded) and shows the other group form modally in
 // its place, so closing the visible group form ends the whole chain.
 class GIGroupForm : public ui::Form {

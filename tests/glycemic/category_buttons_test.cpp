@@ -120,7 +120,6 @@ TEST_F(CategoryButtonsTest, EveryButtonShowsItsCategoryAndOpensItsDocuments) {
         EXPECT_EQ(ui::withoutAccessKeys(category.caption()), c.caption) << "as it shows";
         EXPECT_EQ(category.toolTipText(), expectedTooltip(c));
 
-        form.userActivate();  // back on the form after the last visit to the viewer
         std::string opened;
         std::string switched;
         host.expectModal("frmGIFoods", [&](ui::Form& shown) {

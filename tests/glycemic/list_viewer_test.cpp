@@ -81,10 +81,10 @@ TEST_F(ListViewerTest, OpeningAndTwoSwitchesFromEachList) {
             }
             EXPECT_FALSE(viewer.rtbGIFood.text().empty());
             host.closeWindow(viewer);
+            EXPECT_EQ(gGIListMode, c.showings.back().mode) << "left as the last switch made it";
         });
         host.click(button(form, c.button));
         EXPECT_EQ(seen, c.showings);
-        EXPECT_EQ(gGIListMode, c.showings.back().mode) << "left as the last switch made it";
         form.unload();
     }
 }
@@ -95,13 +95,13 @@ TEST_F(ListViewerTest, ClosingAfterASwitchLeavesTheModeUntilTheGroupFormIsActive
         auto& viewer = static_cast<frmGIFoods&>(shown);
         host.click(viewer.cmdOppositeGIFoods);
         host.click(viewer.Command1);
+        EXPECT_EQ(gGIListMode, kUnacceptableList);
     });
     host.click(button(form, "cmdFruit"));
-    EXPECT_EQ(gGIListMode, kUnacceptableList);
+    EXPECT_EQ(ui::forms().active(), &form);
+    EXPECT_EQ(gGIListMode, kAcceptableList);
     EXPECT_EQ(glycemic::gGICategory, "FR") << "the code stays after the viewer closed";
 
-    form.userActivate();
-    EXPECT_EQ(gGIListMode, kAcceptableList);
     std::string opened;
     host.expectModal("frmGIFoods", [&](ui::Form& shown) {
         auto& viewer = static_cast<frmGIFoods&>(shown);

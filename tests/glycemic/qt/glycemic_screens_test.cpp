@@ -127,6 +127,7 @@ TEST_F(GlycemicScreensTest, LetterGroupsAndTheViewerNestInRealModalLoops) {
     bool firstShownInSecond = true;
     bool menuShownInSecond = false;
     std::string listOnViewer;
+    std::int16_t modeBackOnTheGroupForm = glycemic::kAcceptableList;
     std::vector<int> groupFormsShownAtEnd;
     runSteps({
                  [&] { click(button(menu, "cmdA_F")); },
@@ -145,7 +146,10 @@ TEST_F(GlycemicScreensTest, LetterGroupsAndTheViewerNestInRealModalLoops) {
                      saveShot(viewer, "glycemic_switched_to_acceptable.png");
                      click(viewer.Command1);
                  },
-                 [&] { click(button(*second, "cmdCancel")); },
+                 [&] {
+                     modeBackOnTheGroupForm = glycemic::gGIListMode;
+                     click(button(*second, "cmdCancel"));
+                 },
                  [&] {
                      groupFormsShownAtEnd = {shownOnScreen(first), shownOnScreen(*second)};
                      click(button(menu, "cmdCancel"));
@@ -155,6 +159,8 @@ TEST_F(GlycemicScreensTest, LetterGroupsAndTheViewerNestInRealModalLoops) {
     EXPECT_FALSE(firstShownInSecond) << "only one group form on the screen";
     EXPECT_TRUE(menuShownInSecond);
     EXPECT_EQ(std::filesystem::path(listOnViewer).filename(), "upasta.rtf");
+    EXPECT_EQ(modeBackOnTheGroupForm, glycemic::kUnacceptableList)
+        << "the group form set its list again when it became active";
     EXPECT_EQ(groupFormsShownAtEnd, (std::vector<int>{0, 0}));
     EXPECT_FALSE(menu.isLoaded());
 }
