@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws the splash picture, the side-bar pictures of the main window and the
-tile icons of the navigators and the silhouettes of the profile screens' measurements
-page.
+tile icons of the navigators, the silhouettes of the profile screens' measurements
+page and the OK and Cancel pictures of picture buttons.
 
 Writes plain PNG (and, for the silhouettes, BMP) files with the standard
 library only; the same run always
@@ -24,10 +24,12 @@ GREY = (120, 120, 120)
 # 5 x 7 capital letters for the splash texts.
 GLYPHS = {
     "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
     "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
     "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
     "G": ["01111", "10000", "10000", "10011", "10001", "10001", "01111"],
     "I": ["01110", "00100", "00100", "00100", "00100", "00100", "01110"],
+    "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
     "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
     "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
     "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
@@ -242,6 +244,27 @@ def silhouette(female):
     return picture
 
 
+BUTTON_FACE = (192, 192, 192)
+
+
+def ok_picture():
+    # A green check mark and the word OK, on the grey of the buttons.
+    picture = Picture(64, 32, BUTTON_FACE)
+    picture.line(6, 16, 13, 24, GREEN, 4)
+    picture.line(13, 24, 27, 6, GREEN, 4)
+    picture.text(34, 9, "OK", 2, INK)
+    return picture
+
+
+def cancel_picture():
+    # A red cross and the word CANCEL.
+    picture = Picture(80, 32, BUTTON_FACE)
+    picture.line(4, 7, 20, 23, RED, 4)
+    picture.line(20, 7, 4, 23, RED, 4)
+    picture.text(28, 12, "CANCEL", 1, INK)
+    return picture
+
+
 SIDE_BAR = [
     ("SideBarProfiles.png", icon_profiles),
     ("SideBarExercise.png", icon_exercise),
@@ -388,7 +411,8 @@ def main():
         sys.exit("usage: make_graphics.py <output folder>")
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
-    pictures = [("Splash.png", splash())]
+    pictures = [("Splash.png", splash()), ("OK.png", ok_picture()),
+                ("Cancel.png", cancel_picture())]
     for name, draw in SIDE_BAR + NAVIGATOR:
         icon = Picture(32, 32, WHITE)
         draw(icon)
