@@ -11,6 +11,7 @@
 #include "profiles/screens.h"
 #include "shell/bas_main.h"
 #include "shell/screen_openers.h"
+#include "trackers/screens.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     mainwindow::addScreens(shell::screens());
     profiles::addScreens(shell::screens());
     glycemic::addScreens(shell::screens());
+    trackers::addScreens(shell::screens());
 
     int exitCode = 0;
     try {

@@ -1,0 +1,78 @@
+#include "trackers/screens.h"
+
+#include <cstdint>
+#include <string>
+
+#include "mainwindow/main_routines.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/host.h"
+#include "shell/profile_switch.h"
+#include "shell/screen_openers.h"
+#include "shell/shared_state.h"
+#include "shell/trapped_error.h"
+#include "trackers/frm_med_check.h"
+#include "trackers/frm_set_time.h"
+#include "trackers/medical_chart.h"
+#include "trackers/medical_report.h"
+
+namespace tavora::trackers {
+
+namespace {
+
+constexpr int kMedicalChart = 1;
+
+// Runs a routine of the open tracker; nothing when it is closed.
+void onTracker(void (*routine)(frmMedCheck&)) {
+    if (auto* screen = ui::forms().find<frmMedCheck>()) {
+        routine(*screen);
+    }
+}
+
+// Module8.subPrintGraph for the tracker's chart: a failure is reported as
+// "Unable to Print", the document is abandoned and gPrintError tells the
+// caller to stop.
+void printGraph(std::int32_t which) {
+    shell::gPrintError = 0;
+    if (which != kMedicalChart) {
+        return;
+    }
+    auto& printer = ui::host().printer();
+    try {
+        printMedicalChart(printer);
+    } catch (const std::exception&) {
+        const auto error = shell::currentError();
+        printer.killDoc();
+        shell::gPrintError = 2;
+        ui::msgBox(std::to_string(error.number()) + " - " + error.description(), ui::Buttons::OK,
+                   ui::Icon::Critical, "Unable to Print");
+    }
+}
+
+}  // namespace
+
+void addScreens(shell::ScreenOpeners& openers) {
+    openers.add("frmMedCheck", []() -> ui::Form& {
+        requireMedicalFile(medicalFileOf(shell::gUserID));
+        return ui::forms().get<frmMedCheck>();
+    });
+    openers.add("frmSetTime", []() -> ui::Form& { return ui::forms().get<frmSetTime>(); });
+
+    auto& routines = mainwindow::mainRoutines();
+    routines.add("frmMedCheck.subDeleteSelectedReadings",
+                 [] { onTracker([](frmMedCheck& s) { s.subDeleteSelectedReadings(); }); });
+    routines.add("frmMedCheck.subStartNewReading",
+                 [] { onTracker([](frmMedCheck& s) { s.subStartNewReading(); }); });
+    routines.add("frmMedCheck.subPrintMedReport", [] {
+        onTracker([](frmMedCheck& s) { subPrintMedReport(s, ui::host().printer()); });
+    });
+    routines.add("Module8.subPrintGraph", mainwindow::MainRoutines::Routine(printGraph));
+
+    shell::setProfileSwitchAction("frmMedCheck", [] {
+        onTracker([](frmMedCheck& s) {
+            s.subOpenMedicalFile();
+            s.cmdLoadData_Click();
+        });
+    });
+}
+
+}  // namespace tavora::trackers
