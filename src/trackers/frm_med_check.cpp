@@ -103,8 +103,10 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
     Graph1.setToolTipText("Displays the graph for the selected medical statistic.");
     Graph1.move(0, 2040, 9375, 4200);
     lblScale.setCaption("Scale");
+    lblScale.setTransparent(true);
     lblScale.move(240, 2040, 600, 240);
     lblLimits.setCaption("Limit Lines");
+    lblLimits.setTransparent(true);
     lblLimits.move(8200, 2040, 900, 240);
     for (auto* spinner : {&spnMax, &spnMin, &spnHighLimit, &spnLowLimit}) {
         spinner->move(0, 2040, 225, 465);

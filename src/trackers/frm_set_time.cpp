@@ -27,7 +27,7 @@ frmSetTime::frmSetTime() : Form("frmSetTime", ui::FormKind::Dialog) {
     Label1.setTransparent(true);
     Label1.setWordWrap(true);
     Label1.setToolTipText(kPickerTip);
-    Label1.move(120, 120, 3240, 375);
+    Label1.move(120, 30, 3240, 480);
     dtTime.setFormat(ui::DateFormat::Time);
     dtTime.setUpDown(true);
     dtTime.setToolTipText(kPickerTip);
@@ -41,13 +41,13 @@ frmSetTime::frmSetTime() : Form("frmSetTime", ui::FormKind::Dialog) {
     cmdSet.setCaption("Set");
     cmdSet.setDefault(true);
     cmdSet.setToolTipText("Click here to save this time and return to the previous screen.");
-    cmdSet.move(120, 60, 1305, 375);
+    cmdSet.move(120, 30, 1305, 300);
     cmdMoreInfo.setCaption("More Info...");
-    cmdMoreInfo.move(120, 495, 1305, 375);
+    cmdMoreInfo.move(120, 360, 1305, 300);
     cmdExit.setPicture((graphics / "Cancel.png").string());
     cmdExit.setCaption("Exit");
     cmdExit.setToolTipText("Click here to return to the previous screen without saving this time.");
-    cmdExit.move(120, 930, 1305, 375);
+    cmdExit.move(120, 690, 1305, 300);
 
     cmdSet.onClick = [this] { cmdSet_Click(); };
     cmdExit.onClick = [this] { cmdExit_Click(); };

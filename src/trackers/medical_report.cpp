@@ -38,7 +38,7 @@ class ReportPrinter {
 
     void print() {
         auto& page = printer_.page();
-        setFont(page, kTextSize, true, true);
+        setFont(page, kTextSize, true, false);
         page.setScale(0, 0, kPageWidth, kPageHeight);
         page.print(" ");
         page.setCurrentX(kNameLeft);

@@ -1,5 +1,7 @@
 // The medical tracker: its file, period, statistics, chart and spinners.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/basic/error.h"
@@ -249,6 +251,33 @@ TEST_F(MedicalTrackerTest, MissingUnitsRowOrStepLeavesTheChartUnfixedAndTheSpinn
         openMedical().execute(
             "INSERT OR REPLACE INTO UOM VALUES ('Blood Pressure', 'mmHg', 140, 90, 200, 50, 5)");
     }
+}
+
+// A host whose pending events choose another statistic once.
+class EventsHost : public ui::testing::ScriptedHost {
+  public:
+    std::function<void()> pendingEvent;
+    void doEvents() override {
+        ScriptedHost::doEvents();
+        if (auto event = std::exchange(pendingEvent, nullptr)) {
+            event();
+        }
+    }
+};
+
+TEST_F(MedicalTrackerTest, LoadAskedForDuringAnotherWaitsForIt) {
+    addReading("Cholesterol", today(), "", {190, 110, 55, 25});
+    auto& tracker = openTracker();
+    EventsHost events;
+    events.pendingEvent = [&] { events.choose(tracker.Combo1, "Cholesterol"); };
+    events.choose(tracker.Combo1, "Insulin");
+    // The Insulin load ran to its end, then the Cholesterol load: grid and
+    // chart agree on the statistic chosen last.
+    EXPECT_EQ(tracker.shownStatistic(), "Cholesterol");
+    EXPECT_EQ(tracker.SSDBGrid1.caption(), "Cholesterol");
+    EXPECT_EQ(tracker.SSDBGrid1.rowCount(), 1);
+    EXPECT_EQ(tracker.Graph1.chart().setCount(), 4);
+    EXPECT_EQ(tracker.Graph1.chart().graphTitle(), "Cholesterol (mg/dL)");
 }
 
 TEST_F(MedicalTrackerTest, ProfileSwitchShowsTheOtherProfilesReadings) {
