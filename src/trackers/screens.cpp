@@ -9,11 +9,13 @@
 #include "shell/profile_switch.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
-#include "shell/trapped_error.h"
+#include "trackers/frm_exercise2.h"
 #include "trackers/frm_med_check.h"
+#include "trackers/frm_print_exercises.h"
 #include "trackers/frm_set_time.h"
 #include "trackers/medical_chart.h"
 #include "trackers/medical_report.h"
+#include "trackers/print_failure.h"
 
 namespace tavora::trackers {
 
@@ -25,6 +27,13 @@ constexpr int kMedicalChart = 1;
 void onTracker(void (*routine)(frmMedCheck&)) {
     if (auto* screen = ui::forms().find<frmMedCheck>()) {
         routine(*screen);
+    }
+}
+
+// Runs a routine of the open exercise recorder; nothing when it is closed.
+void onRecorder(void (frmExercise2::*routine)()) {
+    if (auto* screen = ui::forms().find<frmExercise2>()) {
+        (screen->*routine)();
     }
 }
 
@@ -40,11 +49,8 @@ void printGraph(std::int32_t which) {
     try {
         printMedicalChart(printer);
     } catch (const std::exception&) {
-        const auto error = shell::currentError();
-        printer.killDoc();
         shell::gPrintError = 2;
-        ui::msgBox(std::to_string(error.number()) + " - " + error.description(), ui::Buttons::OK,
-                   ui::Icon::Critical, "Unable to Print");
+        reportPrintFailure(printer);
     }
 }
 
@@ -56,6 +62,9 @@ void addScreens(shell::ScreenOpeners& openers) {
         return ui::forms().get<frmMedCheck>();
     });
     openers.add("frmSetTime", []() -> ui::Form& { return ui::forms().get<frmSetTime>(); });
+    openers.add("frmExercise2", []() -> ui::Form& { return ui::forms().get<frmExercise2>(); });
+    openers.add("frmPrintExercises",
+                []() -> ui::Form& { return ui::forms().get<frmPrintExercises>(); });
 
     auto& routines = mainwindow::mainRoutines();
     routines.add("frmMedCheck.subDeleteSelectedReadings",
@@ -65,8 +74,12 @@ void addScreens(shell::ScreenOpeners& openers) {
     routines.add("frmMedCheck.subPrintMedReport", [] {
         onTracker([](frmMedCheck& s) { subPrintMedReport(s, ui::host().printer()); });
     });
+    routines.add("frmExercise2.subDeleteRecord",
+                 [] { onRecorder(&frmExercise2::subDeleteRecord); });
+    routines.add("frmExercise2.subAddExercise", [] { onRecorder(&frmExercise2::subAddExercise); });
     routines.add("Module8.subPrintGraph", mainwindow::MainRoutines::Routine(printGraph));
 
+    shell::setProfileSwitchAction("frmExercise2", [] { onRecorder(&frmExercise2::subInitialize); });
     shell::setProfileSwitchAction("frmMedCheck", [] {
         onTracker([](frmMedCheck& s) {
             s.subOpenMedicalFile();
