@@ -186,11 +186,11 @@ frmExercise2::frmExercise2() : Form("frmExercise2", ui::FormKind::MdiChild) {
     for (const auto& [caption, text, value, colour] : figures) {
         caption->setCaption(text);
         caption->setTransparent(true);
-        caption->move(left, 30, 1300, 240);
+        caption->move(left, 30, 1500, 240);
         value->setForeColor(colour);
         value->setTransparent(true);
-        value->move(left + 1300, 30, 600, 240);
-        left += 1950;
+        value->move(left + 1500, 30, 700, 240);
+        left += 2300;
     }
     lblCurrentWeight.setToolTipText("Current weight, update in Edit Personal Profile section.");
     lblBodyFatPercentage.setToolTipText(
@@ -274,9 +274,7 @@ void frmExercise2::Form_Resize() {
     grdExercise.setWidth(std::max(0.0, scaleWidth() - 100));
     grdExercise.setTop(pctExerciseInfo.top() + pctExerciseInfo.height() + pctGramInfoBack.height());
     grdExercise.setHeight(std::max(0.0, scaleHeight() - grdExercise.top()));
-    if (grdExercise.hasColumn("UserID")) {
-        grdExercise.setColumnVisible(grdExercise.columnNamed("UserID"), false);
-    }
+    sizeColumns();
 }
 
 void frmExercise2::subInitialize() {
@@ -612,6 +610,12 @@ void frmExercise2::stepDuration(int step) {
 }
 
 void frmExercise2::setUpColumns() {
+    sizeColumns();
+    ui::host().doEvents();
+}
+
+// The hidden columns, captions and shares of the grid's width.
+void frmExercise2::sizeColumns() {
     const double width = grdExercise.width();
     for (int c = 0; c < grdExercise.columnCount(); ++c) {
         const std::string field = grdExercise.column(c).dataField;
@@ -635,7 +639,6 @@ void frmExercise2::setUpColumns() {
             }
         }
     }
-    ui::host().doEvents();
 }
 
 }  // namespace tavora::trackers

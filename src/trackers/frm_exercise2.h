@@ -110,6 +110,7 @@ class frmExercise2 : public ui::Form {
     void spinBox(ui::TextBox& box, int step);
     void stepDuration(int step);
     void setUpColumns();
+    void sizeColumns();
     void loadDefaults();
 
     int duration_ = 45 * 60;

@@ -40,7 +40,7 @@ void makeOptions(ui::ControlArray<ui::OptionButton>& options, const Option (&des
         option.setFontName("MS Sans Serif");
         option.setFontSize(9.75);
         option.setFontBold(bold);
-        option.move(left, top + step * static_cast<double>(i), 2400, 285);
+        option.move(left, top + step * static_cast<double>(i), 2300, 255);
     }
     options[0].setValue(true);
 }
@@ -64,13 +64,13 @@ frmPrintExercises::frmPrintExercises() : Form("frmPrintExercises", ui::FormKind:
     setMinButton(false);
     setMaxButton(false);
     setBackColor(ui::rgb(132, 165, 230));
-    move(0, 0, 6870, 3435);
+    move(0, 0, 6870, 3800);
 
     makeOptions(optprintselect, kPrintOptions, 120, 60, 300, true);
     fraDateRange.setCaption("Date Range");
     fraDateRange.setFontBold(true);
     fraDateRange.setEnabled(false);
-    fraDateRange.move(120, 720, 5040, 1080);
+    fraDateRange.move(120, 660, 4920, 1080);
     lblRange.setCaption("Select Start and Stop Date for Range of Exercises to Print.");
     lblRange.setTransparent(true);
     lblRange.move(120, 240, 4800, 240);
@@ -87,27 +87,26 @@ frmPrintExercises::frmPrintExercises() : Form("frmPrintExercises", ui::FormKind:
     sscStopDate.move(2520, 700, 1500, 315);
     fraSortBy.setCaption("Sort By");
     fraSortBy.setFontBold(true);
-    fraSortBy.move(120, 1860, 2640, 1440);
-    makeOptions(optSortBy, kSortOptions, 120, 260, 280, false);
+    fraSortBy.move(120, 1800, 2640, 1340);
+    makeOptions(optSortBy, kSortOptions, 120, 240, 250, false);
     fraSortOrder.setCaption("Sort Order");
     fraSortOrder.setFontBold(true);
-    fraSortOrder.move(2880, 1860, 2280, 1000);
-    makeOptions(optOrder, kOrderOptions, 120, 260, 300, false);
+    fraSortOrder.move(2880, 1800, 2160, 840);
+    makeOptions(optOrder, kOrderOptions, 120, 240, 250, false);
 
     pctButtons.setBackColor(ui::rgb(242, 237, 218));
     pctButtons.setBordered(false);
-    pctButtons.move(5280, 0, 1590, 3435);
+    pctButtons.move(5160, 0, 1590, 3800);
     const auto graphics = shell::gProgramFolder / "Graphics";
     cmdPrint.setPicture((graphics / "NavPrintExercise.png").string());
     cmdPrint.setCaption("Print");
     cmdPrint.setToolTipText("Click here to print the specified exercise report.");
-    cmdPrint.move(120, 240, 1350, 600);
+    cmdPrint.move(120, 240, 1300, 600);
     cmdMoreInfo.setCaption("More Info...");
-    cmdMoreInfo.move(120, 1200, 1350, 420);
+    cmdMoreInfo.move(120, 1200, 1300, 420);
     Command1.setPicture((graphics / "Cancel.png").string());
-    Command1.setCaption("Close");
     Command1.setToolTipText("Click here to return to the previous screen.");
-    Command1.move(120, 2040, 1350, 600);
+    Command1.move(120, 2040, 1300, 600);
 
     onLoad = [this] { Form_Load(); };
     optprintselect.handle(&ui::OptionButton::onClick,

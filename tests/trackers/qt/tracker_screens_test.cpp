@@ -20,6 +20,8 @@
 #include "shell/shared_state.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
+#include "trackers/exercise_summary.h"
+#include "trackers/frm_exercise2.h"
 #include "trackers/frm_med_check.h"
 #include "trackers/frm_set_time.h"
 #include "trackers/screens.h"
@@ -131,6 +133,62 @@ TEST_F(TrackerScreensTest, MedicalReportPrintsAsPdfPages) {
     routines.run("frmMedCheck.subPrintMedReport");
     frontEnd.printer().endDoc();
     const auto pages = pdfPages("medical_report");
+    ASSERT_EQ(pages.size(), 2U);
+    for (const auto& page : pages) {
+        EXPECT_TRUE(hasInk(page));
+    }
+}
+
+// The profile's log of recorded exercises, `rows` of them over two months.
+void addExercises(db::Database& profiles, int rows) {
+    profiles.execute(
+        "INSERT INTO UserProfile (UserID, ProfDate, Weight, TargetCal, TargetHR) VALUES (7, ?, "
+        "165, 2000, 130)",
+        {basic::today().addDays(-90).iso()});
+    profiles.execute(
+        "INSERT INTO Measurements (UserID, MeasureDate, BodyFat, CurrentBMI) VALUES (7, ?, 24.4, "
+        "23.456)",
+        {basic::today().addDays(-90).iso()});
+    const char* names[] = {"Walking, brisk", "Swimming", "Bicycling", "Jogging"};
+    for (int i = 0; i < rows; ++i) {
+        profiles.execute(
+            "INSERT INTO UserExerLog (UserID, ExerciseID, ExerciseName, ExerDate, \"Present "
+            "Weight\", Duration, TargetCalories, HeartRate, Sets, W, C, Distance, Repetitions, "
+            "Calories, TargetDuration) VALUES (7, ?, ?, ?, 165, ?, 300, ?, 1, ?, ?, ?, 0, ?, 30)",
+            {i % 4 + 1, names[i % 4], basic::today().addDays(-(i % 60)).iso(),
+             i % 2 == 0 ? "00:45:00" : "01:00:00", 120 + i % 20, i % 2, (i + 1) % 2,
+             std::to_string(1 + i % 5) + " mi", 200 + (i * 37) % 300});
+    }
+}
+
+TEST_F(TrackerScreensTest, ExerciseRecorderAndSummaryDialog) {
+    shell::gProfilesDb = data.openProfiles();
+    addExercises(shell::gProfilesDb, 14);
+    shell::gUserProfile2Rs = shell::gProfilesDb.openRecordset(
+        "SELECT * FROM UserProfile WHERE UserID = 7 ORDER BY ProfDate");
+    shell::gUserProfile2Rs->moveLast();
+    auto& recorder = dynamic_cast<trackers::frmExercise2&>(shell::screens().show("frmExercise2"));
+    QWidget* window = frontEnd.renderer().formWindow(recorder);
+    ASSERT_NE(window, nullptr);
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1024, 600);
+    QApplication::processEvents();
+    recorder.cmdCalculate_Click();
+    saveShot(recorder, "exercise_recorder.png");
+
+    auto& dialog = shell::screens().show("frmPrintExercises");
+    saveShot(dialog, "exercise_summary_dialog.png");
+    dialog.unload();
+}
+
+TEST_F(TrackerScreensTest, ExerciseSummaryPrintsAsPdfPages) {
+    shell::gProfilesDb = data.openProfiles();
+    addExercises(shell::gProfilesDb, 70);
+    trackers::ExerciseSummaryChoice choice;
+    choice.sortBy = trackers::ExerciseSortKey::Date;
+    choice.descending = true;
+    trackers::subPrintExercises(choice, frontEnd.printer());
+    const auto pages = pdfPages("exercise_summary");
     ASSERT_EQ(pages.size(), 2U);
     for (const auto& page : pages) {
         EXPECT_TRUE(hasInk(page));
