@@ -138,6 +138,12 @@ constexpr auto kScreenItems = std::to_array<ScreenItem>({
     {{"mnuUnacceptableGI"}, "frmUnacceptableGI", ui::ShowMode::Modal},
     {{"mnuLowGIRecovery"}, "frmHighGIRecoveryList", ui::ShowMode::Modeless},
     {{"mnuAbout"}, "frmAbout", ui::ShowMode::Modeless},
+    // Report options screens, which print from their own buttons.
+    {{"mnuNutritionSummary"}, "RecReport", ui::ShowMode::Modeless},
+    {{"mnuNutSumReport"}, "RecReport", ui::ShowMode::Modeless},
+    {{"mnuPrintExerciseRecorder"}, "frmPrintExercises", ui::ShowMode::Modeless},
+    {{"mnuPrintExercises"}, "frmPrintExercises", ui::ShowMode::Modeless},
+    {{"mnuExSum"}, "frmPrintExercises", ui::ShowMode::Modal},
 });
 
 // The tool-opening sequence: profile guard, already-open test, closing step,

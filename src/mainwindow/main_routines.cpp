@@ -74,14 +74,4 @@ MainRoutines& mainRoutines() {
     return routines;
 }
 
-std::function<void(BarListJob&)>& barListPrinter() {
-    static std::function<void(BarListJob&)> printer;
-    return printer;
-}
-
-basic::Error missing(std::string_view name) {
-    return basic::Error(kNoSuchRoutine, "The routine " + std::string(name) +
-                                            " is not part of this version of Tavora.");
-}
-
 }  // namespace tavora::mainwindow

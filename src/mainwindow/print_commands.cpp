@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mainwindow/frm_zlt_main.h"
 #include "mainwindow/main_menu_commands.h"
@@ -77,27 +78,45 @@ void mnuPrintMP_Click() {
     shell::screens().show("frmMPReportPrint");
 }
 
-void mnuPrintRecipe_Click() {
-    if (!hasRows("frmRecipe", "datRecipe")) {
-        notice("No Recipe to Print");
-        return;
-    }
-    print([] {
-        frame("Recipe Recorder");
-        run(kNutSumRecipe);
-        run(kPrintRecipe);
-        printer().endDoc();
-    });
+// A report of the rows a tool lists: with none, the tool says so; else one
+// framed document drawn by the tool's routines.
+struct ListedReport {
+    ItemId item;
+    std::string_view screen;
+    std::string_view binding;
+    const char* nothingToPrint;
+    std::string_view frameTitle;
+    std::vector<const char*> routines;
+};
+
+const std::vector<ListedReport>& listedReports() {
+    static const std::vector<ListedReport> reports{
+        {{"mnuPrintRecipe"},
+         "frmRecipe",
+         "datRecipe",
+         "No Recipe to Print",
+         "Recipe Recorder",
+         {kNutSumRecipe, kPrintRecipe}},
+        {{"mnuPrintFairCompareBars"},
+         "frmFairCompare",
+         "datFCFood",
+         "No Foods to Print",
+         "Fair Compare",
+         {kDisplayCompare}},
+    };
+    return reports;
 }
 
-void mnuPrintFairCompareBars_Click() {
-    if (!hasRows("frmFairCompare", "datFCFood")) {
-        notice("No Foods to Print");
+void printListedReport(const ListedReport& report) {
+    if (!hasRows(report.screen, report.binding)) {
+        notice(report.nothingToPrint);
         return;
     }
-    print([] {
-        frame("Fair Compare");
-        run(kDisplayCompare);
+    print([&report] {
+        frame(report.frameTitle);
+        for (const char* routine : report.routines) {
+            run(routine);
+        }
         printer().endDoc();
     });
 }
@@ -193,29 +212,9 @@ constexpr auto kRoutineItems = std::to_array<RoutineItem>({
     {{"mnuPrintDiary"}, kPrintDiary, ""},
 });
 
-// Commands that open a report's options screen, which prints from its own
-// buttons.
-struct OptionsItem {
-    ItemId item;
-    std::string_view screen;
-    ui::ShowMode mode;
-};
-
-constexpr auto kOptionsItems = std::to_array<OptionsItem>({
-    {{"mnuNutritionSummary"}, "RecReport", ui::ShowMode::Modeless},
-    {{"mnuNutSumReport"}, "RecReport", ui::ShowMode::Modeless},
-    {{"mnuPrintExerciseRecorder"}, "frmPrintExercises", ui::ShowMode::Modeless},
-    {{"mnuPrintExercises"}, "frmPrintExercises", ui::ShowMode::Modeless},
-    {{"mnuExSum"}, "frmPrintExercises", ui::ShowMode::Modal},
-});
-
 }  // namespace
 
 void bindPrintCommands(frmZLTMain& main) {
-    for (const auto& entry : kOptionsItems) {
-        bindCommand(main, entry.item, [entry] { shell::screens().show(entry.screen, entry.mode); },
-                    {{entry.screen}});
-    }
     for (const auto& entry : kRoutineItems) {
         bindCommand(main, entry.item,
                     [entry] {
@@ -229,10 +228,10 @@ void bindPrintCommands(frmZLTMain& main) {
                     {{}, {entry.routine}});
     }
     bindCommand(main, {"mnuPrintMP"}, mnuPrintMP_Click, {{"frmMPReportPrint"}});
-    bindCommand(main, {"mnuPrintRecipe"}, mnuPrintRecipe_Click,
-                {{"frmRecipe"}, {kNutSumRecipe, kPrintRecipe}});
-    bindCommand(main, {"mnuPrintFairCompareBars"}, mnuPrintFairCompareBars_Click,
-                {{"frmFairCompare"}, {kDisplayCompare}});
+    for (const auto& report : listedReports()) {
+        bindCommand(main, report.item, [&report] { printListedReport(report); },
+                    {{report.screen}, {report.routines.begin(), report.routines.end()}});
+    }
     bindCommand(main, {"mnuPrintFavoritesRegister"}, mnuPrintFavoritesRegister_Click,
                 {{}, {kBarListPrinter}});
     bindCommand(main, {"mnuMedicalStatistics"}, mnuMedicalStatistics_Click,

@@ -104,6 +104,22 @@ class PrintCommandsTest : public MainWindowTest {
         return form;
     }
 
+    // Signed in, with every tool a report reads from and its routines; the
+    // recipe and comparison lists hold a row.
+    frmZLTMain& startWithEveryReport() {
+        auto& recipes = addBindingScreen("frmRecipe", "datRecipe");
+        auto& compared = addBindingScreen("frmFairCompare", "datFCFood");
+        addGraphScreen();
+        standIns.add({"frmMedCheck"});
+        auto& main = startSignedIn();
+        registerPrinting();
+        holdRows(recipes, true);
+        holdRows(compared, true);
+        shell::screens().show("frmMedCheck");
+        shell::screens().show("frmGraphPic");
+        return main;
+    }
+
     // Chooses an item as the user would, its menus open.
     void choose(ui::MenuItem& item) {
         for (auto* parent = item.parent(); parent != nullptr; parent = parent->parent()) {
@@ -155,21 +171,7 @@ bool hasText(const std::vector<draw::TextRun>& texts, const std::string& text) {
 }
 
 TEST_F(PrintCommandsTest, EachCommandFramesItsPageAndHandsOverToTheOwningRoutines) {
-    auto& recipes = addBindingScreen("frmRecipe", "datRecipe");
-    auto& compared = addBindingScreen("frmFairCompare", "datFCFood");
-    addGraphScreen();
-    standIns.add({"frmMedCheck"});
-    auto& main = startSignedIn();
-    for (const auto& c : printCases()) {
-        auto& item = *main.menu(c.item);
-        item.setEnabled(true);
-        EXPECT_FALSE(item.enabled()) << c.item << " stays disabled without its routines";
-    }
-    registerPrinting();
-    holdRows(recipes, true);
-    holdRows(compared, true);
-    shell::screens().show("frmMedCheck");
-    shell::screens().show("frmGraphPic");
+    auto& main = startWithEveryReport();
 
     for (const auto& c : printCases()) {
         SCOPED_TRACE(c.item);
@@ -214,17 +216,26 @@ TEST_F(PrintCommandsTest, EachCommandFramesItsPageAndHandsOverToTheOwningRoutine
     }
 }
 
-TEST_F(PrintCommandsTest, PrinterFailureIsToldOnceAndCancelsTheDocument) {
-    auto& recipes = addBindingScreen("frmRecipe", "datRecipe");
-    auto& compared = addBindingScreen("frmFairCompare", "datFCFood");
-    addGraphScreen();
-    standIns.add({"frmMedCheck"});
+TEST_F(PrintCommandsTest, CommandsStayDisabledUntilTheirToolsAndRoutinesAreThere) {
     auto& main = startSignedIn();
+    const auto enables = [&main](const char* name) {
+        auto& item = *main.menu(name);
+        item.setEnabled(true);
+        return item.enabled();
+    };
+    for (const auto& c : printCases()) {
+        EXPECT_FALSE(enables(c.item)) << c.item;
+    }
     registerPrinting();
-    holdRows(recipes, true);
-    holdRows(compared, true);
-    shell::screens().show("frmMedCheck");
-    shell::screens().show("frmGraphPic");
+    EXPECT_TRUE(enables("mnuPrintProfile")) << "needs only its routine";
+    EXPECT_FALSE(enables("mnuPrintRecipe")) << "needs the recipe screen too";
+    addBindingScreen("frmRecipe", "datRecipe");
+    EXPECT_TRUE(enables("mnuPrintRecipe"));
+    EXPECT_TRUE(enables("mnuPrintSetup")) << "needs nothing";
+}
+
+TEST_F(PrintCommandsTest, PrinterFailureIsToldOnceAndCancelsTheDocument) {
+    auto& main = startWithEveryReport();
     const std::string failure = " 482 - " + basic::Error(basic::err::PrinterError).description();
 
     int killed = 0;
