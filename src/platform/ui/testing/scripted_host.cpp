@@ -229,6 +229,7 @@ MenuItem* ScriptedHost::popupMenu(Form& /*form*/, MenuItem& menu, std::optional<
 }
 
 bool ScriptedHost::printerSetupDialog() {
+    ++printerSetupShown_;
     if (printerSetupAnswers_.empty()) {
         return true;
     }

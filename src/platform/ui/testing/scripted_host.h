@@ -76,6 +76,8 @@ class ScriptedHost : public Host {
     };
     const std::vector<PrintedDocument>& printedDocuments() const { return printed_.documents; }
     int killedDocuments() const { return printed_.killed; }
+    // How often the printer setup dialog was shown.
+    int printerSetupShown() const { return printerSetupShown_; }
     bool busy() const { return busy_; }
     int doEventsCalls() const { return doEventsCalls_; }
     // The pauses asked for (they return at once here), in milliseconds.
@@ -182,6 +184,7 @@ class ScriptedHost : public Host {
     std::string clipboard_;
     bool busy_ = false;
     int doEventsCalls_ = 0;
+    int printerSetupShown_ = 0;
     std::vector<int> pauses_;
 };
 
