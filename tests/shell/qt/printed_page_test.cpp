@@ -51,9 +51,10 @@ class PrintedPageTest : public qt::testing::FrontEndTest {
     }
 
     // One folder per test: ctest runs the tests of this file side by side.
-    fs::path folder = fs::path(TAVORA_BINARY_DIR) /
-                      ("printed_page_test_" +
-                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path folder =
+        fs::path(TAVORA_BINARY_DIR) /
+        ("printed_page_test_" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     basic::ClockOverride clock{
         basic::DateTime{basic::Date::fromYmd(2026, 3, 5), basic::TimeOfDay::fromHms(13, 5, 0)}};
 };
