@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "mainwindow/screens.h"
+#include "nutrients/screens.h"
 #include "platform/basic/error.h"
 #include "platform/qt/front_end.h"
 #include "profiles/screens.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     const shell::basMain::StartupFolders folders{programFolder(argv[0]), dataRoot()};
     frontEnd.setDataFolder(shell::basMain::dataFolderOf(folders.dataRoot));
     mainwindow::addScreens(shell::screens());
+    nutrients::addScreens(shell::screens());
     profiles::addScreens(shell::screens());
 
     int exitCode = 0;

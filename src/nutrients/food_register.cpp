@@ -17,7 +17,6 @@ namespace tavora::nutrients {
 namespace {
 
 constexpr std::int32_t kEnergy = 208;
-constexpr double kHolderWidth = 9435;
 constexpr double kHolderHeight = 645;
 constexpr double kPantryHolderHeight = 795;
 constexpr double kRegisterHeight = 1650;
@@ -149,17 +148,17 @@ void FoodRegister::addGramStrip() {
     }
 }
 
-void FoodRegister::place(double left, double top) {
+void FoodRegister::place(double left, double top, double width) {
     const bool pantry = member_ == RegisterMember::Pantry;
-    pctQuorlinHolder.move(left, top, kHolderWidth, pantry ? kPantryHolderHeight : kHolderHeight);
-    picRegister.move(0, pantry ? 0 : kHomeTop, kHolderWidth - 105,
+    pctQuorlinHolder.move(left, top, width, pantry ? kPantryHolderHeight : kHolderHeight);
+    picRegister.move(0, pantry ? 0 : kHomeTop, width - 105,
                      pantry ? kPantryRegisterHeight : kRegisterHeight);
     if (pantry)
         scrollBar.move(picRegister.width() - kScrollBarWidth, 0, kScrollBarWidth, 699);
     else
-        scrollBar.move(kHolderWidth - 315, 0, kScrollBarWidth, 615);
+        scrollBar.move(width - 315, 0, kScrollBarWidth, 615);
     if (pctGramInfoBack != nullptr)
-        pctGramInfoBack->move(left, top + 720, 9375, 285);
+        pctGramInfoBack->move(left, top + 720, width - 60, 285);
 }
 
 void FoodRegister::trapped(const std::function<void()>& step, const char* place) {
