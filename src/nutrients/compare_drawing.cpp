@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "nutrients/bar_glyphs.h"
 #include "nutrients/food_nutrients.h"
+#include "nutrients/food_strip.h"
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
 #include "platform/ui/host.h"
@@ -13,26 +13,12 @@ namespace tavora::nutrients {
 
 namespace {
 
-constexpr std::int32_t kEnergy = 208;
-constexpr int kLastBarOrder = 22;
 constexpr double kWeightX = 100;
 constexpr double kNameX = 600;
 constexpr int kServingColumn = 100;
-constexpr double kEnergyDrop = 135;
-constexpr double kEnergyRight = 400;
-constexpr double kEnergyLeft = 100;
 constexpr GlyphRunLayout kStrip{600, 8000};
 constexpr draw::Color kBlue = draw::rgb(0, 0, 255);
-constexpr draw::Color kRed = draw::rgb(255, 0, 0);
 constexpr draw::Color kNoteGrey = draw::rgb(96, 96, 96);
-
-draw::FontSpec arial(double size, bool bold = false) {
-    draw::FontSpec font;
-    font.name = "Arial";
-    font.size = size;
-    font.bold = bold;
-    return font;
-}
 
 // Runs one step of the drawing; a failure goes to `report`.
 bool step(const std::function<void()>& body,
@@ -48,7 +34,7 @@ bool step(const std::function<void()>& body,
 
 void drawHeader(draw::Canvas& canvas, const ComparedFood& food, std::optional<float> factor,
                 const CompareStyle& style) {
-    canvas.setFont(arial(style.textSize));
+    canvas.setFont(arialFont(style.textSize));
     canvas.setCurrentX(kWeightX);
     if (factor && !food.Weight_gm.isNull()) {
         canvas.setForeColor(kBlue);
@@ -67,64 +53,13 @@ void drawHeader(draw::Canvas& canvas, const ComparedFood& food, std::optional<fl
 }
 
 void drawNote(draw::Canvas& canvas, const char* note, const CompareStyle& style) {
-    draw::FontSpec font = arial(style.textSize);
+    draw::FontSpec font = arialFont(style.textSize);
     font.italic = true;
     canvas.setFont(font);
     canvas.setForeColor(kNoteGrey);
     canvas.setCurrentX(kNameX);
     canvas.print(note);
-    canvas.setFont(arial(style.textSize));
-}
-
-void drawEnergy(draw::Canvas& canvas, db::Recordset& rows, float factor,
-                const CompareStyle& style) {
-    const double stripLine = canvas.currentY();
-    canvas.setFont(arial(10, true));
-    canvas.setForeColor(kRed);
-    canvas.setCurrentY(stripLine + kEnergyDrop);
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        if (rows.field("NutrCode").toInteger() != kEnergy || rows.field("NutrVal").isNull())
-            continue;
-        const std::int16_t energy =
-            basic::cInt(rows.field("NutrVal").toDouble() * static_cast<double>(factor));
-        if (style.energyRightAligned) {
-            const std::string figure = std::to_string(energy);
-            canvas.setCurrentX(kEnergyRight - canvas.textWidth(figure));
-            canvas.printText(figure);
-        } else {
-            canvas.setCurrentX(kEnergyLeft);
-            canvas.printNumber(energy);
-        }
-        break;
-    }
-    canvas.setFontBold(false);
-    canvas.setCurrentY(stripLine);
-}
-
-void drawStrip(draw::Canvas& canvas, db::Recordset& rows, float factor, int barMode,
-               const CompareStyle& style) {
-    draw::FontSpec glyphFont;
-    glyphFont.name = style.glyphFont;
-    glyphFont.size = 20;
-    glyphFont.bold = true;
-    canvas.setFont(glyphFont);
-    canvas.setDrawWidth(style.glyphLineWidth);
-    canvas.setCurrentX(kStrip.leftStart);
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        if (rows.field("NutrOrder").toInteger() > kLastBarOrder ||
-            rows.field("MyGroup").toInteger() > barMode)
-            continue;
-        canvas.setForeColor(static_cast<draw::Color>(rows.field("Color").toInteger()));
-        const auto& value = rows.field("NutrVal");
-        const auto& valBar = rows.field("Val_Bar");
-        if (value.isNull() || valBar.isNull() || valBar.toDouble() == 0)
-            continue;
-        const BarGlyphs glyphs{
-            rows.field("Code4").toTextOrEmpty(), rows.field("Code3").toTextOrEmpty(),
-            rows.field("Code2").toTextOrEmpty(), rows.field("Code1").toTextOrEmpty()};
-        drawBarGlyphs(canvas, static_cast<double>(factor) * value.toDouble() / valBar.toDouble(),
-                      glyphs, kStrip);
-    }
+    canvas.setFont(arialFont(style.textSize));
 }
 
 }  // namespace
@@ -169,10 +104,20 @@ void drawComparedFood(draw::Canvas& canvas, const ComparedFood& food, Normalizat
         drawNote(canvas, kNoWeightNote, style);
         return;
     }
-    step([&] { drawEnergy(canvas, rows, *factor, style); }, report);
-    step([&] { drawStrip(canvas, rows, *factor, barMode, style); }, report);
+    const double scale = static_cast<double>(*factor);
+    EnergyFigure figure;
+    figure.fontSize = 10;
+    figure.rightEdge = style.energyRightAligned ? figure.rightEdge : 0;
+    step([&] { drawEnergyFigure(canvas, rows, scale, figure); }, report);
+    StripStyle strip;
+    strip.glyphFont = style.glyphFont;
+    strip.dotWidth = style.glyphLineWidth;
+    strip.layout = kStrip;
+    strip.factor = scale;
+    strip.barMode = barMode;
+    step([&] { drawNutrientStrip(canvas, rows, strip); }, report);
     canvas.endLine();
-    canvas.setFont(arial(style.textSize));
+    canvas.setFont(arialFont(style.textSize));
 }
 
 void reportCompareError(const basic::Error& error) {

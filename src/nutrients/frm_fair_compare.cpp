@@ -9,6 +9,7 @@
 #include "mainwindow/main_menu_commands.h"
 #include "mainwindow/screen_menus.h"
 #include "nutrients/compare_list.h"
+#include "nutrients/food_strip.h"
 #include "nutrients/nutrient_table_setup.h"
 #include "platform/basic/numeric.h"
 #include "platform/ui/host.h"
@@ -211,10 +212,7 @@ std::vector<ComparedFood> frmFairCompare::listedFoods() {
 void frmFairCompare::subDisplayCompare() {
     auto& canvas = picCompare.canvas();
     picCompare.cls();
-    draw::FontSpec font;
-    font.name = "Arial";
-    font.size = 7;
-    canvas.setFont(font);
+    canvas.setFont(arialFont(7));
     canvas.setForeColor(draw::colors::Black);
     std::vector<ComparedFood> foods;
     shell::runTrappedStep([&] { foods = listedFoods(); }, "subDisplayCompare", name());

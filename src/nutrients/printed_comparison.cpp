@@ -1,5 +1,6 @@
 #include "nutrients/printed_comparison.h"
 
+#include "nutrients/food_strip.h"
 #include "nutrients/frm_fair_compare.h"
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
@@ -20,10 +21,7 @@ constexpr double kBottomShare = 0.9;
 // The pen at the top left of a page's text, in Arial 10 red.
 void startPageText(draw::Canvas& page) {
     page.moveTo(kTextStart, kTextStart);
-    draw::FontSpec font;
-    font.name = "Arial";
-    font.size = 10;
-    page.setFont(font);
+    page.setFont(arialFont(10));
     page.setForeColor(draw::rgb(255, 0, 0));
 }
 
