@@ -39,8 +39,10 @@ void drawHeader(draw::Canvas& canvas, const ComparedFood& food, std::optional<fl
     if (factor && !food.Weight_gm.isNull()) {
         canvas.setForeColor(kBlue);
         const double weight = food.Weight_gm.toDouble() * static_cast<double>(*factor);
+        // Printed as a number to two decimals: the single-precision factor
+        // leaves digits like 200.0000298 that would run into the name.
         if (style.codeAfterName)
-            canvas.printNumber(weight);
+            canvas.printNumber(basic::roundHalfEven(weight * 100) / 100);
         else
             canvas.printText(basic::format(weight, "####"));
     }

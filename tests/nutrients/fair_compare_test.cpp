@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -423,6 +424,19 @@ TEST_F(FairCompareTest, PrintedComparisonStartsAFramedPageBeforeABlockThatWouldN
             EXPECT_EQ(firstBlockY, 1000) << "a further page starts at the top of its text";
         }
     }
+    // Weights as whole grams here: " 200 " after the single-precision factor.
+    int weights = 0;
+    for (const auto& page : document.pages)
+        for (const auto& run : draw::itemsOf<draw::TextRun>(page)) {
+            if (run.x == 100 && run.color == draw::rgb(0, 0, 255)) {
+                EXPECT_EQ(run.text, " 200 ");
+                ++weights;
+            }
+        }
+    const auto foods = screen.listedFoods();
+    EXPECT_EQ(weights, std::count_if(foods.begin(), foods.end(),
+                                     [](const ComparedFood& f) { return !f.Weight_gm.isNull(); }))
+        << "the tea has no weight to print";
     const auto firstPage = draw::itemsOf<draw::TextRun>(document.pages.front());
     EXPECT_TRUE(std::any_of(firstPage.begin(), firstPage.end(), [](const draw::TextRun& run) {
         return run.text == "Normalized to 200 grams" && run.x == 1000 && run.y == 1000;
