@@ -13,12 +13,10 @@
 #include <vector>
 
 #include "nutrients/frm_fair_compare.h"
-#include "nutrients/nutrient_table_setup.h"
 #include "nutrients/printed_comparison.h"
 #include "platform/basic/clock.h"
-#include "platform/draw/fonts.h"
 #include "platform/qt/qt_test_support.h"
-#include "shell/bas_rec.h"
+#include "real_foods.h"
 #include "shell/shared_state.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
@@ -35,34 +33,15 @@ constexpr std::int32_t kCheddar = 1009;
 constexpr std::int32_t kRawApple = 9003;
 constexpr std::int32_t kSalmon = 15076;
 
-// Whether any pixel of the area is darker than light grey.
-bool inked(const QImage& image, const QRect& wanted) {
-    const QRect area = wanted.intersected(image.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 160)
-                return true;
-    return false;
-}
-
-// Page units (8500 by 11000) in pixels at 100 dots per inch.
-QRect pixels(int x1, int y1, int x2, int y2) {
-    return QRect(QPoint(x1 / 10, y1 / 10), QPoint(x2 / 10, y2 / 10));
-}
+using qt::testing::inked;
+using qt::testing::pagePixels;
 
 // The comparison screen on the real food database, drawn and printed by Qt.
 class FairCompareScreenTest : public qt::testing::FrontEndTest {
   protected:
     void SetUp() override {
         testsupport::resetProgramState();
-        const auto bin = fs::path(TAVORA_BINARY_DIR) / "bin";
-        for (const char* font : {"ZLTQLN.TTF", "ZLTQLH.TTF", "ZLTQLW.TTF"})
-            draw::Fonts::shared().addFontFile(bin / "fonts" / font);
-        shell::gFoodDbPath = bin / "data/ZLT10000.db";
-        shell::gFoodDb = db::Database::open(shell::gFoodDbPath, {.readOnly = true});
-        shell::gProfilesDb = shell::basRec::openLinkedDatabase(data.profilesPath());
-        loadNutrientTable(shell::gFoodDb, WorkingFields::Clear,
-                          [](const basic::Error& error) { ADD_FAILURE() << error.description(); });
+        testing::openRealFoods(data);
         shell::gProfilesDb.execute(
             "INSERT INTO Users (UserID, FirstName, LastName) VALUES (7, 'Ann', 'Smith')");
         shell::gUserID = kAnn;
@@ -151,12 +130,12 @@ TEST_F(FairCompareScreenTest, ThreeRealFoodsOnScreenAndOnPaper) {
     ASSERT_EQ(image.height(), 1100);
     fs::copy_file(pages.front(), screenshotFolder() / "fair_compare_printed.png",
                   fs::copy_options::overwrite_existing);
-    EXPECT_TRUE(inked(image, pixels(125, 295, 8375, 305))) << "the frame's title box";
-    EXPECT_TRUE(inked(image, pixels(1000, 1000, 3000, 1200))) << "the heading";
-    EXPECT_TRUE(inked(image, pixels(100, 1400, 550, 2400))) << "weights and energy figures";
-    EXPECT_TRUE(inked(image, pixels(600, 1400, 8000, 2400))) << "names and bars";
-    EXPECT_FALSE(inked(image, pixels(8400, 800, 8500, 10600))) << "nothing past the edge";
-    EXPECT_FALSE(inked(image, pixels(0, 9900, 8500, 10750))) << "nothing above the footer";
+    EXPECT_TRUE(inked(image, pagePixels(125, 295, 8375, 305))) << "the frame's title box";
+    EXPECT_TRUE(inked(image, pagePixels(1000, 1000, 3000, 1200))) << "the heading";
+    EXPECT_TRUE(inked(image, pagePixels(100, 1400, 550, 2400))) << "weights and energy figures";
+    EXPECT_TRUE(inked(image, pagePixels(600, 1400, 8000, 2400))) << "names and bars";
+    EXPECT_FALSE(inked(image, pagePixels(8400, 800, 8500, 10600))) << "nothing past the edge";
+    EXPECT_FALSE(inked(image, pagePixels(0, 9900, 8500, 10750))) << "nothing above the footer";
 
     // Six foods more than a screenful: the pane scrolls to the last one.
     for (auto code : {kRawApple, kCheddar, kSalmon})
