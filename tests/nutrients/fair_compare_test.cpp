@@ -20,6 +20,7 @@
 #include "platform/draw/draw_test_support.h"
 #include "platform/draw/fonts.h"
 #include "platform/ui/forms.h"
+#include "shell/profile_switch.h"
 #include "shell/screen_openers.h"
 #include "support/fixture_foods.h"
 
@@ -476,6 +477,18 @@ TEST_F(FairCompareTest, RegistrationAddsTheScreenAndItsRoutines) {
     ASSERT_TRUE(screen.grdCompareList.userSelectRow(0));
     mainwindow::mainRoutines().run("frmFairCompare.subDeleteSelectedFC");
     EXPECT_EQ(listedCodes(kAnn), (std::vector<std::int32_t>{food::kBanana}));
+
+    // Another profile loaded: the open screen shows that profile's list.
+    list(kBob, food::kEgg);
+    list(kBob, food::kRice);
+    shell::gUserID = kBob;
+    shell::bringOpenToolToProfile();
+    ASSERT_EQ(screen.grdCompareList.rowCount(), 2);
+    EXPECT_EQ(screen.grdCompareList.rowField(1, "FoodCode").toInteger(), food::kRice);
+    EXPECT_EQ(blocksOf(screen.picCompare.canvas().displayList(),
+                       {fixtureFood(food::kEgg).name, fixtureFood(food::kRice).name}, "QuorlinWide")
+                  .size(),
+              2U);
 }
 
 }  // namespace
