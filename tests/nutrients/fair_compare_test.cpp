@@ -461,6 +461,52 @@ TEST_F(FairCompareTest, PrintingAnEmptyListSaysSoAndPrintsNothing) {
     EXPECT_TRUE(screen.pnlCompare.visible());
 }
 
+TEST_F(FairCompareTest, LayoutFollowsTheScreenWhileTheMainWindowIsMaximised) {
+    ui::Form main("frmZLTMain", ui::FormKind::MdiMain);
+    main.setWindowState(ui::WindowState::Maximized);
+    shell::gMainForm = &main;
+    auto& screen = open();
+    screen.setWindowState(ui::WindowState::Normal);
+    struct Case {
+        int resolutionClass;
+        double width;
+        double expectedWidth;  // after the minimum size
+    };
+    const std::vector<Case> cases{{2, 12000, 12000}, {2, 8000, 9540}, {4, 8000, 8000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        shell::gResolutionClass = c.resolutionClass;
+        screen.move(0, 0, c.width, 8000);
+        EXPECT_EQ(screen.width(), c.expectedWidth);
+        const double holder = screen.scaleWidth() - 200;
+        const auto& reg = screen.panel.foodRegister;
+        EXPECT_EQ(reg.pctQuorlinHolder.width(), holder);
+        const double pane = reg.picRegister.width();
+        EXPECT_EQ(pane, holder - 105);
+        EXPECT_EQ(screen.pnlCompare.width(), pane);
+        EXPECT_EQ(screen.picCompare.width(), pane - 190);
+        EXPECT_EQ(screen.VScroll1.left(), pane - 180);
+        const auto& grid = screen.grdCompareList;
+        EXPECT_EQ(grid.width(), pane);
+        EXPECT_EQ(grid.top(), screen.pnlCompare.top() + screen.pnlCompare.height() + 25);
+        EXPECT_EQ(grid.top() + grid.height(), screen.scaleHeight() - 60);
+        for (const auto& [caption, divisor] : std::vector<std::pair<const char*, double>>{
+                 {"Food Name", 1.187}, {"Food #", 8.7}, {"GI", 8}, {"Alcohol grams", 8.7}})
+            EXPECT_DOUBLE_EQ(grid.column(grid.columnNamed(caption)).width, pane / divisor)
+                << caption;
+    }
+    // With the main window in its normal state nothing moves, but the
+    // register's scroll bar goes back to its top.
+    main.setWindowState(ui::WindowState::Normal);
+    const double gridWidth = screen.grdCompareList.width();
+    screen.panel.foodRegister.scrollBar.setValue(2);
+    screen.move(0, 0, 15000, 9000);
+    EXPECT_EQ(screen.grdCompareList.width(), gridWidth);
+    EXPECT_EQ(screen.panel.foodRegister.scrollBar.value(), 0);
+    screen.unload();
+    shell::gMainForm = nullptr;
+}
+
 TEST_F(FairCompareTest, RegistrationAddsTheScreenAndItsRoutines) {
     addScreens(shell::screens());
     EXPECT_TRUE(shell::screens().has("frmFairCompare"));
