@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
+#include <variant>
 #include <vector>
 
 #include "../mainwindow/main_window_fixture.h"
@@ -58,6 +60,29 @@ TEST_F(FairCompareMenuTest, CompareFoodsOpensTheScreenWhoseGridPopsUpTheDeleteMe
     EXPECT_TRUE(main.menu("mnuDeleteThisFood")->visible());
     EXPECT_FALSE(main.menu("mnuDeleteExercise")->visible());
     EXPECT_EQ(screen->VScroll1.value(), 0);
+
+    // The bar-level commands redraw the pane: protein (group 1) alone in
+    // four-bar mode, potassium (group 2) too in nineteen-bar mode.
+    shell::gFoodDb.execute(
+        "INSERT INTO NutDes (NutrCode, MyGroup, NutrOrder, Val_Bar, Color, Code4, Code3, "
+        "Code2, Code1) VALUES (203, 1, 16, 4, 16724736, 'a', 'b', 'c', 'd'), "
+        "(306, 2, 8, 350, 8421376, 'a', 'b', 'c', 'd')");
+    shell::gFoodDb.execute(
+        "INSERT INTO HopNut (FoodCode, NutrCode, NutrVal) VALUES (4242, 203, 20), "
+        "(4242, 306, 1400)");
+    const auto glyphColours = [&] {
+        std::set<draw::Color> colours;
+        for (const auto& item : screen->picCompare.canvas().displayList())
+            if (const auto* run = std::get_if<draw::TextRun>(&item))
+                if (run->font.name == "QuorlinWide")
+                    colours.insert(run->color);
+        return colours.size();
+    };
+    host.chooseMenu(*main.menu("mnuAllNutrients"));
+    EXPECT_EQ(glyphColours(), 2U);
+    host.chooseMenu(*main.menu("mnuMacroNutrients"));
+    EXPECT_EQ(shell::gBarMode, 1);
+    EXPECT_EQ(glyphColours(), 1U);
 
     // Edit > Delete > Selected Food with nothing selected.
     host.expectMessage("Select a food item to remove from compare.");
