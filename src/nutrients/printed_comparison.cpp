@@ -88,18 +88,4 @@ void subDisplayCompare() {
     printComparison(ui::host().printer(), foods, screen.normalization());
 }
 
-void subPrintFairCompare() {
-    auto& screen = ui::forms().get<frmFairCompare>();
-    const auto foods = screen.listedFoods();
-    if (foods.empty()) {
-        ui::msgBox("No Foods to Print");
-        return;
-    }
-    auto& printer = ui::host().printer();
-    printer.setDocumentTitle(kTitle);
-    shell::Module6::subPrinterBoilerplate(printer.page(), kTitle, shell::gUserName, todayText());
-    printComparison(printer, foods, screen.normalization());
-    printer.endDoc();
-}
-
 }  // namespace tavora::nutrients::Module9

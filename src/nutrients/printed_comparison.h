@@ -21,13 +21,9 @@ void printComparison(draw::Printer& printer, const std::vector<ComparedFood>& fo
 namespace tavora::nutrients::Module9 {
 
 // The comparison screen's list (the screen is loaded first when needed),
-// normalised as its option buttons say, printed by printComparison; an
-// empty list says "No foods selected to compare " and prints nothing.
+// normalised as its option buttons say, printed by printComparison below
+// the frame File > Print/Reports > "Selected Food Comparison" has started;
+// an empty list says "No foods selected to compare " and prints nothing.
 void subDisplayCompare();
-
-// File > Print/Reports > "Selected Food Comparison": "No Foods to Print"
-// with an empty list; otherwise one document of framed pages titled "Fair
-// Compare" holding the comparison.
-void subPrintFairCompare();
 
 }  // namespace tavora::nutrients::Module9

@@ -29,7 +29,6 @@ void addScreens(shell::ScreenOpeners& openers) {
         onOpenComparison([](frmFairCompare& screen) { screen.subDeleteSelectedFC(); });
     });
     routines.add("Module9.subDisplayCompare", [] { Module9::subDisplayCompare(); });
-    routines.add("Module9.subPrintFairCompare", [] { Module9::subPrintFairCompare(); });
     shell::setProfileSwitchAction("frmFairCompare", [] {
         onOpenComparison([](frmFairCompare& screen) { screen.subShowProfileList(); });
     });

@@ -8,10 +8,9 @@ namespace tavora::nutrients {
 
 // Adds the food comparison "frmFairCompare" to the table of screen openers,
 // and the routines the main window's commands call on it: its delete
-// routine "frmFairCompare.subDeleteSelectedFC", the printed comparison
-// "Module9.subDisplayCompare" (below a frame the caller prints) and the
-// whole print command "Module9.subPrintFairCompare"; with them how the
-// screen follows a change of profile and of the bar level.
+// routine "frmFairCompare.subDeleteSelectedFC" and the printed comparison
+// "Module9.subDisplayCompare" (below the frame of the print command); with
+// them how the screen follows a change of profile and of the bar level.
 void addScreens(shell::ScreenOpeners& openers);
 
 }  // namespace tavora::nutrients

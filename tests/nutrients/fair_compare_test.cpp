@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framed_comparison.h"
 #include "mainwindow/main_menu_commands.h"
 #include "mainwindow/main_routines.h"
 #include "nutrient_fixture.h"
@@ -391,9 +392,10 @@ TEST_F(FairCompareTest, PrintedComparisonStartsAFramedPageBeforeABlockThatWouldN
                 list(kAnn, f.code);
     list(kAnn, food::kOatCookie);
     shell::gBarMode = 2;
+    addScreens(shell::screens());
     auto& screen = open();
     host.click(screen.optNormalize[2]);
-    Module9::subPrintFairCompare();
+    testing::printFramedComparison();
 
     ASSERT_EQ(host.printedDocuments().size(), 1U);
     const auto& document = host.printedDocuments().front();
@@ -449,16 +451,21 @@ TEST_F(FairCompareTest, PrintedComparisonStartsAFramedPageBeforeABlockThatWouldN
                   listed[i].FoodName + "  [" + std::to_string(listed[i].FoodCode) + "]");
 }
 
-TEST_F(FairCompareTest, PrintingAnEmptyListSaysSoAndPrintsNothing) {
+TEST_F(FairCompareTest, AnEmptyListHasNoRowsToPrintAndPrintsNothing) {
     list(kBob, food::kEgg);
     auto& screen = open();
-    host.expectMessage("No Foods to Print");
-    Module9::subPrintFairCompare();
+    // The print command says "No Foods to Print" when the binding has no row.
+    ASSERT_TRUE(screen.datFCFood.hasRecordset());
+    EXPECT_EQ(screen.datFCFood.recordset().recordCount(), 0) << "Bob's food is not Ann's";
     host.expectMessage("No foods selected to compare ");
     Module9::subDisplayCompare();
     host.verify();
     EXPECT_TRUE(host.printedDocuments().empty());
+    EXPECT_TRUE(ui::host().printer().page().displayList().empty());
     EXPECT_TRUE(screen.pnlCompare.visible());
+    list(kAnn, food::kEgg);
+    screen.subShowProfileList();
+    EXPECT_EQ(screen.datFCFood.recordset().recordCount(), 1);
 }
 
 TEST_F(FairCompareTest, LayoutFollowsTheScreenWhileTheMainWindowIsMaximised) {
@@ -510,8 +517,7 @@ TEST_F(FairCompareTest, LayoutFollowsTheScreenWhileTheMainWindowIsMaximised) {
 TEST_F(FairCompareTest, RegistrationAddsTheScreenAndItsRoutines) {
     addScreens(shell::screens());
     EXPECT_TRUE(shell::screens().has("frmFairCompare"));
-    for (const char* routine : {"frmFairCompare.subDeleteSelectedFC", "Module9.subDisplayCompare",
-                                "Module9.subPrintFairCompare"})
+    for (const char* routine : {"frmFairCompare.subDeleteSelectedFC", "Module9.subDisplayCompare"})
         EXPECT_TRUE(mainwindow::mainRoutines().has(routine)) << routine;
     // The delete routine does nothing while the screen is closed.
     mainwindow::mainRoutines().run("frmFairCompare.subDeleteSelectedFC");

@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "../framed_comparison.h"
+#include "mainwindow/main_routines.h"
 #include "nutrients/frm_fair_compare.h"
-#include "nutrients/printed_comparison.h"
+#include "nutrients/screens.h"
 #include "platform/basic/clock.h"
 #include "platform/qt/qt_test_support.h"
 #include "real_foods.h"
+#include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
@@ -62,6 +65,7 @@ class FairCompareScreenTest : public qt::testing::FrontEndTest {
         });
     }
     void TearDown() override {
+        mainwindow::mainRoutines().clear();
         fs::remove_all(folder);
         testsupport::resetProgramState();
     }
@@ -110,7 +114,8 @@ TEST_F(FairCompareScreenTest, ThreeRealFoodsOnScreenAndOnPaper) {
         EXPECT_TRUE(window->grab().toImage().save(
             QString::fromStdString((screenshotFolder() / shot.file).string())));
     }
-    Module9::subPrintFairCompare();
+    addScreens(shell::screens());
+    testing::printFramedComparison();
     const auto& pdf = frontEnd.printing().lastPdf();
     ASSERT_TRUE(pdf.has_value());
     const auto prefix = (folder / "page").string();
