@@ -6,6 +6,7 @@
 
 #include "glycemic/screens.h"
 #include "mainwindow/screens.h"
+#include "nutrients/screens.h"
 #include "platform/basic/error.h"
 #include "platform/qt/front_end.h"
 #include "profiles/screens.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     const shell::basMain::StartupFolders folders{programFolder(argv[0]), dataRoot()};
     frontEnd.setDataFolder(shell::basMain::dataFolderOf(folders.dataRoot));
     mainwindow::addScreens(shell::screens());
+    nutrients::addScreens(shell::screens());
     profiles::addScreens(shell::screens());
     glycemic::addScreens(shell::screens());
 
