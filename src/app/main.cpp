@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "intake/screens.h"
 #include "mainwindow/screens.h"
 #include "platform/basic/error.h"
 #include "platform/qt/front_end.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     frontEnd.setDataFolder(shell::basMain::dataFolderOf(folders.dataRoot));
     mainwindow::addScreens(shell::screens());
     profiles::addScreens(shell::screens());
+    intake::addScreens(shell::screens());
 
     int exitCode = 0;
     try {
