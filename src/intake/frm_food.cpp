@@ -59,6 +59,7 @@ frmFood::frmFood() : Form("frmFood", ui::FormKind::MdiChild) {
     setCaption("Record Your Intake");
     setBackColor(kScreenGrey);
     move(0, 0, 11880 + 120, 6195 + 405);
+    setWindowState(ui::WindowState::Maximized);
     buildFoodStrip();
     buildGramStrip();
     buildRecorderPanel();
@@ -234,6 +235,8 @@ void frmFood::buildGramStrip() {
     pnlPoints.setToolTipText(std::string(totalTip) + " ");
     place(pnlCalorieBank, 8040, 840, 1500, 285);
     place(pnlPoints, 8280, 1200, 1200, 285);
+    // An empty frame over the register's serving size: kept for the main
+    // window's arrangement, not shown.  pnlPoints shows the plan's rating total.
     pnlCalorieBank.setVisible(false);
     pnlPoints.setVisible(false);
 }
@@ -326,7 +329,6 @@ void frmFood::loadIntakeMode() {
     step([&] {
         grdRecView.setVisible(true);
         grdMealPlan.setVisible(false);
-        pnlCalorieBank.setVisible(true);
     });
     step([&] { RecView::subShowRecView(*this); });
     step([] {
