@@ -12,6 +12,7 @@
 #include "platform/draw/display_list.h"
 #include "platform/draw/draw_test_support.h"
 #include "shell/nutrient_table.h"
+#include "shell/profile_switch.h"
 #include "support/fixture_foods.h"
 
 namespace tavora::intake::testing {
@@ -109,6 +110,47 @@ TEST_F(IntakeTest, ADateChangeReloadsGridTotalsWaterAndRecorder) {
     EXPECT_EQ(screen.txtWater.text(), "6");
     EXPECT_EQ(screen.txtCoffee.text(), "2");
     EXPECT_TRUE(recorderShows(screen, "  305 (Consumed)"));
+}
+
+TEST_F(IntakeTest, BarLevelItemsRedrawRegisterAndRecorder) {
+    record(day(10), food::kApple, 1, 1, 95);
+    auto& screen = open();
+    pick(screen, "apples", food::kApple);
+    struct Case {
+        const char* item;
+        int barMode;
+        int scrollAfter;  // the recorder's scroll position, set to 500 before
+    };
+    std::vector<std::size_t> drawn;
+    for (const Case& c : {Case{"mnuMacroNutrients", 1, 0}, Case{"mnuAllNutrients", 2, 500}}) {
+        SCOPED_TRACE(c.item);
+        screen.vsbRecorder.setValue(500);
+        screen.picRecorder.cls();
+        screen.foodRegister.picRegister.cls();
+        host.chooseMenu(*main->menu(c.item));
+        EXPECT_EQ(shell::gBarMode, c.barMode);
+        EXPECT_EQ(screen.vsbRecorder.value(), c.scrollAfter);
+        EXPECT_EQ(screen.picRecorder.top(), -c.scrollAfter);
+        EXPECT_FALSE(screen.foodRegister.picRegister.canvas().displayList().empty());
+        drawn.push_back(screen.picRecorder.canvas().displayList().size());
+    }
+    EXPECT_LT(drawn[0], drawn[1]);  // four bars draw fewer rows than nineteen
+}
+
+TEST_F(IntakeTest, AProfileChangeReloadsTheDayOfTheNewProfile) {
+    record(day(10), food::kApple, 1, 1, 95);
+    auto& screen = open();
+    ASSERT_EQ(screen.grdRecView.rowCount(), 1);
+    const auto bob = data.addProfile("Bob", "Jones");
+    data.addProfileRow(bob, "2026-01-01", 2500, 180, 120, 170, 18);
+    shell::gProfilesDb.execute(
+        "INSERT INTO UserRecorder (UserID, ConDate, MealID, FoodCode, Servings) "
+        "VALUES (?, ?, 1, ?, 1), (?, ?, 2, ?, 1)",
+        {bob, day(10), food::kEgg, bob, day(10), food::kRice});
+    shell::gUserID = static_cast<std::int16_t>(bob);
+    shell::bringOpenToolToProfile();
+    EXPECT_EQ(screen.grdRecView.rowCount(), 2);
+    EXPECT_DOUBLE_EQ(shell::gNutrBars[1].Total, calories(food::kEgg) + calories(food::kRice));
 }
 
 TEST_F(IntakeTest, SearchTakesCommasAndBlanksAndListsFavouritesUserFoodsThenMainFoods) {
