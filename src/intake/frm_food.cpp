@@ -281,7 +281,9 @@ void frmFood::buildGrids() {
                 grid->setColumnForeColor(index, spec.color);
         }
         grid->setColumnGroup(grid->addColumn(kMealIdColumn, kMealIdColumn), 1);
-        grid->setColumnButton(grid->columnNamed("Portions"), true);
+        // The portion cells open the change-portion dialog once it is there.
+        grid->setColumnButton(grid->columnNamed("Portions"),
+                              shell::screens().has("frmChangePortion"));
         grid->setColumnVisible(grid->columnNamed(kMealIdColumn), false);
         grid->setAllowUpdate(false);
         grid->setToolTipText(tip);
