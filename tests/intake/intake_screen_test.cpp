@@ -176,6 +176,27 @@ TEST_F(IntakeTest, SearchTakesCommasAndBlanksAndListsFavouritesUserFoodsThenMain
     EXPECT_FALSE(screen.cmdSave.enabled());  // Record Now has no handler yet
 }
 
+TEST_F(IntakeTest, SearchWordsAreTakenLiterally) {
+    addUserFood(100030, "Mom's 100% [best] pie #1 *", 120, 300);
+    auto& screen = open();
+    struct Case {
+        const char* words;
+        bool found;
+    };
+    for (const Case& c :
+         {Case{"mom's", true}, Case{"100%", true}, Case{"[best]", true}, Case{"#1 *", true},
+          Case{"10_%", false}, Case{"?om", false}, Case{"[b-c]est", false}, Case{"'", true}}) {
+        SCOPED_TRACE(c.words);
+        auto& box = screen.finder.cboFoodName;
+        box.setText(c.words);
+        host.click(screen.finder.cmdFind);
+        EXPECT_EQ(box.list(0) == "Mom's 100% [best] pie #1 *", c.found);
+        if (!c.found) {
+            EXPECT_EQ(box.list(0), "No matching records. Try again.");
+        }
+    }
+}
+
 TEST_F(IntakeTest, PickPrefillsPortionAndMealByHistoryAndMode) {
     struct Case {
         const char* what;
