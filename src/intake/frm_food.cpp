@@ -146,6 +146,8 @@ void frmFood::buildFoodStrip() {
     place(cmdGI, 3540, 450, 375, 345);
     finder.comboChooseRate.setToolTipText("Displays glycemic rating of selected food.");
     place(finder.comboChooseRate, 3960, 450, 1515, 315);
+    Lebel2.setFont(ui::Font{"Arial", 7, false});
+    Label7.setFont(ui::Font{"Arial", 7, false});
     Lebel2.setCaption("Portion Calories:");
     Lebel2.setBackColor(kScreenGrey);
     place(Lebel2, 5520, 420, 1155, 195);
