@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "glycemic/screens.h"
+#include "intake/screens.h"
 #include "mainwindow/screens.h"
 #include "nutrients/screens.h"
 #include "platform/basic/error.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     mainwindow::addScreens(shell::screens());
     nutrients::addScreens(shell::screens());
     profiles::addScreens(shell::screens());
+    intake::addScreens(shell::screens());
     glycemic::addScreens(shell::screens());
 
     int exitCode = 0;

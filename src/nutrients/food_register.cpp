@@ -234,27 +234,16 @@ void FoodRegister::subRegisterShowBars() {
 }
 
 void FoodRegister::fillGramLabels() {
-    ui::Label* labels[] = {lblProteinGrams, lblFatGrams, lblCarbGrams, lblAlcoholGrams};
-    constexpr std::int32_t codes[] = {203, 204, 205, 221};
-    bool set[4] = {false, false, false, false};
+    const MacroGrams grams = macroGramsOf(shell::gFoodCode, shell::gIsNewFood);
     const char* belowOne = member_ == RegisterMember::Intake ? "##0.00" : "###.00";
-    shell::gProfilesDb.forEachRow(
-        shell::gIsNewFood ? "SELECT NutrVal, NutrCode FROM NewFoodNutr WHERE FoodCode = ? "
-                            "AND NutrCode IN (203, 204, 205, 221)"
-                          : "SELECT NutrVal, NutrCode FROM HopNut WHERE FoodCode = ? "
-                            "AND NutrCode IN (203, 204, 205, 221)",
-        {shell::gFoodCode}, [&](const db::RowView& row) {
-            for (std::size_t i = 0; i < 4; ++i) {
-                if (row.integer(1) != codes[i])
-                    continue;
-                const double value = row.real(0);
-                labels[i]->setCaption(basic::format(value, value < 1 ? belowOne : "###") + "g.");
-                set[i] = true;
-            }
-        });
-    for (std::size_t i = 0; i < 4; ++i)
-        if (!set[i])
-            labels[i]->setCaption("0g.");
+    const std::pair<ui::Label*, const std::optional<double>*> labels[] = {
+        {lblProteinGrams, &grams.protein},
+        {lblFatGrams, &grams.fat},
+        {lblCarbGrams, &grams.carb},
+        {lblAlcoholGrams, &grams.alcohol}};
+    for (const auto& [label, value] : labels)
+        label->setCaption(*value ? basic::format(**value, **value < 1 ? belowOne : "###") + "g."
+                                 : "0g.");
 }
 
 void FoodRegister::subShowNutrients() {
