@@ -20,7 +20,7 @@ constexpr draw::Color kDebitRed = draw::rgb(255, 0, 0);
 constexpr int kWindowDays = 8;
 
 double targetCalories() {
-    const auto& target = shell::gTargetCal;
+    const auto target = shell::gTargetCal();
     if (target.isNull())
         return 0;
     if (target.isNumber())

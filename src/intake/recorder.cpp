@@ -56,7 +56,8 @@ class RecorderDrawing {
             canvas_.setForeColor(draw::colors::Black);
         });
         marker_ = 1;
-        const double target = shell::gTargetCal.isNull() ? 0 : shell::gTargetCal.toDouble();
+        const auto targetCal = shell::gTargetCal();
+        const double target = targetCal.isNull() ? 0 : targetCal.toDouble();
         step(1, [&] { calorieLine(9, target, " (Target)"); });
         step(2, [&] {
             canvas_.setForeColor(kRed);

@@ -78,7 +78,7 @@ TEST_F(BalanceTest, BalancerSumsTheEightDaysEndingTodayAgainstEightTargets) {
         for (const auto& [d, calories] : c.rows)
             record(day(d), calories, nullptr,
                    std::string(c.what) == "another profile's rows" ? 8 : 7);
-        shell::gTargetCal = c.target;
+        testsupport::setProfileCursorValues(c.target);
         shell::gRecordDate = basic::DateTime{day(1), {}};  // the record date plays no part
         caption.setCaption("Before:");
         EXPECT_EQ(f_Calorie_Bank(value, caption), c.text);

@@ -72,18 +72,13 @@ TEST_F(IntakeTest, LoadsInIntakeModeOrInAnyOtherModeAsThePlanner) {
 
 TEST_F(IntakeTest, AFailingLoadStepStillSwitchesTheMenusAndShowsTheScreen) {
     shell::gProfilesDb.execute("ALTER TABLE UserRecorder RENAME TO UserRecorderGone");
-    const std::string missing = "3078 no such table: UserRecorder in '";
-    const std::string sumOfCalories =
-        "SELECT Calories FROM UserRecorder WHERE UserID = ? AND ConDate BETWEEN ? AND ? ORDER BY "
-        "ConDate, rowid'";
+    const std::string missing =
+        "Error # 3078no such table: UserRecorder in '" + shell::gProfilesDbPath.string() + "'";
     host.expectMessage("Error in subInitialize")
         .expectMessage("Error in SubGetTodays2")
-        .expectMessage("Error # " + missing +
-                       "SELECT * FROM UserRecorder WHERE UserID = 1 AND ConDate = '2026-03-10' "
-                       "ORDER BY MealID' in frmFood Load Event")
-        .expectMessage("10Error # 3078no such table: UserRecorder in '" + sumOfCalories +
-                       " in subRefreshRecorder")
-        .expectMessage("Error # " + missing + sumOfCalories + " in frmFood Load Event");
+        .expectMessage(missing + " in frmFood Load Event")
+        .expectMessage("10" + missing + " in subRefreshRecorder")
+        .expectMessage(missing + " in frmFood Load Event");
     main->menu("mnuAllNutrients")->setEnabled(false);
     auto& screen = open("FR");
     EXPECT_TRUE(screen.visible());

@@ -82,7 +82,7 @@ class RecorderTest : public ::testing::TestWithParam<int> {
         testsupport::resetProgramState();
         shell::gRecorderScale = static_cast<std::int16_t>(GetParam());
         shell::gBarMode = 2;
-        shell::gTargetCal = 2000.0;
+        testsupport::setProfileCursorValues(2000.0);
     }
     void TearDown() override { testsupport::resetProgramState(); }
     ui::testing::ScriptedHost host;
@@ -297,7 +297,7 @@ TEST_P(RecorderTest, CalorieLinesAndTheirTexts) {
     for (const Case& c : {Case{2000.0, 0, "  2000 (Target)", "  0 (Consumed)", 3},
                           Case{basic::Variant(), 1234.5, "  0 (Target)", "  1234 (Consumed)", 3},
                           Case{9000.0, 500, "   9000 (Target)", "  500 (Consumed)", 4}}) {
-        shell::gTargetCal = c.target;
+        testsupport::setProfileCursorValues(c.target);
         shell::gNutrBars[1].Total = c.consumed;
         draw::Canvas canvas(9135, 11500);
         drawRecorder(canvas);

@@ -150,4 +150,13 @@ void resetProgramState() {
     }
 }
 
+void setProfileCursorValues(const basic::Variant& targetCal, const basic::Variant& weight,
+                            const basic::Variant& targetHR) {
+    // A database of its own that lives as long as the test program.
+    static db::Database values = db::Database::openInMemory();
+    shell::gUserProfile2Rs.emplace(
+        values.openRecordset("SELECT ? AS TargetCal, ? AS Weight, ? AS TargetHR",
+                             db::RecordsetType::Snapshot, {targetCal, weight, targetHR}));
+}
+
 }  // namespace tavora::testsupport
