@@ -10,6 +10,7 @@
 #include "profiles/screens.h"
 #include "shell/bas_main.h"
 #include "shell/screen_openers.h"
+#include "webaccount/screens.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     frontEnd.setDataFolder(shell::basMain::dataFolderOf(folders.dataRoot));
     mainwindow::addScreens(shell::screens());
     profiles::addScreens(shell::screens());
+    webaccount::addScreens(shell::screens());
 
     int exitCode = 0;
     try {
