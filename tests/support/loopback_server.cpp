@@ -135,7 +135,12 @@ std::string LoopbackServer::baseUrl() const {
 
 void LoopbackServer::reply(const std::string& path, Reply reply) {
     std::lock_guard lock(mutex_);
-    replies_[path].push_back(std::move(reply));
+    auto& queue = replies_[path];
+    if (queue.lastGiven) {
+        queue.replies.clear();
+        queue.lastGiven = false;
+    }
+    queue.replies.push_back(std::move(reply));
 }
 
 std::vector<LoopbackServer::Request> LoopbackServer::requests() const {
@@ -146,12 +151,15 @@ std::vector<LoopbackServer::Request> LoopbackServer::requests() const {
 LoopbackServer::Reply LoopbackServer::replyFor(const std::string& path) {
     std::lock_guard lock(mutex_);
     auto found = replies_.find(path);
-    if (found == replies_.end() || found->second.empty()) {
+    if (found == replies_.end() || found->second.replies.empty()) {
         return Reply{404, "not found"};
     }
-    Reply reply = found->second.front();
-    if (found->second.size() > 1) {
-        found->second.pop_front();
+    auto& queue = found->second;
+    Reply reply = queue.replies.front();
+    if (queue.replies.size() > 1) {
+        queue.replies.pop_front();
+    } else {
+        queue.lastGiven = true;
     }
     return reply;
 }

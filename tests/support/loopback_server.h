@@ -59,8 +59,9 @@ class LoopbackServer {
     // "http://127.0.0.1:<port>" or "https://...".
     std::string baseUrl() const;
 
-    // Queues a reply for `path`; the last reply queued for a path is given to
-    // every later request.  A path without a reply gets 404.
+    // Queues a reply for `path`: replies are given in the order queued, the
+    // last one to every later request until another is queued.  A path
+    // without a reply gets 404.
     void reply(const std::string& path, Reply reply);
     void reply(const std::string& path, std::string body) {
         reply(path, Reply{200, std::move(body)});
@@ -80,7 +81,11 @@ class LoopbackServer {
     std::size_t requestCap_;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
-    std::map<std::string, std::deque<Reply>> replies_;
+    struct Queue {
+        std::deque<Reply> replies;
+        bool lastGiven = false;  // the one reply left has been given already
+    };
+    std::map<std::string, Queue> replies_;
     std::vector<Request> requests_;
     std::thread thread_;
 };

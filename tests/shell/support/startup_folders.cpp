@@ -12,8 +12,8 @@
 #include "shell/bas_ini_file.h"
 #include "shell/nutrient_table.h"
 #include "shell/profile_unlocks.h"
-#include "shell/schema/schema.h"
 #include "shell/registry.h"
+#include "shell/schema/schema.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 
@@ -158,6 +158,7 @@ void resetProgramState() {
     gScreenMode.clear();
     gBarMode = 2;
     gMainForm = nullptr;
+    gProgressLoaded = false;
     gNutrBars = {};
     basErrHandler::gTraceOn = false;
     basErrHandler::gProcStack = {};
