@@ -16,13 +16,13 @@ frmConnectingToServer::frmConnectingToServer()
     Label1.setCaption(
         "Connecting to server....  if you would like to cancel this operation, please click the "
         "\"Cancel\" button to the right.");
-    Label1.move(120, 120, 2655, 1215);
-    pnlButton.move(2895, 0, 1020, 1455);
+    Label1.move(120, 120, 2415, 1215);
+    pnlButton.move(2655, 0, 1260, 1455);
     btnCommand.setCaption("Cancel");
     btnCommand.setPicture(buttonPicture(ButtonPicture::Cancel));
     btnCommand.setCancel(true);
     btnCommand.setToolTipText("Click here to cancel connecting to the server.");
-    btnCommand.move(90, 120, 840, 1215);
+    btnCommand.move(60, 120, 1140, 1215);
 
     btnCommand.onClick = [this] { btnCommand_Click(); };
 }

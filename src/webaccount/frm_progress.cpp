@@ -40,14 +40,14 @@ frmProgress::frmProgress() : Form("frmProgress", ui::FormKind::TopLevel) {
     lblConnecting.move(120, 90, 5850, 255);
     txtScratchPad.setMultiLine(true);
     txtScratchPad.setScrollBars(ui::ScrollBars::Both);
-    txtScratchPad.move(120, 420, 4650, 2040);
+    txtScratchPad.move(120, 420, 5850, 1530);
     Done.setCaption("Done");
     Done.setPicture(buttonPicture(ButtonPicture::Done));
     Done.setToolTipText("Click here to close this screen.");
-    Done.move(4890, 420, 1080, 1080);
+    Done.move(4890, 2070, 1080, 420);
     Delete.setCaption("Delete Data From Server");
     Delete.setToolTipText("Click here to delete the saved data from the server.");
-    Delete.move(4890, 1620, 1080, 840);
+    Delete.move(120, 2070, 2520, 420);
 
     onLoad = [this] { Form_Load(); };
     onUnload = [this](bool&) { Form_Unload(); };

@@ -23,38 +23,38 @@ frmSignUp::frmSignUp() : Form("frmSignUp", ui::FormKind::Dialog) {
         "To sign up for a free web account, just fill out the data below.  You will be able to "
         "enter food items any time you are online.  Please only use letters and numbers for "
         "your username and password.");
-    Label1.move(120, 120, 4935, 855);
+    Label1.move(120, 120, 4875, 855);
     lblUserNameWarning.setForeColor(ui::rgb(0xC0, 0, 0));
-    lblUserNameWarning.move(120, 1035, 4935, 435);
+    lblUserNameWarning.move(120, 1035, 4875, 435);
     auto& userNameLabel = lblLabels.add(0);
     userNameLabel.setCaption("&User Name:");
     userNameLabel.move(120, 1560, 1215, 255);
     txtUserName.setMaxLength(static_cast<int>(kMaxAccountText));
     txtUserName.setToolTipText("Enter a username for your free account.");
-    txtUserName.move(1380, 1515, 3675, 315);
+    txtUserName.move(1380, 1515, 3615, 315);
     lblPasswordWarning.setForeColor(ui::rgb(0xC0, 0, 0));
-    lblPasswordWarning.move(1380, 1980, 3675, 255);
+    lblPasswordWarning.move(1380, 1980, 3615, 255);
     auto& passwordLabel = lblLabels.add(1);
     passwordLabel.setCaption("&Password:");
     passwordLabel.move(120, 2340, 1215, 255);
     txtPassword.setMaxLength(static_cast<int>(kMaxAccountText));
     txtPassword.setPasswordChar("*");
     txtPassword.setToolTipText("Enter a password for your free web account.");
-    txtPassword.move(1380, 2295, 3675, 315);
+    txtPassword.move(1380, 2295, 3615, 315);
 
-    pnlButtons.move(5175, 0, 1200, 3660);
+    pnlButtons.move(5115, 0, 1260, 3660);
     cmdOK.setCaption("OK");
     cmdOK.setPicture(buttonPicture(ButtonPicture::Accept));
     cmdOK.setDefault(true);
     cmdOK.setToolTipText("Click here to use this username and password to get a free web account.");
-    cmdOK.move(120, 120, 960, 960);
+    cmdOK.move(60, 120, 1140, 960);
     cmdMoreInfo.setCaption("More Info...");
-    cmdMoreInfo.move(120, 1320, 960, 375);
+    cmdMoreInfo.move(60, 1320, 1140, 375);
     cmdCancel.setCaption("Cancel");
     cmdCancel.setPicture(buttonPicture(ButtonPicture::Cancel));
     cmdCancel.setCancel(true);
     cmdCancel.setToolTipText("Click here to cancel signing up for a free web account.");
-    cmdCancel.move(120, 1935, 960, 960);
+    cmdCancel.move(60, 1935, 1140, 960);
 
     onActivate = [this] { Form_Activate(); };
     txtUserName.onKeyPress = [this](int& key) { txtBox_KeyPress(key); };

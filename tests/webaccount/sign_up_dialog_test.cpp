@@ -1,6 +1,10 @@
 // The sign-up dialog and the transfer window on their own, and the ways into
 // the sign-up from the other commands.
+#include "mainwindow/main_routines.h"
+#include "mainwindow/profile_plan_commands.h"
+#include "shell/screen_openers.h"
 #include "web_account_fixture.h"
+#include "webaccount/screens.h"
 
 namespace tavora::webaccount::testing {
 namespace {
@@ -205,6 +209,23 @@ TEST_F(WebAccountDialogs, WaysIntoAndOutOfTheSignUp) {
     EXPECT_EQ(progress().txtScratchPad.text(), "apple");
     ASSERT_EQ(host.messages().size(), 2u);
     EXPECT_EQ(host.messages()[1].box.title, "Account Already Exists");
+}
+
+TEST_F(WebAccountDialogs, RegisteredForTheMainWindowsCommands) {
+    addScreens(shell::screens());
+    namespace names = mainwindow::planRoutines;
+    auto& routines = mainwindow::mainRoutines();
+    for (const char* name : {names::kSignUp, names::kViewProperties, names::kDownloadData}) {
+        EXPECT_TRUE(routines.has(name)) << name;
+    }
+    // The intake screen brings the transfer window to the front through the table.
+    EXPECT_TRUE(shell::screens().has("frmProgress"));
+    ScriptedHost host;
+    giveAccount("ann1", "pw");
+    host.expectMessage("Your details are as follows:\n\r\n\rUsername: ann1\n\r\n\rPassword: **");
+    routines.run(names::kViewProperties);
+    host.verify();
+    routines.clear();
 }
 
 }  // namespace
