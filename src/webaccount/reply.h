@@ -33,7 +33,7 @@ enum class ReplyAction {
 ReplyAction replyAction(RequestKind kind, char status);
 
 // A server's text made safe to show as plain text: invalid UTF-8 replaced by
-// U+FFFD, control characters other than line breaks and tabs dropped, and
+// U+FFFD, control characters other than line breaks dropped, and
 // cut to at most `maxBytes` bytes at a character boundary.
 inline constexpr std::size_t kMaxShownTextBytes = 64 * 1024;
 std::string plainServerText(std::string_view text, std::size_t maxBytes = kMaxShownTextBytes);

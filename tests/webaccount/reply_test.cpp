@@ -63,7 +63,7 @@ TEST(WebAccountReply, ServerTextIsShownAsPlainText) {
     };
     const Case cases[] = {
         {"Back at noon", 100, "Back at noon"},
-        {"line 1\r\nline 2\tend", 100, "line 1\r\nline 2\tend"},
+        {"line 1\r\nline 2\tend", 100, "line 1\r\nline 2end"},
         {"bell\x07 esc\x1b del\x7f nul" + std::string(1, '\0'), 100, "bell esc del nul"},
         {"c1 \xC2\x85 nbsp \xC2\xA0", 100, "c1  nbsp \xC2\xA0"},
         {"bad \xC3 \xFF \xED\xA0\x80 \xC0\xAF", 100,
