@@ -81,9 +81,9 @@ void frmSyncControl::reset() {
     Inet1.cancel();
     Inet1.options = {};
     downloadCancelled = signupCancelled = deleteCancelled = false;
-    userName_.clear();
-    password_.clear();
-    accountOwner_ = 0;
+    account_ = {};
+    signUp_ = {};
+    downloadOwner_ = 0;
     frmProgress::SocketEngaged = false;
 }
 
@@ -102,9 +102,7 @@ bool frmSyncControl::SignedUp() {
     if (!account) {
         return false;
     }
-    userName_ = account->userName;
-    password_ = account->password;
-    accountOwner_ = shell::gUserID;
+    account_ = {shell::gUserID, account->userName, account->password};
     if (account->passwordInClear) {
         try {
             protectStoredPassword(shell::gProfilesDb, *account);
@@ -127,14 +125,14 @@ bool frmSyncControl::serverReady() {
     return true;
 }
 
-Reply frmSyncControl::fetch(RequestKind kind) {
+Reply frmSyncControl::fetch(RequestKind kind, const Account& account) {
     const auto base = shell::basIniFile::readKey(kServerSection, kServerKey);
     if (serverAddressProblem(base)) {
         throw basic::Error(5, "The web-account server address is not usable");
     }
     Inet1.options.caFile = shell::basIniFile::readKey(kServerSection, kCaFileKey);
-    const auto reply =
-        Inet1.get(requestUrl(base, kind, userName_, password_), [] { ui::host().doEvents(); });
+    const auto reply = Inet1.get(requestUrl(base, kind, account.userName, account.password),
+                                 [] { ui::host().doEvents(); });
     if (reply.cancelled) {
         return {};
     }
@@ -179,9 +177,7 @@ void frmSyncControl::SignUp() {
 
 void frmSyncControl::takeAccountFromDialog() {
     const auto& dialog = ui::forms().get<frmSignUp>();
-    userName_ = dialog.txtUserName.text();
-    password_ = dialog.txtPassword.text();
-    accountOwner_ = shell::gUserID;
+    signUp_ = {shell::gUserID, dialog.txtUserName.text(), dialog.txtPassword.text()};
 }
 
 void frmSyncControl::DoSignUp() {
@@ -189,7 +185,7 @@ void frmSyncControl::DoSignUp() {
         for (;;) {
             ui::forms().get<frmConnectingToServer>().show();
             signupCancelled = false;
-            const Reply reply = fetch(RequestKind::SignUp);
+            const Reply reply = fetch(RequestKind::SignUp, signUp_);
             hideIfLoaded(ui::forms().find<frmConnectingToServer>());
             if (reply.empty) {
                 if (!signupCancelled) {
@@ -224,7 +220,7 @@ bool frmSyncControl::askAgain(const std::string& suggestedName) {
     dialog.lblUserNameWarning.setCaption(
         "That user name has already been taken - the one below should be available");
     dialog.txtUserName.setText(suggestedName);
-    dialog.txtPassword.setText(password_);
+    dialog.txtPassword.setText(signUp_.password);
     dialog.show(ui::ShowMode::Modal);
     if (dialog.ClickedCancel) {
         return false;
@@ -254,7 +250,8 @@ void frmSyncControl::DoDownload() {
     try {
         progressWindow().SetState("CONNECTING");
         downloadCancelled = false;
-        const Reply reply = fetch(RequestKind::Download);
+        downloadOwner_ = account_.owner;
+        const Reply reply = fetch(RequestKind::Download, account_);
         if (reply.empty) {
             if (!downloadCancelled) {
                 ShowError(codesOf(RequestKind::Download).empty, "Socket");
@@ -275,13 +272,13 @@ void frmSyncControl::ProcessDownloadedData(const std::string& data) {
     progress.SetState("DATA_ARRIVED");
     const std::string shown = plainServerText(data);
     progress.txtScratchPad.setText(shown.empty() ? "There was no data to download." : shown);
-    progress.setDataOwner(accountOwner_);
+    progress.setDataOwner(downloadOwner_);
 }
 
 void frmSyncControl::DeleteData() {
     auto& progress = progressWindow();
     if (progress.dataOwner() == 0 || progress.dataOwner() != shell::gUserID ||
-        accountOwner_ != progress.dataOwner()) {
+        account_.owner != progress.dataOwner()) {
         ui::msgBox(
             "The data in this window was downloaded for another personal profile.  Open that "
             "profile and download its data again to delete it from the server.",
@@ -294,7 +291,7 @@ void frmSyncControl::DeleteData() {
     try {
         progress.SetState("DELETING");
         deleteCancelled = false;
-        const Reply reply = fetch(RequestKind::Delete);
+        const Reply reply = fetch(RequestKind::Delete, account_);
         if (reply.empty) {
             if (!deleteCancelled) {
                 ShowError(codesOf(RequestKind::Delete).empty, "Socket");
@@ -314,7 +311,7 @@ void frmSyncControl::actOn(RequestKind kind, const Reply& reply) {
         case ReplyAction::AskAgain:
             return;  // DoSignUp asks again itself
         case ReplyAction::StoreAccount:
-            addSyncAccount(shell::gProfilesDb, accountOwner_, userName_, password_);
+            addSyncAccount(shell::gProfilesDb, signUp_.owner, signUp_.userName, signUp_.password);
             ui::msgBox("Your web account has been set up!");
             return;
         case ReplyAction::ShowData:
@@ -358,8 +355,9 @@ void frmSyncControl::ViewProperties() {
             return;
         }
         const std::string text = std::string("Your details are as follows:") + kLineBreak +
-                                 kLineBreak + "Username: " + userName_ + kLineBreak + kLineBreak +
-                                 "Password: " + std::string(password_.size(), '*');
+                                 kLineBreak + "Username: " + account_.userName + kLineBreak +
+                                 kLineBreak +
+                                 "Password: " + std::string(account_.password.size(), '*');
         ui::msgBox(text, ui::Buttons::OK, ui::Icon::None, "User Details");
     } catch (const std::exception&) {
         ShowError("VP01", "Database");

@@ -51,7 +51,13 @@ class frmSyncControl {
     // The server's address, after telling the user when it is missing or not
     // allowed (nothing is sent then).
     bool serverReady();
-    Reply fetch(RequestKind kind);
+    // The profile an account belongs to, with its user name and password.
+    struct Account {
+        std::int32_t owner = 0;
+        std::string userName;
+        std::string password;
+    };
+    Reply fetch(RequestKind kind, const Account& account);
     // Acts on a reply that is not empty, by the status table.
     void actOn(RequestKind kind, const Reply& reply);
     // Shows the sign-up dialog again with the server's suggested name; false
@@ -60,9 +66,9 @@ class frmSyncControl {
     void takeAccountFromDialog();
     void endRequest(RequestKind kind);
 
-    std::string userName_;
-    std::string password_;
-    std::int32_t accountOwner_ = 0;  // the profile whose account is loaded
+    Account account_;                 // the account last loaded from Sync
+    Account signUp_;                  // the account the running sign-up asks for
+    std::int32_t downloadOwner_ = 0;  // the profile of the running download
 };
 
 }  // namespace tavora::webaccount

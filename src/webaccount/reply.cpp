@@ -52,7 +52,9 @@ std::size_t sequenceLength(std::string_view text, std::size_t at) {
     return code >= minimum && code <= 0x10FFFF && !surrogate ? length : 0;
 }
 
-bool keptControl(char c) { return c == '\n' || c == '\r'; }
+bool keptControl(char c) {
+    return c == '\n' || c == '\r';
+}
 
 }  // namespace
 
