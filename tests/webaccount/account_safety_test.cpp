@@ -3,6 +3,8 @@
 // Sync as single transactions; the account of the profile that downloaded.
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include <fstream>
 #include <iterator>
 
@@ -210,6 +212,34 @@ TEST_F(WebAccountSafety, DeleteIsRefusedForAnotherProfile) {
         EXPECT_NE(request.path, "/cgi-bin/deletedata.pl");
     }
     EXPECT_EQ(progress().txtScratchPad.text(), "ann's foods");
+}
+
+TEST_F(WebAccountSafety, DataKeepsTheProfileThatDownloadedItWhateverHappensMeanwhile) {
+    giveAccount("ann1", "pw22", kUser);
+    giveAccount("bo1", "pw33", 8);
+    ScriptedHost host;
+    server.reply("/cgi-bin/getdata.pl",
+                 LoopbackServer::Reply{200, "5ann's foods", std::chrono::milliseconds(150)});
+    // While the download runs, profile 8 becomes current and shows its account.
+    host.expectMessage("Your details are as follows:\n\r\n\rUsername: bo1\n\r\n\rPassword: ****");
+    bool switched = false;
+    host.setDoEventsHook([&] {
+        if (!switched) {
+            switched = true;
+            shell::gUserID = 8;
+            control().ViewProperties();
+        }
+    });
+    control().DownloadData();
+    host.setDoEventsHook({});
+    EXPECT_EQ(progress().txtScratchPad.text(), "ann's foods");
+    EXPECT_EQ(progress().dataOwner(), kUser);
+    host.expectMessage(
+        "The data in this window was downloaded for another personal profile.  Open that "
+        "profile and download its data again to delete it from the server.");
+    host.click(progress().Delete);
+    host.verify();
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 }  // namespace
