@@ -1,5 +1,6 @@
 #include "webaccount/frm_connecting_to_server.h"
 
+#include "shell/small_services.h"
 #include "webaccount/button_pictures.h"
 #include "webaccount/frm_sync_control.h"
 
@@ -24,6 +25,7 @@ frmConnectingToServer::frmConnectingToServer()
     btnCommand.setToolTipText("Click here to cancel connecting to the server.");
     btnCommand.move(60, 120, 1140, 1215);
 
+    onLoad = [this] { shell::Module1::subCenterForm(*this); };
     btnCommand.onClick = [this] { btnCommand_Click(); };
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/ui/host.h"
 #include "shell/shared_state.h"
+#include "shell/small_services.h"
 #include "webaccount/button_pictures.h"
 #include "webaccount/frm_sync_control.h"
 
@@ -57,6 +58,7 @@ frmProgress::frmProgress() : Form("frmProgress", ui::FormKind::TopLevel) {
 
 void frmProgress::Form_Load() {
     shell::gProgressLoaded = true;
+    shell::Module1::subCenterForm(*this);
     zOrder();
 }
 

@@ -1,6 +1,5 @@
 #include "webaccount/frm_sign_up.h"
 
-#include "shell/shared_state.h"
 #include "shell/small_services.h"
 #include "webaccount/button_pictures.h"
 #include "webaccount/reply.h"
@@ -56,6 +55,7 @@ frmSignUp::frmSignUp() : Form("frmSignUp", ui::FormKind::Dialog) {
     cmdCancel.setToolTipText("Click here to cancel signing up for a free web account.");
     cmdCancel.move(60, 1935, 1140, 960);
 
+    onLoad = [this] { shell::Module1::subCenterForm(*this); };
     onActivate = [this] { Form_Activate(); };
     txtUserName.onKeyPress = [this](int& key) { txtBox_KeyPress(key); };
     txtPassword.onKeyPress = [this](int& key) { txtBox_KeyPress(key); };
