@@ -1,6 +1,9 @@
 // The reply of the server split and read by one table; the request address.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "webaccount/reply.h"
 #include "webaccount/request_url.h"
 
@@ -74,6 +77,34 @@ TEST(WebAccountReply, ServerTextIsShownAsPlainText) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(plainServerText(c.text, c.cap), c.shown) << c.text;
+    }
+}
+
+// Random bodies, as a fuzzer would send them: the split loses nothing, and
+// the shown text is within its cap, free of control characters and valid
+// UTF-8 (showing it again changes nothing).
+TEST(WebAccountReply, RandomBodiesSplitAndShowSafely) {
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> length(0, 300);
+    for (int round = 0; round < 3000; ++round) {
+        std::string body(static_cast<std::size_t>(length(random)), '\0');
+        for (auto& c : body) {
+            c = static_cast<char>(byte(random));
+        }
+        const auto reply = splitReply(body);
+        ASSERT_EQ(reply.empty, body.empty());
+        if (!body.empty()) {
+            ASSERT_EQ(std::string(1, reply.status) + reply.payload, body);
+        }
+        const auto shown = plainServerText(body, 200);
+        ASSERT_LE(shown.size(), 200u);
+        ASSERT_EQ(plainServerText(shown, 200), shown);
+        for (char c : shown) {
+            const auto u = static_cast<unsigned char>(c);
+            ASSERT_TRUE(u >= 0x20 || c == '\n' || c == '\r') << int(u);
+            ASSERT_NE(u, 0x7F);
+        }
     }
 }
 

@@ -75,6 +75,7 @@ void setUp(CURL* easy, const std::string& url, const HttpOptions& options, Trans
     }
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutMilliseconds));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Straight to the server: no proxy from the environment sees the requests.
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, takeBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
