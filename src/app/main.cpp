@@ -13,6 +13,7 @@
 #include "profiles/screens.h"
 #include "shell/bas_main.h"
 #include "shell/screen_openers.h"
+#include "webaccount/screens.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     profiles::addScreens(shell::screens());
     intake::addScreens(shell::screens());
     glycemic::addScreens(shell::screens());
+    webaccount::addScreens(shell::screens());
 
     int exitCode = 0;
     try {

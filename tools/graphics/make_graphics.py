@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Draws the splash picture, the side-bar pictures of the main window, the
-tile icons of the navigators, the picture buttons of the intake screen, the OK
-and Cancel pictures of picture buttons and the silhouettes of the profile
-screens' measurements page.
+tile icons of the navigators, the picture buttons of the intake screen and of
+the web-account windows, the OK and Cancel pictures of picture buttons and the
+silhouettes of the profile screens' measurements page.
 
 Writes plain PNG (and, for the silhouettes, BMP) files with the standard
 library only; the same run always
@@ -407,7 +407,6 @@ NAVIGATOR = [
 ]
 
 
-BUTTON_FACE = (192, 192, 192)
 WATER = (70, 140, 230)
 COFFEE = (110, 70, 40)
 
@@ -453,6 +452,37 @@ BUTTONS = [
 ]
 
 
+# --- picture buttons of the web-account windows, 32 by 32 on white.
+
+def button_accept(p):
+    p.disc(16, 16, 14, GREEN)
+    p.line(9, 16, 14, 22, WHITE, 4)
+    p.line(14, 22, 24, 10, WHITE, 4)
+
+
+def button_cancel(p):
+    p.disc(16, 16, 14, RED)
+    p.line(10, 10, 22, 22, WHITE, 4)
+    p.line(22, 10, 10, 22, WHITE, 4)
+
+
+def button_done(p):
+    # A door with an arrow leaving through it.
+    p.box(6, 3, 19, 29, INK)
+    p.box(8, 5, 17, 29, (230, 220, 190))
+    p.disc(15, 17, 1, INK)
+    p.line(17, 16, 29, 16, GREEN, 3)
+    p.line(24, 11, 29, 16, GREEN, 3)
+    p.line(24, 21, 29, 16, GREEN, 3)
+
+
+WEB_BUTTONS = [
+    ("WebAccept.png", button_accept),
+    ("WebCancel.png", button_cancel),
+    ("WebDone.png", button_done),
+]
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_graphics.py <output folder>")
@@ -460,7 +490,7 @@ def main():
     os.makedirs(folder, exist_ok=True)
     pictures = [("Splash.png", splash()), ("OK.png", ok_picture()),
                 ("Cancel.png", cancel_picture())]
-    for name, draw in SIDE_BAR + NAVIGATOR:
+    for name, draw in SIDE_BAR + NAVIGATOR + WEB_BUTTONS:
         icon = Picture(32, 32, WHITE)
         draw(icon)
         pictures.append((name, icon))

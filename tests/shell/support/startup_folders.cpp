@@ -139,6 +139,7 @@ void resetProgramState() {
     gScreenMode.clear();
     gBarMode = 2;
     gMainForm = nullptr;
+    gProgressLoaded = false;
     gNutrBars = {};
     basErrHandler::gTraceOn = false;
     basErrHandler::gProcStack = {};
