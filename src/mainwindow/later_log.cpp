@@ -3,12 +3,11 @@
 #include <array>
 
 #include "mainwindow/main_menu_commands.h"
+#include "mainwindow/print_failure.h"
 #include "platform/basic/error.h"
 #include "platform/basic/numeric.h"
 #include "platform/draw/printer.h"
 #include "platform/ui/host.h"
-#include "shell/shared_state.h"
-#include "shell/trapped_error.h"
 
 namespace tavora::mainwindow {
 
@@ -133,21 +132,19 @@ std::optional<std::int16_t> laterLogCopies(const std::optional<std::string>& ans
 
 void subPrintLaterLog(std::int16_t copies) {
     auto& printer = ui::host().printer();
-    try {
-        printer.setDocumentTitle("Later Log");
-        for (int copy = 1; copy <= copies; ++copy) {
-            drawSheet(printer.page());
-            printer.newPage();
-        }
-        printer.endDoc();
-        shell::gPrintError = 0;
-    } catch (const std::exception&) {
-        const basic::Error error = shell::currentError();
-        printer.killDoc();
-        shell::gPrintError = 2;
-        ui::msgBox("Error " + std::to_string(error.number()) + " " + error.description(),
-                   ui::Buttons::OK, ui::Icon::Exclamation, "Print Later Logs");
-    }
+    printOrCancel(
+        [&printer, copies] {
+            printer.setDocumentTitle("Later Log");
+            for (int copy = 1; copy <= copies; ++copy) {
+                drawSheet(printer.page());
+                printer.newPage();
+            }
+            printer.endDoc();
+        },
+        [](const basic::Error& error) {
+            ui::msgBox("Error " + std::to_string(error.number()) + " " + error.description(),
+                       ui::Buttons::OK, ui::Icon::Exclamation, "Print Later Logs");
+        });
 }
 
 void bindLaterLogCommands(ui::Form& mainWindow) {

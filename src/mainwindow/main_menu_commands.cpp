@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/advanced_food_find.h"
 #include "mainwindow/data_backup.h"
 #include "mainwindow/delete_commands.h"
 #include "mainwindow/frm_zlt_main.h"
 #include "mainwindow/later_log.h"
 #include "mainwindow/main_routines.h"
+#include "mainwindow/print_commands.h"
 #include "mainwindow/profile_plan_commands.h"
 #include "mainwindow/tool_steps.h"
 #include "platform/ui/forms.h"
@@ -136,6 +138,12 @@ constexpr auto kScreenItems = std::to_array<ScreenItem>({
     {{"mnuUnacceptableGI"}, "frmUnacceptableGI", ui::ShowMode::Modal},
     {{"mnuLowGIRecovery"}, "frmHighGIRecoveryList", ui::ShowMode::Modeless},
     {{"mnuAbout"}, "frmAbout", ui::ShowMode::Modeless},
+    // Report options screens, which print from their own buttons.
+    {{"mnuNutritionSummary"}, "RecReport", ui::ShowMode::Modeless},
+    {{"mnuNutSumReport"}, "RecReport", ui::ShowMode::Modeless},
+    {{"mnuPrintExerciseRecorder"}, "frmPrintExercises", ui::ShowMode::Modeless},
+    {{"mnuPrintExercises"}, "frmPrintExercises", ui::ShowMode::Modeless},
+    {{"mnuExSum"}, "frmPrintExercises", ui::ShowMode::Modal},
 });
 
 // The tool-opening sequence: profile guard, already-open test, closing step,
@@ -370,12 +378,6 @@ void setBarLevel(ui::Form& form, bool fourBars) {
     shell::basIniFile::writeKey("Bars", "Bars", fourBars ? "4" : "19");
 }
 
-// What each bound item needs, by item.
-std::map<std::pair<std::string, int>, Needs>& needsOfItems() {
-    static std::map<std::pair<std::string, int>, Needs> table;
-    return table;
-}
-
 bool met(const Needs& needs) {
     for (auto screen : needs.screens) {
         if (!shell::screens().has(screen)) {
@@ -405,8 +407,7 @@ void disableLeaves(ui::MenuItem& item) {
     if (item.isSeparator()) {
         return;
     }
-    const auto found = needsOfItems().find({item.name(), item.index()});
-    if (!item.onClick || (found != needsOfItems().end() && !met(found->second))) {
+    if (!item.onClick || (item.canWork && !item.canWork())) {
         item.setEnabled(false);
     }
 }
@@ -434,8 +435,9 @@ ui::MenuItem& itemOf(ui::Form& form, const ItemId& id) {
 }
 
 void bindCommand(ui::Form& form, const ItemId& id, std::function<void()> command, Needs needs) {
-    itemOf(form, id).onClick = std::move(command);
-    needsOfItems()[{std::string(id.name), id.index}] = std::move(needs);
+    auto& item = itemOf(form, id);
+    item.onClick = std::move(command);
+    item.canWork = [needs = std::move(needs)] { return met(needs); };
 }
 
 void bindMenuCommands(frmZLTMain& main) {
@@ -488,6 +490,8 @@ void bindMenuCommands(frmZLTMain& main) {
     bindDeleteCommands(main);
     bindLaterLogCommands(form);
     bindBackupCommand(form);
+    bindPrintCommands(main);
+    bindAdvancedFoodFind(form);
 }
 
 void disableItemsWithoutTargets(ui::Form& form) {

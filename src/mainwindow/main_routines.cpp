@@ -16,6 +16,16 @@ std::map<std::string, MainRoutines::Routine, std::less<>>& table() {
     return routines;
 }
 
+std::function<void(BarListJob&)>& barListPrinter() {
+    static std::function<void(BarListJob&)> printer;
+    return printer;
+}
+
+basic::Error missing(std::string_view name) {
+    return basic::Error(kNoSuchRoutine, "The routine " + std::string(name) +
+                                            " is not part of this version of Tavora.");
+}
+
 }  // namespace
 
 void MainRoutines::add(std::string name, std::function<void()> routine) {
@@ -27,21 +37,36 @@ void MainRoutines::add(std::string name, Routine routine) {
 }
 
 bool MainRoutines::has(std::string_view name) const {
+    if (name == kBarListPrinter) {
+        return static_cast<bool>(barListPrinter());
+    }
     return table().find(name) != table().end();
 }
 
 void MainRoutines::run(std::string_view name, std::int32_t argument) const {
     const auto found = table().find(name);
     if (found == table().end()) {
-        throw basic::Error(kNoSuchRoutine, "The routine " + std::string(name) +
-                                               " is not part of this version of Tavora.");
+        throw missing(name);
     }
     auto routine = found->second;  // a routine may register others meanwhile
     routine(argument);
 }
 
+void MainRoutines::addBarListPrinter(std::function<void(BarListJob&)> printer) {
+    barListPrinter() = std::move(printer);
+}
+
+void MainRoutines::printBarList(BarListJob& job) const {
+    if (!barListPrinter()) {
+        throw missing(kBarListPrinter);
+    }
+    auto printer = barListPrinter();
+    printer(job);
+}
+
 void MainRoutines::clear() {
     table().clear();
+    barListPrinter() = nullptr;
 }
 
 MainRoutines& mainRoutines() {

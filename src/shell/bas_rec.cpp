@@ -115,14 +115,14 @@ void subUpgradeProfilesDb(db::Database& profilesDb) {
 }
 
 int RSOpen(std::string_view dbPath, std::string_view source, int rsType, db::Database& db,
-           std::optional<db::Recordset>& rs) {
+           std::optional<db::Recordset>& rs, const db::Params& params) {
     basErrHandler::TracedScope trace("RecLib.RSOpen");
     try {
         const std::string path = basic::trim(dbPath);
         if (!path.empty()) {
             db = openLinkedDatabase(path);
         }
-        rs.emplace(db.openRecordset(source, static_cast<db::RecordsetType>(rsType)));
+        rs.emplace(db.openRecordset(source, static_cast<db::RecordsetType>(rsType), params));
         return 0;
     } catch (const std::exception&) {
         if (!db.isOpen()) {

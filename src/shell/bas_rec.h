@@ -40,10 +40,12 @@ void subRelinkTables();
 // are missing.  Failures are raised.
 void subUpgradeProfilesDb(db::Database& profilesDb);
 
-// Opens `db` from dbPath (when not blank, with the food tables linked), then `source` on it as
-// record type rsType (1 table, 2 dynaset, 4 snapshot) into rs; 0 on success, otherwise the error
-// number after a three-line box.  Raises the failure instead when db holds no database.
+// Opens `db` from dbPath (when not blank, with the food tables linked), then
+// `source` on it as record type rsType (1 table, 2 dynaset, 4 snapshot) into
+// rs, with `params` bound to the statement's "?" placeholders; 0 on success,
+// otherwise the error number after a three-line box, rs left as it was.
+// Raises the failure instead when db holds no database.
 int RSOpen(std::string_view dbPath, std::string_view source, int rsType, db::Database& db,
-           std::optional<db::Recordset>& rs);
+           std::optional<db::Recordset>& rs, const db::Params& params = {});
 
 }  // namespace tavora::shell::basRec

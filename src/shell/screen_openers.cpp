@@ -1,7 +1,7 @@
 #include "shell/screen_openers.h"
 
-#include <map>
 #include <algorithm>
+#include <map>
 
 #include "platform/ui/host.h"
 

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/print_failure.h"
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
+#include "platform/draw/printer.h"
 #include "platform/ui/host.h"
 #include "shell/page_frame.h"
 #include "shell/shared_state.h"
-#include "trackers/print_failure.h"
 
 namespace tavora::trackers {
 
@@ -153,17 +154,14 @@ class SummaryPrinter {
 
 }  // namespace
 
-void subPrintExercises(const ExerciseSummaryChoice& choice, draw::Printer& printer) {
+void subPrintExercises(const ExerciseSummaryChoice& choice) {
     auto rs = summaryRows(choice);
     if (rs.eof()) {
         ui::msgBox("No Exercise Records");
         return;
     }
-    try {
-        SummaryPrinter(choice, printer).print(rs);
-    } catch (const std::exception&) {
-        reportPrintFailure(printer);
-    }
+    mainwindow::printOrCancel([&] { SummaryPrinter(choice, ui::host().printer()).print(rs); },
+                              mainwindow::reportUnableToPrint);
 }
 
 }  // namespace tavora::trackers

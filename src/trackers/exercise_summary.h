@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/basic/date.h"
-#include "platform/draw/printer.h"
 
 namespace tavora::trackers {
 
@@ -18,8 +17,8 @@ struct ExerciseSummaryChoice {
 // Prints the current profile's exercise log as one document: a "No Exercise
 // Records" box when nothing matches; else framed pages (title "Exercises")
 // with the heading block, one line per exercise, a new page past 9900 units
-// and the average calories burned.  A printer failure abandons the document
-// with an "Unable to Print" box.
-void subPrintExercises(const ExerciseSummaryChoice& choice, draw::Printer& printer);
+// and the average calories burned, on the system printer.  A printer failure
+// cancels the document with an "Unable to Print" box.
+void subPrintExercises(const ExerciseSummaryChoice& choice);
 
 }  // namespace tavora::trackers

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "intake/calorie_balance.h"
 #include "mainwindow/screen_menus.h"
 #include "platform/basic/clock.h"
 #include "platform/basic/error.h"
@@ -15,7 +16,6 @@
 #include "shell/shared_state.h"
 #include "shell/trapped_error.h"
 #include "trackers/delete_popup.h"
-#include "trackers/intake_figures.h"
 
 namespace tavora::trackers {
 
@@ -295,9 +295,7 @@ void frmExercise2::subInitialize() {
 }
 
 void frmExercise2::fillFigures() {
-    if (const auto& figures = intakeFigures(); figures.calorieBank) {
-        lblCalorieBank.setCaption(figures.calorieBank(lblCalorieBank, Label18));
-    }
+    lblCalorieBank.setCaption(intake::f_Calorie_Bank(lblCalorieBank, Label18));
     lblCurrentWeight.setCaption(textOf(shell::gWeight()));
     auto rs = shell::gProfilesDb.openRecordset(
         "SELECT BodyFat, CurrentBMI FROM Measurements WHERE UserID = ? ORDER BY MeasureDate",
@@ -319,13 +317,8 @@ void frmExercise2::fillFigures() {
 
 void frmExercise2::showDayFigures() {
     txtCaloriesToday.setText(std::to_string(caloriesOfDay(ssdExerDate.date())));
-    const auto& figures = intakeFigures();
-    if (figures.pointsDaily) {
-        lblPoints.setCaption(figures.pointsDaily(ssdExerDate.date()));
-    }
-    if (figures.pointsTarget) {
-        lblPointsTotal.setCaption(figures.pointsTarget());
-    }
+    lblPoints.setCaption(intake::f_Points_Daily(ssdExerDate.date()));
+    lblPointsTotal.setCaption(intake::f_Points_Target());
 }
 
 void frmExercise2::loadDefaults() {

@@ -134,7 +134,7 @@ void frmPrintExercises::cmdPrint_Click() {
     }
     choice.sortBy = static_cast<ExerciseSortKey>(chosen<4>(optSortBy));
     choice.descending = chosen<2>(optOrder) == 1;
-    subPrintExercises(choice, ui::host().printer());
+    subPrintExercises(choice);
     unload();
 }
 

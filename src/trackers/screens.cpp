@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mainwindow/main_routines.h"
+#include "mainwindow/print_failure.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
 #include "shell/profile_switch.h"
@@ -15,7 +16,6 @@
 #include "trackers/frm_set_time.h"
 #include "trackers/medical_chart.h"
 #include "trackers/medical_report.h"
-#include "trackers/print_failure.h"
 
 namespace tavora::trackers {
 
@@ -37,21 +37,16 @@ void onRecorder(void (frmExercise2::*routine)()) {
     }
 }
 
-// Module8.subPrintGraph for the tracker's chart: a failure is reported as
-// "Unable to Print", the document is abandoned and gPrintError tells the
+// Module8.subPrintGraph for the tracker's chart: a failure is told as
+// "Unable to Print", the document is cancelled and gPrintError (2) tells the
 // caller to stop.
 void printGraph(std::int32_t which) {
     shell::gPrintError = 0;
     if (which != kMedicalChart) {
         return;
     }
-    auto& printer = ui::host().printer();
-    try {
-        printMedicalChart(printer);
-    } catch (const std::exception&) {
-        shell::gPrintError = 2;
-        reportPrintFailure(printer);
-    }
+    mainwindow::printOrCancel([] { printMedicalChart(ui::host().printer()); },
+                              mainwindow::reportUnableToPrint);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/range_controls.h"
+#include "printed_pages.h"
 
 namespace tavora {
 namespace {
@@ -291,26 +292,6 @@ TEST(LaterLogTest, CopiesBoxIsReadAsANumberOfAtLeastOneRoundedHalvesToEven) {
     for (const auto& c : cases) {
         EXPECT_EQ(mainwindow::laterLogCopies(c.answer), c.copies) << c.answer.value_or("Cancel");
     }
-}
-
-std::vector<draw::TextRun> textsOf(const draw::DisplayList& page) {
-    std::vector<draw::TextRun> texts;
-    for (const auto& item : page) {
-        if (const auto* text = std::get_if<draw::TextRun>(&item)) {
-            texts.push_back(*text);
-        }
-    }
-    return texts;
-}
-
-std::vector<draw::Line> linesOf(const draw::DisplayList& page) {
-    std::vector<draw::Line> lines;
-    for (const auto& item : page) {
-        if (const auto* line = std::get_if<draw::Line>(&item)) {
-            lines.push_back(*line);
-        }
-    }
-    return lines;
 }
 
 TEST_F(MainWindowTest, LaterLogPrintsTheAskedCopiesAsOneDocument) {

@@ -431,12 +431,15 @@ TEST_F(MainWindowTest, EveryMenuItemIsDisabledOrWorks) {
         }
     }
     EXPECT_EQ(topics.size(), 36u) << "every help item of the menus was chosen";
-    for (auto name : {"mnuPrintALaterLog", "mnuBackupDataFiles", "mnuWhatsThisHelp",
-                      "mnuGoToRecipes", "mnuContents", "mnuStartGI", "mnuAbout", "mnuDeletePP"}) {
+    for (auto name :
+         {"mnuPrintALaterLog", "mnuBackupDataFiles", "mnuWhatsThisHelp", "mnuGoToRecipes",
+          "mnuContents", "mnuStartGI", "mnuAbout", "mnuDeletePP", "mnuPrintSetup"}) {
         EXPECT_TRUE(worked.count(name)) << name << " works without any tool";
     }
-    for (auto name : {"mnuDeleteSelectedFoodItem", "mnuDeleteThisFood", "mnuPrintProfile",
-                      "mnuAdvancedFind", "mnuAddMealPlan", "mnuSignUp", "mnuRecordViewIntake"}) {
+    for (auto name :
+         {"mnuDeleteSelectedFoodItem", "mnuDeleteThisFood", "mnuPrintProfile", "mnuAdvancedFind",
+          "mnuAddMealPlan", "mnuSignUp", "mnuRecordViewIntake", "mnuPrintRecipe", "mnuPrintGraph",
+          "mnuNutritionSummary", "mnuPrintFavoritesRegister"}) {
         EXPECT_FALSE(worked.count(name)) << name << " needs a part not built yet";
     }
     EXPECT_FALSE(main.PVOutlookBar1.userItemClick(0, 3)) << "Meal Plan needs the intake screen";

@@ -2,10 +2,10 @@
 
 #include "mainwindow/main_menu_commands.h"
 #include "mainwindow/screens.h"
-#include "profiles/screens.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/testing/scripted_host.h"
 #include "profiles/frm_new_profile.h"
+#include "profiles/screens.h"
 #include "shell/bas_ini_file.h"
 #include "shell/bas_main.h"
 #include "shell/frm_get_password.h"

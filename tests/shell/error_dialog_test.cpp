@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <type_traits>
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/basic/error.h"
 #include "platform/db/database.h"
@@ -11,8 +11,8 @@
 #include "platform/ui/testing/scripted_host.h"
 #include "shell/bas_err_handler.h"
 #include "shell/bas_rec.h"
-#include "shell/trapped_error.h"
 #include "shell/shared_state.h"
+#include "shell/trapped_error.h"
 #include "support/startup_folders.h"
 
 namespace tavora::shell {

@@ -70,6 +70,44 @@ TEST_F(ExerciseRecorderTest, NewProfileLoadsTheDefaults) {
     EXPECT_TRUE(menu("mnuDeleteSelectedExercise").enabled());
 }
 
+TEST_F(ExerciseRecorderTest, ShowsTheIntakeBalancerAndRatings) {
+    for (int day = -7; day <= 0; ++day) {
+        shell::gProfilesDb.execute(
+            "INSERT INTO UserRecorder (UserID, ConDate, Calories, GlycemicRating) VALUES (?, ?, "
+            "2000, ?)",
+            {userId, today(day), day == 0 ? basic::Variant("3") : basic::Variant()});
+    }
+    shell::gProfilesDb.execute(
+        "INSERT INTO UserRecorder (UserID, ConDate, Calories, GlycemicRating) VALUES (?, ?, 0, "
+        "'Not Rated'), (?, ?, 0, '-5')",
+        {userId, today(), userId, today()});
+    shell::gProfilesDb.execute("UPDATE UserProfile SET PRTarget = 0");
+    shell::gProfilesDb.execute(
+        "INSERT INTO UserProfile (UserID, ProfDate, TargetCal, Weight, TargetHR, PRTarget) "
+        "VALUES (?, '2026-02-01', 2000, 150, 120, 12), (?, '2026-03-01', 2000, 150, 120, NULL)",
+        {userId, userId});
+    auto& recorder = openRecorder();
+    EXPECT_EQ(recorder.lblPoints.caption(), "2");
+    EXPECT_EQ(recorder.lblPointsTotal.caption(), "12");
+    struct Case {
+        double target;
+        std::string balance, word;
+        ui::Color colour;
+    };
+    for (const auto& c : std::vector<Case>{{1800, "1600", "Debit:", ui::rgb(255, 0, 0)},
+                                           {2100, "800", "Credit:", ui::rgb(0, 192, 0)},
+                                           {2000, "0", "Credit:", ui::rgb(255, 0, 0)}}) {
+        auto& cursor = *shell::gUserProfile2Rs;
+        cursor.edit();
+        cursor.setField("TargetCal", c.target);
+        cursor.update();
+        recorder.subInitialize();
+        EXPECT_EQ(recorder.lblCalorieBank.caption(), c.balance) << c.target;
+        EXPECT_EQ(recorder.Label18.caption(), c.word) << c.target;
+        EXPECT_EQ(recorder.lblCalorieBank.foreColor(), c.colour) << c.target;
+    }
+}
+
 TEST_F(ExerciseRecorderTest, ProfileWithRowsLoadsTheNewestRow) {
     addLogRow(today(-3), "Test Run", 900, 200, "00:20:00", 40);
     addLogRow(today(-1), "Test Run", 900, 250, "01:10:00");

@@ -1,6 +1,7 @@
 // The exercise summary report: the dialog's choices, the pages and the
 // average.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,12 @@ TEST_F(ExerciseRecorderTest, SummaryWithoutRowsSaysSoAndPrintsNothing) {
     for (const auto& choice : std::vector<ExerciseSummaryChoice>{
              {true, basic::Date::fromYmd(2026, 2, 1), basic::Date::fromYmd(2026, 3, 1)}}) {
         host.expectMessage("No Exercise Records");
-        trackers::subPrintExercises(choice, ui::host().printer());
+        trackers::subPrintExercises(choice);
         host.verify();
     }
     shell::gProfilesDb.execute("DELETE FROM UserExerLog");
     host.expectMessage("No Exercise Records");
-    trackers::subPrintExercises({}, ui::host().printer());
+    trackers::subPrintExercises({});
     EXPECT_TRUE(host.printedDocuments().empty());
 }
 
@@ -59,7 +60,7 @@ TEST_F(ExerciseRecorderTest, SummaryAverageRoundsHalfToEven) {
         shell::gProfilesDb.execute("DELETE FROM UserExerLog");
         addLogRow(today(-1), "Test Run", 900, 300);
         addLogRow(today(), "Test Walk", 902, c.second);
-        trackers::subPrintExercises({}, ui::host().printer());
+        trackers::subPrintExercises({});
         const auto texts = textsOf(host.printedDocuments().back().pages.at(0));
         const auto* average = startingWith(texts, "Average Calorie Burnoff");
         ASSERT_NE(average, nullptr);
@@ -85,7 +86,7 @@ TEST_F(ExerciseRecorderTest, SummarySortsByTheChosenKey) {
         ExerciseSummaryChoice choice;
         choice.sortBy = c.key;
         choice.descending = c.descending;
-        trackers::subPrintExercises(choice, ui::host().printer());
+        trackers::subPrintExercises(choice);
         auto shown = column(textsOf(host.printedDocuments().back().pages.at(0)), 7500);
         ASSERT_EQ(shown.front(), "Calories");
         shown.erase(shown.begin());
@@ -99,7 +100,7 @@ TEST_F(ExerciseRecorderTest, LongSummaryRepeatsFrameAndHeadingsWithTheRange) {
     }
     ExerciseSummaryChoice choice{true, basic::today().addDays(-30), basic::today(),
                                  ExerciseSortKey::Date, false};
-    trackers::subPrintExercises(choice, ui::host().printer());
+    trackers::subPrintExercises(choice);
     const auto& pages = host.printedDocuments().at(0).pages;
     ASSERT_GE(pages.size(), 2U);
     int rows = 0;
@@ -138,6 +139,56 @@ TEST_F(ExerciseRecorderTest, DialogRefusesARangeThatDoesNotMoveForward) {
     host.click(dialog.cmdPrint);
     EXPECT_EQ(host.printedDocuments().size(), 1U);
     EXPECT_FALSE(ui::forms().isLoaded("frmPrintExercises"));
+}
+
+}  // namespace
+}  // namespace tavora::testsupport
+
+namespace tavora::testsupport {
+namespace {
+
+// A printer that fails on the first page it is handed.
+struct FailingPrinterSink : draw::PageSink {
+    void pageFinished(const draw::Canvas&) override {
+        throw basic::Error(basic::err::PrinterError);
+    }
+    void documentEnded(const std::string&) override { ++ended; }
+    void documentKilled() override { ++killed; }
+    int ended = 0;
+    int killed = 0;
+};
+
+class FailingPrinterHost : public ui::testing::ScriptedHost {
+  public:
+    draw::Printer& printer() override { return failing; }
+    FailingPrinterSink sink;
+    draw::Printer failing{sink};
+};
+
+TEST_F(ExerciseRecorderTest, PrinterFailureIsToldOnceAndCancelsTheReport) {
+    addLogRow(today(), "Test Run", 900, 300);
+    addReading("Blood Glucose", today(), "08:00:00", {95});
+    const std::string failure = " 482 - " + basic::Error(basic::err::PrinterError).description();
+    struct Case {
+        const char* report;
+        std::function<void()> print;
+    };
+    for (const auto& c :
+         std::vector<Case>{{"exercise summary", [] { trackers::subPrintExercises({}); }},
+                           {"medical statistics", [this] {
+                                openTracker();
+                                host.chooseMenu(menu("mnuMedicalStatistics"));
+                            }}}) {
+        FailingPrinterHost failing;
+        failing.expectMessage(failure);
+        c.print();
+        failing.verify();
+        ASSERT_EQ(failing.messages().size(), 1U) << c.report;
+        EXPECT_EQ(failing.messages().back().box.title, "Unable to Print");
+        EXPECT_EQ(failing.sink.ended, 0) << c.report;
+        EXPECT_GE(failing.sink.killed, 1) << c.report;
+        EXPECT_EQ(shell::gPrintError, 2);
+    }
 }
 
 }  // namespace

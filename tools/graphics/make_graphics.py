@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Draws the splash picture, the side-bar pictures of the main window and the
-tile icons of the navigators, the silhouettes of the profile screens' measurements
-page and the OK and Cancel pictures of picture buttons.
+"""Draws the splash picture, the side-bar pictures of the main window, the
+tile icons of the navigators, the picture buttons of the intake screen and of
+the web-account windows, the OK and Cancel pictures of picture buttons and the
+silhouettes of the profile screens' measurements page.
 
 Writes plain PNG (and, for the silhouettes, BMP) files with the standard
 library only; the same run always
@@ -406,6 +407,82 @@ NAVIGATOR = [
 ]
 
 
+WATER = (70, 140, 230)
+COFFEE = (110, 70, 40)
+
+
+def button_find(p):
+    p.ring(7, 7, 6, 2, INK)
+    p.disc(7, 7, 4, (200, 225, 255))
+    p.line(11, 11, 16, 16, INK, 3)
+
+
+def button_speed_record(p):
+    for x0, y0, x1, y1 in ((10, 1, 4, 9), (4, 9, 12, 9), (12, 9, 6, 17)):
+        p.line(x0, y0, x1, y1, ORANGE, 2)
+
+
+def button_add_food(p):
+    p.disc(7, 10, 6, RED)
+    p.line(7, 4, 9, 1, GREEN, 2)
+    p.box(12, 3, 17, 4, INK)
+    p.box(14, 1, 15, 6, INK)
+
+
+def button_water(p):
+    p.line(4, 2, 6, 16, INK)
+    p.line(14, 2, 12, 16, INK)
+    p.line(6, 16, 12, 16, INK)
+    p.box(6, 7, 12, 15, WATER)
+
+
+def button_coffee(p):
+    p.box(3, 6, 12, 15, COFFEE)
+    p.ring(14, 10, 3, 1, COFFEE)
+    p.line(6, 1, 6, 4, GREY)
+    p.line(9, 1, 9, 4, GREY)
+
+
+BUTTONS = [
+    ("FindFood.png", button_find),
+    ("SpeedRecord.png", button_speed_record),
+    ("AddNewFood.png", button_add_food),
+    ("Water.png", button_water),
+    ("Coffee.png", button_coffee),
+]
+
+
+# --- picture buttons of the web-account windows, 32 by 32 on white.
+
+def button_accept(p):
+    p.disc(16, 16, 14, GREEN)
+    p.line(9, 16, 14, 22, WHITE, 4)
+    p.line(14, 22, 24, 10, WHITE, 4)
+
+
+def button_cancel(p):
+    p.disc(16, 16, 14, RED)
+    p.line(10, 10, 22, 22, WHITE, 4)
+    p.line(22, 10, 10, 22, WHITE, 4)
+
+
+def button_done(p):
+    # A door with an arrow leaving through it.
+    p.box(6, 3, 19, 29, INK)
+    p.box(8, 5, 17, 29, (230, 220, 190))
+    p.disc(15, 17, 1, INK)
+    p.line(17, 16, 29, 16, GREEN, 3)
+    p.line(24, 11, 29, 16, GREEN, 3)
+    p.line(24, 21, 29, 16, GREEN, 3)
+
+
+WEB_BUTTONS = [
+    ("WebAccept.png", button_accept),
+    ("WebCancel.png", button_cancel),
+    ("WebDone.png", button_done),
+]
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_graphics.py <output folder>")
@@ -413,8 +490,12 @@ def main():
     os.makedirs(folder, exist_ok=True)
     pictures = [("Splash.png", splash()), ("OK.png", ok_picture()),
                 ("Cancel.png", cancel_picture())]
-    for name, draw in SIDE_BAR + NAVIGATOR:
+    for name, draw in SIDE_BAR + NAVIGATOR + WEB_BUTTONS:
         icon = Picture(32, 32, WHITE)
+        draw(icon)
+        pictures.append((name, icon))
+    for name, draw in BUTTONS:
+        icon = Picture(18, 18, BUTTON_FACE)
         draw(icon)
         pictures.append((name, icon))
     for name, picture in pictures:

@@ -31,6 +31,12 @@ db::Database& DataControl::database() {
     return *own_;
 }
 
+void DataControl::setRecordSource(std::string source, db::Params params) {
+    recordSourceParams_ = std::move(params);
+    recordSource_ = std::move(source);
+    changed(Property::Data);
+}
+
 void DataControl::refresh() {
     const auto tellBound = [this] {
         const std::vector<DataBound*> bound = bound_;
@@ -41,7 +47,7 @@ void DataControl::refresh() {
     recordset_.reset();
     try {
         db::Database& db = database();
-        recordset_.emplace(db.openRecordset(recordSource_, recordsetType_));
+        recordset_.emplace(db.openRecordset(recordSource_, recordsetType_, recordSourceParams_));
     } catch (...) {
         tellBound();  // they show no rows rather than rows of a closed recordset
         throw;

@@ -35,8 +35,12 @@ class DataControl : public Captioned<Control> {
     void setDatabase(db::Database* database);
     const std::string& recordSource() const { return recordSource_; }
     void setRecordSource(std::string source) {
+        recordSourceParams_ = {};
         assign(recordSource_, std::move(source), Property::Data);
     }
+    // A query with "?" placeholders and the values bound to them.
+    void setRecordSource(std::string source, db::Params params);
+    const db::Params& recordSourceParams() const { return recordSourceParams_; }
     db::RecordsetType recordsetType() const { return recordsetType_; }
     void setRecordsetType(db::RecordsetType type) { recordsetType_ = type; }
     db::OpenOptions& options() { return options_; }  // read-only, exclusive, connect
@@ -65,6 +69,7 @@ class DataControl : public Captioned<Control> {
     std::optional<db::Database> own_;
     db::Database* external_ = nullptr;
     std::string recordSource_;
+    db::Params recordSourceParams_;
     db::RecordsetType recordsetType_ = db::RecordsetType::Dynaset;
     db::OpenOptions options_;
     std::optional<db::Recordset> recordset_;

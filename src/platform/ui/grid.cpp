@@ -61,7 +61,7 @@ class KeepPosition {
 
 }  // namespace
 
-Grid::Grid(const ControlInit& init, ControlKind kind) : Control(init, kind) {
+Grid::Grid(const ControlInit& init, ControlKind kind) : Captioned(init, kind) {
     setBackColor(colors::Window);
 }
 

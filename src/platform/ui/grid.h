@@ -7,6 +7,7 @@
 
 #include "platform/basic/variant.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/captioned.h"
 #include "platform/ui/control.h"
 #include "platform/ui/data_control.h"
 
@@ -40,8 +41,9 @@ struct GridGroup {
 // by the user) fires RowColChange.  Writing a cell fires BeforeColUpdate
 // (which may change the value or cancel the write), AfterColUpdate,
 // then BeforeUpdate (which may cancel the write), writes the row, then
-// AfterUpdate.  The user's selection of rows is kept as bookmarks.
-class Grid : public Control, private DataBound {
+// AfterUpdate.  The user's selection of rows is kept as bookmarks.  The
+// caption is the title over the grid.
+class Grid : public Captioned<Control>, private DataBound {
   public:
     explicit Grid(const ControlInit& init) : Grid(init, ControlKind::Grid) {}
 

@@ -75,7 +75,7 @@ void MenuItem::setChecked(bool value) {
     assign(checked_, value, Property::Checked);
 }
 void MenuItem::setEnabled(bool value) {
-    assign(enabled_, value, Property::Enabled);
+    assign(enabled_, value && (!canWork || canWork()), Property::Enabled);
 }
 void MenuItem::setVisible(bool value) {
     assign(visible_, value, Property::Visible);

@@ -44,6 +44,7 @@ class MenuItem {
     bool checked() const { return checked_; }
     void setChecked(bool value);
     bool enabled() const { return enabled_; }
+    // Enabling an item whose canWork says no leaves it disabled.
     void setEnabled(bool value);
     bool visible() const { return visible_; }
     void setVisible(bool value);
@@ -52,6 +53,9 @@ class MenuItem {
     void setShortcut(std::string value);
 
     std::function<void()> onClick;
+    // Whether the command can work in this build (what it opens or calls is
+    // there); none: always.
+    std::function<bool()> canWork;
 
     // The user chose this item: Click runs when the item and its parents are
     // enabled; false otherwise.

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QScreen>
-#include <QTimer>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QWidget>
 
 #include "mainwindow/frm_zlt_main.h"

@@ -51,6 +51,23 @@ TEST(Menus, DisabledItemsAndItemsUnderDisabledMenusDoNotRun) {
     EXPECT_EQ(f.log, "");
 }
 
+TEST(Menus, AnItemWhoseCommandCannotWorkStaysDisabled) {
+    frmMenus f;
+    bool works = false;
+    f.mnuDeleteExercise.canWork = [&works] { return works; };
+    f.mnuDeleteExercise.setEnabled(true);
+    EXPECT_FALSE(f.mnuDeleteExercise.enabled());
+    EXPECT_FALSE(f.mnuDeleteExercise.userClick());
+    works = true;
+    f.mnuDeleteExercise.setEnabled(true);
+    EXPECT_TRUE(f.mnuDeleteExercise.userClick());
+    works = false;
+    EXPECT_TRUE(f.mnuDeleteExercise.enabled()) << "asked when enabled, not on every click";
+    f.mnuDeleteExercise.setEnabled(false);
+    EXPECT_FALSE(f.mnuDeleteExercise.enabled());
+    EXPECT_EQ(f.log, "exercise ");
+}
+
 TEST(Menus, MenuArraysAreFoundByIndex) {
     testing::ScriptedHost host;
     frmMenus f;

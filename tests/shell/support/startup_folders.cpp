@@ -14,8 +14,8 @@
 #include "shell/bas_ini_file.h"
 #include "shell/nutrient_table.h"
 #include "shell/profile_unlocks.h"
-#include "shell/schema/schema.h"
 #include "shell/registry.h"
+#include "shell/schema/schema.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 
@@ -139,6 +139,7 @@ void resetProgramState() {
     gScreenMode.clear();
     gBarMode = 2;
     gMainForm = nullptr;
+    gProgressLoaded = false;
     gNutrBars = {};
     basErrHandler::gTraceOn = false;
     basErrHandler::gProcStack = {};
@@ -148,6 +149,15 @@ void resetProgramState() {
     for (const auto& file : draw::Fonts::shared().addedFontFiles()) {
         draw::Fonts::shared().removeFontFile(file);
     }
+}
+
+void setProfileCursorValues(const basic::Variant& targetCal, const basic::Variant& weight,
+                            const basic::Variant& targetHR) {
+    // A database of its own that lives as long as the test program.
+    static db::Database values = db::Database::openInMemory();
+    shell::gUserProfile2Rs.emplace(
+        values.openRecordset("SELECT ? AS TargetCal, ? AS Weight, ? AS TargetHR",
+                             db::RecordsetType::Snapshot, {targetCal, weight, targetHR}));
 }
 
 }  // namespace tavora::testsupport

@@ -93,7 +93,11 @@ class TrackerScreensTest : public qt::testing::FrontEndTest {
     }
 
     testsupport::TestDataFolder data;
-    fs::path printouts = fs::path(TAVORA_BINARY_DIR) / "trackers_qt_printouts";
+    // One folder per test: ctest runs the tests of this fixture side by side.
+    fs::path printouts =
+        fs::path(TAVORA_BINARY_DIR) /
+        ("trackers_qt-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 };
 
 void addGlucose(const fs::path& file, int readings) {
@@ -187,7 +191,7 @@ TEST_F(TrackerScreensTest, ExerciseSummaryPrintsAsPdfPages) {
     trackers::ExerciseSummaryChoice choice;
     choice.sortBy = trackers::ExerciseSortKey::Date;
     choice.descending = true;
-    trackers::subPrintExercises(choice, frontEnd.printer());
+    trackers::subPrintExercises(choice);
     const auto pages = pdfPages("exercise_summary");
     ASSERT_EQ(pages.size(), 2U);
     for (const auto& page : pages) {

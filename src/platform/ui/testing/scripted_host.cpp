@@ -87,6 +87,21 @@ void ScriptedHost::fail(const std::string& what) {
     ADD_FAILURE() << what;
 }
 
+void ScriptedHost::doEvents() {
+    ++doEventsCalls_;
+    if (!doEventsHook_ || inDoEventsHook_) {
+        return;
+    }
+    inDoEventsHook_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{inDoEventsHook_};
+    // A copy: the hook may replace itself.
+    auto hook = doEventsHook_;
+    hook();
+}
+
 void ScriptedHost::verify() {
     for (const auto& expected : expectedMessages_) {
         fail("expected message box not shown: \"" + expected.text + "\"");
@@ -229,6 +244,7 @@ MenuItem* ScriptedHost::popupMenu(Form& /*form*/, MenuItem& menu, std::optional<
 }
 
 bool ScriptedHost::printerSetupDialog() {
+    ++printerSetupShown_;
     if (printerSetupAnswers_.empty()) {
         return true;
     }

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "intake/frm_food.h"
+#include "intake/rec_view.h"
+#include "intake/screens.h"
+#include "mainwindow/frm_zlt_main.h"
+#include "mainwindow/main_menu_commands.h"
+#include "mainwindow/main_routines.h"
+#include "mainwindow/screens.h"
+#include "platform/basic/clock.h"
+#include "platform/qt/front_end.h"
+#include "platform/qt/qt_test_support.h"
+#include "platform/ui/forms.h"
+#include "shell/bas_main.h"
+#include "shell/screen_openers.h"
+#include "shell/shared_state.h"
+#include "support/startup_folders.h"
+
+namespace tavora::intake {
+namespace {
+
+using qt::testing::hasInk;
+using qt::testing::screenshotFolder;
+
+// The program on the real food database with Ann signed in and a day of
+// fifteen recorded foods.
+class IntakeScreenShotTest : public ::testing::Test {
+  protected:
+    IntakeScreenShotTest() : frontEnd(argc, argv) {}
+    void SetUp() override {
+        testsupport::resetProgramState();
+        mainwindow::kSplashPauseMilliseconds = 0;
+        mainwindow::addScreens(shell::screens());
+        addScreens(shell::screens());
+        const auto bin = std::filesystem::path(TAVORA_BINARY_DIR) / "bin";
+        std::filesystem::copy_file(bin / "data/ZLT10000.db", data.foodPath(),
+                                   std::filesystem::copy_options::overwrite_existing);
+        const auto id = data.addProfile("Ann", "Smith");
+        data.addProfileRow(id, "2026-01-01", 1800, 150, 120, 140, 20);
+        for (int code : {203, 204, 205, 291, 301, 303, 318, 401, 606, 307})
+            data.addTarget(id, code, 10);
+        data.writeIniForProfile(std::to_string(id));
+        ASSERT_EQ(shell::basMain::Main({bin, data.dataRoot}).outcome,
+                  shell::basMain::StartupOutcome::Running);
+        shell::gFoodDb.forEachRow(
+            "SELECT FoodCode FROM HopDes WHERE Deleted <> '1' ORDER BY FoodCode LIMIT 15 OFFSET "
+            "700",
+            {}, [this](const db::RowView& row) {
+                foods.push_back(static_cast<std::int32_t>(row.integer(0)));
+            });
+        ASSERT_EQ(foods.size(), 15u);
+        frontEnd.renderer().formWindow(*ui::forms().find("frmZLTMain"))->resize(1280, 860);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        testsupport::resetProgramState();
+        mainwindow::mainRoutines().clear();
+    }
+
+    frmFood& open(const char* mode) {
+        if (auto* screen = loadedIntakeScreen())
+            screen->unload();
+        shell::gScreenMode = mode;
+        return dynamic_cast<frmFood&>(shell::screens().show("frmFood"));
+    }
+
+    void pick(frmFood& screen, const std::string& words) {
+        screen.finder.cboFoodName.setText(words);
+        screen.finder.cmdFind_Click();
+        ASSERT_NE(shell::gFoodCode, 0);
+    }
+
+    void save(const char* name) {
+        QCoreApplication::processEvents();
+        auto* main = ui::forms().find("frmZLTMain");
+        QWidget* window = frontEnd.renderer().formWindow(*main);
+        ASSERT_NE(window, nullptr);
+        const QImage shot = window->grab().toImage();
+        EXPECT_TRUE(hasInk(shot));
+        EXPECT_TRUE(shot.save(QString::fromStdString((screenshotFolder() / name).string())));
+    }
+
+    int argc = 1;
+    char arg0[8] = "tavora";
+    char* argv[2] = {arg0, nullptr};
+    basic::ClockOverride clock{
+        basic::DateTime{basic::Date::fromYmd(2026, 3, 10), basic::TimeOfDay::fromHms(12, 0)}};
+    qt::FrontEnd frontEnd;
+    testsupport::StartupFolders data;
+    std::vector<std::int32_t> foods;
+};
+
+TEST_F(IntakeScreenShotTest, RecordedDayAndAPickedFoodInIntakeAndPlannerModes) {
+    const auto today = basic::Date::fromYmd(2026, 3, 10);
+    for (std::size_t i = 0; i < foods.size(); ++i)
+        shell::gProfilesDb.execute(
+            "INSERT INTO UserRecorder (UserID, ConDate, MealID, MealDesc, Calories, Grams, "
+            "FoodCode, Servings, \"Serving Size\", Notes, GlycemicRating) "
+            "SELECT ?, ?, ?, 'Meal', Calories, Weight_gm, FoodCode, 1, Serving_sz, FoodName, "
+            "'Not Rated' FROM HopDes WHERE FoodCode = ?",
+            {static_cast<int>(shell::gUserID), today, static_cast<int>(i % 7) + 1, foods[i]});
+
+    auto& intake = open("FR");
+    ASSERT_EQ(intake.grdRecView.rowCount(), 15);
+    pick(intake, "apple raw skin");
+    save("intake_screen_intake_mode.png");
+
+    shell::gProfilesDb.execute(
+        "INSERT INTO UserMealPlanIndex (UserID, MealPlanName, RecDate) VALUES (?, 'Lean week', ?)",
+        {static_cast<int>(shell::gUserID), today});
+    shell::gMealPlanNumber = static_cast<std::int32_t>(shell::gProfilesDb.lastInsertRowId());
+    shell::gMealPlanName = "Lean week";
+    for (std::size_t i = 0; i < 6; ++i)
+        shell::gProfilesDb.execute(
+            "INSERT INTO UserMealPlan (MealPlanNumber, UserID, MealID, MealDesc, FoodCode, "
+            "Servings, Serving_sz, Calories, Weight_gm, Notes, FoodName, GI) "
+            "SELECT ?, ?, ?, 'Meal', FoodCode, 1, Serving_sz, Calories, Weight_gm, FoodName, "
+            "FoodName, '5' FROM HopDes WHERE FoodCode = ?",
+            {shell::gMealPlanNumber, static_cast<int>(shell::gUserID), static_cast<int>(i) + 1,
+             foods[i]});
+    auto& planner = open("MP");
+    RecView::subShowRecView(planner);
+    ASSERT_EQ(planner.grdMealPlan.rowCount(), 6);
+    EXPECT_EQ(planner.caption(), "Meal Plan [Lean week]");
+    pick(planner, "banana raw");
+    save("intake_screen_meal_plan_mode.png");
+}
+
+}  // namespace
+}  // namespace tavora::intake
