@@ -82,6 +82,7 @@ frmExercise2::frmExercise2() : Form("frmExercise2", ui::FormKind::MdiChild) {
     ssdExerDate.setToolTipText("Select the date on which you would like the exercise recorded.");
     ssdExerDate.move(60, 60, 1400, 315);
     sscExercises.setStyle(ui::ComboStyle::DropDownCombo);
+    sscExercises.setLocked(true);  // a name is chosen from the list, never typed
     sscExercises.move(1520, 60, 3000, 315);
     cmdAddExercise.setCaption("Add");
     cmdAddExercise.setToolTipText("Click here to add a new exercise to the list on the left.");

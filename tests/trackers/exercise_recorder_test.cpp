@@ -201,6 +201,25 @@ TEST_F(ExerciseRecorderTest, UnratedExerciseIsRecordedWithNoCalories) {
     EXPECT_EQ(shell::gProfilesDb.scalar("SELECT Calories FROM UserExerLog").toInteger(), 0);
 }
 
+TEST_F(ExerciseRecorderTest, DayTotalGoesPastSixteenBits) {
+    addLogRow(today(), "Test Run", 900, 30000);
+    addLogRow(today(), "Test Run", 900, 2000);
+    auto& recorder = openRecorder();
+    EXPECT_EQ(recorder.txtCaloriesToday.text(), "32000");
+    choose(recorder, "Test Run");
+    host.click(recorder.cmdCalculate);
+    host.click(recorder.cmdRecordExercise);
+    EXPECT_EQ(recorder.txtCaloriesToday.text(), "32226");  // 00:30:00 of the newest row
+    recorder.txtDistance.setText("5 km");
+    for (int i = 0; i < 20; ++i) {
+        recorder.spnHours.userSpin(true);
+    }
+    host.click(recorder.cmdCalculate);
+    host.click(recorder.cmdRecordExercise);
+    EXPECT_EQ(recorder.txtDuration.text(), "20:30:00");
+    EXPECT_EQ(recorder.txtCaloriesToday.text(), std::to_string(32226 + 9276));
+}
+
 TEST_F(ExerciseRecorderTest, FailedInsertKeepsLogTotalAndFlag) {
     addLogRow(today(), "Test Run", 900, 100);
     auto& recorder = openRecorder();

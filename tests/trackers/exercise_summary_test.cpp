@@ -56,7 +56,7 @@ TEST_F(ExerciseRecorderTest, SummaryAverageRoundsHalfToEven) {
         int second;
         std::string average;
     };
-    for (const auto& c : std::vector<Case>{{151, "226"}, {150, "225"}}) {
+    for (const auto& c : std::vector<Case>{{151, "226"}, {150, "225"}, {65000, "32650"}}) {
         shell::gProfilesDb.execute("DELETE FROM UserExerLog");
         addLogRow(today(-1), "Test Run", 900, 300);
         addLogRow(today(), "Test Walk", 902, c.second);
