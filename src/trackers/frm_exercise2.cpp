@@ -84,9 +84,11 @@ frmExercise2::frmExercise2() : Form("frmExercise2", ui::FormKind::MdiChild) {
     sscExercises.setStyle(ui::ComboStyle::DropDownCombo);
     sscExercises.setLocked(true);  // a name is chosen from the list, never typed
     sscExercises.move(1520, 60, 3000, 315);
+    cmdAddExercise.setPicture((shell::gProgramFolder / "Graphics" / "AddExercise.png").string());
     cmdAddExercise.setCaption("Add");
     cmdAddExercise.setToolTipText("Click here to add a new exercise to the list on the left.");
     cmdAddExercise.move(4580, 45, 900, 345);
+    cmdDelete.setPicture((shell::gProgramFolder / "Graphics" / "DeleteExercise.png").string());
     cmdDelete.setCaption("Delete");
     cmdDelete.setToolTipText("Click here to delete the exercise shown in the list to the left.");
     cmdDelete.move(5540, 45, 900, 345);

@@ -88,7 +88,7 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
     Combo1.setSorted(true);
     Combo1.setToolTipText("Select which medical statistic you would like to graph.");
     Combo1.move(2490, 270, 3684, 315);
-    cmdAdd.setPicture((shell::gProgramFolder / "Graphics" / "NavEnterMedical.png").string());
+    cmdAdd.setPicture((shell::gProgramFolder / "Graphics" / "AddReading.png").string());
     cmdAdd.setCaption("Add Reading");
     cmdAdd.setToolTipText(
         "Click here to add new data for the selected medical statistic to the table below.");

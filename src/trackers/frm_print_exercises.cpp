@@ -98,7 +98,7 @@ frmPrintExercises::frmPrintExercises() : Form("frmPrintExercises", ui::FormKind:
     pctButtons.setBordered(false);
     pctButtons.move(5160, 0, 1590, 3800);
     const auto graphics = shell::gProgramFolder / "Graphics";
-    cmdPrint.setPicture((graphics / "NavPrintExercise.png").string());
+    cmdPrint.setPicture((graphics / "PrintReport.png").string());
     cmdPrint.setCaption("Print");
     cmdPrint.setToolTipText("Click here to print the specified exercise report.");
     cmdPrint.move(120, 240, 1300, 600);

@@ -37,7 +37,7 @@ frmSetTime::frmSetTime() : Form("frmSetTime", ui::FormKind::Dialog) {
     Picture1.setBordered(false);
     Picture1.move(3480, 0, 1545, 1365);
     const auto graphics = shell::gProgramFolder / "Graphics";
-    cmdSet.setPicture((graphics / "OK.png").string());
+    cmdSet.setPicture((graphics / "SetTime.png").string());
     cmdSet.setCaption("Set");
     cmdSet.setDefault(true);
     cmdSet.setToolTipText("Click here to save this time and return to the previous screen.");

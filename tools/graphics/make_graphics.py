@@ -443,7 +443,63 @@ def button_coffee(p):
     p.line(9, 1, 9, 4, GREY)
 
 
+# The trackers' picture buttons: a dumbbell or a medical cross with a badge,
+# a clock and a printer.
+def small_dumbbell(p):
+    p.box(4, 8, 13, 9, GREY)
+    for left in (2, 12):
+        p.box(left, 5, left + 3, 12, INK)
+
+
+def small_plus(p):
+    p.disc(14, 14, 4, GREEN)
+    p.box(12, 13, 16, 14, WHITE)
+    p.box(13, 12, 14, 16, WHITE)
+
+
+def small_cross(p):
+    p.disc(14, 14, 4, RED)
+    p.line(12, 12, 16, 16, WHITE)
+    p.line(16, 12, 12, 16, WHITE)
+
+
+def button_add_exercise(p):
+    small_dumbbell(p)
+    small_plus(p)
+
+
+def button_delete_exercise(p):
+    small_dumbbell(p)
+    small_cross(p)
+
+
+def button_add_reading(p):
+    p.box(5, 1, 9, 13, RED)
+    p.box(1, 5, 13, 9, RED)
+    small_plus(p)
+
+
+def button_set_time(p):
+    p.ring(9, 9, 7, 1, INK)
+    p.disc(9, 9, 6, WHITE)
+    p.line(9, 9, 9, 4, INK, 2)
+    p.line(9, 9, 13, 9, INK, 2)
+
+
+def button_print_report(p):
+    p.box(2, 7, 16, 13, INK)
+    p.box(5, 2, 13, 7, WHITE)
+    p.line(5, 2, 13, 2, INK)
+    p.box(5, 11, 13, 16, WHITE)
+    p.line(5, 16, 13, 16, INK)
+
+
 BUTTONS = [
+    ("AddExercise.png", button_add_exercise),
+    ("DeleteExercise.png", button_delete_exercise),
+    ("AddReading.png", button_add_reading),
+    ("SetTime.png", button_set_time),
+    ("PrintReport.png", button_print_report),
     ("FindFood.png", button_find),
     ("SpeedRecord.png", button_speed_record),
     ("AddNewFood.png", button_add_food),
