@@ -7,6 +7,7 @@
 #include "mainwindow/screens.h"
 #include "platform/basic/error.h"
 #include "platform/qt/front_end.h"
+#include "profileeditor/screens.h"
 #include "profiles/screens.h"
 #include "shell/bas_main.h"
 #include "shell/screen_openers.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     frontEnd.setDataFolder(shell::basMain::dataFolderOf(folders.dataRoot));
     mainwindow::addScreens(shell::screens());
     profiles::addScreens(shell::screens());
+    profileeditor::addScreens(shell::screens());
 
     int exitCode = 0;
     try {
