@@ -119,7 +119,8 @@ bool frmEditProfile::refuseToOpen() {
 
 void frmEditProfile::Form_Load() {
     shell::Module1::subCenterForm(*this);
-    if (refuseToOpen()) {
+    if (refused_ || refuseToOpen()) {
+        refused_ = true;  // said once; a second Load closes again in silence
         unload();
         return;
     }

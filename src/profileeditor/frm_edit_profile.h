@@ -240,6 +240,7 @@ class frmEditProfile : public ui::Form {
     ui::PictureBox& pageOf(int item);
 
     StoredProfile stored_;
+    bool refused_ = false;
     int mActivityLvl = 0;
     bool navigatorClickDone = false;
     bool weightOptionChanging = false;

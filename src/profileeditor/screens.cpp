@@ -11,13 +11,13 @@ namespace tavora::profileeditor {
 
 namespace {
 
-// Every opening starts from a fresh editor whose Load has not run yet, so a
-// Load that refuses the profile leaves the editor closed and is not run a
-// second time by the show that follows.
+// Every opening starts from a fresh editor, loaded; one that refused its
+// profile stays closed through the show that follows.
 ui::Form& freshEditor() {
     static std::unique_ptr<frmEditProfile> editor;
     if (editor == nullptr || !editor->isLoaded()) {
         editor = std::make_unique<frmEditProfile>();
+        editor->load();
     }
     return *editor;
 }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "platform/basic/clock.h"
+#include "platform/basic/variant.h"
+#include "platform/ui/form.h"
+#include "platform/ui/testing/scripted_host.h"
+#include "profileeditor/frm_edit_profile.h"
+#include "support/test_data_folder.h"
+
+namespace tavora::profileeditor::testing {
+
+// A stored profile as the wizard or an earlier edit left it.
+struct StoredCase {
+    std::string first = "Ann";
+    std::string last = "Lee";
+    basic::Variant gender = "F";
+    double weight = 180;
+    basic::Variant rate = -1.5;
+    double goal = 170;
+    int activity = 15;
+    double age = 40;
+    basic::Variant prTarget = 25;
+    double heartRate = 130;
+    double targetBF = 22;
+    double sustain = 2700;
+    double target = 2100;
+    std::string dietType = "D";
+    int program = 1;
+    // Percent of the eight macronutrient rows (fat, protein, carbohydrate,
+    // saturated, mono, poly, sugar, alcohol).
+    std::array<double, 8> shares{30, 20, 50, 10, 12, 8, 15, 0};
+    // Amounts of the eight additional nutrients and the fibre halves.
+    std::array<double, 8> amounts{250, 2000, 3000, 14, 4000, 90, 1200, 15};
+    bool measurements = true;
+    basic::Variant chest = 40;
+    basic::Variant waist = 34;
+    basic::Variant height = 65;
+};
+
+// The user database of a first run with a main window and the editor
+// registered; today is 5 March 2026.
+class EditorFixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Adds the profile with its rows dated 2 January 2026; returns its id.
+    std::int32_t storeProfile(const StoredCase& stored = {});
+    // Opens the editor on a profile, as the chooser does (without the modal
+    // loop); nullptr when the editor refused it.
+    frmEditProfile* openEditor(std::int32_t userId);
+    // A click on navigator item k: the mouse press, then the item.
+    void clickItem(frmEditProfile& editor, int item);
+    // Save & Exit; the editor closes when the save went through.
+    void saveAndExit(frmEditProfile& editor) { clickItem(editor, frmEditProfile::ItemSaveAndExit); }
+
+    std::int64_t count(const std::string& sql, const db::Params& params = {});
+    basic::Variant value(const std::string& sql, const db::Params& params = {});
+    // Every row of the profile's four tables, as text, to compare before and after.
+    std::string snapshot();
+
+    basic::ClockOverride clock{
+        basic::DateTime{basic::Date::fromYmd(2026, 3, 5), basic::TimeOfDay::fromHms(9, 30, 0)}};
+    ui::testing::ScriptedHost host;
+    testsupport::TestDataFolder data;
+    ui::Form mainForm{"frmZLTMain", ui::FormKind::MdiMain};
+};
+
+}  // namespace tavora::profileeditor::testing
