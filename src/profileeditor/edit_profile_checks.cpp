@@ -339,31 +339,11 @@ void frmEditProfile::subVerifyPageTwo() {
 }
 
 ui::PictureBox& frmEditProfile::chartBox(ChartBox box) {
-    switch (box) {
-        case ChartBox::Saturated:
-            return Fat[1];
-        case ChartBox::Monounsaturated:
-            return Fat[2];
-        case ChartBox::Polyunsaturated:
-            return Fat[3];
-        case ChartBox::Protein:
-            return Protein;
-        case ChartBox::ComplexCarbs:
-            return Carbohydrate[1];
-        case ChartBox::RefinedSugars:
-            return Carbohydrate[2];
-        case ChartBox::Alcohol:
-            break;
-    }
-    return Alcohol;
+    return *chartBoxes()[static_cast<std::size_t>(box)];
 }
 
 ChartBoxes frmEditProfile::chartBoxes() {
-    ChartBoxes boxes{};
-    for (int k = 0; k < kChartBoxes; ++k) {
-        boxes[static_cast<std::size_t>(k)] = &chartBox(static_cast<ChartBox>(k));
-    }
-    return boxes;
+    return chartBoxesOf(Fat, Protein, Carbohydrate, Alcohol);
 }
 
 MacronutrientBoxes frmEditProfile::macronutrientBoxes(bool bars) {

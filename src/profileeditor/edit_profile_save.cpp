@@ -11,8 +11,9 @@ using namespace profiles;
 
 namespace {
 
-void writeUserProfile(db::Database& profiles, const EditedProfile& p) {
-    std::vector<basic::Variant> values{p.userId,
+void writeUserProfile(db::Database& profiles, const EditedProfile& edited) {
+    const auto& p = edited.values;
+    std::vector<basic::Variant> values{edited.userId,
                                        p.weight,
                                        static_cast<double>(basic::cSng(p.weightRate)),
                                        p.weightGoal,
@@ -23,15 +24,16 @@ void writeUserProfile(db::Database& profiles, const EditedProfile& p) {
                                        p.targetBF,
                                        p.sustainCalories,
                                        p.targetCalories,
-                                       p.date,
+                                       edited.date,
                                        basic::timeOfDay().iso(),
                                        p.defaultsProgram ? "D" : "C"};
     // The defaults program with no option on leaves the number as it is.
-    const bool program = !p.defaultsProgram || p.dietProgram.has_value();
+    const bool program = !edited.keepProgram;
     if (program) {
-        values.emplace_back(p.defaultsProgram ? *p.dietProgram : 0);
+        values.emplace_back(p.defaultsProgram ? p.dietProgram : 0);
     }
-    if (const auto row = rowOfDay(profiles, "UserProfile", "ProfDate", p.userId, p.date)) {
+    if (const auto row =
+            rowOfDay(profiles, "UserProfile", "ProfDate", edited.userId, edited.date)) {
         values.emplace_back(static_cast<long long>(*row));
         profiles.execute(
             std::string("UPDATE UserProfile SET UserID = ?, Weight = ?, WeightRate = ?, "
@@ -51,34 +53,38 @@ void writeUserProfile(db::Database& profiles, const EditedProfile& p) {
         db::Params(std::move(values)));
 }
 
-void writeNutrientTargets(db::Database& profiles, const EditedProfile& p) {
+void writeNutrientTargets(db::Database& profiles, const EditedProfile& edited) {
+    const auto& p = edited.values;
+    const auto id = edited.userId;
     for (std::size_t r = 0; r < p.macronutrients.size(); ++r) {
         const auto& row = p.macronutrients[r];
         profiles.execute(
             "UPDATE UserNutrLvl SET InputValue = ?, Percent = ?, NutrLvl = ? "
             "WHERE UserID = ? AND NutrCode = ?",
-            {row.value, row.value / p.targetCalories * 100, row.bars, p.userId,
+            {row.calories, row.calories / p.targetCalories * 100, row.bars, id,
              kMacronutrientRowTable[r].nutrCode});
     }
     for (std::size_t i = 0; i < p.additional.size(); ++i) {
         profiles.execute(
             "UPDATE UserNutrLvl SET InputValue = ?, NutrLvl = ? WHERE UserID = ? AND NutrCode = ?",
-            {p.additional[i].value, p.additional[i].bars, p.userId,
+            {p.additional[i].amount, p.additional[i].bars, id,
              kAdditionalNutrientTable[i].nutrCode});
     }
     const auto& fiber = p.additional[kFiberRow];
     for (const std::int32_t code : kFiberHalfCodes) {
         profiles.execute(
             "UPDATE UserNutrLvl SET InputValue = ?, NutrLvl = ? WHERE UserID = ? AND NutrCode = ?",
-            {basic::intFloor(fiber.value / 2), basic::intFloor(fiber.bars / 2), p.userId, code});
+            {basic::intFloor(fiber.amount / 2), basic::intFloor(fiber.bars / 2), id, code});
     }
 }
 
-void writeMeasurements(db::Database& profiles, const EditedProfile& p) {
-    std::vector<basic::Variant> values{p.date,   p.userId,     p.bicep,     p.forearm, p.thigh,
-                                       p.calf,   p.chest,      p.waist,     p.waist,   p.buttocks,
-                                       p.height, p.currentBMI, p.targetBMI, p.bodyFat};
-    if (const auto row = rowOfDay(profiles, "Measurements", "MeasureDate", p.userId, p.date)) {
+void writeMeasurements(db::Database& profiles, const EditedProfile& edited) {
+    const auto& p = edited.values;
+    std::vector<basic::Variant> values{
+        edited.date, edited.userId, p.bicep,    p.forearm, p.thigh,      p.calf,      p.chest,
+        p.waist,     p.waist,       p.buttocks, p.height,  p.currentBMI, p.targetBMI, p.bodyFat};
+    if (const auto row =
+            rowOfDay(profiles, "Measurements", "MeasureDate", edited.userId, edited.date)) {
         values.emplace_back(static_cast<long long>(*row));
         profiles.execute(
             "UPDATE Measurements SET MeasureDate = ?, UserID = ?, RBicep = ?, RForearm = ?, "
@@ -119,9 +125,9 @@ std::optional<std::int64_t> rowOfDay(db::Database& profiles, const std::string& 
 
 void saveEditedProfile(db::Database& profiles, const EditedProfile& profile) {
     auto transaction = profiles.transaction();
-    profiles.execute(
-        "UPDATE Users SET FirstName = ?, LastName = ?, Gender = ? WHERE UserID = ?",
-        {profile.firstName, profile.lastName, profile.male ? "M" : "F", profile.userId});
+    profiles.execute("UPDATE Users SET FirstName = ?, LastName = ?, Gender = ? WHERE UserID = ?",
+                     {profile.values.firstName, profile.values.lastName,
+                      profile.values.male ? "M" : "F", profile.userId});
     writeUserProfile(profiles, profile);
     writeNutrientTargets(profiles, profile);
     writeMeasurements(profiles, profile);

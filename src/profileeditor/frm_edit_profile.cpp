@@ -163,12 +163,7 @@ void frmEditProfile::Form_Unload() {
 }
 
 void frmEditProfile::showPage(ui::PictureBox& page, const std::string& caption) {
-    for (ui::Control* control : controlsIn(nullptr)) {
-        if (auto* other = dynamic_cast<ui::PictureBox*>(control)) {
-            other->setVisible(other == &page);
-        }
-    }
-    page.zOrder();
+    bringPageToFront(*this, page);
     currentPage_ = &page;
     if (!caption.empty()) {
         setCaption(caption);

@@ -238,6 +238,8 @@ class frmEditProfile : public ui::Form {
     // that cannot be stored.
     EditedProfile collectEdits();
     ui::PictureBox& pageOf(int item);
+    // The pages in navigator order, the introduction last (its buttons' index).
+    std::array<ui::PictureBox*, 13> pages();
 
     StoredProfile stored_;
     bool refused_ = false;

@@ -69,10 +69,7 @@ void frmEditProfile::layOutPages() {
     for (int k = 1; k <= ItemCount; ++k) {
         lstEditProfileNavigator.addItem(std::string(navigatorText(k)));
     }
-    for (ui::PictureBox* page :
-         {&pctIntroInfo, &pctID, &pctActivityLevel, &pctTargetHeartRate, &pctWeight, &pctSummary,
-          &pctNutritionChoice, &pctDefaultNutrition, &pctCustomNutrition, &pctAdditionalNutrients,
-          &pctMeasurements, &pctBodyFat, &pctBMI}) {
+    for (ui::PictureBox* page : pages()) {
         const bool shifted = page == &pctAdditionalNutrients || page == &pctMeasurements;
         page->move(shifted ? 30 : 0, 0, page == &pctBMI ? 7455 : kPageWidth, kPageHeight);
         page->setBackColor(kPageColour);
@@ -94,7 +91,7 @@ void frmEditProfile::layOutIdentityPages() {
         "Step 2.  Pick the options 1 to 12 on the right and change what you need.  When you "
         "change several things, work from the top option down: later pages are worked out "
         "from the earlier ones.\n\n"
-        "Step 3.  Finish with Save & Exit, or leave with Cancel and lose the changes.");
+        "Step 3.  Finish with Save && Exit, or leave with Cancel and lose the changes.");
     lblIntro.setWordWrap(true);
     lblIntro.setTransparent(true);
     lblIntro.move(kLeft, 2100, 6700, 2800);
@@ -309,23 +306,27 @@ void frmEditProfile::layOutBodyPages() {
     button(cmdBodyMassIndex, "Body Mass Index?", kLeft, 2700, 2000);
 }
 
+std::array<ui::PictureBox*, 13> frmEditProfile::pages() {
+    return {&pctID,
+            &pctActivityLevel,
+            &pctTargetHeartRate,
+            &pctWeight,
+            &pctSummary,
+            &pctNutritionChoice,
+            &pctDefaultNutrition,
+            &pctCustomNutrition,
+            &pctAdditionalNutrients,
+            &pctMeasurements,
+            &pctBodyFat,
+            &pctBMI,
+            &pctIntroInfo};
+}
+
 void frmEditProfile::layOutPageButtons() {
-    ui::PictureBox* const pages[] = {&pctID,
-                                     &pctActivityLevel,
-                                     &pctTargetHeartRate,
-                                     &pctWeight,
-                                     &pctSummary,
-                                     &pctNutritionChoice,
-                                     &pctDefaultNutrition,
-                                     &pctCustomNutrition,
-                                     &pctAdditionalNutrients,
-                                     &pctMeasurements,
-                                     &pctBodyFat,
-                                     &pctBMI,
-                                     &pctIntroInfo};
+    const auto pages = this->pages();
     const double top = kPageHeight - 560;
     for (int p = 0; p < 13; ++p) {
-        auto& page = *pages[p];
+        auto& page = *pages[static_cast<std::size_t>(p)];
         auto& help = cmdHelp.add(p);
         help.setContainer(&page);
         button(help, "Help", 6200, top, 900);

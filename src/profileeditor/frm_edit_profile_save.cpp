@@ -82,26 +82,15 @@ double measureIn(ui::TextBox& box, int item) {
 }  // namespace
 
 ui::PictureBox& frmEditProfile::pageOf(int item) {
-    ui::PictureBox* const pages[] = {&pctID,
-                                     &pctActivityLevel,
-                                     &pctTargetHeartRate,
-                                     &pctWeight,
-                                     &pctSummary,
-                                     &pctNutritionChoice,
-                                     &pctDefaultNutrition,
-                                     &pctCustomNutrition,
-                                     &pctAdditionalNutrients,
-                                     &pctMeasurements,
-                                     &pctBodyFat,
-                                     &pctBMI};
     const int page = (item - 1) / 2;
-    return page >= 0 && page < 12 ? *pages[page] : pctIntroInfo;
+    return page >= 0 && page < 12 ? *pages()[static_cast<std::size_t>(page)] : pctIntroInfo;
 }
 
 EditedProfile frmEditProfile::collectEdits() {
-    EditedProfile p;
-    p.userId = shell::gEditProfileID;
-    p.date = dtRecordDate.date();
+    EditedProfile edited;
+    edited.userId = shell::gEditProfileID;
+    edited.date = dtRecordDate.date();
+    auto& p = edited.values;
     p.firstName = txtFirstname.text();
     p.lastName = txtLastname.text();
     p.male = ssoGender[0].value();
@@ -111,10 +100,10 @@ EditedProfile frmEditProfile::collectEdits() {
     }
     p.weight = weightIn(txtWeight[0]);
     p.weightGoal = weightIn(txtWeight[1]);
-    const auto option = weightOption();
-    if (option == WeightOption::Lose) {
+    const auto goal = weightOption();
+    if (goal == WeightOption::Lose) {
         p.weightRate = -weightIn(txtWeight[4]);
-    } else if (option == WeightOption::Gain) {
+    } else if (goal == WeightOption::Gain) {
         p.weightRate = weightIn(txtWeight[3]);
     }
     p.activityLevel = mActivityLvl;
@@ -127,9 +116,9 @@ EditedProfile frmEditProfile::collectEdits() {
         throw RefusedBox{&txtTarget[0], ItemCalorieTargets, kCalories.title, kCalories.text};
     }
     p.defaultsProgram = chkNutritionalDefaults.value() == 1;
-    if (const auto k = dietOption(); p.defaultsProgram && k) {
-        p.dietProgram = storedDietProgram(*k);
-    }
+    const auto option = dietOption();
+    p.dietProgram = storedDietProgram(option);
+    edited.keepProgram = p.defaultsProgram && !option;
     for (int r = 0; r < kMacronutrientRows; ++r) {
         p.macronutrients[static_cast<std::size_t>(r)] = {read(txtCal[r], kMacronutrient),
                                                          read(txtBars[r], kMacronutrient)};
@@ -149,7 +138,7 @@ EditedProfile frmEditProfile::collectEdits() {
     p.bodyFat = measureIn(txtMeasure[measure::BodyFat], ItemBodyFat);
     p.currentBMI = read(txtCurrentBMI, kBodyMassIndex);
     p.targetBMI = read(txtTargetBMI, kBodyMassIndex);
-    return p;
+    return edited;
 }
 
 bool frmEditProfile::subSaveEPProfile() {

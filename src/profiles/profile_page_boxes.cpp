@@ -22,6 +22,35 @@ float amountPerBar(int index) {
 
 }  // namespace
 
+ChartBoxes chartBoxesOf(ui::ControlArray<ui::PictureBox>& fat, ui::PictureBox& protein,
+                        ui::ControlArray<ui::PictureBox>& carbohydrate, ui::PictureBox& alcohol) {
+    ChartBoxes boxes{};
+    boxes[static_cast<std::size_t>(ChartBox::Saturated)] = &fat[1];
+    boxes[static_cast<std::size_t>(ChartBox::Monounsaturated)] = &fat[2];
+    boxes[static_cast<std::size_t>(ChartBox::Polyunsaturated)] = &fat[3];
+    boxes[static_cast<std::size_t>(ChartBox::Protein)] = &protein;
+    boxes[static_cast<std::size_t>(ChartBox::ComplexCarbs)] = &carbohydrate[1];
+    boxes[static_cast<std::size_t>(ChartBox::RefinedSugars)] = &carbohydrate[2];
+    boxes[static_cast<std::size_t>(ChartBox::Alcohol)] = &alcohol;
+    return boxes;
+}
+
+void bringPageToFront(ui::Form& form, ui::PictureBox& page) {
+    for (ui::Control* control : form.controlsIn(nullptr)) {
+        if (auto* other = dynamic_cast<ui::PictureBox*>(control)) {
+            other->setVisible(other == &page);
+        }
+    }
+    page.zOrder();
+    for (ui::Control* control : form.controlsIn(&page)) {
+        auto* box = dynamic_cast<ui::TextBox*>(control);
+        if (box != nullptr && !box->locked() && box->isUsable()) {
+            box->setFocus();
+            break;
+        }
+    }
+}
+
 void alignChart(const ChartBoxes& boxes, const ChartHeights& chart) {
     const auto tops = chartTops(chart);
     for (std::size_t k = 0; k < boxes.size(); ++k) {

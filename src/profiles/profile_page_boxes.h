@@ -8,6 +8,7 @@
 #include <array>
 
 #include "platform/ui/control_array.h"
+#include "platform/ui/form.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/text_box.h"
 #include "profiles/body_measures.h"
@@ -20,6 +21,15 @@ namespace tavora::profiles {
 using ChartBoxes = std::array<ui::PictureBox*, kChartBoxes>;
 // A box per macronutrient row, in kMacronutrientRowTable order.
 using MacronutrientBoxes = std::array<ui::TextBox*, kMacronutrientRows>;
+
+// The chart boxes of a screen: Fat(1) to Fat(3), Protein, Carbohydrate(1)
+// and (2), Alcohol.
+ChartBoxes chartBoxesOf(ui::ControlArray<ui::PictureBox>& fat, ui::PictureBox& protein,
+                        ui::ControlArray<ui::PictureBox>& carbohydrate, ui::PictureBox& alcohol);
+
+// Shows one page of a screen whose pages are its top-level picture boxes,
+// hiding the others; the page's first unlocked box takes the typing.
+void bringPageToFront(ui::Form& form, ui::PictureBox& page);
 
 // Stacks the boxes at the heights of the chart.
 void alignChart(const ChartBoxes& boxes, const ChartHeights& chart);

@@ -97,13 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"amount letters", cholesterol, "lots",
                   "Enter a positive whole number for Nutrition", "0", true},
         CheckCase{"amount under defaults", cholesterol, "250", kDefaultsToCustom, "300"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        }
-        return name;
-    });
+    [](const auto& info) { return caseName(info.param.name); });
 
 class EditorChecksTest : public EditorFixture {};
 

@@ -101,13 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                      s.program = 3;
                  }),
                  0, "1.5", "", 1, false, 2, "300", "25", profiles::kDietProgramTable[2].heights}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        }
-        return name;
-    });
+    [](const auto& info) { return caseName(info.param.name); });
 
 class EditorFillTest : public EditorFixture {};
 

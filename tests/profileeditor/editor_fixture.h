@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -13,37 +14,19 @@
 #include "platform/ui/form.h"
 #include "platform/ui/testing/scripted_host.h"
 #include "profileeditor/frm_edit_profile.h"
+#include "stored_case.h"
 #include "support/test_data_folder.h"
 
 namespace tavora::profileeditor::testing {
 
-// A stored profile as the wizard or an earlier edit left it.
-struct StoredCase {
-    std::string first = "Ann";
-    std::string last = "Lee";
-    basic::Variant gender = "F";
-    double weight = 180;
-    basic::Variant rate = -1.5;
-    double goal = 170;
-    int activity = 15;
-    double age = 40;
-    basic::Variant prTarget = 25;
-    double heartRate = 130;
-    double targetBF = 22;
-    double sustain = 2700;
-    double target = 2100;
-    std::string dietType = "D";
-    int program = 1;
-    // Percent of the eight macronutrient rows (fat, protein, carbohydrate,
-    // saturated, mono, poly, sugar, alcohol).
-    std::array<double, 8> shares{30, 20, 50, 10, 12, 8, 15, 0};
-    // Amounts of the eight additional nutrients and the fibre halves.
-    std::array<double, 8> amounts{250, 2000, 3000, 14, 4000, 90, 1200, 15};
-    bool measurements = true;
-    basic::Variant chest = 40;
-    basic::Variant waist = 34;
-    basic::Variant height = 65;
-};
+// A test name from a case's name: letters and digits, "_" for the rest.
+inline std::string caseName(const char* name) {
+    std::string text = name;
+    for (char& ch : text) {
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    }
+    return text;
+}
 
 // The user database of a first run with a main window and the editor
 // registered; today is 5 March 2026.

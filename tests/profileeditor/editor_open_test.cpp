@@ -106,13 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         NavigatorCase{"empty item", 2, false, "pctIntroInfo", kUnchanged.c_str(), ""},
         NavigatorCase{"save at 99", 25, true, "pctCustomNutrition", "Edit Profile - Identification",
                       "Must Equal 100%"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        }
-        return name;
-    });
+    [](const auto& info) { return caseName(info.param.name); });
 
 TEST_F(EditorOpenTest, AnItemClickWithoutANewMousePressDoesNothing) {
     auto* editor = openEditor(storeProfile());
@@ -187,13 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   false, false, "settings"},
                       RefusalCase{"no measurements row",
                                   "DELETE FROM Measurements WHERE UserID = ?", false, false, ""}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        }
-        return name;
-    });
+    [](const auto& info) { return caseName(info.param.name); });
 
 TEST_F(EditorOpenTest, HelpAndDocumentButtonsOpenTheirTopics) {
     auto* editor = openEditor(storeProfile());

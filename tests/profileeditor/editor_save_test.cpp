@@ -208,13 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Enter weight using decimals only.  For example, 120 1/2 lbs. would be "
                     "entered as 120.5 and .5 would be entered as 0.5.",
                     "pctWeight"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        }
-        return name;
-    });
+    [](const auto& info) { return caseName(info.param.name); });
 
 TEST_F(EditorSaveTest, AFailedWriteAnywhereLeavesTheDatabaseAsItWasAndTheEditorOpen) {
     const auto id = storeProfile();
