@@ -148,9 +148,17 @@ void frmEditProfile::Form_Load() {
         "Form_Load", name());
     sscAutoCalc.setValue(1);
     subCalculateSummary();
-    // Down and up again: the chart is stacked, labelled and its bars worked out.
+    // Down and up again: the chart is stacked, labelled and its bars worked
+    // out.  A box already at 0 % is not raised: the shares stay as stored.
+    const auto stored = chart_;
     chartBox_MouseDown(ChartBox::ComplexCarbs, ui::mouse::Left);
-    chartBox_MouseDown(ChartBox::ComplexCarbs, ui::mouse::Right);
+    if (chart_ != stored) {
+        chartBox_MouseDown(ChartBox::ComplexCarbs, ui::mouse::Right);
+    } else {
+        subAllignNutritionGraph();
+        subLabelNutritionGraph();
+        subCalculateBars();
+    }
     ui::host().doEvents();
     shell::gProfileEditLoading = false;
 }

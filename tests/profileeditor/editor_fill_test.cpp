@@ -64,6 +64,7 @@ TEST_P(FillTest, PagesShowTheNewestStoredValues) {
     }
     EXPECT_EQ(editor->txtMeasure[8].text(), "40");
     EXPECT_EQ(editor->txtMeasure[9].text(), "34");
+    EXPECT_EQ(editor->txtTotalPercent.text(), "100") << c.name;
 }
 
 // Saturated 10, mono 12, poly 8, protein 20, carbohydrate 50 with sugar 15,
@@ -96,6 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                      s.program = 0;
                  }),
                  0, "1.5", "", 1, false, std::nullopt, "250", "25", kStoredShares},
+        FillCase{"custom all sugar", with([](auto& s) {
+                     s.dietType = "C";
+                     s.program = 0;
+                     s.shares = {30, 20, 50, 10, 12, 8, 50, 0};
+                 }),
+                 0, "1.5", "", 1, false, std::nullopt, "250", "25",
+                 ChartHeights{300, 360, 240, 600, 0, 1500, 60}},
         FillCase{"custom with program 3", with([](auto& s) {
                      s.dietType = "C";
                      s.program = 3;

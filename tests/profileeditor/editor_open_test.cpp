@@ -3,6 +3,7 @@
 #include "editor_fixture.h"
 #include "profileeditor/editor_texts.h"
 #include "shell/profile_unlocks.h"
+#include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 #include "shell/sign_in.h"
 
@@ -196,6 +197,38 @@ TEST_F(EditorOpenTest, HelpAndDocumentButtonsOpenTheirTopics) {
     EXPECT_EQ(host.helpRequests()[1].contextId, 1582);
     ASSERT_EQ(host.richTextShown().size(), 1u);
     EXPECT_NE(host.richTextShown()[0].find("ConversionFactors.rtf"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavora::profileeditor::testing
+
+namespace tavora::profileeditor::testing {
+namespace {
+
+// The chooser shows the editor modally through the table of screens; a
+// refused profile is refused once and no editor shows.
+TEST_F(EditorOpenTest, TheChooserShowsTheEditorModallyOrItsRefusalOnce) {
+    const auto open = storeProfile();
+    const auto locked = storeProfile();
+    shell::storeNewPassword(locked, "secret");
+    shell::gEditProfileID = locked;
+    host.expectMessage(
+        "This profile is protected by a password.  Choose it again and type its password to "
+        "edit it.");
+    shell::screens().show("frmEditProfile", ui::ShowMode::Modal);
+    host.verify();
+    EXPECT_EQ(host.messages().size(), 1u);
+    EXPECT_TRUE(host.modalForms().empty());
+
+    shell::gEditProfileID = open;
+    std::string shownName;
+    host.expectModal("frmEditProfile", [&shownName](ui::Form& editor) {
+        shownName = dynamic_cast<frmEditProfile&>(editor).txtFirstname.text();
+        editor.unload();
+    });
+    shell::screens().show("frmEditProfile", ui::ShowMode::Modal);
+    host.verify();
+    EXPECT_EQ(shownName, "Ann");
 }
 
 }  // namespace
