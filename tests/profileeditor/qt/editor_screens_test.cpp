@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include "platform/basic/clock.h"
@@ -77,6 +79,28 @@ TEST_F(EditorScreensTest, FourPagesOfTheEditor) {
     shoot(editor, "profile_editor_custom_nutrition.png");
     editor.showPage(editor.pctMeasurements, "Edit Profile - Measurements");
     shoot(editor, "profile_editor_measurements.png");
+    editor.unload();
+}
+
+// A mouse click on a navigator item reaches its page, also when the same item
+// is clicked again.
+TEST_F(EditorScreensTest, ClicksOnTheNavigatorShowTheirPageEveryTime) {
+    shell::gEditProfileID = testing::storeProfile(shell::gProfilesDb);
+    auto& editor = dynamic_cast<frmEditProfile&>(shell::screens().load("frmEditProfile"));
+    ASSERT_TRUE(editor.isLoaded());
+    editor.show();
+    auto* tree = widgetOf<QTreeWidget>(editor.lstEditProfileNavigator);
+    ASSERT_NE(tree, nullptr);
+    const auto clickItem = [tree](int item) {
+        const QRect rect = tree->visualItemRect(tree->topLevelItem(item - 1));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+    };
+    clickItem(frmEditProfile::ItemBMI);
+    EXPECT_EQ(editor.currentPage(), &editor.pctBMI);
+    editor.showPage(editor.pctID);
+    clickItem(frmEditProfile::ItemBMI);
+    EXPECT_EQ(editor.currentPage(), &editor.pctBMI);
+    EXPECT_EQ(editor.caption(), "Edit Profile - Body Mass Index");
     editor.unload();
 }
 
