@@ -42,6 +42,9 @@ inline const std::string kCancelChanges = "None of your changes will be saved.  
 inline const std::string kMeasureDecimals =
     "Enter measurements using decimals only.  For example, 40 1/2 inches would be entered as "
     "40.5.";
+inline const std::string kBodyFatTablesMissing =
+    "The profile editor cannot open: its body-fat table (Textfiles/table.txt in the program "
+    "folder) is missing or incomplete.  Install Tavora again to restore it.";
 inline const std::string kNamesNoDigits =
     "Numeric values are not allowed.  Please use letters only.";
 

@@ -12,7 +12,6 @@
 #include "shell/module1_usrdi.h"
 #include "shell/profile_unlocks.h"
 #include "shell/shared_state.h"
-#include "shell/sign_in.h"
 #include "shell/small_services.h"
 #include "shell/trapped_error.h"
 
@@ -98,14 +97,17 @@ void frmEditProfile::connectHandlers() {
 bool frmEditProfile::refuseToOpen() {
     const std::int32_t id = shell::gEditProfileID;
     try {
-        if (!shell::storedPassword(shell::readUsersRow(id)).empty() &&
-            !shell::isProfileUnlocked(id)) {
+        stored_ = readStoredProfile(shell::gProfilesDb, id);
+        if (!stored_.user.text("Password").empty() && !shell::isProfileUnlocked(id)) {
             throw EditorRefusal{"Password Required",
                                 "This profile is protected by a password.  Choose it again "
                                 "and type its password to edit it."};
         }
-        stored_ = readStoredProfile(shell::gProfilesDb, id);
-        bodyFatTables = loadBodyFatTables(shell::gProgramFolder / "Textfiles" / "table.txt");
+        try {
+            bodyFatTables = loadBodyFatTables(shell::gProgramFolder / "Textfiles" / "table.txt");
+        } catch (const basic::Error&) {
+            throw EditorRefusal{"Edit Profile", kBodyFatTablesMissing};
+        }
         return false;
     } catch (const EditorRefusal& refusal) {
         ui::msgBox(refusal.text, ui::Buttons::OK, ui::Icon::Exclamation, refusal.title);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "editor_fixture.h"
 #include "profileeditor/editor_texts.h"
 #include "shell/profile_unlocks.h"
@@ -141,7 +144,8 @@ struct RefusalCase {
     const char* setUp;  // SQL run on the new profile (? is its id), "" for none
     bool password;
     bool unlocked;
-    const char* title;  // "" when the editor opens
+    const char* title;                // "" when the editor opens
+    const char* tableFile = nullptr;  // table.txt of another program folder ("": none)
 };
 
 class RefusalTest : public EditorFixture, public ::testing::WithParamInterface<RefusalCase> {};
@@ -158,11 +162,24 @@ TEST_P(RefusalTest, OpensOrRefusesWithItsReason) {
     if (c.unlocked) {
         shell::markProfileUnlocked(id);
     }
+    if (c.tableFile != nullptr) {
+        shell::gProgramFolder = data.root() / "program";
+        std::filesystem::create_directories(shell::gProgramFolder / "Textfiles");
+        if (*c.tableFile != '\0') {
+            std::ofstream(shell::gProgramFolder / "Textfiles" / "table.txt") << c.tableFile;
+        }
+    }
     const std::string title = c.title;
     if (title == "Password Required") {
         host.expectMessage(
             "This profile is protected by a password.  Choose it again and type its password to "
             "edit it.");
+    } else if (title == "tables") {
+        host.expectMessage(kBodyFatTablesMissing);
+    } else if (title == "users") {
+        host.expectMessage(
+            "This profile cannot be edited: its name and password record could not be found.  "
+            "Choose another profile or create a new one.");
     } else if (title == "settings") {
         host.expectMessage(
             "This profile cannot be edited: its settings (weight, activity level and calorie "
@@ -178,8 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusalCase{"plain", "", false, false, ""},
                       RefusalCase{"password given", "", true, true, ""},
                       RefusalCase{"password not given", "", true, false, "Password Required"},
+                      RefusalCase{"no users row", "DELETE FROM Users WHERE UserID = ?", false,
+                                  false, "users"},
                       RefusalCase{"no settings row", "DELETE FROM UserProfile WHERE UserID = ?",
                                   false, false, "settings"},
+                      RefusalCase{"no body-fat table", "", false, false, "tables", ""},
+                      RefusalCase{"short body-fat table", "", false, false, "tables", "1,2,3\n"},
                       RefusalCase{"no measurements row",
                                   "DELETE FROM Measurements WHERE UserID = ?", false, false, ""}),
     [](const auto& info) { return caseName(info.param.name); });
