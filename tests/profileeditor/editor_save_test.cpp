@@ -56,13 +56,18 @@ TEST_F(EditorSaveTest, OneRowPerDayRewrittenOnTheSameDateAndAddedForANewOne) {
         << "target rows are rewritten, never added";
 }
 
-TEST_F(EditorSaveTest, ARowWithAnUnreadableDateNeverMatches) {
+TEST_F(EditorSaveTest, RowsMatchThePickedDayWhateverTheTimeAndAnUnreadableDateNever) {
     const auto id = storeProfile();
+    shell::gProfilesDb.execute(
+        "UPDATE UserProfile SET ProfDate = '2026-03-05 08:15:00' WHERE UserID = ?", {id});
     shell::gProfilesDb.execute("UPDATE Measurements SET MeasureDate = 'soon' WHERE UserID = ?",
                                {id});
     auto* editor = openEditor(id);
     ASSERT_NE(editor, nullptr);
     saveAndExit(*editor);
+    ASSERT_FALSE(editor->isLoaded());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM UserProfile WHERE UserID = ?", {id}), 1)
+        << "the row of the same day taken, its time of day aside";
     EXPECT_EQ(count("SELECT COUNT(*) FROM Measurements WHERE UserID = ?", {id}), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Measurements WHERE MeasureDate = 'soon'"), 1);
 }
