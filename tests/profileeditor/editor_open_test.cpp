@@ -5,6 +5,7 @@
 
 #include "editor_fixture.h"
 #include "profileeditor/editor_texts.h"
+#include "profiles/frm_calc_hr.h"
 #include "shell/profile_unlocks.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
@@ -250,6 +251,31 @@ TEST_F(EditorOpenTest, TheChooserShowsTheEditorModallyOrItsRefusalOnce) {
     shell::screens().show("frmEditProfile", ui::ShowMode::Modal);
     host.verify();
     EXPECT_EQ(shownName, "Ann");
+}
+
+}  // namespace
+}  // namespace tavora::profileeditor::testing
+
+namespace tavora::profileeditor::testing {
+namespace {
+
+TEST_F(EditorOpenTest, AutoCalculateWritesTheHeartRateIntoTheEditor) {
+    auto* editor = openEditor(storeProfile());
+    ASSERT_NE(editor, nullptr);
+    clickItem(*editor, frmEditProfile::ItemTargetHeartRate);
+    std::string shownAge;
+    std::string figure;
+    host.expectModal("frmCalcHR", [&](ui::Form& form) {
+        auto& calculator = dynamic_cast<profiles::frmCalcHR&>(form);
+        shownAge = calculator.txtAge.text();
+        figure = calculator.txtTargetHR.text();
+        host.click(calculator.cmdDone);
+    });
+    host.click(editor->cmdCalcHR);
+    host.verify();
+    EXPECT_EQ(shownAge, "40");
+    EXPECT_FALSE(figure.empty());
+    EXPECT_EQ(editor->txtTargetHR.text(), figure);
 }
 
 }  // namespace
