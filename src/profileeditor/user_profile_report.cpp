@@ -11,6 +11,7 @@
 #include "platform/draw/printer.h"
 #include "platform/ui/host.h"
 #include "profileeditor/stored_profile.h"
+#include "profiles/calorie_target.h"
 #include "shell/nutrient_table.h"
 #include "shell/page_frame.h"
 #include "shell/shared_state.h"
@@ -22,22 +23,14 @@ namespace {
 
 constexpr int kCaloricRows = 8;
 
-// The labels the report gives activity levels 13 to 17 (12 has none).
-std::string_view activityLabel(int level) {
-    switch (level) {
-        case 13:
-            return " Very Inactive";
-        case 14:
-            return " Slightly Active";
-        case 15:
-            return " Moderately Active";
-        case 16:
-            return " Highly Active";
-        case 17:
-            return " Extremely Active";
-        default:
-            return {};
+// An activity level's name as the profile screens give it, after a blank
+// ("" for a level outside 12 to 17).
+std::string activityLabel(int level) {
+    const int k = level - profiles::kLowestActivityLevel;
+    if (k < 0 || k >= static_cast<int>(profiles::kActivityLevels.size())) {
+        return {};
     }
+    return " " + std::string(profiles::kActivityLevels[static_cast<std::size_t>(k)].caption);
 }
 
 // Grams in one bar of a caloric nutrient: the calories a bar stands for

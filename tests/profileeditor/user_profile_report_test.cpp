@@ -10,6 +10,7 @@
 #include "platform/basic/format.h"
 #include "platform/draw/printer.h"
 #include "profileeditor/user_profile_report.h"
+#include "profiles/calorie_target.h"
 #include "shell/nutrient_table.h"
 #include "shell/shared_state.h"
 
@@ -96,7 +97,7 @@ TEST_F(UserProfileReportTest, PrintsTheNewestRowsAndTheTargetsInStoredOrder) {
     EXPECT_EQ(rightOf(runs, "Target BMI"), " 22 ") << "the newest Measurements row";
     EXPECT_EQ(rightOf(runs, "BMI:"), "24.46");
     EXPECT_EQ(rightOf(runs, "Abdomen:"), "36 inches");
-    EXPECT_TRUE(printed(runs, " Moderately Active"));
+    EXPECT_TRUE(printed(runs, " Moderately Active")) << "level 15 named as on the screens";
     EXPECT_EQ(shell::gScreenMode, "MP") << "no intake screen was borrowed";
 
     // Caloric rows: grams by the nutrient, not by the row's place.
@@ -166,6 +167,23 @@ TEST_F(UserProfileReportTest, APrinterErrorSetsThePrintErrorAndKillsTheDocument)
     EXPECT_EQ(shell::gPrintError, 2);
     EXPECT_EQ(sink.ended, 0);
     EXPECT_EQ(sink.killed, 1) << "the document is abandoned, not left pending";
+}
+
+TEST_F(UserProfileReportTest, EveryActivityLevelIsNamedAsOnTheScreens) {
+    StoredCase stored;
+    const auto id = storeProfile(stored);
+    makeCurrent(id);
+    for (const auto& level : profiles::kActivityLevels) {
+        shell::gProfilesDb.execute("UPDATE UserProfile SET ActivityLvl = ? WHERE UserID = ?",
+                                   {level.level, id});
+        EditProfile::subPrintUserProfile();
+        ASSERT_FALSE(host.printedDocuments().empty());
+        const auto runs = runsOf(host.printedDocuments().back().pages.at(0));
+        const std::string label = " " + std::string(level.caption);
+        EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [&](const TextRun& run) {
+            return run.text == label;
+        })) << level.level;
+    }
 }
 
 TEST_F(UserProfileReportTest, TheMainWindowReachesTheReportByItsRoutineName) {
