@@ -279,7 +279,7 @@ TEST_F(EditorSaveTest, ASavedSampleProfileBecomesCurrentAndACancelledOneNever) {
     EXPECT_FALSE(shell::gSampleProfile);
     EXPECT_EQ(shell::gUserName, "Sam Ple");
     EXPECT_EQ(mainForm.caption(), "Tavora - Sam Ple");
-    EXPECT_EQ(shell::gTargetCal.toDouble(), 1800) << "the whole current profile is read again";
+    EXPECT_EQ(shell::gTargetCal().toDouble(), 1800) << "the whole current profile is read again";
     EXPECT_EQ(shell::gWeightGoal, 170);
 }
 
