@@ -10,6 +10,7 @@
 #include "nutrients/screens.h"
 #include "platform/basic/error.h"
 #include "platform/qt/front_end.h"
+#include "profileeditor/screens.h"
 #include "profiles/screens.h"
 #include "shell/bas_main.h"
 #include "shell/screen_openers.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     nutrients::addScreens(shell::screens());
     profiles::addScreens(shell::screens());
     intake::addScreens(shell::screens());
+    profileeditor::addScreens(shell::screens());
     glycemic::addScreens(shell::screens());
     trackers::addScreens(shell::screens());
     webaccount::addScreens(shell::screens());
