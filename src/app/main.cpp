@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "fooddb/screens.h"
 #include "glycemic/screens.h"
 #include "mainwindow/screens.h"
 #include "platform/basic/error.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     mainwindow::addScreens(shell::screens());
     profiles::addScreens(shell::screens());
     glycemic::addScreens(shell::screens());
+    fooddb::addScreens(shell::screens());
 
     int exitCode = 0;
     try {

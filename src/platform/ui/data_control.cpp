@@ -41,7 +41,7 @@ void DataControl::refresh() {
     recordset_.reset();
     try {
         db::Database& db = database();
-        recordset_.emplace(db.openRecordset(recordSource_, recordsetType_));
+        recordset_.emplace(db.openRecordset(recordSource_, recordsetType_, params_));
     } catch (...) {
         tellBound();  // they show no rows rather than rows of a closed recordset
         throw;

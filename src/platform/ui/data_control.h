@@ -34,9 +34,18 @@ class DataControl : public Captioned<Control> {
     // Uses a database the program keeps open (not owned) instead of a file.
     void setDatabase(db::Database* database);
     const std::string& recordSource() const { return recordSource_; }
+    // Clears the parameters: a new source of text alone binds nothing.
     void setRecordSource(std::string source) {
+        params_ = {};
         assign(recordSource_, std::move(source), Property::Data);
     }
+    // A query with "?" placeholders and the values bound to them on refresh
+    // (text the user typed travels this way, never inside the query).
+    void setRecordSource(std::string source, db::Params params) {
+        params_ = std::move(params);
+        assign(recordSource_, std::move(source), Property::Data);
+    }
+    const db::Params& recordSourceParams() const { return params_; }
     db::RecordsetType recordsetType() const { return recordsetType_; }
     void setRecordsetType(db::RecordsetType type) { recordsetType_ = type; }
     db::OpenOptions& options() { return options_; }  // read-only, exclusive, connect
@@ -65,6 +74,7 @@ class DataControl : public Captioned<Control> {
     std::optional<db::Database> own_;
     db::Database* external_ = nullptr;
     std::string recordSource_;
+    db::Params params_;
     db::RecordsetType recordsetType_ = db::RecordsetType::Dynaset;
     db::OpenOptions options_;
     std::optional<db::Recordset> recordset_;
