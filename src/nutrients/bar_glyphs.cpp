@@ -25,17 +25,29 @@ const std::string* partialGlyph(const BarGlyphs& glyphs, double fraction) {
 
 void drawBarGlyphs(draw::Canvas& canvas, double bars, const BarGlyphs& glyphs,
                    const GlyphRunLayout& layout) {
+    drawBarGlyphs(canvas, bars, glyphs, layout, GlyphRunStyle{});
+}
+
+void drawBarGlyphs(draw::Canvas& canvas, double bars, const BarGlyphs& glyphs,
+                   const GlyphRunLayout& layout, const GlyphRunStyle& style) {
     const double whole = std::floor(bars);
     const double fraction = bars - whole;
     for (double i = 1; i <= whole; ++i) {
+        if (style.wrapBeforeGlyph && canvas.currentX() >= layout.wrapLimit) {
+            canvas.endLine();
+            canvas.setCurrentX(layout.leftStart);
+        }
         canvas.printText(glyphs.Code4);
         if (std::fmod(i, 5) == 0) {
             const double x = canvas.currentX();
             const double y = canvas.currentY();
-            canvas.pset(x - kDotOffset, y - kDotOffset);
+            if (style.dot)
+                style.dot(canvas);
+            else
+                canvas.pset(x - kDotOffset, y - kDotOffset);
             canvas.moveTo(x, y);
         }
-        if (canvas.currentX() > layout.wrapLimit) {
+        if (!style.wrapBeforeGlyph && canvas.currentX() > layout.wrapLimit) {
             canvas.endLine();
             canvas.setCurrentX(layout.leftStart);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/draw/canvas.h"
@@ -35,5 +36,16 @@ const std::string* partialGlyph(const BarGlyphs& glyphs, double fraction);
 // comparison pane) goes through here.
 void drawBarGlyphs(draw::Canvas& canvas, double bars, const BarGlyphs& glyphs,
                    const GlyphRunLayout& layout);
+
+// The Nutrition Facts label's way of drawing a run: the line breaks before a
+// full glyph once the pen has reached the wrap limit (instead of after one
+// that passed it), and its own dot after every fifth glyph, drawn with the
+// pen at the glyph's end (the pen is put back afterwards).
+struct GlyphRunStyle {
+    bool wrapBeforeGlyph = false;
+    std::function<void(draw::Canvas&)> dot;
+};
+void drawBarGlyphs(draw::Canvas& canvas, double bars, const BarGlyphs& glyphs,
+                   const GlyphRunLayout& layout, const GlyphRunStyle& style);
 
 }  // namespace tavora::nutrients
