@@ -22,11 +22,11 @@ void frameDialog(ui::Form& form, std::string caption, double clientWidth, double
     form.setBorderStyle(ui::FormBorder::FixedDialog);
     form.setControlBox(false);
     form.setCaption(std::move(caption));
+    form.setBackColor(kDialogColor);
     form.move(0, 0, clientWidth + kBorders, clientHeight + kBordersAndTitle);
 }
 
 void paintDialog(ui::Form& form, ui::PictureBox& buttonBar) {
-    form.setBackColor(kDialogColor);
     buttonBar.setBackColor(kButtonBarColor);
     buttonBar.move(form.scaleWidth() - kButtonBarWidth, 0, kButtonBarWidth, form.scaleHeight());
 }

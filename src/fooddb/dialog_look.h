@@ -23,11 +23,11 @@ inline constexpr double kButtonBarWidth = 1545;
 // A grey button showing the picture of the program's Graphics folder.
 void makePictureButton(ui::CommandButton& button, const char* pictureFile, std::string toolTip);
 
-// A fixed dialog without a control box (closed only by its buttons) whose
-// client area is clientWidth by clientHeight twips.
+// A fixed blue dialog without a control box (closed only by its buttons)
+// whose client area is clientWidth by clientHeight twips.
 void frameDialog(ui::Form& form, std::string caption, double clientWidth, double clientHeight);
 
-// The window colour and the button bar along the right edge.
+// The button bar along the right edge.
 void paintDialog(ui::Form& form, ui::PictureBox& buttonBar);
 
 }  // namespace tavora::fooddb
