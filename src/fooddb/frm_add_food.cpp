@@ -202,6 +202,7 @@ void frmAdd_Food::layOutPageOne() {
         auto& caption = i == 0 ? lblFoodCode : lblField.add(static_cast<int>(i));
         caption.setContainer(&page);
         caption.setTransparent(true);
+        caption.setWordWrap(false);
         caption.setCaption(field.caption);
         caption.move(field.captionLeft, field.top, field.left - field.captionLeft - 30, 288);
         if (i > 0)
