@@ -158,8 +158,9 @@ frmAdd_Food::frmAdd_Food() : Form("frmAdd_Food", ui::FormKind::Dialog) {
         title.setContainer(&panel);
         title.setTransparent(true);
         title.setFont(ui::Font{i == 0 ? "MS Sans Serif" : "Arial", 13.5, true});
+        title.setWordWrap(false);
         title.setCaption(titles[i]);
-        title.move(120, 0, 4500, 360);
+        title.move(60, 0, 4750, 360);
     }
     layOutPageOne();
     layOutNutrientPages();
