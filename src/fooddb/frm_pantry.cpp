@@ -106,7 +106,6 @@ frmPantry::frmPantry() : Form("frmPantry", ui::FormKind::MdiChild) {
 
     onLoad = [this] { Form_Load(); };
     onResize = [this] { subArrangeControls(); };
-    onUnload = [](bool&) { setMenuItemEnabled("mnuPrintFairCompareBars", true); };
     cmdFoodOption.handle(&ui::CommandButton::onClick,
                          [this](int index) { cmdFoodOption_Click(index); });
     cmdAddNewFood.onClick = [] { shell::screens().show("frmAdd_Food"); };

@@ -120,7 +120,7 @@ std::int32_t Save_Food(UserFoodEntry& entry) {
         }
         const auto weight = optionalNumber(entry.Weight_gm, "grams/mL");
         const auto servings = optionalNumber(entry.Serving_Container, "Servings/Container");
-        attachRecipes();
+        RecipesAttached recipes;
         auto transaction = userDb.transaction();
         if (edit && entry.Serving_Sz == kRecipeHelping && !gLoadedFoodName.empty()) {
             userDb.execute("UPDATE " + std::string(kRecipesSchema) +
@@ -179,7 +179,7 @@ UserFoodEntry readUserFood(std::int32_t foodCode) {
 
 bool Delete_Food2(std::int32_t foodCode) {
     try {
-        attachRecipes();
+        RecipesAttached recipes;
         auto transaction = shell::gProfilesDb.transaction();
         deleteFoodRows(foodCode);
         transaction.commit();
@@ -197,7 +197,7 @@ std::int32_t Add_Recipe_to_NewFoods(std::int32_t recipeID, std::int32_t gramsPer
     try {
         auto& userDb = shell::gProfilesDb;
         const std::int32_t code = f_NextFoodCode(userDb);
-        attachRecipes();
+        RecipesAttached recipes;
         auto recipe = userDb.openRecordset(
             "SELECT * FROM " + std::string(kRecipesSchema) + ".Recipe WHERE RecipeID = ?",
             db::RecordsetType::Snapshot, {recipeID});

@@ -15,7 +15,7 @@ constexpr std::int32_t kLastCode = 1000000;
 constexpr int kNoFoodCodes = 9011;
 }  // namespace
 
-void attachRecipes() {
+RecipesAttached::RecipesAttached() {
     auto& userDb = shell::gProfilesDb;
     const auto attached =
         userDb.scalar("SELECT count(*) FROM pragma_database_list WHERE name = ?", {kRecipesSchema});
@@ -27,6 +27,17 @@ void attachRecipes() {
                            "Could not find file '" + shell::gRecipesDbPath.string() + "'");
     userDb.execute("ATTACH DATABASE ? AS " + std::string(kRecipesSchema),
                    {shell::gRecipesDbPath.string()});
+    attachedHere_ = true;
+}
+
+RecipesAttached::~RecipesAttached() {
+    if (!attachedHere_)
+        return;
+    try {
+        shell::gProfilesDb.execute("DETACH DATABASE " + std::string(kRecipesSchema));
+    } catch (const std::exception&) {
+        // Left attached: the next operation finds it attached and uses it.
+    }
 }
 
 const NutrientBox* boxOfNutrient(std::int32_t nutrCode) {

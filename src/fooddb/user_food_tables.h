@@ -15,9 +15,20 @@ namespace tavora::fooddb {
 // The schema name under which Recipes.db is attached to the user database.
 inline constexpr const char* kRecipesSchema = "recipes";
 
-// Attaches gRecipesDbPath to gProfilesDb as schema "recipes" unless it is
-// attached already; error 3024 when the file is missing.
-void attachRecipes();
+// Attaches gRecipesDbPath to gProfilesDb as schema "recipes" for the life of
+// the scope (unless it is attached already), so that the user database and
+// the recipe database share a transaction; error 3024 when the file is
+// missing.  No transaction may be open when it begins or ends.
+class RecipesAttached {
+  public:
+    RecipesAttached();
+    ~RecipesAttached();
+    RecipesAttached(const RecipesAttached&) = delete;
+    RecipesAttached& operator=(const RecipesAttached&) = delete;
+
+  private:
+    bool attachedHere_ = false;
+};
 
 // One entry box pair of the add-food wizard: an amount box and a percent of
 // the daily value box, on page two (txtGmVal/txtDVal) or three

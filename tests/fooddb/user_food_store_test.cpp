@@ -307,6 +307,10 @@ TEST_F(UserFoodStoreTest, RemovingAFoodClearsEveryReferenceButPastIntake) {
                     {kOatCookie}),
               0);
     EXPECT_EQ(userRows("UserRecorder", kOatCookie), 2) << "past days keep their entries";
+    EXPECT_EQ(count(shell::gProfilesDb,
+                    "SELECT count(*) FROM pragma_database_list WHERE name = 'recipes'"),
+              0)
+        << "the recipe database is attached only while the removal runs";
     EXPECT_GT(userRows("NewFoodDes", kProteinShake), 0);
 
     const auto before = snapshot();
