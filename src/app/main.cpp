@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "fooddb/screens.h"
 #include "glycemic/screens.h"
 #include "intake/screens.h"
 #include "mainwindow/screens.h"
@@ -46,9 +47,10 @@ int main(int argc, char** argv) {
     nutrients::addScreens(shell::screens());
     profiles::addScreens(shell::screens());
     intake::addScreens(shell::screens());
+    fooddb::addScreens(shell::screens());
     profileeditor::addScreens(shell::screens());
-    glycemic::addScreens(shell::screens());
     trackers::addScreens(shell::screens());
+    glycemic::addScreens(shell::screens());
     webaccount::addScreens(shell::screens());
 
     int exitCode = 0;

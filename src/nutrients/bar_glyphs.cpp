@@ -13,11 +13,15 @@ bool multipleOf(long long number, int every) {
     return every > 0 && number % every == 0;
 }
 
+void newLine(draw::Canvas& canvas, const GlyphRunLayout& layout) {
+    canvas.endLine();
+    canvas.setCurrentX(layout.leftStart);
+}
+
 void wrapIfDue(draw::Canvas& canvas, long long number, const GlyphRunLayout& layout) {
-    if (canvas.currentX() > layout.wrapLimit || multipleOf(number, layout.wrapEvery)) {
-        canvas.endLine();
-        canvas.setCurrentX(layout.leftStart);
-    }
+    if ((!layout.wrapBeforeGlyph && canvas.currentX() > layout.wrapLimit) ||
+        multipleOf(number, layout.wrapEvery))
+        newLine(canvas, layout);
 }
 
 void printGlyph(draw::Canvas& canvas, const std::string& glyph, const GlyphRunLayout& layout) {
@@ -49,11 +53,16 @@ double partialBarValue(double fraction) {
 void drawGlyphRun(draw::Canvas& canvas, const std::string& glyph, long long first, long long last,
                   const GlyphRunLayout& layout) {
     for (long long i = first; i <= last; ++i) {
+        if (layout.wrapBeforeGlyph && canvas.currentX() >= layout.wrapLimit)
+            newLine(canvas, layout);
         printGlyph(canvas, glyph, layout);
         if (multipleOf(i, layout.dotEvery)) {
             const double x = canvas.currentX();
             const double y = canvas.currentY();
-            canvas.pset(x - kDotOffset, y - kDotOffset);
+            if (layout.dot)
+                layout.dot(canvas);
+            else
+                canvas.pset(x - kDotOffset, y - kDotOffset);
             canvas.moveTo(x, y);
         }
         if (multipleOf(i, layout.blankEvery))
@@ -67,10 +76,8 @@ double drawBarGlyphs(draw::Canvas& canvas, long long whole, double fraction,
     drawGlyphRun(canvas, glyphs.Code4, 1, whole, layout);
     if (const std::string* glyph = partialGlyph(glyphs, fraction))
         printGlyph(canvas, *glyph, layout);
-    if (layout.wrapAfterPartial && canvas.currentX() > layout.wrapLimit) {
-        canvas.endLine();
-        canvas.setCurrentX(layout.leftStart);
-    }
+    if (layout.wrapAfterPartial && canvas.currentX() > layout.wrapLimit)
+        newLine(canvas, layout);
     return partialBarValue(fraction);
 }
 

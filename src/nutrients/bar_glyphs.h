@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/draw/canvas.h"
@@ -21,7 +22,10 @@ struct BarGlyphs {
 // then the line ends and continues at leftStart when the pen has passed
 // wrapLimit or the glyph's number is a multiple of wrapEvery.  The register
 // strip dots every fifth glyph; the intake recorder puts a blank after every
-// tenth and tests the wrap after the partial glyph too.
+// tenth and tests the wrap after the partial glyph too.  The Nutrition Facts
+// label breaks the line before a glyph once the pen has reached the wrap
+// limit (wrapBeforeGlyph) and draws its own dot, with the pen at the glyph's
+// end (the pen is put back afterwards).
 struct GlyphRunLayout {
     double leftStart = 600;
     double wrapLimit = 8000;
@@ -30,6 +34,8 @@ struct GlyphRunLayout {
     int wrapEvery = 0;
     double glyphGap = 0;
     bool wrapAfterPartial = false;
+    bool wrapBeforeGlyph = false;
+    std::function<void(draw::Canvas&)> dot;
 };
 
 // The glyph of the part of a bar left after the whole bars, by the fraction

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Draws the splash picture, the side-bar pictures of the main window, the
-tile icons of the navigators, the picture buttons of the intake screen and of
-the web-account windows, the OK and Cancel pictures of picture buttons and the
-silhouettes of the profile screens' measurements page.
+tile icons of the navigators, the picture buttons of the intake screen, the
+trackers and the web-account windows, the pictures of picture buttons (OK,
+Cancel, Next, Back, Save, Print, Help), the add-food wizard's nutrition panel
+and the silhouettes of the profile screens' measurements page.
 
 Writes plain PNG (and, for the silhouettes, BMP) files with the standard
 library only; the same run always
@@ -24,6 +25,13 @@ GREY = (120, 120, 120)
 
 # 5 x 7 capital letters for the splash texts.
 GLYPHS = {
+    "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
+    "F": ["11111", "10000", "10000", "11110", "10000", "10000", "10000"],
+    "H": ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    "X": ["10001", "10001", "01010", "00100", "01010", "10001", "10001"],
+    "?": ["01110", "10001", "00001", "00110", "00100", "00000", "00100"],
     "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
     "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
     "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
@@ -263,6 +271,67 @@ def cancel_picture():
     picture.line(4, 7, 20, 23, RED, 4)
     picture.line(20, 7, 4, 23, RED, 4)
     picture.text(28, 12, "CANCEL", 1, INK)
+    return picture
+
+
+def arrow_picture(word, pointing_right):
+    # A blue arrow and its word: the wizards' Next and Back.
+    picture = Picture(80, 32, BUTTON_FACE)
+    tip, tail = (22, 4) if pointing_right else (4, 22)
+    picture.line(tail, 16, tip, 16, ACCENT, 4)
+    picture.line(tip, 16, (tip + tail) // 2, 8, ACCENT, 4)
+    picture.line(tip, 16, (tip + tail) // 2, 24, ACCENT, 4)
+    picture.text(30, 12, word, 1, INK)
+    return picture
+
+
+def save_picture():
+    # A floppy disk and the word SAVE.
+    picture = Picture(80, 32, BUTTON_FACE)
+    picture.box(4, 5, 24, 27, INK)
+    picture.box(8, 6, 20, 13, WHITE)
+    picture.box(9, 19, 19, 26, GREY)
+    picture.text(32, 12, "SAVE", 1, INK)
+    return picture
+
+
+def print_picture():
+    # A printer with its sheet and the word PRINT.
+    picture = Picture(80, 32, BUTTON_FACE)
+    picture.box(9, 4, 21, 12, WHITE)
+    picture.box(4, 12, 26, 22, INK)
+    picture.box(9, 19, 21, 28, WHITE)
+    picture.line(11, 23, 19, 23, GREY)
+    picture.text(32, 12, "PRINT", 1, INK)
+    return picture
+
+
+def help_picture():
+    # A question mark on a blue disc and the word HELP.
+    picture = Picture(80, 32, BUTTON_FACE)
+    picture.disc(14, 16, 11, ACCENT)
+    picture.text(10, 9, "?", 2, WHITE)
+    picture.text(32, 12, "HELP", 1, INK)
+    return picture
+
+
+def food_label_picture():
+    # A package's nutrition panel: the heading, a few rules and rows of figures.
+    picture = Picture(173, 133, (132, 165, 230))
+    picture.box(40, 6, 132, 126, WHITE)
+    picture.box(40, 6, 132, 7, INK)
+    picture.box(40, 125, 132, 126, INK)
+    picture.box(40, 6, 41, 126, INK)
+    picture.box(131, 6, 132, 126, INK)
+    picture.text(46, 11, "FOOD", 2, INK)
+    picture.box(44, 30, 128, 33, INK)
+    for row in range(9):
+        y = 40 + row * 9
+        picture.box(46, y, 46 + 30 + (row * 7) % 25, y + 2, GREY)
+        picture.box(112, y, 124, y + 2, RED if row % 3 == 0 else GREY)
+        picture.box(44, y + 5, 128, y + 5, INK)
+    for bar in range(6):
+        picture.box(46 + bar * 13, 118, 55 + bar * 13, 121, (GREEN, ORANGE, ACCENT)[bar % 3])
     return picture
 
 
@@ -545,7 +614,10 @@ def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     pictures = [("Splash.png", splash()), ("OK.png", ok_picture()),
-                ("Cancel.png", cancel_picture())]
+                ("Cancel.png", cancel_picture()), ("Next.png", arrow_picture("NEXT", True)),
+                ("Back.png", arrow_picture("BACK", False)), ("SaveExit.png", save_picture()),
+                ("Print.png", print_picture()), ("Help.png", help_picture()),
+                ("AddFoodLeft.png", food_label_picture())]
     for name, draw in SIDE_BAR + NAVIGATOR + WEB_BUTTONS:
         icon = Picture(32, 32, WHITE)
         draw(icon)
