@@ -16,7 +16,7 @@ namespace {
 constexpr double kWeightX = 100;
 constexpr double kNameX = 600;
 constexpr int kServingColumn = 100;
-constexpr GlyphRunLayout kStrip{600, 8000};
+const GlyphRunLayout kStrip{600, 8000};
 constexpr draw::Color kBlue = draw::rgb(0, 0, 255);
 constexpr draw::Color kNoteGrey = draw::rgb(96, 96, 96);
 
