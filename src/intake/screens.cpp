@@ -1,5 +1,6 @@
 #include "intake/screens.h"
 
+#include "intake/dialog_screens.h"
 #include "intake/frm_food.h"
 #include "intake/rec_view.h"
 #include "mainwindow/delete_commands.h"
@@ -38,6 +39,7 @@ void redrawBarLevel(frmFood& screen) {
 
 void addScreens(shell::ScreenOpeners& openers) {
     openers.add("frmFood", []() -> ui::Form& { return ui::forms().get<frmFood>(); });
+    addDialogScreens(openers);
 
     auto& routines = mainwindow::mainRoutines();
     routines.add(mainwindow::deleteRoutines::kIntake,

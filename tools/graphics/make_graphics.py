@@ -28,17 +28,22 @@ GLYPHS = {
     "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
     "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
     "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
     "G": ["01111", "10000", "10000", "10011", "10001", "10001", "01111"],
+    "H": ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
     "I": ["01110", "00100", "00100", "00100", "00100", "00100", "01110"],
     "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
     "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
     "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
     "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
     "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
     "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
     "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
     "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
     "V": ["10001", "10001", "10001", "10001", "10001", "01010", "00100"],
+    "X": ["10001", "10001", "01010", "00100", "01010", "10001", "10001"],
     ".": ["00000", "00000", "00000", "00000", "00000", "01100", "01100"],
     " ": ["00000"] * 7,
 }
@@ -483,6 +488,62 @@ WEB_BUTTONS = [
 ]
 
 
+# --- picture buttons of the intake tracker's small dialogs: a sign and a word,
+# 96 by 32 on the grey of the buttons.
+
+def sign_save(p):
+    p.box(4, 6, 23, 25, INK)
+    p.box(8, 6, 19, 13, WHITE)
+    p.box(8, 18, 19, 25, (200, 200, 200))
+
+
+def sign_exit(p):
+    p.line(4, 7, 20, 23, RED, 4)
+    p.line(20, 7, 4, 23, RED, 4)
+
+
+def sign_add(p):
+    p.box(10, 5, 14, 25, GREEN)
+    p.box(2, 13, 22, 17, GREEN)
+
+
+def sign_delete(p):
+    p.box(5, 9, 19, 26, GREY)
+    p.box(3, 6, 21, 7, INK)
+    p.box(9, 3, 15, 5, INK)
+
+
+def sign_print(p):
+    p.box(7, 4, 19, 12, WHITE)
+    p.box(3, 12, 23, 22, INK)
+    p.box(7, 19, 19, 28, WHITE)
+
+
+def sign_help(p):
+    p.ring(12, 15, 10, 2, ACCENT)
+    p.box(11, 19, 13, 21, ACCENT)
+    p.line(9, 11, 12, 8, ACCENT, 2)
+    p.line(12, 8, 15, 11, ACCENT, 2)
+    p.line(15, 11, 12, 15, ACCENT, 2)
+
+
+DIALOG_BUTTONS = [
+    ("DlgSave.png", sign_save, "SAVE"),
+    ("DlgExit.png", sign_exit, "EXIT"),
+    ("DlgAdd.png", sign_add, "ADD"),
+    ("DlgDelete.png", sign_delete, "DELETE"),
+    ("DlgPrint.png", sign_print, "PRINT"),
+    ("DlgHelp.png", sign_help, "HELP"),
+]
+
+
+def dialog_button(sign, word):
+    picture = Picture(96, 32, BUTTON_FACE)
+    sign(picture)
+    picture.text(30, 9, word, 2 if len(word) <= 5 else 1, INK)
+    return picture
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_graphics.py <output folder>")
@@ -498,6 +559,8 @@ def main():
         icon = Picture(18, 18, BUTTON_FACE)
         draw(icon)
         pictures.append((name, icon))
+    for name, sign, word in DIALOG_BUTTONS:
+        pictures.append((name, dialog_button(sign, word)))
     for name, picture in pictures:
         with open(os.path.join(folder, name), "wb") as out:
             out.write(picture.png())
