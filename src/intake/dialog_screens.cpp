@@ -1,6 +1,7 @@
 #include "intake/dialog_screens.h"
 
 #include "intake/frm_shopping_list.h"
+#include "intake/frm_user_gi_rate.h"
 #include "intake/frm_water_coffee.h"
 #include "mainwindow/main_routines.h"
 #include "mainwindow/print_commands.h"
@@ -21,6 +22,7 @@ void addScreen(shell::ScreenOpeners& openers, const char* name) {
 void addDialogScreens(shell::ScreenOpeners& openers) {
     addScreen<frmWaterCoffee>(openers, "frmWaterCoffee");
     addScreen<frmShoppingList>(openers, "frmShoppingList");
+    addScreen<frmUserGIRate>(openers, "frmUserGIRate");
     // Printing from the menu loads the list hidden when it is not loaded.
     mainwindow::mainRoutines().add(mainwindow::printRoutines::kPrintShoppingList,
                                    [] { ui::forms().get<frmShoppingList>().printList(); });

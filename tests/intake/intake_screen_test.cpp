@@ -314,9 +314,9 @@ TEST_F(IntakeTest, AFailedRatingStoreKeepsTheOldRating) {
         EXPECT_TRUE(fault.fired());
     }
     EXPECT_EQ(readUserRate(ann, food::kApple), std::optional<std::string>("Low"));
-    // No rating dialog yet: it says so and stores nothing.
-    host.expectMessage("This screen is not available in this version of Tavora yet.");
+    // The rating dialog opens; nothing is stored before its Save.
     host.choose(rate, "PR/GI Rating");
+    EXPECT_TRUE(ui::forms().isLoaded("frmUserGIRate"));
     EXPECT_EQ(readUserRate(ann, food::kApple), std::optional<std::string>("Low"));
     EXPECT_EQ(rate.backColor(), draw::rgb(255, 255, 255));
 }
