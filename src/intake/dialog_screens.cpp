@@ -1,5 +1,6 @@
 #include "intake/dialog_screens.h"
 
+#include "intake/frm_mp_report_print.h"
 #include "intake/frm_shopping_list.h"
 #include "intake/frm_user_gi_rate.h"
 #include "intake/frm_water_coffee.h"
@@ -23,6 +24,7 @@ void addDialogScreens(shell::ScreenOpeners& openers) {
     addScreen<frmWaterCoffee>(openers, "frmWaterCoffee");
     addScreen<frmShoppingList>(openers, "frmShoppingList");
     addScreen<frmUserGIRate>(openers, "frmUserGIRate");
+    addScreen<frmMPReportPrint>(openers, "frmMPReportPrint");
     // Printing from the menu loads the list hidden when it is not loaded.
     mainwindow::mainRoutines().add(mainwindow::printRoutines::kPrintShoppingList,
                                    [] { ui::forms().get<frmShoppingList>().printList(); });

@@ -13,11 +13,15 @@ bool multipleOf(long long number, int every) {
     return every > 0 && number % every == 0;
 }
 
+void wrapLine(draw::Canvas& canvas, const GlyphRunLayout& layout) {
+    canvas.endLine();
+    canvas.setCurrentX(layout.leftStart);
+    canvas.setCurrentY(canvas.currentY() + layout.wrapDrop);
+}
+
 void wrapIfDue(draw::Canvas& canvas, long long number, const GlyphRunLayout& layout) {
-    if (canvas.currentX() > layout.wrapLimit || multipleOf(number, layout.wrapEvery)) {
-        canvas.endLine();
-        canvas.setCurrentX(layout.leftStart);
-    }
+    if (canvas.currentX() > layout.wrapLimit || multipleOf(number, layout.wrapEvery))
+        wrapLine(canvas, layout);
 }
 
 void printGlyph(draw::Canvas& canvas, const std::string& glyph, const GlyphRunLayout& layout) {
@@ -67,10 +71,8 @@ double drawBarGlyphs(draw::Canvas& canvas, long long whole, double fraction,
     drawGlyphRun(canvas, glyphs.Code4, 1, whole, layout);
     if (const std::string* glyph = partialGlyph(glyphs, fraction))
         printGlyph(canvas, *glyph, layout);
-    if (layout.wrapAfterPartial && canvas.currentX() > layout.wrapLimit) {
-        canvas.endLine();
-        canvas.setCurrentX(layout.leftStart);
-    }
+    if (layout.wrapAfterPartial && canvas.currentX() > layout.wrapLimit)
+        wrapLine(canvas, layout);
     return partialBarValue(fraction);
 }
 

@@ -21,7 +21,8 @@ struct BarGlyphs {
 // then the line ends and continues at leftStart when the pen has passed
 // wrapLimit or the glyph's number is a multiple of wrapEvery.  The register
 // strip dots every fifth glyph; the intake recorder puts a blank after every
-// tenth and tests the wrap after the partial glyph too.
+// tenth and tests the wrap after the partial glyph too; the printed meal
+// plan bars drop wrapDrop further after each wrapped line.
 struct GlyphRunLayout {
     double leftStart = 600;
     double wrapLimit = 8000;
@@ -30,6 +31,7 @@ struct GlyphRunLayout {
     int wrapEvery = 0;
     double glyphGap = 0;
     bool wrapAfterPartial = false;
+    double wrapDrop = 0;
 };
 
 // The glyph of the part of a bar left after the whole bars, by the fraction
