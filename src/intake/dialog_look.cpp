@@ -2,6 +2,7 @@
 
 #include "platform/ui/buttons.h"
 #include "platform/ui/form.h"
+#include "platform/ui/label.h"
 #include "platform/ui/picture_box.h"
 #include "shell/shared_state.h"
 
@@ -22,6 +23,10 @@ void frameIntakeDialog(ui::Form& form, const std::string& caption, double width,
     form.setMaxButton(false);
     form.setBackColor(kDialogBlue);
     form.move(0, 0, width, height);
+    // The labels stand on the dialog's own colour.
+    for (ui::Control* control : form.controls())
+        if (auto* label = dynamic_cast<ui::Label*>(control))
+            label->setBackColor(kDialogBlue);
     buttonPanel.setBackColor(kPanelCream);
     buttonPanel.setForeColor(kPanelCream);
     buttonPanel.setBordered(false);

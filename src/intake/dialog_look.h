@@ -11,8 +11,9 @@ class PictureBox;
 namespace tavora::intake {
 
 // The look of the intake tracker's small dialogs: no control box, the blue
-// back colour, the cream button panel along the right edge, the window's size
-// in twips; the panel from panelLeft to the client area's right edge.
+// back colour (its labels too: call it after they are made), the cream
+// button panel along the right edge, the window's size in twips; the panel
+// from panelLeft to the client area's right edge.
 void frameIntakeDialog(ui::Form& form, const std::string& caption, double width, double height,
                        ui::PictureBox& buttonPanel, double panelLeft);
 

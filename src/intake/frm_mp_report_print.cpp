@@ -15,7 +15,9 @@ constexpr ui::Font kSansSerif{"MS Sans Serif", 8.25, false};
 }  // namespace
 
 frmMPReportPrint::frmMPReportPrint() : Form("frmMPReportPrint", ui::FormKind::Dialog) {
-    frameIntakeDialog(*this, "Print Meal Plan Report", 4965, 2205, Picture1, 3420);
+    // The controls' places need a client area 2205 high: the window adds its
+    // caption bar.
+    frameIntakeDialog(*this, "Print Meal Plan Report", 4965, 2205 + 405, Picture1, 3420);
     SSPanel2.setCaption("");
     SSPanel2.move(150, 105, 3180, 1305);
     struct Choice {
@@ -48,8 +50,9 @@ frmMPReportPrint::frmMPReportPrint() : Form("frmMPReportPrint", ui::FormKind::Di
     sspPanel.setFont(kSansSerif);
     sspPanel.setAlignment(ui::Alignment::Left);
     sspPanel.setToolTipText("Displays the progress of your printed report.");
-    sspPanel.move(150, 1545, 3180, 585);
-    Gauge1.move(105, 255, 2970, 270);
+    // The panel's caption stands in its middle: the gauge goes below it.
+    sspPanel.move(150, 1545, 3180, 645);
+    Gauge1.move(105, 435, 2970, 180);
 
     makePanelButton(Command1.add(0), "DlgPrint.png", "Click here to print the selected report.",
                     120, 120);

@@ -24,21 +24,22 @@ frmUserGIRate::frmUserGIRate() : Form("frmUserGIRate", ui::FormKind::Dialog) {
         "other personal food rating system as are now being used in several popular diet "
         "programs, type in a numeric rating in the box below. Use numbers only!");
     Label1.setWordWrap(true);
-    Label1.move(120, 60, 4560, 795);
+    Label1.setFontSize(7);
+    Label1.move(120, 45, 4560, 675);
     Label2.setCaption("Glycemic or Personal Food Rating:");
     Label2.setFontBold(true);
-    Label2.move(120, 990, 3000, 255);
+    Label2.move(120, 825, 3000, 255);
     txtUserGIRating.setToolTipText("Enter the glycemic rating here.");
-    txtUserGIRating.move(3180, 945, 1095, 315);
+    txtUserGIRating.move(3180, 780, 1095, 315);
     keepNumbersOnly(txtUserGIRating, "1");
 
-    makePanelButton(cmdSave, "DlgSave.png", "Click here to save this glycemic rating.", 120, 60,
-                    1260, 360);
+    makePanelButton(cmdSave, "DlgSave.png", "Click here to save this glycemic rating.", 120, 45,
+                    1260, 330);
     cmdMoreInfo.setCaption("More Info...");
-    cmdMoreInfo.move(120, 510, 1260, 360);
+    cmdMoreInfo.move(120, 405, 1260, 330);
     makePanelButton(cmdAbort, "DlgExit.png",
                     "Click here to return to the previous screen without saving this rating.", 120,
-                    960, 1260, 360);
+                    765, 1260, 330);
 
     onLoad = [this] { Form_Load(); };
     cmdSave.onClick = [this] { cmdSave_Click(); };
