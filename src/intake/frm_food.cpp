@@ -89,6 +89,7 @@ frmFood::frmFood() : Form("frmFood", ui::FormKind::MdiChild) {
          std::initializer_list<ui::Control*>{&cmdWater, &txtWater, &cmdCoffee, &txtCoffee})
         opener->onClick = [this] { showOtherScreen("frmWaterCoffee", ui::ShowMode::Modeless); };
     cmdGI.onClick = [this] { showOtherScreen("frmGlycemicWorksheet", ui::ShowMode::Modal); };
+    cmdSave.onClick = [this] { cmdSave_Click(); };
 }
 
 void frmFood::buildFoodStrip() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "intake/intake_rows.h"
 
 #include "nutrients/food_panel.h"
 #include "platform/ui/buttons.h"
@@ -35,6 +38,10 @@ class frmFood : public ui::Form {
 
     // Handlers
     void Form_Load();
+    // Record Now: the picked food into the day (mode "FR", as read now) or
+    // into the open plan.  Only the food the last completed pick left in
+    // the boxes is recorded.
+    void cmdSave_Click();
     void comboChooseRate_Click();
     void grid_MouseDown(const ui::MouseEventArgs& event);
     void grid_ButtonClick(ui::Grid& grid, int column);
@@ -82,6 +89,13 @@ class frmFood : public ui::Form {
     ui::Grid& grdMealPlan = add<ui::Grid>("grdMealPlan");
 
   private:
+    // The boxes hold what a completed pick left: the chosen entry is the
+    // picked food and the code box holds its code.
+    bool pickCompleted() const;
+    // The portion to record; nullopt after "Please enter a portion amount"
+    // (an unreadable portion, or when `required` an empty or 0 one).
+    std::optional<double> portionToRecord(bool required);
+    RecordedFood foodInBoxes(double servings);
     void buildFoodStrip();
     void buildGramStrip();
     void buildRecorderPanel();
@@ -96,6 +110,9 @@ class frmFood : public ui::Form {
     bool intakeMode_ = true;
     bool loading_ = false;
 };
+
+// Brings the web account's transfer window to the front when it is loaded.
+void raiseProgressWindow();
 
 // The loaded intake screen; nullptr when it is not loaded.
 frmFood* loadedIntakeScreen();

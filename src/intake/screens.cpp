@@ -1,6 +1,7 @@
 #include "intake/screens.h"
 
 #include "intake/frm_food.h"
+#include "intake/meal_plan_totals.h"
 #include "intake/rec_view.h"
 #include "mainwindow/delete_commands.h"
 #include "mainwindow/main_menu_commands.h"
@@ -50,6 +51,8 @@ void addScreens(shell::ScreenOpeners& openers) {
                  [] { nutrients::StandardLib::SubGetTodays2(); });
     routines.add(mainwindow::planRoutines::kCalcBars,
                  [] { nutrients::StandardLib::subCalcBars2(); });
+    routines.add(mainwindow::planRoutines::kGetMealPlan, [] { MealPlan::subGetMealPlan(); });
+    routines.add(mainwindow::planRoutines::kCalcMealPlanBars, [] { MealPlan::subCalcMPBars(); });
 
     for (const char* mode : {"FR", "MP"})
         mainwindow::setBarLevelRedraw(mode, onIntakeScreen(redrawBarLevel));
