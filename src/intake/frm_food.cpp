@@ -1,6 +1,7 @@
 #include "intake/frm_food.h"
 
 #include "intake/calorie_balance.h"
+#include "intake/dialog_look.h"
 #include "intake/grid_columns.h"
 #include "intake/intake_tables.h"
 #include "intake/rec_view.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr draw::Color kScreenGrey = draw::rgb(192, 192, 192);
 constexpr draw::Color kWhite = draw::rgb(255, 255, 255);
-constexpr draw::Color kButtonPanel = draw::rgb(242, 237, 218);
 constexpr const char* kLoadPlace = "frmFood Load Event";
 
 constexpr const char* kMealNames[] = {
@@ -39,10 +39,6 @@ constexpr const char* kScreenOfInput[][2] = {
 // One step of the load: a failure is reported and the next step runs.
 void step(const std::function<void()>& body) {
     shell::runTrappedStep(body, kLoadPlace, "frmFood");
-}
-
-std::string graphic(const char* file) {
-    return (shell::gProgramFolder / "Graphics" / file).string();
 }
 
 void place(ui::Control& control, double left, double top, double width, double height) {
@@ -125,7 +121,7 @@ void frmFood::buildFoodStrip() {
     };
     for (const auto& entry : pictureButtons) {
         entry.button.setCaption("");
-        entry.button.setPicture(graphic(entry.picture));
+        entry.button.setPicture(intakeGraphic(entry.picture));
         entry.button.setToolTipText(entry.toolTip);
         place(entry.button, entry.left, entry.top, entry.width, entry.height);
     }

@@ -1,6 +1,7 @@
 #include "intake/screens.h"
 
 #include "intake/frm_food.h"
+#include "intake/frm_manual_drop.h"
 #include "intake/meal_plan_totals.h"
 #include "intake/rec_view.h"
 #include "mainwindow/delete_commands.h"
@@ -39,6 +40,7 @@ void redrawBarLevel(frmFood& screen) {
 
 void addScreens(shell::ScreenOpeners& openers) {
     openers.add("frmFood", []() -> ui::Form& { return ui::forms().get<frmFood>(); });
+    openers.add("frmManualDrop", []() -> ui::Form& { return ui::forms().get<frmManualDrop>(); });
 
     auto& routines = mainwindow::mainRoutines();
     routines.add(mainwindow::deleteRoutines::kIntake,

@@ -1,0 +1,32 @@
+#include "intake/dialog_look.h"
+
+#include "platform/ui/buttons.h"
+#include "platform/ui/form.h"
+#include "platform/ui/picture_box.h"
+#include "shell/shared_state.h"
+
+namespace tavora::intake {
+
+std::string intakeGraphic(const char* file) {
+    return (shell::gProgramFolder / "Graphics" / file).string();
+}
+
+void paintIntakeDialog(ui::Form& form, std::string caption, double width, double height,
+                       ui::PictureBox& buttonPanel) {
+    form.setCaption(std::move(caption));
+    form.setBorderStyle(ui::FormBorder::FixedDialog);
+    form.setControlBox(false);
+    form.setShowInTaskbar(false);
+    form.setBackColor(kDialogBlue);
+    form.move(0, 0, width, height);
+    buttonPanel.setBackColor(kButtonPanel);
+    buttonPanel.setBordered(false);
+}
+
+void makePictureButton(ui::CommandButton& button, const char* picture, std::string toolTip) {
+    button.setCaption("");
+    button.setPicture(intakeGraphic(picture));
+    button.setToolTipText(std::move(toolTip));
+}
+
+}  // namespace tavora::intake
