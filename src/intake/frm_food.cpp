@@ -2,10 +2,12 @@
 
 #include "intake/calorie_balance.h"
 #include "intake/dialog_look.h"
+#include "intake/frm_change_portion.h"
 #include "intake/grid_columns.h"
 #include "intake/intake_tables.h"
 #include "intake/rec_view.h"
 #include "intake/recorder.h"
+#include "intake/screen_refresh.h"
 #include "mainwindow/screen_menus.h"
 #include "nutrients/day_totals.h"
 #include "nutrients/nutrient_table_setup.h"
@@ -280,9 +282,8 @@ void frmFood::buildGrids() {
                 grid->setColumnForeColor(index, spec.color);
         }
         grid->setColumnGroup(grid->addColumn(kMealIdColumn, kMealIdColumn), 1);
-        // The portion cells open the change-portion dialog once it is there.
-        grid->setColumnButton(grid->columnNamed("Portions"),
-                              shell::screens().has("frmChangePortion"));
+        // The portion cells open the change-portion dialog.
+        grid->setColumnButton(grid->columnNamed("Portions"), true);
         grid->setColumnVisible(grid->columnNamed(kMealIdColumn), false);
         grid->setAllowUpdate(false);
         grid->setToolTipText(tip);
@@ -454,17 +455,13 @@ void frmFood::grid_MouseDown(const ui::MouseEventArgs& event) {
 }
 
 void frmFood::grid_ButtonClick(ui::Grid& grid, int column) {
-    if (grid.column(column).caption != "Portions" || !shell::screens().has("frmChangePortion"))
+    if (grid.column(column).caption != "Portions")
         return;
-    auto& dialog = shell::screens().load("frmChangePortion");
-    dialog.move(grdRecView.columnLeft(grdRecView.columnNamed("Food Name")), grdRecView.top() + 100);
-    if (grid.row() >= 0) {
-        const auto portion = grid.cellValue(grid.row(), grid.columnNamed("Portions"));
-        auto* old = dynamic_cast<ui::Label*>(dialog.control("lblOldPortionAmount"));
-        if (old != nullptr && !portion.isNull() && !portion.toTextOrEmpty().empty())
-            old->setCaption(portion.toTextOrEmpty());
-    }
-    dialog.show(ui::ShowMode::Modal);
+    const bool intakeGrid = &grid == &grdRecView;
+    showChangePortion(grid, intakeGrid ? datRecView : datMealPlan, [this, intakeGrid] {
+        shell::runTrappedStep([&] { intakeGrid ? refreshDay(*this) : refreshPlan(*this); },
+                              "frmChangePortion", "frmChangePortion");
+    });
 }
 
 void frmFood::grdRecView_DblClick() {

@@ -1,5 +1,6 @@
 #include "intake/screens.h"
 
+#include "intake/frm_change_portion.h"
 #include "intake/frm_food.h"
 #include "intake/frm_manual_drop.h"
 #include "intake/meal_plan_totals.h"
@@ -40,6 +41,8 @@ void redrawBarLevel(frmFood& screen) {
 
 void addScreens(shell::ScreenOpeners& openers) {
     openers.add("frmFood", []() -> ui::Form& { return ui::forms().get<frmFood>(); });
+    openers.add("frmChangePortion",
+                []() -> ui::Form& { return ui::forms().create<frmChangePortion>(); });
     openers.add("frmManualDrop", []() -> ui::Form& { return ui::forms().get<frmManualDrop>(); });
 
     auto& routines = mainwindow::mainRoutines();
