@@ -88,6 +88,7 @@ frmFood::frmFood() : Form("frmFood", ui::FormKind::MdiChild) {
         opener->onClick = [this] { showOtherScreen("frmWaterCoffee", ui::ShowMode::Modeless); };
     cmdGI.onClick = [this] { showOtherScreen("frmGlycemicWorksheet", ui::ShowMode::Modal); };
     cmdSave.onClick = [this] { cmdSave_Click(); };
+    cmdSpeedRecord.onClick = [this] { cmdSpeedRecord_Click(); };
 }
 
 void frmFood::buildFoodStrip() {
@@ -127,7 +128,6 @@ void frmFood::buildFoodStrip() {
         entry.button.setToolTipText(entry.toolTip);
         place(entry.button, entry.left, entry.top, entry.width, entry.height);
     }
-    cmdSpeedRecord.setEnabled(false);
     txtWater.setLocked(true);
     txtWater.setToolTipText("Displays how many glasses of water you have consumed.");
     place(txtWater, 390, 450, 345, 315);

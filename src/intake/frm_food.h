@@ -42,6 +42,8 @@ class frmFood : public ui::Form {
     // into the open plan.  Only the food the last completed pick left in
     // the boxes is recorded.
     void cmdSave_Click();
+    // Speed-recording: the food box lists the profile's meal plans.
+    void cmdSpeedRecord_Click();
     void comboChooseRate_Click();
     void grid_MouseDown(const ui::MouseEventArgs& event);
     void grid_ButtonClick(ui::Grid& grid, int column);
@@ -96,6 +98,8 @@ class frmFood : public ui::Form {
     // (an unreadable portion, or when `required` an empty or 0 one).
     std::optional<double> portionToRecord(bool required);
     RecordedFood foodInBoxes(double servings);
+    // Record Now while speed-recording: the chosen plan into the day.
+    void speedRecordChosenPlan();
     void buildFoodStrip();
     void buildGramStrip();
     void buildRecorderPanel();

@@ -79,6 +79,10 @@ RecordedFood frmFood::foodInBoxes(double servings) {
 
 void frmFood::cmdSave_Click() {
     const bool intake = shell::gScreenMode == "FR";
+    if (intake && finder.state.mSpeedRecord) {
+        speedRecordChosenPlan();
+        return;
+    }
     if (!intake && shell::gMealPlanNumber < 1) {
         ui::msgBox("No Meal Plan Loaded", ui::Buttons::OK);
         return;

@@ -3,6 +3,7 @@
 #include "intake/frm_change_portion.h"
 #include "intake/frm_food.h"
 #include "intake/frm_manual_drop.h"
+#include "intake/meal_plan_routines.h"
 #include "intake/meal_plan_totals.h"
 #include "intake/rec_view.h"
 #include "mainwindow/delete_commands.h"
@@ -11,9 +12,11 @@
 #include "mainwindow/profile_plan_commands.h"
 #include "nutrients/day_totals.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/host.h"
 #include "shell/profile_switch.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
+#include "shell/trapped_error.h"
 
 namespace tavora::intake {
 
@@ -56,6 +59,15 @@ void addScreens(shell::ScreenOpeners& openers) {
                  [] { nutrients::StandardLib::SubGetTodays2(); });
     routines.add(mainwindow::planRoutines::kCalcBars,
                  [] { nutrients::StandardLib::subCalcBars2(); });
+    routines.add(mainwindow::deleteRoutines::kMealPlanItems, onIntakeScreen([](frmFood& screen) {
+                     MealPlan::subDeleteSelectedMPItems(screen);
+                 }));
+    routines.add(mainwindow::deleteRoutines::kMealPlan,
+                 [](std::int32_t plan) { deleteMealPlanOrSay(plan); });
+    routines.add(mainwindow::planRoutines::kSpeedRecordMealPlan,
+                 [](std::int32_t plan) { Module6::subSpeedRecordMealPlan(plan); });
+    routines.add(mainwindow::planRoutines::kCopyIntakeToMealPlan,
+                 [] { Module6::subCopyIntakeToMealPlan(); });
     routines.add(mainwindow::planRoutines::kGetMealPlan, [] { MealPlan::subGetMealPlan(); });
     routines.add(mainwindow::planRoutines::kCalcMealPlanBars, [] { MealPlan::subCalcMPBars(); });
 

@@ -30,9 +30,7 @@ class ManualDropTest : public IntakeTest {
         addUserFood(100000, "Own hundred thousand", 40, 101);
         addUserFood(100001, "Own oat bar", 30, 140);
         addUserFood(1000000, "Own million", 20, 300);
-        for (const char* meal : {"Breakfast", "Mid-Morning Snack", "Lunch", "Mid-Afternoon Snack",
-                                 "Dinner", "Late-Night Snack", "Party/Event!"})
-            shell::gProfilesDb.execute("INSERT INTO Meals (MealDesc) VALUES (?)", {meal});
+        addShippedMeals();
     }
 
     frmManualDrop& openDialog() {
