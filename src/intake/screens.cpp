@@ -3,6 +3,8 @@
 #include "intake/frm_change_portion.h"
 #include "intake/frm_food.h"
 #include "intake/frm_manual_drop.h"
+#include "intake/frm_mp_msg.h"
+#include "intake/frm_open_meal_plan.h"
 #include "intake/meal_plan_routines.h"
 #include "intake/meal_plan_totals.h"
 #include "intake/rec_view.h"
@@ -46,6 +48,9 @@ void addScreens(shell::ScreenOpeners& openers) {
     openers.add("frmFood", []() -> ui::Form& { return ui::forms().get<frmFood>(); });
     openers.add("frmChangePortion",
                 []() -> ui::Form& { return ui::forms().create<frmChangePortion>(); });
+    openers.add("frmOpenMealPlan",
+                []() -> ui::Form& { return ui::forms().get<frmOpenMealPlan>(); });
+    openers.add("frmMpMsg", []() -> ui::Form& { return ui::forms().get<frmMpMsg>(); });
     openers.add("frmManualDrop", []() -> ui::Form& { return ui::forms().get<frmManualDrop>(); });
 
     auto& routines = mainwindow::mainRoutines();
@@ -73,6 +78,10 @@ void addScreens(shell::ScreenOpeners& openers) {
 
     for (const char* mode : {"FR", "MP"})
         mainwindow::setBarLevelRedraw(mode, onIntakeScreen(redrawBarLevel));
+    shell::setProfileSwitchAction("frmOpenMealPlan", [] {
+        if (auto* chooser = ui::forms().find<frmOpenMealPlan>())
+            chooser->subBindPlans();
+    });
     shell::setProfileSwitchAction(
         "frmFood", onIntakeScreen([](frmFood& screen) { screen.dtRecordDate_Change(); }));
 }
