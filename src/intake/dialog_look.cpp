@@ -8,37 +8,44 @@
 
 namespace tavora::intake {
 
-namespace {
-constexpr ui::Color kDialogBlue = ui::rgb(132, 165, 230);
-constexpr ui::Color kPanelCream = ui::rgb(242, 237, 218);
-constexpr ui::Color kButtonGrey = ui::rgb(192, 192, 192);
-}  // namespace
+std::string intakeGraphic(const char* file) {
+    return (shell::gProgramFolder / "Graphics" / file).string();
+}
+
+void paintIntakeDialog(ui::Form& form, std::string caption, double width, double height,
+                       ui::PictureBox& buttonPanel) {
+    form.setCaption(std::move(caption));
+    form.setBorderStyle(ui::FormBorder::FixedDialog);
+    form.setControlBox(false);
+    form.setShowInTaskbar(false);
+    form.setBackColor(kDialogBlue);
+    form.move(0, 0, width, height);
+    buttonPanel.setBackColor(kButtonPanel);
+    buttonPanel.setBordered(false);
+}
+
+void makePictureButton(ui::CommandButton& button, const char* picture, std::string toolTip) {
+    button.setCaption("");
+    button.setPicture(intakeGraphic(picture));
+    button.setToolTipText(std::move(toolTip));
+}
 
 void frameIntakeDialog(ui::Form& form, const std::string& caption, double width, double height,
                        ui::PictureBox& buttonPanel, double panelLeft) {
-    form.setCaption(caption);
-    form.setBorderStyle(ui::FormBorder::FixedDialog);
-    form.setControlBox(false);
+    paintIntakeDialog(form, caption, width, height, buttonPanel);
     form.setMinButton(false);
     form.setMaxButton(false);
-    form.setBackColor(kDialogBlue);
-    form.move(0, 0, width, height);
-    // The labels stand on the dialog's own colour.
     for (ui::Control* control : form.controls())
         if (auto* label = dynamic_cast<ui::Label*>(control))
             label->setBackColor(kDialogBlue);
-    buttonPanel.setBackColor(kPanelCream);
-    buttonPanel.setForeColor(kPanelCream);
-    buttonPanel.setBordered(false);
+    buttonPanel.setForeColor(kButtonPanel);
     buttonPanel.move(panelLeft, 0, form.scaleWidth() - panelLeft, form.scaleHeight());
 }
 
 void makePanelButton(ui::CommandButton& button, const char* pictureFile, const char* toolTip,
                      double left, double top, double width, double height) {
-    button.setCaption("");
-    button.setBackColor(kButtonGrey);
-    button.setPicture((shell::gProgramFolder / "Graphics" / pictureFile).string());
-    button.setToolTipText(toolTip);
+    makePictureButton(button, pictureFile, toolTip);
+    button.setBackColor(draw::rgb(192, 192, 192));
     button.move(left, top, width, height);
 }
 

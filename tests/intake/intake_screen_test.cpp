@@ -168,7 +168,7 @@ TEST_F(IntakeTest, SearchTakesCommasAndBlanksAndListsFavouritesUserFoodsThenMain
     EXPECT_EQ(box.list(2), "Pie, apple, commercial");
     EXPECT_EQ(shell::gFoodCode, 2001);  // the first entry is picked at once
     EXPECT_TRUE(screen.cboMealTime.enabled());
-    EXPECT_FALSE(screen.cmdSave.enabled());  // Record Now has no handler yet
+    EXPECT_TRUE(screen.cmdSave.enabled());  // Enter enables Record Now
 }
 
 TEST_F(IntakeTest, SearchWordsAreTakenLiterally) {

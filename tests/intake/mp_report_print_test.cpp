@@ -13,8 +13,11 @@ class MPReportPrintTest : public MealPlanPrintTest {
   protected:
     void SetUp() override {
         MealPlanPrintTest::SetUp();
-        // The meal planner switches the print menu's meal plan item on.
+        // The meal planner switches the print menu's meal plan item on; its
+        // chooser is closed, as after opening a plan.
         open("MP");
+        if (auto* chooser = ui::forms().find("frmOpenMealPlan"))
+            chooser->unload();
         fill({{2, 204, 1, 10, 3, 0, "Fat"}, {3, 205, 2, 10, 2, 0, "Carb"}}, 1200);
         planFood(1, "Breakfast", "Apple", 9003, "1 medium", 1, 95);
         planFood(3, "Lunch", "Rice", 20045, "1 cup", 2, 410);
@@ -137,14 +140,19 @@ TEST_F(MPReportPrintTest, TheOptionsFollowTheLastReportBoxClicked) {
 }
 
 TEST_F(MPReportPrintTest, TheBarsReportCannotBeChosenWhileTheChooserIsLoaded) {
-    ui::Form chooser("frmOpenMealPlan");
-    chooser.load();
-    // The menu item itself refuses while the chooser is loaded; the dialog
-    // opened otherwise keeps the bars box disabled.
+    auto& chooser = shell::screens().show("frmOpenMealPlan");
+    // The menu item refuses while the chooser is loaded; the dialog opened
+    // otherwise keeps the bars box disabled.
+    host.expectMessageStartingWith("You must first open the meal plan you would like to print");
+    host.chooseMenu(*main->menu("mnuPrintMP"));
+    host.verify();
+    EXPECT_FALSE(ui::forms().isLoaded("frmMPReportPrint"));
     auto& dialog = ui::forms().get<frmMPReportPrint>();
     EXPECT_FALSE(dialog.sscReport[1].enabled());
     EXPECT_TRUE(dialog.sscReport[0].enabled());
+    dialog.unload();
     chooser.unload();
+    EXPECT_TRUE(ui::forms().get<frmMPReportPrint>().sscReport[1].enabled());
 }
 
 TEST_F(MPReportPrintTest, APrinterFailureIsToldOnceAndCancelsTheBarsDocument) {

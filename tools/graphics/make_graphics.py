@@ -271,6 +271,19 @@ def cancel_picture():
     return picture
 
 
+def delete_picture():
+    # A waste bin and the word DELETE.
+    picture = Picture(80, 32, BUTTON_FACE)
+    picture.box(6, 10, 18, 27, INK)
+    picture.box(8, 12, 16, 25, (230, 230, 230))
+    picture.box(4, 7, 20, 9, INK)
+    picture.box(10, 4, 14, 7, INK)
+    for x in (10, 12, 14):
+        picture.line(x, 14, x, 23, INK)
+    picture.text(26, 12, "DELETE", 1, INK)
+    return picture
+
+
 SIDE_BAR = [
     ("SideBarProfiles.png", icon_profiles),
     ("SideBarExercise.png", icon_exercise),
@@ -550,7 +563,7 @@ def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     pictures = [("Splash.png", splash()), ("OK.png", ok_picture()),
-                ("Cancel.png", cancel_picture())]
+                ("Cancel.png", cancel_picture()), ("DeletePlan.png", delete_picture())]
     for name, draw in SIDE_BAR + NAVIGATOR + WEB_BUTTONS:
         icon = Picture(32, 32, WHITE)
         draw(icon)

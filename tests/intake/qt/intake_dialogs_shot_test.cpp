@@ -18,6 +18,7 @@
 #include "intake/frm_user_gi_rate.h"
 #include "intake/frm_water_coffee.h"
 #include "intake/meal_plan_print.h"
+#include "intake/meal_plan_totals.h"
 #include "intake_qt_fixture.h"
 #include "platform/ui/forms.h"
 #include "shell/shared_state.h"
@@ -124,7 +125,7 @@ TEST_F(IntakeDialogsShotTest, TheFourDialogs) {
 }
 
 TEST_F(IntakeDialogsShotTest, TheShoppingListAndTheMealPlanReportsOnPaper) {
-    auto& intake = openIntake();
+    openIntake();  // sets the nutrient table up
     auto& list = dynamic_cast<frmShoppingList&>(shell::screens().show("frmShoppingList"));
     for (int i = 1; i <= 60; ++i) {
         list.txtEditItem.setText("Item " + std::to_string(i) + (i == 1 ? ": Mom's bread" : ""));
@@ -133,8 +134,7 @@ TEST_F(IntakeDialogsShotTest, TheShoppingListAndTheMealPlanReportsOnPaper) {
     list.cmdPrintList_Click();
     EXPECT_EQ(pdfPages("shopping_list_printed"), 2u);
 
-    // A plan of real foods; the bars print what the nutrient table holds,
-    // here the day of the same foods.
+    // A plan of real foods with its totals and bars in the nutrient table.
     shell::gMealPlanNumber = 3;
     shell::gMealPlanName = "Lean week";
     std::vector<std::int32_t> foods;
@@ -150,17 +150,12 @@ TEST_F(IntakeDialogsShotTest, TheShoppingListAndTheMealPlanReportsOnPaper) {
             "Servings, Serving_sz, Calories, Weight_gm, Notes) SELECT ?, ?, ?, 'Meal', FoodCode, "
             "1, Serving_sz, Calories, Weight_gm, FoodName FROM HopDes WHERE FoodCode = ?",
             params);
-        if (i < 8)
-            shell::gProfilesDb.execute(
-                "INSERT INTO UserRecorder (UserID, ConDate, MealID, MealDesc, Calories, Grams, "
-                "FoodCode, Servings, Notes) SELECT ?, ?, 1, 'Meal', Calories, Weight_gm, "
-                "FoodCode, 1, FoodName FROM HopDes WHERE FoodCode = ?",
-                {ann, basic::Date::fromYmd(2026, 3, 10), foods[i]});
     }
     shell::gProfilesDb.execute(
         "INSERT INTO MPWaterCoffee (UserID, MealPlanNum, Glasses, Cups) VALUES (?, ?, 8, 0)",
         {ann, shell::gMealPlanNumber});
-    intake.dtRecordDate_Change();
+    MealPlan::subGetMealPlan();
+    MealPlan::subCalcMPBars();
     auto& dialog = ui::forms().get<frmMPReportPrint>();
     MealPlan::subPrintMPText(dialog);
     EXPECT_EQ(pdfPages("meal_plan_text_printed"), 2u);
