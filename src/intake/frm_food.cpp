@@ -1,10 +1,13 @@
 #include "intake/frm_food.h"
 
 #include "intake/calorie_balance.h"
+#include "intake/dialog_look.h"
+#include "intake/frm_change_portion.h"
 #include "intake/grid_columns.h"
 #include "intake/intake_tables.h"
 #include "intake/rec_view.h"
 #include "intake/recorder.h"
+#include "intake/screen_refresh.h"
 #include "mainwindow/screen_menus.h"
 #include "nutrients/day_totals.h"
 #include "nutrients/nutrient_table_setup.h"
@@ -21,7 +24,6 @@ namespace {
 
 constexpr draw::Color kScreenGrey = draw::rgb(192, 192, 192);
 constexpr draw::Color kWhite = draw::rgb(255, 255, 255);
-constexpr draw::Color kButtonPanel = draw::rgb(242, 237, 218);
 constexpr const char* kLoadPlace = "frmFood Load Event";
 
 constexpr const char* kMealNames[] = {
@@ -39,10 +41,6 @@ constexpr const char* kScreenOfInput[][2] = {
 // One step of the load: a failure is reported and the next step runs.
 void step(const std::function<void()>& body) {
     shell::runTrappedStep(body, kLoadPlace, "frmFood");
-}
-
-std::string graphic(const char* file) {
-    return (shell::gProgramFolder / "Graphics" / file).string();
 }
 
 void place(ui::Control& control, double left, double top, double width, double height) {
@@ -89,6 +87,8 @@ frmFood::frmFood() : Form("frmFood", ui::FormKind::MdiChild) {
          std::initializer_list<ui::Control*>{&cmdWater, &txtWater, &cmdCoffee, &txtCoffee})
         opener->onClick = [this] { showOtherScreen("frmWaterCoffee", ui::ShowMode::Modeless); };
     cmdGI.onClick = [this] { showOtherScreen("frmGlycemicWorksheet", ui::ShowMode::Modal); };
+    cmdSave.onClick = [this] { cmdSave_Click(); };
+    cmdSpeedRecord.onClick = [this] { cmdSpeedRecord_Click(); };
 }
 
 void frmFood::buildFoodStrip() {
@@ -124,11 +124,10 @@ void frmFood::buildFoodStrip() {
     };
     for (const auto& entry : pictureButtons) {
         entry.button.setCaption("");
-        entry.button.setPicture(graphic(entry.picture));
+        entry.button.setPicture(intakeGraphic(entry.picture));
         entry.button.setToolTipText(entry.toolTip);
         place(entry.button, entry.left, entry.top, entry.width, entry.height);
     }
-    cmdSpeedRecord.setEnabled(false);
     txtWater.setLocked(true);
     txtWater.setToolTipText("Displays how many glasses of water you have consumed.");
     place(txtWater, 390, 450, 345, 315);
@@ -283,9 +282,8 @@ void frmFood::buildGrids() {
                 grid->setColumnForeColor(index, spec.color);
         }
         grid->setColumnGroup(grid->addColumn(kMealIdColumn, kMealIdColumn), 1);
-        // The portion cells open the change-portion dialog once it is there.
-        grid->setColumnButton(grid->columnNamed("Portions"),
-                              shell::screens().has("frmChangePortion"));
+        // The portion cells open the change-portion dialog.
+        grid->setColumnButton(grid->columnNamed("Portions"), true);
         grid->setColumnVisible(grid->columnNamed(kMealIdColumn), false);
         grid->setAllowUpdate(false);
         grid->setToolTipText(tip);
@@ -457,17 +455,13 @@ void frmFood::grid_MouseDown(const ui::MouseEventArgs& event) {
 }
 
 void frmFood::grid_ButtonClick(ui::Grid& grid, int column) {
-    if (grid.column(column).caption != "Portions" || !shell::screens().has("frmChangePortion"))
+    if (grid.column(column).caption != "Portions")
         return;
-    auto& dialog = shell::screens().load("frmChangePortion");
-    dialog.move(grdRecView.columnLeft(grdRecView.columnNamed("Food Name")), grdRecView.top() + 100);
-    if (grid.row() >= 0) {
-        const auto portion = grid.cellValue(grid.row(), grid.columnNamed("Portions"));
-        auto* old = dynamic_cast<ui::Label*>(dialog.control("lblOldPortionAmount"));
-        if (old != nullptr && !portion.isNull() && !portion.toTextOrEmpty().empty())
-            old->setCaption(portion.toTextOrEmpty());
-    }
-    dialog.show(ui::ShowMode::Modal);
+    const bool intakeGrid = &grid == &grdRecView;
+    showChangePortion(grid, intakeGrid ? datRecView : datMealPlan, [this, intakeGrid] {
+        shell::runTrappedStep([&] { intakeGrid ? refreshDay(*this) : refreshPlan(*this); },
+                              "frmChangePortion", "frmChangePortion");
+    });
 }
 
 void frmFood::grdRecView_DblClick() {

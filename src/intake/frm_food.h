@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "intake/intake_rows.h"
 
 #include "nutrients/food_panel.h"
 #include "platform/ui/buttons.h"
@@ -35,6 +38,12 @@ class frmFood : public ui::Form {
 
     // Handlers
     void Form_Load();
+    // Record Now: the picked food into the day (mode "FR", as read now) or
+    // into the open plan.  Only the food the last completed pick left in
+    // the boxes is recorded.
+    void cmdSave_Click();
+    // Speed-recording: the food box lists the profile's meal plans.
+    void cmdSpeedRecord_Click();
     void comboChooseRate_Click();
     void grid_MouseDown(const ui::MouseEventArgs& event);
     void grid_ButtonClick(ui::Grid& grid, int column);
@@ -82,6 +91,15 @@ class frmFood : public ui::Form {
     ui::Grid& grdMealPlan = add<ui::Grid>("grdMealPlan");
 
   private:
+    // The boxes hold what a completed pick left: the chosen entry is the
+    // picked food and the code box holds its code.
+    bool pickCompleted() const;
+    // The portion to record; nullopt after "Please enter a portion amount"
+    // (an unreadable portion, or when `required` an empty or 0 one).
+    std::optional<double> portionToRecord(bool required);
+    RecordedFood foodInBoxes(double servings);
+    // Record Now while speed-recording: the chosen plan into the day.
+    void speedRecordChosenPlan();
     void buildFoodStrip();
     void buildGramStrip();
     void buildRecorderPanel();
@@ -96,6 +114,9 @@ class frmFood : public ui::Form {
     bool intakeMode_ = true;
     bool loading_ = false;
 };
+
+// Brings the web account's transfer window to the front when it is loaded.
+void raiseProgressWindow();
 
 // The loaded intake screen; nullptr when it is not loaded.
 frmFood* loadedIntakeScreen();

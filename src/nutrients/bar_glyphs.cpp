@@ -16,6 +16,7 @@ bool multipleOf(long long number, int every) {
 void newLine(draw::Canvas& canvas, const GlyphRunLayout& layout) {
     canvas.endLine();
     canvas.setCurrentX(layout.leftStart);
+    canvas.setCurrentY(canvas.currentY() + layout.wrapDrop);
 }
 
 void wrapIfDue(draw::Canvas& canvas, long long number, const GlyphRunLayout& layout) {

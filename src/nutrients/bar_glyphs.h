@@ -22,10 +22,11 @@ struct BarGlyphs {
 // then the line ends and continues at leftStart when the pen has passed
 // wrapLimit or the glyph's number is a multiple of wrapEvery.  The register
 // strip dots every fifth glyph; the intake recorder puts a blank after every
-// tenth and tests the wrap after the partial glyph too.  The Nutrition Facts
-// label breaks the line before a glyph once the pen has reached the wrap
-// limit (wrapBeforeGlyph) and draws its own dot, with the pen at the glyph's
-// end (the pen is put back afterwards).
+// tenth and tests the wrap after the partial glyph too; the printed meal
+// plan bars drop wrapDrop further after each wrapped line.  The Nutrition
+// Facts label breaks the line before a glyph once the pen has reached the
+// wrap limit (wrapBeforeGlyph) and draws its own dot, with the pen at the
+// glyph's end (the pen is put back afterwards).
 struct GlyphRunLayout {
     double leftStart = 600;
     double wrapLimit = 8000;
@@ -34,6 +35,7 @@ struct GlyphRunLayout {
     int wrapEvery = 0;
     double glyphGap = 0;
     bool wrapAfterPartial = false;
+    double wrapDrop = 0;
     bool wrapBeforeGlyph = false;
     std::function<void(draw::Canvas&)> dot;
 };

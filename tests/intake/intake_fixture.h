@@ -70,6 +70,13 @@ class IntakeTest : public ::testing::Test {
             {code, name, name, grams, calories});
     }
 
+    // The seven meal times the program ships in table Meals.
+    static void addShippedMeals() {
+        for (const char* meal : {"Breakfast", "Mid-Morning Snack", "Lunch", "Mid-Afternoon Snack",
+                                 "Dinner", "Late-Night Snack", "Party/Event!"})
+            shell::gProfilesDb.execute("INSERT INTO Meals (MealDesc) VALUES (?)", {meal});
+    }
+
     static basic::Date day(int d) { return basic::Date::fromYmd(2026, 3, d); }
 
     // One intake row of Ann's as Record Now writes it.

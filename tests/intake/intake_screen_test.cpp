@@ -168,7 +168,7 @@ TEST_F(IntakeTest, SearchTakesCommasAndBlanksAndListsFavouritesUserFoodsThenMain
     EXPECT_EQ(box.list(2), "Pie, apple, commercial");
     EXPECT_EQ(shell::gFoodCode, 2001);  // the first entry is picked at once
     EXPECT_TRUE(screen.cboMealTime.enabled());
-    EXPECT_FALSE(screen.cmdSave.enabled());  // Record Now has no handler yet
+    EXPECT_TRUE(screen.cmdSave.enabled());  // Enter enables Record Now
 }
 
 TEST_F(IntakeTest, SearchWordsAreTakenLiterally) {
@@ -314,9 +314,9 @@ TEST_F(IntakeTest, AFailedRatingStoreKeepsTheOldRating) {
         EXPECT_TRUE(fault.fired());
     }
     EXPECT_EQ(readUserRate(ann, food::kApple), std::optional<std::string>("Low"));
-    // No rating dialog yet: it says so and stores nothing.
-    host.expectMessage("This screen is not available in this version of Tavora yet.");
+    // The rating dialog opens; nothing is stored before its Save.
     host.choose(rate, "PR/GI Rating");
+    EXPECT_TRUE(ui::forms().isLoaded("frmUserGIRate"));
     EXPECT_EQ(readUserRate(ann, food::kApple), std::optional<std::string>("Low"));
     EXPECT_EQ(rate.backColor(), draw::rgb(255, 255, 255));
 }

@@ -36,17 +36,22 @@ GLYPHS = {
     "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
     "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
     "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
     "G": ["01111", "10000", "10000", "10011", "10001", "10001", "01111"],
+    "H": ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
     "I": ["01110", "00100", "00100", "00100", "00100", "00100", "01110"],
     "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
     "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
     "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
     "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
     "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
     "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
     "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
     "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
     "V": ["10001", "10001", "10001", "10001", "10001", "01010", "00100"],
+    "X": ["10001", "10001", "01010", "00100", "01010", "10001", "10001"],
     ".": ["00000", "00000", "00000", "00000", "00000", "01100", "01100"],
     " ": ["00000"] * 7,
 }
@@ -335,6 +340,19 @@ def food_label_picture():
     return picture
 
 
+def delete_picture():
+    # A waste bin and the word DELETE.
+    picture = Picture(80, 32, BUTTON_FACE)
+    picture.box(6, 10, 18, 27, INK)
+    picture.box(8, 12, 16, 25, (230, 230, 230))
+    picture.box(4, 7, 20, 9, INK)
+    picture.box(10, 4, 14, 7, INK)
+    for x in (10, 12, 14):
+        picture.line(x, 14, x, 23, INK)
+    picture.text(26, 12, "DELETE", 1, INK)
+    return picture
+
+
 SIDE_BAR = [
     ("SideBarProfiles.png", icon_profiles),
     ("SideBarExercise.png", icon_exercise),
@@ -608,6 +626,62 @@ WEB_BUTTONS = [
 ]
 
 
+# --- picture buttons of the intake tracker's small dialogs: a sign and a word,
+# 96 by 32 on the grey of the buttons.
+
+def sign_save(p):
+    p.box(4, 6, 23, 25, INK)
+    p.box(8, 6, 19, 13, WHITE)
+    p.box(8, 18, 19, 25, (200, 200, 200))
+
+
+def sign_exit(p):
+    p.line(4, 7, 20, 23, RED, 4)
+    p.line(20, 7, 4, 23, RED, 4)
+
+
+def sign_add(p):
+    p.box(10, 5, 14, 25, GREEN)
+    p.box(2, 13, 22, 17, GREEN)
+
+
+def sign_delete(p):
+    p.box(5, 9, 19, 26, GREY)
+    p.box(3, 6, 21, 7, INK)
+    p.box(9, 3, 15, 5, INK)
+
+
+def sign_print(p):
+    p.box(7, 4, 19, 12, WHITE)
+    p.box(3, 12, 23, 22, INK)
+    p.box(7, 19, 19, 28, WHITE)
+
+
+def sign_help(p):
+    p.ring(12, 15, 10, 2, ACCENT)
+    p.box(11, 19, 13, 21, ACCENT)
+    p.line(9, 11, 12, 8, ACCENT, 2)
+    p.line(12, 8, 15, 11, ACCENT, 2)
+    p.line(15, 11, 12, 15, ACCENT, 2)
+
+
+DIALOG_BUTTONS = [
+    ("DlgSave.png", sign_save, "SAVE"),
+    ("DlgExit.png", sign_exit, "EXIT"),
+    ("DlgAdd.png", sign_add, "ADD"),
+    ("DlgDelete.png", sign_delete, "DELETE"),
+    ("DlgPrint.png", sign_print, "PRINT"),
+    ("DlgHelp.png", sign_help, "HELP"),
+]
+
+
+def dialog_button(sign, word):
+    picture = Picture(96, 32, BUTTON_FACE)
+    sign(picture)
+    picture.text(30, 9, word, 2 if len(word) <= 5 else 1, INK)
+    return picture
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_graphics.py <output folder>")
@@ -617,7 +691,8 @@ def main():
                 ("Cancel.png", cancel_picture()), ("Next.png", arrow_picture("NEXT", True)),
                 ("Back.png", arrow_picture("BACK", False)), ("SaveExit.png", save_picture()),
                 ("Print.png", print_picture()), ("Help.png", help_picture()),
-                ("AddFoodLeft.png", food_label_picture())]
+                ("AddFoodLeft.png", food_label_picture()),
+                ("DeletePlan.png", delete_picture())]
     for name, draw in SIDE_BAR + NAVIGATOR + WEB_BUTTONS:
         icon = Picture(32, 32, WHITE)
         draw(icon)
@@ -626,6 +701,8 @@ def main():
         icon = Picture(18, 18, BUTTON_FACE)
         draw(icon)
         pictures.append((name, icon))
+    for name, sign, word in DIALOG_BUTTONS:
+        pictures.append((name, dialog_button(sign, word)))
     for name, picture in pictures:
         with open(os.path.join(folder, name), "wb") as out:
             out.write(picture.png())

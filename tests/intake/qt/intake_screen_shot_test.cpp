@@ -10,46 +10,18 @@
 
 #include "intake/frm_food.h"
 #include "intake/rec_view.h"
-#include "intake/screens.h"
-#include "mainwindow/frm_zlt_main.h"
-#include "mainwindow/main_menu_commands.h"
-#include "mainwindow/main_routines.h"
-#include "mainwindow/screens.h"
-#include "platform/basic/clock.h"
-#include "platform/qt/front_end.h"
-#include "platform/qt/qt_test_support.h"
+#include "intake_qt_fixture.h"
 #include "platform/ui/forms.h"
-#include "shell/bas_main.h"
-#include "shell/screen_openers.h"
 #include "shell/shared_state.h"
-#include "support/startup_folders.h"
 
 namespace tavora::intake {
 namespace {
 
-using qt::testing::hasInk;
-using qt::testing::screenshotFolder;
-
-// The program on the real food database with Ann signed in and a day of
-// fifteen recorded foods.
-class IntakeScreenShotTest : public ::testing::Test {
+// The intake screen with a day of fifteen recorded foods.
+class IntakeScreenShotTest : public testing::IntakeQtTest {
   protected:
-    IntakeScreenShotTest() : frontEnd(argc, argv) {}
     void SetUp() override {
-        testsupport::resetProgramState();
-        mainwindow::kSplashPauseMilliseconds = 0;
-        mainwindow::addScreens(shell::screens());
-        addScreens(shell::screens());
-        const auto bin = std::filesystem::path(TAVORA_BINARY_DIR) / "bin";
-        std::filesystem::copy_file(bin / "data/ZLT10000.db", data.foodPath(),
-                                   std::filesystem::copy_options::overwrite_existing);
-        const auto id = data.addProfile("Ann", "Smith");
-        data.addProfileRow(id, "2026-01-01", 1800, 150, 120, 140, 20);
-        for (int code : {203, 204, 205, 291, 301, 303, 318, 401, 606, 307})
-            data.addTarget(id, code, 10);
-        data.writeIniForProfile(std::to_string(id));
-        ASSERT_EQ(shell::basMain::Main({bin, data.dataRoot}).outcome,
-                  shell::basMain::StartupOutcome::Running);
+        IntakeQtTest::SetUp();
         shell::gFoodDb.forEachRow(
             "SELECT FoodCode FROM HopDes WHERE Deleted <> '1' ORDER BY FoodCode LIMIT 15 OFFSET "
             "700",
@@ -59,10 +31,6 @@ class IntakeScreenShotTest : public ::testing::Test {
         ASSERT_EQ(foods.size(), 15u);
         frontEnd.renderer().formWindow(*ui::forms().find("frmZLTMain"))->resize(1280, 860);
         QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        testsupport::resetProgramState();
-        mainwindow::mainRoutines().clear();
     }
 
     frmFood& open(const char* mode) {
@@ -78,23 +46,8 @@ class IntakeScreenShotTest : public ::testing::Test {
         ASSERT_NE(shell::gFoodCode, 0);
     }
 
-    void save(const char* name) {
-        QCoreApplication::processEvents();
-        auto* main = ui::forms().find("frmZLTMain");
-        QWidget* window = frontEnd.renderer().formWindow(*main);
-        ASSERT_NE(window, nullptr);
-        const QImage shot = window->grab().toImage();
-        EXPECT_TRUE(hasInk(shot));
-        EXPECT_TRUE(shot.save(QString::fromStdString((screenshotFolder() / name).string())));
-    }
+    void save(const char* name) { shoot(*ui::forms().find("frmZLTMain"), name); }
 
-    int argc = 1;
-    char arg0[8] = "tavora";
-    char* argv[2] = {arg0, nullptr};
-    basic::ClockOverride clock{
-        basic::DateTime{basic::Date::fromYmd(2026, 3, 10), basic::TimeOfDay::fromHms(12, 0)}};
-    qt::FrontEnd frontEnd;
-    testsupport::StartupFolders data;
     std::vector<std::int32_t> foods;
 };
 

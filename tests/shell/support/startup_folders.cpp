@@ -140,6 +140,10 @@ void resetProgramState() {
     gBarMode = 2;
     gMainForm = nullptr;
     gProgressLoaded = false;
+    gFoodCode = 0;
+    gIsNewFood = false;
+    gMealPlanNumber = 0;
+    gMealPlanName.clear();
     gNutrBars = {};
     basErrHandler::gTraceOn = false;
     basErrHandler::gProcStack = {};
