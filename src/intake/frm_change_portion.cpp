@@ -39,7 +39,7 @@ frmChangePortion::frmChangePortion() : Form("frmChangePortion", ui::FormKind::Di
     lblOldPortionAmount.setCaption("Label2");
     lblOldPortionAmount.move(2100, 120, 615, 255);
     Label2.setCaption("Enter New Portion Amount:");
-    Label2.move(120, 600, 1935, 255);
+    Label2.move(120, 540, 1935, 450);
     for (auto* label : {&Label1, &lblOldPortionAmount, &Label2})
         label->setBackColor(kDialogBlue);
     txtNewPortionAmount.setMaxLength(5);
