@@ -4,8 +4,11 @@
 #include <string>
 
 #include "intake/meal_plan_routines.h"
+#include "intake/rec_view.h"
 #include "intake_fixture.h"
+#include "mainwindow/delete_commands.h"
 #include "platform/db/fault_injection.h"
+#include "shell/nutrient_table.h"
 #include "support/fixture_foods.h"
 
 namespace tavora::intake::testing {
@@ -182,6 +185,23 @@ TEST_F(MealPlanRoutinesTest, DeletingAPlanRemovesHeaderAndRowsAndClosesIt) {
     EXPECT_EQ(
         count("SELECT COUNT(*) FROM UserMealPlan WHERE MealPlanNumber = " + std::to_string(kept)),
         1);
+}
+
+TEST_F(MealPlanRoutinesTest, DeletingSelectedPlanFoodsRemovesExactlyThose) {
+    shell::gMealPlanNumber = addPlan("Three", 3);
+    shell::gMealPlanName = "Three";
+    auto& screen = open("MP");
+    RecView::subShowRecView(screen);
+    ASSERT_EQ(screen.grdMealPlan.rowCount(), 3);
+    screen.grdMealPlan.userSelectRow(0);
+    screen.grdMealPlan.userSelectRow(2, true);
+    mainwindow::mainRoutines().run(mainwindow::deleteRoutines::kMealPlanItems);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM UserMealPlan"), 1);
+    EXPECT_EQ(shell::gProfilesDb.scalar("SELECT FoodName FROM UserMealPlan").toText(), "Food 1");
+    EXPECT_EQ(screen.grdMealPlan.rowCount(), 1);
+    EXPECT_TRUE(screen.grdMealPlan.selBookmarks().empty());
+    EXPECT_DOUBLE_EQ(shell::gNutrBars[1].Total,
+                     1.5 * testsupport::fixtureFood(food::kBanana).calories);
 }
 
 }  // namespace
