@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "intake/dialog_look.h"
+#include "intake/recording_error.h"
 #include "platform/basic/numeric.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
@@ -119,9 +120,7 @@ void frmChangePortion::cmdSet_Click() {
             binding_->recordset().cancelUpdate();
         } catch (...) {  // NOLINT(bugprone-empty-catch): nothing was being edited
         }
-        ui::msgBox("The portion could not be changed (error " + std::to_string(error.number()) +
-                       ": " + error.description() + ").  The food keeps its portion.",
-                   ui::Buttons::OK, ui::Icon::Exclamation);
+        showRecordingError(error);
         return;
     }
     if (afterChange_)

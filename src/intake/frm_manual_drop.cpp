@@ -8,6 +8,7 @@
 #include "intake/intake_rows.h"
 #include "intake/intake_tables.h"
 #include "intake/number_entry.h"
+#include "intake/recording_error.h"
 #include "intake/screen_refresh.h"
 #include "nutrients/food_nutrients.h"
 #include "platform/basic/numeric.h"
@@ -152,10 +153,7 @@ void frmManualDrop::Command1_Click() {
         intakeScreen().dtRecordDate.setDate(SSDateCombo1.date());
         addIntakeRow(shell::gUserID, SSDateCombo1.date(), food);
     } catch (const std::exception&) {
-        const basic::Error error = shell::currentError();
-        ui::msgBox("The food could not be recorded (error " + std::to_string(error.number()) +
-                       ": " + error.description() + ").  Nothing was recorded.",
-                   ui::Buttons::OK, ui::Icon::Exclamation);
+        showRecordingError(shell::currentError());
         return;
     }
     shell::runTrappedStep([] { refreshDay(intakeScreen()); }, "frmManualDrop", "frmManualDrop");

@@ -5,6 +5,7 @@
 
 #include "intake/frm_food.h"
 #include "intake/intake_rows.h"
+#include "intake/recording_error.h"
 #include "intake/screen_refresh.h"
 #include "platform/basic/error.h"
 #include "platform/basic/numeric.h"
@@ -18,23 +19,6 @@ namespace tavora::intake {
 namespace {
 
 constexpr const char* kNoPortion = "Please enter a portion amount";
-
-// One step of a recording: a failure shows "Error <n> <description> in
-// picRecorder DragDrop event" and the next step runs; a duplicate the
-// database refuses is passed over.  True when the step ran through.
-bool recordingStep(const std::function<void()>& body) {
-    try {
-        body();
-        return true;
-    } catch (const std::exception&) {
-        const basic::Error error = shell::currentError();
-        if (error.number() != basic::err::DuplicateKey)
-            ui::msgBox("Error " + std::to_string(error.number()) + " " + error.description() +
-                           " in picRecorder DragDrop event",
-                       ui::Buttons::OK);
-        return false;
-    }
-}
 
 }  // namespace
 

@@ -94,7 +94,7 @@ TEST_F(MealPlanRoutinesTest, SpeedRecordingIsWholeOrNothing) {
     const auto plan = addPlan("Three", 3);
     {
         db::ScopedWriteFault fault(2);
-        host.expectMessageStartingWith("The meal plan could not be recorded (error 3051");
+        host.expectMessageStartingWith("Error 3051 ");
         EXPECT_FALSE(Module6::subSpeedRecordMealPlan(plan));
         host.verify();
     }
@@ -147,7 +147,7 @@ TEST_F(MealPlanRoutinesTest, CopyingADayIntoANewPlan) {
     shell::gProfilesDb.execute("DELETE FROM UserMealPlan");
     db::ScopedWriteFault fault(3);
     host.expectInput("Copy");
-    host.expectMessageStartingWith("The day could not be copied to a meal plan (error 3051");
+    host.expectMessageStartingWith("Error 3051 ");
     Module6::subCopyIntakeToMealPlan();
     host.verify();
     EXPECT_EQ(count("SELECT COUNT(*) FROM UserMealPlanIndex"), 0);
@@ -168,7 +168,7 @@ TEST_F(MealPlanRoutinesTest, DeletingAPlanRemovesHeaderAndRowsAndClosesIt) {
         std::optional<db::ScopedWriteFault> fault;
         if (c.faultAt != 0) {
             fault.emplace(c.faultAt);
-            host.expectMessageStartingWith("The meal plan could not be deleted");
+            host.expectMessageStartingWith("Error 3051 ");
         }
         EXPECT_EQ(deleteMealPlanOrSay(plan), c.deleted);
         host.verify();
