@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "intake/dialog_look.h"
+#include "intake/number_entry.h"
 #include "intake/recording_error.h"
 #include "platform/basic/numeric.h"
 #include "platform/ui/forms.h"
@@ -72,18 +73,11 @@ void frmChangePortion::bind(ui::Grid& grid, ui::DataControl& binding,
     afterChange_ = std::move(afterChange);
 }
 
-void frmChangePortion::refusePortion() {
-    ui::msgBox("Please enter a portion amount", ui::Buttons::OK);
-    txtNewPortionAmount.setText("");
-    if (txtNewPortionAmount.isUsable())
-        txtNewPortionAmount.setFocus();
-}
-
 void frmChangePortion::cmdSet_Click() {
     const auto newPortion = basic::toNumber(txtNewPortionAmount.text());
     const double oldPortion = basic::val(lblOldPortionAmount.caption());
     if (!newPortion || *newPortion == 0 || oldPortion == 0) {
-        refusePortion();
+        refusePortion(txtNewPortionAmount);
         return;
     }
     if (grid_ == nullptr || grid_->row() < 0) {
