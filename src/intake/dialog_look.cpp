@@ -8,6 +8,12 @@
 
 namespace tavora::intake {
 
+namespace {
+// The window's border and caption bar around the client area.
+constexpr double kFrameWidth = 120;
+constexpr double kFrameHeight = 405;
+}  // namespace
+
 std::string intakeGraphic(const char* file) {
     return (shell::gProgramFolder / "Graphics" / file).string();
 }
@@ -19,7 +25,7 @@ void paintIntakeDialog(ui::Form& form, std::string caption, double width, double
     form.setControlBox(false);
     form.setShowInTaskbar(false);
     form.setBackColor(kDialogBlue);
-    form.move(0, 0, width, height);
+    form.move(0, 0, width + kFrameWidth, height + kFrameHeight);
     buttonPanel.setBackColor(kButtonPanel);
     buttonPanel.setBordered(false);
 }

@@ -20,7 +20,7 @@ inline constexpr draw::Color kButtonPanel = draw::rgb(0xF2, 0xED, 0xDA);
 // A picture of the program folder's Graphics/.
 std::string intakeGraphic(const char* file);
 
-// Caption, size (twips) and colours of a dialog and its button panel.
+// Caption, client size (twips) and colours of a dialog and its button panel.
 void paintIntakeDialog(ui::Form& form, std::string caption, double width, double height,
                        ui::PictureBox& buttonPanel);
 

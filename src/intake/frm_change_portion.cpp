@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "intake/dialog_look.h"
+#include "intake/number_entry.h"
+#include "intake/recording_error.h"
 #include "platform/basic/numeric.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
@@ -39,7 +41,7 @@ frmChangePortion::frmChangePortion() : Form("frmChangePortion", ui::FormKind::Di
     lblOldPortionAmount.setCaption("Label2");
     lblOldPortionAmount.move(2100, 120, 615, 255);
     Label2.setCaption("Enter New Portion Amount:");
-    Label2.move(120, 600, 1935, 255);
+    Label2.move(120, 540, 1935, 450);
     for (auto* label : {&Label1, &lblOldPortionAmount, &Label2})
         label->setBackColor(kDialogBlue);
     txtNewPortionAmount.setMaxLength(5);
@@ -71,18 +73,11 @@ void frmChangePortion::bind(ui::Grid& grid, ui::DataControl& binding,
     afterChange_ = std::move(afterChange);
 }
 
-void frmChangePortion::refusePortion() {
-    ui::msgBox("Please enter a portion amount", ui::Buttons::OK);
-    txtNewPortionAmount.setText("");
-    if (txtNewPortionAmount.isUsable())
-        txtNewPortionAmount.setFocus();
-}
-
 void frmChangePortion::cmdSet_Click() {
     const auto newPortion = basic::toNumber(txtNewPortionAmount.text());
     const double oldPortion = basic::val(lblOldPortionAmount.caption());
     if (!newPortion || *newPortion == 0 || oldPortion == 0) {
-        refusePortion();
+        refusePortion(txtNewPortionAmount);
         return;
     }
     if (grid_ == nullptr || grid_->row() < 0) {
@@ -119,9 +114,7 @@ void frmChangePortion::cmdSet_Click() {
             binding_->recordset().cancelUpdate();
         } catch (...) {  // NOLINT(bugprone-empty-catch): nothing was being edited
         }
-        ui::msgBox("The portion could not be changed (error " + std::to_string(error.number()) +
-                       ": " + error.description() + ").  The food keeps its portion.",
-                   ui::Buttons::OK, ui::Icon::Exclamation);
+        showRecordingError(error);
         return;
     }
     if (afterChange_)

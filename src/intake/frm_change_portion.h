@@ -40,8 +40,6 @@ class frmChangePortion : public ui::Form {
     ui::CommandButton& cmdExit = add<ui::CommandButton>("cmdExit", &Picture1);
 
   private:
-    void refusePortion();
-
     ui::Grid* grid_ = nullptr;
     ui::DataControl* binding_ = nullptr;
     std::function<void()> afterChange_;

@@ -1,5 +1,7 @@
 #include "intake/frm_food.h"
 
+#include <utility>
+
 #include "intake/calorie_balance.h"
 #include "intake/dialog_look.h"
 #include "intake/frm_change_portion.h"
@@ -64,7 +66,12 @@ frmFood::frmFood() : Form("frmFood", ui::FormKind::MdiChild) {
     buildGrids();
 
     onLoad = [this] { Form_Load(); };
-    onActivate = [this] { subGetWaterCoffee(); };
+    onActivate = [this] {
+        subGetWaterCoffee();
+        if (std::exchange(chooserPending_, false))
+            if (auto* chooser = ui::forms().find("frmOpenMealPlan"))
+                chooser->setFocus();
+    };
     onResize = [this] { subArrangeControls(); };
     dtRecordDate.onChange = [this] {
         if (isLoaded() && !loading_)
@@ -362,9 +369,11 @@ void frmFood::loadMealPlanMode() {
     });
     cmdSpeedRecord.setEnabled(false);
     dtRecordDate.setEnabled(false);
-    step([] {
-        if (shell::screens().has("frmOpenMealPlan"))
+    step([this] {
+        if (shell::screens().has("frmOpenMealPlan")) {
             shell::screens().show("frmOpenMealPlan");
+            chooserPending_ = true;
+        }
     });
     step([] {
         if (shell::gMainForm != nullptr)

@@ -8,6 +8,7 @@
 #include "intake/intake_rows.h"
 #include "intake/intake_tables.h"
 #include "intake/number_entry.h"
+#include "intake/recording_error.h"
 #include "intake/screen_refresh.h"
 #include "nutrients/food_nutrients.h"
 #include "platform/basic/numeric.h"
@@ -65,13 +66,13 @@ frmManualDrop::frmManualDrop() : Form("frmManualDrop", ui::FormKind::Dialog) {
     txtFoodCode.setToolTipText("Enter the food code of the item you would like to record.");
     txtFoodCode.move(120, 375, 1335, 315);
     lblPortion.setCaption("Portion");
-    lblPortion.move(1560, 120, 735, 255);
+    lblPortion.move(1680, 120, 735, 255);
     txtServings.setToolTipText("Enter the portion of this item you consumed.");
-    txtServings.move(1560, 375, 735, 315);
+    txtServings.move(1680, 375, 735, 315);
     Label2.setCaption("Date Consumed");
-    Label2.move(2400, 120, 1455, 255);
+    Label2.move(2520, 120, 1575, 255);
     SSDateCombo1.setToolTipText("Select the date on which you consumed this item.");
-    SSDateCombo1.move(2400, 375, 1695, 315);
+    SSDateCombo1.move(2520, 375, 1575, 315);
     for (auto* label : {&Label1, &lblPortion, &Label2})
         label->setBackColor(kDialogBlue);
     SSPanel1.move(120, 795, 3975, 975);
@@ -152,10 +153,7 @@ void frmManualDrop::Command1_Click() {
         intakeScreen().dtRecordDate.setDate(SSDateCombo1.date());
         addIntakeRow(shell::gUserID, SSDateCombo1.date(), food);
     } catch (const std::exception&) {
-        const basic::Error error = shell::currentError();
-        ui::msgBox("The food could not be recorded (error " + std::to_string(error.number()) +
-                       ": " + error.description() + ").  Nothing was recorded.",
-                   ui::Buttons::OK, ui::Icon::Exclamation);
+        showRecordingError(shell::currentError());
         return;
     }
     shell::runTrappedStep([] { refreshDay(intakeScreen()); }, "frmManualDrop", "frmManualDrop");

@@ -8,6 +8,7 @@
 #include "intake/meal_plan_routines.h"
 #include "intake/meal_plan_totals.h"
 #include "intake/rec_view.h"
+#include "intake/recording_error.h"
 #include "nutrients/day_totals.h"
 #include "platform/basic/clock.h"
 #include "platform/basic/text.h"
@@ -167,10 +168,7 @@ void frmOpenMealPlan::cmdNewMealPlan_Click() {
             {shell::gUserID, name, basic::today()});
         shell::gMealPlanNumber = static_cast<std::int32_t>(shell::gProfilesDb.lastInsertRowId());
     } catch (const std::exception&) {
-        const basic::Error error = shell::currentError();
-        ui::msgBox("The meal plan could not be made (error " + std::to_string(error.number()) +
-                       ": " + error.description() + ").",
-                   ui::Buttons::OK, ui::Icon::Exclamation);
+        showRecordingError(shell::currentError());
         return;
     }
     shell::gMealPlanName = typed;

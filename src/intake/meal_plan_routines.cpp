@@ -10,6 +10,7 @@
 #include "intake/intake_rows.h"
 #include "intake/meal_plan_totals.h"
 #include "intake/rec_view.h"
+#include "intake/recording_error.h"
 #include "nutrients/food_nutrients.h"
 #include "platform/basic/clock.h"
 #include "platform/basic/error.h"
@@ -58,18 +59,15 @@ RecordedFood readFood(const db::RowView& row) {
 }
 
 // Runs `body` in one transaction of the user database; a failure is
-// reported with `what` and leaves nothing written.
-bool inOneTransaction(const char* what, const std::function<void()>& body) {
+// reported and leaves nothing written.
+bool inOneTransaction(const std::function<void()>& body) {
     try {
         auto tx = shell::gProfilesDb.transaction();
         body();
         tx.commit();
         return true;
     } catch (const std::exception&) {
-        const basic::Error error = shell::currentError();
-        ui::msgBox(std::string(what) + " (error " + std::to_string(error.number()) + ": " +
-                       error.description() + ").  Nothing was written.",
-                   ui::Buttons::OK, ui::Icon::Exclamation);
+        showRecordingError(shell::currentError());
         return false;
     }
 }
@@ -87,8 +85,7 @@ basic::Variant mealName(int mealId, const basic::Variant& ownName) {
 }  // namespace
 
 bool deleteMealPlanOrSay(std::int32_t planNumber) {
-    return inOneTransaction("The meal plan could not be deleted",
-                            [planNumber] { MealPlan::subDeleteMealPlan(planNumber); });
+    return inOneTransaction([planNumber] { MealPlan::subDeleteMealPlan(planNumber); });
 }
 
 namespace MealPlan {
@@ -121,7 +118,7 @@ namespace Module6 {
 bool subSpeedRecordMealPlan(std::int32_t planNumber) {
     if (planNumber == 0)
         return false;
-    const bool written = inOneTransaction("The meal plan could not be recorded", [planNumber] {
+    const bool written = inOneTransaction([planNumber] {
         std::vector<RecordedFood> foods;
         shell::gProfilesDb.forEachRow(
             "SELECT MealID, MealDesc, Calories, Weight_gm, FoodCode, Servings, Serving_sz, "
@@ -171,7 +168,7 @@ void subCopyIntakeToMealPlan() {
                                         : "SELECT FoodDesc FROM HopDes WHERE FoodCode = ?",
             {code});
     }
-    inOneTransaction("The day could not be copied to a meal plan", [&] {
+    inOneTransaction([&] {
         shell::gProfilesDb.execute(
             "INSERT INTO UserMealPlanIndex (UserID, RecDate, MealPlanName) VALUES (?, ?, ?)",
             {shell::gUserID, basic::today(), name});

@@ -24,4 +24,13 @@ inline void keepNumbersOnly(ui::TextBox& box, std::string fallback) {
     box.onChange = [&box, fallback = std::move(fallback)] { checkNumbersOnly(box, fallback); };
 }
 
+// The refusal of a portion box (Record Now, Change Portion): "Please enter
+// a portion amount", then the box is emptied and takes the focus.
+inline void refusePortion(ui::TextBox& box) {
+    ui::msgBox("Please enter a portion amount", ui::Buttons::OK);
+    box.setText("");
+    if (box.isUsable())
+        box.setFocus();
+}
+
 }  // namespace tavora::intake

@@ -1,42 +1,17 @@
 // Record Now of the intake screen: the picked food as an intake row of the
 // day or as a row of the open meal plan, then the favourite and the refresh.
 
-#include <functional>
-
 #include "intake/frm_food.h"
 #include "intake/intake_rows.h"
+#include "intake/number_entry.h"
+#include "intake/recording_error.h"
 #include "intake/screen_refresh.h"
-#include "platform/basic/error.h"
 #include "platform/basic/numeric.h"
 #include "platform/ui/host.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
-#include "shell/trapped_error.h"
 
 namespace tavora::intake {
-
-namespace {
-
-constexpr const char* kNoPortion = "Please enter a portion amount";
-
-// One step of a recording: a failure shows "Error <n> <description> in
-// picRecorder DragDrop event" and the next step runs; a duplicate the
-// database refuses is passed over.  True when the step ran through.
-bool recordingStep(const std::function<void()>& body) {
-    try {
-        body();
-        return true;
-    } catch (const std::exception&) {
-        const basic::Error error = shell::currentError();
-        if (error.number() != basic::err::DuplicateKey)
-            ui::msgBox("Error " + std::to_string(error.number()) + " " + error.description() +
-                           " in picRecorder DragDrop event",
-                       ui::Buttons::OK);
-        return false;
-    }
-}
-
-}  // namespace
 
 bool frmFood::pickCompleted() const {
     const int index = finder.cboFoodName.listIndex();
@@ -51,10 +26,7 @@ std::optional<double> frmFood::portionToRecord(bool required) {
     std::optional<double> servings;
     if (!recordingStep([&] { servings = basic::val(box.text()); }) ||
         (required && (box.text().empty() || *servings == 0))) {
-        ui::msgBox(kNoPortion, ui::Buttons::OK);
-        box.setText("");
-        if (box.isUsable())
-            box.setFocus();
+        refusePortion(box);
         return std::nullopt;
     }
     return servings;

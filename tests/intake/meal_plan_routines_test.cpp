@@ -4,8 +4,11 @@
 #include <string>
 
 #include "intake/meal_plan_routines.h"
+#include "intake/rec_view.h"
 #include "intake_fixture.h"
+#include "mainwindow/delete_commands.h"
 #include "platform/db/fault_injection.h"
+#include "shell/nutrient_table.h"
 #include "support/fixture_foods.h"
 
 namespace tavora::intake::testing {
@@ -91,7 +94,7 @@ TEST_F(MealPlanRoutinesTest, SpeedRecordingIsWholeOrNothing) {
     const auto plan = addPlan("Three", 3);
     {
         db::ScopedWriteFault fault(2);
-        host.expectMessageStartingWith("The meal plan could not be recorded (error 3051");
+        host.expectMessageStartingWith("Error 3051 ");
         EXPECT_FALSE(Module6::subSpeedRecordMealPlan(plan));
         host.verify();
     }
@@ -144,7 +147,7 @@ TEST_F(MealPlanRoutinesTest, CopyingADayIntoANewPlan) {
     shell::gProfilesDb.execute("DELETE FROM UserMealPlan");
     db::ScopedWriteFault fault(3);
     host.expectInput("Copy");
-    host.expectMessageStartingWith("The day could not be copied to a meal plan (error 3051");
+    host.expectMessageStartingWith("Error 3051 ");
     Module6::subCopyIntakeToMealPlan();
     host.verify();
     EXPECT_EQ(count("SELECT COUNT(*) FROM UserMealPlanIndex"), 0);
@@ -165,7 +168,7 @@ TEST_F(MealPlanRoutinesTest, DeletingAPlanRemovesHeaderAndRowsAndClosesIt) {
         std::optional<db::ScopedWriteFault> fault;
         if (c.faultAt != 0) {
             fault.emplace(c.faultAt);
-            host.expectMessageStartingWith("The meal plan could not be deleted");
+            host.expectMessageStartingWith("Error 3051 ");
         }
         EXPECT_EQ(deleteMealPlanOrSay(plan), c.deleted);
         host.verify();
@@ -182,6 +185,23 @@ TEST_F(MealPlanRoutinesTest, DeletingAPlanRemovesHeaderAndRowsAndClosesIt) {
     EXPECT_EQ(
         count("SELECT COUNT(*) FROM UserMealPlan WHERE MealPlanNumber = " + std::to_string(kept)),
         1);
+}
+
+TEST_F(MealPlanRoutinesTest, DeletingSelectedPlanFoodsRemovesExactlyThose) {
+    shell::gMealPlanNumber = addPlan("Three", 3);
+    shell::gMealPlanName = "Three";
+    auto& screen = open("MP");
+    RecView::subShowRecView(screen);
+    ASSERT_EQ(screen.grdMealPlan.rowCount(), 3);
+    screen.grdMealPlan.userSelectRow(0);
+    screen.grdMealPlan.userSelectRow(2, true);
+    mainwindow::mainRoutines().run(mainwindow::deleteRoutines::kMealPlanItems);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM UserMealPlan"), 1);
+    EXPECT_EQ(shell::gProfilesDb.scalar("SELECT FoodName FROM UserMealPlan").toText(), "Food 1");
+    EXPECT_EQ(screen.grdMealPlan.rowCount(), 1);
+    EXPECT_TRUE(screen.grdMealPlan.selBookmarks().empty());
+    EXPECT_DOUBLE_EQ(shell::gNutrBars[1].Total,
+                     1.5 * testsupport::fixtureFood(food::kBanana).calories);
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "intake/frm_change_portion.h"
 #include "intake/frm_food.h"
+#include "intake/frm_manual_drop.h"
+#include "intake/frm_mp_msg.h"
+#include "intake/frm_open_meal_plan.h"
 #include "intake/rec_view.h"
 #include "intake_qt_fixture.h"
 #include "platform/ui/forms.h"
@@ -46,7 +50,9 @@ class IntakeScreenShotTest : public testing::IntakeQtTest {
         ASSERT_NE(shell::gFoodCode, 0);
     }
 
-    void save(const char* name) { shoot(*ui::forms().find("frmZLTMain"), name); }
+    void save(const char* name, ui::Form* form = nullptr) {
+        shoot(form != nullptr ? *form : *ui::forms().find("frmZLTMain"), name);
+    }
 
     std::vector<std::int32_t> foods;
 };
@@ -85,6 +91,45 @@ TEST_F(IntakeScreenShotTest, RecordedDayAndAPickedFoodInIntakeAndPlannerModes) {
     EXPECT_EQ(planner.caption(), "Meal Plan [Lean week]");
     pick(planner, "banana raw");
     save("intake_screen_meal_plan_mode.png");
+}
+
+TEST_F(IntakeScreenShotTest, MealPlanChooserAndTheRecordingDialogs) {
+    const auto today = basic::Date::fromYmd(2026, 3, 10);
+    for (const char* name : {"Lean week", "Weekend treats", "Office lunches"})
+        shell::gProfilesDb.execute(
+            "INSERT INTO UserMealPlanIndex (UserID, MealPlanName, RecDate) VALUES (?, ?, ?)",
+            {static_cast<int>(shell::gUserID), name, today});
+    open("MP");
+    auto* chooser = ui::forms().find<frmOpenMealPlan>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->ssgMealPlans.rowCount(), 3);
+    chooser->ssgMealPlans.userSelectRow(1);
+    save("meal_plan_chooser.png");
+
+    auto& notice = ui::forms().get<frmMpMsg>();
+    notice.show(ui::ShowMode::Modeless);
+    save("meal_plan_notice.png", &notice);
+    notice.unload();
+    chooser->unload();
+
+    shell::gProfilesDb.execute(
+        "INSERT INTO UserRecorder (UserID, ConDate, MealID, MealDesc, Calories, Grams, FoodCode, "
+        "Servings, Notes) SELECT ?, ?, 1, 'Breakfast', Calories, Weight_gm, FoodCode, 2, "
+        "FoodName FROM HopDes WHERE FoodCode = ?",
+        {static_cast<int>(shell::gUserID), today, foods[0]});
+    auto& intake = open("FR");
+    ASSERT_EQ(intake.grdRecView.rowCount(), 1);
+    intake.grdRecView.setRow(0);
+    auto& portion = ui::forms().create<frmChangePortion>();
+    portion.bind(intake.grdRecView, intake.datRecView, {});
+    portion.lblOldPortionAmount.setCaption("2");
+    portion.txtNewPortionAmount.setText("3");
+    portion.show(ui::ShowMode::Modeless);
+    save("change_portion.png", &portion);
+    portion.unload();
+
+    auto& byNumber = dynamic_cast<frmManualDrop&>(shell::screens().show("frmManualDrop"));
+    save("food_number_entry.png", &byNumber);
 }
 
 }  // namespace
