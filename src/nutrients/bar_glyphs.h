@@ -37,7 +37,7 @@ struct GlyphRunLayout {
     bool wrapAfterPartial = false;
     double wrapDrop = 0;
     bool wrapBeforeGlyph = false;
-    std::function<void(draw::Canvas&)> dot;
+    std::function<void(draw::Canvas&)> dot = nullptr;
 };
 
 // The glyph of the part of a bar left after the whole bars, by the fraction
