@@ -9,6 +9,7 @@
 #include "platform/basic/error.h"
 #include "platform/qt/front_end.h"
 #include "profiles/screens.h"
+#include "reports/screens.h"
 #include "shell/bas_main.h"
 #include "shell/screen_openers.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     mainwindow::addScreens(shell::screens());
     profiles::addScreens(shell::screens());
     glycemic::addScreens(shell::screens());
+    reports::addScreens(shell::screens());
 
     int exitCode = 0;
     try {
