@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
 #include "platform/draw/canvas.h"
+#include "platform/draw/fonts.h"
 #include "platform/ui/testing/scripted_host.h"
 #include "report_fakes.h"
 #include "reports/bar_page.h"
@@ -259,6 +261,54 @@ TEST_F(BarPageTest, RowsThatWouldReachTheFooterGoOnANewFramedPage) {
     EXPECT_EQ(options.maxima, std::vector<int>{19});
     EXPECT_EQ(options.values.back(), 0);
     EXPECT_EQ(options.values[18], 19);
+}
+
+}  // namespace
+}  // namespace tavora::reports
+
+namespace tavora::reports {
+namespace {
+
+// With the real bar fonts, the cells of a row stand where the target marks
+// count them: 60 units a cell and 60 more after every tenth.
+TEST_F(BarPageTest, CellsLineUpWithTheTargetMarksInTheRealBarFonts) {
+    const auto fonts = std::filesystem::path(TAVORA_BINARY_DIR) / "bin" / "fonts";
+    for (const char* file : {"ZLTQLN.TTF", "ZLTQLH.TTF"})
+        draw::Fonts::shared().addFontFile(fonts / file);
+    // Glyphs of protein (advance 5) and of a vitamin (advance 23) as the
+    // nutrient table of the food database has them.
+    struct Case {
+        std::int32_t code;
+        nutrients::BarGlyphs glyphs;
+    };
+    const Case cases[] = {{203, {"P", "3", "2", "1"}},
+                          {204, {"F", "3", "2", "1"}},
+                          {205, {"C", "3", "2", "1"}},
+                          {318, {"a", "6", "5", "4"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        CanvasPages fresh;
+        pages = fresh;
+        BarRow wanted = row(1, 130, 120, 0, c.code);
+        wanted.glyphs = c.glyphs;
+        drawBarPage(pages, figuresWith(wanted, 30), 1, options, {});
+        std::vector<double> starts;
+        std::vector<double> tops;
+        for (const auto& run : texts(pages.page()))
+            if (run.font.name.starts_with("Quorlin") && run.text != " ") {
+                starts.push_back(run.x);
+                tops.push_back(run.y);
+            }
+        ASSERT_GE(starts.size(), 130u);
+        EXPECT_NEAR(tops[100] - tops[0], 380, 10) << "the second line of cells by its marks";
+        EXPECT_NEAR(starts[100], 750, 0.01);
+        for (int n = 1; n <= 30; ++n) {
+            const double mark = 750 + 10.0 * (66 * ((n - 1) / 10) + 6 * ((n - 1) % 10));
+            EXPECT_NEAR(starts[static_cast<std::size_t>(n - 1)], mark, 3) << "cell " << n;
+        }
+    }
+    for (const char* file : {"ZLTQLN.TTF", "ZLTQLH.TTF"})
+        draw::Fonts::shared().removeFontFile(fonts / file);
 }
 
 }  // namespace
