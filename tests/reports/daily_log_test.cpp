@@ -229,8 +229,9 @@ TEST_F(DailyLogTest, LongLogGoesOnOnFramedPagesWithEveryRowDrawn) {
         int titles = 0;
         for (const auto& run : texts(page)) {
             titles += run.text == "Cals" ? 1 : 0;
-            if (run.font.size != 6)
+            if (run.font.size != 6) {
                 EXPECT_LT(run.y, 10700) << run.text << " stays above the footer";
+            }
         }
         EXPECT_EQ(titles, 1) << "column titles on every page";
     }

@@ -59,12 +59,12 @@ TEST_F(ReportScreenTest, ScrollRangeReachesTheLastFooterAndBackToTheTop) {
     EXPECT_GE(screen.vsbLabel.max() + 6675 - 30, height);
     struct Step {
         int value;
-        double top;
+        int top;
     };
     for (const auto step :
          {Step{1000, -1000}, Step{screen.vsbLabel.max(), -screen.vsbLabel.max()}, Step{0, 0}}) {
         screen.vsbLabel.setValue(step.value);
-        EXPECT_EQ(screen.pctReport.top(), step.top);
+        EXPECT_EQ(screen.pctReport.top(), static_cast<double>(step.top));
     }
     screen.vsbLabel.userTrack(5000);
     EXPECT_EQ(screen.pctReport.top(), -5000) << "dragging the thumb moves the picture";
