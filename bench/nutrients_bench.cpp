@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_databases.h"
 #include "nutrients/day_totals.h"
 #include "nutrients/food_panel.h"
 #include "nutrients/food_search.h"
@@ -36,29 +37,10 @@ const basic::Date kFirstDay = basic::Date::fromYmd(2026, 1, 1);
 // foods.
 class RealData {
   public:
-    RealData()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("tavora_nutrients_bench_" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(folder_);
-        shell::gFoodDbPath = TAVORA_FOOD_DB;
-        shell::gFoodDb = db::Database::open(shell::gFoodDbPath, {.readOnly = true});
-        schema::createDatabaseFile(folder_ / "Profiles.db", schema::DatabaseKind::Profiles).close();
-        shell::gProfilesDb = shell::basRec::openLinkedDatabase(folder_ / "Profiles.db");
-        nutrients::loadNutrientTable(shell::gFoodDb, nutrients::WorkingFields::Clear,
-                                     [](const basic::Error&) {});
-        draw::Fonts::shared().addFontFile(std::filesystem::path(TAVORA_FOOD_DB).parent_path() /
-                                          "../fonts/ZLTQLW.TTF");
+    RealData() : databases_("tavora_nutrients_bench") {
         fill();
         shell::gUserID = kUser;
         shell::gRecordDate = basic::DateTime{kFirstDay.addDays(kDays / 2), {}};
-    }
-    ~RealData() {
-        shell::gFoodRegisterRs.reset();
-        shell::gHopNutRs.reset();
-        shell::gUserProfile2Rs.reset();
-        shell::gProfilesDb.close();
-        shell::gFoodDb.close();
-        std::filesystem::remove_all(folder_);
     }
 
   private:
@@ -101,7 +83,7 @@ class RealData {
         tx.commit();
     }
 
-    std::filesystem::path folder_;
+    bench::BenchDatabases databases_;
 };
 
 RealData& realData() {

@@ -51,15 +51,15 @@ void mnuAddMealPlan_Click() {
 void mnuRecordMPToRecorder_Click() {
     auto& list = shell::screens().load("frmOpenMealPlan");
     auto* grid = dynamic_cast<ui::Grid*>(list.control("ssgMealPlans"));
-    if (grid == nullptr || grid->selBookmarks().empty() || !grid->hasColumn("MealPlanNumber")) {
+    if (grid == nullptr || grid->selBookmarks().empty()) {
         return;
     }
     const int row = grid->rowOf(grid->selBookmarks().front());
     if (row < 0) {
         return;
     }
-    shell::gMealPlanNumber = static_cast<std::int32_t>(
-        grid->cellValue(row, grid->columnNamed("MealPlanNumber")).toInteger());
+    shell::gMealPlanNumber =
+        static_cast<std::int32_t>(grid->rowField(row, "MealPlanNumber").toInteger());
     if (shell::gMealPlanNumber != 0) {
         run(kSpeedRecordMealPlan, shell::gMealPlanNumber);
     }

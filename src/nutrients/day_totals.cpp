@@ -130,6 +130,21 @@ bool readIntakeRow(const db::RowView& row, int first, IntakeRow& into) {
     return true;
 }
 
+// The totals of the rows a query of FoodCode and Servings gives, in its order.
+NutrientTotals sumRows(const char* sql, const db::Params& params) {
+    NutrientTotals totals;
+    IntakeSummer summer;
+    std::vector<IntakeRow> intake;
+    shell::gProfilesDb.forEachRow(sql, params, [&](const db::RowView& row) {
+        IntakeRow taken{basic::Date(), 0, 0};
+        if (readIntakeRow(row, 0, taken))
+            intake.push_back(taken);
+    });
+    for (const auto& row : intake)
+        summer.add(totals, row);
+    return totals;
+}
+
 }  // namespace
 
 BarSplit splitBars(double total, float valBar) {
@@ -144,20 +159,16 @@ BarSplit splitBars(double total, float valBar) {
 }
 
 NutrientTotals sumDay(std::int32_t userId, basic::Date day) {
-    NutrientTotals totals;
-    IntakeSummer summer;
-    std::vector<IntakeRow> intake;
-    shell::gProfilesDb.forEachRow(
+    return sumRows(
         "SELECT FoodCode, Servings FROM UserRecorder WHERE ConDate = ? AND UserID = ? "
         "ORDER BY rowid",
-        {day, userId}, [&](const db::RowView& row) {
-            IntakeRow taken{day, 0, 0};
-            if (readIntakeRow(row, 0, taken))
-                intake.push_back(taken);
-        });
-    for (const auto& row : intake)
-        summer.add(totals, row);
-    return totals;
+        {day, userId});
+}
+
+NutrientTotals sumPlan(std::int32_t planNumber) {
+    return sumRows(
+        "SELECT FoodCode, Servings FROM UserMealPlan WHERE MealPlanNumber = ? ORDER BY rowid",
+        {planNumber});
 }
 
 std::vector<DayTotals> sumDays(std::int32_t userId, basic::Date first, basic::Date last) {
@@ -187,19 +198,25 @@ std::vector<DayTotals> sumDays(std::int32_t userId, basic::Date first, basic::Da
 
 namespace tavora::nutrients::StandardLib {
 
-void SubGetTodays2() {
-    ui::BusyPointer busy;
+void clearTotals() {
     for (int k = 1; k <= kNutrientModelSize; ++k) {
         auto& record = gNutrBars[static_cast<std::size_t>(k)];
         record.Total = 0;
         record.WholeBars = 0;
         record.Fraction = 0;
     }
+}
+
+void putTotals(const NutrientTotals& totals) {
+    for (int k = 1; k <= kNutrientModelSize; ++k)
+        gNutrBars[static_cast<std::size_t>(k)].Total = totals.Total[static_cast<std::size_t>(k)];
+}
+
+void SubGetTodays2() {
+    ui::BusyPointer busy;
+    clearTotals();
     try {
-        const NutrientTotals totals = sumDay(shell::gUserID, shell::gRecordDate.date);
-        for (int k = 1; k <= kNutrientModelSize; ++k)
-            gNutrBars[static_cast<std::size_t>(k)].Total =
-                totals.Total[static_cast<std::size_t>(k)];
+        putTotals(sumDay(shell::gUserID, shell::gRecordDate.date));
         subGetTargets();
     } catch (const std::exception&) {
         ui::msgBox("Error in SubGetTodays2");
@@ -221,7 +238,7 @@ void subGetTargets() {
     shell::Module3::subPointProfileCursor();
 }
 
-void subCalcBars2() {
+void calcBars(const std::function<bool()>& failed) {
     for (int k = 1; k <= kNutrientModelSize; ++k) {
         auto& record = gNutrBars[static_cast<std::size_t>(k)];
         try {
@@ -229,9 +246,17 @@ void subCalcBars2() {
             record.WholeBars = split.WholeBars;
             record.Fraction = split.Fraction;
         } catch (const std::exception&) {
-            ui::msgBox("Error in subCalcBars2");
+            if (!failed())
+                return;
         }
     }
+}
+
+void subCalcBars2() {
+    calcBars([] {
+        ui::msgBox("Error in subCalcBars2");
+        return true;
+    });
 }
 
 }  // namespace tavora::nutrients::StandardLib

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/basic/date.h"
@@ -35,6 +36,10 @@ BarSplit splitBars(double total, float valBar);
 // each database and read each food's rows once.
 NutrientTotals sumDay(std::int32_t userId, basic::Date day);
 
+// The same sum over the rows of a meal plan (UserMealPlan, MealPlanNumber
+// `planNumber`, in stored order).
+NutrientTotals sumPlan(std::int32_t planNumber);
+
 struct DayTotals {
     basic::Date day;
     NutrientTotals totals;
@@ -55,6 +60,12 @@ namespace tavora::nutrients::StandardLib {
 // leaves every total 0.
 void SubGetTodays2();
 
+// Total, WholeBars and Fraction of records 1 to 65 set to 0; records 66 to
+// 80 and the target bars are left alone.
+void clearTotals();
+// Total of records 1 to 65 from `totals`.
+void putTotals(const NutrientTotals& totals);
+
 // TargetBars of each nutrient of the profile's UserNutrLvl rows (NutrLvl
 // rounded, halves to even; a row without a level or of a nutrient outside
 // the model is passed over), then gTargetCal, gWeight and gTargetHR from
@@ -65,5 +76,9 @@ void subGetTargets();
 // whose bars cannot be counted shows "Error in subCalcBars2" and the next
 // record follows.
 void subCalcBars2();
+
+// The bar split of subCalcBars2 with the caller's report: `failed` runs for
+// a record whose bars cannot be counted and says whether the next follows.
+void calcBars(const std::function<bool()>& failed);
 
 }  // namespace tavora::nutrients::StandardLib

@@ -52,9 +52,11 @@ const MemberControls& controlsOf(FinderMember member) {
                                        {"Label1", "txtServings", "cboMealTime", "lblCaloriesBox",
                                         "lblGramsBox", "cmdGI", "cmdSave", "comboChooseRate"},
                                        "cmdSave"};
+    // The comparison's add button waits for a pick: a search that picks
+    // nothing leaves it as the typing left it.
     static const MemberControls comparison{
-        {"Label1", "lblCaloriesBox", "lblGramsBox", "comboChooseRate", "cmdSave"},
-        {"Label1", "lblCaloriesBox", "lblGramsBox", "comboChooseRate", "cmdSave"},
+        {"Label1", "lblCaloriesBox", "lblGramsBox", "comboChooseRate"},
+        {"Label1", "lblCaloriesBox", "lblGramsBox", "comboChooseRate"},
         {"Label1", "lblCaloriesBox", "lblGramsBox", "cmdSave", "comboChooseRate"},
         "cmdSave"};
     switch (member) {

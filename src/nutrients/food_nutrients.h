@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -18,6 +19,19 @@ constexpr bool isUserFood(std::int32_t foodCode) {
 
 // The database that holds a food's rows by the food-code rule.
 db::Database& databaseOfFood(std::int32_t foodCode);
+
+// Grams of protein (203), fat (204), carbohydrate (205) and alcohol (221)
+// in one serving of a food; a nutrient the food has no row for is empty.
+struct MacroGrams {
+    std::optional<double> protein;
+    std::optional<double> fat;
+    std::optional<double> carb;
+    std::optional<double> alcohol;
+};
+
+// The one query of a food's macro grams, from NewFoodNutr for a user food
+// and HopNut otherwise, both reached on the user database.
+MacroGrams macroGramsOf(std::int32_t foodCode, bool isNewFood);
 
 // One food's nutrient rows (its code, NutrVal and every NutDes column) in
 // NutrOrder order, left on the first row.

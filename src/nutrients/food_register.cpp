@@ -5,6 +5,7 @@
 
 #include "nutrients/bar_glyphs.h"
 #include "nutrients/food_nutrients.h"
+#include "nutrients/food_strip.h"
 #include "platform/basic/error.h"
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
@@ -16,8 +17,6 @@ namespace tavora::nutrients {
 
 namespace {
 
-constexpr std::int32_t kEnergy = 208;
-constexpr double kHolderWidth = 9435;
 constexpr double kHolderHeight = 645;
 constexpr double kPantryHolderHeight = 795;
 constexpr double kRegisterHeight = 1650;
@@ -26,18 +25,7 @@ constexpr double kScrollBarWidth = 255;
 constexpr double kHomeTop = -30;
 constexpr double kScrollStep = 535;
 constexpr double kStripStart = 600;
-constexpr double kEnergyRight = 400;
-constexpr double kEnergyDrop = 135;
-constexpr int kLastBarOrder = 22;
 constexpr int kLastListedOrder = 21;
-
-draw::FontSpec arial(double size, bool bold = false) {
-    draw::FontSpec font;
-    font.name = "Arial";
-    font.size = size;
-    font.bold = bold;
-    return font;
-}
 
 bool hasValue(const basic::Variant& value) {
     return !value.isNull() && !value.toTextOrEmpty().empty();
@@ -102,20 +90,20 @@ FoodRegister::FoodRegister(ui::Form& form, RegisterMember member)
     picRegister.setBackColor(draw::colors::White);
     picRegister.setAutoRedraw(true);
     picRegister.setBordered(false);
-    picRegister.setFont(arial(7.5));
+    picRegister.setFont(arialFont(7.5));
     picRegister.setToolTipText(registerToolTip(member));
     scrollBar.setMax(3);
     scrollBar.setSmallChange(1);
     scrollBar.setLargeChange(1);
     fraNutrList.setCaption("Nutrition Listing");
-    fraNutrList.setFont(arial(7.5, true));
+    fraNutrList.setFont(arialFont(7.5, true));
     fraNutrList.setVisible(false);
     fraNutrList.setToolTipText(member == RegisterMember::Comparison ? listingToolTip(member) : "");
     fraNutrList.move(0, 0, 3216, 6300);
     Picture1.move(108, 240, 3000, 6000);
     Picture1.setBackColor(draw::colors::White);
     Picture1.setAutoRedraw(true);
-    Picture1.setFont(arial(7.5, true));
+    Picture1.setFont(arialFont(7.5, true));
     Picture1.setToolTipText(listingToolTip(member));
     if (!pantry)
         addGramStrip();
@@ -149,17 +137,17 @@ void FoodRegister::addGramStrip() {
     }
 }
 
-void FoodRegister::place(double left, double top) {
+void FoodRegister::place(double left, double top, double width) {
     const bool pantry = member_ == RegisterMember::Pantry;
-    pctQuorlinHolder.move(left, top, kHolderWidth, pantry ? kPantryHolderHeight : kHolderHeight);
-    picRegister.move(0, pantry ? 0 : kHomeTop, kHolderWidth - 105,
+    pctQuorlinHolder.move(left, top, width, pantry ? kPantryHolderHeight : kHolderHeight);
+    picRegister.move(0, pantry ? 0 : kHomeTop, width - 105,
                      pantry ? kPantryRegisterHeight : kRegisterHeight);
     if (pantry)
         scrollBar.move(picRegister.width() - kScrollBarWidth, 0, kScrollBarWidth, 699);
     else
-        scrollBar.move(kHolderWidth - 315, 0, kScrollBarWidth, 615);
+        scrollBar.move(width - 315, 0, kScrollBarWidth, 615);
     if (pctGramInfoBack != nullptr)
-        pctGramInfoBack->move(left, top + 720, 9375, 285);
+        pctGramInfoBack->move(left, top + 720, width - 60, 285);
 }
 
 void FoodRegister::trapped(const std::function<void()>& step, const char* place) {
@@ -183,9 +171,9 @@ void FoodRegister::subGetData() {
         return;
     auto& canvas = picRegister.canvas();
     picRegister.cls();
-    canvas.setFont(arial(7));
+    canvas.setFont(arialFont(7));
     trapped([&] { drawHeader(*food); }, "subGetData");
-    canvas.setFont(arial(7));
+    canvas.setFont(arialFont(7));
     const auto code = static_cast<std::int32_t>(food->FoodCode.toInteger());
     bool opened = false;
     trapped(
@@ -217,7 +205,7 @@ void FoodRegister::drawHeader(const ShownFood& food) {
                      draw::semicolon);
     }
     if (hasValue(food.Serving_sz)) {
-        canvas.setFont(arial(8, true));
+        canvas.setFont(arialFont(8, true));
         canvas.setForeColor(draw::rgb(192, 0, 192));
         // At three quarters of the width, but clear of the scroll bar beside it.
         const std::string serving = food.Serving_sz.toTextOrEmpty();
@@ -231,80 +219,31 @@ void FoodRegister::drawHeader(const ShownFood& food) {
 }
 
 void FoodRegister::drawEnergy() {
-    auto& canvas = picRegister.canvas();
-    canvas.setFont(arial(11, true));
-    canvas.setForeColor(draw::rgb(255, 0, 0));
-    const double stripLine = canvas.currentY();
-    canvas.setCurrentY(stripLine + kEnergyDrop);
-    auto& rows = *shell::gHopNutRs;
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        if (rows.field("NutrCode").toInteger() != kEnergy || rows.field("NutrVal").isNull())
-            continue;
-        const std::string figure = std::to_string(basic::cInt(rows.field("NutrVal").toDouble()));
-        canvas.setCurrentX(kEnergyRight - canvas.textWidth(figure));
-        canvas.print(figure, draw::semicolon);
-        break;
-    }
-    canvas.setFontBold(false);
-    canvas.setCurrentY(stripLine);
+    drawEnergyFigure(picRegister.canvas(), *shell::gHopNutRs, 1, EnergyFigure{});
 }
 
 void FoodRegister::subRegisterShowBars() {
     auto& canvas = picRegister.canvas();
-    draw::FontSpec glyphFont;
-    glyphFont.name = "QuorlinWide";
-    glyphFont.size = 20;
-    glyphFont.bold = true;
-    canvas.setFont(glyphFont);
-    canvas.setDrawWidth(2);
-    canvas.setCurrentX(kStripStart);
-    const GlyphRunLayout layout{kStripStart, 0.9 * canvas.scaleWidth()};
-    trapped(
-        [&] {
-            auto& rows = *shell::gHopNutRs;
-            for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-                if (rows.field("NutrCode").toInteger() == kEnergy ||
-                    rows.field("NutrOrder").toInteger() > kLastBarOrder ||
-                    rows.field("MyGroup").toInteger() > shell::gBarMode)
-                    continue;
-                canvas.setForeColor(static_cast<draw::Color>(rows.field("Color").toInteger()));
-                const auto& value = rows.field("NutrVal");
-                const auto& valBar = rows.field("Val_Bar");
-                if (value.isNull() || valBar.isNull() || valBar.toDouble() == 0)
-                    continue;
-                const BarGlyphs glyphs{
-                    rows.field("Code4").toTextOrEmpty(), rows.field("Code3").toTextOrEmpty(),
-                    rows.field("Code2").toTextOrEmpty(), rows.field("Code1").toTextOrEmpty()};
-                drawBarGlyphs(canvas, value.toDouble() / valBar.toDouble(), glyphs, layout);
-            }
-        },
-        "subRegisterShowBars");
+    StripStyle style;
+    style.layout = GlyphRunLayout{kStripStart, 0.9 * canvas.scaleWidth()};
+    style.barMode = shell::gBarMode;
+    style.skipEnergy = true;
+    trapped([&] { drawNutrientStrip(canvas, *shell::gHopNutRs, style); }, "subRegisterShowBars");
     canvas.endLine();
-    canvas.setFont(arial(7));
+    canvas.setFont(arialFont(7));
 }
 
 void FoodRegister::fillGramLabels() {
-    ui::Label* labels[] = {lblProteinGrams, lblFatGrams, lblCarbGrams, lblAlcoholGrams};
-    constexpr std::int32_t codes[] = {203, 204, 205, 221};
-    bool set[4] = {false, false, false, false};
+    const MacroGrams grams = macroGramsOf(shell::gFoodCode, shell::gIsNewFood);
     const char* belowOne = member_ == RegisterMember::Intake ? "##0.00" : "###.00";
-    shell::gProfilesDb.forEachRow(
-        shell::gIsNewFood ? "SELECT NutrVal, NutrCode FROM NewFoodNutr WHERE FoodCode = ? "
-                            "AND NutrCode IN (203, 204, 205, 221)"
-                          : "SELECT NutrVal, NutrCode FROM HopNut WHERE FoodCode = ? "
-                            "AND NutrCode IN (203, 204, 205, 221)",
-        {shell::gFoodCode}, [&](const db::RowView& row) {
-            for (std::size_t i = 0; i < 4; ++i) {
-                if (row.integer(1) != codes[i])
-                    continue;
-                const double value = row.real(0);
-                labels[i]->setCaption(basic::format(value, value < 1 ? belowOne : "###") + "g.");
-                set[i] = true;
-            }
-        });
-    for (std::size_t i = 0; i < 4; ++i)
-        if (!set[i])
-            labels[i]->setCaption("0g.");
+    const std::pair<ui::Label*, const std::optional<double>*> labels[] = {
+        {lblProteinGrams, &grams.protein},
+        {lblFatGrams, &grams.fat},
+        {lblCarbGrams, &grams.carb},
+        {lblAlcoholGrams, &grams.alcohol}};
+    for (const auto& [label, value] : labels)
+        label->setCaption(*value ? basic::format(**value, **value < 1 ? belowOne : "###") + "g."
+                                 : "0g.");
 }
 
 void FoodRegister::subShowNutrients() {

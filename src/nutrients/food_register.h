@@ -52,8 +52,10 @@ class FoodRegister {
     RegisterMember member() const { return member_; }
     const std::string& screenName() const { return form_.name(); }
 
-    // Puts the holder at (left, top) and the gram strip under it.
-    void place(double left, double top);
+    // Puts the holder at (left, top) and the gram strip under it, the holder
+    // `width` wide (the comparison screen widens it with the screen).
+    void place(double left, double top, double width = kHolderWidth);
+    static constexpr double kHolderWidth = 9435;
 
     void subGetData();
     void subRegisterShowBars();

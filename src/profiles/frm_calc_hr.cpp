@@ -10,7 +10,6 @@ namespace tavora::profiles {
 
 namespace {
 constexpr int kHeartRateHelpTopic = 1543;
-constexpr const char* kProfileScreensWithHeartRate[] = {"frmEditProfile", "frmNewProfile"};
 }  // namespace
 
 frmCalcHR::frmCalcHR() : Form("frmCalcHR", ui::FormKind::Dialog) {
@@ -67,6 +66,7 @@ frmCalcHR::frmCalcHR() : Form("frmCalcHR", ui::FormKind::Dialog) {
 
 void frmCalcHR::subCalcHR(ui::Form& caller) {
     auto& calculator = ui::forms().get<frmCalcHR>();
+    calculator.caller_ = &caller;
     calculator.txtAge.setText(textOf(caller, "txtAge"));
     calculator.txtName.setText(textOf(caller, "txtFirstname") + textOf(caller, "txtLastname"));
     calculator.hscPercent.setValue(55);
@@ -87,10 +87,8 @@ void frmCalcHR::hscPercent_Change() {
 }
 
 void frmCalcHR::cmdDone_Click() {
-    for (const char* screen : kProfileScreensWithHeartRate) {
-        if (auto* form = ui::forms().find(screen)) {
-            setTextOf(*form, "txtTargetHR", txtTargetHR.text());
-        }
+    if (caller_ != nullptr && caller_->isLoaded()) {
+        setTextOf(*caller_, "txtTargetHR", txtTargetHR.text());
     }
     unload();
 }

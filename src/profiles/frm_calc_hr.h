@@ -9,8 +9,8 @@
 namespace tavora::profiles {
 
 // The target heart-rate calculator: (220 - age) x percent, the percent on a
-// slider from 50 to 85.  Done writes the figure into txtTargetHR of the open
-// profile screens.
+// slider from 50 to 85.  Done writes the figure into txtTargetHR of the
+// profile screen that opened it.
 class frmCalcHR : public ui::Form {
   public:
     frmCalcHR();
@@ -40,6 +40,9 @@ class frmCalcHR : public ui::Form {
     void cmdCancel_Click();
     void Command2_Click();
     void Command1_Click();
+
+  private:
+    ui::Form* caller_ = nullptr;
 };
 
 }  // namespace tavora::profiles

@@ -8,6 +8,7 @@
 #include "platform/ui/host.h"
 #include "profiles/frm_calc_hr.h"
 #include "profiles/profile_dialogs.h"
+#include "profiles/profile_page_boxes.h"
 #include "profiles/profile_screens.h"
 #include "profiles/wizard_support.h"
 #include "shell/module1_usrdi.h"
@@ -126,21 +127,8 @@ void frmNewProfile::Form_Load() {
 }
 
 void frmNewProfile::showPage(ui::PictureBox& page, const std::string& caption) {
-    for (ui::Control* control : controlsIn(nullptr)) {
-        if (auto* other = dynamic_cast<ui::PictureBox*>(control)) {
-            other->setVisible(other == &page);
-        }
-    }
-    page.zOrder();
+    bringPageToFront(*this, page);
     currentPage_ = &page;
-    // The first box of the page takes the typing.
-    for (ui::Control* control : controlsIn(&page)) {
-        auto* box = dynamic_cast<ui::TextBox*>(control);
-        if (box != nullptr && !box->locked() && box->isUsable()) {
-            box->setFocus();
-            break;
-        }
-    }
     if (!caption.empty()) {
         setCaption(caption);
     }

@@ -243,6 +243,7 @@ class frmNewProfile : public ui::Form {
     std::optional<WeightOption> weightOption() const;
     std::array<ui::TextBox*, kMacronutrientRows> macronutrientBoxes(bool bars) const;
     ui::PictureBox& chartBox(ChartBox box);
+    std::array<ui::PictureBox*, kChartBoxes> chartBoxes();
     NewProfile collectProfile() const;
 
     int mActivityLvl = 0;

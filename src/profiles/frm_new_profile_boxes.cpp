@@ -8,6 +8,7 @@
 #include "platform/ui/host.h"
 #include "profiles/frm_calc_hr.h"
 #include "profiles/profile_dialogs.h"
+#include "profiles/profile_page_boxes.h"
 #include "profiles/profile_screens.h"
 #include "profiles/wizard_support.h"
 #include "shell/module1_usrdi.h"
@@ -25,8 +26,6 @@ using namespace wizard;
 namespace {
 
 constexpr int kCommaKey = 188;
-const ui::Color kWhite = ui::rgb(255, 255, 255);
-const ui::Color kYellow = ui::rgb(255, 255, 0);
 
 const std::string kMeasureDecimals =
     "Enter measurements using decimals only.  For example, 40 1/2 inches would be entered as "
@@ -230,19 +229,7 @@ void frmNewProfile::subCalcBF() {
     const double age = basic::val(txtAge.text());
     const auto group =
         bodyFatGroup(female ? Sex::Female : Sex::Male, static_cast<int>(std::ceil(age)));
-    const auto boxes = girthBoxesOf(group);
-    for (int i = 0; i < measure::BodyFat; ++i) {
-        txtMeasure[i].setBackColor(kWhite);
-    }
-    std::array<std::optional<double>, 3> girths;
-    for (std::size_t g = 0; g < boxes.size(); ++g) {
-        txtMeasure[boxes[g]].setBackColor(kYellow);
-        girths[g] = numberOrNothing(txtMeasure[boxes[g]]);
-    }
-    if (const auto percent =
-            bodyFatPercent(*mBFTables, group, girths, mActivityLvl, RowRounding::AfterOffset)) {
-        txtMeasure[measure::BodyFat].setText(std::to_string(*percent));
-    }
+    measureBodyFat(txtMeasure, group, *mBFTables, mActivityLvl, RowRounding::AfterOffset);
 }
 
 void frmNewProfile::subCalculateSummary() {
@@ -269,22 +256,8 @@ std::array<ui::TextBox*, kMacronutrientRows> frmNewProfile::macronutrientBoxes(b
 
 void frmNewProfile::subCalculateBars() {
     try {
-        const double target = basic::cDbl(txtTarget[0].text());
-        const auto targets = macronutrientTargets(target, chart_);
-        const auto calories = macronutrientBoxes(false);
-        const auto bars = macronutrientBoxes(true);
-        for (std::size_t r = 0; r < targets.size(); ++r) {
-            calories[r]->setText(basic::cStr(targets[r].calories));
-            bars[r]->setText(basic::cStr(targets[r].bars));
-        }
-        for (int i = 0; i < kAdditionalNutrients; ++i) {
-            if (txtRDI[i].text().empty()) {
-                continue;
-            }
-            const double amount = basic::cDbl(txtRDI[i].text());
-            txtRDIBars[i].setText(std::to_string(additionalNutrientBars(
-                i, amount, target, shell::Module1::gUSRDI[static_cast<std::size_t>(i + 1)])));
-        }
+        fillNutrientTargets(basic::cDbl(txtTarget[0].text()), chart_, macronutrientBoxes(false),
+                            macronutrientBoxes(true), txtRDI, txtRDIBars);
     } catch (const std::exception&) {
         const auto error = shell::currentError();
         ui::msgBox("Error # " + std::to_string(error.number()) + error.description(),
@@ -297,92 +270,29 @@ void frmNewProfile::subCalculateRDI() {
         return;
     }
     checkingAmounts_ = true;
-    const auto target = numberOrNothing(txtTarget[0]).value_or(0);
-    for (int i = 0; i < kAdditionalNutrients; ++i) {
-        auto& box = txtRDI[i];
-        const double lead = basic::val(box.text());
-        if (lead < 0) {
-            box.setText("0");
-        }
-        if (lead > 0) {
-            const auto amount = numberOrNothing(box);
-            if (!amount) {
-                ui::msgBox("Error 13 in subCalculateRDI ");
-                if (i == kFiberRow) {
-                    txtRDIBars[i].setText("0");
-                }
-                continue;
-            }
-            try {
-                txtRDIBars[i].setText(std::to_string(additionalNutrientBars(
-                    i, *amount, target, shell::Module1::gUSRDI[static_cast<std::size_t>(i + 1)])));
-            } catch (const std::exception&) {
-                ui::msgBox("Error " + std::to_string(shell::currentError().number()) +
-                           " in subCalculateRDI ");
-            }
-            continue;
-        }
-        ui::msgBox(std::string(kAmountMustBePositive), ui::Buttons::OK, ui::Icon::Exclamation,
-                   "Additional Nutrients");
-        focusIfUsable(box);
-    }
+    checkAdditionalAmounts(txtRDI, txtRDIBars, numberOrNothing(txtTarget[0]).value_or(0));
     checkingAmounts_ = false;
 }
 
 // Defaults fill only the empty amount boxes; amounts the user typed stay.
 void frmNewProfile::subPresets() {
-    for (int i = 0; i < kAdditionalNutrients; ++i) {
-        if (txtRDI[i].text().empty()) {
-            txtRDI[i].setText(
-                std::string(kAdditionalNutrientTable[static_cast<std::size_t>(i)].defaultAmount));
-        }
-    }
+    fillDefaultAmounts(txtRDI);
 }
 
 ui::PictureBox& frmNewProfile::chartBox(ChartBox box) {
-    switch (box) {
-        case ChartBox::Saturated:
-            return Fat[1];
-        case ChartBox::Monounsaturated:
-            return Fat[2];
-        case ChartBox::Polyunsaturated:
-            return Fat[3];
-        case ChartBox::Protein:
-            return Protein;
-        case ChartBox::ComplexCarbs:
-            return Carbohydrate[1];
-        case ChartBox::RefinedSugars:
-            return Carbohydrate[2];
-        case ChartBox::Alcohol:
-            break;
-    }
-    return Alcohol;
+    return *chartBoxes()[static_cast<std::size_t>(box)];
+}
+
+ChartBoxes frmNewProfile::chartBoxes() {
+    return chartBoxesOf(Fat, Protein, Carbohydrate, Alcohol);
 }
 
 void frmNewProfile::subAllignNutritionGraph() {
-    const auto tops = chartTops(chart_);
-    for (int k = 0; k < kChartBoxes; ++k) {
-        auto& box = chartBox(static_cast<ChartBox>(k));
-        box.move(box.left(), tops[static_cast<std::size_t>(k)], box.width(),
-                 chart_[static_cast<std::size_t>(k)]);
-    }
+    alignChart(chartBoxes(), chart_);
 }
 
 void frmNewProfile::subLabelNutritionGraph() {
-    constexpr ChartBox kOrder[] = {ChartBox::Alcohol,         ChartBox::Saturated,
-                                   ChartBox::Monounsaturated, ChartBox::Polyunsaturated,
-                                   ChartBox::Protein,         ChartBox::ComplexCarbs,
-                                   ChartBox::RefinedSugars};
-    for (const ChartBox k : kOrder) {
-        auto& canvas = chartBox(k).canvas();
-        canvas.cls();
-        canvas.printText(kChartBoxStyles[static_cast<std::size_t>(k)].name);
-        canvas.tab(20);
-        canvas.printText(std::to_string(chartShare(chart_, k)) + " %");
-        canvas.endLine();
-        chartBox(k).refresh();
-    }
-    txtTotalPercent.setText(std::to_string(chartTotal(chart_)));
+    labelChart(chartBoxes(), chart_, txtTotalPercent);
 }
 
 void frmNewProfile::subVerifyPageTwo() {

@@ -89,6 +89,9 @@ inline std::int32_t gJournalPrintPage = 0;
 inline std::string gPantryList;
 inline bool gProfileEditLoading = false;  // the profile editor is filling its pages
 inline int gDoEventsResult = 0;
+// The web account's transfer window is loaded (the intake screen's Record
+// Now brings it to the front after each food).
+inline bool gProgressLoaded = false;
 
 // --- printing ----------------------------------------------------------------
 inline bool gPrintCancel = false;  // set by a Cancel button, polled by long loops

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""Draws the splash picture, the side-bar pictures of the main window and the
-tile icons of the navigators, the silhouettes of the profile screens' measurements
-page and the OK and Cancel pictures of picture buttons.
+"""Draws the splash picture, the side-bar pictures of the main window, the
+tile icons of the navigators, the picture buttons of the intake screen, the
+trackers and the web-account windows, the pictures of picture buttons (OK,
+Cancel, Next, Back, Save, Print, Help), the add-food wizard's nutrition panel
+and the silhouettes of the profile screens' measurements page.
 
 Writes plain PNG (and, for the silhouettes, BMP) files with the standard
 library only; the same run always
@@ -23,21 +25,33 @@ GREY = (120, 120, 120)
 
 # 5 x 7 capital letters for the splash texts.
 GLYPHS = {
+    "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
+    "F": ["11111", "10000", "10000", "11110", "10000", "10000", "10000"],
+    "H": ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    "X": ["10001", "10001", "01010", "00100", "01010", "10001", "10001"],
+    "?": ["01110", "10001", "00001", "00110", "00100", "00000", "00100"],
     "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
     "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
     "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
     "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
     "G": ["01111", "10000", "10000", "10011", "10001", "10001", "01111"],
+    "H": ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
     "I": ["01110", "00100", "00100", "00100", "00100", "00100", "01110"],
     "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
     "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
     "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
     "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
     "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
     "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
     "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
     "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
     "V": ["10001", "10001", "10001", "10001", "10001", "01010", "00100"],
+    "X": ["10001", "10001", "01010", "00100", "01010", "10001", "10001"],
     ".": ["00000", "00000", "00000", "00000", "00000", "01100", "01100"],
     " ": ["00000"] * 7,
 }
@@ -265,6 +279,80 @@ def cancel_picture():
     return picture
 
 
+def arrow_picture(word, pointing_right):
+    # A blue arrow and its word: the wizards' Next and Back.
+    picture = Picture(80, 32, BUTTON_FACE)
+    tip, tail = (22, 4) if pointing_right else (4, 22)
+    picture.line(tail, 16, tip, 16, ACCENT, 4)
+    picture.line(tip, 16, (tip + tail) // 2, 8, ACCENT, 4)
+    picture.line(tip, 16, (tip + tail) // 2, 24, ACCENT, 4)
+    picture.text(30, 12, word, 1, INK)
+    return picture
+
+
+def save_picture():
+    # A floppy disk and the word SAVE.
+    picture = Picture(80, 32, BUTTON_FACE)
+    picture.box(4, 5, 24, 27, INK)
+    picture.box(8, 6, 20, 13, WHITE)
+    picture.box(9, 19, 19, 26, GREY)
+    picture.text(32, 12, "SAVE", 1, INK)
+    return picture
+
+
+def print_picture():
+    # A printer with its sheet and the word PRINT.
+    picture = Picture(80, 32, BUTTON_FACE)
+    picture.box(9, 4, 21, 12, WHITE)
+    picture.box(4, 12, 26, 22, INK)
+    picture.box(9, 19, 21, 28, WHITE)
+    picture.line(11, 23, 19, 23, GREY)
+    picture.text(32, 12, "PRINT", 1, INK)
+    return picture
+
+
+def help_picture():
+    # A question mark on a blue disc and the word HELP.
+    picture = Picture(80, 32, BUTTON_FACE)
+    picture.disc(14, 16, 11, ACCENT)
+    picture.text(10, 9, "?", 2, WHITE)
+    picture.text(32, 12, "HELP", 1, INK)
+    return picture
+
+
+def food_label_picture():
+    # A package's nutrition panel: the heading, a few rules and rows of figures.
+    picture = Picture(173, 133, (132, 165, 230))
+    picture.box(40, 6, 132, 126, WHITE)
+    picture.box(40, 6, 132, 7, INK)
+    picture.box(40, 125, 132, 126, INK)
+    picture.box(40, 6, 41, 126, INK)
+    picture.box(131, 6, 132, 126, INK)
+    picture.text(46, 11, "FOOD", 2, INK)
+    picture.box(44, 30, 128, 33, INK)
+    for row in range(9):
+        y = 40 + row * 9
+        picture.box(46, y, 46 + 30 + (row * 7) % 25, y + 2, GREY)
+        picture.box(112, y, 124, y + 2, RED if row % 3 == 0 else GREY)
+        picture.box(44, y + 5, 128, y + 5, INK)
+    for bar in range(6):
+        picture.box(46 + bar * 13, 118, 55 + bar * 13, 121, (GREEN, ORANGE, ACCENT)[bar % 3])
+    return picture
+
+
+def delete_picture():
+    # A waste bin and the word DELETE.
+    picture = Picture(80, 32, BUTTON_FACE)
+    picture.box(6, 10, 18, 27, INK)
+    picture.box(8, 12, 16, 25, (230, 230, 230))
+    picture.box(4, 7, 20, 9, INK)
+    picture.box(10, 4, 14, 7, INK)
+    for x in (10, 12, 14):
+        picture.line(x, 14, x, 23, INK)
+    picture.text(26, 12, "DELETE", 1, INK)
+    return picture
+
+
 SIDE_BAR = [
     ("SideBarProfiles.png", icon_profiles),
     ("SideBarExercise.png", icon_exercise),
@@ -406,17 +494,215 @@ NAVIGATOR = [
 ]
 
 
+WATER = (70, 140, 230)
+COFFEE = (110, 70, 40)
+
+
+def button_find(p):
+    p.ring(7, 7, 6, 2, INK)
+    p.disc(7, 7, 4, (200, 225, 255))
+    p.line(11, 11, 16, 16, INK, 3)
+
+
+def button_speed_record(p):
+    for x0, y0, x1, y1 in ((10, 1, 4, 9), (4, 9, 12, 9), (12, 9, 6, 17)):
+        p.line(x0, y0, x1, y1, ORANGE, 2)
+
+
+def button_add_food(p):
+    p.disc(7, 10, 6, RED)
+    p.line(7, 4, 9, 1, GREEN, 2)
+    p.box(12, 3, 17, 4, INK)
+    p.box(14, 1, 15, 6, INK)
+
+
+def button_water(p):
+    p.line(4, 2, 6, 16, INK)
+    p.line(14, 2, 12, 16, INK)
+    p.line(6, 16, 12, 16, INK)
+    p.box(6, 7, 12, 15, WATER)
+
+
+def button_coffee(p):
+    p.box(3, 6, 12, 15, COFFEE)
+    p.ring(14, 10, 3, 1, COFFEE)
+    p.line(6, 1, 6, 4, GREY)
+    p.line(9, 1, 9, 4, GREY)
+
+
+# The trackers' picture buttons: a dumbbell or a medical cross with a badge,
+# a clock and a printer.
+def small_dumbbell(p):
+    p.box(4, 8, 13, 9, GREY)
+    for left in (2, 12):
+        p.box(left, 5, left + 3, 12, INK)
+
+
+def small_plus(p):
+    p.disc(14, 14, 4, GREEN)
+    p.box(12, 13, 16, 14, WHITE)
+    p.box(13, 12, 14, 16, WHITE)
+
+
+def small_cross(p):
+    p.disc(14, 14, 4, RED)
+    p.line(12, 12, 16, 16, WHITE)
+    p.line(16, 12, 12, 16, WHITE)
+
+
+def button_add_exercise(p):
+    small_dumbbell(p)
+    small_plus(p)
+
+
+def button_delete_exercise(p):
+    small_dumbbell(p)
+    small_cross(p)
+
+
+def button_add_reading(p):
+    p.box(5, 1, 9, 13, RED)
+    p.box(1, 5, 13, 9, RED)
+    small_plus(p)
+
+
+def button_set_time(p):
+    p.ring(9, 9, 7, 1, INK)
+    p.disc(9, 9, 6, WHITE)
+    p.line(9, 9, 9, 4, INK, 2)
+    p.line(9, 9, 13, 9, INK, 2)
+
+
+def button_print_report(p):
+    p.box(2, 7, 16, 13, INK)
+    p.box(5, 2, 13, 7, WHITE)
+    p.line(5, 2, 13, 2, INK)
+    p.box(5, 11, 13, 16, WHITE)
+    p.line(5, 16, 13, 16, INK)
+
+
+BUTTONS = [
+    ("AddExercise.png", button_add_exercise),
+    ("DeleteExercise.png", button_delete_exercise),
+    ("AddReading.png", button_add_reading),
+    ("SetTime.png", button_set_time),
+    ("PrintReport.png", button_print_report),
+    ("FindFood.png", button_find),
+    ("SpeedRecord.png", button_speed_record),
+    ("AddNewFood.png", button_add_food),
+    ("Water.png", button_water),
+    ("Coffee.png", button_coffee),
+]
+
+
+# --- picture buttons of the web-account windows, 32 by 32 on white.
+
+def button_accept(p):
+    p.disc(16, 16, 14, GREEN)
+    p.line(9, 16, 14, 22, WHITE, 4)
+    p.line(14, 22, 24, 10, WHITE, 4)
+
+
+def button_cancel(p):
+    p.disc(16, 16, 14, RED)
+    p.line(10, 10, 22, 22, WHITE, 4)
+    p.line(22, 10, 10, 22, WHITE, 4)
+
+
+def button_done(p):
+    # A door with an arrow leaving through it.
+    p.box(6, 3, 19, 29, INK)
+    p.box(8, 5, 17, 29, (230, 220, 190))
+    p.disc(15, 17, 1, INK)
+    p.line(17, 16, 29, 16, GREEN, 3)
+    p.line(24, 11, 29, 16, GREEN, 3)
+    p.line(24, 21, 29, 16, GREEN, 3)
+
+
+WEB_BUTTONS = [
+    ("WebAccept.png", button_accept),
+    ("WebCancel.png", button_cancel),
+    ("WebDone.png", button_done),
+]
+
+
+# --- picture buttons of the intake tracker's small dialogs: a sign and a word,
+# 96 by 32 on the grey of the buttons.
+
+def sign_save(p):
+    p.box(4, 6, 23, 25, INK)
+    p.box(8, 6, 19, 13, WHITE)
+    p.box(8, 18, 19, 25, (200, 200, 200))
+
+
+def sign_exit(p):
+    p.line(4, 7, 20, 23, RED, 4)
+    p.line(20, 7, 4, 23, RED, 4)
+
+
+def sign_add(p):
+    p.box(10, 5, 14, 25, GREEN)
+    p.box(2, 13, 22, 17, GREEN)
+
+
+def sign_delete(p):
+    p.box(5, 9, 19, 26, GREY)
+    p.box(3, 6, 21, 7, INK)
+    p.box(9, 3, 15, 5, INK)
+
+
+def sign_print(p):
+    p.box(7, 4, 19, 12, WHITE)
+    p.box(3, 12, 23, 22, INK)
+    p.box(7, 19, 19, 28, WHITE)
+
+
+def sign_help(p):
+    p.ring(12, 15, 10, 2, ACCENT)
+    p.box(11, 19, 13, 21, ACCENT)
+    p.line(9, 11, 12, 8, ACCENT, 2)
+    p.line(12, 8, 15, 11, ACCENT, 2)
+    p.line(15, 11, 12, 15, ACCENT, 2)
+
+
+DIALOG_BUTTONS = [
+    ("DlgSave.png", sign_save, "SAVE"),
+    ("DlgExit.png", sign_exit, "EXIT"),
+    ("DlgAdd.png", sign_add, "ADD"),
+    ("DlgDelete.png", sign_delete, "DELETE"),
+    ("DlgPrint.png", sign_print, "PRINT"),
+    ("DlgHelp.png", sign_help, "HELP"),
+]
+
+
+def dialog_button(sign, word):
+    picture = Picture(96, 32, BUTTON_FACE)
+    sign(picture)
+    picture.text(30, 9, word, 2 if len(word) <= 5 else 1, INK)
+    return picture
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_graphics.py <output folder>")
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     pictures = [("Splash.png", splash()), ("OK.png", ok_picture()),
-                ("Cancel.png", cancel_picture())]
-    for name, draw in SIDE_BAR + NAVIGATOR:
+                ("Cancel.png", cancel_picture()), ("Next.png", arrow_picture("NEXT", True)),
+                ("Back.png", arrow_picture("BACK", False)), ("SaveExit.png", save_picture()),
+                ("Print.png", print_picture()), ("Help.png", help_picture()),
+                ("AddFoodLeft.png", food_label_picture()),
+                ("DeletePlan.png", delete_picture())]
+    for name, draw in SIDE_BAR + NAVIGATOR + WEB_BUTTONS:
         icon = Picture(32, 32, WHITE)
         draw(icon)
         pictures.append((name, icon))
+    for name, draw in BUTTONS:
+        icon = Picture(18, 18, BUTTON_FACE)
+        draw(icon)
+        pictures.append((name, icon))
+    for name, sign, word in DIALOG_BUTTONS:
+        pictures.append((name, dialog_button(sign, word)))
     for name, picture in pictures:
         with open(os.path.join(folder, name), "wb") as out:
             out.write(picture.png())

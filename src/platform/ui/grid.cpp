@@ -300,6 +300,11 @@ bool Grid::writeCell(int row, int column, basic::Variant value, Origin origin) {
     if (c.dataField.empty()) {
         throw basic::Error(basic::err::FieldNotUpdatable, "Field cannot be updated.");
     }
+    bool cancelCell = false;
+    raise(onBeforeColUpdate, column, value, cancelCell);
+    if (cancelCell) {
+        return false;
+    }
     raise(onAfterColUpdate, column);
     bool cancel = false;
     raise(onBeforeUpdate, cancel);

@@ -38,7 +38,8 @@ struct GridGroup {
 // that row of the recordset.  Columns are found by position or by caption.
 //
 // The current row is the recordset's current row: moving it (from code or
-// by the user) fires RowColChange.  Writing a cell fires AfterColUpdate,
+// by the user) fires RowColChange.  Writing a cell fires BeforeColUpdate
+// (which may change the value or cancel the write), AfterColUpdate,
 // then BeforeUpdate (which may cancel the write), writes the row, then
 // AfterUpdate.  The user's selection of rows is kept as bookmarks.  The
 // caption is the title over the grid.
@@ -120,6 +121,8 @@ class Grid : public Captioned<Control>, private DataBound {
     std::function<void()> onColumnSetUp;  // the rows were read; lay out the columns
     std::function<void(int lastRow, int lastCol)> onRowColChange;
     std::function<void()> onSelChange;
+    // Before a cell is written: may replace the value or cancel the write.
+    std::function<void(int column, basic::Variant& value, bool& cancel)> onBeforeColUpdate;
     std::function<void(bool& cancel)> onBeforeUpdate;
     std::function<void(int column)> onAfterColUpdate;
     std::function<void()> onAfterUpdate;

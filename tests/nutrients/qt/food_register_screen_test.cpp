@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "../panel_host.h"
-#include "nutrients/nutrient_table_setup.h"
-#include "platform/draw/fonts.h"
 #include "platform/qt/front_end.h"
 #include "platform/qt/qt_test_support.h"
-#include "shell/bas_rec.h"
+#include "real_foods.h"
 #include "shell/shared_state.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
@@ -34,14 +32,7 @@ class FoodRegisterScreenTest : public ::testing::Test {
     FoodRegisterScreenTest() : frontEnd(argc, argv) {}
     void SetUp() override {
         testsupport::resetProgramState();
-        const auto bin = std::filesystem::path(TAVORA_BINARY_DIR) / "bin";
-        for (const char* font : {"ZLTQLN.TTF", "ZLTQLH.TTF", "ZLTQLW.TTF"})
-            draw::Fonts::shared().addFontFile(bin / "fonts" / font);
-        shell::gFoodDbPath = bin / "data/ZLT10000.db";
-        shell::gFoodDb = db::Database::open(shell::gFoodDbPath, {.readOnly = true});
-        shell::gProfilesDb = shell::basRec::openLinkedDatabase(data.profilesPath());
-        loadNutrientTable(shell::gFoodDb, WorkingFields::Clear,
-                          [](const basic::Error& error) { ADD_FAILURE() << error.description(); });
+        testing::openRealFoods(data);
     }
     void TearDown() override { testsupport::resetProgramState(); }
 

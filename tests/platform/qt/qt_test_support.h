@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QImage>
+#include <QRect>
 #include <filesystem>
 #include <string>
 
@@ -40,6 +41,25 @@ inline bool hasInk(const QImage& image) {
         }
     }
     return false;
+}
+
+// Whether any pixel of the area is darker than light grey.
+inline bool inked(const QImage& image, const QRect& wanted) {
+    const QRect area = wanted.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 160) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Printed page units (8500 by 11000 on letter paper) in pixels of a page
+// rendered at 100 dots per inch.
+inline QRect pagePixels(int x1, int y1, int x2, int y2) {
+    return QRect(QPoint(x1 / 10, y1 / 10), QPoint(x2 / 10, y2 / 10));
 }
 
 // A test with the Qt front end running (offscreen) and the widget of any

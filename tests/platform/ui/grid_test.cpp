@@ -69,6 +69,16 @@ TEST_F(GridTest, ShowsTheRowsOfItsDataControlWithFormattedCells) {
     }
 }
 
+TEST_F(GridTest, ARecordSourceBindsItsParametersAndAPlainOneBindsNone) {
+    f.datRecView.setRecordSource("SELECT * FROM UserRecorder WHERE Notes LIKE ? ORDER BY Id",
+                                 {"%o%"});
+    f.datRecView.refresh();
+    EXPECT_EQ(column("Food Name"), "Soup;Toast;");
+    f.datRecView.setRecordSource("SELECT * FROM UserRecorder WHERE MealID = 3");
+    f.datRecView.refresh();
+    EXPECT_EQ(column("Food Name"), "Apple;") << "the earlier values are not bound again";
+}
+
 TEST_F(GridTest, ColumnGroupsAndColumnPositions) {
     Grid& g = f.grdRecView;
     const int properties = g.addGroup("Properties");

@@ -19,23 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether any pixel of the area is darker than light grey.
-bool inked(const QImage& image, const QRect& wanted) {
-    const QRect area = wanted.intersected(image.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (qGray(image.pixel(x, y)) < 160) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// Page units (8500 by 11000 on letter paper) in pixels at 100 dots per inch.
-QRect pixels(int x1, int y1, int x2, int y2) {
-    return QRect(QPoint(x1 / 10, y1 / 10), QPoint(x2 / 10, y2 / 10));
-}
+using qt::testing::inked;
+using qt::testing::pagePixels;
 
 class PrintedPageTest : public qt::testing::FrontEndTest {
   protected:
@@ -94,20 +79,20 @@ TEST_F(PrintedPageTest, FrameAndWrappedTextReachThePdf) {
     fs::copy_file(prefix + ".png", qt::testing::screenshotFolder() / "printed_page_frame.png",
                   fs::copy_options::overwrite_existing);
 
-    EXPECT_TRUE(inked(image, pixels(125, 295, 8375, 305))) << "the title box's top edge";
-    EXPECT_TRUE(inked(image, pixels(125, 745, 8375, 755))) << "its bottom edge";
-    EXPECT_TRUE(inked(image, pixels(300, 420, 1500, 600))) << "the title";
-    EXPECT_TRUE(inked(image, pixels(3000, 420, 3800, 600))) << "the user name";
-    EXPECT_TRUE(inked(image, pixels(7700, 420, 8250, 600))) << "the date";
-    EXPECT_FALSE(inked(image, pixels(8270, 320, 8360, 730))) << "the date ends at 8250";
-    EXPECT_TRUE(inked(image, pixels(600, 10800, 3000, 10900))) << "the footer";
-    EXPECT_FALSE(inked(image, pixels(0, 10920, 8500, 10999))) << "nothing below the footer";
+    EXPECT_TRUE(inked(image, pagePixels(125, 295, 8375, 305))) << "the title box's top edge";
+    EXPECT_TRUE(inked(image, pagePixels(125, 745, 8375, 755))) << "its bottom edge";
+    EXPECT_TRUE(inked(image, pagePixels(300, 420, 1500, 600))) << "the title";
+    EXPECT_TRUE(inked(image, pagePixels(3000, 420, 3800, 600))) << "the user name";
+    EXPECT_TRUE(inked(image, pagePixels(7700, 420, 8250, 600))) << "the date";
+    EXPECT_FALSE(inked(image, pagePixels(8270, 320, 8360, 730))) << "the date ends at 8250";
+    EXPECT_TRUE(inked(image, pagePixels(600, 10800, 3000, 10900))) << "the footer";
+    EXPECT_FALSE(inked(image, pagePixels(0, 10920, 8500, 10999))) << "nothing below the footer";
 
     const int bottom = static_cast<int>(textBottom);
-    EXPECT_TRUE(inked(image, pixels(1000, 1000, 4500, bottom))) << "the wrapped text";
-    EXPECT_FALSE(inked(image, pixels(4600, 800, 8500, bottom + 200)))
+    EXPECT_TRUE(inked(image, pagePixels(1000, 1000, 4500, bottom))) << "the wrapped text";
+    EXPECT_FALSE(inked(image, pagePixels(4600, 800, 8500, bottom + 200)))
         << "nothing right of the right margin";
-    EXPECT_FALSE(inked(image, pixels(0, 800, 990, bottom + 200))) << "nothing left of it";
+    EXPECT_FALSE(inked(image, pagePixels(0, 800, 990, bottom + 200))) << "nothing left of it";
     EXPECT_GE(bottom, 1000 + 5 * 150) << "several lines at Arial 10 (about 160 units each)";
 }
 

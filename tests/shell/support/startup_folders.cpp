@@ -139,6 +139,11 @@ void resetProgramState() {
     gScreenMode.clear();
     gBarMode = 2;
     gMainForm = nullptr;
+    gProgressLoaded = false;
+    gFoodCode = 0;
+    gIsNewFood = false;
+    gMealPlanNumber = 0;
+    gMealPlanName.clear();
     gNutrBars = {};
     basErrHandler::gTraceOn = false;
     basErrHandler::gProcStack = {};
@@ -148,6 +153,15 @@ void resetProgramState() {
     for (const auto& file : draw::Fonts::shared().addedFontFiles()) {
         draw::Fonts::shared().removeFontFile(file);
     }
+}
+
+void setProfileCursorValues(const basic::Variant& targetCal, const basic::Variant& weight,
+                            const basic::Variant& targetHR) {
+    // A database of its own that lives as long as the test program.
+    static db::Database values = db::Database::openInMemory();
+    shell::gUserProfile2Rs.emplace(
+        values.openRecordset("SELECT ? AS TargetCal, ? AS Weight, ? AS TargetHR",
+                             db::RecordsetType::Snapshot, {targetCal, weight, targetHR}));
 }
 
 }  // namespace tavora::testsupport

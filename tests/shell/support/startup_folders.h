@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/basic/variant.h"
 #include "shell/bas_main.h"
 
 namespace tavora::testsupport {
@@ -52,5 +53,10 @@ class StartupFolders {
 // every screen unloaded, databases closed, globals cleared, the screen
 // openers emptied, the single-instance lock released.
 void resetProgramState();
+
+// Points the profile cursor at one row holding these values, so that
+// gTargetCal(), gWeight() and gTargetHR() give them (Null stays Null).
+void setProfileCursorValues(const basic::Variant& targetCal, const basic::Variant& weight = {},
+                            const basic::Variant& targetHR = {});
 
 }  // namespace tavora::testsupport

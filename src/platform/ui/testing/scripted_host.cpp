@@ -87,6 +87,21 @@ void ScriptedHost::fail(const std::string& what) {
     ADD_FAILURE() << what;
 }
 
+void ScriptedHost::doEvents() {
+    ++doEventsCalls_;
+    if (!doEventsHook_ || inDoEventsHook_) {
+        return;
+    }
+    inDoEventsHook_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{inDoEventsHook_};
+    // A copy: the hook may replace itself.
+    auto hook = doEventsHook_;
+    hook();
+}
+
 void ScriptedHost::verify() {
     for (const auto& expected : expectedMessages_) {
         fail("expected message box not shown: \"" + expected.text + "\"");

@@ -88,6 +88,10 @@ class ScriptedHost : public Host {
 
     ScreenMetrics& screenMetrics() { return screen_; }
     void setClipboard(std::string text) { clipboard_ = std::move(text); }
+    // Runs `hook` from every doEvents() call (not from one the hook itself
+    // causes): the user acting while the program waits, e.g. pressing Cancel
+    // while a request runs.  An empty hook ends it.
+    void setDoEventsHook(std::function<void()> hook) { doEventsHook_ = std::move(hook); }
 
     // --- the user ----------------------------------------------------------
     // Types `keys` into a box that takes the focus: per key KeyDown (for keys
@@ -117,7 +121,7 @@ class ScriptedHost : public Host {
     Answer messageBox(const MessageBox& box) override;
     std::optional<std::string> inputBox(const InputBox& box) override;
     void runModal(Form& form) override;
-    void doEvents() override { ++doEventsCalls_; }
+    void doEvents() override;
     void pause(int milliseconds) override { pauses_.push_back(milliseconds); }
     MenuItem* popupMenu(Form& form, MenuItem& menu, std::optional<Point> at) override;
     ScreenMetrics screen() const override { return screen_; }
@@ -185,6 +189,8 @@ class ScriptedHost : public Host {
     bool busy_ = false;
     int doEventsCalls_ = 0;
     int printerSetupShown_ = 0;
+    std::function<void()> doEventsHook_;
+    bool inDoEventsHook_ = false;
     std::vector<int> pauses_;
 };
 

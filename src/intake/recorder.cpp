@@ -1,0 +1,218 @@
+#include "intake/recorder.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "nutrients/bar_glyphs.h"
+#include "platform/basic/format.h"
+#include "platform/basic/numeric.h"
+#include "platform/draw/canvas.h"
+#include "platform/ui/host.h"
+#include "shell/module1_fonts.h"
+#include "shell/nutrient_table.h"
+#include "shell/shared_state.h"
+#include "shell/trapped_error.h"
+
+namespace tavora::intake {
+
+namespace {
+
+constexpr double kBarOrigin = 57;
+constexpr double kLabelX = 5;
+constexpr double kLongestCalorieLine = 680;
+constexpr double kGlyphWrap = 790;
+constexpr double kTargetLineGap = 37;
+constexpr draw::Color kRed = draw::rgb(255, 0, 0);
+constexpr draw::Color kHollowGrey = draw::rgb(128, 128, 128);
+
+// Records whose consumed text stays black above the target.
+bool staysBlack(int record) {
+    return record == 8 || record == 10 || record == 12 || (record >= 17 && record <= 20);
+}
+
+void font(draw::Canvas& canvas, const char* element) {
+    shell::Module1::subSetRecorderFont(canvas, element, "frmFood");
+}
+
+// Where a target line of `bars` bars ends: 64 units for each complete ten
+// and 6 for each further bar.
+double targetLineEnd(long long bars) {
+    return kBarOrigin + 64.0 * static_cast<double>(bars / 10) +
+           6.0 * static_cast<double>(bars % 10);
+}
+
+class RecorderDrawing {
+  public:
+    explicit RecorderDrawing(draw::Canvas& canvas) : canvas_(canvas) {}
+
+    void draw() {
+        step(0, [&] {
+            canvas_.setDrawWidth(5);
+            canvas_.setForeColor(kRed);
+            font(canvas_, "txt");
+            canvas_.moveTo(kLabelX, 5);
+            canvas_.print("Cal");
+            canvas_.setForeColor(draw::colors::Black);
+        });
+        marker_ = 1;
+        const auto targetCal = shell::gTargetCal();
+        const double target = targetCal.isNull() ? 0 : targetCal.toDouble();
+        step(1, [&] { calorieLine(9, target, " (Target)"); });
+        step(2, [&] {
+            canvas_.setForeColor(kRed);
+            calorieLine(24, shell::gNutrBars[1].Total, " (Consumed)");
+        });
+        step(2, [&] {
+            const double y = canvas_.currentY();
+            canvas_.setDrawWidth(1);
+            canvas_.setForeColor(draw::colors::Black);
+            canvas_.line(0, y - 2, 2000, y - 2);
+            canvas_.setCurrentY(y + 8);
+            canvas_.setDrawWidth(4);
+        });
+        for (int i = 1; i <= shell::kNutrientModelSize; ++i) {
+            const auto& rec = shell::gNutrBars[static_cast<std::size_t>(i)];
+            if (rec.MyGroup > 0 && rec.MyGroup <= shell::gBarMode)
+                row(i);
+        }
+    }
+
+  private:
+    void step(int marker, const std::function<void()>& body) {
+        marker_ = marker;
+        try {
+            body();
+        } catch (const std::exception&) {
+            const basic::Error error = shell::currentError();
+            ui::msgBox(std::to_string(marker_) + "Error # " + std::to_string(error.number()) +
+                           error.description() + " in subRefreshRecorder",
+                       ui::Buttons::OK, ui::Icon::None, "Error in frmFood");
+        }
+    }
+
+    // A calorie line of one unit per 10 kcal at height y and its text; a
+    // line longer than the recorder goes on one line lower.
+    void calorieLine(double y, double kilocalories, const char* what) {
+        const double length = kilocalories / 10;
+        std::string blanks = "  ";
+        if (basic::roundHalfEven(length) <= kLongestCalorieLine) {
+            canvas_.line(kBarOrigin, y, kBarOrigin + length, y);
+            canvas_.setCurrentY(canvas_.currentY() - 7);
+            canvas_.setFontBold(false);
+        } else {
+            canvas_.line(kBarOrigin, y, kLongestCalorieLine, y);
+            canvas_.line(kBarOrigin, y + 10,
+                         kBarOrigin + length - (kLongestCalorieLine - kBarOrigin), y + 10);
+            canvas_.setCurrentY(canvas_.currentY() - 7);
+            blanks = "   ";
+        }
+        canvas_.print(blanks + basic::cStr(std::floor(kilocalories)) + what);
+    }
+
+    void row(int i) {
+        const auto& rec = shell::gNutrBars[static_cast<std::size_t>(i)];
+        const RecorderUnit unit = recorderUnit(i);
+        const long long scale = shell::gRecorderScale;
+        const long long limit = scale - 10;
+        const long long T = rec.TargetBars;
+        const double R = canvas_.currentY();
+        step(marker_ == 10 ? 10 : 2, [&] {
+            canvas_.setForeColor(static_cast<draw::Color>(rec.Color));
+            canvas_.setCurrentX(kLabelX);
+            font(canvas_, "txt");
+            canvas_.print(rec.NutrName, draw::semicolon);
+        });
+        step(4, [&] {
+            canvas_.moveTo(kBarOrigin, R);
+            if (T < 0 || T > 4 * limit)
+                return;
+            const double fullEnd = kBarOrigin + 64.0 * static_cast<double>(scale) / 10.0;
+            long long left = T;
+            double y = R;
+            while (left > limit) {
+                canvas_.line(kBarOrigin, y, fullEnd, y);
+                left -= limit;
+                y += kTargetLineGap;
+            }
+            canvas_.line(kBarOrigin, y, targetLineEnd(left), y);
+        });
+        step(5, [&] {
+            font(canvas_, "barnum");
+            canvas_.moveTo(canvas_.currentX() + 4, canvas_.currentY() - 9);
+            canvas_.print(basic::cStr(static_cast<double>(T) * unit.perBar) + unit.targetSuffix);
+        });
+        const nutrients::BarGlyphs glyphs{rec.Code4, rec.Code3, rec.Code2, rec.Code1};
+        nutrients::GlyphRunLayout layout;
+        layout.leftStart = kBarOrigin;
+        layout.wrapLimit = kGlyphWrap;
+        layout.dotEvery = 0;
+        layout.blankEvery = 10;
+        layout.glyphGap = rec.NutrCode > 205 ? 2 : 0;
+        layout.wrapAfterPartial = true;
+        double partial = 0;
+        step(6, [&] {
+            canvas_.moveTo(kBarOrigin, R);
+            font(canvas_, "bar");
+            nutrients::drawGlyphRun(canvas_, rec.Code4, 1, rec.WholeBars, layout);
+        });
+        step(7, [&] {
+            auto partialOnly = layout;
+            partial = nutrients::drawBarGlyphs(canvas_, 0, rec.Fraction, glyphs, partialOnly);
+        });
+        step(8, [&] {
+            font(canvas_, "blank");
+            canvas_.setForeColor(kHollowGrey);
+            auto hollow = layout;
+            hollow.wrapLimit = std::numeric_limits<double>::infinity();
+            hollow.wrapEvery = static_cast<int>(limit);
+            const long long first = rec.WholeBars + (partial == 0 ? 1 : 2);
+            nutrients::drawGlyphRun(canvas_, rec.Code4, first, T, hollow);
+        });
+        step(10, [&] {
+            font(canvas_, "DeltaNum");
+            const double consumed = rec.WholeBars + partial;
+            const bool over = static_cast<double>(T) - consumed < 0;
+            canvas_.setForeColor(over && !staysBlack(i) ? draw::qbColor(12) : draw::qbColor(0));
+            const double gx = canvas_.currentX();
+            const double gy = canvas_.currentY();
+            canvas_.moveTo(0, gy + 20);
+            canvas_.print(basic::cStr(consumed * unit.perBar) + " of " +
+                          basic::cStr(static_cast<double>(T) * unit.perBar));
+            canvas_.moveTo(gx, gy + 3);
+            font(canvas_, "bar");
+            canvas_.endLine();
+        });
+    }
+
+    draw::Canvas& canvas_;
+    int marker_ = 0;
+};
+
+}  // namespace
+
+RecorderUnit recorderUnit(int record) {
+    switch (record) {
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 10:
+        case 11:
+        case 12:
+        case 21:
+            return {2, "g. = 100%"};
+        case 9:
+        case 13:
+        case 16:
+            return {4, "g. = 100%"};
+        default:
+            return {10, "%"};
+    }
+}
+
+void drawRecorder(draw::Canvas& canvas) {
+    RecorderDrawing(canvas).draw();
+}
+
+}  // namespace tavora::intake

@@ -1,0 +1,156 @@
+#include "profiles/profile_page_boxes.h"
+
+#include <string>
+
+#include "platform/basic/format.h"
+#include "platform/basic/numeric.h"
+#include "platform/ui/host.h"
+#include "profiles/wizard_support.h"
+#include "shell/module1_usrdi.h"
+#include "shell/trapped_error.h"
+
+namespace tavora::profiles {
+
+namespace {
+
+const ui::Color kWhite = ui::rgb(255, 255, 255);
+const ui::Color kYellow = ui::rgb(255, 255, 0);
+
+float amountPerBar(int index) {
+    return shell::Module1::gUSRDI[static_cast<std::size_t>(index + 1)];
+}
+
+}  // namespace
+
+ChartBoxes chartBoxesOf(ui::ControlArray<ui::PictureBox>& fat, ui::PictureBox& protein,
+                        ui::ControlArray<ui::PictureBox>& carbohydrate, ui::PictureBox& alcohol) {
+    ChartBoxes boxes{};
+    boxes[static_cast<std::size_t>(ChartBox::Saturated)] = &fat[1];
+    boxes[static_cast<std::size_t>(ChartBox::Monounsaturated)] = &fat[2];
+    boxes[static_cast<std::size_t>(ChartBox::Polyunsaturated)] = &fat[3];
+    boxes[static_cast<std::size_t>(ChartBox::Protein)] = &protein;
+    boxes[static_cast<std::size_t>(ChartBox::ComplexCarbs)] = &carbohydrate[1];
+    boxes[static_cast<std::size_t>(ChartBox::RefinedSugars)] = &carbohydrate[2];
+    boxes[static_cast<std::size_t>(ChartBox::Alcohol)] = &alcohol;
+    return boxes;
+}
+
+void bringPageToFront(ui::Form& form, ui::PictureBox& page) {
+    for (ui::Control* control : form.controlsIn(nullptr)) {
+        if (auto* other = dynamic_cast<ui::PictureBox*>(control)) {
+            other->setVisible(other == &page);
+        }
+    }
+    page.zOrder();
+    for (ui::Control* control : form.controlsIn(&page)) {
+        auto* box = dynamic_cast<ui::TextBox*>(control);
+        if (box != nullptr && !box->locked() && box->isUsable()) {
+            box->setFocus();
+            break;
+        }
+    }
+}
+
+void alignChart(const ChartBoxes& boxes, const ChartHeights& chart) {
+    const auto tops = chartTops(chart);
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        auto& box = *boxes[k];
+        box.move(box.left(), tops[k], box.width(), chart[k]);
+    }
+}
+
+void labelChart(const ChartBoxes& boxes, const ChartHeights& chart, ui::TextBox& total) {
+    constexpr ChartBox kOrder[] = {ChartBox::Alcohol,         ChartBox::Saturated,
+                                   ChartBox::Monounsaturated, ChartBox::Polyunsaturated,
+                                   ChartBox::Protein,         ChartBox::ComplexCarbs,
+                                   ChartBox::RefinedSugars};
+    for (const ChartBox k : kOrder) {
+        auto& box = *boxes[static_cast<std::size_t>(k)];
+        auto& canvas = box.canvas();
+        canvas.cls();
+        canvas.printText(kChartBoxStyles[static_cast<std::size_t>(k)].name);
+        canvas.tab(20);
+        canvas.printText(std::to_string(chartShare(chart, k)) + " %");
+        canvas.endLine();
+        box.refresh();
+    }
+    total.setText(std::to_string(chartTotal(chart)));
+}
+
+void fillNutrientTargets(double calorieTarget, const ChartHeights& chart,
+                         const MacronutrientBoxes& calories, const MacronutrientBoxes& bars,
+                         ui::ControlArray<ui::TextBox>& amounts,
+                         ui::ControlArray<ui::TextBox>& amountBars) {
+    const auto targets = macronutrientTargets(calorieTarget, chart);
+    for (std::size_t r = 0; r < targets.size(); ++r) {
+        calories[r]->setText(basic::cStr(targets[r].calories));
+        bars[r]->setText(basic::cStr(targets[r].bars));
+    }
+    for (int i = 0; i < kAdditionalNutrients; ++i) {
+        if (amounts[i].text().empty()) {
+            continue;
+        }
+        const double amount = basic::cDbl(amounts[i].text());
+        amountBars[i].setText(
+            std::to_string(additionalNutrientBars(i, amount, calorieTarget, amountPerBar(i))));
+    }
+}
+
+void fillDefaultAmounts(ui::ControlArray<ui::TextBox>& amounts) {
+    for (int i = 0; i < kAdditionalNutrients; ++i) {
+        if (amounts[i].text().empty()) {
+            amounts[i].setText(
+                std::string(kAdditionalNutrientTable[static_cast<std::size_t>(i)].defaultAmount));
+        }
+    }
+}
+
+void checkAdditionalAmounts(ui::ControlArray<ui::TextBox>& amounts,
+                            ui::ControlArray<ui::TextBox>& amountBars, double calorieTarget) {
+    for (int i = 0; i < kAdditionalNutrients; ++i) {
+        auto& box = amounts[i];
+        const double lead = basic::val(box.text());
+        if (lead < 0) {
+            box.setText("0");
+        }
+        if (lead > 0) {
+            const auto amount = basic::toNumber(box.text());
+            if (!amount) {
+                ui::msgBox("Error 13 in subCalculateRDI ");
+                if (i == kFiberRow) {
+                    amountBars[i].setText("0");
+                }
+                continue;
+            }
+            try {
+                amountBars[i].setText(std::to_string(
+                    additionalNutrientBars(i, *amount, calorieTarget, amountPerBar(i))));
+            } catch (const std::exception&) {
+                ui::msgBox("Error " + std::to_string(shell::currentError().number()) +
+                           " in subCalculateRDI ");
+            }
+            continue;
+        }
+        ui::msgBox(std::string(kAmountMustBePositive), ui::Buttons::OK, ui::Icon::Exclamation,
+                   "Additional Nutrients");
+        wizard::focusIfUsable(box);
+    }
+}
+
+void measureBodyFat(ui::ControlArray<ui::TextBox>& measures, BodyFatGroup group,
+                    const BodyFatTables& tables, int activityLevel, RowRounding rounding) {
+    const auto boxes = girthBoxesOf(group);
+    for (int i = 0; i < measure::BodyFat; ++i) {
+        measures[i].setBackColor(kWhite);
+    }
+    std::array<std::optional<double>, 3> girths;
+    for (std::size_t g = 0; g < boxes.size(); ++g) {
+        measures[boxes[g]].setBackColor(kYellow);
+        girths[g] = basic::toNumber(measures[boxes[g]].text());
+    }
+    if (const auto percent = bodyFatPercent(tables, group, girths, activityLevel, rounding)) {
+        measures[measure::BodyFat].setText(std::to_string(*percent));
+    }
+}
+
+}  // namespace tavora::profiles

@@ -1,0 +1,86 @@
+#include "trackers/screens.h"
+
+#include <cstdint>
+#include <string>
+
+#include "mainwindow/main_routines.h"
+#include "mainwindow/print_failure.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/host.h"
+#include "shell/profile_switch.h"
+#include "shell/screen_openers.h"
+#include "shell/shared_state.h"
+#include "trackers/frm_exercise2.h"
+#include "trackers/frm_med_check.h"
+#include "trackers/frm_print_exercises.h"
+#include "trackers/frm_set_time.h"
+#include "trackers/medical_chart.h"
+#include "trackers/medical_report.h"
+
+namespace tavora::trackers {
+
+namespace {
+
+constexpr int kMedicalChart = 1;
+
+// Runs a routine of the open tracker; nothing when it is closed.
+void onTracker(void (*routine)(frmMedCheck&)) {
+    if (auto* screen = ui::forms().find<frmMedCheck>()) {
+        routine(*screen);
+    }
+}
+
+// Runs a routine of the open exercise recorder; nothing when it is closed.
+void onRecorder(void (frmExercise2::*routine)()) {
+    if (auto* screen = ui::forms().find<frmExercise2>()) {
+        (screen->*routine)();
+    }
+}
+
+// Module8.subPrintGraph for the tracker's chart: a failure is told as
+// "Unable to Print", the document is cancelled and gPrintError (2) tells the
+// caller to stop.
+void printGraph(std::int32_t which) {
+    shell::gPrintError = 0;
+    if (which != kMedicalChart) {
+        return;
+    }
+    mainwindow::printOrCancel([] { printMedicalChart(ui::host().printer()); },
+                              mainwindow::reportUnableToPrint);
+}
+
+}  // namespace
+
+void addScreens(shell::ScreenOpeners& openers) {
+    openers.add("frmMedCheck", []() -> ui::Form& {
+        requireMedicalFile(medicalFileOf(shell::gUserID));
+        return ui::forms().get<frmMedCheck>();
+    });
+    openers.add("frmSetTime", []() -> ui::Form& { return ui::forms().get<frmSetTime>(); });
+    openers.add("frmExercise2", []() -> ui::Form& { return ui::forms().get<frmExercise2>(); });
+    openers.add("frmPrintExercises",
+                []() -> ui::Form& { return ui::forms().get<frmPrintExercises>(); });
+
+    auto& routines = mainwindow::mainRoutines();
+    routines.add("frmMedCheck.subDeleteSelectedReadings",
+                 [] { onTracker([](frmMedCheck& s) { s.subDeleteSelectedReadings(); }); });
+    routines.add("frmMedCheck.subStartNewReading",
+                 [] { onTracker([](frmMedCheck& s) { s.subStartNewReading(); }); });
+    routines.add("frmMedCheck.subPrintMedReport", [] {
+        onTracker([](frmMedCheck& s) { subPrintMedReport(s, ui::host().printer()); });
+    });
+    routines.add("frmExercise2.subDeleteRecord",
+                 [] { onRecorder(&frmExercise2::subDeleteRecord); });
+    routines.add("frmExercise2.subAddExercise", [] { onRecorder(&frmExercise2::subAddExercise); });
+    routines.add("Module8.subPrintGraph", mainwindow::MainRoutines::Routine(printGraph));
+
+    shell::setProfileSwitchAction("frmExercise2", [] { onRecorder(&frmExercise2::subInitialize); });
+    shell::setProfileSwitchAction("frmMedCheck", [] {
+        onTracker([](frmMedCheck& s) {
+            s.subOpenMedicalFile();
+            s.cmdLoadData_Click();
+        });
+    });
+}
+
+}  // namespace tavora::trackers

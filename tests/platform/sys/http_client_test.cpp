@@ -1,0 +1,110 @@
+#include "platform/sys/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/basic/error.h"
+#include "support/loopback_server.h"
+
+namespace tavora::sys {
+namespace {
+
+using testsupport::LoopbackServer;
+using namespace std::chrono_literals;
+
+// The number of the failure a request raised, or 0.
+int failureOf(HttpClient& client, const std::string& url) {
+    try {
+        client.get(url, [] {});
+    } catch (const basic::Error& error) {
+        EXPECT_EQ(std::string(error.description()).find('?'), std::string::npos)
+            << "a failure text must not carry the query";
+        return error.number();
+    }
+    return 0;
+}
+
+TEST(HttpClient, ReturnsStatusAndBodyAndKeepsPolling) {
+    LoopbackServer server;
+    server.reply("/a", LoopbackServer::Reply{200, "5apple\n1 cup", 150ms});
+    server.reply("/gone", LoopbackServer::Reply{500, "oops"});
+    HttpClient client;
+    int polls = 0;
+    const auto reply = client.get(server.baseUrl() + "/a?username=x&password=y", [&] { ++polls; });
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, "5apple\n1 cup");
+    EXPECT_FALSE(reply.cancelled);
+    EXPECT_GT(polls, 2) << "the caller is called back while the reply is awaited";
+    EXPECT_EQ(server.requests().at(0).query, "username=x&password=y");
+
+    const auto error = client.get(server.baseUrl() + "/gone", [] {});
+    EXPECT_EQ(error.status, 500);
+    EXPECT_FALSE(client.busy());
+}
+
+TEST(HttpClient, FailuresAreNumbered) {
+    LoopbackServer stalling;
+    stalling.reply("/s", LoopbackServer::Reply{200, "", 0ms, true});
+    HttpClient client;
+    client.options.timeoutMilliseconds = 500;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(failureOf(client, stalling.baseUrl() + "/s?password=secret"), kHttpTimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+
+    const auto refused = "http://127.0.0.1:" + std::to_string(testsupport::refusingPort()) + "/x";
+    EXPECT_EQ(failureOf(client, refused), kHttpCannotConnect);
+    EXPECT_EQ(failureOf(client, "ftp://127.0.0.1/x"), kHttpFailed);
+    EXPECT_FALSE(client.busy());
+}
+
+TEST(HttpClient, CancelFromThePollEndsTheRequestEmpty) {
+    LoopbackServer server;
+    server.reply("/slow", LoopbackServer::Reply{200, "5late", 3000ms});
+    HttpClient client;
+    int polls = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const auto reply = client.get(server.baseUrl() + "/slow", [&] {
+        if (++polls == 3) {
+            client.cancel();
+        }
+    });
+    EXPECT_TRUE(reply.cancelled);
+    EXPECT_EQ(reply.body, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    // A cancel with nothing running does not spoil the next request.
+    client.cancel();
+    server.reply("/fast", "3");
+    EXPECT_EQ(client.get(server.baseUrl() + "/fast", [] {}).body, "3");
+}
+
+TEST(HttpClient, BodiesAreCappedAndRedirectsNotFollowed) {
+    LoopbackServer server;
+    server.reply("/big", std::string(2000, 'x'));
+    server.reply("/moved", LoopbackServer::Reply{302, "elsewhere"});
+    HttpClient client;
+    client.options.maxBodyBytes = 1000;
+    const auto big = client.get(server.baseUrl() + "/big", [] {});
+    EXPECT_TRUE(big.tooLarge);
+    EXPECT_EQ(big.body.size(), 1000u);
+    const auto moved = client.get(server.baseUrl() + "/moved", [] {});
+    EXPECT_EQ(moved.status, 302);
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST(HttpClient, SelfSignedCertificateOnlyWithItsCaFile) {
+    testsupport::SelfSignedCertificate certificate;
+    LoopbackServer server(&certificate);
+    server.reply("/t", "8");
+    HttpClient client;
+    client.options.timeoutMilliseconds = 3000;
+    EXPECT_EQ(failureOf(client, server.baseUrl() + "/t"), kHttpSecureChannel);
+    client.options.caFile = certificate.certificateFile().string();
+    const auto reply = client.get(server.baseUrl() + "/t", [] {});
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, "8");
+}
+
+}  // namespace
+}  // namespace tavora::sys

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include "platform/basic/clock.h"
+#include "platform/qt/front_end.h"
+#include "platform/qt/qt_test_support.h"
+#include "profileeditor/frm_edit_profile.h"
+#include "profileeditor/screens.h"
+#include "profileeditor/user_profile_report.h"
+#include "shell/bas_rec.h"
+#include "shell/screen_openers.h"
+#include "shell/shared_state.h"
+#include "stored_case.h"
+#include "support/startup_folders.h"
+#include "support/test_data_folder.h"
+
+namespace tavora::profileeditor {
+namespace {
+
+namespace fs = std::filesystem;
+using qt::testing::hasInk;
+using qt::testing::screenshotFolder;
+
+class EditorScreensTest : public qt::testing::FrontEndTest {
+  protected:
+    void SetUp() override {
+        testsupport::resetProgramState();
+        shell::gProgramFolder = fs::path(TAVORA_BINARY_DIR) / "bin";
+        shell::gDataFolder = data.folder();
+        shell::gFoodDbPath = data.foodPath();
+        shell::gProfilesDbPath = data.profilesPath();
+        shell::gProfilesDb = shell::basRec::openLinkedDatabase(data.profilesPath());
+        shell::gFoodDb = data.openFood();
+        addScreens(shell::screens());
+    }
+    void TearDown() override {
+        testsupport::resetProgramState();
+        fs::remove_all(folder);
+    }
+
+    void shoot(ui::Form& form, const std::string& file) {
+        QWidget* window = frontEnd.renderer().formWindow(form);
+        ASSERT_NE(window, nullptr);
+        const QImage shot = window->grab().toImage();
+        EXPECT_TRUE(hasInk(shot)) << file;
+        EXPECT_TRUE(shot.save(QString::fromStdString((screenshotFolder() / file).string())));
+    }
+
+    testsupport::TestDataFolder data;
+    // One folder per test: ctest runs the tests of this file side by side.
+    fs::path folder =
+        fs::path(TAVORA_BINARY_DIR) /
+        ("editor_screens_test_" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    basic::ClockOverride clock{
+        basic::DateTime{basic::Date::fromYmd(2026, 3, 5), basic::TimeOfDay::fromHms(9, 30, 0)}};
+};
+
+TEST_F(EditorScreensTest, FourPagesOfTheEditor) {
+    testing::StoredCase custom;
+    custom.dietType = "C";
+    custom.program = 0;
+    shell::gEditProfileID = testing::storeProfile(shell::gProfilesDb, custom);
+    auto& editor = dynamic_cast<frmEditProfile&>(shell::screens().load("frmEditProfile"));
+    ASSERT_TRUE(editor.isLoaded());
+    editor.show();
+    shoot(editor, "profile_editor_introduction.png");
+    editor.showPage(editor.pctWeight, "Edit Profile - Weight");
+    shoot(editor, "profile_editor_weight.png");
+    editor.showPage(editor.pctCustomNutrition, "Edit Profile - Custom Nutritents");
+    EXPECT_EQ(editor.txtTotalPercent.text(), "100");
+    shoot(editor, "profile_editor_custom_nutrition.png");
+    editor.showPage(editor.pctMeasurements, "Edit Profile - Measurements");
+    shoot(editor, "profile_editor_measurements.png");
+    editor.unload();
+}
+
+// A mouse click on a navigator item reaches its page, also when the same item
+// is clicked again.
+TEST_F(EditorScreensTest, ClicksOnTheNavigatorShowTheirPageEveryTime) {
+    shell::gEditProfileID = testing::storeProfile(shell::gProfilesDb);
+    auto& editor = dynamic_cast<frmEditProfile&>(shell::screens().load("frmEditProfile"));
+    ASSERT_TRUE(editor.isLoaded());
+    editor.show();
+    auto* tree = widgetOf<QTreeWidget>(editor.lstEditProfileNavigator);
+    ASSERT_NE(tree, nullptr);
+    const auto clickItem = [tree](int item) {
+        const QRect rect = tree->visualItemRect(tree->topLevelItem(item - 1));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+    };
+    clickItem(frmEditProfile::ItemBMI);
+    EXPECT_EQ(editor.currentPage(), &editor.pctBMI);
+    editor.showPage(editor.pctID);
+    clickItem(frmEditProfile::ItemBMI);
+    EXPECT_EQ(editor.currentPage(), &editor.pctBMI);
+    EXPECT_EQ(editor.caption(), "Edit Profile - Body Mass Index");
+    editor.unload();
+}
+
+// Whether an area of the page has anything printed on it.
+bool inked(const QImage& image, const QRect& area) {
+    return hasInk(image.copy(area));
+}
+
+TEST_F(EditorScreensTest, TheUserProfilePrintsOnOneLetterPage) {
+    fs::remove_all(folder);
+    frontEnd.printing().setPrintoutsFolder(folder);
+    std::vector<std::string> boxes;
+    frontEnd.host().setDialogObserver([&boxes](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            boxes.push_back(box->text().toStdString());
+        }
+        qt::testing::clickButton(dialog, "OK");
+    });
+    shell::gUserID = static_cast<std::int16_t>(testing::storeProfile(shell::gProfilesDb));
+    shell::gUserName = "Ann Lee";
+    EditProfile::subPrintUserProfile();
+    ASSERT_EQ(boxes.size(), 1u) << "only the note of where the PDF went";
+    EXPECT_TRUE(boxes[0].starts_with("The report \"User Profile\" was saved as")) << boxes[0];
+    EXPECT_EQ(shell::gPrintError, 0);
+    const auto& pdf = frontEnd.printing().lastPdf();
+    ASSERT_TRUE(pdf.has_value());
+    const auto prefix = (folder / "page").string();
+    QProcess pdftoppm;
+    pdftoppm.start("pdftoppm",
+                   {"-png", "-r", "100", "-singlefile", QString::fromStdString(pdf->string()),
+                    QString::fromStdString(prefix)});
+    ASSERT_TRUE(pdftoppm.waitForFinished(20000));
+    ASSERT_EQ(pdftoppm.exitCode(), 0);
+    const QImage page(QString::fromStdString(prefix + ".png"));
+    ASSERT_EQ(page.width(), 850) << "letter width at 100 dots per inch";
+    ASSERT_EQ(page.height(), 1100);
+    fs::copy_file(prefix + ".png", screenshotFolder() / "user_profile_report.png",
+                  fs::copy_options::overwrite_existing);
+    // Page units of 8500 by 11000 are tenths of a pixel here.
+    EXPECT_TRUE(inked(page, QRect(QPoint(30, 40), QPoint(150, 60)))) << "the title";
+    EXPECT_TRUE(inked(page, QRect(QPoint(40, 80), QPoint(200, 95)))) << "the name line";
+    EXPECT_TRUE(inked(page, QRect(QPoint(60, 100), QPoint(800, 400)))) << "the profile block";
+    EXPECT_TRUE(inked(page, QRect(QPoint(100, 400), QPoint(700, 900)))) << "the tables";
+}
+
+}  // namespace
+}  // namespace tavora::profileeditor

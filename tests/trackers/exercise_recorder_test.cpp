@@ -1,0 +1,361 @@
+// The exercise log: the burn rule, the recorder's entry, recording and
+// deleting, and the exercise types.
+#include <string>
+#include <vector>
+
+#include "exercise_fixture.h"
+#include "platform/db/fault_injection.h"
+#include "trackers/exercise_rules.h"
+
+namespace tavora::testsupport {
+namespace {
+
+using trackers::caloriesBurned;
+using trackers::parseDuration;
+
+TEST(BurnRule, CountsWholeMinutesAtTheWeightsRate) {
+    struct Case {
+        std::string weight;
+        double base, delta;
+        std::string duration;
+        std::optional<std::int32_t> calories;
+    };
+    for (const auto& c :
+         std::vector<Case>{{"150", 300, 2.5, "00:45:00", 339},
+                           {"150", 300, 0, "01:30:59", 450},  // 90 minutes: the seconds add nothing
+                           {"150", 200, 0, "00:45:00", 150},  // Delta 0: BaseCalories per hour
+                           {"88.9", 300, 2.5, "01:00:00", 297},  // one unit below 89
+                           {"100", 10, -5, "01:00:00", 0},       // a negative rate burns nothing
+                           {"150", 300.5, 0, "01:00:00", 300},   // the base rounds half to even
+                           {"heavy", 300, 2.5, "00:45:00", std::nullopt}}) {
+        const auto seconds = parseDuration(c.duration);
+        ASSERT_TRUE(seconds) << c.duration;
+        EXPECT_EQ(caloriesBurned(c.weight, {c.base, c.delta}, *seconds), c.calories)
+            << c.weight << " " << c.base << " " << c.delta << " " << c.duration;
+    }
+}
+
+TEST(BurnRule, DurationStepsStayBetweenZeroAndTheLastSecondOfADay) {
+    struct Case {
+        std::string start;
+        int step;
+        std::string shown;
+    };
+    for (const auto& c : std::vector<Case>{{"00:30:00", -3600, "00:00:00"},
+                                           {"00:59:00", 60, "01:00:00"},
+                                           {"23:30:00", 3600, "23:59:59"},
+                                           {"00:00:01", -1, "00:00:00"}}) {
+        EXPECT_EQ(trackers::durationText(trackers::stepDuration(*parseDuration(c.start), c.step)),
+                  c.shown);
+    }
+    EXPECT_FALSE(parseDuration("24:00:00"));
+    EXPECT_FALSE(parseDuration("1:30"));
+}
+
+TEST_F(ExerciseRecorderTest, NewProfileLoadsTheDefaults) {
+    auto& recorder = openRecorder();
+    EXPECT_EQ(recorder.txtHeartRate.text(), "125");
+    EXPECT_EQ(recorder.txtDuration.text(), "00:45:00");
+    EXPECT_EQ(recorder.txtDistance.text(), "0");
+    EXPECT_EQ(recorder.txtReps.text(), "0");
+    EXPECT_EQ(recorder.txtSets.text(), "0");
+    EXPECT_EQ(recorder.txtTrgtCals.text(), "200");
+    EXPECT_EQ(recorder.txtTrgtDuration.text(), "30");
+    EXPECT_EQ(recorder.txtCaloriesToday.text(), "0");
+    EXPECT_EQ(recorder.lblCurrentWeight.caption(), "150");
+    EXPECT_EQ(recorder.lblBMI.caption().empty(), false);
+    EXPECT_EQ(shell::gScreenMode, "EC");
+    EXPECT_EQ(recorder.grdExercise.caption(), "Exercises Recorded by " + shell::gUserName);
+    EXPECT_TRUE(menu("mnuAddNewExercise").enabled());
+    EXPECT_TRUE(menu("mnuDeleteSelectedExercise").enabled());
+}
+
+TEST_F(ExerciseRecorderTest, ShowsTheIntakeBalancerAndRatings) {
+    for (int day = -7; day <= 0; ++day) {
+        shell::gProfilesDb.execute(
+            "INSERT INTO UserRecorder (UserID, ConDate, Calories, GlycemicRating) VALUES (?, ?, "
+            "2000, ?)",
+            {userId, today(day), day == 0 ? basic::Variant("3") : basic::Variant()});
+    }
+    shell::gProfilesDb.execute(
+        "INSERT INTO UserRecorder (UserID, ConDate, Calories, GlycemicRating) VALUES (?, ?, 0, "
+        "'Not Rated'), (?, ?, 0, '-5')",
+        {userId, today(), userId, today()});
+    shell::gProfilesDb.execute("UPDATE UserProfile SET PRTarget = 0");
+    shell::gProfilesDb.execute(
+        "INSERT INTO UserProfile (UserID, ProfDate, TargetCal, Weight, TargetHR, PRTarget) "
+        "VALUES (?, '2026-02-01', 2000, 150, 120, 12), (?, '2026-03-01', 2000, 150, 120, NULL)",
+        {userId, userId});
+    auto& recorder = openRecorder();
+    EXPECT_EQ(recorder.lblPoints.caption(), "2");
+    EXPECT_EQ(recorder.lblPointsTotal.caption(), "12");
+    struct Case {
+        double target;
+        std::string balance, word;
+        ui::Color colour;
+    };
+    for (const auto& c : std::vector<Case>{{1800, "1600", "Debit:", ui::rgb(255, 0, 0)},
+                                           {2100, "800", "Credit:", ui::rgb(0, 192, 0)},
+                                           {2000, "0", "Credit:", ui::rgb(255, 0, 0)}}) {
+        auto& cursor = *shell::gUserProfile2Rs;
+        cursor.edit();
+        cursor.setField("TargetCal", c.target);
+        cursor.update();
+        recorder.subInitialize();
+        EXPECT_EQ(recorder.lblCalorieBank.caption(), c.balance) << c.target;
+        EXPECT_EQ(recorder.Label18.caption(), c.word) << c.target;
+        EXPECT_EQ(recorder.lblCalorieBank.foreColor(), c.colour) << c.target;
+    }
+}
+
+TEST_F(ExerciseRecorderTest, ProfileWithRowsLoadsTheNewestRow) {
+    addLogRow(today(-3), "Test Run", 900, 200, "00:20:00", 40);
+    addLogRow(today(-1), "Test Run", 900, 250, "01:10:00");
+    addLogRow(today(), "Test Run", 900, 120, "00:15:00", 10);
+    shell::gProfilesDb.execute("UPDATE UserExerLog SET ExerDate = ? WHERE Calories = 120",
+                               {today(-2)});
+    auto& recorder = openRecorder();
+    EXPECT_EQ(recorder.txtDuration.text(), "01:10:00");
+    EXPECT_EQ(recorder.sscExercises.text(), "Test Run");
+    ASSERT_TRUE(recorder.currentType());
+    EXPECT_EQ(recorder.currentType()->number, 900);
+    EXPECT_EQ(recorder.txtHeartRate.text(), "120");  // the profile's target heart rate
+    EXPECT_EQ(recorder.txtCaloriesBurned.text(), "");
+    EXPECT_EQ(recorder.txtTrgtDuration.text(), "0");  // written before TargetDuration
+    EXPECT_EQ(recorder.txtDistance.text(), "2 mi");
+    EXPECT_EQ(recorder.txtTrgtCals.text(), "250");
+    EXPECT_EQ(recorder.txtSets.text(), "3");
+    EXPECT_FALSE(recorder.calculated());
+}
+
+TEST_F(ExerciseRecorderTest, RecordRefusesInOrderAndStoresTheEntry) {
+    auto& recorder = openRecorder();
+    choose(recorder, "Test Run");
+    struct Step {
+        std::function<void()> change;
+        std::string message;
+    };
+    const std::vector<Step> steps{
+        {[] {}, "Enter Calories Burned or click Calculate before saving"},
+        {[&] {
+             for (int i = 0; i < 3; ++i) {
+                 recorder.spnMinutes.userSpin(false);
+             }
+             recorder.spnHours.userSpin(false);  // 00:00:00
+             host.click(recorder.cmdCalculate);
+         },
+         "You must enter a duration greater then zero"},
+        {[&] {
+             recorder.spnMinutes.userSpin(true);  // 00:01:00: the edit clears the flag
+         },
+         "Enter Calories Burned or click Calculate before saving"},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        host.expectMessage(step.message);
+        host.click(recorder.cmdRecordExercise);
+        host.verify();
+        EXPECT_EQ(logCount(), 0);
+    }
+    for (int i = 0; i < 44; ++i) {
+        recorder.spnMinutes.userSpin(true);
+    }
+    recorder.txtDistance.setText("");
+    host.click(recorder.cmdCalculate);
+    EXPECT_EQ(recorder.txtCaloriesBurned.text(), "339");
+    host.click(recorder.cmdRecordExercise);
+    EXPECT_EQ(logCount(), 1);
+    EXPECT_FALSE(recorder.calculated());
+    EXPECT_EQ(recorder.txtCaloriesToday.text(), "339");
+    auto row = shell::gProfilesDb.openRecordset("SELECT * FROM UserExerLog");
+    EXPECT_EQ(row["Distance"].toText(), " ");
+    EXPECT_EQ(row["Duration"].toText(), "00:45:00");
+    EXPECT_EQ(row["ExerciseID"].toInteger(), 900);
+    EXPECT_EQ(row["Calories"].toInteger(), 339);
+    EXPECT_TRUE(row["Repetitions"].isNumber());
+    EXPECT_EQ(recorder.grdExercise.rowCount(), 1);
+}
+
+TEST_F(ExerciseRecorderTest, ChangingTheExerciseClearsTheCalculation) {
+    auto& recorder = openRecorder();
+    choose(recorder, "Test Run");
+    host.click(recorder.cmdCalculate);
+    ASSERT_TRUE(recorder.calculated());
+    choose(recorder, "Test Walk");
+    EXPECT_FALSE(recorder.calculated());
+    host.expectMessage("Enter Calories Burned or click Calculate before saving");
+    host.click(recorder.cmdRecordExercise);
+}
+
+TEST_F(ExerciseRecorderTest, UnratedExerciseIsRecordedWithNoCalories) {
+    auto& recorder = openRecorder();
+    host.expectMessageStartingWith("Exercises with an * in front of them");
+    choose(recorder, "*Test Yoga");
+    host.verify();
+    host.expectMessage("Enter Calories Burned or click Calculate before saving");
+    host.click(recorder.cmdRecordExercise);
+    host.verify();
+    EXPECT_EQ(logCount(), 0);
+    host.click(recorder.cmdCalculate);
+    host.click(recorder.cmdRecordExercise);
+    EXPECT_EQ(shell::gProfilesDb.scalar("SELECT Calories FROM UserExerLog").toInteger(), 0);
+}
+
+TEST_F(ExerciseRecorderTest, DayTotalGoesPastSixteenBits) {
+    addLogRow(today(), "Test Run", 900, 30000);
+    addLogRow(today(), "Test Run", 900, 2000);
+    auto& recorder = openRecorder();
+    EXPECT_EQ(recorder.txtCaloriesToday.text(), "32000");
+    choose(recorder, "Test Run");
+    host.click(recorder.cmdCalculate);
+    host.click(recorder.cmdRecordExercise);
+    EXPECT_EQ(recorder.txtCaloriesToday.text(), "32226");  // 00:30:00 of the newest row
+    recorder.txtDistance.setText("5 km");
+    for (int i = 0; i < 20; ++i) {
+        recorder.spnHours.userSpin(true);
+    }
+    host.click(recorder.cmdCalculate);
+    host.click(recorder.cmdRecordExercise);
+    EXPECT_EQ(recorder.txtDuration.text(), "20:30:00");
+    EXPECT_EQ(recorder.txtCaloriesToday.text(), std::to_string(32226 + 9276));
+}
+
+TEST_F(ExerciseRecorderTest, FailedInsertKeepsLogTotalAndFlag) {
+    addLogRow(today(), "Test Run", 900, 100);
+    auto& recorder = openRecorder();
+    host.click(recorder.cmdCalculate);
+    {
+        db::ScopedWriteFault fault(1);
+        host.expectMessageStartingWith("Error 3051");
+        host.click(recorder.cmdRecordExercise);
+        host.verify();
+    }
+    EXPECT_EQ(logCount(), 1);
+    EXPECT_EQ(recorder.txtCaloriesToday.text(), "100");
+    EXPECT_TRUE(recorder.calculated());
+}
+
+TEST_F(ExerciseRecorderTest, NumberChecksPutZeroBack) {
+    auto& recorder = openRecorder();
+    struct Case {
+        ui::TextBox* box;
+        std::string typed;
+        std::string message;
+    };
+    for (const auto& c : std::vector<Case>{
+             {&recorder.txtTrgtDuration, "",
+              "Target Duration entry must be a positive whole number"},
+             {&recorder.txtTrgtDuration, "-5",
+              "Target Duration entry must be a positive whole number"},
+             {&recorder.txtHeartRate, "fast", "Heart Rate entry must be a positive whole number"},
+             {&recorder.txtReps, "", "Repetitions entry must be a positive whole number"}}) {
+        host.expectMessage(c.message);
+        c.box->setText(c.typed);
+        host.verify();
+        EXPECT_EQ(c.box->text(), "0");
+    }
+    recorder.txtTrgtDuration.setText("12.5");
+    EXPECT_EQ(recorder.txtTrgtDuration.text(), "12.5");
+}
+
+TEST_F(ExerciseRecorderTest, DeleteLowersTheDayTotalByEachRowsOwnCalories) {
+    addLogRow(today(), "Test Run", 900, 100);
+    addLogRow(today(), "Test Run", 900, 150);
+    addLogRow(today(-7), "Test Run", 900, 400);
+    auto& recorder = openRecorder();
+    ASSERT_EQ(recorder.txtCaloriesToday.text(), "250");
+    auto& grid = recorder.grdExercise;
+    host.expectMessage("No entry was selected for deletion.");
+    host.chooseMenu(menu("mnuDeleteSelectedExercise"));
+    host.verify();
+    // Rows are newest first: the two of today, then last week's.
+    grid.userSelectRow(0);
+    grid.userSelectRow(2, true);
+    host.chooseMenu(menu("mnuDeleteSelectedExercise"));
+    EXPECT_EQ(logCount(), 1);
+    const auto left = shell::gProfilesDb.scalar("SELECT Calories FROM UserExerLog").toInteger();
+    EXPECT_EQ(recorder.txtCaloriesToday.text(), std::to_string(left));  // the other row of today
+    EXPECT_TRUE(grid.selBookmarks().empty());
+}
+
+TEST_F(ExerciseRecorderTest, FailedDeleteKeepsEveryRowAndTheTotal) {
+    addLogRow(today(), "Test Run", 900, 100);
+    addLogRow(today(), "Test Run", 900, 150);
+    auto& recorder = openRecorder();
+    recorder.grdExercise.userSelectRow(0);
+    recorder.grdExercise.userSelectRow(1, true);
+    {
+        db::ScopedWriteFault fault(2);
+        EXPECT_THROW(mainwindow::mainRoutines().run("frmExercise2.subDeleteRecord"), basic::Error);
+    }
+    EXPECT_EQ(logCount(), 2);
+    EXPECT_EQ(recorder.txtCaloriesToday.text(), "250");
+}
+
+TEST_F(ExerciseRecorderTest, RowSelectionFillsTheEntryForToday) {
+    addLogRow(today(-7), "Test Run", 900, 400, "00:50:00", 25);
+    auto& recorder = openRecorder();
+    recorder.ssdExerDate.setDate(basic::today().addDays(-3));
+    recorder.grdExercise.userSelectRow(0);
+    EXPECT_EQ(recorder.ssdExerDate.date(), basic::today());
+    EXPECT_EQ(recorder.txtDuration.text(), "00:50:00");
+    EXPECT_EQ(recorder.txtTrgtDuration.text(), "25");
+    EXPECT_TRUE(recorder.chkWarmUp.isChecked());
+    EXPECT_FALSE(recorder.chkCoolDown.isChecked());
+    host.click(recorder.cmdCalculate);
+    host.click(recorder.cmdRecordExercise);
+    EXPECT_EQ(shell::gProfilesDb.scalar("SELECT MAX(ExerDate) FROM UserExerLog").toText(), today());
+}
+
+TEST_F(ExerciseRecorderTest, RightButtonPopsUpOnlyTheExerciseItem) {
+    auto& recorder = openRecorder();
+    host.mouseDown(recorder.grdExercise, ui::mouse::Left);
+    EXPECT_TRUE(host.popups().empty());
+    host.expectPopup("mnuDeleteSelectedFood", "");
+    host.mouseDown(recorder.grdExercise, ui::mouse::Right);
+    host.verify();
+    EXPECT_TRUE(menu("mnuDeleteExercise").visible());
+    EXPECT_FALSE(menu("mnuDeleteMedicalStatistic").visible());
+    EXPECT_FALSE(menu("mnuDeleteThisFood").visible());
+}
+
+TEST_F(ExerciseRecorderTest, ExerciseTypesAreAddedOnceAndDeletedByNumber) {
+    auto& recorder = openRecorder();
+    const auto highest =
+        shell::gProfilesDb.scalar("SELECT MAX(ExerciseNumber) FROM Exercises").toInteger();
+    host.expectInput("test RUN");
+    host.expectMessage("\"Test Run\" is already in the list of exercises.");
+    host.chooseMenu(menu("mnuAddNewExercise"));
+    host.verify();
+    host.expectInput("Rowing").expectInput("");
+    host.click(recorder.cmdAddExercise);
+    EXPECT_EQ(shell::gProfilesDb
+                  .scalar("SELECT ExerciseNumber FROM Exercises WHERE ExerciseName = 'Rowing'")
+                  .toInteger(),
+              highest + 1);
+    // Two types of one name from an older list: the one chosen is deleted.
+    shell::gProfilesDb.execute(
+        "INSERT INTO Exercises (ExerciseNumber, ExerciseName, BaseCalories, Delta) VALUES "
+        "(950, 'Twin', 100, 0), (951, 'Twin', 200, 0)");
+    recorder.subInitialize();
+    int second = -1;
+    for (int i = 0; i < recorder.sscExercises.listCount(); ++i) {
+        if (recorder.sscExercises.itemData(i) == 951) {
+            second = i;
+        }
+    }
+    ASSERT_GE(second, 0);
+    host.choose(recorder.sscExercises, second);
+    EXPECT_EQ(recorder.currentType()->number, 951);
+    host.click(recorder.cmdDelete);
+    EXPECT_EQ(shell::gProfilesDb
+                  .scalar("SELECT ExerciseNumber FROM Exercises WHERE "
+                          "ExerciseName = 'Twin'")
+                  .toInteger(),
+              950);
+    EXPECT_EQ(recorder.sscExercises.text(), "Select Exercise");
+    EXPECT_FALSE(recorder.currentType());
+}
+
+}  // namespace
+}  // namespace tavora::testsupport

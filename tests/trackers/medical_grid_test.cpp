@@ -1,0 +1,196 @@
+// The medical grid: new readings, the time dialog, the cell checks and the
+// delete commands.
+#include <string>
+#include <vector>
+
+#include "platform/db/fault_injection.h"
+#include "trackers/frm_set_time.h"
+#include "trackers_fixture.h"
+
+namespace tavora::testsupport {
+namespace {
+
+using trackers::frmMedCheck;
+
+constexpr const char* kValueMessage = "Value must be number only.  Please re-enter value.";
+
+TEST_F(MedicalTrackerTest, NewReadingIsDatedTodayFromTheButtonAndTheMenu) {
+    auto& tracker = openTracker();
+    host.click(tracker.cmdAdd);
+    host.chooseMenu(menu("mnuAddNewMedicalData"));
+    ASSERT_EQ(tracker.SSDBGrid1.rowCount(), 2);
+    const int date = tracker.SSDBGrid1.columnNamed("Date");
+    const int time = tracker.SSDBGrid1.columnNamed("Time");
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(tracker.SSDBGrid1.cellValue(row, date).toDate(), basic::today());
+        EXPECT_TRUE(tracker.SSDBGrid1.cellValue(row, time).isNull());
+    }
+    EXPECT_EQ(readingCount("Blood Glucose"), 2);
+}
+
+TEST_F(MedicalTrackerTest, TimeDialogSetsTheTimeAndExitLeavesIt) {
+    addReading("Blood Glucose", today(), "", {90});
+    auto& tracker = openTracker();
+    auto& grid = tracker.SSDBGrid1;
+    const int time = grid.columnNamed("Time");
+    EXPECT_TRUE(grid.column(time).button);
+    struct Case {
+        const char* button;
+        std::string shown;  // the time the cell shows afterwards
+    };
+    for (const auto& c :
+         std::vector<Case>{{"cmdExit", ""}, {"cmdSet", "7:45:00 AM"}, {"cmdExit", "7:45:00 AM"}}) {
+        host.expectModal("frmSetTime", [&](ui::Form& form) {
+            auto& dialog = dynamic_cast<trackers::frmSetTime&>(form);
+            if (!c.shown.empty() || std::string(c.button) == "cmdSet") {
+                dialog.dtTime.userSetValue({basic::Date(), basic::TimeOfDay::fromHms(7, 45)});
+            }
+            host.click(*dynamic_cast<ui::CommandButton*>(form.control(c.button)));
+        });
+        grid.userButtonClick(0, time);
+        host.verify();
+        EXPECT_EQ(grid.cellText(0, time), c.shown) << c.button;
+    }
+    EXPECT_EQ(openMedical().scalar("SELECT \"Time\" || '' FROM \"Blood Glucose\"").toText(),
+              "07:45:00");
+}
+
+TEST_F(MedicalTrackerTest, TimeDialogStartsAtTheReadingsTime) {
+    addReading("Blood Glucose", today(), "18:30:00", {90});
+    auto& tracker = openTracker();
+    basic::TimeOfDay started;
+    host.expectModal("frmSetTime", [&](ui::Form& form) {
+        auto& dialog = dynamic_cast<trackers::frmSetTime&>(form);
+        started = dialog.dtTime.time();
+        host.click(dialog.cmdMoreInfo);
+        host.click(dialog.cmdExit);
+    });
+    tracker.SSDBGrid1.userButtonClick(0, tracker.SSDBGrid1.columnNamed("Time"));
+    EXPECT_EQ(started, basic::TimeOfDay::fromHms(18, 30));
+    ASSERT_EQ(host.helpRequests().size(), 1U);
+}
+
+TEST_F(MedicalTrackerTest, CellChecksBindNumbersAndRefuseTextAndBadDates) {
+    addReading("Blood Glucose", today(), "08:00:00", {90});
+    auto& tracker = openTracker();
+    tracker.ssdStartDate.setDate(basic::Date::fromYmd(2026, 1, 1));
+    host.click(tracker.cmdLoadData);
+    auto& grid = tracker.SSDBGrid1;
+    const int value = grid.columnNamed("Value");
+    const int date = grid.columnNamed("Date");
+    struct Case {
+        int column;
+        std::string typed;
+        std::string message;  // "" for none
+        bool written;
+        std::string stored;  // the cell as stored afterwards
+    };
+    const std::string dateError =
+        "Date field must be valid date.\r\nPlease re-enter using an appropriate format.\r\nFor "
+        "example, February 15, 2000 could be entered 2-15-00 or 2/15/00.";
+    for (const auto& c : std::vector<Case>{{value, "101.5", "", true, "101.5"},
+                                           {value, "abc", kValueMessage, false, "101.5"},
+                                           {value, "12abc", kValueMessage, false, "101.5"},
+                                           {value, "", kValueMessage, true, "0"},
+                                           {date, "2/15/26", "", true, "2026-02-15"},
+                                           {date, "February 31", dateError, false, "2026-02-15"},
+                                           {date, "soon", dateError, false, "2026-02-15"}}) {
+        if (!c.message.empty()) {
+            host.expectMessage(c.message);
+        }
+        EXPECT_EQ(grid.userEditCell(0, c.column, c.typed), c.written) << c.typed;
+        host.verify();
+        auto medical = openMedical();
+        const auto stored = medical.scalar("SELECT \"" + grid.column(c.column).dataField +
+                                           "\" FROM \"Blood Glucose\"");
+        EXPECT_EQ(stored.toText(), c.stored) << c.typed;
+        if (c.column == value) {
+            EXPECT_TRUE(stored.isNumber()) << c.typed;
+        }
+    }
+}
+
+TEST_F(MedicalTrackerTest, LeavingAnEmptyValueCellPutsZeroWithTheMessage) {
+    auto& tracker = openTracker();
+    host.click(tracker.cmdAdd);
+    auto& grid = tracker.SSDBGrid1;
+    ASSERT_EQ(grid.rowCount(), 1);
+    grid.setCol(grid.columnNamed("Value"));
+    host.expectMessage(kValueMessage);
+    host.focus(tracker.SSDBGrid1);
+    host.focus(tracker.cmdLoadData);
+    host.verify();
+    EXPECT_DOUBLE_EQ(openMedical().scalar("SELECT Value FROM \"Blood Glucose\"").toDouble(), 0);
+    EXPECT_TRUE(grid.cellValue(0, grid.columnNamed("Time")).isNull());
+}
+
+TEST_F(MedicalTrackerTest, DeleteCommandsRemoveEverySelectedReadingAndRedraw) {
+    struct Case {
+        const char* command;
+        bool popup;
+    };
+    for (const auto& c :
+         std::vector<Case>{{"mnuDeleteMedicalData", false}, {"mnuDeleteMedicalStatistic", true}}) {
+        openMedical().execute("DELETE FROM \"Blood Glucose\"");
+        for (int day = 1; day <= 3; ++day) {
+            addReading("Blood Glucose", today(-day), "", {80.0 + day});
+        }
+        auto& tracker = openTracker();
+        auto& grid = tracker.SSDBGrid1;
+        // Nothing selected: the message, nothing deleted.
+        host.expectMessage("Select a record before deleting.");
+        if (c.popup) {
+            host.expectPopup("mnuDeleteSelectedFood", c.command);
+            host.mouseDown(grid, ui::mouse::Right);
+        } else {
+            host.chooseMenu(menu(c.command));
+        }
+        host.verify();
+        EXPECT_EQ(readingCount("Blood Glucose"), 3);
+        grid.userSelectRow(0);
+        grid.userSelectRow(2, true);
+        if (c.popup) {
+            host.expectPopup("mnuDeleteSelectedFood", c.command);
+            host.mouseDown(grid, ui::mouse::Right);
+        } else {
+            host.chooseMenu(menu(c.command));
+        }
+        host.verify();
+        EXPECT_EQ(readingCount("Blood Glucose"), 1) << c.command;
+        EXPECT_EQ(grid.rowCount(), 1);
+        EXPECT_TRUE(grid.selBookmarks().empty());
+        EXPECT_EQ(tracker.Graph1.chart().pointCount(), 1);
+        EXPECT_DOUBLE_EQ(tracker.Graph1.chart().value(1, 1), 82);
+        tracker.unload();
+    }
+}
+
+TEST_F(MedicalTrackerTest, RightButtonPopsUpOnlyTheMedicalItem) {
+    auto& tracker = openTracker();
+    host.mouseDown(tracker.SSDBGrid1, ui::mouse::Left);
+    EXPECT_TRUE(host.popups().empty());
+    host.expectPopup("mnuDeleteSelectedFood", "");
+    host.mouseDown(tracker.SSDBGrid1, ui::mouse::Right);
+    host.verify();
+    EXPECT_TRUE(menu("mnuDeleteMedicalStatistic").visible());
+    EXPECT_FALSE(menu("mnuDeleteExercise").visible());
+    EXPECT_FALSE(menu("mnuDeleteThisFood").visible());
+}
+
+TEST_F(MedicalTrackerTest, FailedDeleteLeavesEveryReading) {
+    addReading("Blood Glucose", today(-1), "", {80});
+    addReading("Blood Glucose", today(-2), "", {81});
+    auto& tracker = openTracker();
+    tracker.SSDBGrid1.userSelectRow(0);
+    tracker.SSDBGrid1.userSelectRow(1, true);
+    {
+        db::ScopedWriteFault fault(2);
+        EXPECT_THROW(mainwindow::mainRoutines().run("frmMedCheck.subDeleteSelectedReadings"),
+                     basic::Error);
+        EXPECT_TRUE(fault.fired());
+    }
+    EXPECT_EQ(readingCount("Blood Glucose"), 2);
+}
+
+}  // namespace
+}  // namespace tavora::testsupport

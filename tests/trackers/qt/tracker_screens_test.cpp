@@ -1,0 +1,203 @@
+// The trackers on the Qt front end: pictures of what a person sees and the
+// printed medical report as PDF pages.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QProcess>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mainwindow/main_routines.h"
+#include "mainwindow/screens.h"
+#include "platform/basic/clock.h"
+#include "platform/qt/qt_test_support.h"
+#include "platform/ui/forms.h"
+#include "shell/schema/database_files.h"
+#include "shell/screen_openers.h"
+#include "shell/shared_state.h"
+#include "support/startup_folders.h"
+#include "support/test_data_folder.h"
+#include "trackers/exercise_summary.h"
+#include "trackers/frm_exercise2.h"
+#include "trackers/frm_med_check.h"
+#include "trackers/frm_set_time.h"
+#include "trackers/screens.h"
+
+namespace tavora {
+namespace {
+
+namespace fs = std::filesystem;
+using qt::testing::hasInk;
+using qt::testing::screenshotFolder;
+
+class TrackerScreensTest : public qt::testing::FrontEndTest {
+  protected:
+    void SetUp() override {
+        testsupport::resetProgramState();
+        shell::gProgramFolder = fs::path(TAVORA_BINARY_DIR) / "bin";
+        shell::gDataFolder = data.folder();
+        shell::gIniPath = data.settingsPath();
+        shell::gUserID = 7;
+        shell::gUserName = "Ann Smith";
+        mainwindow::addScreens(shell::screens());
+        trackers::addScreens(shell::screens());
+        fs::remove_all(printouts);
+        frontEnd.printing().setPrintoutsFolder(printouts);
+        frontEnd.host().setDialogObserver(
+            [](QDialog& dialog) { qt::testing::clickButton(dialog, "OK"); });
+        auto medical = schema::createDatabaseFile(data.folder() / "MedCheck7.db",
+                                                  schema::DatabaseKind::MedCheckTemplate);
+        (void)medical;
+    }
+    void TearDown() override {
+        testsupport::resetProgramState();
+        mainwindow::mainRoutines().clear();
+        fs::remove_all(printouts);
+    }
+
+    void saveShot(ui::Form& form, const char* fileName) {
+        QWidget* window = frontEnd.renderer().formWindow(form);
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        EXPECT_TRUE(hasInk(shot));
+        EXPECT_TRUE(shot.save(QString::fromStdString((screenshotFolder() / fileName).string())));
+    }
+
+    // Pages of the last PDF as PNG files in the screenshot folder.
+    std::vector<QImage> pdfPages(const std::string& name) {
+        std::vector<QImage> pages;
+        const auto& pdf = frontEnd.printing().lastPdf();
+        EXPECT_TRUE(pdf.has_value());
+        if (!pdf) {
+            return pages;
+        }
+        const auto prefix = (printouts / "page").string();
+        QProcess pdftoppm;
+        pdftoppm.start("pdftoppm", {"-png", "-r", "60", QString::fromStdString(pdf->string()),
+                                    QString::fromStdString(prefix)});
+        EXPECT_TRUE(pdftoppm.waitForFinished(20000));
+        for (int page = 1;; ++page) {
+            const auto png = printouts / ("page-" + std::to_string(page) + ".png");
+            if (!fs::exists(png)) {
+                break;
+            }
+            pages.emplace_back(QString::fromStdString(png.string()));
+            fs::copy_file(png, screenshotFolder() / (name + "-" + std::to_string(page) + ".png"),
+                          fs::copy_options::overwrite_existing);
+        }
+        return pages;
+    }
+
+    testsupport::TestDataFolder data;
+    // One folder per test: ctest runs the tests of this fixture side by side.
+    fs::path printouts =
+        fs::path(TAVORA_BINARY_DIR) /
+        ("trackers_qt-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+};
+
+void addGlucose(const fs::path& file, int readings) {
+    auto medical = db::Database::open(file);
+    for (int i = 0; i < readings; ++i) {
+        medical.execute(
+            "INSERT INTO \"Blood Glucose\" (\"Date\", \"Time\", Value) VALUES (?, ?, ?)",
+            {basic::today().addDays(-(i % 28)).iso(), "07:30:00", 80.0 + (i * 7) % 45});
+    }
+}
+
+TEST_F(TrackerScreensTest, MedicalTrackerWithItsChartAndTimeDialog) {
+    addGlucose(data.folder() / "MedCheck7.db", 12);
+    auto& tracker = dynamic_cast<trackers::frmMedCheck&>(shell::screens().show("frmMedCheck"));
+    QWidget* window = frontEnd.renderer().formWindow(tracker);
+    ASSERT_NE(window, nullptr);
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1024, 700);
+    QApplication::processEvents();
+    ASSERT_EQ(tracker.SSDBGrid1.rowCount(), 12);
+    saveShot(tracker, "medical_tracker.png");
+
+    auto& dialog = ui::forms().get<trackers::frmSetTime>();
+    dialog.show();
+    saveShot(dialog, "medical_time_dialog.png");
+    dialog.unload();
+}
+
+TEST_F(TrackerScreensTest, MedicalReportPrintsAsPdfPages) {
+    addGlucose(data.folder() / "MedCheck7.db", 40);
+    auto& tracker = dynamic_cast<trackers::frmMedCheck&>(shell::screens().show("frmMedCheck"));
+    tracker.ssdStartDate.setDate(basic::today().addDays(-60));
+    tracker.cmdLoadData_Click();
+    auto& routines = mainwindow::mainRoutines();
+    routines.run("Module8.subPrintGraph", 1);
+    ASSERT_EQ(shell::gPrintError, 0);
+    routines.run("frmMedCheck.subPrintMedReport");
+    frontEnd.printer().endDoc();
+    const auto pages = pdfPages("medical_report");
+    ASSERT_EQ(pages.size(), 2U);
+    for (const auto& page : pages) {
+        EXPECT_TRUE(hasInk(page));
+    }
+}
+
+// The profile's log of recorded exercises, `rows` of them over two months.
+void addExercises(db::Database& profiles, int rows) {
+    profiles.execute(
+        "INSERT INTO UserProfile (UserID, ProfDate, Weight, TargetCal, TargetHR) VALUES (7, ?, "
+        "165, 2000, 130)",
+        {basic::today().addDays(-90).iso()});
+    profiles.execute(
+        "INSERT INTO Measurements (UserID, MeasureDate, BodyFat, CurrentBMI) VALUES (7, ?, 24.4, "
+        "23.456)",
+        {basic::today().addDays(-90).iso()});
+    const char* names[] = {"Walking, brisk", "Swimming", "Bicycling", "Jogging"};
+    for (int i = 0; i < rows; ++i) {
+        profiles.execute(
+            "INSERT INTO UserExerLog (UserID, ExerciseID, ExerciseName, ExerDate, \"Present "
+            "Weight\", Duration, TargetCalories, HeartRate, Sets, W, C, Distance, Repetitions, "
+            "Calories, TargetDuration) VALUES (7, ?, ?, ?, 165, ?, 300, ?, 1, ?, ?, ?, 0, ?, 30)",
+            {i % 4 + 1, names[i % 4], basic::today().addDays(-(i % 60)).iso(),
+             i % 2 == 0 ? "00:45:00" : "01:00:00", 120 + i % 20, i % 2, (i + 1) % 2,
+             std::to_string(1 + i % 5) + " mi", 200 + (i * 37) % 300});
+    }
+}
+
+TEST_F(TrackerScreensTest, ExerciseRecorderAndSummaryDialog) {
+    shell::gProfilesDb = data.openProfiles();
+    addExercises(shell::gProfilesDb, 14);
+    shell::gUserProfile2Rs = shell::gProfilesDb.openRecordset(
+        "SELECT * FROM UserProfile WHERE UserID = 7 ORDER BY ProfDate");
+    shell::gUserProfile2Rs->moveLast();
+    auto& recorder = dynamic_cast<trackers::frmExercise2&>(shell::screens().show("frmExercise2"));
+    QWidget* window = frontEnd.renderer().formWindow(recorder);
+    ASSERT_NE(window, nullptr);
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(1024, 600);
+    QApplication::processEvents();
+    recorder.cmdCalculate_Click();
+    saveShot(recorder, "exercise_recorder.png");
+
+    auto& dialog = shell::screens().show("frmPrintExercises");
+    saveShot(dialog, "exercise_summary_dialog.png");
+    dialog.unload();
+}
+
+TEST_F(TrackerScreensTest, ExerciseSummaryPrintsAsPdfPages) {
+    shell::gProfilesDb = data.openProfiles();
+    addExercises(shell::gProfilesDb, 70);
+    trackers::ExerciseSummaryChoice choice;
+    choice.sortBy = trackers::ExerciseSortKey::Date;
+    choice.descending = true;
+    trackers::subPrintExercises(choice);
+    const auto pages = pdfPages("exercise_summary");
+    ASSERT_EQ(pages.size(), 2U);
+    for (const auto& page : pages) {
+        EXPECT_TRUE(hasInk(page));
+    }
+}
+
+}  // namespace
+}  // namespace tavora
