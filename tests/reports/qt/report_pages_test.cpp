@@ -15,8 +15,11 @@
 #include "platform/draw/fonts.h"
 #include "platform/draw/printer.h"
 #include "platform/qt/qt_test_support.h"
+#include "reports/bar_list.h"
 #include "reports/bar_page.h"
 #include "reports/frm_print_to_screen.h"
+#include "shell/bas_rec.h"
+#include "shell/module1_fonts.h"
 #include "shell/nutrient_table.h"
 #include "shell/page_frame.h"
 #include "shell/shared_state.h"
@@ -49,7 +52,8 @@ class ReportPagesQtTest : public qt::testing::FrontEndTest {
         const auto bin = fs::path(TAVORA_BINARY_DIR) / "bin";
         for (const char* font : {"ZLTQLN.TTF", "ZLTQLH.TTF", "ZLTQLW.TTF"})
             draw::Fonts::shared().addFontFile(bin / "fonts" / font);
-        shell::gFoodDb = db::Database::open(bin / "data/ZLT10000.db", {.readOnly = true});
+        shell::gFoodDbPath = bin / "data/ZLT10000.db";
+        shell::gFoodDb = db::Database::open(shell::gFoodDbPath, {.readOnly = true});
         shell::gProfilesDb = data.openProfiles();
         nutrients::loadNutrientTable(
             shell::gFoodDb, nutrients::WorkingFields::Clear,
@@ -178,6 +182,41 @@ TEST_F(ReportPagesQtTest, ReportScreenHoldsADailyLogAndABarPage) {
         EXPECT_TRUE(hasInk(image));
         EXPECT_TRUE(image.save(QString::fromStdString(
             (screenshotFolder() / (std::string(shot.name) + ".png")).string())));
+    }
+}
+
+TEST_F(ReportPagesQtTest, TravelListOfTwoLandscapePages) {
+    shell::gProfilesDb = shell::basRec::openLinkedDatabase(data.profilesPath());
+    shell::Module1::subCreateSharedFonts();
+    shell::gBarMode = 2;
+    shell::gProfilesDb.execute(
+        "INSERT INTO Favorites (UserID, FoodName, FoodCode, Serving_sz, Weight_gm) "
+        "SELECT 7, FoodName, FoodCode, Serving_sz, Weight_gm FROM HopDes "
+        "WHERE FoodCode BETWEEN 1001 AND 1200 ORDER BY FoodCode LIMIT 80");
+    auto foods = shell::gProfilesDb.openRecordset(
+        "SELECT * FROM Favorites WHERE UserID = 7 ORDER BY FoodName");
+    auto& printer = frontEnd.printer();
+    printer.setDocumentTitle("Favorite Foods Travel List");
+    basPrintBars::Print_Initialize(printer, 0, 0, 360, 360, foods);
+    const auto& pdf = frontEnd.printing().lastPdf();
+    ASSERT_TRUE(pdf.has_value());
+    for (int number : {1, 2}) {
+        SCOPED_TRACE(number);
+        const std::string name = "travel_list_page_" + std::to_string(number);
+        const auto prefix = (folder / name).string();
+        QProcess pdftoppm;
+        pdftoppm.start(
+            "pdftoppm",
+            {"-png", "-r", "60", "-f", QString::number(number), "-l", QString::number(number),
+             "-singlefile", QString::fromStdString(pdf->string()), QString::fromStdString(prefix)});
+        ASSERT_TRUE(pdftoppm.waitForFinished(20000));
+        ASSERT_EQ(pdftoppm.exitCode(), 0);
+        const QImage image(QString::fromStdString(prefix + ".png"));
+        EXPECT_EQ(image.width(), 660) << "landscape letter paper at 60 dots per inch";
+        EXPECT_EQ(image.height(), 510);
+        EXPECT_TRUE(hasInk(image));
+        fs::copy_file(prefix + ".png", screenshotFolder() / (name + ".png"),
+                      fs::copy_options::overwrite_existing);
     }
 }
 
