@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <limits>
 
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
@@ -148,25 +149,18 @@ class BarPageWriter {
 
     double advance(const BarRow& row) const { return row.NutrCode <= 205 ? 5 : 23; }
 
-    // The blank after every tenth cell and the line end after every
-    // hundredth.
-    void space(int n) {
-        auto& p = page();
-        if (n % 10 == 0) {
-            p.print(" ", draw::semicolon);
-        }
-        if (n % kCellsPerRow == 0) {
-            p.endLine();
-            p.setCurrentY(p.currentY() + kWrapDrop);
-            p.setCurrentX(kRowStart);
-        }
-    }
-
-    void cell(const std::string& glyph, double step, int n) {
-        auto& p = page();
-        p.print(glyph, draw::semicolon);
-        p.setCurrentX(p.currentX() + step);
-        space(n);
+    // The cells of a row: a blank after every tenth; unless filling, a new
+    // line at x 750, 20 lower, after every hundredth.
+    static nutrients::GlyphRunLayout cells(double gap, bool wrap = true) {
+        nutrients::GlyphRunLayout layout;
+        layout.leftStart = kRowStart;
+        layout.wrapLimit = std::numeric_limits<double>::max();
+        layout.dotEvery = 0;
+        layout.blankEvery = 10;
+        layout.wrapEvery = wrap ? kCellsPerRow : 0;
+        layout.glyphGap = gap;
+        layout.wrapDrop = kWrapDrop;
+        return layout;
     }
 
     void targetMarks(const BarRow& row, double y0) {
@@ -206,24 +200,18 @@ class BarPageWriter {
 
         shell::Module1::subSetPrinterFont(p, "bar");
         const int w = row.WholeBars;
-        for (int n = 1; n <= w; ++n) {
-            cell(row.glyphs.Code4, advance(row), n);
-        }
-        double eaten = w;
+        nutrients::drawGlyphRun(p, row.glyphs.Code4, 1, w, cells(advance(row)));
+        const double eaten = w + nutrients::partialBarValue(row.Fraction);
         if (partial != nullptr) {
+            // Only the quarter glyph of the narrow fonts moves on by their advance.
             const bool quarter = partial == &row.glyphs.Code1;
-            cell(*partial, quarter ? advance(row) : (row.NutrCode > 205 ? 23 : 0), w + 1);
-            eaten += quarter                        ? 0.25
-                     : partial == &row.glyphs.Code2 ? 0.5
-                     : partial == &row.glyphs.Code3 ? 0.75
-                                                    : 1;
+            const double gap = quarter || row.NutrCode > 205 ? advance(row) : 0;
+            nutrients::drawGlyphRun(p, *partial, w + 1, w + 1, cells(gap));
         }
 
         shell::Module1::subSetPrinterFont(p, "blank");
         const int hollowStart = w + 1 + (partial != nullptr ? 1 : 0);
-        for (int n = hollowStart; n <= t; ++n) {
-            cell(row.glyphs.Code4, advance(row), n);
-        }
+        nutrients::drawGlyphRun(p, row.glyphs.Code4, hollowStart, t, cells(advance(row)));
         fill(row, std::max(hollowStart, t + 1));
 
         shell::Module1::subSetPrinterFont(p, "DeltaNum");
@@ -245,18 +233,10 @@ class BarPageWriter {
         if (first > kLastFillCell || (first > 1 && (first - 1) % kCellsPerRow == 0)) {
             return;
         }
-        auto& p = page();
-        p.setForeColor(draw::colors::Black);
-        for (int n = first; n <= kLastFillCell; ++n) {
-            p.print(row.glyphs.Code4, draw::semicolon);
-            p.setCurrentX(p.currentX() + advance(row));
-            if (n % 10 == 0) {
-                p.print(" ", draw::semicolon);
-            }
-            if (n % kCellsPerRow == 0) {
-                return;
-            }
-        }
+        const int last =
+            std::min(kLastFillCell, (first + kCellsPerRow - 1) / kCellsPerRow * kCellsPerRow);
+        page().setForeColor(draw::colors::Black);
+        nutrients::drawGlyphRun(page(), row.glyphs.Code4, first, last, cells(advance(row), false));
     }
 
     void shares(const std::array<double, kEnergy.size()>& energy, double sum) {
