@@ -13,6 +13,7 @@
 #include "platform/qt/front_end.h"
 #include "profileeditor/screens.h"
 #include "profiles/screens.h"
+#include "reports/screens.h"
 #include "shell/bas_main.h"
 #include "shell/screen_openers.h"
 #include "trackers/screens.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     profileeditor::addScreens(shell::screens());
     trackers::addScreens(shell::screens());
     glycemic::addScreens(shell::screens());
+    reports::addScreens(shell::screens());
     webaccount::addScreens(shell::screens());
 
     int exitCode = 0;

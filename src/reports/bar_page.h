@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "nutrients/bar_glyphs.h"
+#include "reports/report_pages.h"
+#include "reports/report_progress.h"
+
+namespace tavora::reports {
+
+// One nutrient of a bar page: its label, group, glyphs and colour from the
+// nutrient table, and the figures drawn: whole bars and the fraction of a
+// bar eaten, against the target in bars.
+struct BarRow {
+    std::int32_t NutrCode = 0;
+    std::string NutrName;
+    std::int32_t MyGroup = 0;
+    nutrients::BarGlyphs glyphs;
+    std::int32_t Color = 0;
+    std::int32_t WholeBars = 0;
+    double Fraction = 0;
+    std::int32_t TargetBars = 0;
+};
+
+// The figures of one bar page: the day's calorie target and calories
+// eaten, and one row per record of the nutrient model in table order (the
+// row's position, from 1, chooses its unit).  Today's page takes them from
+// the nutrient table; the average page takes averaged rows.
+struct BarPageFigures {
+    double targetCalories = 0;
+    double consumedCalories = 0;
+    std::vector<BarRow> rows;
+};
+
+// Today's figures: gTargetCal, record 1's total and records 1 to 65 of
+// gNutrBars as the intake tracker last computed them.
+BarPageFigures todaysFigures();
+
+// The unit a bar stands for in the printed figures of the row at this
+// position (from 1): 2 grams, 4 grams or 10 per cent of the target.
+struct BarUnit {
+    int factor;
+    const char* suffix;
+};
+BarUnit barUnit(int position);
+
+// Draws the bar page below a page frame already on pages.page(): the
+// calorie lines against the target, one row of glyphs for each row whose
+// group is from 1 to level (target marks and label, full, partial and
+// hollow cells, the row completed to a whole hundred, the consumed and
+// target figures), and the energy shares of fat, carbohydrate, protein and
+// alcohol.  A row that would run into the footer goes on a new page begun
+// with `continuation`'s frame.  Progress: "Printing Bar Report", the gauge
+// counting the rows, then "Print Status" and 0.
+void drawBarPage(ReportPages& pages, const BarPageFigures& figures, int level,
+                 ReportProgress& progress, const PageFrameText& continuation);
+
+}  // namespace tavora::reports
+
+namespace tavora::reports::Module6 {
+
+// Today's bar page on the system printer's page in progress (framed by the
+// caller with `frame`'s texts).  A failure is reported ("Error <n> <text>
+// in subRefreshPrintRecorder "), the document is abandoned and gPrintError
+// becomes 2.
+void subRefreshPrintRecorder(int level, ReportProgress& progress, const PageFrameText& frame);
+
+}  // namespace tavora::reports::Module6

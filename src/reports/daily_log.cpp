@@ -1,0 +1,328 @@
+#include "reports/daily_log.h"
+
+#include <exception>
+#include <string>
+
+#include "platform/basic/clock.h"
+#include "platform/basic/date_text.h"
+#include "platform/basic/format.h"
+#include "platform/basic/numeric.h"
+#include "platform/basic/text.h"
+#include "platform/db/recordset.h"
+#include "platform/draw/canvas.h"
+#include "platform/ui/host.h"
+#include "shell/cprint.h"
+#include "shell/shared_state.h"
+#include "shell/trapped_error.h"
+
+namespace tavora::reports {
+
+namespace {
+
+constexpr draw::Color kBlue = draw::rgb(0, 0, 255);
+constexpr draw::Color kGreen = draw::rgb(0, 128, 0);
+constexpr draw::Color kRed = draw::rgb(255, 0, 0);
+constexpr draw::Color kDarkOrange = draw::rgb(192, 64, 0);
+constexpr draw::Color kLightMagenta = draw::rgb(255, 128, 255);
+
+constexpr double kTitleTop = 1000;
+constexpr double kPageBreakBelow = 9500;
+constexpr double kCaloriesRight = 8000;
+constexpr double kRatingRight = 4800;
+// Food names are cut into pieces of this many characters.
+constexpr int kNamePiece = 29;
+
+struct GramColumn {
+    const char* field;
+    double x;
+    draw::Color color;
+};
+constexpr GramColumn kGramColumns[] = {{"FatGrams", 5750, kDarkOrange},
+                                       {"CarbGrams", 6250, kGreen},
+                                       {"ProteinGrams", 6750, kBlue},
+                                       {"AlcoholGrams", 7250, kLightMagenta}};
+
+void reportFailure(const basic::Error& error) {
+    ui::msgBox("Error " + std::to_string(error.number()) + " " + error.description() +
+                   " in subPrintDailyLog ",
+               ui::Buttons::OK, ui::Icon::None, ui::ProgramTitle);
+}
+
+// A number of a row, printed with its sign place and a line end; an empty
+// field prints an empty line.
+void printValue(draw::Canvas& page, const basic::Variant& value) {
+    if (value.isNull()) {
+        page.print("");
+    } else {
+        page.print(value.toDouble());
+    }
+}
+
+// A number right-aligned at x (its sign place before x, its trailing blank
+// after), with a line end.
+void printRight(draw::Canvas& page, double value, double x) {
+    page.setCurrentX(x - page.textWidth(basic::cStr(value)));
+    page.print(value);
+}
+
+class DailyLogWriter {
+  public:
+    DailyLogWriter(ReportPages& pages, ReportOptions& options) : pages_(pages), options_(options) {}
+
+    void draw() {
+        const basic::Date start = options_.startDate();
+        const basic::Date stop = options_.stopDate();
+        db::Recordset rows;
+        try {
+            rows = shell::gProfilesDb.openRecordset(
+                "SELECT * FROM UserRecorder WHERE UserID = ? AND ConDate >= ? AND ConDate < ? "
+                "ORDER BY ConDate, MealID",
+                db::RecordsetType::Snapshot,
+                {static_cast<int>(shell::gUserID), start, stop.addDays(1)});
+        } catch (const std::exception&) {
+            reportFailure(shell::currentError());
+            close();
+            return;
+        }
+        if (rows.eof()) {
+            ui::msgBox("No Foods Recorded from \r\n" + basic::shortDate(start) + " To " +
+                           basic::shortDate(stop) + "\r\nText Report Cancelled",
+                       ui::Buttons::OK, ui::Icon::Information, "Print Text Report");
+            close();
+            return;
+        }
+        frame_ = {"Daily Log (" + basic::trim(basic::shortDate(start)) + " To " +
+                      basic::trim(basic::shortDate(stop)) + ")",
+                  shell::gUserName, basic::shortDate(basic::today())};
+        try {
+            ui::host().doEvents();
+            newPage();
+            options_.setProgressCaption("Printing Daily Log");
+            options_.setGaugeMax(rows.recordCount());
+            rowLoop(rows);
+        } catch (const std::exception&) {
+            reportFailure(shell::currentError());
+        }
+        close();
+    }
+
+  private:
+    draw::Canvas& page() { return pages_.page(); }
+
+    void newPage() {
+        pages_.beginFramedPage(frame_);
+        auto& p = page();
+        p.setForeColor(draw::colors::Black);
+        p.setFontName("Arial");
+        p.setFontSize(10);
+        p.setFontBold(false);
+        p.setCurrentY(kTitleTop);
+        Module6::subDoHeader(p);
+    }
+
+    void close() {
+        options_.setProgressCaption("Print Status");
+        options_.setGaugeValue(0);
+    }
+
+    void rowLoop(db::Recordset& rows) {
+        int rowNumber = 1;
+        bool firstRow = true;
+        while (!rows.eof()) {
+            options_.setGaugeValue(rowNumber++);
+            ui::host().doEvents();
+            const basic::Date day = rows.field("ConDate").toDate();
+            // A row that cannot be drawn is reported and the log goes on.
+            try {
+                headings(rows, day, firstRow);
+                foodLine(rows);
+                addToTotals(rows);
+            } catch (const std::exception&) {
+                reportFailure(shell::currentError());
+            }
+            firstRow = false;
+            totalsDay_ = day;
+            rows.moveNext();
+            if (rows.eof()) {
+                break;
+            }
+            if (rows.field("ConDate").toDate() != currentDay_) {
+                dayTotals();
+                page().print("");
+            }
+            if (page().currentY() > kPageBreakBelow) {
+                newPage();
+            }
+        }
+        dayTotals();
+        page().print("");
+    }
+
+    void heading(std::string_view text, draw::Color color, double drop) {
+        auto& p = page();
+        p.setForeColor(color);
+        p.setCurrentX(400);
+        p.setCurrentY(p.currentY() + drop);
+        p.print(text);
+    }
+
+    void headings(const db::Recordset& rows, basic::Date day, bool firstRow) {
+        auto& p = page();
+        p.setForeColor(draw::colors::Black);
+        const auto mealId = rows.field("MealID").toInteger();
+        const std::string meal = rows.field("MealDesc").toTextOrEmpty();
+        if (firstRow || day != currentDay_) {
+            p.setFontBold(true);
+            heading(basic::shortDate(day), kBlue, 100);
+            currentDay_ = day;
+            heading(meal, kGreen, 10);
+        } else if (mealId != previousMeal_) {
+            p.setFontBold(true);
+            heading(meal, kGreen, 10);
+        } else {
+            return;
+        }
+        previousMeal_ = mealId;
+        p.setForeColor(draw::colors::Black);
+        p.setFontBold(false);
+    }
+
+    void foodLine(const db::Recordset& rows) {
+        auto& p = page();
+        const std::string notes = rows.field("Notes").toTextOrEmpty();
+        const std::string name =
+            basic::trim(notes) + "  [" + rows.field("FoodCode").toTextOrEmpty() + "]";
+        shell::CPrint wrap(p);
+        wrap.setLMargin(400);
+        wrap.setRMargin(2950);
+        if (static_cast<int>(name.size()) <= kNamePiece) {
+            wrap.Output(name);
+        } else {
+            for (const auto& piece :
+                 {basic::mid(name, 1, kNamePiece), basic::mid(name, kNamePiece + 1, kNamePiece + 1),
+                  basic::mid(name, 2 * kNamePiece + 2)}) {
+                if (!piece.empty()) {
+                    wrap.Output(piece);
+                }
+            }
+        }
+        p.setForeColor(kGreen);
+        p.setCurrentX(3000);
+        p.setCurrentY(p.currentY() - p.textHeight());
+        wrap.setLMargin(3000);
+        wrap.setRMargin(2000);
+        wrap.Output(basic::trim(rows.field("Serving Size").toTextOrEmpty()));
+        p.setCurrentY(p.currentY() - p.textHeight());
+        p.setCurrentX(4250);
+        p.print(basic::format(rows.field("Servings"), "####.0"), draw::semicolon);
+        p.setCurrentX(4750);
+        const double rowY = p.currentY();
+        const std::string rating = rows.field("GlycemicRating").toTextOrEmpty();
+        p.print(rating.empty() ? std::string("0") : rating);
+        for (const auto& column : kGramColumns) {
+            p.setForeColor(column.color);
+            p.moveTo(column.x, rowY);
+            printValue(p, rows.field(column.field));
+        }
+        p.setForeColor(kRed);
+        p.setCurrentY(rowY);
+        printRight(p, calories(rows), kCaloriesRight);
+    }
+
+    static double calories(const db::Recordset& rows) {
+        const auto& value = rows.field("Calories");
+        return value.isNull() ? 0 : basic::intFloor(value.toDouble());
+    }
+
+    // Ratings count only when they read as numbers: the intake log also
+    // stores words ("High", "Acceptable", "Not Rated").
+    void addToTotals(const db::Recordset& rows) {
+        dayCalories_ += calories(rows);
+        if (const auto rating = basic::toNumber(rows.field("GlycemicRating").toTextOrEmpty())) {
+            dayRating_ += basic::intFloor(*rating);
+        }
+    }
+
+    void dayTotals() {
+        auto& p = page();
+        const std::string day = basic::shortDate(totalsDay_);
+        p.setCurrentY(p.currentY() + 20);
+        p.line(6250, p.currentY(), kCaloriesRight, p.currentY());
+        p.setCurrentY(p.currentY() + 10);
+        p.setCurrentX(5500);
+        p.print("Total calories for " + day, draw::semicolon);
+        printRight(p, dayCalories_, kCaloriesRight);
+        p.setCurrentY(p.currentY() + 20);
+        p.line(2000, p.currentY(), 4750, p.currentY());
+        p.setCurrentY(p.currentY() + 10);
+        p.setCurrentX(2000);
+        p.print("Personal Rating Total for " + day, draw::semicolon);
+        printRight(p, dayRating_, kRatingRight);
+        p.setForeColor(draw::colors::Black);
+        dayCalories_ = 0;
+        dayRating_ = 0;
+    }
+
+    ReportPages& pages_;
+    ReportOptions& options_;
+    PageFrameText frame_;
+    basic::Date currentDay_;
+    basic::Date totalsDay_;
+    std::int64_t previousMeal_ = -1;
+    double dayCalories_ = 0;
+    double dayRating_ = 0;
+};
+
+}  // namespace
+
+void drawDailyLog(ReportPages& pages, ReportOptions& options) {
+    DailyLogWriter(pages, options).draw();
+}
+
+}  // namespace tavora::reports
+
+namespace tavora::reports::Module6 {
+
+void subDoHeader(draw::Canvas& page) {
+    page.setFontSize(10);
+    page.setFontBold(true);
+    page.setCurrentX(400);
+    const double y = page.currentY();
+    page.setForeColor(kBlue);
+    page.print("Date/", draw::semicolon);
+    page.setForeColor(kGreen);
+    page.print("Meal/", draw::semicolon);
+    page.setForeColor(draw::colors::Black);
+    page.print("Food Name", draw::semicolon);
+    struct Title {
+        const char* text;
+        double x;
+        draw::Color color;
+        bool lineEnd;
+    };
+    static constexpr Title kTitles[] = {
+        {"Serving Size", 3000, draw::colors::Black, false},
+        {"Srvgs", 4250, draw::colors::Black, false},
+        {"GI Rating", 4750, draw::colors::Black, false},
+        {"Fat", 5750, kDarkOrange, false},
+        {"Carb", 6250, kGreen, true},
+        {"Prot", 6750, kBlue, true},
+        {"Alc", 7250, kLightMagenta, true},
+        {"Cals", 7700, kRed, true},
+    };
+    for (const auto& title : kTitles) {
+        page.setForeColor(title.color);
+        page.moveTo(title.x, y);
+        if (title.lineEnd) {
+            page.print(title.text);
+        } else {
+            page.print(title.text, draw::semicolon);
+        }
+    }
+    page.setForeColor(draw::colors::Black);
+    page.setFontSize(10);
+    page.setFontBold(false);
+    page.print("");
+}
+
+}  // namespace tavora::reports::Module6

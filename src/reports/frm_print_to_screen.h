@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/draw/color.h"
+#include "platform/ui/control_array.h"
+#include "platform/ui/form.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/range_controls.h"
+#include "reports/report_pages.h"
+#include "reports/report_progress.h"
+
+namespace tavora::reports {
+
+// The Nutrition Summary Report on screen: letter-size pages, each 8500 by
+// 11000 units tall, one below the other in the picture pctReport, which the
+// scroll bar vsbLabel slides up and down.  Every report, and every page
+// break of a long report, begins a new framed page below the ones already
+// shown, so reports of one request never lie over each other; the picture
+// grows with its pages and the scroll range reaches the last page's
+// footer.  Closing the window discards the pages.
+class frmPrintToScreen : public ui::Form, public ReportPages {
+  public:
+    frmPrintToScreen();
+
+    ui::PictureBox& pctReport = add<ui::PictureBox>("pctReport");
+    ui::VScrollBar& vsbLabel = add<ui::VScrollBar>("vsbLabel");
+    // The pages inside pctReport, numbered from 1.
+    ui::ControlArray<ui::PictureBox>& picPage = addArray<ui::PictureBox>("picPage", &pctReport);
+
+    // A new page below the last one with the page frame: the title, the
+    // date text ending 250 units left of the right edge, the user name and
+    // the footer.
+    void subPrintBoilerplate(std::string_view title, std::string_view userName,
+                             std::string_view dateText);
+    // Prints the text with a line end at (x, y) on the page in progress, in
+    // the colour, size and weight given; the font name stays.
+    void subPosPrint(int x, int y, draw::Color color, double size, bool bold,
+                     std::string_view text);
+    // The daily log of the options' date range on new pages (daily_log.h).
+    void subPrintDailyLog(ReportOptions& frm);
+
+    // ReportPages: the page in progress (a first, unframed page when none
+    // is shown yet) and a new framed page.
+    draw::Canvas& page() override;
+    void beginFramedPage(const PageFrameText& frame) override;
+
+    int pageCount() const { return picPage.count(); }
+
+    void vsbLabel_Change();
+
+  private:
+    ui::PictureBox& addPage();
+};
+
+}  // namespace tavora::reports

@@ -1,0 +1,20 @@
+#include "reports/report_pages.h"
+
+#include "platform/draw/printer.h"
+#include "shell/page_frame.h"
+
+namespace tavora::reports {
+
+draw::Canvas& PrinterPages::page() {
+    return printer_->page();
+}
+
+void PrinterPages::beginFramedPage(const PageFrameText& frame) {
+    if (!printer_->page().displayList().empty()) {
+        printer_->newPage();
+    }
+    shell::Module6::subPrinterBoilerplate(printer_->page(), frame.title, frame.userName,
+                                          frame.dateText);
+}
+
+}  // namespace tavora::reports

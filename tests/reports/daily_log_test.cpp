@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/basic/clock.h"
+#include "platform/basic/date_text.h"
+#include "platform/ui/testing/scripted_host.h"
+#include "report_fakes.h"
+#include "reports/daily_log.h"
+#include "shell/shared_state.h"
+#include "support/startup_folders.h"
+#include "support/test_data_folder.h"
+
+namespace tavora::reports {
+namespace {
+
+using testing::CanvasPages;
+using testing::RecordingOptions;
+using testing::texts;
+
+constexpr draw::Color kBlue = draw::rgb(0, 0, 255);
+constexpr draw::Color kGreen = draw::rgb(0, 128, 0);
+
+struct Food {
+    int day;
+    int mealId;
+    const char* meal;
+    std::string name;
+    int code;
+    double servings;
+    const char* rating;  // nullptr: no rating
+    double calories;
+};
+
+// Ann's intake log in March 2026, drawn on letter pages.
+class DailyLogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::resetProgramState();
+        shell::gProfilesDb = data.openProfiles();
+        shell::gUserID = kAnn;
+        shell::gUserName = "Ann Smith";
+        options.start = day(2);
+        options.stop = day(3);
+    }
+    void TearDown() override { testsupport::resetProgramState(); }
+
+    static basic::Date day(int d) { return basic::Date::fromYmd(2026, 3, d); }
+
+    void record(const Food& food, int userId = kAnn) {
+        shell::gProfilesDb.execute(
+            "INSERT INTO UserRecorder (UserID, ConDate, MealID, MealDesc, Notes, FoodCode, "
+            "\"Serving Size\", Servings, GlycemicRating, FatGrams, CarbGrams, ProteinGrams, "
+            "AlcoholGrams, Calories) VALUES (?, ?, ?, ?, ?, ?, '1 cup', ?, ?, 2.5, 30, 4, 0, ?)",
+            {userId, day(food.day), food.mealId, food.meal, food.name, food.code, food.servings,
+             food.rating == nullptr ? basic::Variant() : basic::Variant(food.rating),
+             food.calories});
+    }
+
+    void drawLog() { drawDailyLog(pages, options); }
+
+    std::vector<draw::TextRun> allTexts() const {
+        std::vector<draw::TextRun> runs;
+        for (const auto& page : pages.pages) {
+            const auto more = texts(page);
+            runs.insert(runs.end(), more.begin(), more.end());
+        }
+        return runs;
+    }
+
+    // Texts at x 400 in bold: the day and meal headings in order.
+    std::vector<std::string> headings() const {
+        std::vector<std::string> found;
+        for (const auto& run : allTexts()) {
+            if (run.x == 400 && run.font.bold && run.font.size == 10 && run.y > 1100) {
+                found.push_back((run.color == kBlue    ? "day "
+                                 : run.color == kGreen ? "meal "
+                                                       : "? ") +
+                                run.text);
+            }
+        }
+        return found;
+    }
+
+    // The texts of a given colour at x (left edge) after the column titles.
+    std::vector<std::string> column(double x) const {
+        std::vector<std::string> found;
+        for (const auto& run : allTexts()) {
+            if (run.x == x && !run.font.bold && run.y > 1100 && run.font.size == 10) {
+                found.push_back(run.text);
+            }
+        }
+        return found;
+    }
+
+    std::vector<std::string> startingWith(std::string_view prefix) const {
+        std::vector<std::string> found;
+        const auto runs = allTexts();
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (runs[i].text.starts_with(prefix)) {
+                found.push_back(runs[i].text + "|" + (i + 1 < runs.size() ? runs[i + 1].text : ""));
+            }
+        }
+        return found;
+    }
+
+    static constexpr int kAnn = 7;
+    ui::testing::ScriptedHost host;
+    testsupport::TestDataFolder data;
+    CanvasPages pages;
+    RecordingOptions options;
+    basic::ClockOverride clock{
+        basic::DateTime{basic::Date::fromYmd(2026, 3, 5), basic::TimeOfDay::fromHms(9, 0, 0)}};
+};
+
+TEST_F(DailyLogTest, DaysMealsFoodsAndTotalsOfSeveralDays) {
+    record({2, 1, "Breakfast", "Oatmeal", 8120, 1, "72", 150.9});
+    record({2, 1, "Breakfast", "Coffee", 14209, 0.5, "Not Rated", 2});
+    record({2, 2, "Lunch", "Apple", 9003, 123.46, nullptr, 99.9});
+    record({3, 1, "Breakfast", "Toast", 18069, 2, "High", 80});
+    record({3, 1, "Breakfast", "Jam", 19719, 1, "-2.5", 50});
+    record({3, 2, "Lunch", "Soup", 6000, 1, "-4", 120});
+    record({4, 1, "Breakfast", "Out of range", 1, 1, "5", 10});
+    record({2, 1, "Breakfast", "Somebody else's", 1, 1, "5", 10}, 8);
+
+    drawLog();
+
+    ASSERT_EQ(pages.frames.size(), 1u);
+    EXPECT_EQ(pages.frames[0].title,
+              "Daily Log (" + basic::shortDate(day(2)) + " To " + basic::shortDate(day(3)) + ")");
+    EXPECT_EQ(pages.frames[0].userName, "Ann Smith");
+    EXPECT_EQ(pages.frames[0].dateText, basic::shortDate(day(5)));
+    const std::string d2 = basic::shortDate(day(2));
+    const std::string d3 = basic::shortDate(day(3));
+    EXPECT_EQ(headings(), (std::vector<std::string>{"day " + d2, "meal Breakfast", "meal Lunch",
+                                                    "day " + d3, "meal Breakfast", "meal Lunch"}));
+    EXPECT_EQ(column(400),
+              (std::vector<std::string>{"Oatmeal  [8120]", "Coffee  [14209]", "Apple  [9003]",
+                                        "Toast  [18069]", "Jam  [19719]", "Soup  [6000]"}));
+    EXPECT_EQ(column(4250), (std::vector<std::string>{"1.0", ".5", "123.5", "2.0", "1.0", "1.0"}));
+    EXPECT_EQ(column(4750),
+              (std::vector<std::string>{"72", "Not Rated", "0", "High", "-2.5", "-4"}));
+    EXPECT_EQ(startingWith("Total calories for "),
+              (std::vector<std::string>{"Total calories for " + d2 + "| 251 ",
+                                        "Total calories for " + d3 + "| 250 "}));
+    EXPECT_EQ(startingWith("Personal Rating Total for "),
+              (std::vector<std::string>{"Personal Rating Total for " + d2 + "| 72 ",
+                                        "Personal Rating Total for " + d3 + "|-7 "}));
+    draw::Canvas measure(12240, 15840, 2.4);
+    measure.setScale(0, 0, 8500, 11000);
+    int rightAligned = 0;
+    for (const auto& run : allTexts()) {
+        if (run.text == " 150 " || run.text == " 99 " || run.text == " 251 ") {
+            measure.setFont(run.font);
+            EXPECT_NEAR(run.x + measure.textWidth(run.text.substr(1, run.text.size() - 2)), 8000,
+                        0.01)
+                << run.text;
+            ++rightAligned;
+        }
+    }
+    EXPECT_EQ(rightAligned, 3);
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_EQ(options.captions, (std::vector<std::string>{"Printing Daily Log", "Print Status"}));
+    EXPECT_EQ(options.maxima, std::vector<int>{6});
+    EXPECT_EQ(options.values, (std::vector<int>{1, 2, 3, 4, 5, 6, 0}));
+}
+
+TEST_F(DailyLogTest, FoodNamesAreCutIntoPiecesOf29Characters) {
+    struct Case {
+        const char* what;
+        std::string name;  // with "  [1]" the food text
+        std::vector<std::string> lines;
+    };
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const Case cases[] = {
+        {"29 characters: one line", letters.substr(0, 24), {letters.substr(0, 24) + "  [1]"}},
+        {"30 characters: 29 and 1", letters.substr(0, 25), {letters.substr(0, 25) + "  [1", "]"}},
+        {"65 characters: 29, 30 and 6",
+         letters.substr(0, 60),
+         {letters.substr(0, 29), letters.substr(29, 30), letters.substr(59, 1) + "  [1]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell::gProfilesDb.execute("DELETE FROM UserRecorder");
+        record({2, 1, "Breakfast", c.name, 1, 1, "1", 10});
+        CanvasPages fresh;
+        pages = fresh;
+        drawLog();
+        const auto lines = column(400);
+        EXPECT_EQ(lines, c.lines);
+        // The other columns stand on the name's last line.
+        double lastNameY = 0;
+        double servingsY = -1;
+        for (const auto& run : allTexts()) {
+            if (run.x == 400 && !run.font.bold && run.y > 1100)
+                lastNameY = run.y;
+            if (run.x == 4250 && run.y > 1100)
+                servingsY = run.y;
+        }
+        EXPECT_EQ(servingsY, lastNameY);
+    }
+}
+
+TEST_F(DailyLogTest, EmptyRangeSaysSoAndDrawsNothing) {
+    record({9, 1, "Breakfast", "Later", 1, 1, "1", 10});
+    host.expectMessage("No Foods Recorded from \r\n" + basic::shortDate(day(2)) + " To " +
+                       basic::shortDate(day(3)) + "\r\nText Report Cancelled");
+    drawLog();
+    EXPECT_TRUE(pages.page().displayList().empty());
+    EXPECT_TRUE(pages.frames.empty());
+    EXPECT_EQ(options.captions, std::vector<std::string>{"Print Status"});
+    EXPECT_EQ(options.values, std::vector<int>{0});
+}
+
+TEST_F(DailyLogTest, LongLogGoesOnOnFramedPagesWithEveryRowDrawn) {
+    options.stop = day(31);
+    for (int d = 2; d <= 31; ++d)
+        for (int meal = 1; meal <= 3; ++meal)
+            for (int food = 0; food < 5; ++food)
+                record({d, meal, "Meal", "Food " + std::to_string(d) + "-" + std::to_string(food),
+                        100 + food, 1, "1", 10});
+    drawLog();
+    const int rows = 30 * 15;
+    EXPECT_EQ(static_cast<int>(column(400).size()), rows);
+    ASSERT_GT(pages.pages.size(), 2u);
+    EXPECT_EQ(pages.frames.size(), pages.pages.size());
+    for (const auto& page : pages.pages) {
+        int titles = 0;
+        for (const auto& run : texts(page)) {
+            titles += run.text == "Cals" ? 1 : 0;
+            if (run.font.size != 6) {
+                EXPECT_LT(run.y, 10700) << run.text << " stays above the footer";
+            }
+        }
+        EXPECT_EQ(titles, 1) << "column titles on every page";
+    }
+    EXPECT_EQ(options.maxima, std::vector<int>{rows});
+    EXPECT_EQ(options.values[rows - 1], rows);
+    EXPECT_EQ(startingWith("Total calories for ").size(), 30u);
+}
+
+TEST_F(DailyLogTest, UnreadableLogIsReportedOnceAndEnds) {
+    shell::gProfilesDb.execute("DROP TABLE UserRecorder");
+    host.expectMessageStartingWith("Error ");
+    drawLog();
+    EXPECT_EQ(host.messages().size(), 1u);
+    EXPECT_TRUE(host.messages()[0].box.text.ends_with(" in subPrintDailyLog "));
+    EXPECT_EQ(options.captions, std::vector<std::string>{"Print Status"});
+}
+
+}  // namespace
+}  // namespace tavora::reports
