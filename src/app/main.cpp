@@ -49,10 +49,10 @@ int main(int argc, char** argv) {
     profiles::addScreens(shell::screens());
     intake::addScreens(shell::screens());
     fooddb::addScreens(shell::screens());
+    reports::addScreens(shell::screens());
     profileeditor::addScreens(shell::screens());
     trackers::addScreens(shell::screens());
     glycemic::addScreens(shell::screens());
-    reports::addScreens(shell::screens());
     webaccount::addScreens(shell::screens());
 
     int exitCode = 0;
