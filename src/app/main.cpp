@@ -12,6 +12,7 @@
 #include "platform/qt/front_end.h"
 #include "profileeditor/screens.h"
 #include "profiles/screens.h"
+#include "progress/screens.h"
 #include "shell/bas_main.h"
 #include "shell/screen_openers.h"
 #include "trackers/screens.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     profileeditor::addScreens(shell::screens());
     glycemic::addScreens(shell::screens());
     trackers::addScreens(shell::screens());
+    progress::addScreens(shell::screens());
     webaccount::addScreens(shell::screens());
 
     int exitCode = 0;

@@ -15,6 +15,7 @@
 #include "platform/basic/clock.h"
 #include "platform/qt/qt_test_support.h"
 #include "platform/ui/forms.h"
+#include "progress/screens.h"
 #include "shell/schema/database_files.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
@@ -44,6 +45,7 @@ class TrackerScreensTest : public qt::testing::FrontEndTest {
         shell::gUserName = "Ann Smith";
         mainwindow::addScreens(shell::screens());
         trackers::addScreens(shell::screens());
+        progress::addScreens(shell::screens());
         fs::remove_all(printouts);
         frontEnd.printing().setPrintoutsFolder(printouts);
         frontEnd.host().setDialogObserver(
