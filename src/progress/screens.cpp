@@ -5,10 +5,12 @@
 #include "mainwindow/main_routines.h"
 #include "mainwindow/print_commands.h"
 #include "mainwindow/print_failure.h"
+#include "platform/draw/printer.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
 #include "progress/frm_diary.h"
 #include "progress/frm_journal.h"
+#include "progress/frm_view_journal.h"
 #include "shell/profile_switch.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
@@ -37,11 +39,20 @@ void subPrintGraph(std::int32_t which) {
 void addScreens(shell::ScreenOpeners& openers) {
     openers.add("frmDiary", []() -> ui::Form& { return ui::forms().get<frmDiary>(); });
     openers.add("frmJournal", []() -> ui::Form& { return ui::forms().get<frmJournal>(); });
+    openers.add("frmViewJournal", []() -> ui::Form& { return ui::forms().get<frmViewJournal>(); });
 
     auto& routines = mainwindow::mainRoutines();
     routines.add(mainwindow::printRoutines::kPrintDiary, [] {
         if (auto* diary = ui::forms().find<frmDiary>()) {
             diary->subPrintDairy();
+        }
+    });
+    routines.add(mainwindow::printRoutines::kPrintJournalEntry, [] {
+        auto& printer = ui::host().printer();
+        if (auto* viewer = ui::forms().find<frmViewJournal>()) {
+            viewer->subPrintJournal(printer);
+        } else {
+            dropEntryReport(printer);
         }
     });
     routines.add(mainwindow::printRoutines::kPrintGraph,
