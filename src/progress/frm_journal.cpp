@@ -150,7 +150,7 @@ frmJournal::frmJournal() : Form("frmJournal", ui::FormKind::MdiChild) {
     Label7.setCaption(kObservationsInstructions);
     Label7.setWordWrap(true);
     Label7.setTransparent(true);
-    Label7.move(90, 810, 9285, 855);
+    Label7.move(90, 810, 9285, 1095);
     const std::array<ui::TextBox*, 4> boxes{&txtWell, &txtUnWell, &txtImprovements, &txtOther};
     for (int i = 0; i < 4; ++i) {
         const auto& design = kObservationBoxes[static_cast<std::size_t>(i)];
@@ -159,7 +159,7 @@ frmJournal::frmJournal() : Form("frmJournal", ui::FormKind::MdiChild) {
         caption.setCaption(design.caption);
         caption.setWordWrap(true);
         caption.setTransparent(true);
-        caption.move(90, 1700 + 1300.0 * i, 9285, 420);
+        caption.move(90, 1700 + 1300.0 * i, 9285, 615);
         setHelp(caption, design.tip, design.topic);
         auto* box = boxes[static_cast<std::size_t>(i)];
         box->setMultiLine(true);
@@ -181,7 +181,8 @@ frmJournal::frmJournal() : Form("frmJournal", ui::FormKind::MdiChild) {
         "List 1-3 simple diet, health and/or fitness goals for the upcoming self-designated time "
         "period.");
     goalsCaption.setTransparent(true);
-    goalsCaption.move(360, 360, 5835, 255);
+    goalsCaption.setWordWrap(true);
+    goalsCaption.move(360, 180, 5835, 450);
     lblGoalsAchieved.setCaption("Check Goals from last period Achieved/Not Achieved.");
     lblGoalsAchieved.setWordWrap(true);
     lblGoalsAchieved.setTransparent(true);

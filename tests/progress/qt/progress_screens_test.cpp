@@ -1,0 +1,185 @@
+// The progress screens as the Qt front end draws them, and a long progress
+// entry printed as PDF pages.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QProcess>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mainwindow/main_routines.h"
+#include "mainwindow/screens.h"
+#include "platform/basic/clock.h"
+#include "platform/draw/printer.h"
+#include "platform/qt/qt_test_support.h"
+#include "platform/ui/forms.h"
+#include "progress/frm_diary.h"
+#include "progress/frm_journal.h"
+#include "progress/frm_view_journal.h"
+#include "progress/progress_records.h"
+#include "progress/screens.h"
+#include "shell/page_frame.h"
+#include "shell/screen_openers.h"
+#include "shell/shared_state.h"
+#include "support/startup_folders.h"
+#include "support/test_data_folder.h"
+#include "trackers/screens.h"
+
+namespace tavora {
+namespace {
+
+namespace fs = std::filesystem;
+using qt::testing::hasInk;
+using qt::testing::screenshotFolder;
+
+class ProgressScreensTest : public qt::testing::FrontEndTest {
+  protected:
+    void SetUp() override {
+        testsupport::resetProgramState();
+        shell::gProgramFolder = fs::path(TAVORA_BINARY_DIR) / "bin";
+        shell::gDataFolder = data.folder();
+        shell::gIniPath = data.settingsPath();
+        shell::gUserID = 7;
+        shell::gUserName = "Ann Smith";
+        shell::gProfilesDb = data.openProfiles();
+        mainwindow::addScreens(shell::screens());
+        trackers::addScreens(shell::screens());
+        progress::addScreens(shell::screens());
+        fs::remove_all(printouts);
+        frontEnd.printing().setPrintoutsFolder(printouts);
+        frontEnd.host().setDialogObserver(
+            [](QDialog& dialog) { qt::testing::clickButton(dialog, "OK"); });
+    }
+    void TearDown() override {
+        testsupport::resetProgramState();
+        mainwindow::mainRoutines().clear();
+        fs::remove_all(printouts);
+    }
+
+    QWidget* sized(ui::Form& form, int width, int height) {
+        QWidget* window = frontEnd.renderer().formWindow(form);
+        EXPECT_NE(window, nullptr);
+        if (window != nullptr) {
+            window->setWindowState(Qt::WindowNoState);
+            window->resize(width, height);
+        }
+        QApplication::processEvents();
+        return window;
+    }
+
+    void saveShot(ui::Form& form, const char* fileName) {
+        QWidget* window = frontEnd.renderer().formWindow(form);
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        EXPECT_TRUE(hasInk(shot));
+        EXPECT_TRUE(shot.save(QString::fromStdString((screenshotFolder() / fileName).string())));
+    }
+
+    std::vector<QImage> pdfPages(const std::string& name) {
+        std::vector<QImage> pages;
+        const auto& pdf = frontEnd.printing().lastPdf();
+        EXPECT_TRUE(pdf.has_value());
+        if (!pdf) {
+            return pages;
+        }
+        const auto prefix = (printouts / "page").string();
+        QProcess pdftoppm;
+        pdftoppm.start("pdftoppm", {"-png", "-r", "60", QString::fromStdString(pdf->string()),
+                                    QString::fromStdString(prefix)});
+        EXPECT_TRUE(pdftoppm.waitForFinished(20000));
+        for (int page = 1;; ++page) {
+            const auto png = printouts / ("page-" + std::to_string(page) + ".png");
+            if (!fs::exists(png)) {
+                break;
+            }
+            pages.emplace_back(QString::fromStdString(png.string()));
+            fs::copy_file(png, screenshotFolder() / (name + "-" + std::to_string(page) + ".png"),
+                          fs::copy_options::overwrite_existing);
+        }
+        return pages;
+    }
+
+    // Two days of entries, the later one long enough for two printed pages.
+    static void addEntries() {
+        std::string longText;
+        for (int i = 0; i < 100; ++i) {
+            longText +=
+                "Felt steady on the long walk, slept well, ate on plan " + std::to_string(i) + ". ";
+        }
+        progress::ObservationsPage early{{"More energy in the mornings.", "Evening snacking.",
+                                          "Knee ache after runs, 4/10.", "Rainy week."}};
+        progress::saveObservations(basic::today().addDays(-7), early);
+        progress::GoalsPage goals{{"Walk 30 minutes a day", "No snacks after 8pm",
+                                   "Two litres "
+                                   "of water"},
+                                  "A new book",
+                                  {true, false, true}};
+        progress::saveGoals(basic::today().addDays(-7), goals);
+        progress::ObservationsPage late{{longText, "Sleep.", "Knee fine.", "Sunny."}};
+        progress::saveObservations(basic::today(), late);
+        progress::saveGoals(basic::today(), goals);
+        progress::TipsPage tips{};
+        for (int tip = 0; tip < progress::kDietTipCount; ++tip) {
+            tips[static_cast<std::size_t>(tip)] = tip * 30 % 110 / 10 * 10;
+        }
+        progress::saveTips(basic::today(), tips);
+    }
+
+    testsupport::TestDataFolder data;
+    fs::path printouts =
+        fs::path(TAVORA_BINARY_DIR) /
+        ("progress_qt-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+};
+
+TEST_F(ProgressScreensTest, JournalWindow) {
+    auto& diary = dynamic_cast<progress::frmDiary&>(shell::screens().show("frmDiary"));
+    QApplication::processEvents();
+    saveShot(diary, "journal_window.png");
+    diary.unload();
+}
+
+TEST_F(ProgressScreensTest, ProgressCheckerPages) {
+    addEntries();
+    const struct {
+        bool observations;
+        bool goals;
+        const char* file;
+    } pages[] = {{true, false, "progress_checker_observations.png"},
+                 {false, true, "progress_checker_goals.png"},
+                 {false, false, "progress_checker_tips.png"}};
+    for (const auto& page : pages) {
+        shell::gJournalPaneObservations = page.observations;
+        shell::gJournalPaneGoals = page.goals;
+        auto& checker = dynamic_cast<progress::frmJournal&>(shell::screens().show("frmJournal"));
+        checker.subGetData();
+        sized(checker, 1100, 760);
+        saveShot(checker, page.file);
+        checker.unload();
+    }
+}
+
+TEST_F(ProgressScreensTest, EntriesViewerAndTheEntryPrintedOnTwoPages) {
+    addEntries();
+    auto& viewer = dynamic_cast<progress::frmViewJournal&>(shell::screens().show("frmViewJournal"));
+    sized(viewer, 1100, 760);
+    viewer.subInitJournal();
+    QApplication::processEvents();
+    saveShot(viewer, "progress_entries_viewer.png");
+
+    auto& printer = frontEnd.printer();
+    shell::Module6::subPrinterBoilerplate("Progress Checker", "Ann Smith", "12/14/26");
+    viewer.subPrintJournal(printer);
+    const auto pages = pdfPages("progress_entry");
+    ASSERT_EQ(pages.size(), 2U);
+    for (const auto& page : pages) {
+        EXPECT_TRUE(hasInk(page));
+    }
+}
+
+}  // namespace
+}  // namespace tavora
