@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QProcess>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,7 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using qt::testing::hasInk;
-using qt::testing::screenshotFolder;
 
 class ProgressScreensTest : public qt::testing::FrontEndTest {
   protected:
@@ -68,39 +66,6 @@ class ProgressScreensTest : public qt::testing::FrontEndTest {
         }
         QApplication::processEvents();
         return window;
-    }
-
-    void saveShot(ui::Form& form, const char* fileName) {
-        QWidget* window = frontEnd.renderer().formWindow(form);
-        ASSERT_NE(window, nullptr);
-        QApplication::processEvents();
-        const QImage shot = window->grab().toImage();
-        EXPECT_TRUE(hasInk(shot));
-        EXPECT_TRUE(shot.save(QString::fromStdString((screenshotFolder() / fileName).string())));
-    }
-
-    std::vector<QImage> pdfPages(const std::string& name) {
-        std::vector<QImage> pages;
-        const auto& pdf = frontEnd.printing().lastPdf();
-        EXPECT_TRUE(pdf.has_value());
-        if (!pdf) {
-            return pages;
-        }
-        const auto prefix = (printouts / "page").string();
-        QProcess pdftoppm;
-        pdftoppm.start("pdftoppm", {"-png", "-r", "60", QString::fromStdString(pdf->string()),
-                                    QString::fromStdString(prefix)});
-        EXPECT_TRUE(pdftoppm.waitForFinished(20000));
-        for (int page = 1;; ++page) {
-            const auto png = printouts / ("page-" + std::to_string(page) + ".png");
-            if (!fs::exists(png)) {
-                break;
-            }
-            pages.emplace_back(QString::fromStdString(png.string()));
-            fs::copy_file(png, screenshotFolder() / (name + "-" + std::to_string(page) + ".png"),
-                          fs::copy_options::overwrite_existing);
-        }
-        return pages;
     }
 
     // Two days of entries, the later one long enough for two printed pages.
@@ -174,7 +139,7 @@ TEST_F(ProgressScreensTest, EntriesViewerAndTheEntryPrintedOnTwoPages) {
     auto& printer = frontEnd.printer();
     shell::Module6::subPrinterBoilerplate("Progress Checker", "Ann Smith", "12/14/26");
     viewer.subPrintJournal(printer);
-    const auto pages = pdfPages("progress_entry");
+    const auto pages = pdfPages(printouts, "progress_entry");
     ASSERT_EQ(pages.size(), 2U);
     for (const auto& page : pages) {
         EXPECT_TRUE(hasInk(page));
