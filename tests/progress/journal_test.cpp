@@ -1,6 +1,7 @@
 // The journal window: the placeholder, saves, changed text, profile
 // switches and printing.
 #include <string>
+#include <utility>
 
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
@@ -57,6 +58,12 @@ TEST_F(JournalTest, PlaceholderIsSelectedByAClickAndNeverStored) {
     auto& diary = open();
     EXPECT_EQ(diary.txtJournal.text(), progress::kNoJournal);
     EXPECT_TRUE(mainWindow().menu("mnuPrintDiary")->enabled());
+    for (auto [control, topic] : {std::pair<ui::Control*, int>{&diary.dtRecordDate, 5029},
+                                  {&diary.cmdSave, 5027},
+                                  {&diary.txtJournal, 5028}}) {
+        host.keyDown(*control, ui::key::F1);
+        EXPECT_EQ(host.helpRequests().back().contextId, topic);
+    }
     host.click(diary.txtJournal);
     EXPECT_EQ(diary.txtJournal.selText(), progress::kNoJournal);
     host.click(diary.cmdSave);

@@ -58,9 +58,26 @@ TEST_F(ProgressCheckerTest, TodaysEntryShowsOnTheChosenPage) {
     for (int page = 0; page < 3; ++page) {
         EXPECT_EQ(screen.dtRecordDate[page].date(), basic::today());
     }
-    // Help topics ride on the controls.
-    EXPECT_EQ(screen.txtWell.whatsThisHelpID(), 5011);
-    EXPECT_EQ(screen.sldProgress[17].whatsThisHelpID(), 5019);
+}
+
+TEST_F(ProgressCheckerTest, F1OpensTheTopicOfTheControl) {
+    auto& screen = open(frmJournal::Goals);
+    const struct {
+        ui::Control* control;
+        int topic;
+    } cases[] = {
+        {&screen.dtRecordDate[1], 5009}, {&screen.cmdSaveExit[2], 5010},
+        {&screen.txtWell, 5011},         {&screen.txtOther, 5014},
+        {&screen.txtGoals[2], 5015},     {&screen.optGoal3[1], 5016},
+        {&screen.cmdLastRec[0], 5016},   {&screen.txtRewards, 5017},
+        {&screen.lblProgress[4], 5018},  {&screen.sldProgress[17], 5019},
+    };
+    for (const auto& c : cases) {
+        host.keyDown(*c.control, ui::key::F1);
+        ASSERT_FALSE(host.helpRequests().empty());
+        EXPECT_EQ(host.helpRequests().back().contextId, c.topic) << c.control->name();
+        EXPECT_EQ(host.helpRequests().back().file, shell::gHelpFile.string());
+    }
 }
 
 TEST_F(ProgressCheckerTest, DateChangeClearsEveryPageAndTheChoices) {
