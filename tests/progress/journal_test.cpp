@@ -5,6 +5,7 @@
 
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
+#include "platform/db/fault_injection.h"
 #include "platform/draw/display_list.h"
 #include "platform/ui/menu.h"
 #include "progress/frm_diary.h"
@@ -114,6 +115,22 @@ TEST_F(JournalTest, ChangedTextIsNotDroppedWithoutAQuestion) {
     pickDay(diary, basic::today());
     pickDay(diary, yesterday);
     EXPECT_EQ(diary.txtJournal.text(), progress::kNoJournal);
+}
+
+TEST_F(JournalTest, AFailedSaveIsToldAndKeepsTheWindowAndItsText) {
+    auto& diary = open();
+    write(diary, "Worth keeping");
+    host.expectMessageStartingWith("The entry was not saved: error 3051");
+    {
+        db::ScopedWriteFault fault(1);
+        host.click(diary.cmdSaveExit);
+    }
+    ASSERT_TRUE(ui::forms().isLoaded("frmDiary"));
+    EXPECT_EQ(diary.txtJournal.text(), "Worth keeping");
+    EXPECT_FALSE(diary.updateMode());
+    EXPECT_EQ(rows(), 0);
+    host.click(diary.cmdSaveExit);
+    EXPECT_EQ(stored(userId, basic::today()), "Worth keeping");
 }
 
 TEST_F(JournalTest, ProfileSwitchReloadsTheJournalBesideAnotherTool) {
