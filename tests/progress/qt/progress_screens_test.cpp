@@ -16,6 +16,7 @@
 #include "platform/qt/qt_test_support.h"
 #include "platform/ui/forms.h"
 #include "progress/frm_diary.h"
+#include "progress/frm_graph_pic.h"
 #include "progress/frm_journal.h"
 #include "progress/frm_view_journal.h"
 #include "progress/progress_records.h"
@@ -144,6 +145,33 @@ TEST_F(ProgressScreensTest, EntriesViewerAndTheEntryPrintedOnTwoPages) {
     for (const auto& page : pages) {
         EXPECT_TRUE(hasInk(page));
     }
+}
+
+TEST_F(ProgressScreensTest, GraphScreenAndItsPrintedPage) {
+    shell::gFoodDb = data.openFood();
+    for (int d = 0; d < 30; d += 3) {
+        shell::gProfilesDb.execute(
+            "INSERT INTO UserProfile (UserID, ProfDate, Weight, WeightGoal, TargetCal) VALUES (7, "
+            "?, ?, 160, 1900)",
+            {basic::today().addDays(-d), 172.0 + d / 3.0 - (d % 2)});
+    }
+    shell::gWeightGoal = 160;
+    auto& graph = dynamic_cast<progress::frmGraphPic&>(shell::screens().show("frmGraphPic"));
+    sized(graph, 1100, 700);
+    graph.ssStartDate.userSetValue({basic::today().addDays(-29), {}});
+    graph.cmdGetData_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(graph.graphDays(), 30);
+    EXPECT_EQ(graph.lblTarget.caption(), "Target = 160 Lbs");
+    saveShot(graph, "progress_graphs.png");
+
+    shell::Module6::subPrinterBoilerplate("Graph Mode", "Ann Smith", "12/14/26");
+    mainwindow::mainRoutines().run("Module8.subPrintGraph", 0);
+    ASSERT_EQ(shell::gPrintError, 0);
+    frontEnd.printer().endDoc();
+    const auto pages = pdfPages(printouts, "progress_graph_page");
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_TRUE(hasInk(pages[0]));
 }
 
 }  // namespace
