@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "platform/basic/clock.h"
+#include "platform/basic/error.h"
 #include "platform/draw/display_list.h"
 #include "progress/frm_graph_pic.h"
 #include "progress_fixture.h"
 #include "shell/nutrient_table.h"
+#include "support/failing_printer.h"
 
 namespace tavora::testsupport {
 namespace {
@@ -153,6 +155,19 @@ TEST_F(GraphScreenTest, PrintedGraphPage) {
          {"Graph Mode", "Target = 2.5 Grams", "RDI = 65 g = 10 bars", "Nutrient 19"}) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), wanted), texts.end()) << wanted;
     }
+}
+
+TEST_F(GraphScreenTest, APrinterFailureLeavesNoDocument) {
+    open();
+    const std::string failure = " 482 - " + basic::Error(basic::err::PrinterError).description();
+    FailingPrinterHost failing;
+    failing.expectMessage(failure);
+    failing.chooseMenu(*mainWindow().menu("mnuPrintGraph"));
+    failing.verify();
+    EXPECT_EQ(failing.messages().back().box.title, "Unable to Print");
+    EXPECT_EQ(failing.sink.ended, 0);
+    EXPECT_GE(failing.sink.killed, 1);
+    EXPECT_EQ(shell::gPrintError, 2);
 }
 
 }  // namespace
