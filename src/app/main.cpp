@@ -13,6 +13,7 @@
 #include "platform/qt/front_end.h"
 #include "profileeditor/screens.h"
 #include "profiles/screens.h"
+#include "progress/screens.h"
 #include "reports/screens.h"
 #include "shell/bas_main.h"
 #include "shell/screen_openers.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     reports::addScreens(shell::screens());
     profileeditor::addScreens(shell::screens());
     trackers::addScreens(shell::screens());
+    progress::addScreens(shell::screens());
     glycemic::addScreens(shell::screens());
     webaccount::addScreens(shell::screens());
 

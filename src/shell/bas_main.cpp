@@ -8,6 +8,7 @@
 #include "platform/draw/fonts.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
+#include "platform/ui/whats_this.h"
 #include "shell/bas_err_handler.h"
 #include "shell/bas_ini_file.h"
 #include "shell/bas_rec.h"
@@ -223,6 +224,7 @@ StartupResult Main(const StartupFolders& folders) {
         gResolutionClass =
             resolutionClassOf(screen.twipsPerPixelX, static_cast<int>(screen.widthTwips()));
         gHelpFile = gProgramFolder / "help" / "Larkwell.hlp";
+        ui::setContextHelpFile(gHelpFile.string());
         showSplash();
         loadMainWindowAtBarLevel(openers);
         basRec::subUpgradeProfilesDb(gProfilesDb);

@@ -44,7 +44,7 @@ void setProfileSwitchAction(std::string_view toolName, std::function<void()> rel
 
 void bringOpenToolToProfile() {
     auto loaded = [](std::string_view name) { return ui::forms().isLoaded(name); };
-    const std::array<SwitchRow, 10> rows{{
+    const std::array<SwitchRow, 9> rows{{
         {[&] { return loaded("frmFood") && gScreenMode == "FR"; },
          [] { runRegistered("frmFood"); }},
         {[&] { return loaded("frmOpenMealPlan"); }, [] { runRegistered("frmOpenMealPlan"); }},
@@ -58,13 +58,21 @@ void bringOpenToolToProfile() {
          [] { replaceWithNavigator("frmJournal", "frmProgressTrackerNavigator"); }},
         {[&] { return loaded("frmViewJournal"); },
          [] { replaceWithNavigator("frmViewJournal", "frmProgressTrackerNavigator"); }},
-        {[&] { return loaded("frmDiary"); }, [] { runRegistered("frmDiary"); }},
     }};
     for (const auto& row : rows) {
         if (row.applies()) {
             row.bringOver();
-            return;
+            break;
         }
+    }
+    // The progress checker and the journal window live beside the other
+    // tools: whatever else was open, the checker closes and the journal
+    // follows the new profile.
+    if (auto* checker = ui::forms().find("frmJournal")) {
+        checker->unload();
+    }
+    if (loaded("frmDiary")) {
+        runRegistered("frmDiary");
     }
 }
 

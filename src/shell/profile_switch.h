@@ -9,13 +9,16 @@ namespace tavora::shell {
 // order; only the first loaded one is brought over:
 //   "frmFood" in mode "FR", "frmOpenMealPlan", "frmFood" in mode "MP",
 //   "frmFairCompare", "frmGraphPic", "frmExercise2", "frmMedCheck",
-//   "frmJournal", "frmViewJournal", "frmDiary".
+//   "frmJournal", "frmViewJournal".
+// Besides, an open progress checker "frmJournal" is always closed and an
+// open journal window "frmDiary" always reloaded, whatever else is open.
 // The meal planner, the progress checker and the entries viewer are closed
 // and a navigator opens in their place; every other tool registers how it
 // reloads itself (key: its name, "frmFood" meaning the intake mode).
 void setProfileSwitchAction(std::string_view toolName, std::function<void()> reload);
 
-// Brings the first open tool of the list over to the current profile.
+// Brings the first open tool of the list over to the current profile, then
+// closes the progress checker and reloads the journal window.
 void bringOpenToolToProfile();
 
 }  // namespace tavora::shell

@@ -1,10 +1,8 @@
 #include "trackers/screens.h"
 
-#include <cstdint>
 #include <string>
 
 #include "mainwindow/main_routines.h"
-#include "mainwindow/print_failure.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
 #include "shell/profile_switch.h"
@@ -14,14 +12,11 @@
 #include "trackers/frm_med_check.h"
 #include "trackers/frm_print_exercises.h"
 #include "trackers/frm_set_time.h"
-#include "trackers/medical_chart.h"
 #include "trackers/medical_report.h"
 
 namespace tavora::trackers {
 
 namespace {
-
-constexpr int kMedicalChart = 1;
 
 // Runs a routine of the open tracker; nothing when it is closed.
 void onTracker(void (*routine)(frmMedCheck&)) {
@@ -35,18 +30,6 @@ void onRecorder(void (frmExercise2::*routine)()) {
     if (auto* screen = ui::forms().find<frmExercise2>()) {
         (screen->*routine)();
     }
-}
-
-// Module8.subPrintGraph for the tracker's chart: a failure is told as
-// "Unable to Print", the document is cancelled and gPrintError (2) tells the
-// caller to stop.
-void printGraph(std::int32_t which) {
-    shell::gPrintError = 0;
-    if (which != kMedicalChart) {
-        return;
-    }
-    mainwindow::printOrCancel([] { printMedicalChart(ui::host().printer()); },
-                              mainwindow::reportUnableToPrint);
 }
 
 }  // namespace
@@ -72,7 +55,6 @@ void addScreens(shell::ScreenOpeners& openers) {
     routines.add("frmExercise2.subDeleteRecord",
                  [] { onRecorder(&frmExercise2::subDeleteRecord); });
     routines.add("frmExercise2.subAddExercise", [] { onRecorder(&frmExercise2::subAddExercise); });
-    routines.add("Module8.subPrintGraph", mainwindow::MainRoutines::Routine(printGraph));
 
     shell::setProfileSwitchAction("frmExercise2", [] { onRecorder(&frmExercise2::subInitialize); });
     shell::setProfileSwitchAction("frmMedCheck", [] {

@@ -178,33 +178,35 @@ TEST_F(SignInTest, UnreadableProfileListIsReportedByTheListRoutine) {
     EXPECT_FALSE(ui::forms().find<frmGetProfile>()->visible());
 }
 
-TEST_F(SignInTest, OnlyTheFirstOpenToolOfTheListFollowsTheNewProfile) {
+TEST_F(SignInTest, FirstOpenToolFollowsTheNewProfileAndTheJournalWindowsAlways) {
     testsupport::StandInScreens tools;
     tools.add({"frmIntakeTrackerNavigator", "frmProgressTrackerNavigator", "frmGraphPic",
-               "frmJournal", "frmDiary"});
+               "frmJournal", "frmViewJournal", "frmDiary"});
     int graphReloads = 0;
     int journalReloads = 0;
     setProfileSwitchAction("frmGraphPic", [&graphReloads] { ++graphReloads; });
     setProfileSwitchAction("frmDiary", [&journalReloads] { ++journalReloads; });
     tools["frmDiary"].show();
     tools["frmJournal"].show();
+    tools["frmViewJournal"].show();
     tools["frmGraphPic"].show();
 
     auto& chooser = openChooser();
     choose(chooser, "Ann Smith");
     host.click(chooser.cmdLoad);
     EXPECT_EQ(graphReloads, 1);
-    EXPECT_EQ(journalReloads, 0) << "only the first tool of the list is brought over";
-    EXPECT_TRUE(tools.shown("frmJournal"));
+    EXPECT_TRUE(tools.shown("frmViewJournal")) << "only the first tool of the list is brought over";
+    EXPECT_FALSE(tools["frmJournal"].isLoaded()) << "the progress checker closes whatever is open";
+    EXPECT_EQ(journalReloads, 1) << "the journal window follows whatever is open";
     EXPECT_TRUE(tools.shown("frmIntakeTrackerNavigator"));
 
     tools["frmGraphPic"].unload();
     auto& again = openChooser();
     choose(again, "Ann Smith");
     host.click(again.cmdLoad);
-    EXPECT_FALSE(tools["frmJournal"].isLoaded()) << "the progress checker closes";
+    EXPECT_FALSE(tools["frmViewJournal"].isLoaded()) << "the entries viewer closes";
     EXPECT_TRUE(tools.shown("frmProgressTrackerNavigator"));
-    EXPECT_EQ(journalReloads, 0);
+    EXPECT_EQ(journalReloads, 2);
     setProfileSwitchAction("frmGraphPic", {});
     setProfileSwitchAction("frmDiary", {});
 }

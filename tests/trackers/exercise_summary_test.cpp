@@ -7,6 +7,7 @@
 
 #include "exercise_fixture.h"
 #include "platform/ui/host.h"
+#include "support/failing_printer.h"
 #include "trackers/exercise_summary.h"
 #include "trackers/frm_print_exercises.h"
 
@@ -146,24 +147,6 @@ TEST_F(ExerciseRecorderTest, DialogRefusesARangeThatDoesNotMoveForward) {
 
 namespace tavora::testsupport {
 namespace {
-
-// A printer that fails on the first page it is handed.
-struct FailingPrinterSink : draw::PageSink {
-    void pageFinished(const draw::Canvas&) override {
-        throw basic::Error(basic::err::PrinterError);
-    }
-    void documentEnded(const std::string&) override { ++ended; }
-    void documentKilled() override { ++killed; }
-    int ended = 0;
-    int killed = 0;
-};
-
-class FailingPrinterHost : public ui::testing::ScriptedHost {
-  public:
-    draw::Printer& printer() override { return failing; }
-    FailingPrinterSink sink;
-    draw::Printer failing{sink};
-};
 
 TEST_F(ExerciseRecorderTest, PrinterFailureIsToldOnceAndCancelsTheReport) {
     addLogRow(today(), "Test Run", 900, 300);

@@ -17,6 +17,7 @@
 #include "platform/draw/display_list.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/testing/scripted_host.h"
+#include "progress/screens.h"
 #include "shell/bas_main.h"
 #include "shell/profile_switch.h"
 #include "shell/schema/database_files.h"
@@ -37,6 +38,7 @@ class MedicalTrackerTest : public ::testing::Test {
         mainwindow::kSplashPauseMilliseconds = 0;
         mainwindow::addScreens(shell::screens());
         trackers::addScreens(shell::screens());
+        progress::addScreens(shell::screens());
         for (auto file : {"ZLTQLN.TTF", "ZLTQLH.TTF", "ZLTQLW.TTF"}) {
             std::filesystem::copy_file(
                 "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",

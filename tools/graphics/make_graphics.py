@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Draws the splash picture, the side-bar pictures of the main window, the
 tile icons of the navigators, the picture buttons of the intake screen, the
-trackers and the web-account windows, the pictures of picture buttons (OK,
-Cancel, Next, Back, Save, Print, Help), the add-food wizard's nutrition panel
-and the silhouettes of the profile screens' measurements page.
+trackers, the web-account windows and the progress journal, the pictures of
+picture buttons (OK, Cancel, Next, Back, Save, Print, Help), the add-food
+wizard's nutrition panel and the silhouettes of the profile screens'
+measurements page.
 
 Writes plain PNG (and, for the silhouettes, BMP) files with the standard
 library only; the same run always
@@ -581,7 +582,48 @@ def button_print_report(p):
     p.line(5, 16, 13, 16, INK)
 
 
+# The progress journal's picture buttons: a disk to save, a disk with an
+# arrow to save and leave, arrows to step back and forward, a door to leave.
+def button_save(p):
+    p.box(2, 2, 16, 16, INK)
+    p.box(5, 2, 13, 7, WHITE)
+    p.box(10, 3, 12, 6, INK)
+    p.box(4, 10, 14, 16, (230, 220, 190))
+
+
+def button_save_exit(p):
+    button_save(p)
+    p.line(10, 13, 17, 13, GREEN, 2)
+    p.line(14, 10, 17, 13, GREEN, 2)
+    p.line(14, 16, 17, 13, GREEN, 2)
+
+
+def button_back(p):
+    p.line(15, 9, 3, 9, INK, 3)
+    p.line(3, 9, 9, 3, INK, 3)
+    p.line(3, 9, 9, 15, INK, 3)
+
+
+def button_forward(p):
+    p.line(3, 9, 15, 9, INK, 3)
+    p.line(15, 9, 9, 3, INK, 3)
+    p.line(15, 9, 9, 15, INK, 3)
+
+
+def button_exit(p):
+    p.box(3, 1, 11, 17, INK)
+    p.box(5, 3, 9, 17, (230, 220, 190))
+    p.line(10, 9, 17, 9, GREEN, 2)
+    p.line(14, 6, 17, 9, GREEN, 2)
+    p.line(14, 12, 17, 9, GREEN, 2)
+
+
 BUTTONS = [
+    ("JournalSave.png", button_save),
+    ("JournalSaveExit.png", button_save_exit),
+    ("JournalBack.png", button_back),
+    ("JournalForward.png", button_forward),
+    ("JournalExit.png", button_exit),
     ("AddExercise.png", button_add_exercise),
     ("DeleteExercise.png", button_delete_exercise),
     ("AddReading.png", button_add_reading),

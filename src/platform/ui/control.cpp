@@ -205,6 +205,9 @@ int Control::userKeyDown(int keyCode, int shift) {
         return 0;
     }
     raise(onKeyDown, keyCode, shift);
+    if (keyCode == key::F1 && showContextHelp(*this)) {
+        return 0;
+    }
     return keyCode;
 }
 

@@ -160,6 +160,8 @@ class Control {
 
     // User input.  userKeyPress returns the key as the handler left it (0 when
     // discarded); kinds that take text insert it themselves (TextBox::userType).
+    // F1 opens the control's context-help topic (whats_this.h); userKeyDown
+    // then returns 0.
     virtual bool userClick();
     bool userDblClick();
     int userKeyPress(int keyAscii);

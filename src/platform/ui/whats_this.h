@@ -19,4 +19,10 @@ bool inWhatsThisMode();
 // Outside it: false, and the click goes on as usual.
 bool takeWhatsThisClick(const Control& control);
 
+// The help file whose topics F1 opens ("" until the program names it).
+void setContextHelpFile(std::string helpFile);
+// F1 on a control: opens its topic (or its nearest container's) in the
+// context help file; true when a topic was opened.
+bool showContextHelp(const Control& control);
+
 }  // namespace tavora::ui

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QProcess>
 #include <QRect>
+#include <QWidget>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/qt/front_end.h"
 #include "platform/ui/control.h"
+#include "platform/ui/form.h"
 
 namespace tavora::qt::testing {
 
@@ -71,6 +76,44 @@ class FrontEndTest : public ::testing::Test {
         auto* widget = qobject_cast<W*>(frontEnd.renderer().controlWidget(control));
         EXPECT_NE(widget, nullptr) << control.name();
         return widget;
+    }
+
+    // Saves a picture of the form's window in the screenshot folder; the
+    // window must show something.
+    void saveShot(ui::Form& form, const std::string& fileName) {
+        QWidget* window = frontEnd.renderer().formWindow(form);
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        EXPECT_TRUE(hasInk(shot));
+        EXPECT_TRUE(shot.save(QString::fromStdString((screenshotFolder() / fileName).string())));
+    }
+
+    // The pages of the last PDF printed, turned into pictures in `work` and
+    // copied to the screenshot folder as <name>-<page>.png.
+    std::vector<QImage> pdfPages(const std::filesystem::path& work, const std::string& name) {
+        std::vector<QImage> pages;
+        const auto& pdf = frontEnd.printing().lastPdf();
+        EXPECT_TRUE(pdf.has_value());
+        if (!pdf) {
+            return pages;
+        }
+        const auto prefix = (work / "page").string();
+        QProcess pdftoppm;
+        pdftoppm.start("pdftoppm", {"-png", "-r", "60", QString::fromStdString(pdf->string()),
+                                    QString::fromStdString(prefix)});
+        EXPECT_TRUE(pdftoppm.waitForFinished(20000));
+        for (int page = 1;; ++page) {
+            const auto png = work / ("page-" + std::to_string(page) + ".png");
+            if (!std::filesystem::exists(png)) {
+                break;
+            }
+            pages.emplace_back(QString::fromStdString(png.string()));
+            std::filesystem::copy_file(
+                png, screenshotFolder() / (name + "-" + std::to_string(page) + ".png"),
+                std::filesystem::copy_options::overwrite_existing);
+        }
+        return pages;
     }
 
     int argc = 1;

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
-#include <QProcess>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "platform/basic/clock.h"
 #include "platform/qt/qt_test_support.h"
 #include "platform/ui/forms.h"
+#include "progress/screens.h"
 #include "shell/schema/database_files.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
@@ -31,7 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using qt::testing::hasInk;
-using qt::testing::screenshotFolder;
 
 class TrackerScreensTest : public qt::testing::FrontEndTest {
   protected:
@@ -44,6 +43,7 @@ class TrackerScreensTest : public qt::testing::FrontEndTest {
         shell::gUserName = "Ann Smith";
         mainwindow::addScreens(shell::screens());
         trackers::addScreens(shell::screens());
+        progress::addScreens(shell::screens());
         fs::remove_all(printouts);
         frontEnd.printing().setPrintoutsFolder(printouts);
         frontEnd.host().setDialogObserver(
@@ -56,40 +56,6 @@ class TrackerScreensTest : public qt::testing::FrontEndTest {
         testsupport::resetProgramState();
         mainwindow::mainRoutines().clear();
         fs::remove_all(printouts);
-    }
-
-    void saveShot(ui::Form& form, const char* fileName) {
-        QWidget* window = frontEnd.renderer().formWindow(form);
-        ASSERT_NE(window, nullptr);
-        QApplication::processEvents();
-        const QImage shot = window->grab().toImage();
-        EXPECT_TRUE(hasInk(shot));
-        EXPECT_TRUE(shot.save(QString::fromStdString((screenshotFolder() / fileName).string())));
-    }
-
-    // Pages of the last PDF as PNG files in the screenshot folder.
-    std::vector<QImage> pdfPages(const std::string& name) {
-        std::vector<QImage> pages;
-        const auto& pdf = frontEnd.printing().lastPdf();
-        EXPECT_TRUE(pdf.has_value());
-        if (!pdf) {
-            return pages;
-        }
-        const auto prefix = (printouts / "page").string();
-        QProcess pdftoppm;
-        pdftoppm.start("pdftoppm", {"-png", "-r", "60", QString::fromStdString(pdf->string()),
-                                    QString::fromStdString(prefix)});
-        EXPECT_TRUE(pdftoppm.waitForFinished(20000));
-        for (int page = 1;; ++page) {
-            const auto png = printouts / ("page-" + std::to_string(page) + ".png");
-            if (!fs::exists(png)) {
-                break;
-            }
-            pages.emplace_back(QString::fromStdString(png.string()));
-            fs::copy_file(png, screenshotFolder() / (name + "-" + std::to_string(page) + ".png"),
-                          fs::copy_options::overwrite_existing);
-        }
-        return pages;
     }
 
     testsupport::TestDataFolder data;
@@ -136,7 +102,7 @@ TEST_F(TrackerScreensTest, MedicalReportPrintsAsPdfPages) {
     ASSERT_EQ(shell::gPrintError, 0);
     routines.run("frmMedCheck.subPrintMedReport");
     frontEnd.printer().endDoc();
-    const auto pages = pdfPages("medical_report");
+    const auto pages = pdfPages(printouts, "medical_report");
     ASSERT_EQ(pages.size(), 2U);
     for (const auto& page : pages) {
         EXPECT_TRUE(hasInk(page));
@@ -192,7 +158,7 @@ TEST_F(TrackerScreensTest, ExerciseSummaryPrintsAsPdfPages) {
     choice.sortBy = trackers::ExerciseSortKey::Date;
     choice.descending = true;
     trackers::subPrintExercises(choice);
-    const auto pages = pdfPages("exercise_summary");
+    const auto pages = pdfPages(printouts, "exercise_summary");
     ASSERT_EQ(pages.size(), 2U);
     for (const auto& page : pages) {
         EXPECT_TRUE(hasInk(page));

@@ -1,0 +1,175 @@
+// The journal window: the placeholder, saves, changed text, profile
+// switches and printing.
+#include <string>
+#include <utility>
+
+#include "platform/basic/clock.h"
+#include "platform/basic/date_text.h"
+#include "platform/db/fault_injection.h"
+#include "platform/draw/display_list.h"
+#include "platform/ui/menu.h"
+#include "progress/frm_diary.h"
+#include "progress/frm_journal.h"
+#include "progress_fixture.h"
+#include "shell/profile_switch.h"
+
+namespace tavora::testsupport {
+namespace {
+
+using progress::frmDiary;
+
+class JournalTest : public ProgressTest {
+  protected:
+    void TearDown() override {
+        // The main window asks about the journal when it closes.
+        if (ui::forms().isLoaded("frmDiary")) {
+            host.expectMessage("Would you like to save your journal/notes entries before exiting?",
+                               ui::Answer::No);
+        }
+        ProgressTest::TearDown();
+    }
+    static frmDiary& open() { return dynamic_cast<frmDiary&>(shell::screens().show("frmDiary")); }
+    int rows() const {
+        return static_cast<int>(profiles().scalar("SELECT COUNT(*) FROM Journal").toInteger());
+    }
+    std::string stored(std::int32_t user, basic::Date on) const {
+        return profiles()
+            .scalar("SELECT Journal FROM Journal WHERE UserID = ? AND \"Date\" = ?",
+                    {static_cast<int>(user), on})
+            .toTextOrEmpty();
+    }
+    void pickDay(frmDiary& diary, basic::Date on) { diary.dtRecordDate.userSetValue({on, {}}); }
+    // Replaces the text as the user would after a click in the box.
+    void write(frmDiary& diary, const std::string& text) {
+        host.click(diary.txtJournal);
+        diary.txtJournal.setText(text);
+    }
+    static std::string printedText(const draw::DisplayList& page) {
+        std::string text;
+        for (const auto& item : page) {
+            if (const auto* run = std::get_if<draw::TextRun>(&item)) {
+                text += run->text;
+            }
+        }
+        return text;
+    }
+};
+
+TEST_F(JournalTest, PlaceholderIsSelectedByAClickAndNeverStored) {
+    auto& diary = open();
+    EXPECT_EQ(diary.txtJournal.text(), progress::kNoJournal);
+    EXPECT_TRUE(mainWindow().menu("mnuPrintDiary")->enabled());
+    for (auto [control, topic] : {std::pair<ui::Control*, int>{&diary.dtRecordDate, 5029},
+                                  {&diary.cmdSave, 5027},
+                                  {&diary.txtJournal, 5028}}) {
+        host.keyDown(*control, ui::key::F1);
+        EXPECT_EQ(host.helpRequests().back().contextId, topic);
+    }
+    host.click(diary.txtJournal);
+    EXPECT_EQ(diary.txtJournal.selText(), progress::kNoJournal);
+    host.click(diary.cmdSave);
+    EXPECT_EQ(rows(), 0);
+
+    write(diary, "Felt strong today.\r\nIt's a good week.");
+    diary.txtJournal.setSelLength(0);
+    host.click(diary.cmdSave);
+    write(diary, "Changed it's text");
+    host.click(diary.cmdSave);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(stored(userId, basic::today()), "Changed it's text");
+    // Once the day has an entry a click only places the caret.
+    diary.txtJournal.setSelStart(0);
+    host.click(diary.txtJournal);
+    EXPECT_EQ(diary.txtJournal.selLength(), 0);
+
+    host.click(diary.cmdSaveExit);
+    EXPECT_FALSE(ui::forms().isLoaded("frmDiary"));
+    EXPECT_TRUE(ui::forms().isLoaded("frmProgressTrackerNavigator"));
+    EXPECT_FALSE(mainWindow().menu("mnuPrintDiary")->enabled());
+}
+
+TEST_F(JournalTest, ChangedTextIsNotDroppedWithoutAQuestion) {
+    auto& diary = open();
+    const auto yesterday = basic::today().addDays(-1);
+    const struct {
+        ui::Answer answer;
+        bool savedBefore;
+        bool dayChanged;
+    } cases[] = {
+        {ui::Answer::Cancel, false, false},
+        {ui::Answer::No, false, true},
+        {ui::Answer::Yes, true, true},
+    };
+    for (const auto& step : cases) {
+        pickDay(diary, basic::today());
+        write(diary, "Draft");
+        host.expectMessage("Would you like to save the changes to the journal entry of " +
+                               basic::shortDate(basic::today()) + "?",
+                           step.answer);
+        pickDay(diary, yesterday);
+        EXPECT_EQ(stored(userId, basic::today()) == "Draft", step.savedBefore);
+        EXPECT_EQ(diary.dtRecordDate.date() == yesterday, step.dayChanged);
+        EXPECT_EQ(diary.txtJournal.text() == "Draft", !step.dayChanged);
+    }
+    // Unchanged text goes without a question.
+    pickDay(diary, basic::today());
+    pickDay(diary, yesterday);
+    EXPECT_EQ(diary.txtJournal.text(), progress::kNoJournal);
+}
+
+TEST_F(JournalTest, AFailedSaveIsToldAndKeepsTheWindowAndItsText) {
+    auto& diary = open();
+    write(diary, "Worth keeping");
+    host.expectMessageStartingWith("The entry was not saved: error 3051");
+    {
+        db::ScopedWriteFault fault(1);
+        host.click(diary.cmdSaveExit);
+    }
+    ASSERT_TRUE(ui::forms().isLoaded("frmDiary"));
+    EXPECT_EQ(diary.txtJournal.text(), "Worth keeping");
+    EXPECT_FALSE(diary.updateMode());
+    EXPECT_EQ(rows(), 0);
+    host.click(diary.cmdSaveExit);
+    EXPECT_EQ(stored(userId, basic::today()), "Worth keeping");
+}
+
+TEST_F(JournalTest, ProfileSwitchReloadsTheJournalBesideAnotherTool) {
+    profiles().execute("INSERT INTO Journal VALUES (?, ?, ?)",
+                       {static_cast<int>(otherId), basic::today(), "Bob's day"});
+    auto& diary = open();
+    shell::screens().show("frmExercise2");  // opened before, brought over first
+    progress::frmJournal* checker = nullptr;
+    shell::gJournalPaneObservations = true;
+    checker = &dynamic_cast<progress::frmJournal&>(shell::screens().show("frmJournal"));
+    ASSERT_NE(checker, nullptr);
+    pickDay(diary, basic::today().addDays(-5));
+
+    shell::gUserID = static_cast<std::int16_t>(otherId);
+    shell::bringOpenToolToProfile();
+
+    EXPECT_EQ(diary.dtRecordDate.date(), basic::today());
+    EXPECT_EQ(diary.txtJournal.text(), "Bob's day");
+    EXPECT_FALSE(ui::forms().isLoaded("frmJournal"));
+    EXPECT_TRUE(ui::forms().isLoaded("frmExercise2"));
+}
+
+TEST_F(JournalTest, PrintingPrintsTheSelectionAndNothingOnCancel) {
+    auto& diary = open();
+    write(diary, "First line\r\nSecond line");
+    host.click(diary.cmdSave);
+
+    host.answerPrintDialog(std::nullopt);
+    mainwindow::mainRoutines().run("frmDiary.subPrintDairy");
+    EXPECT_TRUE(host.printedDocuments().empty());
+
+    diary.txtJournal.userSelect(0, 10);
+    host.answerPrintDialog(ui::PrintChoice{});
+    mainwindow::mainRoutines().run("frmDiary.subPrintDairy");
+    ASSERT_EQ(host.printedDocuments().size(), 1u);
+    const auto text = printedText(host.printedDocuments()[0].pages.at(0));
+    EXPECT_NE(text.find("First line"), std::string::npos);
+    EXPECT_EQ(text.find("Second"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavora::testsupport
