@@ -13,6 +13,7 @@
 #include "platform/qt/front_end.h"
 #include "profileeditor/screens.h"
 #include "profiles/screens.h"
+#include "recipes/screens.h"
 #include "shell/bas_main.h"
 #include "shell/screen_openers.h"
 #include "trackers/screens.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     profiles::addScreens(shell::screens());
     intake::addScreens(shell::screens());
     fooddb::addScreens(shell::screens());
+    recipes::addScreens(shell::screens());
     profileeditor::addScreens(shell::screens());
     trackers::addScreens(shell::screens());
     glycemic::addScreens(shell::screens());
