@@ -22,8 +22,11 @@ constexpr int kNewRecipeTopic = 3512;
 constexpr int kDeleteTopic = 3519;
 constexpr int kScaleTopic = 3520;
 
-// The builder, opened when it is not.
+// The builder, loaded when it is not; an open builder is not activated again
+// (that would show the first recipe).
 frmRecipe& builder() {
+    if (auto* screen = ui::forms().find<frmRecipe>())
+        return *screen;
     return dynamic_cast<frmRecipe&>(shell::screens().show("frmRecipe"));
 }
 
