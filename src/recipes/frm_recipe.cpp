@@ -126,14 +126,6 @@ void frmRecipe::setUpControls() {
     sscRecipe.setToolTipText(
         "Select a recipe to view from this list or use the + button to the right to create a "
         "new recipe.");
-    sscRecipe.setListField("RecipeName");
-    sscRecipe.setBoundColumn("RecipeID");
-    sscRecipe.setDataSource(&datRecipe);
-    // Only the name shows: RecipeID first, RecipeName second, the rest hidden.
-    sscRecipe.onColumnSetUp = [this] {
-        for (int i = 0; i < sscRecipe.columnCount(); ++i)
-            sscRecipe.setColumnVisible(i, i == 1);
-    };
     cmdNewRecipe.setCaption("+");
     cmdNewRecipe.setToolTipText("Click here to add a new recipe.");
     Label2.setCaption("Helpings");
@@ -308,10 +300,23 @@ void frmRecipe::savePreparationEdit() {
     }
 }
 
+void frmRecipe::refreshRecipeList() {
+    datRecipe.setRecordSource(kRecipeSource);
+    datRecipe.refresh();
+    choosing_ = true;
+    sscRecipe.clear();
+    shell::gRecipesDb.forEachRow("SELECT RecipeID, RecipeName FROM Recipe ORDER BY rowid", {},
+                                 [this](const db::RowView& row) {
+                                     sscRecipe.addItem(row.text(1));
+                                     sscRecipe.setItemData(sscRecipe.newIndex(), row.integer(0));
+                                 });
+    choosing_ = false;
+}
+
 void frmRecipe::selectRecipeRow() {
     choosing_ = true;
-    for (int row = 0; row < sscRecipe.rowCount(); ++row)
-        if (sscRecipe.rowField(row, "RecipeID").toInteger() == gRecipeID) {
+    for (int row = 0; row < sscRecipe.listCount(); ++row)
+        if (sscRecipe.itemData(row) == gRecipeID) {
             sscRecipe.setListIndex(row);
             break;
         }
@@ -341,20 +346,18 @@ void frmRecipe::sscRecipe_Click() {
     if (choosing_)
         return;
     if (!gRecipeScaling) {
-        const auto chosen = sscRecipe.chosenField("RecipeID");
-        if (chosen.isNull())
+        if (sscRecipe.listIndex() < 0)
             return;
-        gRecipeID = static_cast<std::int32_t>(chosen.toInteger());
+        gRecipeID = static_cast<std::int32_t>(sscRecipe.itemData(sscRecipe.listIndex()));
     }
     showRecipe();
 }
 
 void frmRecipe::subInitializeRecipe() {
     savePreparationEdit();
-    datRecipe.setRecordSource(kRecipeSource);
-    datRecipe.refresh();
     std::optional<RecipeRow> first;
     try {
+        refreshRecipeList();
         first = firstRecipe();
     } catch (const std::exception&) {
         const basic::Error error = shell::currentError();

@@ -6,11 +6,11 @@
 #include "nutrients/food_panel.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/containers.h"
-#include "platform/ui/data_combo.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/label.h"
+#include "platform/ui/list_controls.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/range_controls.h"
 #include "platform/ui/text_box.h"
@@ -55,6 +55,9 @@ class frmRecipe : public ui::Form {
     // the drop-down's row kept in step (after a new recipe or a scaling).
     void showRecipe();
 
+    // Reads the recipe rows and the drop-down's list again.
+    void refreshRecipeList();
+
     std::int32_t recipeGramsTotal() const { return recipeGramsTotal_; }
     // Writes an edited preparation text to its recipe.
     void savePreparationEdit();
@@ -62,7 +65,8 @@ class frmRecipe : public ui::Form {
     ui::PictureBox& pctFoodInfo = add<ui::PictureBox>("pctFoodInfo");
     ui::DataControl& datRecipe = add<ui::DataControl>("datRecipe");
     ui::DataControl& datRecipeFood = add<ui::DataControl>("datRecipeFood");
-    ui::DataCombo& sscRecipe = add<ui::DataCombo>("sscRecipe");
+    // The recipes in table order, each item's data its RecipeID.
+    ui::ComboBox& sscRecipe = add<ui::ComboBox>("sscRecipe");
     ui::CommandButton& cmdNewRecipe = add<ui::CommandButton>("cmdNewRecipe");
     ui::Label& Label2 = add<ui::Label>("Label2");
     ui::TextBox& txtHelpings = add<ui::TextBox>("txtHelpings");

@@ -126,7 +126,7 @@ void frmRecProps::cmdRecDone_Click() {
         return;
     }
     auto& screen = builder();
-    screen.datRecipe.refresh();
+    screen.refreshRecipeList();
     screen.cmdScale.setEnabled(true);
     screen.showRecipe();
     unload();
@@ -199,7 +199,7 @@ void frmScaleHelpings::cmdOK_Click() {
     }
     gRecipeScaling = true;
     auto& screen = builder();
-    screen.datRecipe.refresh();
+    screen.refreshRecipeList();
     screen.sscRecipe_Click();
     gRecipeScaling = false;
     unload();
