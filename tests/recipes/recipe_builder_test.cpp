@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "fooddb/user_food_store.h"
+#include "intake/frm_change_portion.h"
+#include "mainwindow/delete_commands.h"
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
 #include "platform/draw/draw_test_support.h"
@@ -192,6 +194,33 @@ TEST_F(RecipeBuilderTest, RemovingAnIngredientAsksFirst) {
     EXPECT_EQ(count("SELECT count(*) FROM RecipeFood WHERE RecipeID = 1"), 1);
 }
 
+TEST_F(RecipeBuilderTest, APortionChangedInTheGridRedrawsTheHelping) {
+    const auto id = addRecipe("Rice bowl", 2, {{food::kRice, 2, 300}});
+    auto& screen = openBuilder();
+    host.choose(screen.sscRecipe, "Rice bowl");
+    const double before = total(208);
+    host.expectModal("frmChangePortion", [this](ui::Form& form) {
+        auto& dialog = dynamic_cast<intake::frmChangePortion&>(form);
+        EXPECT_EQ(dialog.lblOldPortionAmount.caption(), "2");
+        dialog.txtNewPortionAmount.setText("4");
+        host.click(dialog.cmdSet);
+    });
+    ASSERT_TRUE(screen.grdRecipe.userButtonClick(0, screen.grdRecipe.columnNamed("Portions")));
+    host.verify();
+    EXPECT_EQ(shell::gRecipesDb.scalar("SELECT Servings FROM RecipeFood WHERE RecipeID = ?", {id})
+                  .toDouble(),
+              4);
+    EXPECT_NEAR(total(208), 2 * before, 1e-9);
+    EXPECT_EQ(screen.recipeGramsTotal(), 600);
+    // The main window's Delete of mode "RR" removes the grid's ingredient.
+    host.expectMessage("Remove " + fixtureFood(food::kRice).name + " from Recipe\nRice bowl?",
+                       ui::Answer::Yes);
+    mainwindow::mainRoutines().run(mainwindow::deleteRoutines::kIngredient);
+    host.verify();
+    EXPECT_EQ(screen.grdRecipe.rowCount(), 0);
+    EXPECT_EQ(total(208), 0);
+}
+
 TEST_F(RecipeBuilderTest, TheHelpingIsDrawnAsOneGlyphStreamAtEitherBarLevel) {
     auto& screen = openBuilder();
     const auto glyphRuns = [&screen] {
@@ -233,6 +262,51 @@ TEST_F(RecipeBuilderTest, TheHelpingIsDrawnAsOneGlyphStreamAtEitherBarLevel) {
         EXPECT_EQ(texts[1].text, "Fruit Salad");
         EXPECT_EQ(screen.lblFatPercent1.caption().rfind("Fat=", 0), 0U);
     }
+}
+
+TEST_F(RecipeBuilderTest, LayoutFollowsTheWindowWhileTheMainWindowIsMaximised) {
+    ui::Form main("frmZLTMain", ui::FormKind::MdiMain);
+    main.setWindowState(ui::WindowState::Maximized);
+    shell::gMainForm = &main;
+    auto& screen = openBuilder();
+    screen.setWindowState(ui::WindowState::Normal);
+    struct Case {
+        int resolutionClass;
+        double width;
+        double expectedWidth;  // after the minimum size
+    };
+    const std::vector<Case> cases{
+        {2, 9000, 9540}, {7, 9000, 9540}, {12, 9000, 9540},  {1, 9000, 9000},
+        {4, 9000, 9000}, {6, 9000, 9000}, {3, 11730, 11730},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.resolutionClass) + " " + std::to_string(c.width));
+        shell::gResolutionClass = c.resolutionClass;
+        screen.move(0, 0, c.width, 8000);
+        EXPECT_EQ(screen.width(), c.expectedWidth);
+        const double width = c.expectedWidth - 200;
+        const auto& grid = screen.grdRecipe;
+        EXPECT_EQ(grid.width(), width);
+        EXPECT_EQ(screen.SSPanel1.width(), width);
+        EXPECT_EQ(screen.picHelpingBars.width(), width - 175);
+        EXPECT_EQ(screen.vsbHelpingBars.left(), width - 175);
+        EXPECT_EQ(screen.vsbHelpingBars.top(), screen.SSPanel1.top());
+        EXPECT_EQ(grid.top(), screen.SSPanel1.top() - screen.pctGramInfoHelping.height() +
+                                  screen.SSPanel1.height() + 300);
+        for (const auto& [caption, divisor] : std::vector<std::pair<const char*, double>>{
+                 {"Food Name", 1.153}, {"Grams", 11.5}, {"Food #", 9}, {"Alcohol grams", 9}})
+            EXPECT_DOUBLE_EQ(grid.column(grid.columnNamed(caption)).width, width / divisor)
+                << caption;
+        EXPECT_FALSE(grid.column(grid.columnNamed("MealID")).visible);
+    }
+    // A grid 11530 wide gets a "Food Name" column 10000 wide.
+    EXPECT_NEAR(screen.grdRecipe.column(0).width, 10000, 1);
+    // With the main window in its normal state nothing moves.
+    main.setWindowState(ui::WindowState::Normal);
+    screen.move(0, 0, 15000, 9000);
+    EXPECT_EQ(screen.grdRecipe.width(), 11530);
+    screen.unload();
+    shell::gMainForm = nullptr;
 }
 
 TEST(HelpingSharesTest, SharesAreBareForNoEnergyAndOtherwisePercentages) {
