@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "fooddb/dialog_look.h"
 #include "fooddb/user_food_store.h"
 #include "intake/frm_change_portion.h"
 #include "mainwindow/layout_rule.h"
@@ -126,8 +127,7 @@ void frmRecipe::setUpControls() {
     sscRecipe.setToolTipText(
         "Select a recipe to view from this list or use the + button to the right to create a "
         "new recipe.");
-    cmdNewRecipe.setCaption("+");
-    cmdNewRecipe.setToolTipText("Click here to add a new recipe.");
+    fooddb::makePictureButton(cmdNewRecipe, "DlgAdd.png", "Click here to add a new recipe.");
     Label2.setCaption("Helpings");
     txtHelpings.setLocked(true);
     txtHelpings.setToolTipText("Displays how many helping this recipe contains.");
@@ -136,8 +136,8 @@ void frmRecipe::setUpControls() {
     cmdPreparation.setCaption("Preparation Instructions");
     cmdPreparation.setToolTipText(
         "Click here to view the preparation instructions for this recipe.");
-    cmdSaveAsNew.setCaption("Save as Food");
-    cmdSaveAsNew.setToolTipText("Click here to save this recipe as a new food.");
+    fooddb::makePictureButton(cmdSaveAsNew, "DlgSave.png",
+                              "Click here to save this recipe as a new food.");
     Lebel2.setCaption("Portion Cal:");
     Label7.setCaption("Portion Gm:");
     auto& finder = panel.finder;

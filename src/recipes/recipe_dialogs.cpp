@@ -184,12 +184,11 @@ void frmScaleHelpings::cmdOK_Click() {
         ui::msgBox(kHelpingsRefusal);
         return;
     }
-    if (shell::gRecipeHelpings < 1) {
+    if (shell::gRecipeHelpings < 1 && Check1.isChecked()) {
         ui::msgBox(
             "This recipe is stored without helpings, so its ingredients cannot be scaled.  "
             "Untick \"Scale Ingredients?\" to give it helpings first.");
-        if (Check1.isChecked())
-            return;
+        return;
     }
     try {
         scaleRecipe(gRecipeID, shell::gRecipeHelpings, *helpings, Check1.isChecked());

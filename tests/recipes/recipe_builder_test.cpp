@@ -51,8 +51,11 @@ TEST_F(RecipeBuilderTest, ActivationShowsTheFirstRecipeAndItsHelpingOfNutrients)
                                  });
     EXPECT_NEAR(total(204), fat, 1e-9);
 
-    // Choosing another recipe, then coming back to the screen, shows the first again.
+    // Choosing another recipe keeps an edited preparation; coming back to the
+    // screen shows the first recipe again.
+    screen.txtRecipePreparation.setText("Peel, slice and toss.");
     host.choose(screen.sscRecipe, "Second");
+    EXPECT_EQ(readRecipe(1)->Preparation, "Peel, slice and toss.");
     EXPECT_EQ(screen.txtHelpings.text(), "1");
     EXPECT_EQ(screen.grdRecipe.rowCount(), 1);
     EXPECT_NEAR(total(204), nutrient(food::kRice, 204), 1e-9);

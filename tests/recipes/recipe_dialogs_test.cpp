@@ -134,6 +134,19 @@ TEST_F(RecipeDialogTest, AFailedWriteLeavesTheRecipesAsTheyWere) {
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(RecipeDialogTest, ARecipeStoredWithoutHelpingsGetsHelpingsButIsNotScaled) {
+    const auto id = addRecipe("Old", 0, {{food::kRice, 2, 300}});
+    auto& screen = openBuilder();
+    host.choose(screen.sscRecipe, "Old");
+    const auto before = ingredients(id);
+    scale(screen, "3", true, "This recipe is stored without helpings");
+    EXPECT_EQ(helpingsOf(id), 0);
+    scale(screen, "3", false);
+    EXPECT_EQ(helpingsOf(id), 3);
+    EXPECT_EQ(ingredients(id), before);
+    EXPECT_EQ(screen.txtHelpings.text(), "3");
+}
+
 TEST_F(RecipeDialogTest, DeletingSelectedRecipesTakesTheirIngredientsAndNothingElse) {
     std::vector<std::int32_t> ids;
     for (const char* name : {"A", "B", "C", "D"})
