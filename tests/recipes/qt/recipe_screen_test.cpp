@@ -45,6 +45,7 @@ class RecipeScreenTest : public qt::testing::FrontEndTest {
     void SetUp() override {
         testsupport::resetProgramState();
         nutrients::testing::openRealFoods(data);
+        shell::gProgramFolder = fs::path(TAVORA_BINARY_DIR) / "bin";
         shell::gRecipesDbPath = data.recipesPath();
         shell::gRecipesDb = shell::basRec::openLinkedDatabase(data.recipesPath());
         shell::gUserID = 7;
