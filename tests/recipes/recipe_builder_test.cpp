@@ -176,6 +176,14 @@ TEST_F(RecipeBuilderTest, ARecipeIsSavedAsOneFoodOfOneHelpingUnderANewCode) {
     screen.cmdSaveAsNew_Click();
     host.verify();
     EXPECT_EQ(saved(), second);
+
+    // Renaming the food in the wizard renames the recipe the builder lists.
+    auto entry = fooddb::basAdd_Food::readUserFood(static_cast<std::int32_t>(second[0].first));
+    entry.FoodName = "Big Family Pot";
+    fooddb::basAdd_Food::Save_Food(entry);
+    screen.subInitializeRecipe();
+    host.choose(screen.sscRecipe, "Big Family Pot");
+    EXPECT_EQ(gRecipeID, id);
 }
 
 TEST_F(RecipeBuilderTest, RemovingAnIngredientAsksFirst) {
