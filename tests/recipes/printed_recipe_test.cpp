@@ -48,6 +48,10 @@ TEST_F(PrintedRecipeTest, ALongRecipeGoesOnOnAFramedSecondPage) {
                               {preparation, id});
     auto& screen = openBuilder();
     host.choose(screen.sscRecipe, "A very long recipe name that runs past thirty-five letters");
+    // The print command looks at the builder's rows through the opener: the
+    // shown recipe stays.
+    shell::screens().show("frmRecipe");
+    ASSERT_EQ(gRecipeID, id);
     const auto pages = print(screen);
     ASSERT_GE(pages.size(), 2U);
     for (const auto& page : pages)
