@@ -14,6 +14,7 @@
 #include "profileeditor/screens.h"
 #include "profiles/screens.h"
 #include "progress/screens.h"
+#include "recipes/screens.h"
 #include "reports/screens.h"
 #include "shell/bas_main.h"
 #include "shell/screen_openers.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     profiles::addScreens(shell::screens());
     intake::addScreens(shell::screens());
     fooddb::addScreens(shell::screens());
+    recipes::addScreens(shell::screens());
     reports::addScreens(shell::screens());
     profileeditor::addScreens(shell::screens());
     trackers::addScreens(shell::screens());

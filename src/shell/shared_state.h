@@ -71,6 +71,8 @@ inline std::optional<db::Recordset> gFoodRegisterRs;  // main foods found by the
 inline std::optional<db::Recordset> gHopNutRs;        // nutrient rows of the food last opened
 inline std::int32_t gMealPlanNumber = 0;
 inline std::string gMealPlanName;
+// Helpings of the recipe the recipe builder shows (0 with none).
+inline double gRecipeHelpings = 0;
 
 // --- intake screen ---------------------------------------------------------------
 inline std::array<std::string, 8> gMealDesc{};  // meal names, entry k is MealID k + 1

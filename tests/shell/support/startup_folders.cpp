@@ -144,6 +144,7 @@ void resetProgramState() {
     gIsNewFood = false;
     gMealPlanNumber = 0;
     gMealPlanName.clear();
+    gRecipeHelpings = 0;
     gNutrBars = {};
     basErrHandler::gTraceOn = false;
     basErrHandler::gProcStack = {};
