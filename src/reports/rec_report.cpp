@@ -90,6 +90,10 @@ RecReport::RecReport() : Form("RecReport", ui::FormKind::TopLevel) {
                             "Click here to return to the previous screen without printing.", 120,
                             2310);
     intake::frameIntakeDialog(*this, "Nutrition Summary Report", 7140, 3000, Picture1, 5580);
+    // The date labels stand on their frames, not on the window.
+    for (ui::Label* label : {&lblStartDate, &lblStopDate, &lblAvgStart, &lblAvgStop}) {
+        label->setBackColor(fraText.backColor());
+    }
 
     onLoad = [this] { Form_Load(); };
     cmdPrintToScreen.onClick = [this] { cmdPrintToScreen_Click(); };
