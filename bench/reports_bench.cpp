@@ -1,5 +1,6 @@
 // The nutrition reports: the daily log of 90 days of 15 intake rows each
-// drawn on the report screen page, and the travel list of 300 favourite
+// drawn on the report screen page, the averaging of the same 90 days on the
+// real food database, and the travel list of 300 favourite
 // foods of the real food database handed to a page sink.
 
 #include <benchmark/benchmark.h>
@@ -8,10 +9,12 @@
 #include <filesystem>
 #include <string>
 
+#include "nutrients/nutrient_table_setup.h"
 #include "platform/basic/date.h"
 #include "platform/draw/fonts.h"
 #include "platform/draw/printer.h"
 #include "platform/ui/testing/scripted_host.h"
+#include "reports/averaging.h"
 #include "reports/bar_list.h"
 #include "reports/frm_print_to_screen.h"
 #include "reports/report_progress.h"
@@ -84,6 +87,23 @@ void BM_DailyLogOnTheScreenPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DailyLogOnTheScreenPage)->Unit(benchmark::kMillisecond);
+
+// The 1,350 rows of IntakeLog averaged into gNutrAvg.
+void BM_AverageNinetyDays(benchmark::State& state) {
+    ui::testing::ScriptedHost host;
+    IntakeLog log;
+    shell::gFoodDbPath = TAVORA_FOOD_DB;
+    shell::gFoodDb = db::Database::open(shell::gFoodDbPath, {.readOnly = true});
+    nutrients::loadNutrientTable(shell::gFoodDb, nutrients::WorkingFields::Clear,
+                                 [](const basic::Error&) {});
+    Options options;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            reports::Module6::averageRange(options, options.startDate(), options.stopDate()));
+    }
+    shell::gFoodDb.close();
+}
+BENCHMARK(BM_AverageNinetyDays)->Unit(benchmark::kMillisecond);
 
 class NoPages : public draw::PageSink {
   public:

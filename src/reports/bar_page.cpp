@@ -10,10 +10,21 @@
 #include "platform/draw/canvas.h"
 #include "platform/draw/printer.h"
 #include "platform/ui/host.h"
+#include "reports/averaging.h"
 #include "shell/module1_fonts.h"
 #include "shell/nutrient_table.h"
 #include "shell/shared_state.h"
 #include "shell/trapped_error.h"
+
+namespace tavora::reports::Module6 {
+
+void reportBarFailure(const basic::Error& error) {
+    ui::msgBox("Error " + std::to_string(error.number()) + " " + error.description() +
+                   " in subRefreshPrintRecorder ",
+               ui::Buttons::OK, ui::Icon::None, ui::ProgramTitle);
+}
+
+}  // namespace tavora::reports::Module6
 
 namespace tavora::reports {
 
@@ -72,8 +83,15 @@ class BarPageWriter {
         for (std::size_t i = 0; i < figures_.rows.size(); ++i) {
             const BarRow& row = figures_.rows[i];
             progress_.setGaugeValue(static_cast<int>(i) + 1);
+            if (figures_.averaged) {
+                ui::host().doEvents();
+            }
             if (row.MyGroup >= 1 && row.MyGroup <= level_) {
-                nutrientRow(row, barUnit(static_cast<int>(i) + 1));
+                if (figures_.averaged) {
+                    drawOrReport([&] { nutrientRow(row, barUnit(static_cast<int>(i) + 1)); });
+                } else {
+                    nutrientRow(row, barUnit(static_cast<int>(i) + 1));
+                }
             }
             for (std::size_t k = 0; k < kEnergy.size(); ++k) {
                 if (row.NutrCode == kEnergy[k].code) {
@@ -89,6 +107,16 @@ class BarPageWriter {
 
   private:
     draw::Canvas& page() { return pages_.page(); }
+
+    // Averaged rows: a failing row is reported and the next one follows.
+    template <typename Step>
+    static void drawOrReport(Step step) {
+        try {
+            step();
+        } catch (const std::exception&) {
+            Module6::reportBarFailure(shell::currentError());
+        }
+    }
 
     // A calorie line from x 750, one unit per kilocalorie, stopped at the
     // right edge; its figure stands above its end, kept on the page.
@@ -116,12 +144,22 @@ class BarPageWriter {
         calorieLine(1100, figures_.consumedCalories, kRed,
                     "  " + basic::cStr(basic::intFloor(figures_.consumedCalories)) + " (Consumed)");
         p.setDrawWidth(4);
-        p.setForeColor(draw::colors::Black);
-        p.line(65, 1250, kRuleEnd, 1250);
+        if (figures_.averaged) {
+            p.line(65, 1250, kRuleEnd, 1250, draw::colors::Black);
+        } else {
+            p.setForeColor(draw::colors::Black);
+            p.line(65, 1250, kRuleEnd, 1250);
+        }
         p.setCurrentY(1350);
         p.setDrawWidth(6);
-        progress_.setProgressCaption("Printing Bar Report");
-        progress_.setGaugeMax(static_cast<int>(figures_.rows.size()));
+        const int rows = static_cast<int>(figures_.rows.size());
+        if (figures_.averaged) {
+            progress_.setGaugeMax(rows);
+            progress_.setProgressCaption("Printing Average Data");
+        } else {
+            progress_.setProgressCaption("Printing Bar Report");
+            progress_.setGaugeMax(rows);
+        }
     }
 
     double lineHeight() {
@@ -203,8 +241,9 @@ class BarPageWriter {
         nutrients::drawGlyphRun(p, row.glyphs.Code4, 1, w, cells(advance(row)));
         const double eaten = w + nutrients::partialBarValue(row.Fraction);
         if (partial != nullptr) {
-            // Only the quarter glyph of the narrow fonts moves on by their advance.
-            const bool quarter = partial == &row.glyphs.Code1;
+            // Only the quarter glyph of the narrow fonts moves on by their
+            // advance, and not on the averaged page.
+            const bool quarter = partial == &row.glyphs.Code1 && !figures_.averaged;
             const double gap = quarter || row.NutrCode > 205 ? advance(row) : 0;
             nutrients::drawGlyphRun(p, *partial, w + 1, w + 1, cells(gap));
         }
@@ -312,6 +351,19 @@ BarPageFigures todaysFigures() {
     return figures;
 }
 
+BarPageFigures averageFigures() {
+    BarPageFigures figures = todaysFigures();
+    figures.averaged = true;
+    figures.consumedCalories = gNutrAvg[1].Total;
+    for (std::size_t i = 0; i < figures.rows.size(); ++i) {
+        const NutrAvgRec& average = gNutrAvg[i + 1];
+        figures.rows[i].WholeBars = average.WholeBars;
+        figures.rows[i].Fraction = average.Fraction;
+        figures.rows[i].TargetBars = average.TargetBars;
+    }
+    return figures;
+}
+
 void drawBarPage(ReportPages& pages, const BarPageFigures& figures, int level,
                  ReportProgress& progress, const PageFrameText& continuation) {
     BarPageWriter(pages, figures, level, progress, continuation).draw();
@@ -327,13 +379,20 @@ void subRefreshPrintRecorder(int level, ReportProgress& progress, const PageFram
         PrinterPages pages(printer);
         drawBarPage(pages, todaysFigures(), level, progress, frame);
     } catch (const std::exception&) {
-        const basic::Error error = shell::currentError();
-        ui::msgBox("Error " + std::to_string(error.number()) + " " + error.description() +
-                       " in subRefreshPrintRecorder ",
-                   ui::Buttons::OK, ui::Icon::None, ui::ProgramTitle);
+        reportBarFailure(shell::currentError());
         printer.killDoc();
         shell::gPrintError = 2;
     }
+}
+
+void subShowAverageBars(ReportPages& screen, ReportProgress& frm, int level,
+                        const PageFrameText& frame) {
+    drawBarPage(screen, averageFigures(), level, frm, frame);
+}
+
+void subPrintAverageBars(ReportProgress& frm, int level, const PageFrameText& frame) {
+    PrinterPages pages(ui::host().printer());
+    drawBarPage(pages, averageFigures(), level, frm, frame);
 }
 
 }  // namespace tavora::reports::Module6

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "nutrients/bar_glyphs.h"
+#include "platform/basic/error.h"
 #include "reports/report_pages.h"
 #include "reports/report_progress.h"
 
@@ -32,11 +33,21 @@ struct BarPageFigures {
     double targetCalories = 0;
     double consumedCalories = 0;
     std::vector<BarRow> rows;
+    // Averaged figures draw the rule under the calories in black without
+    // making it the pen's colour, show "Printing Average Data" and let
+    // window events run after every row, do not move on after a narrow
+    // quarter glyph, and report a failing row and go on with the next.
+    bool averaged = false;
 };
 
 // Today's figures: gTargetCal, record 1's total and records 1 to 65 of
 // gNutrBars as the intake tracker last computed them.
 BarPageFigures todaysFigures();
+
+// The averaged figures: gTargetCal, record 1's average total, and the
+// rows of gNutrBars with the whole bars, fraction and target bars of the
+// same records of gNutrAvg.
+BarPageFigures averageFigures();
 
 // The unit a bar stands for in the printed figures of the row at this
 // position (from 1): 2 grams, 4 grams or 10 per cent of the target.
@@ -61,10 +72,20 @@ void drawBarPage(ReportPages& pages, const BarPageFigures& figures, int level,
 
 namespace tavora::reports::Module6 {
 
+// "Error <n> <text> in subRefreshPrintRecorder " in a box with OK.
+void reportBarFailure(const basic::Error& error);
+
 // Today's bar page on the system printer's page in progress (framed by the
 // caller with `frame`'s texts).  A failure is reported ("Error <n> <text>
 // in subRefreshPrintRecorder "), the document is abandoned and gPrintError
 // becomes 2.
 void subRefreshPrintRecorder(int level, ReportProgress& progress, const PageFrameText& frame);
+
+// The averaged bar page below the frame already drawn on the report screen's
+// page or on the system printer's page in progress; the document stays
+// open for the caller to end.
+void subShowAverageBars(ReportPages& screen, ReportProgress& frm, int level,
+                        const PageFrameText& frame);
+void subPrintAverageBars(ReportProgress& frm, int level, const PageFrameText& frame);
 
 }  // namespace tavora::reports::Module6

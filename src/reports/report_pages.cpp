@@ -13,6 +13,9 @@ void PrinterPages::beginFramedPage(const PageFrameText& frame) {
     if (!printer_->page().displayList().empty()) {
         printer_->newPage();
     }
+    if (printer_->documentTitle().empty()) {
+        printer_->setDocumentTitle(frame.title);
+    }
     shell::Module6::subPrinterBoilerplate(printer_->page(), frame.title, frame.userName,
                                           frame.dateText);
 }

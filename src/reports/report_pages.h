@@ -31,7 +31,8 @@ class ReportPages {
 };
 
 // The system printer's document: the first framed page is the page in
-// progress when nothing has been drawn on it yet.
+// progress when nothing has been drawn on it yet; a document without a title
+// takes its first frame's.
 class PrinterPages : public ReportPages {
   public:
     explicit PrinterPages(draw::Printer& printer) : printer_(&printer) {}

@@ -311,5 +311,41 @@ TEST_F(BarPageTest, CellsLineUpWithTheTargetMarksInTheRealBarFonts) {
         draw::Fonts::shared().removeFontFile(fonts / file);
 }
 
+TEST_F(BarPageTest, AveragedPageShowsItsOwnProgressAndLeavesThePenRed) {
+    struct Case {
+        bool averaged;
+        std::vector<std::string> captions;
+        draw::Color bareLabels;  // the pen's colour when no row is drawn
+        int eventsPerRow;
+    };
+    const Case cases[] = {
+        {false, {"Printing Bar Report", "Print Status"}, draw::colors::Black, 0},
+        {true, {"Printing Average Data", "Print Status"}, kRed, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.averaged);
+        CanvasPages fresh;
+        pages = fresh;
+        options = RecordingOptions{};
+        BarPageFigures figures{2000, 1500, {row(0, 10, 0, 0, 204), row(0, 10, 0, 0, 205)}};
+        figures.averaged = c.averaged;
+        const int eventsBefore = host.doEventsCalls();
+
+        draw(figures, 2);
+
+        EXPECT_EQ(options.captions, c.captions);
+        EXPECT_EQ(options.maxima, std::vector<int>{2});
+        EXPECT_EQ(host.doEventsCalls() - eventsBefore, 2 * c.eventsPerRow);
+        int bare = 0;
+        for (const auto& run : texts(pages.page())) {
+            if (run.font.size == 12 && run.text.starts_with("Fat=")) {
+                EXPECT_EQ(run.color, c.bareLabels);
+                ++bare;
+            }
+        }
+        EXPECT_EQ(bare, 1);
+    }
+}
+
 }  // namespace
 }  // namespace tavora::reports

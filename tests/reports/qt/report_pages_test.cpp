@@ -18,6 +18,7 @@
 #include "reports/bar_list.h"
 #include "reports/bar_page.h"
 #include "reports/frm_print_to_screen.h"
+#include "reports/rec_report.h"
 #include "shell/bas_rec.h"
 #include "shell/module1_fonts.h"
 #include "shell/nutrient_table.h"
@@ -143,6 +144,20 @@ TEST_F(ReportPagesQtTest, BarPageAtBothLevelsOnPaper) {
             << "nothing between the last row and the footer";
         EXPECT_TRUE(inked(image, 600, 10800, 3000, 10900)) << "the footer";
     }
+}
+
+TEST_F(ReportPagesQtTest, NutritionSummaryReportWindow) {
+    RecReport dialog;
+    dialog.show();
+    dialog.sscTextReport.setValue(1);
+    dialog.ssoAvgBars[0].setValue(true);
+    QWidget* window = frontEnd.renderer().formWindow(dialog);
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    const QImage image = window->grab().toImage();
+    EXPECT_TRUE(hasInk(image));
+    EXPECT_TRUE(
+        image.save(QString::fromStdString((screenshotFolder() / "rec_report.png").string())));
 }
 
 TEST_F(ReportPagesQtTest, ReportScreenHoldsADailyLogAndABarPage) {

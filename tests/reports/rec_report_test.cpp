@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../nutrients/nutrient_fixture.h"
+#include "nutrients/day_totals.h"
+#include "platform/basic/clock.h"
+#include "platform/basic/date_text.h"
+#include "platform/ui/forms.h"
+#include "report_fakes.h"
+#include "reports/frm_print_to_screen.h"
+#include "reports/rec_report.h"
+#include "shell/nutrient_table.h"
+
+namespace tavora::reports {
+namespace {
+
+using shell::gNutrBars;
+
+// 100 kcal and one bar of record 2's nutrient a serving.
+constexpr std::int32_t kOneBar = 4242;
+
+// Ann's dialog on 5 March 2026 with food eaten on the 3rd and the 5th.
+class RecReportTest : public nutrients::testing::NutrientTest {
+  protected:
+    void SetUp() override {
+        NutrientTest::SetUp();
+        shell::gUserName = "Ann Smith";
+        addProfileRow("2026-01-01", 1800, 150);
+        shell::gFoodDb.execute("INSERT INTO HopNut VALUES (?, ?, 100)",
+                               {kOneBar, gNutrBars[1].NutrCode});
+        shell::gFoodDb.execute("INSERT INTO HopNut VALUES (?, ?, ?)",
+                               {kOneBar, gNutrBars[2].NutrCode, gNutrBars[2].Val_Bar});
+        record(3, kOneBar, 2);
+        record(5, kOneBar, 1);
+        shell::gRecordDate = basic::DateTime{day(5), {}};
+        nutrients::StandardLib::SubGetTodays2();
+        nutrients::StandardLib::subCalcBars2();
+        dialog = &ui::forms().get<RecReport>();
+        dialog->show();
+    }
+    void TearDown() override {
+        ui::forms().unloadAll();
+        NutrientTest::TearDown();
+    }
+
+    frmPrintToScreen& screen() { return ui::forms().get<frmPrintToScreen>(); }
+
+    std::vector<std::string> screenFrames() {
+        std::vector<std::string> found;
+        for (int n = 1; n <= screen().pageCount(); ++n)
+            for (const auto& run : testing::texts(screen().picPage[n].canvas()))
+                if (run.y == 400 && run.x == 300)
+                    found.push_back(run.text);
+        return found;
+    }
+
+    // The date text of each framed page, after its title.
+    std::vector<std::string> screenDateTexts() {
+        std::vector<std::string> found;
+        for (int n = 1; n <= screen().pageCount(); ++n)
+            for (const auto& run : testing::texts(screen().picPage[n].canvas()))
+                if (run.y == 400 && run.x != 300 && run.x != 3000)
+                    found.push_back(run.text);
+        return found;
+    }
+
+    basic::ClockOverride clock{
+        basic::DateTime{basic::Date::fromYmd(2026, 3, 5), basic::TimeOfDay::fromHms(9, 0, 0)}};
+    RecReport* dialog = nullptr;
+};
+
+TEST_F(RecReportTest, OpensWithTodayInEveryPickerAndNothingChosen) {
+    for (const ui::DatePicker* picker :
+         {&dialog->sscStartDate, &dialog->sscStopDate, &dialog->sscAvgStart, &dialog->sscAvgStop})
+        EXPECT_EQ(picker->date(), day(5)) << picker->name();
+    for (const ui::CheckBox* box :
+         {&dialog->sscTextReport, &dialog->sscBarsReport, &dialog->sscAvgReport})
+        EXPECT_FALSE(box->isChecked()) << box->name();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(dialog->ssoBarFlag[i].value());
+        EXPECT_FALSE(dialog->ssoAvgBars[i].value());
+    }
+    EXPECT_FALSE(dialog->Command1[0].visible());
+    EXPECT_EQ(dialog->caption(), "Nutrition Summary Report");
+}
+
+struct RunCase {
+    const char* name;
+    bool text, bars, average;
+    std::vector<std::string> frames;  // the titles of the screen's pages in order
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RecReportRunTest : public RecReportTest, public ::testing::WithParamInterface<RunCase> {
+  protected:
+    // Ticks the case's reports over 3 to 5 March.
+    const RunCase& choose() {
+        const RunCase& c = GetParam();
+        dialog->sscStartDate.setDate(day(3));
+        dialog->sscAvgStart.setDate(day(3));
+        dialog->sscTextReport.setValue(c.text ? 1 : 0);
+        dialog->sscBarsReport.setValue(c.bars ? 1 : 0);
+        dialog->sscAvgReport.setValue(c.average ? 1 : 0);
+        return c;
+    }
+};
+
+TEST_P(RecReportRunTest, ScreenRunDrawsTheChosenReportsInOrderAndCloses) {
+    const RunCase& c = choose();
+
+    host.click(dialog->cmdPrintToScreen);
+
+    EXPECT_EQ(screenFrames(), c.frames);
+    EXPECT_TRUE(screen().visible());
+    EXPECT_FALSE(dialog->isLoaded());
+    EXPECT_EQ(shell::gScreenMode, "FR");
+    EXPECT_TRUE(host.messages().empty());
+}
+
+TEST_P(RecReportRunTest, PrintRunPrintsEachChosenReportAsItsOwnDocument) {
+    const RunCase& c = choose();
+
+    host.click(dialog->Command1[1]);
+
+    std::vector<std::string> titles;
+    for (const auto& document : host.printedDocuments())
+        titles.push_back(document.title);
+    EXPECT_EQ(titles, c.frames);
+    EXPECT_FALSE(dialog->isLoaded());
+}
+
+const std::string kLog = "Daily Log (" + basic::shortDate(basic::Date::fromYmd(2026, 3, 3)) +
+                         " To " + basic::shortDate(basic::Date::fromYmd(2026, 3, 5)) + ")";
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, RecReportRunTest,
+    ::testing::Values(
+        RunCase{"NothingChosen", false, false, false, {}},
+        RunCase{"TextOnly", true, false, false, {kLog}},
+        RunCase{"BarsOnly", false, true, false, {"Health Recorder"}},
+        RunCase{"AverageOnly", false, false, true, {"Health Recorder"}},
+        RunCase{"AllThreeInOrder", true, true, true, {kLog, "Health Recorder", "Health Recorder"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecReportTest, BarFramesNameTheRecordDateAndTheAverageRange) {
+    dialog->sscAvgStart.setDate(day(3));
+    dialog->sscBarsReport.setValue(1);
+    dialog->sscAvgReport.setValue(1);
+
+    host.click(dialog->cmdPrintToScreen);
+
+    EXPECT_EQ(screenDateTexts(), (std::vector<std::string>{basic::shortDate(day(5)),
+                                                           "Average " + basic::shortDate(day(3)) +
+                                                               " to " + basic::shortDate(day(5))}));
+}
+
+TEST_F(RecReportTest, DateOrderIsCheckedOnlyWhenTheTextReportIsChosen) {
+    struct Case {
+        bool text;
+        bool refused;
+    };
+    for (const auto& c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.text);
+        RecReport& form = ui::forms().get<RecReport>();
+        form.show();
+        form.sscStartDate.setDate(day(6));
+        form.sscTextReport.setValue(c.text ? 1 : 0);
+        form.sscBarsReport.setValue(1);
+        if (c.refused)
+            host.expectMessage("Start date cannot be on or after stop date");
+
+        host.click(form.Command1[1]);
+
+        EXPECT_EQ(form.isLoaded(), c.refused);
+        EXPECT_EQ(host.printedDocuments().size(), c.refused ? 0u : 1u);
+        ui::forms().unloadAll();
+    }
+}
+
+TEST_F(RecReportTest, NoticesOfReportsWithoutFoodAndTheRunGoesOn) {
+    dialog->sscStopDate.setDate(day(4));
+    dialog->sscStartDate.setDate(day(4));
+    dialog->sscAvgStart.setDate(day(1).addDays(-90));
+    dialog->sscTextReport.setValue(1);
+    dialog->sscBarsReport.setValue(1);
+    dialog->sscAvgReport.setValue(1);
+    host.expectMessage("No Foods Recorded From \r\n" + basic::shortDate(day(4)) + " To " +
+                       basic::shortDate(day(4)) + "\r\nText Report Cancelled");
+    host.expectMessage("Maximum avg days of 90");
+    host.expectMessage("No Foods Recorded From \r\n" + basic::shortDate(day(1).addDays(-90)) +
+                       " To " + basic::shortDate(day(5)) + "\r\nAvg Bar Report Cancelled");
+
+    host.click(dialog->cmdPrintToScreen);
+
+    EXPECT_EQ(screenFrames(), std::vector<std::string>{"Health Recorder"})
+        << "today's bars between the two notices";
+}
+
+TEST_F(RecReportTest, TodaysBarsWithoutIntakeGiveTheirNotice) {
+    shell::gProfilesDb.execute("DELETE FROM UserRecorder WHERE ConDate = ?", {day(5)});
+    nutrients::StandardLib::SubGetTodays2();
+    dialog->sscBarsReport.setValue(1);
+    host.expectMessage("No Foods Recorded for " + basic::shortDate(day(5)) +
+                       "\r\nBar Report Cancelled");
+
+    host.click(dialog->Command1[1]);
+
+    EXPECT_TRUE(host.printedDocuments().empty());
+}
+
+TEST_F(RecReportTest, NeitherLevelChosenDrawsTheNineteenBarLevel) {
+    std::multiset<std::string> expected;
+    std::size_t fourBarRows = 0;
+    for (int i = 1; i <= shell::kNutrientModelSize; ++i) {
+        if (gNutrBars[i].MyGroup >= 1 && gNutrBars[i].MyGroup <= 2)
+            expected.insert(gNutrBars[i].NutrName);
+        fourBarRows += gNutrBars[i].MyGroup == 1 ? 1 : 0;
+    }
+    ASSERT_GT(expected.size(), fourBarRows);
+    dialog->sscBarsReport.setValue(1);
+
+    host.click(dialog->cmdPrintToScreen);
+
+    std::multiset<std::string> labels;
+    for (const auto& run : testing::texts(screen().picPage[1].canvas()))
+        if (run.x == 200 && run.y > 1300)
+            labels.insert(run.text);
+    EXPECT_EQ(labels, expected);
+}
+
+TEST_F(RecReportTest, CancelBetweenPrintedReportsStopsTheRun) {
+    dialog->sscTextReport.setValue(1);
+    dialog->sscBarsReport.setValue(1);
+    dialog->sscAvgReport.setValue(1);
+    host.setDoEventsHook([] { shell::gPrintCancel = true; });
+
+    host.click(dialog->Command1[1]);
+
+    ASSERT_EQ(host.printedDocuments().size(), 1u);
+    EXPECT_EQ(host.printedDocuments()[0].title.substr(0, 9), "Daily Log");
+    EXPECT_FALSE(dialog->isLoaded());
+}
+
+}  // namespace
+}  // namespace tavora::reports
