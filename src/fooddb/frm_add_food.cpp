@@ -292,19 +292,19 @@ void frmAdd_Food::layOutButtons() {
     auto& bar = Picture1.add(10);
     bar.setBackColor(kButtonBarColor);
     bar.move(7890, 0, kButtonBarWidth, 4395);
-    for (const auto& spec : kButtons) {
-        auto& button = dynamic_cast<ui::CommandButton&>(*control(spec.button));
+    for (const auto& entry : kButtons) {
+        auto& button = dynamic_cast<ui::CommandButton&>(*control(entry.button));
         button.setContainer(&bar);
-        if (spec.picture) {
-            makePictureButton(button, spec.picture, spec.toolTip);
+        if (entry.picture) {
+            makePictureButton(button, entry.picture, entry.toolTip);
         } else {
             button.setBackColor(kButtonColor);
-            button.setCaption(spec.caption);
-            button.setToolTipText(spec.toolTip);
+            button.setCaption(entry.caption);
+            button.setToolTipText(entry.toolTip);
         }
-        button.move(90, spec.top, 1320, 360);
-        button.setEnabled(spec.enabled);
-        button.setWhatsThisHelpID(spec.topic);
+        button.move(90, entry.top, 1320, 360);
+        button.setEnabled(entry.enabled);
+        button.setWhatsThisHelpID(entry.topic);
     }
     cmdHelp.setFont(arial(9, true));
 }

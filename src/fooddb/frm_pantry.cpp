@@ -58,8 +58,8 @@ frmPantry::frmPantry() : Form("frmPantry", ui::FormKind::MdiChild) {
     setBackColor(kButtonGrey);
     move(0, 0, 9480, 6795);
     for (int i = 0; i < 3; ++i) {
-        const auto& spec = kListButtons[static_cast<std::size_t>(i)];
-        setButton(cmdFoodOption.add(i), spec.caption, spec.left, spec.width, spec.toolTip);
+        const auto& entry = kListButtons[static_cast<std::size_t>(i)];
+        setButton(cmdFoodOption.add(i), entry.caption, entry.left, entry.width, entry.toolTip);
     }
     setButton(cmdAddNewFood, "Add New Food", 3480, 1335,
               "Click here to add a new food to the pantry.");

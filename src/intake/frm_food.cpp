@@ -281,12 +281,12 @@ void frmFood::buildGrids() {
         grid->addGroup("Food Item");
         grid->addGroup("Properties");
         // Bound from the start, so the grid shows its rows before any arrangement.
-        for (const auto& spec : kGridColumns) {
+        for (const auto& entry : kGridColumns) {
             const int index = grid->addColumn(
-                spec.caption, grid == &grdRecView ? spec.intakeField : spec.planField);
-            grid->setColumnGroup(index, spec.group);
-            if (spec.color != 0)
-                grid->setColumnForeColor(index, spec.color);
+                entry.caption, grid == &grdRecView ? entry.intakeField : entry.planField);
+            grid->setColumnGroup(index, entry.group);
+            if (entry.color != 0)
+                grid->setColumnForeColor(index, entry.color);
         }
         grid->setColumnGroup(grid->addColumn(kMealIdColumn, kMealIdColumn), 1);
         // The portion cells open the change-portion dialog.
