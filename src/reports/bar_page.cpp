@@ -61,6 +61,43 @@ constexpr std::array<EnergyNutrient, 4> kEnergy{{
     {221, 14, "Alc=", "Alc=  ", draw::rgb(255, 102, 255)},
 }};
 
+// The energy of fat, carbohydrate, protein and alcohol, from their bars.
+struct EnergySplit {
+    std::array<double, kEnergy.size()> kcal{};
+    double sum = 0;
+
+    void add(std::int32_t code, double wholeBars, double fraction) {
+        for (std::size_t k = 0; k < kEnergy.size(); ++k) {
+            if (code == kEnergy[k].code) {
+                kcal[k] = (wholeBars + fraction) * kEnergy[k].kcalPerBar;
+                sum += kcal[k];
+            }
+        }
+    }
+};
+
+// The closing line from the pen's place: an empty line, then each
+// nutrient's share of their energy in its own colour, or the bare labels
+// when they have none.
+void drawEnergyShares(draw::Canvas& page, const EnergySplit& split) {
+    page.setFont({.name = "Arial", .size = 12, .bold = true});
+    page.setCurrentX(750);
+    for (std::size_t k = 0; k < kEnergy.size(); ++k) {
+        const bool last = k + 1 == kEnergy.size();
+        std::string text = kEnergy[k].emptyLabel;
+        if (split.sum != 0) {
+            page.setForeColor(kEnergy[k].color);
+            text = kEnergy[k].label + basic::format(100 * split.kcal[k] / split.sum, "#0.0") +
+                   (last ? "%" : "%  ");
+        }
+        if (last) {
+            page.print(text);
+        } else {
+            page.print(text, draw::semicolon);
+        }
+    }
+}
+
 // Length of the target mark for t bars: 60 units a bar and 60 more a ten.
 double markLength(int t) {
     return 10.0 * (66 * (t / 10) + 6 * (t % 10));
@@ -78,8 +115,7 @@ class BarPageWriter {
 
     void draw() {
         header();
-        std::array<double, kEnergy.size()> energy{};
-        double sum = 0;
+        EnergySplit energy;
         for (std::size_t i = 0; i < figures_.rows.size(); ++i) {
             const BarRow& row = figures_.rows[i];
             progress_.setGaugeValue(static_cast<int>(i) + 1);
@@ -93,14 +129,9 @@ class BarPageWriter {
                     nutrientRow(row, barUnit(static_cast<int>(i) + 1));
                 }
             }
-            for (std::size_t k = 0; k < kEnergy.size(); ++k) {
-                if (row.NutrCode == kEnergy[k].code) {
-                    energy[k] = (row.WholeBars + row.Fraction) * kEnergy[k].kcalPerBar;
-                    sum += energy[k];
-                }
-            }
+            energy.add(row.NutrCode, row.WholeBars, row.Fraction);
         }
-        shares(energy, sum);
+        shares(energy);
         progress_.setProgressCaption("Print Status");
         progress_.setGaugeValue(0);
     }
@@ -224,19 +255,19 @@ class BarPageWriter {
         auto& p = page();
         p.setForeColor(static_cast<draw::Color>(row.Color));
         p.setCurrentX(200);
-        shell::Module1::subSetPrinterFont(p, "txt");
+        pages_.setElementFont("txt");
         p.print(row.NutrName, draw::semicolon);
         p.setCurrentX(kRowStart);
         const double y0 = p.currentY();
         const int t = row.TargetBars;
         targetMarks(row, y0);
 
-        shell::Module1::subSetPrinterFont(p, "barnum");
+        pages_.setElementFont("barnum");
         p.setCurrentY(p.currentY() - 90);
         p.print(basic::cStr(t * unit.factor) + unit.suffix);
         p.moveTo(kRowStart, y0);
 
-        shell::Module1::subSetPrinterFont(p, "bar");
+        pages_.setElementFont("bar");
         const int w = row.WholeBars;
         nutrients::drawGlyphRun(p, row.glyphs.Code4, 1, w, cells(advance(row)));
         const double eaten = w + nutrients::partialBarValue(row.Fraction);
@@ -248,18 +279,18 @@ class BarPageWriter {
             nutrients::drawGlyphRun(p, *partial, w + 1, w + 1, cells(gap));
         }
 
-        shell::Module1::subSetPrinterFont(p, "blank");
+        pages_.setElementFont("blank");
         const int hollowStart = w + 1 + (partial != nullptr ? 1 : 0);
         nutrients::drawGlyphRun(p, row.glyphs.Code4, hollowStart, t, cells(advance(row)));
         fill(row, std::max(hollowStart, t + 1));
 
-        shell::Module1::subSetPrinterFont(p, "DeltaNum");
+        pages_.setElementFont("DeltaNum");
         p.setCurrentX(p.currentX() + 10);
         p.setForeColor(eaten > t ? kRed : kGreen);
         p.print(" " + basic::cStr(eaten * unit.factor), draw::semicolon);
         p.print(" of " + basic::cStr(t * unit.factor));
 
-        shell::Module1::subSetPrinterFont(p, "bar");
+        pages_.setElementFont("bar");
         p.endLine();
         p.setCurrentY(p.currentY() + kWrapDrop);
     }
@@ -278,29 +309,13 @@ class BarPageWriter {
         nutrients::drawGlyphRun(page(), row.glyphs.Code4, first, last, cells(advance(row), false));
     }
 
-    void shares(const std::array<double, kEnergy.size()>& energy, double sum) {
-        auto& p = page();
-        p.endLine();
-        if (p.currentY() + lineHeight() > kLastRowBottom) {
+    void shares(const EnergySplit& energy) {
+        page().endLine();
+        if (page().currentY() + lineHeight() > kLastRowBottom) {
             pages_.beginFramedPage(continuation_);
             page().setCurrentY(kContinuedTop);
         }
-        page().setFont({.name = "Arial", .size = 12, .bold = true});
-        page().setCurrentX(kRowStart);
-        for (std::size_t k = 0; k < kEnergy.size(); ++k) {
-            const bool last = k + 1 == kEnergy.size();
-            std::string text = kEnergy[k].emptyLabel;
-            if (sum != 0) {
-                page().setForeColor(kEnergy[k].color);
-                text = kEnergy[k].label + basic::format(100 * energy[k] / sum, "#0.0") +
-                       (last ? "%" : "%  ");
-            }
-            if (last) {
-                page().print(text);
-            } else {
-                page().print(text, draw::semicolon);
-            }
-        }
+        drawEnergyShares(page(), energy);
     }
 
     ReportPages& pages_;
@@ -382,6 +397,38 @@ void subRefreshPrintRecorder(int level, ReportProgress& progress, const PageFram
         reportBarFailure(shell::currentError());
         printer.killDoc();
         shell::gPrintError = 2;
+    }
+}
+
+void subShowRecorderBars(ReportPages& screen, ReportProgress& dialog, int level,
+                         const PageFrameText& frame) {
+    try {
+        drawBarPage(screen, todaysFigures(), level, dialog, frame);
+    } catch (const std::exception&) {
+        reportBarFailure(shell::currentError());
+    }
+}
+
+void subShowCalorieSplit(ReportPages& screen, ReportProgress& dialog) {
+    EnergySplit split;
+    for (int i = 1; i <= shell::kNutrientModelSize; ++i) {
+        split.add(shell::gNutrBars[i].NutrCode, gNutrAvg[i].WholeBars, gNutrAvg[i].Fraction);
+    }
+    try {
+        screen.page().endLine();
+        drawEnergyShares(screen.page(), split);
+    } catch (const std::exception&) {
+        reportBarFailure(shell::currentError());
+    }
+    dialog.setProgressCaption("Print Status");
+    dialog.setGaugeValue(0);
+}
+
+void subSetReportFont(draw::Canvas& report, std::string_view element) {
+    if (const auto font = shell::Module1::printerFont(element)) {
+        report.setFontName(font->name);
+        report.setFontBold(font->bold);
+        report.setFontSize(font->size);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nutrients/bar_glyphs.h"
@@ -80,6 +81,22 @@ void reportBarFailure(const basic::Error& error);
 // in subRefreshPrintRecorder "), the document is abandoned and gPrintError
 // becomes 2.
 void subRefreshPrintRecorder(int level, ReportProgress& progress, const PageFrameText& frame);
+
+// Today's bar page on the report screen below the frame already drawn; a
+// failure is reported as on the printer and ends the page where it stands.
+void subShowRecorderBars(ReportPages& screen, ReportProgress& dialog, int level,
+                         const PageFrameText& frame);
+
+// The energy shares line under the daily log on the report screen, from
+// the averages of the log's range (gNutrAvg), from where the log left the
+// pen; then "Print Status" and 0.  A failing step is reported and the next
+// one follows.
+void subShowCalorieSplit(ReportPages& screen, ReportProgress& dialog);
+
+// Family, boldness and size of a bar-report element's font on the report
+// screen's page (the printer's fonts for the same names); other names
+// change nothing.
+void subSetReportFont(draw::Canvas& report, std::string_view element);
 
 // The averaged bar page below the frame already drawn on the report screen's
 // page or on the system printer's page in progress; the document stays

@@ -11,6 +11,7 @@
 #include "platform/db/recordset.h"
 #include "platform/draw/canvas.h"
 #include "platform/ui/host.h"
+#include "reports/printed_daily_log.h"
 #include "shell/cprint.h"
 #include "shell/shared_state.h"
 #include "shell/trapped_error.h"
@@ -20,7 +21,6 @@ namespace tavora::reports {
 namespace {
 
 constexpr draw::Color kBlue = draw::rgb(0, 0, 255);
-constexpr draw::Color kGreen = draw::rgb(0, 128, 0);
 constexpr draw::Color kRed = draw::rgb(255, 0, 0);
 constexpr draw::Color kDarkOrange = draw::rgb(192, 64, 0);
 constexpr draw::Color kLightMagenta = draw::rgb(255, 128, 255);
@@ -36,17 +36,13 @@ struct GramColumn {
     const char* field;
     double x;
     draw::Color color;
+    // The surface's colour instead, when set.
+    draw::Color DailyLogStyle::*styled = nullptr;
 };
 constexpr GramColumn kGramColumns[] = {{"FatGrams", 5750, kDarkOrange},
-                                       {"CarbGrams", 6250, kGreen},
+                                       {"CarbGrams", 6250, {}, &DailyLogStyle::green},
                                        {"ProteinGrams", 6750, kBlue},
                                        {"AlcoholGrams", 7250, kLightMagenta}};
-
-void reportFailure(const basic::Error& error) {
-    ui::msgBox("Error " + std::to_string(error.number()) + " " + error.description() +
-                   " in subPrintDailyLog ",
-               ui::Buttons::OK, ui::Icon::None, ui::ProgramTitle);
-}
 
 // A number of a row, printed with its sign place and a line end; an empty
 // field prints an empty line.
@@ -67,62 +63,88 @@ void printRight(draw::Canvas& page, double value, double x) {
 
 class DailyLogWriter {
   public:
-    DailyLogWriter(ReportPages& pages, ReportOptions& options) : pages_(pages), options_(options) {}
+    DailyLogWriter(ReportPages& pages, ReportOptions& options, const DailyLogStyle& style)
+        : pages_(pages), options_(options), style_(style) {}
 
-    void draw() {
+    bool draw() {
+        const bool drawn = log();
+        if (!style_.printed) {
+            options_.setProgressCaption("Print Status");
+            options_.setGaugeValue(0);
+        }
+        return drawn;
+    }
+
+  private:
+    bool log() {
         const basic::Date start = options_.startDate();
         const basic::Date stop = options_.stopDate();
-        db::Recordset rows;
-        try {
-            rows = shell::gProfilesDb.openRecordset(
+        db::Recordset rows = tolerated([&] {
+            return shell::gProfilesDb.openRecordset(
                 "SELECT * FROM UserRecorder WHERE UserID = ? AND ConDate >= ? AND ConDate < ? "
                 "ORDER BY ConDate, MealID",
                 db::RecordsetType::Snapshot,
                 {static_cast<int>(shell::gUserID), start, stop.addDays(1)});
-        } catch (const std::exception&) {
-            reportFailure(shell::currentError());
-            close();
-            return;
+        });
+        if (!rows.isOpen()) {
+            return false;
         }
         if (rows.eof()) {
             ui::msgBox("No Foods Recorded from \r\n" + basic::shortDate(start) + " To " +
                            basic::shortDate(stop) + "\r\nText Report Cancelled",
                        ui::Buttons::OK, ui::Icon::Information, "Print Text Report");
-            close();
-            return;
+            return false;
         }
         frame_ = {"Daily Log (" + basic::trim(basic::shortDate(start)) + " To " +
                       basic::trim(basic::shortDate(stop)) + ")",
                   shell::gUserName, basic::shortDate(basic::today())};
-        try {
+        tolerated([&] {
+            page().setScale(0, 0, 8500, 11000);
+            page().setForeColor(draw::colors::Black);
             ui::host().doEvents();
-            newPage();
+            pages_.beginFramedPage(frame_);
             options_.setProgressCaption("Printing Daily Log");
             options_.setGaugeMax(rows.recordCount());
+            titles(10);
             rowLoop(rows);
-        } catch (const std::exception&) {
-            reportFailure(shell::currentError());
-        }
-        close();
+            return 0;
+        });
+        return true;
     }
 
-  private:
     draw::Canvas& page() { return pages_.page(); }
 
-    void newPage() {
-        pages_.beginFramedPage(frame_);
+    // Runs a step.  On the screen a failing step is told and the log goes
+    // on (a value-initialised result); printed, the failure ends the log and
+    // is the caller's to tell.
+    template <typename Step>
+    auto tolerated(Step step) -> decltype(step()) {
+        if (style_.printed) {
+            return step();
+        }
+        try {
+            return step();
+        } catch (const std::exception&) {
+            ui::msgBox("Error " + std::to_string(shell::currentError().number()) + " " +
+                           shell::currentError().description() + " in subPrintDailyLog ",
+                       ui::Buttons::OK, ui::Icon::None, ui::ProgramTitle);
+            return decltype(step()){};
+        }
+    }
+
+    // The column titles at y 1000; the rows below them print at `size`.
+    void titles(double size) {
         auto& p = page();
-        p.setForeColor(draw::colors::Black);
         p.setFontName("Arial");
         p.setFontSize(10);
         p.setFontBold(false);
         p.setCurrentY(kTitleTop);
-        Module6::subDoHeader(p);
-    }
-
-    void close() {
-        options_.setProgressCaption("Print Status");
-        options_.setGaugeValue(0);
+        if (style_.printed) {
+            Module6::subPrinterDoHeader();
+        } else {
+            Module6::subDoHeader(p);
+        }
+        p.setFontSize(size);
     }
 
     void rowLoop(db::Recordset& rows) {
@@ -132,14 +154,12 @@ class DailyLogWriter {
             options_.setGaugeValue(rowNumber++);
             ui::host().doEvents();
             const basic::Date day = rows.field("ConDate").toDate();
-            // A row that cannot be drawn is reported and the log goes on.
-            try {
+            tolerated([&] {
                 headings(rows, day, firstRow);
                 foodLine(rows);
                 addToTotals(rows);
-            } catch (const std::exception&) {
-                reportFailure(shell::currentError());
-            }
+                return 0;
+            });
             firstRow = false;
             totalsDay_ = day;
             rows.moveNext();
@@ -151,7 +171,8 @@ class DailyLogWriter {
                 page().print("");
             }
             if (page().currentY() > kPageBreakBelow) {
-                newPage();
+                pages_.beginFramedPage(frame_);
+                titles(style_.sizeAfterBreak);
             }
         }
         dayTotals();
@@ -175,10 +196,10 @@ class DailyLogWriter {
             p.setFontBold(true);
             heading(basic::shortDate(day), kBlue, 100);
             currentDay_ = day;
-            heading(meal, kGreen, 10);
+            heading(meal, style_.green, 10);
         } else if (mealId != previousMeal_) {
             p.setFontBold(true);
-            heading(meal, kGreen, 10);
+            heading(meal, style_.green, 10);
         } else {
             return;
         }
@@ -206,7 +227,7 @@ class DailyLogWriter {
                 }
             }
         }
-        p.setForeColor(kGreen);
+        p.setForeColor(style_.green);
         p.setCurrentX(3000);
         p.setCurrentY(p.currentY() - p.textHeight());
         wrap.setLMargin(3000);
@@ -220,7 +241,7 @@ class DailyLogWriter {
         const std::string rating = rows.field("GlycemicRating").toTextOrEmpty();
         p.print(rating.empty() ? std::string("0") : rating);
         for (const auto& column : kGramColumns) {
-            p.setForeColor(column.color);
+            p.setForeColor(column.styled != nullptr ? style_.*column.styled : column.color);
             p.moveTo(column.x, rowY);
             printValue(p, rows.field(column.field));
         }
@@ -265,6 +286,7 @@ class DailyLogWriter {
 
     ReportPages& pages_;
     ReportOptions& options_;
+    const DailyLogStyle& style_;
     PageFrameText frame_;
     basic::Date currentDay_;
     basic::Date totalsDay_;
@@ -275,22 +297,18 @@ class DailyLogWriter {
 
 }  // namespace
 
-void drawDailyLog(ReportPages& pages, ReportOptions& options) {
-    DailyLogWriter(pages, options).draw();
+bool drawDailyLog(ReportPages& pages, ReportOptions& options, const DailyLogStyle& style) {
+    return DailyLogWriter(pages, options, style).draw();
 }
 
-}  // namespace tavora::reports
-
-namespace tavora::reports::Module6 {
-
-void subDoHeader(draw::Canvas& page) {
+void columnTitles(draw::Canvas& page, const DailyLogStyle& style) {
     page.setFontSize(10);
     page.setFontBold(true);
     page.setCurrentX(400);
     const double y = page.currentY();
     page.setForeColor(kBlue);
     page.print("Date/", draw::semicolon);
-    page.setForeColor(kGreen);
+    page.setForeColor(style.green);
     page.print("Meal/", draw::semicolon);
     page.setForeColor(draw::colors::Black);
     page.print("Food Name", draw::semicolon);
@@ -299,19 +317,21 @@ void subDoHeader(draw::Canvas& page) {
         double x;
         draw::Color color;
         bool lineEnd;
+        // The surface's colour instead, when set.
+        draw::Color DailyLogStyle::*styled = nullptr;
     };
     static constexpr Title kTitles[] = {
-        {"Serving Size", 3000, draw::colors::Black, false},
-        {"Srvgs", 4250, draw::colors::Black, false},
+        {"Serving Size", 3000, {}, false, &DailyLogStyle::quantityTitles},
+        {"Srvgs", 4250, {}, false, &DailyLogStyle::quantityTitles},
         {"GI Rating", 4750, draw::colors::Black, false},
         {"Fat", 5750, kDarkOrange, false},
-        {"Carb", 6250, kGreen, true},
+        {"Carb", 6250, {}, true, &DailyLogStyle::green},
         {"Prot", 6750, kBlue, true},
         {"Alc", 7250, kLightMagenta, true},
         {"Cals", 7700, kRed, true},
     };
     for (const auto& title : kTitles) {
-        page.setForeColor(title.color);
+        page.setForeColor(title.styled != nullptr ? style.*title.styled : title.color);
         page.moveTo(title.x, y);
         if (title.lineEnd) {
             page.print(title.text);
@@ -323,6 +343,14 @@ void subDoHeader(draw::Canvas& page) {
     page.setFontSize(10);
     page.setFontBold(false);
     page.print("");
+}
+
+}  // namespace tavora::reports
+
+namespace tavora::reports::Module6 {
+
+void subDoHeader(draw::Canvas& page) {
+    columnTitles(page, kScreenLog);
 }
 
 }  // namespace tavora::reports::Module6

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/draw/color.h"
 #include "reports/report_pages.h"
 #include "reports/report_progress.h"
 
@@ -8,6 +9,23 @@ class Canvas;
 }
 
 namespace tavora::reports {
+
+// How the daily log looks on its surface.
+struct DailyLogStyle {
+    // Meal headings, serving size, servings, rating and carbohydrate.
+    draw::Color green;
+    // The titles "Serving Size" and "Srvgs".
+    draw::Color quantityTitles;
+    // Font size of the rows below the titles of the second and later pages.
+    double sizeAfterBreak;
+    // Printed: the column titles come from subPrinterDoHeader, and the first
+    // failure ends the log and reaches the caller, which tells it.  On the
+    // screen a failing step is told ("Error <n> <text> in subPrintDailyLog ")
+    // and the log goes on, and the progress ends on "Print Status" and 0.
+    bool printed;
+};
+inline constexpr DailyLogStyle kScreenLog{draw::rgb(0, 128, 0), draw::colors::Black, 10, false};
+inline constexpr DailyLogStyle kPrintedLog{draw::rgb(0, 255, 0), draw::rgb(0, 255, 0), 11, true};
 
 // The daily log of the current profile over the options' date range (both
 // days included): a framed page titled "Daily Log (<start> To <stop>)" with
@@ -19,16 +37,21 @@ namespace tavora::reports {
 // the column titles.  Ratings count in the day's total only when they read
 // as numbers ("High" and "Not Rated" show and count nothing).  No rows:
 // "No Foods Recorded from ..." and nothing is drawn.  A result that cannot
-// be read is reported once and the log stops.  Progress: "Printing Daily
-// Log" with the gauge counting every row, then "Print Status" and 0.
-void drawDailyLog(ReportPages& pages, ReportOptions& options);
+// be read ends the log (see DailyLogStyle for how it is told).  Progress:
+// "Printing Daily Log" with the gauge counting every row.  True when the
+// range held rows.
+bool drawDailyLog(ReportPages& pages, ReportOptions& options,
+                  const DailyLogStyle& style = kScreenLog);
+
+// The column titles at the pen's y in the style's colours; afterwards Arial
+// 10, black, not bold, one empty line below the titles.
+void columnTitles(draw::Canvas& page, const DailyLogStyle& style);
 
 }  // namespace tavora::reports
 
 namespace tavora::reports::Module6 {
 
-// The column titles at the pen's y; afterwards Arial 10, black, not bold,
-// one empty line below the titles.
+// The column titles of the report screen's daily log.
 void subDoHeader(draw::Canvas& page);
 
 }  // namespace tavora::reports::Module6

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "reports/bar_page.h"
 #include "reports/daily_log.h"
 #include "shell/page_frame.h"
 
@@ -73,6 +74,10 @@ void frmPrintToScreen::beginFramedPage(const PageFrameText& frame) {
     }
     shell::Module6::subPrinterBoilerplate(page(), frame.title, frame.userName, frame.dateText);
     picPage[picPage.count()].refresh();
+}
+
+void frmPrintToScreen::setElementFont(std::string_view element) {
+    Module6::subSetReportFont(page(), element);
 }
 
 void frmPrintToScreen::subPrintBoilerplate(std::string_view title, std::string_view userName,

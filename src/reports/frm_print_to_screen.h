@@ -44,6 +44,8 @@ class frmPrintToScreen : public ui::Form, public ReportPages {
     // is shown yet) and a new framed page.
     draw::Canvas& page() override;
     void beginFramedPage(const PageFrameText& frame) override;
+    // Module6::subSetReportFont on the page in progress.
+    void setElementFont(std::string_view element) override;
 
     int pageCount() const { return picPage.count(); }
 

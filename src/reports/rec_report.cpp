@@ -8,8 +8,8 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
 #include "reports/bar_page.h"
-#include "reports/daily_log.h"
 #include "reports/frm_print_to_screen.h"
+#include "reports/printed_daily_log.h"
 #include "shell/nutrient_table.h"
 #include "shell/shared_state.h"
 #include "shell/small_services.h"
@@ -200,12 +200,13 @@ void RecReport::screenRun() {
                      basic::shortDate(sscStopDate.date()) + "\r\nText Report Cancelled",
                  "Print Text Report")) {
         screen.subPrintDailyLog(*this);
+        Module6::subShowCalorieSplit(screen, *this);
     }
     ui::host().doEvents();
     if (sscBarsReport.isChecked() && todayHasFood()) {
         const PageFrameText frame = todaysFrame();
         screen.beginFramedPage(frame);
-        drawBarPage(screen, todaysFigures(), levelOf(ssoBarFlag), *this, frame);
+        Module6::subShowRecorderBars(screen, *this, levelOf(ssoBarFlag), frame);
     }
     ui::host().doEvents();
     if (sscAvgReport.isChecked() &&
@@ -231,9 +232,7 @@ bool RecReport::cancelled() {
 void RecReport::printRun() {
     auto& printer = ui::host().printer();
     if (sscTextReport.isChecked()) {
-        PrinterPages pages(printer);
-        drawDailyLog(pages, *this);
-        printer.endDoc();
+        Module6::subPrinterDailyLog(*this);
     }
     if (cancelled()) {
         return;

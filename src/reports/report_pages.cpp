@@ -1,6 +1,7 @@
 #include "reports/report_pages.h"
 
 #include "platform/draw/printer.h"
+#include "shell/module1_fonts.h"
 #include "shell/page_frame.h"
 
 namespace tavora::reports {
@@ -18,6 +19,10 @@ void PrinterPages::beginFramedPage(const PageFrameText& frame) {
     }
     shell::Module6::subPrinterBoilerplate(printer_->page(), frame.title, frame.userName,
                                           frame.dateText);
+}
+
+void PrinterPages::setElementFont(std::string_view element) {
+    shell::Module1::subSetPrinterFont(printer_->page(), element);
 }
 
 }  // namespace tavora::reports

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tavora::draw {
 class Canvas;
@@ -28,6 +29,8 @@ class ReportPages {
     // A fresh page with the frame drawn on it; the page's pen, font and
     // colours carry over from the page before.
     virtual void beginFramedPage(const PageFrameText& frame) = 0;
+    // Sets the page's font for a bar-report element ("txt", "bar", ...).
+    virtual void setElementFont(std::string_view element) = 0;
 };
 
 // The system printer's document: the first framed page is the page in
@@ -38,6 +41,7 @@ class PrinterPages : public ReportPages {
     explicit PrinterPages(draw::Printer& printer) : printer_(&printer) {}
     draw::Canvas& page() override;
     void beginFramedPage(const PageFrameText& frame) override;
+    void setElementFont(std::string_view element) override;
 
   private:
     draw::Printer* printer_;

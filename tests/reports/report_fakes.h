@@ -8,6 +8,7 @@
 #include "platform/draw/display_list.h"
 #include "reports/report_pages.h"
 #include "reports/report_progress.h"
+#include "shell/module1_fonts.h"
 #include "shell/page_frame.h"
 
 namespace tavora::reports::testing {
@@ -49,6 +50,9 @@ class CanvasPages : public ReportPages {
         frames.push_back(frame);
         shell::Module6::subPrinterBoilerplate(pages.back(), frame.title, frame.userName,
                                               frame.dateText);
+    }
+    void setElementFont(std::string_view element) override {
+        shell::Module1::subSetPrinterFont(pages.back(), element);
     }
 };
 
