@@ -19,6 +19,7 @@ namespace tavora::reports {
 namespace {
 
 constexpr int kMoreInfoTopic = 5020;
+constexpr int kDialogTopic = 10551;
 constexpr const char* kFrameTitle = "Health Recorder";
 
 void makeLevels(ui::ControlArray<ui::OptionButton>& levels, double left, double top) {
@@ -74,6 +75,7 @@ RecReport::RecReport() : Form("RecReport", ui::FormKind::TopLevel) {
     help.setCaption("Help");
     help.move(0, 0, 0, 0);
     help.setTabIndex(0);
+    help.setWhatsThisHelpID(kDialogTopic);
     auto& setup = Command1.add(0);
     setup.setCaption("Printer Setup");
     setup.move(120, 1920, 1260, 360);

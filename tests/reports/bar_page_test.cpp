@@ -10,7 +10,9 @@
 #include "platform/draw/fonts.h"
 #include "platform/ui/testing/scripted_host.h"
 #include "report_fakes.h"
+#include "reports/averaging.h"
 #include "reports/bar_page.h"
+#include "shell/nutrient_table.h"
 
 namespace tavora::reports {
 namespace {
@@ -141,6 +143,10 @@ TEST_F(BarPageTest, RowsFollowTheGroupTargetFractionAndWrapRules) {
          1, std::string(40, 'F'), 60, 0, "1000%", {" 400", " of 1000"}, kGreen, {7350}},
         {"target 200: two rows of marks, no fill", row(1, 200, 0, 0), 30, 1,
          1, "", 200, 0, "2000%", {" 0", " of 2000"}, kGreen, {7450, 7350}},
+        {"target 250: two full rows of marks and a partial one", row(1, 250, 0, 0), 30, 1,
+         1, "", 250, 50, "2500%", {" 0", " of 2500"}, kGreen, {7450, 7450, 4050}},
+        {"120 eaten of 100: a new line after 100, fill to 200", row(1, 100, 120, 0), 30, 1,
+         1, std::string(120, 'F'), 0, 80, "1000%", {" 1200", " of 1000"}, kRed, {7350}},
         {"wrap after 100 cells", row(1, 120, 150, 0), 30, 1,
          1, std::string(150, 'F'), 0, 50, "1200%", {" 1500", " of 1200"}, kRed, {7450, 2070}},
     };
@@ -166,10 +172,12 @@ TEST_F(BarPageTest, RowsFollowTheGroupTargetFractionAndWrapRules) {
             EXPECT_EQ(seen.marks[k].y1, 1350 - 10 + 380.0 * static_cast<double>(k));
             EXPECT_EQ(seen.marks[k].pen.color, kRowColor);
         }
-        if (c.labels == 1 && c.markEnds.empty()) {
+        if (c.labels == 1) {
+            // The target figure stands 90 above where the last mark ended.
             ASSERT_TRUE(seen.targetRun.has_value());
-            EXPECT_EQ(seen.targetRun->x, 750);
-            EXPECT_EQ(seen.targetRun->y, 1350 - 90);
+            EXPECT_EQ(seen.targetRun->x, c.markEnds.empty() ? 750 : c.markEnds.back());
+            EXPECT_EQ(seen.targetRun->y, c.markEnds.empty() ? 1350 - 90
+                                                            : seen.marks.back().y1 - 90);
         }
         if (seen.solidY.size() > 100) {
             EXPECT_GT(seen.solidY[100], seen.solidY[99] + 20) << "cell 101 starts a new line";
@@ -193,20 +201,47 @@ TEST_F(BarPageTest, EnergySharesSplitTheFourNutrientsOrSayNothing) {
         {"alcohol only",
          {row(0, 10, 2, 0, 221)},
          {"Fat=0.0%  ", "Carb=0.0%  ", "Pro=0.0%  ", "Alc=100.0%"}},
+        {"protein 20, fat 10, carbohydrate 30, alcohol 0",
+         {row(0, 10, 20, 0, 203), row(0, 10, 10, 0, 204), row(0, 10, 30, 0, 205),
+          row(0, 10, 0, 0, 221)},
+         {"Fat=18.4%  ", "Carb=49.0%  ", "Pro=32.7%  ", "Alc=0.0%"}},
     };
+    const auto sharesOn = [](const draw::Canvas& page, double below) {
+        std::vector<std::string> shares;
+        for (const auto& run : texts(page)) {
+            if (run.font.size == 12 && run.x >= 750 && run.y > below) {
+                shares.push_back(run.text);
+            }
+        }
+        return shares;
+    };
+    const auto keptBars = shell::gNutrBars;
+    const auto keptAverages = gNutrAvg;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CanvasPages fresh;
         pages = fresh;
         drawBarPage(pages, BarPageFigures{2000, 1500, c.rows}, 2, options, {});
-        std::vector<std::string> shares;
-        for (const auto& run : texts(pages.page())) {
-            if (run.font.size == 12 && run.x >= 750 && run.y > 1300) {
-                shares.push_back(run.text);
-            }
+        EXPECT_EQ(sharesOn(pages.page(), 1300), c.shares) << "today's bars";
+
+        // The same line under the daily log, from the averages table.
+        for (std::size_t i = 1; i < gNutrAvg.size(); ++i) {
+            const bool given = i <= c.rows.size();
+            shell::gNutrBars[i].NutrCode = given ? c.rows[i - 1].NutrCode : 0;
+            gNutrAvg[i].WholeBars = given ? c.rows[i - 1].WholeBars : 5;
+            gNutrAvg[i].Fraction = given ? c.rows[i - 1].Fraction : 0.5;
         }
-        EXPECT_EQ(shares, c.shares);
+        CanvasPages log;
+        log.page().setScale(0, 0, 8500, 11000);
+        log.page().moveTo(400, 4000);
+        RecordingOptions dialog;
+        Module6::subShowCalorieSplit(log, dialog);
+        EXPECT_EQ(sharesOn(log.page(), 4000), c.shares) << "the calorie split";
+        EXPECT_EQ(dialog.captions, std::vector<std::string>{"Print Status"});
+        EXPECT_EQ(dialog.values, std::vector<int>{0});
     }
+    shell::gNutrBars = keptBars;
+    gNutrAvg = keptAverages;
 }
 
 TEST_F(BarPageTest, CalorieLinesStopAtTheRightEdgeWithTheirFiguresOnThePage) {

@@ -6,6 +6,7 @@
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
 #include "platform/ui/testing/scripted_host.h"
+#include "intake_rows.h"
 #include "report_fakes.h"
 #include "reports/daily_log.h"
 #include "shell/shared_state.h"
@@ -16,22 +17,13 @@ namespace tavora::reports {
 namespace {
 
 using testing::CanvasPages;
+using testing::Food;
+using testing::recordFood;
 using testing::RecordingOptions;
 using testing::texts;
 
 constexpr draw::Color kBlue = draw::rgb(0, 0, 255);
 constexpr draw::Color kGreen = draw::rgb(0, 128, 0);
-
-struct Food {
-    int day;
-    int mealId;
-    const char* meal;
-    std::string name;
-    int code;
-    double servings;
-    const char* rating;  // nullptr: no rating
-    double calories;
-};
 
 // Ann's intake log in March 2026, drawn on letter pages.
 class DailyLogTest : public ::testing::Test {
@@ -46,17 +38,8 @@ class DailyLogTest : public ::testing::Test {
     }
     void TearDown() override { testsupport::resetProgramState(); }
 
-    static basic::Date day(int d) { return basic::Date::fromYmd(2026, 3, d); }
-
-    void record(const Food& food, int userId = kAnn) {
-        shell::gProfilesDb.execute(
-            "INSERT INTO UserRecorder (UserID, ConDate, MealID, MealDesc, Notes, FoodCode, "
-            "\"Serving Size\", Servings, GlycemicRating, FatGrams, CarbGrams, ProteinGrams, "
-            "AlcoholGrams, Calories) VALUES (?, ?, ?, ?, ?, ?, '1 cup', ?, ?, 2.5, 30, 4, 0, ?)",
-            {userId, day(food.day), food.mealId, food.meal, food.name, food.code, food.servings,
-             food.rating == nullptr ? basic::Variant() : basic::Variant(food.rating),
-             food.calories});
-    }
+    static basic::Date day(int d) { return testing::march(d); }
+    static void record(const Food& food, int userId = kAnn) { recordFood(food, userId); }
 
     void drawLog() { drawDailyLog(pages, options); }
 
@@ -115,7 +98,7 @@ class DailyLogTest : public ::testing::Test {
 };
 
 TEST_F(DailyLogTest, DaysMealsFoodsAndTotalsOfSeveralDays) {
-    record({2, 1, "Breakfast", "Oatmeal", 8120, 1, "72", 150.9});
+    record({2, 1, "Breakfast", "Oatmeal", 8120, 1, "72", 250.9});
     record({2, 1, "Breakfast", "Coffee", 14209, 0.5, "Not Rated", 2});
     record({2, 2, "Lunch", "Apple", 9003, 123.46, nullptr, 99.9});
     record({3, 1, "Breakfast", "Toast", 18069, 2, "High", 80});
@@ -142,7 +125,7 @@ TEST_F(DailyLogTest, DaysMealsFoodsAndTotalsOfSeveralDays) {
     EXPECT_EQ(column(4750),
               (std::vector<std::string>{"72", "Not Rated", "0", "High", "-2.5", "-4"}));
     EXPECT_EQ(startingWith("Total calories for "),
-              (std::vector<std::string>{"Total calories for " + d2 + "| 251 ",
+              (std::vector<std::string>{"Total calories for " + d2 + "| 351 ",
                                         "Total calories for " + d3 + "| 250 "}));
     EXPECT_EQ(startingWith("Personal Rating Total for "),
               (std::vector<std::string>{"Personal Rating Total for " + d2 + "| 72 ",
@@ -151,7 +134,7 @@ TEST_F(DailyLogTest, DaysMealsFoodsAndTotalsOfSeveralDays) {
     measure.setScale(0, 0, 8500, 11000);
     int rightAligned = 0;
     for (const auto& run : allTexts()) {
-        if (run.text == " 150 " || run.text == " 99 " || run.text == " 251 ") {
+        if (run.text == " 250 " || run.text == " 99 " || run.text == " 351 ") {
             measure.setFont(run.font);
             EXPECT_NEAR(run.x + measure.textWidth(run.text.substr(1, run.text.size() - 2)), 8000,
                         0.01)
@@ -159,7 +142,7 @@ TEST_F(DailyLogTest, DaysMealsFoodsAndTotalsOfSeveralDays) {
             ++rightAligned;
         }
     }
-    EXPECT_EQ(rightAligned, 3);
+    EXPECT_EQ(rightAligned, 4) << "the food of 250.9, the 99.9 and both day totals";
     EXPECT_TRUE(host.messages().empty());
     EXPECT_EQ(options.captions, (std::vector<std::string>{"Printing Daily Log", "Print Status"}));
     EXPECT_EQ(options.maxima, std::vector<int>{6});
@@ -176,9 +159,10 @@ TEST_F(DailyLogTest, FoodNamesAreCutIntoPiecesOf29Characters) {
     const Case cases[] = {
         {"29 characters: one line", letters.substr(0, 24), {letters.substr(0, 24) + "  [1]"}},
         {"30 characters: 29 and 1", letters.substr(0, 25), {letters.substr(0, 25) + "  [1", "]"}},
-        {"65 characters: 29, 30 and 6",
-         letters.substr(0, 60),
-         {letters.substr(0, 29), letters.substr(29, 30), letters.substr(59, 1) + "  [1]"}},
+        {"70 characters: 29, 30 and 11",
+         (letters + letters).substr(0, 65),
+         {letters.substr(0, 29), letters.substr(29, 30),
+          (letters + letters).substr(59, 6) + "  [1]"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,7 +8,11 @@
 #include "nutrients/day_totals.h"
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
+#include "platform/basic/error.h"
+#include "platform/draw/printer.h"
+#include "shell/shared_state.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/whats_this.h"
 #include "report_fakes.h"
 #include "reports/frm_print_to_screen.h"
 #include "reports/rec_report.h"
@@ -245,6 +249,82 @@ TEST_F(RecReportTest, CancelBetweenPrintedReportsStopsTheRun) {
     ASSERT_EQ(host.printedDocuments().size(), 1u);
     EXPECT_EQ(host.printedDocuments()[0].title.substr(0, 9), "Daily Log");
     EXPECT_FALSE(dialog->isLoaded());
+}
+
+TEST_F(RecReportTest, ZeroSizeHelpButtonHoldsTheFocusOpensItsTopicAndCloses) {
+    EXPECT_EQ(dialog->activeControl(), &dialog->Command1[3]);
+    EXPECT_EQ(dialog->Command1[3].width(), 0);
+    ui::setContextHelpFile("Larkwell.hlp");
+    host.keyDown(dialog->Command1[3], ui::key::F1);
+    ui::setContextHelpFile("");
+    host.click(dialog->cmdMoreInfo);
+    std::vector<int> topics;
+    for (const auto& request : host.helpRequests())
+        topics.push_back(request.contextId);
+    EXPECT_EQ(topics, (std::vector<int>{10551, 5020}));
+    EXPECT_TRUE(dialog->isLoaded());
+    host.click(dialog->Command1[3]);
+    EXPECT_FALSE(dialog->isLoaded());
+}
+
+// A printer that refuses the page handed over in the given place (counted
+// over the whole run) and keeps the documents it prints whole.
+struct RefusingOnePage : draw::PageSink {
+    explicit RefusingOnePage(int refused) : refused(refused) {}
+    void pageFinished(const draw::Canvas&) override {
+        if (++handedOver == refused)
+            throw basic::Error(basic::err::PrinterError);
+        ++pages;
+    }
+    void documentEnded(const std::string& title) override {
+        documents.emplace_back(title, pages);
+        pages = 0;
+    }
+    void documentKilled() override {
+        ++killed;
+        pages = 0;
+    }
+    int refused;
+    int handedOver = 0;
+    int pages = 0;
+    int killed = 0;
+    std::vector<std::pair<std::string, int>> documents;  // title, pages
+};
+
+TEST_F(RecReportTest, PrinterFailingOnTheLogsSecondPageDropsTheLogAndPrintsTheNextReport) {
+    for (int food = 0; food < 80; ++food)
+        record(3, kOneBar, 1);
+    RefusingOnePage sink(2);
+    draw::Printer printer{sink};
+    {
+        struct FailingHost : ui::testing::ScriptedHost {
+            explicit FailingHost(draw::Printer& p) : printer_(p) {}
+            draw::Printer& printer() override { return printer_; }
+            draw::Printer& printer_;
+        } failing(printer);
+        dialog->sscStartDate.setDate(day(3));
+        dialog->sscTextReport.setValue(1);
+        dialog->sscBarsReport.setValue(1);
+        failing.expectMessage(" 482 - " + basic::Error(basic::err::PrinterError).description());
+
+        failing.click(dialog->Command1[1]);
+
+        failing.verify();
+        EXPECT_EQ(failing.messages().at(0).box.title, "Unable to Print");
+        EXPECT_EQ(shell::gPrintError, 2);
+        EXPECT_EQ(sink.killed, 1) << "the log's first page goes with it";
+        EXPECT_FALSE(dialog->isLoaded());
+    }
+
+    // Today's bars as a run of their own prints them.
+    auto& again = ui::forms().get<RecReport>();
+    again.show();
+    again.sscBarsReport.setValue(1);
+    host.click(again.Command1[1]);
+    ASSERT_EQ(host.printedDocuments().size(), 1u);
+    EXPECT_EQ(sink.documents,
+              (std::vector<std::pair<std::string, int>>{
+                  {"Health Recorder", static_cast<int>(host.printedDocuments()[0].pages.size())}}));
 }
 
 }  // namespace
