@@ -26,6 +26,9 @@ constexpr draw::Color kDarkOrange = draw::rgb(192, 64, 0);
 constexpr draw::Color kLightMagenta = draw::rgb(255, 128, 255);
 
 constexpr double kTitleTop = 1000;
+constexpr double kPageWidth = 8500;
+constexpr double kServingsX = 4250;
+constexpr double kColumnGap = 50;
 constexpr double kPageBreakBelow = 9500;
 constexpr double kCaloriesRight = 8000;
 constexpr double kRatingRight = 4800;
@@ -230,11 +233,12 @@ class DailyLogWriter {
         p.setForeColor(style_.green);
         p.setCurrentX(3000);
         p.setCurrentY(p.currentY() - p.textHeight());
+        // The serving size wraps within its own column, clear of the servings.
         wrap.setLMargin(3000);
-        wrap.setRMargin(2000);
+        wrap.setRMargin(kPageWidth - kServingsX + kColumnGap);
         wrap.Output(basic::trim(rows.field("Serving Size").toTextOrEmpty()));
         p.setCurrentY(p.currentY() - p.textHeight());
-        p.setCurrentX(4250);
+        p.setCurrentX(kServingsX);
         p.print(basic::format(rows.field("Servings"), "####.0"), draw::semicolon);
         p.setCurrentX(4750);
         const double rowY = p.currentY();

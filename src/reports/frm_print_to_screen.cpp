@@ -10,11 +10,14 @@ namespace tavora::reports {
 
 namespace {
 
-constexpr double kPageWidth = 10825;
+// As wide as letter paper, so the rows of bars, laid out in page units with
+// fonts of fixed point sizes, end where they end on paper, figures included.
+constexpr double kPageWidth = 12240;
 constexpr double kPageHeight = 50000;
 // Grey between two pages.
 constexpr double kPageGap = 240;
-constexpr double kClientWidth = 11115;
+constexpr double kScrollBarLeft = kPageWidth + 65;
+constexpr double kClientWidth = kScrollBarLeft + 225;
 constexpr double kClientHeight = 6675;
 
 }  // namespace
@@ -26,7 +29,7 @@ frmPrintToScreen::frmPrintToScreen() : Form("frmPrintToScreen", ui::FormKind::To
     pctReport.setBordered(false);
     pctReport.setAutoRedraw(true);
     pctReport.move(30, 30, kPageWidth, kPageHeight);
-    vsbLabel.move(10890, 30, 225, 6600);
+    vsbLabel.move(kScrollBarLeft, 30, 225, 6600);
     vsbLabel.setMin(0);
     vsbLabel.setMax(0);
     vsbLabel.setSmallChange(100);

@@ -1,6 +1,7 @@
 #include "platform/qt/convert.h"
 
 #include <QFontDatabase>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
@@ -12,11 +13,17 @@ namespace tavora::qt {
 
 namespace {
 
-// The family Qt knows a font file by, registering the file once.
+// The family Qt knows a font file by, registering the file once for the
+// application object (its fonts go with it, so a later application object
+// registers them again).
 QString familyOfFile(const draw::ResolvedFont& resolved) {
     static std::map<std::filesystem::path, QString> registered;
     auto it = registered.find(resolved.file);
     if (it == registered.end()) {
+        if (registered.empty() && QCoreApplication::instance() != nullptr) {
+            QObject::connect(QCoreApplication::instance(), &QObject::destroyed,
+                             [] { registered.clear(); });
+        }
         QString family = toQString(resolved.family);
         const int id = QFontDatabase::addApplicationFont(toQString(resolved.file.string()));
         const auto families = QFontDatabase::applicationFontFamilies(id);

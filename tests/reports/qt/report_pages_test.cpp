@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +20,8 @@
 #include "reports/bar_page.h"
 #include "reports/frm_print_to_screen.h"
 #include "reports/rec_report.h"
+#include "nutrients/day_totals.h"
+#include "platform/ui/forms.h"
 #include "shell/bas_rec.h"
 #include "shell/module1_fonts.h"
 #include "shell/nutrient_table.h"
@@ -86,6 +89,62 @@ class ReportPagesQtTest : public qt::testing::FrontEndTest {
         figures.targetCalories = 2000;
         figures.consumedCalories = 1850;
         return figures;
+    }
+
+    // Ann's meals from 2 to 5 March (enough for a log of two pages), her
+    // water and coffee, and the nutrient table computed for the 5th.
+    void eatAndDrink() {
+        shell::gProfilesDb = shell::basRec::openLinkedDatabase(data.profilesPath());
+        shell::gProfilesDb.execute(
+            "INSERT INTO UserProfile (UserID, ProfDate, TargetCal, Weight, TargetHR) "
+            "VALUES (7, '2026-01-01', 2000, 150, 120)");
+        testsupport::setProfileCursorValues(2000, 150, 120);
+        // Targets in bars: the four energy nutrients as a diet of 2000 kcal,
+        // the rest spread over 10 to 49 bars.
+        for (int i = 1; i <= shell::kNutrientModelSize; ++i) {
+            const auto code = shell::gNutrBars[static_cast<std::size_t>(i)].NutrCode;
+            const int bars = code == 204 ? 33 : code == 205 ? 69 : code == 203 ? 25
+                           : code == 221 ? 0 : 10 + (i * 7) % 40;
+            shell::gProfilesDb.execute(
+                "INSERT INTO UserNutrLvl (UserID, NutrCode, NutrLvl) VALUES (7, ?, ?)",
+                {code, bars});
+        }
+        const char* meals[] = {"Breakfast", "Dinner"};
+        const int foods[] = {9003, 1077, 11529};
+        for (int d = 2; d <= 5; ++d)
+            for (int meal = 1; meal <= 2; ++meal)
+                for (int food : foods)
+                    shell::gProfilesDb.execute(
+                        "INSERT INTO UserRecorder (UserID, ConDate, MealID, MealDesc, Notes, "
+                        "FoodCode, \"Serving Size\", Servings, GlycemicRating, FatGrams, "
+                        "CarbGrams, ProteinGrams, AlcoholGrams, Calories) "
+                        "SELECT 7, ?, ?, ?, FoodName, FoodCode, Serving_sz, 1, ?, 3.5, 20.1, "
+                        "6.2, 0, 145.7 FROM HopDes WHERE FoodCode = ?",
+                        {basic::Date::fromYmd(2026, 3, d), meal, meals[meal - 1],
+                         meal == 2 ? "Not Rated" : "55", food});
+        for (int d = 2; d <= 4; ++d)
+            shell::gProfilesDb.execute(
+                "INSERT INTO WaterCoffee (UserID, ConDate, Glasses, Cups) VALUES (7, ?, ?, 2)",
+                {basic::Date::fromYmd(2026, 3, d), 4 + d});
+        shell::gRecordDate = basic::DateTime{basic::Date::fromYmd(2026, 3, 5), {}};
+        nutrients::StandardLib::SubGetTodays2();
+        nutrients::StandardLib::subCalcBars2();
+        ASSERT_GT(shell::gNutrBars[1].Total, 0);
+    }
+
+    // The report window with the three reports ticked at four bars, over 2
+    // to 5 March.
+    RecReport& chooseAllThree() {
+        auto& dialog = ui::forms().get<RecReport>();
+        dialog.show();
+        for (ui::CheckBox* box :
+             {&dialog.sscTextReport, &dialog.sscBarsReport, &dialog.sscAvgReport})
+            box->setValue(1);
+        dialog.ssoBarFlag[0].setValue(true);
+        dialog.ssoAvgBars[0].setValue(true);
+        dialog.sscStartDate.setDate(basic::Date::fromYmd(2026, 3, 2));
+        dialog.sscAvgStart.setDate(basic::Date::fromYmd(2026, 3, 2));
+        return dialog;
     }
 
     QImage printedPage(const std::string& name) {
@@ -160,44 +219,95 @@ TEST_F(ReportPagesQtTest, NutritionSummaryReportWindow) {
         image.save(QString::fromStdString((screenshotFolder() / "rec_report.png").string())));
 }
 
-TEST_F(ReportPagesQtTest, ReportScreenHoldsADailyLogAndABarPage) {
-    for (int d = 2; d <= 4; ++d)
-        for (int meal = 1; meal <= 3; ++meal)
-            shell::gProfilesDb.execute(
-                "INSERT INTO UserRecorder (UserID, ConDate, MealID, MealDesc, Notes, FoodCode, "
-                "\"Serving Size\", Servings, GlycemicRating, FatGrams, CarbGrams, ProteinGrams, "
-                "AlcoholGrams, Calories) VALUES (7, ?, ?, ?, ?, 9003, '1 medium (3\" dia)', 1.5, "
-                "?, 0.3, 25.1, 0.5, 0, 95.6)",
-                {basic::Date::fromYmd(2026, 3, d), meal,
-                 meal == 1   ? "Breakfast"
-                 : meal == 2 ? "Lunch"
-                             : "Dinner",
-                 meal == 2 ? "Apples, raw, with skin, Red Delicious, large" : "Apples, raw",
-                 meal == 3 ? "High" : "55"});
-    options.start = basic::Date::fromYmd(2026, 3, 2);
-    options.stop = basic::Date::fromYmd(2026, 3, 4);
-    frmPrintToScreen screen;
-    screen.show();
-    screen.subPrintDailyLog(options);
-    screen.subPrintBoilerplate("Health Recorder", "Ann Smith", "3/5/2026");
-    drawBarPage(screen, dayOfEating(), 2, options, {});
-    ASSERT_EQ(screen.pageCount(), 2);
+TEST_F(ReportPagesQtTest, ReportScreenHoldsTheThreeReports) {
+    eatAndDrink();
+    RecReport& dialog = chooseAllThree();
+    dialog.cmdPrintToScreen_Click();
+    auto& screen = ui::forms().get<frmPrintToScreen>();
+    // The screen's pages are tall: the whole log fits on the first.
+    ASSERT_EQ(screen.pageCount(), 3) << "the log, today's bars, the average bars";
     QWidget* window = frontEnd.renderer().formWindow(screen);
     ASSERT_NE(window, nullptr);
+    const double pageTop2 = screen.picPage[2].top();
+    const double twipsPerUnit = screen.picPage[1].height() / 11000;
+    double splitTwips = 0;
+    for (const auto& run : testing::texts(screen.picPage[1].canvas()))
+        if (run.text.starts_with("Fat="))
+            splitTwips = run.y * twipsPerUnit;
+    ASSERT_GT(splitTwips, 0) << "the calorie split under the log";
     struct Shot {
-        int scroll;
+        double scroll;  // twips
         const char* name;
     };
-    for (const Shot shot :
-         {Shot{0, "report_screen_daily_log"}, Shot{50240, "report_screen_bar_page"},
-          Shot{screen.vsbLabel.max(), "report_screen_last_footer"}}) {
-        screen.vsbLabel.setValue(shot.scroll);
+    for (const Shot shot : {Shot{0, "report_screen_daily_log"},
+                            Shot{splitTwips - 4000, "report_screen_calorie_split"},
+                            Shot{pageTop2, "report_screen_todays_bars"},
+                            Shot{2 * pageTop2, "report_screen_average_bars"},
+                            Shot{1e9, "report_screen_last_footer"}}) {
+        screen.vsbLabel.setValue(
+            std::min(screen.vsbLabel.max(), static_cast<int>(shot.scroll)));
         QCoreApplication::processEvents();
         const QImage image = window->grab().toImage();
-        EXPECT_TRUE(hasInk(image));
+        EXPECT_TRUE(hasInk(image)) << shot.name;
         EXPECT_TRUE(image.save(QString::fromStdString(
             (screenshotFolder() / (std::string(shot.name) + ".png")).string())));
     }
+    ui::forms().unloadAll();
+}
+
+TEST_F(ReportPagesQtTest, PrintRunOfTheThreeReportsGivesOneDocumentEach) {
+    eatAndDrink();
+    RecReport& dialog = chooseAllThree();
+    dialog.Command1_Click(1);
+
+    std::vector<fs::path> pdfs;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".pdf")
+            pdfs.push_back(entry.path());
+    std::sort(pdfs.begin(), pdfs.end(), [](const fs::path& a, const fs::path& b) {
+        return fs::last_write_time(a) < fs::last_write_time(b);
+    });
+    struct Expected {
+        const char* startsWith;
+        int pages;
+        const char* shot;
+    };
+    const Expected expected[] = {{"Daily Log", 2, "printed_daily_log"},
+                                 {"Water & Coffee", 1, "printed_water_log"},
+                                 {"Health Recorder", 1, "printed_todays_bars"},
+                                 {"Health Recorder", 1, "printed_average_bars"}};
+    ASSERT_EQ(pdfs.size(), std::size(expected));
+    for (std::size_t i = 0; i < pdfs.size(); ++i) {
+        SCOPED_TRACE(pdfs[i].filename().string());
+        EXPECT_TRUE(pdfs[i].filename().string().starts_with(expected[i].startsWith));
+        QProcess info;
+        info.start("pdfinfo", {QString::fromStdString(pdfs[i].string())});
+        ASSERT_TRUE(info.waitForFinished(20000));
+        int pages = 0;
+        for (const QByteArray& line : info.readAllStandardOutput().split('\n'))
+            if (line.startsWith("Pages:"))
+                pages = line.mid(6).trimmed().toInt();
+        EXPECT_EQ(pages, expected[i].pages);
+        for (int number = 1; number <= expected[i].pages; ++number) {
+            const std::string name =
+                std::string(expected[i].shot) + "_page_" + std::to_string(number);
+            const auto prefix = (folder / name).string();
+            QProcess pdftoppm;
+            pdftoppm.start("pdftoppm", {"-png", "-r", "100", "-f", QString::number(number), "-l",
+                                        QString::number(number), "-singlefile",
+                                        QString::fromStdString(pdfs[i].string()),
+                                        QString::fromStdString(prefix)});
+            ASSERT_TRUE(pdftoppm.waitForFinished(20000));
+            const QImage image(QString::fromStdString(prefix + ".png"));
+            EXPECT_EQ(image.width(), 850) << name << ": letter paper";
+            EXPECT_EQ(image.height(), 1100) << name;
+            EXPECT_TRUE(inked(image, 600, 1000, 8000, 9000)) << name << " has a body";
+            EXPECT_TRUE(inked(image, 600, 10800, 3000, 10900)) << name << " has its footer";
+            fs::copy_file(prefix + ".png", screenshotFolder() / (name + ".png"),
+                          fs::copy_options::overwrite_existing);
+        }
+    }
+    EXPECT_EQ(shell::gPrintError, 0);
 }
 
 TEST_F(ReportPagesQtTest, TravelListOfTwoLandscapePages) {
