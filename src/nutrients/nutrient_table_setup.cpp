@@ -103,6 +103,13 @@ int loadNutrientTable(db::Database& foodDb, WorkingFields working,
     return i - 1;
 }
 
+void makeNutrientTableAvailable() {
+    if (shell::StandardLib::FindNutrient(204) >= 1) {
+        return;
+    }
+    loadNutrientTable(shell::gFoodDb, WorkingFields::Keep, [](const basic::Error&) {});
+}
+
 void setRecorderScale(int resolutionClass) {
     switch (resolutionClass) {
         case 1:

@@ -22,6 +22,10 @@ enum class WorkingFields { Clear, Keep };
 int loadNutrientTable(db::Database& foodDb, WorkingFields working,
                       const std::function<void(const basic::Error&)>& report);
 
+// Reads the nutrient table (working fields kept, failures not told) when no
+// screen has loaded it yet; opens no screen.
+void makeNutrientTableAvailable();
+
 // The intake recorder's scale for a resolution class: 100 for classes 1 and
 // 4, 130 for 2, 3, 5 and 7 to 12, 70 for 6; gRecorderScale is left as it is
 // for any other class.

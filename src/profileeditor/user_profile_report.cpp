@@ -89,16 +89,6 @@ const shell::NutrBarRec& nutrientOf(std::int64_t code) {
     return shell::gNutrBars[static_cast<std::size_t>(position)];
 }
 
-// The nutrient table is read from the food database when no screen has
-// loaded it; no screen is opened for it.
-void makeNutrientTableAvailable() {
-    if (shell::StandardLib::FindNutrient(204) >= 1) {
-        return;
-    }
-    nutrients::loadNutrientTable(shell::gFoodDb, nutrients::WorkingFields::Keep,
-                                 [](const basic::Error&) {});
-}
-
 void printProfileBlock(ReportPage& out, const StoredRow& profile,
                        const std::optional<StoredRow>& measurements, const std::string& gender) {
     out.at(600, "Age:");
@@ -165,7 +155,7 @@ void printNutrients(ReportPage& out, const std::vector<StoredRow>& levels) {
            {4250, "Grams"},
            {5300, "Bars"},
            {6500, "Percent"}});
-    makeNutrientTableAvailable();
+    nutrients::makeNutrientTableAvailable();
     if (levels.size() < kCaloricRows) {
         throw basic::Error(basic::err::NoCurrentRecord);
     }

@@ -1,6 +1,9 @@
 #include "reports/rec_report.h"
 
 #include "intake/dialog_look.h"
+#include "intake/frm_food.h"
+#include "nutrients/day_totals.h"
+#include "nutrients/nutrient_table_setup.h"
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
 #include "platform/basic/numeric.h"
@@ -165,6 +168,13 @@ std::string RecReport::avgNotice() const {
 }
 
 bool RecReport::todayHasFood() {
+    // The record date's intake, as the intake screen shows it; its date is
+    // today while the screen is not open.
+    if (ui::forms().find<intake::frmFood>() == nullptr) {
+        shell::gRecordDate = basic::DateTime{basic::today(), {}};
+    }
+    nutrients::StandardLib::SubGetTodays2();
+    nutrients::StandardLib::subCalcBars2();
     if (shell::gNutrBars[1].Total > 0) {
         return true;
     }
@@ -185,6 +195,7 @@ void RecReport::setRunning(bool running) {
 
 void RecReport::cmdPrintToScreen_Click() {
     setRunning(true);
+    nutrients::makeNutrientTableAvailable();
     screenRun();
     setRunning(false);
 }
@@ -269,6 +280,7 @@ void RecReport::Command1_Click(int index) {
             break;
         case 1:
             setRunning(true);
+            nutrients::makeNutrientTableAvailable();
             printRun();
             setRunning(false);
             break;

@@ -82,8 +82,8 @@ class RecReport : public ui::Form, public AverageOptions {
     // more than its own report.
     bool averaged(std::optional<float> result, const std::string& notice, const char* noticeTitle);
     std::string avgNotice() const;
-    // True when the record date's energy total is above 0; otherwise the
-    // notice.
+    // Computes the record date's figures; true when its energy total is
+    // above 0, otherwise the notice.
     bool todayHasFood();
     // The run buttons disabled while a run goes on (a run may unload the
     // dialog: nothing is set then).

@@ -218,6 +218,21 @@ TEST_F(RecReportTest, TodaysBarsWithoutIntakeGiveTheirNotice) {
     EXPECT_TRUE(host.printedDocuments().empty());
 }
 
+TEST_F(RecReportTest, TodaysBarsBeforeTheIntakeScreenWasOpenedShowTodaysIntake) {
+    // As after sign-in: no screen has read the nutrient table or set a date.
+    gNutrBars = {};
+    shell::gRecordDate = {};
+    dialog->sscBarsReport.setValue(1);
+
+    host.click(dialog->cmdPrintToScreen);
+
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_EQ(screenFrames(), std::vector<std::string>{"Health Recorder"});
+    EXPECT_EQ(screenDateTexts(), std::vector<std::string>{basic::shortDate(day(5))});
+    EXPECT_EQ(shell::gRecordDate.date, day(5));
+    EXPECT_GT(gNutrBars[1].Total, 0);
+}
+
 TEST_F(RecReportTest, NeitherLevelChosenDrawsTheNineteenBarLevel) {
     std::multiset<std::string> expected;
     std::size_t fourBarRows = 0;
