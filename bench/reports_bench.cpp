@@ -51,6 +51,10 @@ class IntakeLog {
         schema::createDatabaseFile(folder_ / "Profiles.db", schema::DatabaseKind::Profiles).close();
         shell::gProfilesDb = db::Database::open(folder_ / "Profiles.db");
         auto transaction = shell::gProfilesDb.transaction();
+        shell::gProfilesDb.execute(
+            "INSERT INTO UserProfile (UserID, ProfDate, TargetCal, Weight, TargetHR) "
+            "VALUES (?, '2025-12-01', 2000, 150, 120)",
+            {kUser});
         for (int d = 0; d < kDays; ++d) {
             for (int r = 0; r < kRowsPerDay; ++r) {
                 shell::gProfilesDb.execute(
@@ -100,6 +104,11 @@ void BM_AverageNinetyDays(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             reports::Module6::averageRange(options, options.startDate(), options.stopDate()));
+    }
+    // Shown with the timing; a run that summed nothing measured nothing.
+    state.counters["kcal_a_day"] = reports::gNutrAvg[1].Total;
+    if (reports::gNutrAvg[1].Total <= 0 || !host.messages().empty()) {
+        state.SkipWithError("the averaging summed nothing");
     }
     shell::gFoodDb.close();
 }
