@@ -14,6 +14,10 @@ namespace tavora::qt {
 
 class Renderer;
 
+// Marks the widget of a vertical scroll bar control: the wheel turned over
+// its window scrolls it (FormView).
+inline constexpr const char* kWindowScrollBar = "tavoraWindowScrollBar";
+
 // The widget of one model control.  Model changes reach it through update();
 // it hands the user's input back to the model.  Values are compared before
 // they are applied and widget signals are blocked meanwhile, so nothing

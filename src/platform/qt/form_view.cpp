@@ -10,9 +10,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/qt/control_view.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/renderer.h"
 #include "platform/ui/forms.h"
@@ -330,6 +333,26 @@ void FormView::reportGeometry() {
     });
 }
 
+bool FormView::scrollWithWheel(QEvent* event) {
+    QScrollBar* only = nullptr;
+    for (auto* bar : window_->findChildren<QScrollBar*>()) {
+        if (bar->property(kWindowScrollBar).toBool() && bar->isVisible() && bar->isEnabled()) {
+            if (only != nullptr) {
+                return false;
+            }
+            only = bar;
+        }
+    }
+    if (only == nullptr) {
+        return false;
+    }
+    // A notch (120) moves the usual number of lines, each a small change.
+    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    only->setValue(only->value() -
+                   delta * QApplication::wheelScrollLines() * only->singleStep() / 120);
+    return true;
+}
+
 bool FormView::eventFilter(QObject* watched, QEvent* event) {
     if (retired_ || watched != window_) {
         return false;
@@ -363,6 +386,8 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
                 renderer_.userInput([this] { form_.userActivate(); });
             }
             break;
+        case QEvent::Wheel:
+            return scrollWithWheel(event);
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -52,6 +52,9 @@ class FormView : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // A wheel turned where no control takes it scrolls the window's only
+    // vertical scroll bar; false when the window has none or several.
+    bool scrollWithWheel(QEvent* event);
     void applyGeometry();
     void applyFlags();
     void applyWindowState();

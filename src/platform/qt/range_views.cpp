@@ -68,6 +68,9 @@ class RangeView : public ControlView {
             w = new QScrollBar(
                 range_.kind() == ui::ControlKind::VScrollBar ? Qt::Vertical : Qt::Horizontal,
                 parent);
+            if (range_.kind() == ui::ControlKind::VScrollBar) {
+                w->setProperty(kWindowScrollBar, true);
+            }
         }
         QObject::connect(w, &QAbstractSlider::sliderMoved, this,
                          [this](int value) { fromUser([&] { range_.userTrack(value); }); });

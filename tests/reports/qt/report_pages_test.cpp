@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QProcess>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -228,6 +229,16 @@ TEST_F(ReportPagesQtTest, ReportScreenHoldsTheThreeReports) {
     ASSERT_EQ(screen.pageCount(), 3) << "the log, today's bars, the average bars";
     QWidget* window = frontEnd.renderer().formWindow(screen);
     ASSERT_NE(window, nullptr);
+
+    // The wheel turned over a page scrolls the pages.
+    const QPointF inside(100, 100);
+    QWheelEvent down(inside, window->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Qt hands a wheel event that no control takes on to the window; a
+    // test's event is not handed on, so it goes to the window itself.
+    QCoreApplication::sendEvent(window, &down);
+    EXPECT_GT(screen.vsbLabel.value(), 0);
+    EXPECT_EQ(screen.pctReport.top(), -screen.vsbLabel.value());
     const double pageTop2 = screen.picPage[2].top();
     const double twipsPerUnit = screen.picPage[1].height() / 11000;
     double splitTwips = 0;
