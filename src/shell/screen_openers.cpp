@@ -23,8 +23,8 @@ std::string notAvailableText(std::string_view screenName) {
     };
     const auto found = kTitles.find(screenName);
     const std::string subject =
-        found != kTitles.end() ? "The " + std::string(found->second) : std::string("This screen");
-    return subject + " is not available in this version of Tavora yet.";
+        found != kTitles.end() ? "the " + std::string(found->second) : std::string("this screen");
+    return "Tavora could not open " + subject + ": that part of the program is missing.";
 }
 
 ScreenNotAvailable::ScreenNotAvailable(std::string screenName)

@@ -52,8 +52,9 @@ class ScreenOpeners {
 // The table of the running program (or test).
 ScreenOpeners& screens();
 
-// "The <what the user calls the screen> is not available in this version of
-// Tavora yet." (never the screen's internal name).
+// "Tavora could not open the <what the user calls the screen>: that part of
+// the program is missing." (never the screen's internal name); only a
+// program built without one of its screens says it.
 std::string notAvailableText(std::string_view screenName);
 
 // Shows a screen from a command: a screen that is not there yet gives the

@@ -75,8 +75,8 @@ TEST_F(StartupTest, FirstRunWithoutTheWizardStopsThereAndSaysWhatIsMissing) {
     mainwindow::addScreens(shell::screens());
     data.writeIni("[Popup]\nProfPopup=7\n[Intro]\nShowIntro=true\n");
     host.expectMessage(
-        "The new-profile wizard is not available in this version of Tavora yet.  Start-up "
-        "stops here.");
+        "Tavora could not open the new-profile wizard: that part of the program is missing.  "
+        "Start-up stops here.");
 
     const auto result = start();
     EXPECT_EQ(result.outcome, StartupOutcome::ScreenMissing);

@@ -272,8 +272,8 @@ TEST_F(EditorSaveTest, ASavedSampleProfileBecomesCurrentAndACancelledOneNever) {
     reviewed->txtTarget[0].setText("1800");
     // The first tool after a sign-in: the navigator, not part of this test's program.
     host.expectMessage(
-        "The Intake Tracker Navigator is not available in this version of Tavora "
-        "yet.");
+        "Tavora could not open the Intake Tracker Navigator: that part of the program is "
+        "missing.");
     saveAndExit(*reviewed);
     EXPECT_EQ(shell::gUserID, sample);
     EXPECT_FALSE(shell::gSampleProfile);

@@ -176,8 +176,8 @@ TEST_F(BarPageTest, RowsFollowTheGroupTargetFractionAndWrapRules) {
             // The target figure stands 90 above where the last mark ended.
             ASSERT_TRUE(seen.targetRun.has_value());
             EXPECT_EQ(seen.targetRun->x, c.markEnds.empty() ? 750 : c.markEnds.back());
-            EXPECT_EQ(seen.targetRun->y, c.markEnds.empty() ? 1350 - 90
-                                                            : seen.marks.back().y1 - 90);
+            EXPECT_EQ(seen.targetRun->y,
+                      c.markEnds.empty() ? 1350 - 90 : seen.marks.back().y1 - 90);
         }
         if (seen.solidY.size() > 100) {
             EXPECT_GT(seen.solidY[100], seen.solidY[99] + 20) << "cell 101 starts a new line";

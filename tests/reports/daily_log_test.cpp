@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "intake_rows.h"
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
 #include "platform/ui/testing/scripted_host.h"
-#include "intake_rows.h"
 #include "report_fakes.h"
 #include "reports/daily_log.h"
 #include "shell/shared_state.h"

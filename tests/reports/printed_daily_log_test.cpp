@@ -121,12 +121,24 @@ TEST_F(PrintedDailyLogTest, DocumentsFollowWhatTheRangeHolds) {
     const std::vector<std::string> both{"Printing Daily Log", "Print Status",
                                         "Printing Water & Coffee/Tea Log"};
     const Case cases[] = {
-        {"intake and water: two documents", true, true, {logTitle(), "Water & Coffee/Tea"},
-         false, both},
-        {"intake only: the log", true, false, {logTitle()}, false,
+        {"intake and water: two documents",
+         true,
+         true,
+         {logTitle(), "Water & Coffee/Tea"},
+         false,
+         both},
+        {"intake only: the log",
+         true,
+         false,
+         {logTitle()},
+         false,
          {"Printing Daily Log", "Print Status"}},
-        {"water only: the message, then the water log", false, true, {"Water & Coffee/Tea"},
-         true, {"Print Status", "Printing Water & Coffee/Tea Log"}},
+        {"water only: the message, then the water log",
+         false,
+         true,
+         {"Water & Coffee/Tea"},
+         true,
+         {"Print Status", "Printing Water & Coffee/Tea Log"}},
         {"neither: only the message", false, false, {}, true, {"Print Status"}},
     };
     for (const auto& c : cases) {
@@ -195,8 +207,8 @@ TEST_F(PrintedDailyLogTest, RowsPrintInThePrintersColoursWithBlankUnreadableFiel
         }
     }
     EXPECT_EQ(ratings, (std::vector<std::string>{"72", "Not Rated", "0", "Great", "0"}));
-    EXPECT_EQ(names, (std::vector<std::string>{"Oatmeal  [8120]", "Coffee  [14209]",
-                                               "Tea  [14355]", "Mystery  [1]", "  [5]"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Oatmeal  [8120]", "Coffee  [14209]", "Tea  [14355]",
+                                               "Mystery  [1]", "  [5]"}));
     const std::string day = basic::shortDate(march(2));
     EXPECT_EQ(after(body, "Total calories for " + day), " 263 ") << "250 + 2 + 1 + 10 + 0";
     EXPECT_EQ(after(body, "Personal Rating Total for " + day), " 72 ");
@@ -211,8 +223,8 @@ TEST_F(PrintedDailyLogTest, PagesBreakOnlyPastY9500WithAnotherRowToCome) {
         ui::testing::ScriptedHost run;
         shell::gProfilesDb.execute("DELETE FROM UserRecorder");
         for (int food = 0; food < count; ++food)
-            testing::recordFood({2, 1, "Breakfast", "Food " + std::to_string(food), 100, 1, "1", 10},
-                                kAnn);
+            testing::recordFood(
+                {2, 1, "Breakfast", "Food " + std::to_string(food), 100, 1, "1", 10}, kAnn);
         Module6::subPrinterDailyLog(options);
         ASSERT_EQ(run.printedDocuments().size(), 1u);
         const auto& pages = run.printedDocuments()[0].pages;
@@ -257,8 +269,14 @@ TEST_F(PrintedDailyLogTest, WaterTotalsAndAveragesOverEveryDayOfTheRange) {
     const Case cases[] = {
         {"one day", 2, 2, {{6, 3}}, " 6 ", " 3 ", "6.0", "3.0"},
         {"a week, two days recorded", 2, 8, {{7, 2}, {7, 1}}, " 14 ", " 3 ", "2.0", "0.4"},
-        {"empty and unreadable counts add nothing", 2, 3, {{basic::Variant(), "a few"}, {4, 2}},
-         " 4 ", " 2 ", "2.0", "1.0"},
+        {"empty and unreadable counts add nothing",
+         2,
+         3,
+         {{basic::Variant(), "a few"}, {4, 2}},
+         " 4 ",
+         " 2 ",
+         "2.0",
+         "1.0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -279,8 +297,8 @@ TEST_F(PrintedDailyLogTest, WaterTotalsAndAveragesOverEveryDayOfTheRange) {
                   basic::shortDate(march(c.start)) + " To " + basic::shortDate(march(c.stop)))
             << "the range in the frame's date place";
         const auto body = bodyOf(document.pages.at(0));
-        const auto titleRun = std::find_if(body.begin(), body.end(),
-                                           [](const auto& r) { return r.text == "Water(Glasses)"; });
+        const auto titleRun = std::find_if(
+            body.begin(), body.end(), [](const auto& r) { return r.text == "Water(Glasses)"; });
         ASSERT_NE(titleRun, body.end());
         EXPECT_TRUE(titleRun->font.underline);
         EXPECT_EQ(following(body, "Totals", 2), (std::vector<std::string>{c.glasses, c.cups}));

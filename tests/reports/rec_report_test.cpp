@@ -10,13 +10,13 @@
 #include "platform/basic/date_text.h"
 #include "platform/basic/error.h"
 #include "platform/draw/printer.h"
-#include "shell/shared_state.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/whats_this.h"
 #include "report_fakes.h"
 #include "reports/frm_print_to_screen.h"
 #include "reports/rec_report.h"
 #include "shell/nutrient_table.h"
+#include "shell/shared_state.h"
 
 namespace tavora::reports {
 namespace {

@@ -30,7 +30,7 @@ inline const std::string kWarning =
     "personnel to recover your password.";
 
 inline const std::string kNavigatorMissing =
-    "The Intake Tracker Navigator is not available in this version of Tavora yet.";
+    "Tavora could not open the Intake Tracker Navigator: that part of the program is missing.";
 
 // The databases of a data folder opened as the main window opens them, and a
 // main window with the two menu items the sign-in reads and writes.  Two

@@ -135,14 +135,16 @@ TEST_F(SignInTest, CancelKeepsACurrentProfile) {
 TEST_F(SignInTest, CancelWithNoProfileOpensTheProfilesNavigator) {
     auto& chooser = openChooser();
     host.expectMessage(
-        "The Personal Profile Navigator is not available in this version of Tavora yet.");
+        "Tavora could not open the Personal Profile Navigator: that part of the program is "
+        "missing.");
     host.click(chooser.cmdCancel);
     EXPECT_EQ(gUserID, 0);
 }
 
 TEST_F(SignInTest, NoProfileAtAllOpensTheWizardInsteadOfTheChooser) {
     gProfilesDb.execute("DELETE FROM Users");
-    host.expectMessage("The new-profile wizard is not available in this version of Tavora yet.");
+    host.expectMessage(
+        "Tavora could not open the new-profile wizard: that part of the program is missing.");
     frmGetProfile::showChooser();
     auto* chooser = ui::forms().find<frmGetProfile>();
     ASSERT_NE(chooser, nullptr);
@@ -169,7 +171,8 @@ TEST_F(SignInTest, UnreadableProfileListIsReportedByTheListRoutine) {
     ASSERT_NE(engineNumber, 0);
     const std::string report = "Error # " + std::to_string(engineNumber) + engineText;
     host.expectMessage(report);
-    host.expectMessage("The new-profile wizard is not available in this version of Tavora yet.");
+    host.expectMessage(
+        "Tavora could not open the new-profile wizard: that part of the program is missing.");
     frmGetProfile::showChooser();
 
     ASSERT_FALSE(host.messages().empty());
@@ -232,7 +235,8 @@ TEST_F(SignInTest, SignInOpensTheWelcomeScreenOnlyWhileTheMiniTourIsChecked) {
         printItem.setEnabled(true);
         if (!checked) {
             host.expectMessage(
-                "The Intake Tracker Navigator is not available in this version of Tavora yet.");
+                "Tavora could not open the Intake Tracker Navigator: that part of the program is "
+                "missing.");
         }
         auto& chooser = openChooser();
         choose(chooser, "Ann Smith");

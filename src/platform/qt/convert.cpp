@@ -1,7 +1,7 @@
 #include "platform/qt/convert.h"
 
-#include <QFontDatabase>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>

@@ -12,17 +12,17 @@
 #include <string>
 
 #include "../report_fakes.h"
+#include "nutrients/day_totals.h"
 #include "nutrients/nutrient_table_setup.h"
 #include "platform/basic/clock.h"
 #include "platform/draw/fonts.h"
 #include "platform/draw/printer.h"
 #include "platform/qt/qt_test_support.h"
+#include "platform/ui/forms.h"
 #include "reports/bar_list.h"
 #include "reports/bar_page.h"
 #include "reports/frm_print_to_screen.h"
 #include "reports/rec_report.h"
-#include "nutrients/day_totals.h"
-#include "platform/ui/forms.h"
 #include "shell/bas_rec.h"
 #include "shell/module1_fonts.h"
 #include "shell/nutrient_table.h"
@@ -104,8 +104,11 @@ class ReportPagesQtTest : public qt::testing::FrontEndTest {
         // the rest spread over 10 to 49 bars.
         for (int i = 1; i <= shell::kNutrientModelSize; ++i) {
             const auto code = shell::gNutrBars[static_cast<std::size_t>(i)].NutrCode;
-            const int bars = code == 204 ? 33 : code == 205 ? 69 : code == 203 ? 25
-                           : code == 221 ? 0 : 10 + (i * 7) % 40;
+            const int bars = code == 204   ? 33
+                             : code == 205 ? 69
+                             : code == 203 ? 25
+                             : code == 221 ? 0
+                                           : 10 + (i * 7) % 40;
             shell::gProfilesDb.execute(
                 "INSERT INTO UserNutrLvl (UserID, NutrCode, NutrLvl) VALUES (7, ?, ?)",
                 {code, bars});
@@ -255,8 +258,7 @@ TEST_F(ReportPagesQtTest, ReportScreenHoldsTheThreeReports) {
                             Shot{pageTop2, "report_screen_todays_bars"},
                             Shot{2 * pageTop2, "report_screen_average_bars"},
                             Shot{1e9, "report_screen_last_footer"}}) {
-        screen.vsbLabel.setValue(
-            std::min(screen.vsbLabel.max(), static_cast<int>(shot.scroll)));
+        screen.vsbLabel.setValue(std::min(screen.vsbLabel.max(), static_cast<int>(shot.scroll)));
         QCoreApplication::processEvents();
         const QImage image = window->grab().toImage();
         EXPECT_TRUE(hasInk(image)) << shot.name;
