@@ -55,6 +55,7 @@ class ReportPagesQtTest : public qt::testing::FrontEndTest {
     void SetUp() override {
         testsupport::resetProgramState();
         const auto bin = fs::path(TAVORA_BINARY_DIR) / "bin";
+        shell::gProgramFolder = bin;  // the pictures of the buttons
         for (const char* font : {"ZLTQLN.TTF", "ZLTQLH.TTF", "ZLTQLW.TTF"})
             draw::Fonts::shared().addFontFile(bin / "fonts" / font);
         shell::gFoodDbPath = bin / "data/ZLT10000.db";
