@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <type_traits>
 
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
@@ -110,7 +111,6 @@ class DailyLogWriter {
             options_.setGaugeMax(rows.recordCount());
             titles(10);
             rowLoop(rows);
-            return 0;
         });
         return true;
     }
@@ -131,7 +131,9 @@ class DailyLogWriter {
             ui::msgBox("Error " + std::to_string(shell::currentError().number()) + " " +
                            shell::currentError().description() + " in subPrintDailyLog ",
                        ui::Buttons::OK, ui::Icon::None, ui::ProgramTitle);
-            return decltype(step()){};
+            if constexpr (!std::is_void_v<decltype(step())>) {
+                return decltype(step()){};
+            }
         }
     }
 
@@ -161,7 +163,6 @@ class DailyLogWriter {
                 headings(rows, day, firstRow);
                 foodLine(rows);
                 addToTotals(rows);
-                return 0;
             });
             firstRow = false;
             totalsDay_ = day;
