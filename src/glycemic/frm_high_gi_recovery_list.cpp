@@ -11,6 +11,7 @@ constexpr double kMargin = 120;
 frmHighGIRecoveryList::frmHighGIRecoveryList()
     : Form("frmHighGIRecoveryList", ui::FormKind::TopLevel) {
     frameGIForm(*this, "High Glycemic Recovery List", 6660, 3570);
+    setPlacedBySystem(true);
     paintGIForm(*this, picSidePanel);
 
     Label1.setTransparent(true);

@@ -204,7 +204,9 @@ void FormView::applyGeometry() {
         window_->resize(twipsToPixels(form_.width()), twipsToPixels(form_.height()));
         return;
     }
-    window_->move(at);
+    if (!form_.placedBySystem() || window_->isVisible()) {
+        window_->move(at);
+    }
     const QSize client(twipsToPixels(form_.scaleWidth()), twipsToPixels(form_.scaleHeight()));
     const int menuHeight = menuBar_ != nullptr ? menuBar_->sizeHint().height() : 0;
     const QSize outer(client.width(), client.height() + menuHeight);

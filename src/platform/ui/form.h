@@ -112,6 +112,10 @@ class Form {
     void setTopMost(bool value);
     WindowState windowState() const { return windowState_; }
     void setWindowState(WindowState value);
+    // Shown where the window system puts a new window, not at left and top;
+    // once shown it stays where it is put or moved to.
+    bool placedBySystem() const { return placedBySystem_; }
+    void setPlacedBySystem(bool value) { placedBySystem_ = value; }
 
     double left() const { return left_; }
     double top() const { return top_; }
@@ -228,6 +232,7 @@ class Form {
     bool maxButton_ = true;
     bool showInTaskbar_ = true;
     bool topMost_ = false;
+    bool placedBySystem_ = false;
     WindowState windowState_ = WindowState::Normal;
     double left_ = 0;
     double top_ = 0;

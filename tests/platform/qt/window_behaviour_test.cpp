@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "platform/basic/error.h"
+#include "platform/qt/convert.h"
 #include "platform/qt/front_end.h"
 #include "platform/qt/message_banner.h"
 #include "platform/ui/ui.h"
@@ -49,6 +50,16 @@ class frmAskAgain : public ui::Form {
         cmdOK.onClick = [this] { hide(); };
     }
     ui::CommandButton& cmdOK = add<ui::CommandButton>("cmdOK");
+};
+
+// Shown where the window system puts a new window.
+class frmNotice : public ui::Form {
+  public:
+    frmNotice() : Form("frmNotice", ui::FormKind::TopLevel) {
+        setCaption("Notice");
+        move(0, 0, 3000, 1500);
+        setPlacedBySystem(true);
+    }
 };
 
 class frmFrame : public ui::Form {
@@ -116,6 +127,24 @@ TEST_F(WindowBehaviourTest, DisabledButtonIsDrawnGreyed) {
     EXPECT_LT(darkest(*off), 60) << "enabled again, it is drawn like the other";
     frontEnd.renderer().formWindow(form)->grab().save(
         QString::fromStdString((testing::screenshotFolder() / "buttons_enabled.png").string()));
+}
+
+TEST_F(WindowBehaviourTest, WindowPlacedBySystemIsLeftWhereTheSystemPutsIt) {
+    auto& placed = ui::forms().get<frmButtons>();
+    placed.show();
+    auto& notice = ui::forms().get<frmNotice>();
+    notice.show();
+    QCoreApplication::processEvents();
+    QWidget* placedWindow = frontEnd.renderer().formWindow(placed);
+    QWidget* noticeWindow = frontEnd.renderer().formWindow(notice);
+    ASSERT_TRUE(placedWindow && noticeWindow);
+    EXPECT_TRUE(placedWindow->testAttribute(Qt::WA_Moved)) << "the program placed it";
+    EXPECT_FALSE(noticeWindow->testAttribute(Qt::WA_Moved)) << "the window system places it";
+
+    // Once shown, it goes where the program moves it.
+    notice.move(600, 450);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(noticeWindow->pos(), QPoint(twipsToPixels(600), twipsToPixels(450)));
 }
 
 TEST_F(WindowBehaviourTest, DocumentsOpenAtTheirTop) {
