@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "intake_rows.h"
+#include "intake_log_fixture.h"
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
 #include "platform/ui/testing/scripted_host.h"
@@ -18,6 +18,7 @@ namespace {
 
 using testing::CanvasPages;
 using testing::Food;
+using testing::kAnn;
 using testing::recordFood;
 using testing::RecordingOptions;
 using testing::texts;
@@ -26,18 +27,8 @@ constexpr draw::Color kBlue = draw::rgb(0, 0, 255);
 constexpr draw::Color kGreen = draw::rgb(0, 128, 0);
 
 // Ann's intake log in March 2026, drawn on letter pages.
-class DailyLogTest : public ::testing::Test {
+class DailyLogTest : public testing::IntakeLogTest {
   protected:
-    void SetUp() override {
-        testsupport::resetProgramState();
-        shell::gProfilesDb = data.openProfiles();
-        shell::gUserID = kAnn;
-        shell::gUserName = "Ann Smith";
-        options.start = day(2);
-        options.stop = day(3);
-    }
-    void TearDown() override { testsupport::resetProgramState(); }
-
     static basic::Date day(int d) { return testing::march(d); }
     static void record(const Food& food, int userId = kAnn) { recordFood(food, userId); }
 
@@ -88,13 +79,7 @@ class DailyLogTest : public ::testing::Test {
         return found;
     }
 
-    static constexpr int kAnn = 7;
-    ui::testing::ScriptedHost host;
-    testsupport::TestDataFolder data;
     CanvasPages pages;
-    RecordingOptions options;
-    basic::ClockOverride clock{
-        basic::DateTime{basic::Date::fromYmd(2026, 3, 5), basic::TimeOfDay::fromHms(9, 0, 0)}};
 };
 
 TEST_F(DailyLogTest, DaysMealsFoodsAndTotalsOfSeveralDays) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "intake_rows.h"
+#include "intake_log_fixture.h"
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
 #include "platform/draw/display_list.h"
@@ -19,11 +19,11 @@ namespace tavora::reports {
 namespace {
 
 using testing::Food;
+using testing::kAnn;
 using testing::march;
 using testing::RecordingOptions;
 
 constexpr draw::Color kPrintedGreen = draw::rgb(0, 255, 0);
-constexpr int kAnn = 7;
 
 std::vector<draw::TextRun> runsOf(const draw::DisplayList& page) {
     std::vector<draw::TextRun> runs;
@@ -68,18 +68,8 @@ std::string after(const std::vector<draw::TextRun>& runs, std::string_view label
 
 // Ann's intake and water on paper, for 2 to 3 March 2026 unless a case says
 // otherwise.
-class PrintedDailyLogTest : public ::testing::Test {
+class PrintedDailyLogTest : public testing::IntakeLogTest {
   protected:
-    void SetUp() override {
-        testsupport::resetProgramState();
-        shell::gProfilesDb = data.openProfiles();
-        shell::gUserID = kAnn;
-        shell::gUserName = "Ann Smith";
-        options.start = march(2);
-        options.stop = march(3);
-    }
-    void TearDown() override { testsupport::resetProgramState(); }
-
     static void water(int day, const basic::Variant& glasses, const basic::Variant& cups,
                       int userId = kAnn) {
         shell::gProfilesDb.execute(
@@ -99,12 +89,6 @@ class PrintedDailyLogTest : public ::testing::Test {
         return "Daily Log (" + basic::shortDate(options.start) + " To " +
                basic::shortDate(options.stop) + ")";
     }
-
-    ui::testing::ScriptedHost host;
-    testsupport::TestDataFolder data;
-    RecordingOptions options;
-    basic::ClockOverride clock{
-        basic::DateTime{basic::Date::fromYmd(2026, 3, 5), basic::TimeOfDay::fromHms(9, 0, 0)}};
 };
 
 TEST_F(PrintedDailyLogTest, DocumentsFollowWhatTheRangeHolds) {
