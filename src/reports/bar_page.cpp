@@ -76,12 +76,11 @@ struct EnergySplit {
     }
 };
 
-// The closing line from the pen's place: an empty line, then each
-// nutrient's share of their energy in its own colour, or the bare labels
-// when they have none.
+// The closing line on the pen's line: each nutrient's share of their
+// energy in its own colour, or the bare labels when they have none.
 void drawEnergyShares(draw::Canvas& page, const EnergySplit& split) {
     page.setFont({.name = "Arial", .size = 12, .bold = true});
-    page.setCurrentX(750);
+    page.setCurrentX(kRowStart);
     for (std::size_t k = 0; k < kEnergy.size(); ++k) {
         const bool last = k + 1 == kEnergy.size();
         std::string text = kEnergy[k].emptyLabel;
