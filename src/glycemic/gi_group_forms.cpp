@@ -135,12 +135,8 @@ void GIGroupForm::Form_Activate() {
 
 void GIGroupForm::categoryClick(const CategoryButton& button) {
     gGICategory = std::string(button.code);
+    // Back on this form, its activation puts the list back to its own.
     ui::forms().get<frmGIFoods>().show(ui::ShowMode::Modal);
-    // This form is the active window again, whether or not the window system
-    // says so, and its activation puts the list back to its own.
-    if (visible()) {
-        setFocus();
-    }
 }
 
 void GIGroupForm::letterGroupClick(LetterGroup group) {

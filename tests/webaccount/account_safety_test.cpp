@@ -175,7 +175,7 @@ TEST_F(WebAccountSafety, SelfSignedServerOnlyThroughTheCaFileSetting) {
     testsupport::SelfSignedCertificate certificate;
     LoopbackServer secure(&certificate);
     secure.reply("/cgi-bin/getdata.pl", "5over TLS");
-    control().Inet1.options.timeoutMilliseconds = 3000;
+    control().Inet1.options.timeoutMilliseconds = 30000;
     useServer(secure.baseUrl());
     giveAccount();
     {

@@ -108,6 +108,9 @@ TEST_F(WebAccountRequests, EveryReplyToEveryRequest) {
                 control().DownloadData();
                 ASSERT_EQ(progress().txtScratchPad.text(), "apple 1 cup");
             }
+            // Only the server that never answers waits out a short limit.
+            control().Inet1.options.timeoutMilliseconds =
+                row.reply && row.reply->stall ? 500 : 30000;
             if (row.reply) {
                 caseServer.reply(kPaths[static_cast<std::size_t>(kind)], *row.reply);
             } else {

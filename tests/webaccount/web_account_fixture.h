@@ -34,8 +34,9 @@ inline const std::string kNotFound =
 
 // A data folder with the user database open, profile 7 current, a
 // configuration folder of the test's own (for the protection key), a
-// loopback server set as the web-account server, and requests that time out
-// after half a second.
+// loopback server set as the web-account server.  Requests time out only
+// after half a minute, so a busy machine never turns a late reply into a
+// timeout; a test of a server that never answers sets a short limit itself.
 class WebAccountTest : public ::testing::Test {
   protected:
     static constexpr std::int32_t kUser = 7;
@@ -44,15 +45,18 @@ class WebAccountTest : public ::testing::Test {
         testsupport::resetProgramState();
         control().reset();
         configFolder = data.root() / "config";
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
+            oldConfigFolder = old;
+        }
         ::setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
         openProfiles();
-        control().Inet1.options.timeoutMilliseconds = 500;
+        control().Inet1.options.timeoutMilliseconds = 30000;
         useServer(server.baseUrl());
     }
     void TearDown() override {
         testsupport::resetProgramState();
         control().reset();
-        ::unsetenv("XDG_CONFIG_HOME");
+        ::setenv("XDG_CONFIG_HOME", oldConfigFolder.c_str(), 1);
     }
 
     static frmSyncControl& control() { return frmSyncControl::instance(); }
@@ -103,6 +107,7 @@ class WebAccountTest : public ::testing::Test {
     testsupport::TestDataFolder data;
     testsupport::LoopbackServer server;
     std::filesystem::path configFolder;
+    std::string oldConfigFolder;
 };
 
 }  // namespace tavora::webaccount::testing

@@ -1,6 +1,8 @@
 #include "platform/qt/printing.h"
 
-#include <QDateTime>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
@@ -8,6 +10,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "platform/basic/clock.h"
 #include "platform/basic/error.h"
 #include "platform/qt/canvas_painter.h"
 #include "platform/qt/convert.h"
@@ -85,14 +92,24 @@ void PrintService::documentKilled() {
     pages_.clear();
 }
 
-std::filesystem::path PrintService::nextPdfPath(const std::string& title) const {
-    const auto stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd HH.mm.ss").toStdString();
+std::filesystem::path PrintService::reservePdfPath(const std::string& title) const {
+    auto stamp = basic::now().iso();  // "2026-12-14 13.05.00"
+    std::replace(stamp.begin(), stamp.end(), ':', '.');
     const auto base = fileNameOf(title) + " " + stamp;
-    auto path = printouts_ / (base + ".pdf");
-    for (int n = 2; std::filesystem::exists(path); ++n) {
-        path = printouts_ / (base + " (" + std::to_string(n) + ").pdf");
+    // The name is taken by creating the file, so two printouts in the same
+    // second (from this program or another) never write over each other.
+    for (int n = 1;; ++n) {
+        auto path =
+            printouts_ / (n == 1 ? base + ".pdf" : base + " (" + std::to_string(n) + ").pdf");
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST) {
+            throw basic::Error(basic::err::PrinterError);
+        }
     }
-    return path;
 }
 
 void PrintService::documentEnded(const std::string& documentTitle) {
@@ -109,7 +126,7 @@ void PrintService::documentEnded(const std::string& documentTitle) {
     } else {
         std::error_code ec;
         std::filesystem::create_directories(printouts_, ec);
-        pdf = nextPdfPath(title);
+        pdf = reservePdfPath(title);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(toQString(pdf->string()));
     }
@@ -119,22 +136,30 @@ void PrintService::documentEnded(const std::string& documentTitle) {
     printer.setPageSize(QPageSize(paper, QPageSize::Inch, QString(), QPageSize::FuzzyMatch));
     printer.setFullPage(true);
 
+    // A printout that fails leaves no file behind.
+    const auto fail = [&pdf] {
+        if (pdf) {
+            std::error_code ignored;
+            std::filesystem::remove(*pdf, ignored);
+        }
+        throw basic::Error(basic::err::PrinterError);
+    };
     QPainter painter;
     if (!painter.begin(&printer)) {
-        throw basic::Error(basic::err::PrinterError);
+        fail();
     }
     const double pixelsPerTwip = printer.resolution() / 1440.0;
     bool first = true;
     for (const auto& page : pages) {
         if (!first && !printer.newPage()) {
             painter.end();
-            throw basic::Error(basic::err::PrinterError);
+            fail();
         }
         first = false;
         paintDisplayList(painter, page.items, page.twipsPerPixel, pixelsPerTwip);
     }
     if (!painter.end()) {
-        throw basic::Error(basic::err::PrinterError);
+        fail();
     }
     lastPdf_ = pdf;
     if (pdf && tell_) {

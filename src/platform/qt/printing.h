@@ -50,7 +50,7 @@ class PrintService : public draw::PageSink {
         double heightTwips = 15840;
     };
 
-    std::filesystem::path nextPdfPath(const std::string& title) const;
+    std::filesystem::path reservePdfPath(const std::string& title) const;
 
     std::function<void(const std::string&)> tell_;
     std::filesystem::path printouts_ = "Printouts";

@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/buttons.h"
 #include "platform/ui/forms.h"
@@ -263,6 +264,7 @@ void Form::show(ShowMode mode) {
     if (!visible_) {
         visible_ = true;
         modal_ = modal;
+        modalOwner_ = modal && forms().active() != this ? forms().active() : nullptr;
         notify::formShown(*this, modal);
         if (!shownOnce_) {
             shownOnce_ = true;
@@ -286,9 +288,17 @@ void Form::becomeHidden() {
     }
     visible_ = false;
     notify::formHidden(*this);
+    Form* owner = std::exchange(modalOwner_, nullptr);
     if (forms().active() == this) {
         forms().setActive(nullptr);
         raise(onDeactivate);
+        // The window that showed a modal one is active again at once, not
+        // whenever the window system gets round to saying so.
+        const auto& loaded = forms().loaded();
+        if (owner != nullptr && std::find(loaded.begin(), loaded.end(), owner) != loaded.end() &&
+            owner->visible_) {
+            owner->setFocus();
+        }
     }
 }
 

@@ -247,6 +247,9 @@ class Form {
     bool loaded_ = false;
     bool visible_ = false;
     bool modal_ = false;
+    // The form that was active when this one was shown modally; it is the
+    // active form again as soon as this one is hidden or unloaded.
+    Form* modalOwner_ = nullptr;
     bool unloading_ = false;
     bool shownOnce_ = false;
     int modalDepth_ = 0;

@@ -21,6 +21,7 @@
 #include "shell/module1_fonts.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
+#include "support/process_folder.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
 
@@ -112,7 +113,7 @@ TEST_F(FoodDbScreenTest, TheWizardDrawsTheLabelOfTheSavedFoodAndPrintsIt) {
     ASSERT_TRUE(wizard.cmdPrint.enabled());
     save(window, "add_food_wizard_label.png");
 
-    const auto folder = std::filesystem::path(TAVORA_BINARY_DIR) / "food_label_test";
+    const auto folder = testsupport::scratchFolder("food_label_test");
     std::filesystem::remove_all(folder);
     frontEnd.printing().setPrintoutsFolder(folder);
     wizard.cmdPrint_Click();
@@ -123,7 +124,7 @@ TEST_F(FoodDbScreenTest, TheWizardDrawsTheLabelOfTheSavedFoodAndPrintsIt) {
     QProcess pages;
     pages.start("pdftoppm", {"-png", "-r", "60", QString::fromStdString(copy.string()),
                              QString::fromStdString((screenshotFolder() / "food_label").string())});
-    ASSERT_TRUE(pages.waitForFinished());
+    ASSERT_TRUE(pages.waitForFinished(-1));
     EXPECT_TRUE(std::filesystem::exists(screenshotFolder() / "food_label-1.png"));
     std::filesystem::remove_all(folder);
     wizard.unload();

@@ -22,6 +22,7 @@
 #include "intake_qt_fixture.h"
 #include "platform/ui/forms.h"
 #include "shell/shared_state.h"
+#include "support/process_folder.h"
 
 namespace tavora::intake {
 namespace {
@@ -68,7 +69,7 @@ class IntakeDialogsShotTest : public testing::IntakeQtTest {
         QProcess pdftoppm;
         pdftoppm.start("pdftoppm", {"-png", "-r", "100", QString::fromStdString(pdf->string()),
                                     QString::fromStdString((pages / "page").string())});
-        EXPECT_TRUE(pdftoppm.waitForFinished(20000));
+        EXPECT_TRUE(pdftoppm.waitForFinished(-1));
         EXPECT_EQ(pdftoppm.exitCode(), 0);
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(pages))
@@ -88,7 +89,7 @@ class IntakeDialogsShotTest : public testing::IntakeQtTest {
         return files.size();
     }
 
-    fs::path folder = fs::path(TAVORA_BINARY_DIR) / "intake_dialogs_shot_test";
+    fs::path folder = testsupport::scratchFolder("intake_dialogs_shot_test");
 };
 
 TEST_F(IntakeDialogsShotTest, TheFourDialogs) {

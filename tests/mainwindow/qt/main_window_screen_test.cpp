@@ -27,6 +27,7 @@
 #include "shell/init_splash.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
+#include "support/process_folder.h"
 #include "support/startup_folders.h"
 
 namespace tavora {
@@ -298,7 +299,7 @@ TEST_F(MainWindowScreenTest, WhatsThisClickOpensTheTopicInsteadOfTheTile) {
 }
 
 TEST_F(MainWindowScreenTest, LaterLogBecomesAPdfOfTheAskedPages) {
-    const auto folder = std::filesystem::path(TAVORA_BINARY_DIR) / "later_log_test";
+    const auto folder = testsupport::scratchFolder("later_log_test");
     std::filesystem::remove_all(folder);
     frontEnd.printing().setPrintoutsFolder(folder);
     mainwindow::subPrintLaterLog(2);
@@ -308,7 +309,7 @@ TEST_F(MainWindowScreenTest, LaterLogBecomesAPdfOfTheAskedPages) {
     std::filesystem::copy_file(*pdf, copy, std::filesystem::copy_options::overwrite_existing);
     QProcess pages;
     pages.start("pdfinfo", {QString::fromStdString(copy.string())});
-    ASSERT_TRUE(pages.waitForFinished());
+    ASSERT_TRUE(pages.waitForFinished(-1));
     EXPECT_TRUE(QString::fromUtf8(pages.readAllStandardOutput())
                     .contains(QRegularExpression("Pages:\\s+2\\n")));
     EXPECT_EQ(shell::gPrintError, 0);

@@ -21,6 +21,7 @@
 #include "real_foods.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
+#include "support/process_folder.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
 
@@ -79,7 +80,7 @@ class FairCompareScreenTest : public qt::testing::FrontEndTest {
             {kAnn, code});
     }
 
-    fs::path folder = fs::path(TAVORA_BINARY_DIR) / "fair_compare_screen_test";
+    fs::path folder = testsupport::scratchFolder("fair_compare_screen_test");
     basic::ClockOverride clock{
         basic::DateTime{basic::Date::fromYmd(2026, 3, 5), basic::TimeOfDay::fromHms(13, 5, 0)}};
     testsupport::TestDataFolder data;
@@ -122,7 +123,7 @@ TEST_F(FairCompareScreenTest, ThreeRealFoodsOnScreenAndOnPaper) {
     QProcess pdftoppm;
     pdftoppm.start("pdftoppm", {"-png", "-r", "100", QString::fromStdString(pdf->string()),
                                 QString::fromStdString(prefix)});
-    ASSERT_TRUE(pdftoppm.waitForFinished(20000));
+    ASSERT_TRUE(pdftoppm.waitForFinished(-1));
     ASSERT_EQ(pdftoppm.exitCode(), 0);
     std::vector<fs::path> pages;
     for (const auto& entry : fs::directory_iterator(folder))

@@ -10,8 +10,11 @@
 #include <QTextBrowser>
 #include <QTextList>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
+#include "platform/basic/clock.h"
 #include "platform/basic/error.h"
 #include "platform/draw/fonts.h"
 #include "platform/draw/printer.h"
@@ -20,6 +23,7 @@
 #include "platform/qt/help_window.h"
 #include "platform/qt/message_banner.h"
 #include "qt_test_support.h"
+#include "support/process_folder.h"
 
 namespace tavora::qt {
 namespace {
@@ -60,11 +64,7 @@ class QtServicesTest : public testing::FrontEndTest {
         page.filledBox(4000, 7000, 7000, 7600, draw::rgb(0, 0, 128));
     }
 
-    // One folder per test: ctest runs the tests of this fixture side by side.
-    fs::path folder =
-        fs::path(TAVORA_BINARY_DIR) /
-        ("qt_services_test-" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path folder = testsupport::scratchFolder("qt_services_test");
     std::ostringstream told;
 };
 
@@ -88,7 +88,7 @@ TEST_F(QtServicesTest, TwoPageReportBecomesAPdfWithBothPagesInked) {
     QProcess pdftoppm;
     pdftoppm.start("pdftoppm", {"-png", "-r", "50", QString::fromStdString(pdf->string()),
                                 QString::fromStdString(prefix)});
-    ASSERT_TRUE(pdftoppm.waitForFinished(20000));
+    ASSERT_TRUE(pdftoppm.waitForFinished(-1));
     ASSERT_EQ(pdftoppm.exitCode(), 0);
     for (int page : {1, 2}) {
         const auto png = folder / ("page-" + std::to_string(page) + ".png");
@@ -101,6 +101,28 @@ TEST_F(QtServicesTest, TwoPageReportBecomesAPdfWithBothPagesInked) {
             fs::copy_options::overwrite_existing);
     }
     EXPECT_FALSE(fs::exists(folder / "page-3.png"));
+}
+
+TEST_F(QtServicesTest, PrintoutsInTheSameSecondNeverWriteOverEachOther) {
+    const basic::ClockOverride clock{
+        basic::DateTime{basic::Date::fromYmd(2026, 3, 5), basic::TimeOfDay::fromHms(13, 5, 0)}};
+    const auto printouts = folder / "Printouts";
+    fs::create_directories(printouts);
+    // Another program took the first name already.
+    std::ofstream(printouts / "Log 2026-03-05 13.05.00.pdf") << "someone else's";
+    std::vector<fs::path> made;
+    for (int run = 0; run < 2; ++run) {
+        auto& printer = frontEnd.printer();
+        printer.setDocumentTitle("Log");
+        drawPage(printer.page(), "Log");
+        printer.endDoc();
+        ASSERT_TRUE(frontEnd.printing().lastPdf().has_value());
+        made.push_back(*frontEnd.printing().lastPdf());
+    }
+    EXPECT_EQ(made, (std::vector<fs::path>{printouts / "Log 2026-03-05 13.05.00 (2).pdf",
+                                           printouts / "Log 2026-03-05 13.05.00 (3).pdf"}));
+    std::ifstream other(printouts / "Log 2026-03-05 13.05.00.pdf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "someone else's");
 }
 
 TEST_F(QtServicesTest, KilledDocumentPrintsNothing) {

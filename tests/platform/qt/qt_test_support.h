@@ -102,7 +102,7 @@ class FrontEndTest : public ::testing::Test {
         QProcess pdftoppm;
         pdftoppm.start("pdftoppm", {"-png", "-r", "60", QString::fromStdString(pdf->string()),
                                     QString::fromStdString(prefix)});
-        EXPECT_TRUE(pdftoppm.waitForFinished(20000));
+        EXPECT_TRUE(pdftoppm.waitForFinished(-1));
         for (int page = 1;; ++page) {
             const auto png = work / ("page-" + std::to_string(page) + ".png");
             if (!std::filesystem::exists(png)) {

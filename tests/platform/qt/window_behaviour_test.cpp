@@ -214,7 +214,8 @@ TEST_F(WindowBehaviourTest, MessageBoxIsCentredOnTheMainWindow) {
         QWidget* window = frontEnd.renderer().formWindow(main);
         if (!c.maximised) {
             window->move(400, 300);
-            QTest::qWait(100);
+            EXPECT_TRUE(
+                QTest::qWaitFor([window] { return window->pos() == QPoint(400, 300); }, 60000));
         }
         // A maximised window fills the screen's free area, however soon the box comes.
         ui::msgBox("Where am I?");
@@ -243,6 +244,10 @@ class ProgramEndTest : public WindowBehaviourTest {
             if (!insideModal) {
                 throw FatalEnd();
             }
+            // The click comes from the modal window's own loop.
+            QTimer::singleShot(0, [&] {
+                QTest::mouseClick(frontEnd.renderer().controlWidget(ask.cmdOK), Qt::LeftButton);
+            });
             ask.show(ui::ShowMode::Modal);
             handlerWentOn = true;
         };
@@ -251,12 +256,6 @@ class ProgramEndTest : public WindowBehaviourTest {
         QTimer::singleShot(0, [&] {
             QTest::mouseClick(frontEnd.renderer().controlWidget(form.cmdGo), Qt::LeftButton);
         });
-        QTimer::singleShot(50, [&] {
-            if (ask.visible()) {
-                QTest::mouseClick(frontEnd.renderer().controlWidget(ask.cmdOK), Qt::LeftButton);
-            }
-        });
-        QTimer::singleShot(3000, [] { QCoreApplication::exit(99); });  // a stuck loop ends
         return frontEnd.run();
     }
 

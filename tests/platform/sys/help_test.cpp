@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/basic/error.h"
+#include "support/process_folder.h"
 
 namespace tavora::sys {
 namespace {
@@ -108,7 +109,7 @@ TEST(HelpFile, MalformedTextIsRejectedWithItsLine) {
 }
 
 TEST(HelpFile, LoadReadsAFileAndReportsAMissingOne) {
-    const auto path = std::filesystem::path(TAVORA_BINARY_DIR) / "help_test.hlp";
+    const auto path = (testsupport::scratchFolder("help_test") / "help_test.hlp");
     std::ofstream(path) << kSample;
     EXPECT_EQ(HelpFile::load(path).topics().size(), 4u);
     std::filesystem::remove(path);

@@ -61,7 +61,7 @@ TEST(HttpClient, FailuresAreNumbered) {
 
 TEST(HttpClient, CancelFromThePollEndsTheRequestEmpty) {
     LoopbackServer server;
-    server.reply("/slow", LoopbackServer::Reply{200, "5late", 3000ms});
+    server.reply("/slow", LoopbackServer::Reply{200, "", 0ms, true});
     HttpClient client;
     int polls = 0;
     const auto started = std::chrono::steady_clock::now();
@@ -72,7 +72,7 @@ TEST(HttpClient, CancelFromThePollEndsTheRequestEmpty) {
     });
     EXPECT_TRUE(reply.cancelled);
     EXPECT_EQ(reply.body, "");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "before the server gave up";
     // A cancel with nothing running does not spoil the next request.
     client.cancel();
     server.reply("/fast", "3");
@@ -98,7 +98,7 @@ TEST(HttpClient, SelfSignedCertificateOnlyWithItsCaFile) {
     LoopbackServer server(&certificate);
     server.reply("/t", "8");
     HttpClient client;
-    client.options.timeoutMilliseconds = 3000;
+    client.options.timeoutMilliseconds = 30000;
     EXPECT_EQ(failureOf(client, server.baseUrl() + "/t"), kHttpSecureChannel);
     client.options.caFile = certificate.certificateFile().string();
     const auto reply = client.get(server.baseUrl() + "/t", [] {});

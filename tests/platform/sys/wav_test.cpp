@@ -9,6 +9,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/sys/sound.h"
+#include "support/process_folder.h"
 
 namespace tavora::sys {
 namespace {
@@ -207,7 +208,7 @@ TEST_F(SoundPlayerTest, NoDeviceOrBadFilePlaysNothingAndFailsNothing) {
     EXPECT_FALSE(player.play(tone(), [] { ADD_FAILURE() << "nothing was played"; }));
     log.opens = true;
 
-    const auto dir = std::filesystem::path(TAVORA_BINARY_DIR) / "wav_test";
+    const auto dir = testsupport::scratchFolder("wav_test");
     std::filesystem::create_directories(dir);
     const auto good = riff(chunk("fmt ", pcmFormat(1, 8000, 16)) + chunk("data", samples(100)));
     std::ofstream(dir / "cut.wav", std::ios::binary) << good.substr(0, good.size() - 20);

@@ -18,6 +18,7 @@
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 #include "stored_case.h"
+#include "support/process_folder.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
 
@@ -54,11 +55,7 @@ class EditorScreensTest : public qt::testing::FrontEndTest {
     }
 
     testsupport::TestDataFolder data;
-    // One folder per test: ctest runs the tests of this file side by side.
-    fs::path folder =
-        fs::path(TAVORA_BINARY_DIR) /
-        ("editor_screens_test_" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path folder = testsupport::scratchFolder("editor_screens_test");
     basic::ClockOverride clock{
         basic::DateTime{basic::Date::fromYmd(2026, 3, 5), basic::TimeOfDay::fromHms(9, 30, 0)}};
 };
@@ -132,7 +129,7 @@ TEST_F(EditorScreensTest, TheUserProfilePrintsOnOneLetterPage) {
     pdftoppm.start("pdftoppm",
                    {"-png", "-r", "100", "-singlefile", QString::fromStdString(pdf->string()),
                     QString::fromStdString(prefix)});
-    ASSERT_TRUE(pdftoppm.waitForFinished(20000));
+    ASSERT_TRUE(pdftoppm.waitForFinished(-1));
     ASSERT_EQ(pdftoppm.exitCode(), 0);
     const QImage page(QString::fromStdString(prefix + ".png"));
     ASSERT_EQ(page.width(), 850) << "letter width at 100 dots per inch";

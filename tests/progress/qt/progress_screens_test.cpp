@@ -24,6 +24,7 @@
 #include "shell/page_frame.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
+#include "support/process_folder.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
 #include "trackers/screens.h"
@@ -96,10 +97,7 @@ class ProgressScreensTest : public qt::testing::FrontEndTest {
     }
 
     testsupport::TestDataFolder data;
-    fs::path printouts =
-        fs::path(TAVORA_BINARY_DIR) /
-        ("progress_qt-" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path printouts = testsupport::scratchFolder("progress_qt");
 };
 
 TEST_F(ProgressScreensTest, JournalWindow) {

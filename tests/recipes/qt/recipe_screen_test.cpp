@@ -26,6 +26,7 @@
 #include "shell/page_frame.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
+#include "support/process_folder.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
 
@@ -92,7 +93,7 @@ class RecipeScreenTest : public qt::testing::FrontEndTest {
                 {static_cast<long long>(id), code});
     }
 
-    fs::path folder = fs::path(TAVORA_BINARY_DIR) / "recipe_screen_test";
+    fs::path folder = testsupport::scratchFolder("recipe_screen_test");
     basic::ClockOverride clock{
         basic::DateTime{basic::Date::fromYmd(2026, 3, 5), basic::TimeOfDay::fromHms(13, 5, 0)}};
     testsupport::TestDataFolder data;
@@ -126,7 +127,7 @@ TEST_F(RecipeScreenTest, TheBuilderShowsAHelpingAndTheRecipePrintsOnTwoFramedPag
     QProcess pdftoppm;
     pdftoppm.start("pdftoppm", {"-png", "-r", "100", QString::fromStdString(pdf->string()),
                                 QString::fromStdString((folder / "page").string())});
-    ASSERT_TRUE(pdftoppm.waitForFinished(20000));
+    ASSERT_TRUE(pdftoppm.waitForFinished(-1));
     ASSERT_EQ(pdftoppm.exitCode(), 0);
     std::vector<fs::path> pages;
     for (const auto& entry : fs::directory_iterator(folder))

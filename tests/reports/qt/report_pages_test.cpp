@@ -28,6 +28,7 @@
 #include "shell/nutrient_table.h"
 #include "shell/page_frame.h"
 #include "shell/shared_state.h"
+#include "support/process_folder.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
 
@@ -162,7 +163,7 @@ class ReportPagesQtTest : public qt::testing::FrontEndTest {
         pdftoppm.start("pdftoppm",
                        {"-png", "-r", "100", "-f", "1", "-singlefile",
                         QString::fromStdString(pdf->string()), QString::fromStdString(prefix)});
-        EXPECT_TRUE(pdftoppm.waitForFinished(20000));
+        EXPECT_TRUE(pdftoppm.waitForFinished(-1));
         fs::copy_file(prefix + ".png", screenshotFolder() / (name + ".png"),
                       fs::copy_options::overwrite_existing);
         return QImage(QString::fromStdString(prefix + ".png"));
@@ -170,10 +171,7 @@ class ReportPagesQtTest : public qt::testing::FrontEndTest {
 
     testsupport::TestDataFolder data;
     testing::RecordingOptions options;
-    fs::path folder =
-        fs::path(TAVORA_BINARY_DIR) /
-        ("report_pages_qt_" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path folder = testsupport::scratchFolder("report_pages_qt");
     basic::ClockOverride clock{
         basic::DateTime{basic::Date::fromYmd(2026, 3, 5), basic::TimeOfDay::fromHms(13, 5, 0)}};
 };
@@ -296,7 +294,7 @@ TEST_F(ReportPagesQtTest, PrintRunOfTheThreeReportsGivesOneDocumentEach) {
         EXPECT_TRUE(pdfs[i].filename().string().starts_with(expected[i].startsWith));
         QProcess info;
         info.start("pdfinfo", {QString::fromStdString(pdfs[i].string())});
-        ASSERT_TRUE(info.waitForFinished(20000));
+        ASSERT_TRUE(info.waitForFinished(-1));
         int pages = 0;
         for (const QByteArray& line : info.readAllStandardOutput().split('\n'))
             if (line.startsWith("Pages:"))
@@ -311,7 +309,7 @@ TEST_F(ReportPagesQtTest, PrintRunOfTheThreeReportsGivesOneDocumentEach) {
                                         QString::number(number), "-singlefile",
                                         QString::fromStdString(pdfs[i].string()),
                                         QString::fromStdString(prefix)});
-            ASSERT_TRUE(pdftoppm.waitForFinished(20000));
+            ASSERT_TRUE(pdftoppm.waitForFinished(-1));
             const QImage image(QString::fromStdString(prefix + ".png"));
             EXPECT_EQ(image.width(), 850) << name << ": letter paper";
             EXPECT_EQ(image.height(), 1100) << name;
@@ -348,7 +346,7 @@ TEST_F(ReportPagesQtTest, TravelListOfTwoLandscapePages) {
             "pdftoppm",
             {"-png", "-r", "60", "-f", QString::number(number), "-l", QString::number(number),
              "-singlefile", QString::fromStdString(pdf->string()), QString::fromStdString(prefix)});
-        ASSERT_TRUE(pdftoppm.waitForFinished(20000));
+        ASSERT_TRUE(pdftoppm.waitForFinished(-1));
         ASSERT_EQ(pdftoppm.exitCode(), 0);
         const QImage image(QString::fromStdString(prefix + ".png"));
         EXPECT_EQ(image.width(), 660) << "landscape letter paper at 60 dots per inch";

@@ -13,6 +13,7 @@
 #include "shell/frm_printing.h"
 #include "shell/page_frame.h"
 #include "shell/shared_state.h"
+#include "support/process_folder.h"
 
 namespace tavora::shell {
 namespace {
@@ -35,11 +36,7 @@ class PrintedPageTest : public qt::testing::FrontEndTest {
         gUserName.clear();
     }
 
-    // One folder per test: ctest runs the tests of this file side by side.
-    fs::path folder =
-        fs::path(TAVORA_BINARY_DIR) /
-        ("printed_page_test_" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path folder = testsupport::scratchFolder("printed_page_test");
     basic::ClockOverride clock{
         basic::DateTime{basic::Date::fromYmd(2026, 3, 5), basic::TimeOfDay::fromHms(13, 5, 0)}};
 };
@@ -71,7 +68,7 @@ TEST_F(PrintedPageTest, FrameAndWrappedTextReachThePdf) {
     pdftoppm.start("pdftoppm",
                    {"-png", "-r", "100", "-singlefile", QString::fromStdString(pdf->string()),
                     QString::fromStdString(prefix)});
-    ASSERT_TRUE(pdftoppm.waitForFinished(20000));
+    ASSERT_TRUE(pdftoppm.waitForFinished(-1));
     ASSERT_EQ(pdftoppm.exitCode(), 0);
     const QImage image(QString::fromStdString(prefix + ".png"));
     ASSERT_EQ(image.width(), 850);

@@ -18,6 +18,7 @@
 #include "shell/schema/database_files.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
+#include "support/process_folder.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
 #include "trackers/exercise_summary.h"
@@ -59,11 +60,7 @@ class TrackerScreensTest : public qt::testing::FrontEndTest {
     }
 
     testsupport::TestDataFolder data;
-    // One folder per test: ctest runs the tests of this fixture side by side.
-    fs::path printouts =
-        fs::path(TAVORA_BINARY_DIR) /
-        ("trackers_qt-" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path printouts = testsupport::scratchFolder("trackers_qt");
 };
 
 void addGlucose(const fs::path& file, int readings) {
