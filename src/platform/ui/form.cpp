@@ -293,10 +293,11 @@ void Form::becomeHidden() {
         forms().setActive(nullptr);
         raise(onDeactivate);
         // The window that showed a modal one is active again at once, not
-        // whenever the window system gets round to saying so.
+        // whenever the window system gets round to saying so.  (A child
+        // window's Activate marks a switch between child windows only.)
         const auto& loaded = forms().loaded();
-        if (owner != nullptr && std::find(loaded.begin(), loaded.end(), owner) != loaded.end() &&
-            owner->visible_) {
+        if (owner != nullptr && owner->kind_ != FormKind::MdiChild &&
+            std::find(loaded.begin(), loaded.end(), owner) != loaded.end() && owner->visible_) {
             owner->setFocus();
         }
     }
