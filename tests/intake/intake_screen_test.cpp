@@ -275,13 +275,16 @@ TEST_F(IntakeTest, ThePickShowsAndStoresTheRating) {
         int entries;
         const char* shown;
         draw::Color color;
+        const char* kept;  // the stored rating after the pick
+        bool ratingDialog;
     };
     const Case cases[] = {
-        {"", 10, "Not Rated", grey},
-        {"Acceptable", 10, "Acceptable", draw::rgb(0, 255, 0)},
-        {"65", 11, "65", white},
-        {"acceptable", 11, "acceptable", white},
-        {"High", 10, "High", draw::rgb(255, 0, 0)},
+        {"", 10, "Not Rated", grey, "Not Rated", false},
+        {"Acceptable", 10, "Acceptable", draw::rgb(0, 255, 0), "Acceptable", false},
+        {"65", 11, "65", white, "65", false},
+        {"acceptable", 11, "acceptable", white, "acceptable", false},
+        {"High", 10, "High", draw::rgb(255, 0, 0), "High", false},
+        {"Other System", 10, "PR/GI Rating", white, "Other System", true},
     };
     auto& screen = open();
     for (const auto& c : cases) {
@@ -289,12 +292,15 @@ TEST_F(IntakeTest, ThePickShowsAndStoresTheRating) {
         shell::gProfilesDb.execute("DELETE FROM GlycemicUserRate");
         if (*c.stored != '\0')
             storeUserRate(ann, food::kApple, c.stored);
+        if (auto* dialog = ui::forms().find("frmUserGIRate"))
+            dialog->unload();
         pick(screen, "apples", food::kApple);
         auto& rate = screen.finder.comboChooseRate;
         EXPECT_EQ(rate.listCount(), c.entries);
         EXPECT_EQ(rate.list(rate.listIndex()), c.shown);
         EXPECT_EQ(rate.backColor(), c.color);
-        EXPECT_EQ(readUserRate(ann, food::kApple), std::optional<std::string>(c.shown));
+        EXPECT_EQ(ui::forms().isLoaded("frmUserGIRate"), c.ratingDialog);
+        EXPECT_EQ(readUserRate(ann, food::kApple), std::optional<std::string>(c.kept));
         EXPECT_EQ(shell::gProfilesDb.scalar("SELECT COUNT(*) FROM GlycemicUserRate").toInteger(),
                   1);
     }
