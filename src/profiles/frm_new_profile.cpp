@@ -115,15 +115,20 @@ void frmNewProfile::Form_Load() {
     shell::Module1::subInitgUSRDI();
     mActivityChosen = mGenderChosen = mLoseWeight = mGainWeight = mSameWeight = false;
     mWeightOptionChosen = mProgramChosen = mDietChosen = false;
+    // From here on an error ends the loading; the wizard stays open.
     try {
-        mBFTables = loadBodyFatTables(shell::gProgramFolder / "Textfiles" / "table.txt");
+        mBFTables = loadBodyFatTables(bodyFatTablesPath());
+        subAllignNutritionGraph();
+        subLabelNutritionGraph();
     } catch (const std::exception&) {
         const auto error = shell::currentError();
         ui::msgBox("Error " + std::to_string(error.number()) + " " + error.description() +
                    " in frmNewProfile Load event");
     }
-    subAllignNutritionGraph();
-    subLabelNutritionGraph();
+}
+
+std::filesystem::path frmNewProfile::bodyFatTablesPath() {
+    return shell::gProgramFolder / "Textfiles" / "table.txt";
 }
 
 void frmNewProfile::showPage(ui::PictureBox& page, const std::string& caption) {
@@ -154,7 +159,8 @@ void frmNewProfile::cmdUseSampleProfiles_Click() {
     turnIntroductionOff();
 }
 
-// Cancel and Exit leave the profile that was current as it was.
+// Cancel and Exit discard what was entered and end on the Personal Profile
+// Navigator; the profile that was current stays current, with its caption.
 void frmNewProfile::cmdCancel_Click() {
     turnIntroductionOff();
     leaveWizard();
@@ -166,11 +172,10 @@ void frmNewProfile::cmdExit_Click(int) {
 
 void frmNewProfile::leaveWizard() {
     unload();
-    if (shell::gUserID != 0 || shell::gFirstRun) {
-        openFirstTool();
-    } else {
-        openIfAvailable("frmPersonalProfileNavigator");
+    if (shell::gFirstRun && shell::mainMenuChecked("mnuShowMiniTour")) {
+        openIfAvailable("frmMiniTour");
     }
+    openIfAvailable("frmPersonalProfileNavigator");
 }
 
 void frmNewProfile::cmdMoreInfo_Click(int index) {

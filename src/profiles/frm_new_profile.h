@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -239,6 +240,7 @@ class frmNewProfile : public ui::Form {
 
     bool checkWeightPage();
     void leaveWizard();
+    static std::filesystem::path bodyFatTablesPath();
     void turnIntroductionOff();
     std::optional<WeightOption> weightOption() const;
     std::array<ui::TextBox*, kMacronutrientRows> macronutrientBoxes(bool bars) const;

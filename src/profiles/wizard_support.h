@@ -40,8 +40,5 @@ void focusIfUsable(ui::Control& control);
 
 // Opens a screen when the program has it and it is not open yet.
 void openIfAvailable(std::string_view screen);
-// The welcome screen, or the Intake Tracker Navigator, as the Help menu's
-// "Show Mini Tour at startup" says.
-void openFirstTool();
 
 }  // namespace tavora::profiles::wizard

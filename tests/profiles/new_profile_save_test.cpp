@@ -5,6 +5,7 @@
 #include "profiles/new_profile_save.h"
 #include "shell/password_hash.h"
 #include "wizard_driver.h"
+#include "support/process_folder.h"
 #include "wizard_fixture.h"
 
 namespace tavora::profiles {
@@ -155,6 +156,36 @@ TEST_F(NewProfileSaveTest, AFieldThatIsNotANumberIsRefusedBeforeTheSave) {
     EXPECT_EQ(rowsOf("Users"), 0);
     EXPECT_EQ(medicalFiles(), 0);
     EXPECT_EQ(shell::gUserID, 0);
+}
+
+// Without the body-fat tables the wizard's loading ends at its box (the chart
+// and its defaults stay unfilled) and Finish refuses, naming the file.
+TEST_F(NewProfileSaveTest, WithoutTheBodyFatTablesTheLoadEndsAndFinishRefuses) {
+    shell::gProgramFolder = testsupport::scratchFolder("program without tables");
+    const auto table = shell::gProgramFolder / "Textfiles" / "table.txt";
+    host.expectMessageStartingWith("Error ");
+    auto& w = wizard();
+    host.verify();
+    EXPECT_EQ(w.txtTotalPercent.text(), "") << "the chart was not filled";
+    host.expectMessage("The body-fat tables could not be read from \"" + table.string() +
+                       "\", so the profile cannot be made.  Nothing was saved.");
+    w.showPage(w.pctStartMiniTour);
+    host.click(w.cmdFinish[0]);
+    host.verify();
+    EXPECT_TRUE(ui::forms().isLoaded("frmNewProfile"));
+    EXPECT_EQ(rowsOf("Users"), 0);
+    EXPECT_EQ(shell::gUserID, 0);
+}
+
+// Finish makes the new profile current without touching the main window's
+// menus.
+TEST_F(NewProfileSaveTest, FinishTouchesNoMenuItem) {
+    auto& print = *mainForm.menu("mnuPrintProfile");
+    print.onClick = [] {};
+    testing::walkToFinishPage(host, wizard(), WizardEntries{});
+    host.click(wizard().cmdFinish[0]);
+    EXPECT_NE(shell::gUserID, 0);
+    EXPECT_FALSE(print.enabled());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "profiles/frm_calc_hr.h"
 #include "profiles/profile_dialogs.h"
 #include "shell/bas_ini_file.h"
+#include "shell/support/stand_in_screens.h"
 #include "wizard_driver.h"
 #include "wizard_fixture.h"
 
@@ -297,6 +298,57 @@ TEST_F(NewProfileWizardTest, HeartRateCalculatorWritesOnlyOnDone) {
         });
         host.click(w.cmdCalcHR);
         EXPECT_EQ(w.txtTargetHR.text(), c.result);
+    }
+}
+
+// Cancel and Exit end on the Personal Profile Navigator in every case; on a
+// first run the welcome screen opens too when the Help menu asks for it.
+TEST_F(NewProfileWizardTest, CancelAndExitEndOnTheProfileNavigator) {
+    testsupport::StandInScreens screens;
+    screens.add({"frmPersonalProfileNavigator", "frmIntakeTrackerNavigator", "frmMiniTour"});
+    struct Case {
+        const char* how;
+        bool exitFromAPage;
+        bool profileCurrent;
+        bool firstRun;
+        bool miniTourChecked;
+        bool miniTour;
+    };
+    const Case cases[] = {
+        {"Cancel, no profile, first run", false, false, true, false, false},
+        {"Cancel, profile current, first run, tour", false, true, true, true, true},
+        {"Cancel, profile current", false, true, false, true, false},
+        {"Exit, profile current", true, true, false, false, false},
+        {"Exit, first run, tour", true, false, true, true, true},
+    };
+    std::int32_t profile = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (c.profileCurrent && profile == 0) {
+            profile = signInExistingProfile();
+        }
+        shell::gUserID = static_cast<std::int16_t>(c.profileCurrent ? profile : 0);
+        shell::gFirstRun = c.firstRun;
+        mainForm.menu("mnuShowMiniTour")->setChecked(c.miniTourChecked);
+        for (const char* name :
+             {"frmPersonalProfileNavigator", "frmIntakeTrackerNavigator", "frmMiniTour"}) {
+            screens[name].unload();
+        }
+        const std::string caption = mainForm.caption();
+        auto& w = wizard();
+        if (c.exitFromAPage) {
+            testing::walkToFinishPage(host, w, WizardEntries{});
+            w.showPage(w.pctBMI);
+            host.click(w.cmdExit[Page::PageBMI]);
+        } else {
+            host.click(w.cmdCancel);
+        }
+        EXPECT_FALSE(ui::forms().isLoaded("frmNewProfile"));
+        EXPECT_TRUE(screens.shown("frmPersonalProfileNavigator"));
+        EXPECT_FALSE(screens.shown("frmIntakeTrackerNavigator"));
+        EXPECT_EQ(screens.shown("frmMiniTour"), c.miniTour);
+        EXPECT_EQ(shell::gUserID, c.profileCurrent ? profile : 0);
+        EXPECT_EQ(mainForm.caption(), caption);
     }
 }
 
