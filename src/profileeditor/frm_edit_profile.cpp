@@ -7,6 +7,7 @@
 #include "profileeditor/edit_profile_fill.h"
 #include "profileeditor/editor_texts.h"
 #include "profiles/frm_calc_hr.h"
+#include "profiles/hand_pointer.h"
 #include "profiles/profile_screens.h"
 #include "shell/frm_alarms.h"
 #include "shell/module1_usrdi.h"
@@ -134,11 +135,15 @@ void frmEditProfile::Form_Load() {
     pctChooseOption.setVisible(true);
     dtRecordDate.setDate(basic::today());
     shell::Module1::subInitgUSRDI();
-    for (int k = 0; k < kChartBoxes; ++k) {
-        if (static_cast<ChartBox>(k) != ChartBox::Alcohol) {
-            chartBox(static_cast<ChartBox>(k)).setMousePointer(ui::MousePointer::Hand);
-        }
-    }
+    shell::runTrappedStep(
+        [this] {
+            for (int k = 0; k < kChartBoxes; ++k) {
+                if (static_cast<ChartBox>(k) != ChartBox::Alcohol) {
+                    chartBox(static_cast<ChartBox>(k)).setMouseIcon(profiles::handPointerFile());
+                }
+            }
+        },
+        "Form_Load", name());
     ui::host().doEvents();
     shell::runTrappedStep(
         [this] {

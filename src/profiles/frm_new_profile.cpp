@@ -5,8 +5,10 @@
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/whats_this.h"
 #include "platform/ui/host.h"
 #include "profiles/frm_calc_hr.h"
+#include "profiles/hand_pointer.h"
 #include "profiles/profile_dialogs.h"
 #include "profiles/profile_page_boxes.h"
 #include "profiles/profile_screens.h"
@@ -24,8 +26,6 @@ namespace tavora::profiles {
 using namespace wizard;
 
 namespace {
-
-constexpr int kWizardHelpTopic = 1506;
 
 const std::string kIncomplete =
     "You must fill in all the fields on this page to proceed. First and Last Name must not "
@@ -61,6 +61,8 @@ void frmNewProfile::connectHandlers() {
     cmdExit.handle(&ui::CommandButton::onClick, [this](int i) { cmdExit_Click(i); });
     cmdHelp.handle(&ui::CommandButton::onClick,
                    [](int) { shell::ContextIDs::subShowHelpContext(kWizardHelpTopic); });
+    cmdWhatsThisHelp.handle(&ui::CommandButton::onClick,
+                            [](int) { ui::enterWhatsThisMode(shell::gHelpFile.string()); });
     cmdConversions.handle(&ui::CommandButton::onClick,
                           [](int) { showDocument("ConversionFactors.rtf", "Program Features"); });
     cmdMoreInfo.handle(&ui::CommandButton::onClick, [this](int i) { cmdMoreInfo_Click(i); });
@@ -117,6 +119,7 @@ void frmNewProfile::Form_Load() {
     mWeightOptionChosen = mProgramChosen = mDietChosen = false;
     // From here on an error ends the loading; the wizard stays open.
     try {
+        giveButtonsTheHandPointer();
         mBFTables = loadBodyFatTables(bodyFatTablesPath());
         subAllignNutritionGraph();
         subLabelNutritionGraph();
@@ -124,6 +127,17 @@ void frmNewProfile::Form_Load() {
         const auto error = shell::currentError();
         ui::msgBox("Error " + std::to_string(error.number()) + " " + error.description() +
                    " in frmNewProfile Load event");
+    }
+}
+
+void frmNewProfile::giveButtonsTheHandPointer() {
+    const auto cursor = handPointerFile();
+    for (auto* control : controls()) {
+        const auto kind = control->kind();
+        if (kind == ui::ControlKind::CommandButton || kind == ui::ControlKind::OptionButton ||
+            kind == ui::ControlKind::VScrollBar) {
+            control->setMouseIcon(cursor);
+        }
     }
 }
 

@@ -421,6 +421,13 @@ void frmNewProfile::layOutPageButtons() {
                   PageMeasurements, PageBodyFat, PageBMI}) {
         place(cmdConversions.add(p), *pages[p], 4, "Conversions...");
     }
+    // What's This mode shows the wizard's help topic for any control of a page.
+    for (int p = PageID; p <= PageBMI; ++p) {
+        pages[p]->setWhatsThisHelpID(kWizardHelpTopic);
+        if (p != PageAttention) {
+            place(cmdWhatsThisHelp.add(p), *pages[p], 6, "What's This?");
+        }
+    }
     struct MoreInfo {
         int index;
         Page page;

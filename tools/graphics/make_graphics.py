@@ -3,8 +3,8 @@
 tile icons of the navigators, the picture buttons of the intake screen, the
 trackers, the web-account windows and the progress journal, the pictures of
 picture buttons (OK, Cancel, Next, Back, Save, Print, Help), the add-food
-wizard's nutrition panel and the silhouettes of the profile screens'
-measurements page.
+wizard's nutrition panel, the silhouettes of the profile screens'
+measurements page and the hand pointer of the profile screens (a cursor file).
 
 Writes plain PNG (and, for the silhouettes, BMP) files with the standard
 library only; the same run always
@@ -116,6 +116,20 @@ class Picture:
         return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
                 chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
+
+    def png_rgba(self, transparent):
+        """PNG with an alpha channel: pixels of the colour `transparent` are clear."""
+        raw = b"".join(b"\x00" + bytes(c for pixel in row
+                                         for c in (pixel + ((0,) if pixel == transparent else (255,))))
+                       for row in self.rows)
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
     def bmp(self):
         """24-bit uncompressed BMP, rows bottom-up, each padded to 4 bytes."""
@@ -724,6 +738,36 @@ def dialog_button(sign, word):
     return picture
 
 
+CLEAR = (255, 0, 255)
+BLACK = (0, 0, 0)
+
+
+def hand_cursor():
+    """A 32 x 32 pointing hand as a Windows cursor file: one PNG image, the
+    hot spot at the tip of the index finger."""
+    hand = Picture(32, 32, CLEAR)
+    outline = [(9, 1), (12, 1), (13, 2), (13, 11), (16, 10), (19, 11), (22, 12), (25, 14),
+               (26, 16), (26, 23), (24, 28), (22, 30), (11, 30), (9, 28), (3, 20), (2, 17),
+               (3, 15), (6, 15), (8, 18), (8, 2)]
+    for y in range(32):
+        crossings = []
+        for (x0, y0), (x1, y1) in zip(outline, outline[1:] + outline[:1]):
+            if (y0 <= y < y1) or (y1 <= y < y0):
+                crossings.append(x0 + (y - y0) * (x1 - x0) / (y1 - y0))
+        crossings.sort()
+        for left, right in zip(crossings[::2], crossings[1::2]):
+            hand.box(round(left), y, round(right), y, WHITE)
+    for (x0, y0), (x1, y1) in zip(outline, outline[1:] + outline[:1]):
+        hand.line(x0, y0, x1, y1, BLACK)
+    for x in (16, 19, 22):  # the folded fingers
+        hand.line(x, 12, x, 17, BLACK)
+    image = hand.png_rgba(CLEAR)
+    hot_x, hot_y = 10, 1
+    header = struct.pack("<HHH", 0, 2, 1)
+    entry = struct.pack("<BBBBHHII", 32, 32, 0, 0, hot_x, hot_y, len(image), 6 + 16)
+    return header + entry + image
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_graphics.py <output folder>")
@@ -748,6 +792,8 @@ def main():
     for name, picture in pictures:
         with open(os.path.join(folder, name), "wb") as out:
             out.write(picture.png())
+    with open(os.path.join(folder, "hand32.cur"), "wb") as out:
+        out.write(hand_cursor())
     for name, female in (("SilMan2.bmp", False), ("wmnsma2.bmp", True)):
         with open(os.path.join(folder, name), "wb") as out:
             out.write(silhouette(female).bmp())

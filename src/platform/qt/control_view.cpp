@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "platform/qt/convert.h"
+#include "platform/qt/cursor_file.h"
 #include "platform/qt/key_codes.h"
 #include "platform/qt/renderer.h"
 
@@ -94,6 +95,9 @@ void ControlView::update(ui::Property property, ui::Origin origin) {
                     break;
                 case ui::MousePointer::Hand:
                     widget_->setCursor(Qt::PointingHandCursor);
+                    break;
+                case ui::MousePointer::Custom:
+                    widget_->setCursor(cursorFromFile(control_.mouseIcon()));
                     break;
                 default:
                     widget_->unsetCursor();

@@ -142,6 +142,14 @@ void Control::setBackColor(Color value) {
 void Control::setMousePointer(MousePointer value) {
     assign(mousePointer_, value, Property::MousePointer);
 }
+void Control::setMouseIcon(const std::filesystem::path& cursorFile) {
+    if (!std::filesystem::is_regular_file(cursorFile)) {
+        throw basic::Error(basic::err::FileNotFound, "File not found: " + cursorFile.string());
+    }
+    mouseIcon_ = cursorFile;
+    mousePointer_ = MousePointer::Custom;
+    changed(Property::MousePointer, Origin::Code);
+}
 
 void Control::setFocus() {
     if (!canFocus() || !isUsable()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -138,6 +139,10 @@ class Control {
     void setBackColor(Color value);
     MousePointer mousePointer() const { return mousePointer_; }
     void setMousePointer(MousePointer value);
+    // The pointer drawn from a cursor file (the pointer becomes Custom);
+    // raises error 53 when the file is not there.
+    const std::filesystem::path& mouseIcon() const { return mouseIcon_; }
+    void setMouseIcon(const std::filesystem::path& cursorFile);
 
     // Moves the focus here: LostFocus on the control that had it, then
     // GotFocus here.  Raises error 5 when the control is hidden or disabled.
@@ -217,6 +222,7 @@ class Control {
     Color foreColor_ = colors::WindowText;
     Color backColor_ = colors::ButtonFace;
     MousePointer mousePointer_ = MousePointer::Default;
+    std::filesystem::path mouseIcon_;
     bool sentToBack_ = false;
 };
 

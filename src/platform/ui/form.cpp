@@ -276,9 +276,16 @@ void Form::show(ShowMode mode) {
     }
     if (modal && loaded_ && visible_) {
         ++modalDepth_;  // collect() keeps the form while its modal show runs
+        forms().modalShowStarted(*this);
+        struct Ended {
+            Form& form;
+            ~Ended() {
+                forms().modalShowEnded(form);
+                --form.modalDepth_;
+                form.modal_ = false;
+            }
+        } ended{*this};
         host().runModal(*this);
-        --modalDepth_;
-        modal_ = false;
     }
 }
 
@@ -379,7 +386,10 @@ bool Form::userClose() {
 }
 
 void Form::userActivate() {
-    if (loaded_ && visible_) {
+    // A window beneath a modal one cannot come to the front, whatever late
+    // word of an earlier activation the window system still delivers.
+    const Form* top = forms().topModal();
+    if (loaded_ && visible_ && (top == nullptr || top == this)) {
         setFocus();
     }
 }

@@ -180,6 +180,30 @@ TEST_F(FormTest, ClosingAModalFormMakesItsOwnerActiveAtOnce) {
     }
 }
 
+// While a modal form is up, word from the window system that another window
+// came to the front (late, from before the modal one opened) changes nothing;
+// the modal form itself and, once it is gone, every window can be activated.
+TEST_F(FormTest, NoWindowBeneathAModalOneComesToTheFront) {
+    frmLogged owner("frmOwner");
+    frmLogged other("frmOther");
+    frmLogged dialog("frmDialog");
+    other.show();
+    owner.show();
+    Form* activeAfterLateWord = nullptr;
+    host.expectModal("frmDialog", [&](Form& f) {
+        other.userActivate();
+        owner.userActivate();
+        f.userActivate();
+        activeAfterLateWord = forms().active();
+        f.hide();
+    });
+    dialog.show(ShowMode::Modal);
+    EXPECT_EQ(activeAfterLateWord, &dialog);
+    EXPECT_EQ(forms().active(), &owner);
+    other.userActivate();
+    EXPECT_EQ(forms().active(), &other);
+}
+
 TEST_F(FormTest, ResizeFiresOnSizeChangesOnlyOnceLoaded) {
     frmLogged f;
     f.setWidth(6000);
