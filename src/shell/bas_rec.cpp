@@ -80,7 +80,7 @@ bool dbRepair(const std::filesystem::path& path) {
     const bool food = path == gFoodDbPath;
     try {
         const auto result = db::repairAndCompact(
-            path, food ? db::RepairScope::RebuildIndexes : db::RepairScope::SalvageRows);
+            path, food ? db::RepairScope::KeepEveryRow : db::RepairScope::SalvageRows);
         if (!result.lost.empty()) {
             reportLostRows(path, result);
         }
