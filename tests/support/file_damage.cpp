@@ -43,11 +43,13 @@ DamagedPages overwritePage(const std::filesystem::path& path, std::int64_t page)
     return {{page}};
 }
 
+// The file cut after three quarters of its pages, as a file system loses
+// the last blocks of a file.
 DamagedPages truncate(const std::filesystem::path& path) {
-    const std::int64_t pageSize = pageSizeOf(path);
-    const auto length = std::filesystem::file_size(path) * 3 / 4;
-    std::filesystem::resize_file(path, length);
-    return {{}, static_cast<std::int64_t>(length) / pageSize + 1};
+    const auto pageSize = static_cast<std::uintmax_t>(pageSizeOf(path));
+    const auto pagesKept = std::filesystem::file_size(path) / pageSize * 3 / 4;
+    std::filesystem::resize_file(path, pagesKept * pageSize);
+    return {{}, static_cast<std::int64_t>(pagesKept) + 1};
 }
 
 // Free pages are made by dropping a filled table; the header names the

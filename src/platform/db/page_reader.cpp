@@ -48,9 +48,9 @@ bool readOverflow(const PageFile& file, std::uint32_t first, std::uint64_t remai
     cell.payload.reserve(cell.payload.size() + static_cast<std::size_t>(remaining));
     for (std::uint32_t next = first; remaining > 0;) {
         const Bytes bytes = file.page(next);
-        if (next < 2 || bytes.empty())
-            return false;
         const auto take = static_cast<std::size_t>(std::min(remaining, perPage));
+        if (next < 2 || bytes.size() < 4 + take)
+            return false;
         const Bytes part = bytes.subspan(4, take);
         cell.payload.insert(cell.payload.end(), part.begin(), part.end());
         cell.overflowPages.push_back(next);
@@ -77,12 +77,13 @@ PageFile::PageFile(Bytes file) : file_(file) {
     if (pageSize_ - reserved < 480)
         raiseNotADatabase("too many reserved bytes");
     usableSize_ = pageSize_ - reserved;
-    const std::uint64_t wholePages =
-        std::min<std::uint64_t>(file.size() / pageSize_, std::numeric_limits<std::uint32_t>::max());
+    // A file cut short may end inside a page: what is there of it counts.
+    const std::uint64_t pagesThere = std::min<std::uint64_t>(
+        (file.size() + pageSize_ - 1) / pageSize_, std::numeric_limits<std::uint32_t>::max());
     const std::uint32_t counted = headerField(file, 28);
     const bool countIsCurrent = counted != 0 && headerField(file, 24) == headerField(file, 92);
     pageCount_ = static_cast<std::uint32_t>(
-        countIsCurrent ? std::min<std::uint64_t>(counted, wholePages) : wholePages);
+        countIsCurrent ? std::min<std::uint64_t>(counted, pagesThere) : pagesThere);
     textEncoding_ = headerField(file, 56);
     firstFreeListTrunk_ = headerField(file, 32);
     autoVacuum_ = headerField(file, 52) != 0;
@@ -91,7 +92,8 @@ PageFile::PageFile(Bytes file) : file_(file) {
 Bytes PageFile::page(std::uint32_t number) const {
     if (number == 0 || number > pageCount_)
         return {};
-    return file_.subspan(std::size_t{number - 1} * pageSize_, usableSize_);
+    const std::size_t start = std::size_t{number - 1} * pageSize_;
+    return file_.subspan(start, std::min<std::size_t>(usableSize_, file_.size() - start));
 }
 
 bool PageFile::isBookkeepingPage(std::uint32_t number) const {
@@ -140,7 +142,7 @@ std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t numbe
         return std::nullopt;
     for (std::size_t i = 0; i < cells; ++i) {
         const std::uint32_t offset = *readBigEndian(bytes, cellArray + 2 * i, 2);
-        if (offset < cellArrayEnd || offset >= bytes.size())
+        if (offset < cellArrayEnd || offset >= file.usableSize())
             return std::nullopt;
         page.cellOffsets.push_back(offset);
     }

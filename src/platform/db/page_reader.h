@@ -27,7 +27,8 @@ class PageFile {
     explicit PageFile(Bytes file);
 
     // The pages the database has: its header's count, or when that is out of
-    // date the file's length, and never more whole pages than the file holds.
+    // date the file's length, and never more pages than the file holds (a
+    // page cut short at its end counts).
     std::uint32_t pageCount() const { return pageCount_; }
     // The bytes of a page that hold its content (the page less the bytes
     // an extension may reserve at its end).
@@ -36,8 +37,8 @@ class PageFile {
     std::uint32_t textEncoding() const { return textEncoding_; }
     std::uint32_t firstFreeListTrunk() const { return firstFreeListTrunk_; }
 
-    // The usable bytes of page `number` (counted from 1); empty when there is
-    // no such page.
+    // The usable bytes of page `number` (counted from 1), fewer of a page cut
+    // short at the end of the file; empty when there is no such page.
     Bytes page(std::uint32_t number) const;
     // The lock-byte page and, in a file that vacuums itself, the
     // pointer-map pages: pages that are never part of a b-tree.
@@ -54,7 +55,8 @@ class PageFile {
 };
 
 // A page of a b-tree: its type, the page right of its last cell (interior
-// pages) and where its cells start, each within the page.
+// pages) and where its cells start, each within the page (though maybe in
+// the missing part of a page cut short).
 struct BtreePage {
     std::uint32_t number = 0;
     PageType type = PageType::TableLeaf;
