@@ -20,6 +20,35 @@ int sqliteEncoding(std::uint32_t textEncoding) {
 
 }  // namespace
 
+void bindFieldValue(sqlite3_stmt* statement, int parameter, const file_format::FieldValue& value,
+                    int textEncoding) {
+    using Type = file_format::FieldValue::Type;
+    const auto size = static_cast<sqlite3_uint64>(value.bytes.size());
+    switch (value.type) {
+        case Type::Null:
+            sqlite3_bind_null(statement, parameter);
+            break;
+        case Type::Integer:
+            sqlite3_bind_int64(statement, parameter, value.integer);
+            break;
+        case Type::Real:
+            sqlite3_bind_double(statement, parameter, value.real);
+            break;
+        case Type::Text:
+            sqlite3_bind_text64(statement, parameter,
+                                size == 0 ? "" : reinterpret_cast<const char*>(value.bytes.data()),
+                                size, SQLITE_TRANSIENT, static_cast<unsigned char>(textEncoding));
+            break;
+        case Type::Blob:
+            if (size == 0)
+                sqlite3_bind_zeroblob(statement, parameter, 0);
+            else
+                sqlite3_bind_blob64(statement, parameter, value.bytes.data(), size,
+                                    SQLITE_TRANSIENT);
+            break;
+    }
+}
+
 RowInserter::RowInserter(sqlite3* db, const std::filesystem::path& target, const SalvageTree& table,
                          std::uint32_t textEncoding)
     : db_(db), target_(target), table_(table), textEncoding_(sqliteEncoding(textEncoding)) {}
@@ -50,35 +79,6 @@ sqlite3_stmt* RowInserter::statementFor(std::size_t fields) {
     return raw;
 }
 
-void RowInserter::bind(sqlite3_stmt* statement, int parameter,
-                       const file_format::FieldValue& value) const {
-    using Type = file_format::FieldValue::Type;
-    const auto size = static_cast<sqlite3_uint64>(value.bytes.size());
-    switch (value.type) {
-        case Type::Null:
-            sqlite3_bind_null(statement, parameter);
-            break;
-        case Type::Integer:
-            sqlite3_bind_int64(statement, parameter, value.integer);
-            break;
-        case Type::Real:
-            sqlite3_bind_double(statement, parameter, value.real);
-            break;
-        case Type::Text:
-            sqlite3_bind_text64(statement, parameter,
-                                size == 0 ? "" : reinterpret_cast<const char*>(value.bytes.data()),
-                                size, SQLITE_TRANSIENT, static_cast<unsigned char>(textEncoding_));
-            break;
-        case Type::Blob:
-            if (size == 0)
-                sqlite3_bind_zeroblob(statement, parameter, 0);
-            else
-                sqlite3_bind_blob64(statement, parameter, value.bytes.data(), size,
-                                    SQLITE_TRANSIENT);
-            break;
-    }
-}
-
 void RowInserter::insert(const file_format::Record& record, std::int64_t rowid) {
     sqlite3_stmt* statement = statementFor(record.size());
     sqlite3_reset(statement);
@@ -87,7 +87,7 @@ void RowInserter::insert(const file_format::Record& record, std::int64_t rowid) 
         sqlite3_bind_int64(statement, parameter++, rowid);
     for (std::size_t i = 0; i < record.size() && i < table_.fieldColumns.size(); ++i)
         if (i != table_.rowidField && !table_.fieldColumns[i].empty())
-            bind(statement, parameter++, record[i]);
+            bindFieldValue(statement, parameter++, record[i], textEncoding_);
     const int rc = sqlite3_step(statement);
     const int primary = rc & 0xff;
     if (rc != SQLITE_DONE && primary != SQLITE_CONSTRAINT && primary != SQLITE_MISMATCH)

@@ -10,6 +10,11 @@
 
 namespace tavora::db {
 
+// Binds a field read from a page to a parameter of a statement; text is in
+// the SQLite encoding given (SQLITE_UTF8, SQLITE_UTF16LE, SQLITE_UTF16BE).
+void bindFieldValue(sqlite3_stmt* statement, int parameter, const file_format::FieldValue& value,
+                    int textEncoding);
+
 // Writes rows read from a damaged file's pages into a table of the new file,
 // through SQLite, with their rowids.
 class RowInserter {
@@ -26,7 +31,6 @@ class RowInserter {
 
   private:
     sqlite3_stmt* statementFor(std::size_t fields);
-    void bind(sqlite3_stmt* statement, int parameter, const file_format::FieldValue& value) const;
 
     sqlite3* db_;
     std::filesystem::path target_;
