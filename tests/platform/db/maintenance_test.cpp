@@ -27,8 +27,9 @@ constexpr int kNotes = 500;    // rows of a table without rowids, on a few pages
 constexpr int kUserVersion = 7;
 
 // A user database of the usual shape: profiles with AUTOINCREMENT ids,
-// thousands of intake rows behind two indexes, notes kept in key order
-// (a table without rowids), and a few values too long for one page.
+// thousands of intake rows behind two indexes and with a column added
+// later, notes kept in key order (a table without rowids), and a few values
+// too long for one page.
 void makeUserDatabase(const std::filesystem::path& path) {
     auto db = Database::create(path);
     db.execute(R"(
@@ -53,6 +54,8 @@ void makeUserDatabase(const std::filesystem::path& path) {
             "INSERT INTO Notes VALUES (date('2026-01-01', ?), ?, ?)",
             {"+" + std::to_string(row / 3) + " days", row % 3,
              row % 100 == 42 ? std::string(3000, 'b') : "body of note " + std::to_string(row)});
+    // Rows written before a column was added hold one field less.
+    db.execute("ALTER TABLE UserRecorder ADD COLUMN Portion INTEGER DEFAULT 7");
     tx.commit();
     db.setUserVersion(kUserVersion);
 }
@@ -169,6 +172,8 @@ TEST_P(RepairOfDamage, KeepsEveryRowOnAWholePageAndReportsTheRest) {
                   .toInteger(),
               intake)
         << "the indexes hold every row";
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM UserRecorder WHERE Portion = 7").toInteger(), intake)
+        << "a column added later reads as its default";
     EXPECT_EQ(db.scalar("SELECT count(*) FROM UserRecorder WHERE Notes NOT LIKE 'note %' AND "
                         "Notes <> ?",
                         {std::string(5000, 'n')})
