@@ -63,8 +63,9 @@ void reportLostRows(const std::filesystem::path& path, const db::RepairResult& r
     ui::msgBox(text, ui::Buttons::OK, ui::Icon::Exclamation, ui::ProgramTitle);
 }
 
-// The shipped food database is laid out afresh rather than salvaged: the
-// damaged file goes aside and the user is told how to get a new one.
+// The shipped food database is laid out afresh rather than kept with rows
+// missing: the damaged file goes aside and the user is told how to get a new
+// one.
 std::string foodDbSetAside(const std::filesystem::path& path, const std::string& reason) {
     const auto aside = db::setAside(path);
     return reason + ".  The food database has been moved to '" + aside.string() +
@@ -80,7 +81,7 @@ bool dbRepair(const std::filesystem::path& path) {
     const bool food = path == gFoodDbPath;
     try {
         const auto result = db::repairAndCompact(
-            path, food ? db::RepairScope::RebuildIndexes : db::RepairScope::SalvageRows);
+            path, food ? db::RepairScope::KeepEveryRow : db::RepairScope::SalvageRows);
         if (!result.lost.empty()) {
             reportLostRows(path, result);
         }
