@@ -78,6 +78,7 @@ class Forms {
     // The modal showings running, innermost last.
     void modalShowStarted(Form& form) { modalShows_.push_back(&form); }
     void modalShowEnded(Form& form);
+    std::size_t modalShowsRunning() const { return modalShows_.size(); }
     // The innermost modal form still on the screen, if any: no other form
     // can be brought to the front while it is.
     Form* topModal() const;
