@@ -342,7 +342,8 @@ void frmExercise2::loadDefaults() {
         return;
     }
     log.moveFirst();
-    duration_ = parseDuration(log["Duration"].toTextOrEmpty()).value_or(duration_);
+    trappedStep([&] { duration_ = storedDuration(log["Duration"].toTextOrEmpty()); },
+                "subInitialize");
     showDuration();
     const std::string name = log["ExerciseName"].toTextOrEmpty();
     std::optional<ExerciseType> type;
@@ -559,7 +560,7 @@ void frmExercise2::fillFromRow(int row) {
     trappedStep([&] { txtHeartRate.setText(countOf(field("HeartRate"))); }, "grdExercise");
     trappedStep(
         [&] {
-            duration_ = parseDuration(field("Duration").toTextOrEmpty()).value_or(duration_);
+            duration_ = storedDuration(field("Duration").toTextOrEmpty());
             showDuration();
         },
         "grdExercise");
