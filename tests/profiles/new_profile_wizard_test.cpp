@@ -87,6 +87,16 @@ TEST_F(NewProfileWizardTest, WalksEveryPageWithTheChecksEachNextMakes) {
     host.click(w.chkWeightOption[0]);
     refused(Page::PageWeight, allOptions);  // no weekly loss
     host.type(w.txtWeight[4], "0");
+    // Weights a profile cannot hold, current or ideal, are refused first.
+    const std::pair<const char*, const char*> outOfRange[] = {
+        {"19.9", "150"}, {"1500.5", "150"}, {"180", "0"}, {"180", "1e30"}};
+    for (const auto& [current, ideal] : outOfRange) {
+        w.txtWeight[0].setText(current);
+        w.txtWeight[1].setText(ideal);
+        refused(Page::PageWeight, "Enter a weight from 20 to 1,500 lbs.");
+    }
+    w.txtWeight[0].setText("180");
+    w.txtWeight[1].setText("190");
     refused(Page::PageWeight,
             "If you are losing weight, your ideal weight must be less than your current weight");
     w.txtWeight[1].setText("150");
