@@ -7,6 +7,7 @@
 
 #include "exercise_fixture.h"
 #include "platform/db/fault_injection.h"
+#include "shell/module3.h"
 #include "trackers/exercise_rules.h"
 
 namespace tavora::testsupport {
@@ -352,6 +353,17 @@ TEST_F(ExerciseRecorderTest, UnreadableStoredDurationsAreReportedNotReplaced) {
         EXPECT_EQ(recorder.txtDuration.text(), "00:50:00") << stored;
         recorder.unload();
     }
+}
+
+TEST_F(ExerciseRecorderTest, ProfileWithoutAProfileRowIsToldOnceAndShowsNoFigures) {
+    shell::gProfilesDb.execute("DELETE FROM UserProfile WHERE UserID = ?", {userId});
+    EXPECT_THROW(shell::Module3::subPointProfileCursor(), basic::Error);
+    host.expectMessage("Error 3021 No current record. in subInitialize");
+    auto& recorder = openRecorder();
+    host.verify();
+    EXPECT_EQ(recorder.lblCalorieBank.caption(), "");
+    EXPECT_EQ(recorder.lblCurrentWeight.caption(), "");
+    EXPECT_EQ(recorder.txtHeartRate.text(), "125");
 }
 
 TEST_F(ExerciseRecorderTest, RightButtonPopsUpOnlyTheExerciseItem) {
