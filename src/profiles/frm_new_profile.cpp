@@ -373,6 +373,14 @@ bool frmNewProfile::checkWeightPage() {
             return false;
         }
     }
+    for (ui::TextBox* box : {&txtWeight[0], &txtWeight[1]}) {
+        if (!isProfileWeight(basic::cDbl(box->text()))) {
+            inform("Weight", kWeightRange);
+            focusIfUsable(*box);
+            box->selectAll();
+            return false;
+        }
+    }
     const double current = basic::cDbl(txtWeight[0].text());
     const double ideal = basic::cDbl(txtWeight[1].text());
     if (mLoseWeight && current < ideal) {

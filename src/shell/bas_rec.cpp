@@ -70,8 +70,7 @@ std::string foodDbSetAside(const std::filesystem::path& path, const std::string&
     const auto aside = db::setAside(path);
     return reason + ".  The food database has been moved to '" + aside.string() +
            "'; your own data is untouched.  Lay out a fresh copy of it with the data-folder "
-           "installer (tavora-setup-data, which scripts/run runs; it never overwrites a file), "
-           "then start Tavora again.";
+           "installer, tavora-setup-data (it never overwrites a file), then start Tavora again.";
 }
 
 }  // namespace

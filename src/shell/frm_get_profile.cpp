@@ -195,8 +195,7 @@ void frmGetProfile::cmdLoad_Click() {
             throw basic::Error(basic::err::Overflow);
         }
         const auto chosenId = static_cast<std::int16_t>(chosen);
-        auto row = readUsersRow(chosenId);
-        if (!storedPassword(row).empty()) {
+        if (!storedPasswordOf(chosenId).empty()) {
             // The prompt checks the profile in gUserID.
             gUserID = chosenId;
             promptedForPassword = true;

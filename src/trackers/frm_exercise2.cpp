@@ -59,12 +59,15 @@ std::string countOf(const basic::Variant& value) {
 }
 
 // Runs one step; a failure is reported with the place and the work goes on.
-void trappedStep(const std::function<void()>& step, const char* place) {
+// Whether the step succeeded.
+bool trappedStep(const std::function<void()>& step, const char* place) {
     try {
         step();
+        return true;
     } catch (const std::exception&) {
         const auto error = shell::currentError();
         say("Error " + std::to_string(error.number()) + " " + error.description() + " in " + place);
+        return false;
     }
 }
 
@@ -282,7 +285,7 @@ void frmExercise2::Form_Resize() {
 
 void frmExercise2::subInitialize() {
     shell::gScreenMode = "EC";
-    fillFigures();
+    const bool profileRow = fillFigures();
     ssdExerDate.setDate(basic::today());
     txtCaloriesToday.setText(std::to_string(caloriesOfDay(basic::today())));
     grdExercise.setCaption("Exercises Recorded by " + shell::gUserName);
@@ -292,14 +295,22 @@ void frmExercise2::subInitialize() {
     grdExercise.removeColumns();
     datUserExercise.refresh();
     reloadTypes();
-    txtHeartRate.setText(textOf(shell::gTargetHR()));
+    txtHeartRate.setText(profileRow ? textOf(shell::gTargetHR()) : std::string("0"));
     loadDefaults();
     ui::host().doEvents();
 }
 
-void frmExercise2::fillFigures() {
-    lblCalorieBank.setCaption(intake::f_Calorie_Bank(lblCalorieBank, Label18));
-    lblCurrentWeight.setCaption(textOf(shell::gWeight()));
+bool frmExercise2::fillFigures() {
+    // A profile without a profile row has no calorie target or weight: that
+    // is told once, and no figure of the previous profile stays.
+    lblCalorieBank.setCaption("");
+    lblCurrentWeight.setCaption("");
+    const bool profileRow = trappedStep(
+        [this] {
+            lblCalorieBank.setCaption(intake::f_Calorie_Bank(lblCalorieBank, Label18));
+            lblCurrentWeight.setCaption(textOf(shell::gWeight()));
+        },
+        "subInitialize");
     auto rs = shell::gProfilesDb.openRecordset(
         "SELECT BodyFat, CurrentBMI FROM Measurements WHERE UserID = ? ORDER BY MeasureDate",
         db::RecordsetType::Snapshot, {static_cast<int>(shell::gUserID)});
@@ -316,6 +327,7 @@ void frmExercise2::fillFigures() {
     }
     lblBodyFatPercentage.setCaption(bodyFat);
     lblBMI.setCaption(bmi);
+    return profileRow;
 }
 
 void frmExercise2::showDayFigures() {
@@ -342,7 +354,8 @@ void frmExercise2::loadDefaults() {
         return;
     }
     log.moveFirst();
-    duration_ = parseDuration(log["Duration"].toTextOrEmpty()).value_or(duration_);
+    trappedStep([&] { duration_ = storedDuration(log["Duration"].toTextOrEmpty()); },
+                "subInitialize");
     showDuration();
     const std::string name = log["ExerciseName"].toTextOrEmpty();
     std::optional<ExerciseType> type;
@@ -559,7 +572,7 @@ void frmExercise2::fillFromRow(int row) {
     trappedStep([&] { txtHeartRate.setText(countOf(field("HeartRate"))); }, "grdExercise");
     trappedStep(
         [&] {
-            duration_ = parseDuration(field("Duration").toTextOrEmpty()).value_or(duration_);
+            duration_ = storedDuration(field("Duration").toTextOrEmpty());
             showDuration();
         },
         "grdExercise");

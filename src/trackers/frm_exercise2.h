@@ -100,7 +100,9 @@ class frmExercise2 : public ui::Form {
   private:
     void Form_Load();
     void Form_Resize();
-    void fillFigures();
+    // The calorie balancer, weight and body measures; false when the profile
+    // has no profile row (reported).
+    bool fillFigures();
     void showDayFigures();
     void showDuration();
     void reloadTypes();

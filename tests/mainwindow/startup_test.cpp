@@ -483,7 +483,11 @@ TEST_F(StartupTest, FoodDatabaseBeyondARebuildIsMovedAsideAndTheUsersDataKept) {
     const std::string& text = host.messages()[0].box.text;
     EXPECT_TRUE(text.starts_with("Err:\t 3049\r\nText:\t")) << text;
     EXPECT_NE(text.find("'" + data.foodPath().string() + "'"), std::string::npos) << text;
-    EXPECT_NE(text.find("tavora-setup-data"), std::string::npos) << text;
+    EXPECT_TRUE(
+        text.ends_with("your own data is untouched.  Lay out a fresh copy of it with the "
+                       "data-folder installer, tavora-setup-data (it never overwrites a "
+                       "file), then start Tavora again."))
+        << text;
     EXPECT_FALSE(std::filesystem::exists(data.foodPath()));
     int aside = 0;
     for (const auto& entry : std::filesystem::directory_iterator(data.dataFolder)) {

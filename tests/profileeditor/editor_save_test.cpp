@@ -212,7 +212,25 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Enter weight using decimals only.  For example, 120 1/2 lbs. would be "
                     "entered as 120.5 and .5 would be entered as 0.5.",
-                    "pctWeight"}),
+                    "pctWeight"},
+        RefusedCase{"current weight below 20 lbs",
+                    [](frmEditProfile& e) {
+                        e.chkWeightOption[2].setValue(true);
+                        e.txtWeight[0].setText("19.9");
+                    },
+                    "Enter a weight from 20 to 1,500 lbs.", "pctWeight"},
+        RefusedCase{"ideal weight above 1500 lbs",
+                    [](frmEditProfile& e) {
+                        e.chkWeightOption[1].setValue(true);
+                        e.txtWeight[1].setText("1500.5");
+                    },
+                    "Enter a weight from 20 to 1,500 lbs.", "pctWeight"},
+        RefusedCase{"absurd current weight",
+                    [](frmEditProfile& e) {
+                        e.chkWeightOption[2].setValue(true);
+                        e.txtWeight[0].setText("1e30");
+                    },
+                    "Enter a weight from 20 to 1,500 lbs.", "pctWeight"}),
     [](const auto& info) { return caseName(info.param.name); });
 
 TEST_F(EditorSaveTest, AFailedWriteAnywhereLeavesTheDatabaseAsItWasAndTheEditorOpen) {

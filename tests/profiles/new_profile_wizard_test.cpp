@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/draw/draw_test_support.h"
 #include "profiles/body_measures.h"
 #include "profiles/frm_calc_hr.h"
 #include "profiles/profile_dialogs.h"
@@ -88,6 +89,16 @@ TEST_F(NewProfileWizardTest, WalksEveryPageWithTheChecksEachNextMakes) {
     host.click(w.chkWeightOption[0]);
     refused(Page::PageWeight, allOptions);  // no weekly loss
     host.type(w.txtWeight[4], "0");
+    // Weights a profile cannot hold, current or ideal, are refused first.
+    const std::pair<const char*, const char*> outOfRange[] = {
+        {"19.9", "150"}, {"1500.5", "150"}, {"180", "0"}, {"180", "1e30"}};
+    for (const auto& [current, ideal] : outOfRange) {
+        w.txtWeight[0].setText(current);
+        w.txtWeight[1].setText(ideal);
+        refused(Page::PageWeight, "Enter a weight from 20 to 1,500 lbs.");
+    }
+    w.txtWeight[0].setText("180");
+    w.txtWeight[1].setText("190");
     refused(Page::PageWeight,
             "If you are losing weight, your ideal weight must be less than your current weight");
     w.txtWeight[1].setText("150");
@@ -196,6 +207,46 @@ TEST_F(NewProfileWizardTest, BackGoesWhereTheProgramChoiceLeadsAndDefaultsRoadSk
     host.mouseMove(w.optDiet[4], 0, 1, 1);
     EXPECT_NE(w.txtDietSuggestions.text().find("composed of  20% fat"), std::string::npos);
     EXPECT_EQ(chartTotal(w.chart()), 100);
+}
+
+// The alcohol strip is thinner than a line of its label at 0 % and 1 %: the
+// label then stands below the strip, inside the box, on the frame's colour.
+TEST_F(NewProfileWizardTest, AlcoholLabelIsReadableWhateverItsShare) {
+    auto& w = wizard();
+    testing::walkToFinishPage(host, w, WizardEntries{});
+    w.showPage(w.pctCustomNutrition);
+    const ui::Color pink = kChartBoxStyles[static_cast<std::size_t>(ChartBox::Alcohol)].background;
+    struct Case {
+        int button;
+        int presses;
+        int strip;
+        bool below;
+    };
+    for (const Case& c : {Case{1, 1, 60, true}, Case{2, 1, 90, true}, Case{2, 9, 360, false}}) {
+        SCOPED_TRACE(c.strip);
+        for (int i = 0; i < c.presses; ++i)
+            host.mouseDown(w.Alcohol, c.button);
+        ASSERT_EQ(w.chart()[static_cast<std::size_t>(ChartBox::Alcohol)], c.strip);
+        const auto& canvas = w.Alcohol.canvas();
+        const double line = canvas.textHeight();
+        const auto runs = draw::itemsOf<draw::TextRun>(canvas.displayList());
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(runs.front().text, "Alcohol");
+        EXPECT_LE(runs.front().y + line, w.Alcohol.height()) << "the whole line shows";
+        const auto fills = draw::itemsOf<draw::FilledBox>(canvas.displayList());
+        if (c.below) {
+            EXPECT_GE(runs.front().y, c.strip);
+            EXPECT_EQ(w.Alcohol.backColor(), w.fraChart.backColor());
+            ASSERT_EQ(fills.size(), 1u);
+            EXPECT_EQ(fills[0].color, pink);
+            EXPECT_LT(fills[0].y2, c.strip);
+        } else {
+            EXPECT_EQ(w.Alcohol.height(), c.strip);
+            EXPECT_EQ(runs.front().y, 0);
+            EXPECT_EQ(w.Alcohol.backColor(), pink);
+            EXPECT_TRUE(fills.empty());
+        }
+    }
 }
 
 TEST_F(NewProfileWizardTest, BoxesRefuseWhatIsNotANumber) {

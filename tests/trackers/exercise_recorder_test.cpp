@@ -1,10 +1,13 @@
 // The exercise log: the burn rule, the recorder's entry, recording and
 // deleting, and the exercise types.
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exercise_fixture.h"
 #include "platform/db/fault_injection.h"
+#include "shell/module3.h"
 #include "trackers/exercise_rules.h"
 
 namespace tavora::testsupport {
@@ -48,8 +51,34 @@ TEST(BurnRule, DurationStepsStayBetweenZeroAndTheLastSecondOfADay) {
         EXPECT_EQ(trackers::durationText(trackers::stepDuration(*parseDuration(c.start), c.step)),
                   c.shown);
     }
-    EXPECT_FALSE(parseDuration("24:00:00"));
-    EXPECT_FALSE(parseDuration("1:30"));
+}
+
+TEST(BurnRule, DurationsAreReadOnlyInTheirStoredForm) {
+    const std::pair<const char*, int> read[] = {
+        {"00:00:00", 0}, {"01:30:59", 5459}, {"23:59:59", trackers::kMaxDurationSeconds}};
+    for (const auto& [text, seconds] : read) {
+        EXPECT_EQ(parseDuration(text), seconds) << text;
+    }
+    for (const char* refused :
+         {"24:00:00", "00:60:00", "00:00:60", "1:30", "1:2:3", " 1: +2:-0", "4294967296:00:00",
+          "-1:00:00", "+1:00:00", "-0:00:00", "00:-0:00", "0 :00:00", " 00:30:00", "00:30:00 ",
+          "00:30:00x", "0a:00:00", "00-30-00", ""}) {
+        EXPECT_FALSE(parseDuration(refused)) << "\"" << refused << "\"";
+    }
+}
+
+TEST(BurnRule, AbsurdWeightsAndRatesGiveBoundedCalories) {
+    struct Case {
+        std::string weight;
+        double delta;
+        std::int32_t calories;
+    };
+    for (const auto& c :
+         std::vector<Case>{{"1e30", 2.5, 82217},  // the weight counts as 32767 units above 89
+                           {"-1e30", 2.5, 0},  // and as 32768 below: a negative rate burns nothing
+                           {"150", 1e30, INT32_MAX}}) {  // a rate beyond every whole number
+        EXPECT_EQ(caloriesBurned(c.weight, {300, c.delta}, 3600), c.calories) << c.weight;
+    }
 }
 
 TEST_F(ExerciseRecorderTest, NewProfileLoadsTheDefaults) {
@@ -305,6 +334,36 @@ TEST_F(ExerciseRecorderTest, RowSelectionFillsTheEntryForToday) {
     host.click(recorder.cmdCalculate);
     host.click(recorder.cmdRecordExercise);
     EXPECT_EQ(shell::gProfilesDb.scalar("SELECT MAX(ExerDate) FROM UserExerLog").toText(), today());
+}
+
+TEST_F(ExerciseRecorderTest, UnreadableStoredDurationsAreReportedNotReplaced) {
+    for (const char* stored : {"4294967296:00:00", "1:2:3", " 1: +2:-0"}) {
+        shell::gProfilesDb.execute("DELETE FROM UserExerLog");
+        addLogRow(today(-7), "Test Run", 900, 400, "00:50:00");
+        addLogRow(today(), "Test Run", 900, 100, stored);
+        host.expectMessage("Error 13 Type mismatch in subInitialize");
+        auto& recorder = openRecorder();
+        host.verify();
+        EXPECT_EQ(recorder.txtDuration.text(), "00:45:00") << stored;
+        recorder.grdExercise.userSelectRow(1);
+        ASSERT_EQ(recorder.txtDuration.text(), "00:50:00") << stored;
+        host.expectMessage("Error 13 Type mismatch in grdExercise");
+        recorder.grdExercise.userSelectRow(0);
+        host.verify();
+        EXPECT_EQ(recorder.txtDuration.text(), "00:50:00") << stored;
+        recorder.unload();
+    }
+}
+
+TEST_F(ExerciseRecorderTest, ProfileWithoutAProfileRowIsToldOnceAndShowsNoFigures) {
+    shell::gProfilesDb.execute("DELETE FROM UserProfile WHERE UserID = ?", {userId});
+    EXPECT_THROW(shell::Module3::subPointProfileCursor(), basic::Error);
+    host.expectMessage("Error 3021 No current record. in subInitialize");
+    auto& recorder = openRecorder();
+    host.verify();
+    EXPECT_EQ(recorder.lblCalorieBank.caption(), "");
+    EXPECT_EQ(recorder.lblCurrentWeight.caption(), "");
+    EXPECT_EQ(recorder.txtHeartRate.text(), "125");
 }
 
 TEST_F(ExerciseRecorderTest, RightButtonPopsUpOnlyTheExerciseItem) {

@@ -286,12 +286,8 @@ def ok_picture():
 
 
 def cancel_picture():
-    # A red cross and the word CANCEL.
-    picture = Picture(80, 32, BUTTON_FACE)
-    picture.line(4, 7, 20, 23, RED, 4)
-    picture.line(20, 7, 4, 23, RED, 4)
-    picture.text(28, 12, "CANCEL", 1, INK)
-    return picture
+    # A red cross and the word CANCEL, lettered as the dialog buttons.
+    return dialog_button(sign_exit, "CANCEL")
 
 
 def arrow_picture(word, pointing_right):
@@ -356,16 +352,8 @@ def food_label_picture():
 
 
 def delete_picture():
-    # A waste bin and the word DELETE.
-    picture = Picture(80, 32, BUTTON_FACE)
-    picture.box(6, 10, 18, 27, INK)
-    picture.box(8, 12, 16, 25, (230, 230, 230))
-    picture.box(4, 7, 20, 9, INK)
-    picture.box(10, 4, 14, 7, INK)
-    for x in (10, 12, 14):
-        picture.line(x, 14, x, 23, INK)
-    picture.text(26, 12, "DELETE", 1, INK)
-    return picture
+    # A waste bin and the word DELETE, lettered as the dialog buttons.
+    return dialog_button(sign_delete, "DELETE")
 
 
 SIDE_BAR = [
@@ -732,9 +720,11 @@ DIALOG_BUTTONS = [
 
 
 def dialog_button(sign, word):
+    # Every word in letters of the same size; a long one starts nearer the
+    # sign so that it ends a pixel short of the right edge.
     picture = Picture(96, 32, BUTTON_FACE)
     sign(picture)
-    picture.text(30, 9, word, 2 if len(word) <= 5 else 1, INK)
+    picture.text(min(30, 95 - text_width(word, 2)), 9, word, 2, INK)
     return picture
 
 

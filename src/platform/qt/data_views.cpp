@@ -131,7 +131,7 @@ class GridView : public ControlView {
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->setSelectionMode(QAbstractItemView::ExtendedSelection);
         table->verticalHeader()->setDefaultSectionSize(18);
-        table->verticalHeader()->setFixedWidth(14);
+        table->verticalHeader()->setFixedWidth(twipsToPixels(ui::kRowSelectorWidth));
         table->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
         QObject::connect(table, &QTableView::pressed, this, [this](const QModelIndex& index) {

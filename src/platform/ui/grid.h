@@ -13,6 +13,10 @@
 
 namespace tavora::ui {
 
+// The row selectors at a grid's left take this width (twips) of the grid;
+// the columns share what is left.
+inline constexpr double kRowSelectorWidth = 210;
+
 struct GridColumn {
     std::string caption;
     std::string dataField;  // the recordset field it shows, "" for none
