@@ -322,6 +322,7 @@ class FirstDay:
             self.check_recorded_foods()
             self.step("intake-after-restart")
             self.exit_program()
+            self.check_database()
         except BaseException:
             if self.app is not None:
                 self.shoot("failed")
