@@ -107,7 +107,7 @@ class Desktop:
 
     def run(self, *command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True,
-                              check=False).stdout
+                              check=False, timeout=WAIT_LIMIT).stdout
 
     def click(self, x, y):
         self.run("xdotool", "mousemove", str(x), str(y), "click", "1")
