@@ -24,6 +24,12 @@ namespace tavora::qt {
 
 namespace {
 
+ui::WindowState stateOf(Qt::WindowStates state) {
+    return (state & Qt::WindowMinimized)   ? ui::WindowState::Minimized
+           : (state & Qt::WindowMaximized) ? ui::WindowState::Maximized
+                                           : ui::WindowState::Normal;
+}
+
 class ApplyingScope {
   public:
     explicit ApplyingScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
@@ -77,6 +83,8 @@ FormView::FormView(ui::Form& form, Renderer& renderer, QMdiArea* mdiParent)
     window_->setObjectName(toQString(form.name()));
     client_->setAutoFillBackground(true);
     window_->installEventFilter(this);
+    // The client area takes its new size after the window's own resize.
+    clientWidget()->installEventFilter(this);
     applyFlags();
     update(ui::Property::Caption, ui::Origin::Code);
     applyBackColor();
@@ -118,10 +126,7 @@ void FormView::show(bool modal) {
     }
     // A maximised child window takes the size of the main window's area,
     // which its form learns only from here.
-    if (form_.windowState() == ui::WindowState::Maximized &&
-        qobject_cast<QMdiSubWindow*>(window_.data()) != nullptr && window_->isVisible()) {
-        reportGeometry();
-    }
+    followWindow(Reported::ByCode);
 }
 
 void FormView::hide() {
@@ -172,6 +177,7 @@ void FormView::update(ui::Property property, ui::Origin origin) {
         case P::WindowState:
             if (origin == ui::Origin::Code && window_->isVisible()) {
                 applyWindowState();
+                followWindow(Reported::ByCode);
             }
             break;
         case P::BackColor:
@@ -196,6 +202,10 @@ void FormView::update(ui::Property property, ui::Origin origin) {
 }
 
 void FormView::applyGeometry() {
+    if (window_->isVisible() &&
+        (window_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) != 0) {
+        return;  // a maximised or minimised window keeps the place its state gives it
+    }
     ApplyingScope scope(applying_);
     const QPoint at(twipsToPixels(form_.left()), twipsToPixels(form_.top()));
     if (qobject_cast<QMdiSubWindow*>(window_.data()) != nullptr ||
@@ -325,14 +335,41 @@ void FormView::controlsMoved() {
     edgeArea_->setFixedWidth(right);
 }
 
-void FormView::reportGeometry() {
+QWidget* FormView::clientWidget() const {
+    // The main window's client area is the MDI area beside its aligned controls.
+    return mdiArea_ != nullptr ? static_cast<QWidget*>(mdiArea_) : client_;
+}
+
+void FormView::tellForm(Reported how, const std::function<void()>& change) {
+    if (how == Reported::ByWindowSystem) {
+        renderer_.userInput(change);
+    } else {
+        change();
+    }
+}
+
+void FormView::reportGeometry(Reported how) {
     const QRect frame = window_->frameGeometry();
-    const QSize client = client_->size();
-    renderer_.userInput([&] {
+    const QSize client = clientWidget()->size();
+    tellForm(how, [&] {
         form_.userGeometry(pixelsToTwips(frame.x()), pixelsToTwips(frame.y()),
                            pixelsToTwips(frame.width()), pixelsToTwips(frame.height()),
                            pixelsToTwips(client.width()), pixelsToTwips(client.height()));
     });
+}
+
+void FormView::followWindow(Reported how) {
+    if (retired_ || following_ || !window_ || !window_->isVisible()) {
+        return;
+    }
+    ApplyingScope scope(following_);
+    const auto state = stateOf(window_->windowState());
+    if (state != form_.windowState()) {
+        tellForm(how, [&] { form_.userWindowState(state); });
+    }
+    if (!retired_) {
+        reportGeometry(how);
+    }
 }
 
 bool FormView::scrollWithWheel(QEvent* event) {
@@ -356,7 +393,16 @@ bool FormView::scrollWithWheel(QEvent* event) {
 }
 
 bool FormView::eventFilter(QObject* watched, QEvent* event) {
-    if (retired_ || watched != window_) {
+    if (retired_) {
+        return false;
+    }
+    if (watched == clientWidget() && watched != window_) {
+        if (event->type() == QEvent::Resize && !applying_) {
+            followWindow(Reported::ByWindowSystem);
+        }
+        return false;
+    }
+    if (watched != window_) {
         return false;
     }
     switch (event->type()) {
@@ -369,17 +415,9 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Resize:
         case QEvent::Move:
-            if (!applying_ && window_->isVisible()) {
-                reportGeometry();
-            }
-            break;
         case QEvent::WindowStateChange:
             if (!applying_) {
-                const auto state = window_->windowState();
-                const auto value = (state & Qt::WindowMinimized)   ? ui::WindowState::Minimized
-                                   : (state & Qt::WindowMaximized) ? ui::WindowState::Maximized
-                                                                   : ui::WindowState::Normal;
-                renderer_.userInput([&] { form_.userWindowState(value); });
+                followWindow(Reported::ByWindowSystem);
             }
             break;
         case QEvent::WindowActivate:

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <map>
 
 #include "platform/ui/form.h"
@@ -60,7 +61,18 @@ class FormView : public QObject {
     void applyWindowState();
     void applyBackColor();
     void applyPointer();
-    void reportGeometry();
+    // Whether a change of the window comes from the window system (user
+    // input) or follows what the form's own code asked for.
+    enum class Reported { ByWindowSystem, ByCode };
+    void tellForm(Reported how, const std::function<void()>& change);
+    void reportGeometry(Reported how);
+    // Tells the form the state and size its window really has, when they
+    // differ from what the form holds: the window system or the MDI area may
+    // have put the window otherwise than asked (a child shown while a
+    // maximised one is active comes up maximised too).
+    void followWindow(Reported how);
+    // The area that is the form's client area: the main window's MDI area.
+    QWidget* clientWidget() const;
     void addMenuItems(QMenu* menu, ui::MenuItem& item);
     QAction* actionFor(ui::MenuItem& item, QMenu* into);
 
@@ -73,6 +85,7 @@ class FormView : public QObject {
     QMenuBar* menuBar_ = nullptr;
     std::map<ui::MenuItem*, QAction*> menuActions_;
     bool applying_ = false;
+    bool following_ = false;
     bool retired_ = false;
 };
 

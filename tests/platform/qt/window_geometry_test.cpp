@@ -1,0 +1,166 @@
+// Where windows come up and the sizes their forms learn.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/qt/convert.h"
+#include "platform/ui/ui.h"
+#include "qt_test_support.h"
+
+namespace tavora::qt {
+namespace {
+
+class frmFrame : public ui::Form {
+  public:
+    frmFrame() : Form("frmFrame", ui::FormKind::MdiMain) {
+        setCaption("Tavora");
+        move(0, 0, 15000, 11000);
+    }
+};
+
+// A child that notes the client size each run of its Resize handler sees.
+class frmTool : public ui::Form {
+  public:
+    frmTool() : Form("frmTool", ui::FormKind::MdiChild) {
+        setCaption("Tool");
+        setControlBox(false);
+        move(0, 0, 6000, 4000);
+        lblName.setCaption("Tool");
+        lblName.move(60, 60, 1200, 255);
+        onResize = [this] {
+            seen = QSize(twipsToPixels(scaleWidth()), twipsToPixels(scaleHeight()));
+        };
+    }
+    ui::Label& lblName = add<ui::Label>("lblName");
+    QSize seen;
+};
+
+class WindowGeometryTest : public testing::FrontEndTest {
+  protected:
+    QMdiSubWindow* windowOf(ui::Form& form) {
+        return qobject_cast<QMdiSubWindow*>(frontEnd.renderer().formWindow(form));
+    }
+    // The area the tool's controls sit in, as the screen has it.
+    QSize clientOf(frmTool& tool) { return widgetOf<QLabel>(tool.lblName)->parentWidget()->size(); }
+    // The last Resize the tool handled saw its real client size.
+    void expectSeesItsClient(frmTool& tool) {
+        QTest::qWaitFor([&] { return tool.seen == clientOf(tool); }, 30000);
+        EXPECT_EQ(tool.seen, clientOf(tool));
+        EXPECT_GT(clientOf(tool).width(), 0);
+    }
+};
+
+TEST_F(WindowGeometryTest, ResizeHandlerSeesTheRealClientSize) {
+    struct Case {
+        const char* what;
+        std::function<void(frmTool& tool, frmFrame& main)> step;
+        bool maximised;  // the window's state afterwards
+    };
+    const std::vector<Case> cases{
+        {"shown maximised",
+         [](frmTool& tool, frmFrame&) {
+             tool.setWindowState(ui::WindowState::Maximized);
+             tool.show();
+         },
+         true},
+        {"shown while a maximised child is in front",
+         [](frmTool& tool, frmFrame&) {
+             auto& front = ui::forms().create<frmTool>();
+             front.setWindowState(ui::WindowState::Maximized);
+             front.show();
+             tool.show();
+         },
+         true},
+        {"maximised by its code",
+         [](frmTool& tool, frmFrame&) {
+             tool.show();
+             tool.setWindowState(ui::WindowState::Maximized);
+         },
+         true},
+        {"restored by its code",
+         [](frmTool& tool, frmFrame&) {
+             tool.setWindowState(ui::WindowState::Maximized);
+             tool.show();
+             tool.setWindowState(ui::WindowState::Normal);
+         },
+         false},
+        {"maximised by the user",
+         [this](frmTool& tool, frmFrame&) {
+             tool.show();
+             windowOf(tool)->showMaximized();
+         },
+         true},
+        {"restored by the user",
+         [this](frmTool& tool, frmFrame&) {
+             tool.setWindowState(ui::WindowState::Maximized);
+             tool.show();
+             windowOf(tool)->showNormal();
+         },
+         false},
+        {"main window made larger",
+         [this](frmTool& tool, frmFrame& main) {
+             tool.setWindowState(ui::WindowState::Maximized);
+             tool.show();
+             QApplication::processEvents();
+             QWidget* frame = frontEnd.renderer().formWindow(main);
+             frame->resize(frame->size() + QSize(150, 90));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& main = ui::forms().get<frmFrame>();
+        main.show();
+        auto& tool = ui::forms().create<frmTool>();
+        c.step(tool, main);
+        expectSeesItsClient(tool);
+        EXPECT_EQ(tool.windowState() == ui::WindowState::Maximized, c.maximised);
+        if (c.maximised) {
+            EXPECT_EQ(windowOf(tool)->size(), frontEnd.renderer().mdiArea()->viewport()->size());
+        }
+        main.unload();
+        ui::forms().collect();
+    }
+}
+
+TEST_F(WindowGeometryTest, MessageBoxIsCentredOnTheMainWindow) {
+    struct Case {
+        const char* what;
+        bool maximised;
+    };
+    QPoint boxCentre;
+    frontEnd.host().setDialogObserver([&](QDialog& dialog) {
+        boxCentre = dialog.frameGeometry().center();
+        dialog.accept();
+    });
+    for (const auto& c : {Case{"moved by the user", false}, Case{"just maximised", true}}) {
+        SCOPED_TRACE(c.what);
+        auto& main = ui::forms().get<frmFrame>();
+        main.setWindowState(c.maximised ? ui::WindowState::Maximized : ui::WindowState::Normal);
+        main.show();
+        QWidget* window = frontEnd.renderer().formWindow(main);
+        if (!c.maximised) {
+            window->move(400, 300);
+            EXPECT_TRUE(
+                QTest::qWaitFor([window] { return window->pos() == QPoint(400, 300); }, 60000));
+        }
+        // A maximised window fills the screen's free area, however soon the box comes.
+        ui::msgBox("Where am I?");
+        const QPoint mainCentre = c.maximised ? window->screen()->availableGeometry().center()
+                                              : window->frameGeometry().center();
+        EXPECT_LE((boxCentre - mainCentre).manhattanLength(), 8)
+            << boxCentre.x() << "," << boxCentre.y() << " vs " << mainCentre.x() << ","
+            << mainCentre.y();
+        main.unload();
+    }
+}
+
+}  // namespace
+}  // namespace tavora::qt
