@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -106,9 +107,36 @@ void FormView::retire() {
     applying_ = true;
     if (window_) {
         window_->removeEventFilter(this);
+        const bool maximised = window_->isVisible() && window_->isMaximized();
         window_->hide();
+        if (maximised) {
+            maximiseNextChild(qobject_cast<QMdiSubWindow*>(window_.data()));
+        }
     }
     deleteLater();
+}
+
+void FormView::maximiseNextChild(QMdiSubWindow* leaving) {
+    QMdiArea* area = leaving != nullptr ? leaving->mdiArea() : nullptr;
+    if (area == nullptr) {
+        return;
+    }
+    // Once the code that closed the child is done: it may open the next one.
+    QTimer::singleShot(0, area, [area] {
+        QMdiSubWindow* next = area->currentSubWindow();
+        if (next == nullptr || !next->isVisible()) {
+            next = nullptr;
+            for (auto* child : area->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+                if (child->isVisible()) {
+                    next = child;
+                }
+            }
+        }
+        if (next != nullptr && !next->isMaximized()) {
+            next->showMaximized();
+            area->setActiveSubWindow(next);
+        }
+    });
 }
 
 void FormView::show(bool modal) {
@@ -131,8 +159,12 @@ void FormView::show(bool modal) {
 
 void FormView::hide() {
     ApplyingScope scope(applying_);
+    const bool maximised = window_->isVisible() && window_->isMaximized();
     window_->hide();
     window_->setWindowModality(Qt::NonModal);
+    if (maximised) {
+        maximiseNextChild(qobject_cast<QMdiSubWindow*>(window_.data()));
+    }
 }
 
 void FormView::activate() {

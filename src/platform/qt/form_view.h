@@ -11,6 +11,7 @@ class QAction;
 class QMdiArea;
 class QMenu;
 class QMenuBar;
+class QMdiSubWindow;
 class QWidget;
 
 namespace tavora::qt {
@@ -73,6 +74,9 @@ class FormView : public QObject {
     void followWindow(Reported how);
     // The area that is the form's client area: the main window's MDI area.
     QWidget* clientWidget() const;
+    // As in the MDI the screens were made for: when the maximised child in
+    // front goes, the child that comes to the front is maximised.
+    static void maximiseNextChild(QMdiSubWindow* leaving);
     void addMenuItems(QMenu* menu, ui::MenuItem& item);
     QAction* actionFor(ui::MenuItem& item, QMenu* into);
 

@@ -130,6 +130,37 @@ TEST_F(WindowGeometryTest, ResizeHandlerSeesTheRealClientSize) {
     }
 }
 
+// Children made to be maximised stay so when the maximised child in front of
+// them goes: the one that comes to the front is maximised in its turn.
+TEST_F(WindowGeometryTest, ChildMadeMaximisedIsMaximisedWhenItComesToTheFront) {
+    struct Case {
+        const char* what;
+        std::function<void(frmTool& front)> away;
+    };
+    const std::vector<Case> cases{
+        {"the child in front closes", [](frmTool& front) { front.unload(); }},
+        {"the child in front is hidden", [](frmTool& front) { front.hide(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& main = ui::forms().get<frmFrame>();
+        main.show();
+        auto& behind = ui::forms().create<frmTool>();
+        behind.setWindowState(ui::WindowState::Maximized);
+        behind.show();
+        auto& front = ui::forms().create<frmTool>();
+        front.setWindowState(ui::WindowState::Maximized);
+        front.show();
+        c.away(front);
+        QTest::qWaitFor([&] { return windowOf(behind)->isMaximized(); }, 30000);
+        EXPECT_TRUE(windowOf(behind)->isMaximized());
+        EXPECT_EQ(behind.windowState(), ui::WindowState::Maximized);
+        expectSeesItsClient(behind);
+        main.unload();
+        ui::forms().collect();
+    }
+}
+
 TEST_F(WindowGeometryTest, MessageBoxIsCentredOnTheMainWindow) {
     struct Case {
         const char* what;
