@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,6 +20,7 @@
 
 #include "platform/qt/control_view.h"
 #include "platform/qt/convert.h"
+#include "platform/qt/placement.h"
 #include "platform/qt/renderer.h"
 #include "platform/ui/forms.h"
 
@@ -145,6 +148,10 @@ void FormView::show(bool modal) {
         if (modal) {
             window_->setWindowModality(Qt::ApplicationModal);
         }
+        if (!shownBefore_) {
+            placeUnplacedWindow();
+        }
+        shownBefore_ = true;
         applyWindowState();
         window_->show();
         window_->raise();
@@ -155,6 +162,19 @@ void FormView::show(bool modal) {
     // A maximised child window takes the size of the main window's area,
     // which its form learns only from here.
     followWindow(Reported::ByCode);
+}
+
+void FormView::placeUnplacedWindow() {
+    const bool ownWindow = form_.kind() != ui::FormKind::MdiMain &&
+                           qobject_cast<QMdiSubWindow*>(window_.data()) == nullptr;
+    if (!ownWindow || form_.placedBySystem() || form_.left() != 0 || form_.top() != 0) {
+        return;
+    }
+    if (QWidget* main = renderer_.shownMainWindow()) {
+        window_->move(centredOn(*main, window_->size()));
+    } else if (const auto* screen = QGuiApplication::primaryScreen()) {
+        window_->move(screen->availableGeometry().center() - window_->rect().center());
+    }
 }
 
 void FormView::hide() {

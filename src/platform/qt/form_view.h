@@ -62,6 +62,9 @@ class FormView : public QObject {
     void applyWindowState();
     void applyBackColor();
     void applyPointer();
+    // A window of its own that the program gave no place comes up centred on
+    // the main window (on the screen while there is none).
+    void placeUnplacedWindow();
     // Whether a change of the window comes from the window system (user
     // input) or follows what the form's own code asked for.
     enum class Reported { ByWindowSystem, ByCode };
@@ -90,6 +93,7 @@ class FormView : public QObject {
     std::map<ui::MenuItem*, QAction*> menuActions_;
     bool applying_ = false;
     bool following_ = false;
+    bool shownBefore_ = false;
     bool retired_ = false;
 };
 

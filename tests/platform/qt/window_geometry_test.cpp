@@ -6,13 +6,17 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/qt/convert.h"
 #include "platform/ui/ui.h"
 #include "qt_test_support.h"
+#include "support/process_folder.h"
 
 namespace tavora::qt {
 namespace {
@@ -22,6 +26,23 @@ class frmFrame : public ui::Form {
     frmFrame() : Form("frmFrame", ui::FormKind::MdiMain) {
         setCaption("Tavora");
         move(0, 0, 15000, 11000);
+    }
+};
+
+// Dialogs of their own: one the program gives no place, one it places.
+class frmUnplaced : public ui::Form {
+  public:
+    frmUnplaced() : Form("frmUnplaced", ui::FormKind::Dialog) {
+        setCaption("Unplaced");
+        move(0, 0, 4500, 2400);
+    }
+};
+
+class frmPlaced : public ui::Form {
+  public:
+    frmPlaced() : Form("frmPlaced", ui::FormKind::TopLevel) {
+        setCaption("Placed");
+        move(1365, 2130, 4500, 2400);
     }
 };
 
@@ -159,6 +180,60 @@ TEST_F(WindowGeometryTest, ChildMadeMaximisedIsMaximisedWhenItComesToTheFront) {
         main.unload();
         ui::forms().collect();
     }
+}
+
+TEST_F(WindowGeometryTest, WindowWithoutAPlaceIsCentredOnTheMainWindow) {
+    auto& main = ui::forms().get<frmFrame>();
+    main.show();
+    QWidget* mainWindow = frontEnd.renderer().formWindow(main);
+    mainWindow->move(120, 90);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mainWindow->pos() == QPoint(120, 90); }, 30000));
+    const auto folder = testsupport::scratchFolder("window_geometry");
+    std::filesystem::create_directories(folder);
+    const auto helpFile = folder / "Larkwell.hlp";
+    std::ofstream(helpFile) << "@topic 5 Getting Started\nStart here.\n";
+
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> open;
+        std::optional<QPoint> placedAt;  // none: centred on the main window
+    };
+    const std::vector<Case> cases{
+        {"a dialog without a place",
+         [this] {
+             auto& form = ui::forms().get<frmUnplaced>();
+             form.show();
+             return frontEnd.renderer().formWindow(form);
+         },
+         std::nullopt},
+        {"the help viewer",
+         [this, &helpFile] {
+             ui::host().showHelp({helpFile.string(), ui::HelpCommand::Context, 5});
+             return static_cast<QWidget*>(frontEnd.host().helpWindow());
+         },
+         std::nullopt},
+        {"a window the program places",
+         [this] {
+             auto& form = ui::forms().get<frmPlaced>();
+             form.show();
+             return frontEnd.renderer().formWindow(form);
+         },
+         QPoint(twipsToPixels(1365), twipsToPixels(2130))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* window = c.open();
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+        if (c.placedAt) {
+            EXPECT_EQ(window->pos(), *c.placedAt);
+            continue;
+        }
+        const QPoint off = window->frameGeometry().center() - mainWindow->frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 8) << off.x() << "," << off.y();
+    }
+    frontEnd.host().helpWindow()->close();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(WindowGeometryTest, MessageBoxIsCentredOnTheMainWindow) {
