@@ -1,6 +1,7 @@
-// Where windows come up and the sizes their forms learn.
+// Where windows come up, the sizes their forms learn and the icon they show.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -63,7 +64,7 @@ class frmTool : public ui::Form {
     QSize seen;
 };
 
-class WindowGeometryTest : public testing::FrontEndTest {
+class WindowFrameTest : public testing::FrontEndTest {
   protected:
     QMdiSubWindow* windowOf(ui::Form& form) {
         return qobject_cast<QMdiSubWindow*>(frontEnd.renderer().formWindow(form));
@@ -78,7 +79,7 @@ class WindowGeometryTest : public testing::FrontEndTest {
     }
 };
 
-TEST_F(WindowGeometryTest, ResizeHandlerSeesTheRealClientSize) {
+TEST_F(WindowFrameTest, ResizeHandlerSeesTheRealClientSize) {
     struct Case {
         const char* what;
         std::function<void(frmTool& tool, frmFrame& main)> step;
@@ -153,7 +154,7 @@ TEST_F(WindowGeometryTest, ResizeHandlerSeesTheRealClientSize) {
 
 // Children made to be maximised stay so when the maximised child in front of
 // them goes: the one that comes to the front is maximised in its turn.
-TEST_F(WindowGeometryTest, ChildMadeMaximisedIsMaximisedWhenItComesToTheFront) {
+TEST_F(WindowFrameTest, ChildMadeMaximisedIsMaximisedWhenItComesToTheFront) {
     struct Case {
         const char* what;
         std::function<void(frmTool& front)> away;
@@ -182,7 +183,7 @@ TEST_F(WindowGeometryTest, ChildMadeMaximisedIsMaximisedWhenItComesToTheFront) {
     }
 }
 
-TEST_F(WindowGeometryTest, WindowWithoutAPlaceIsCentredOnTheMainWindow) {
+TEST_F(WindowFrameTest, WindowWithoutAPlaceIsCentredOnTheMainWindow) {
     auto& main = ui::forms().get<frmFrame>();
     main.show();
     QWidget* mainWindow = frontEnd.renderer().formWindow(main);
@@ -236,7 +237,32 @@ TEST_F(WindowGeometryTest, WindowWithoutAPlaceIsCentredOnTheMainWindow) {
     std::filesystem::remove_all(folder);
 }
 
-TEST_F(WindowGeometryTest, MessageBoxIsCentredOnTheMainWindow) {
+TEST_F(WindowFrameTest, EveryWindowShowsTheProgramIcon) {
+    const auto folder = testsupport::scratchFolder("window_icon");
+    std::filesystem::create_directories(folder);
+    const auto picture = folder / "Tavora.png";
+    QImage drawn(32, 32, QImage::Format_RGB32);
+    drawn.fill(QColor(200, 40, 40));
+    ASSERT_TRUE(drawn.save(QString::fromStdString(picture.string())));
+    frontEnd.setProgramIcon(picture);
+
+    auto& main = ui::forms().get<frmFrame>();
+    main.show();
+    auto& tool = ui::forms().create<frmTool>();
+    tool.show();
+    auto& dialog = ui::forms().get<frmUnplaced>();
+    dialog.show();
+    for (ui::Form* form : std::initializer_list<ui::Form*>{&main, &tool, &dialog}) {
+        SCOPED_TRACE(form->name());
+        const QImage shown =
+            frontEnd.renderer().formWindow(*form)->windowIcon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.pixelColor(8, 8), QColor(200, 40, 40));
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(WindowFrameTest, MessageBoxIsCentredOnTheMainWindow) {
     struct Case {
         const char* what;
         bool maximised;
