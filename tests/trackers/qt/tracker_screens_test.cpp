@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTableView>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "mainwindow/main_routines.h"
+#include "mainwindow/qt/main_window_on_screen.h"
 #include "mainwindow/screens.h"
 #include "platform/basic/clock.h"
 #include "platform/qt/qt_test_support.h"
@@ -161,6 +164,38 @@ TEST_F(TrackerScreensTest, ExerciseSummaryPrintsAsPdfPages) {
         EXPECT_TRUE(hasInk(page));
     }
 }
+
+// The recorder opened from the menus on each screen people use.
+class ExerciseRecorderOnScreen : public qt::testing::OnScreen<TrackerScreensTest> {};
+
+// Maximised, with everything on it in sight, its log grid included.
+TEST_P(ExerciseRecorderOnScreen, FitsTheScreen) {
+    {
+        auto profiles = data.openProfiles();
+        addExercises(profiles, 14);
+    }
+    auto& main = testsupport::mainWindowOnTheScreen(frontEnd.renderer(), data);
+    shell::gUserProfile2Rs = shell::gProfilesDb.openRecordset(
+        "SELECT * FROM UserProfile WHERE UserID = 7 ORDER BY ProfDate");
+    shell::gUserProfile2Rs->moveLast();
+    ASSERT_TRUE(main.menu("mnuRecordExercises")->userClick());
+    auto* recorder = ui::forms().find<trackers::frmExercise2>();
+    ASSERT_NE(recorder, nullptr);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(frontEnd.renderer().formWindow(*recorder)->isMaximized());
+    qt::testing::expectLaidOutInside(frontEnd.renderer(), *recorder);
+    auto* grid = widgetOf<QTableView>(recorder->grdExercise);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "every column in sight";
+    auto& log = recorder->grdExercise;
+    EXPECT_EQ(log.cellText(0, log.columnNamed("W")), "No");
+    EXPECT_EQ(log.cellText(0, log.columnNamed("C")), "Yes");
+    saveShot(main, "exercise_recorder_" + qt::testing::sizeName({GetParam(), 0}) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ExerciseRecorderOnScreen,
+                         ::testing::ValuesIn(qt::testing::kDesktopSizes), qt::testing::sizeName);
 
 }  // namespace
 }  // namespace tavora
