@@ -197,5 +197,33 @@ TEST_P(ExerciseRecorderOnScreen, FitsTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Desktops, ExerciseRecorderOnScreen,
                          ::testing::ValuesIn(qt::testing::kDesktopSizes), qt::testing::sizeName);
 
+// The medical tracker opened from the menus on each screen people use.
+class MedicalTrackerOnScreen : public qt::testing::OnScreen<TrackerScreensTest> {};
+
+// The spin buttons and limit boxes beside the chart leave its axis labels
+// in sight.
+TEST_P(MedicalTrackerOnScreen, SpinnersStandBesideTheChart) {
+    addGlucose(data.folder() / "MedCheck7.db", 12);
+    auto& main = testsupport::mainWindowOnTheScreen(frontEnd.renderer(), data);
+    ASSERT_TRUE(main.menu("mnuGraphMedStats")->userClick());
+    auto* tracker = ui::forms().find<trackers::frmMedCheck>();
+    ASSERT_NE(tracker, nullptr);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(frontEnd.renderer().formWindow(*tracker)->isMaximized());
+    qt::testing::expectLaidOutInside(frontEnd.renderer(), *tracker);
+    const QRect chart = frontEnd.renderer().controlWidget(tracker->Graph1)->geometry();
+    for (const ui::Control* beside : std::initializer_list<const ui::Control*>{
+             &tracker->spnMax, &tracker->spnMin, &tracker->spnHighLimit, &tracker->spnLowLimit,
+             &tracker->txtRefHigh, &tracker->txtRefLow}) {
+        EXPECT_FALSE(frontEnd.renderer().controlWidget(*beside)->geometry().intersects(chart))
+            << beside->name();
+    }
+    saveShot(main, "medical_tracker_" + qt::testing::sizeName({GetParam(), 0}) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, MedicalTrackerOnScreen,
+                         ::testing::ValuesIn(qt::testing::kDesktopSizes), qt::testing::sizeName);
+
 }  // namespace
 }  // namespace tavora
