@@ -195,13 +195,18 @@ void FormView::activate() {
     if (applying_ || inFront || form_.topMost()) {
         return;  // already in front: asking again would bounce between windows
     }
-    ApplyingScope scope(applying_);
-    if (sub != nullptr) {
-        sub->mdiArea()->setActiveSubWindow(sub);
-    } else {
-        window_->raise();
-        window_->activateWindow();
+    {
+        ApplyingScope scope(applying_);
+        if (sub != nullptr) {
+            sub->mdiArea()->setActiveSubWindow(sub);
+        } else {
+            window_->raise();
+            window_->activateWindow();
+        }
     }
+    // A child brought to the front while a maximised one was there is
+    // maximised in its place.
+    followWindow(Reported::ByCode);
 }
 
 void FormView::update(ui::Property property, ui::Origin origin) {

@@ -100,6 +100,15 @@ TEST_F(WindowFrameTest, ResizeHandlerSeesTheRealClientSize) {
              tool.show();
          },
          true},
+        {"brought to the front by its code over a maximised child",
+         [](frmTool& tool, frmFrame&) {
+             tool.show();
+             auto& front = ui::forms().create<frmTool>();
+             front.setWindowState(ui::WindowState::Maximized);
+             front.show();
+             tool.setFocus();
+         },
+         true},
         {"maximised by its code",
          [](frmTool& tool, frmFrame&) {
              tool.show();
