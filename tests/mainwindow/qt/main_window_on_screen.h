@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -7,6 +8,7 @@
 
 #include "mainwindow/frm_zlt_main.h"
 #include "platform/qt/convert.h"
+#include "platform/qt/qt_test_support.h"
 #include "platform/qt/renderer.h"
 #include "platform/ui/forms.h"
 #include "shell/resolution_class.h"
@@ -31,6 +33,23 @@ inline mainwindow::frmZLTMain& mainWindowOnTheScreen(qt::Renderer& renderer,
     QWidget* window = renderer.formWindow(main);
     QTest::qWaitFor([&] { return window->frameGeometry() == screen->availableGeometry(); }, 30000);
     return main;
+}
+
+// Runs a command of the main window's menus and gives the screen it opened,
+// once checked that the screen came up maximised with all it holds in sight;
+// nullptr when the command opened no such screen.
+template <class Screen>
+Screen* openedFromTheMenus(qt::Renderer& renderer, mainwindow::frmZLTMain& main,
+                           const char* command) {
+    EXPECT_TRUE(main.menu(command)->userClick()) << command;
+    auto* screen = ui::forms().find<Screen>();
+    EXPECT_NE(screen, nullptr) << command;
+    if (screen != nullptr) {
+        QApplication::processEvents();
+        EXPECT_TRUE(renderer.formWindow(*screen)->isMaximized()) << command;
+        qt::testing::expectLaidOutInside(renderer, *screen);
+    }
+    return screen;
 }
 
 }  // namespace tavora::testsupport

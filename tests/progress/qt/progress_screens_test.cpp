@@ -182,13 +182,9 @@ TEST_P(GraphScreenOnScreen, FillsTheScreen) {
     auto& main = testsupport::mainWindowOnTheScreen(frontEnd.renderer(), data);
     for (const char* command : {"mnuNutritionStats", "mnuGoToGraphing"}) {
         SCOPED_TRACE(command);
-        ASSERT_TRUE(main.menu(command)->userClick());
-        auto* graph = ui::forms().find<progress::frmGraphPic>();
+        auto* graph = testsupport::openedFromTheMenus<progress::frmGraphPic>(frontEnd.renderer(),
+                                                                             main, command);
         ASSERT_NE(graph, nullptr);
-        QApplication::processEvents();
-
-        EXPECT_TRUE(frontEnd.renderer().formWindow(*graph)->isMaximized());
-        qt::testing::expectLaidOutInside(frontEnd.renderer(), *graph);
         const QWidget* chart = frontEnd.renderer().controlWidget(graph->Graph1);
         ASSERT_NE(chart, nullptr);
         const QWidget* client = chart->parentWidget();

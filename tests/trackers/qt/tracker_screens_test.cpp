@@ -178,13 +178,9 @@ TEST_P(ExerciseRecorderOnScreen, FitsTheScreen) {
     shell::gUserProfile2Rs = shell::gProfilesDb.openRecordset(
         "SELECT * FROM UserProfile WHERE UserID = 7 ORDER BY ProfDate");
     shell::gUserProfile2Rs->moveLast();
-    ASSERT_TRUE(main.menu("mnuRecordExercises")->userClick());
-    auto* recorder = ui::forms().find<trackers::frmExercise2>();
+    auto* recorder = testsupport::openedFromTheMenus<trackers::frmExercise2>(
+        frontEnd.renderer(), main, "mnuRecordExercises");
     ASSERT_NE(recorder, nullptr);
-    QApplication::processEvents();
-
-    EXPECT_TRUE(frontEnd.renderer().formWindow(*recorder)->isMaximized());
-    qt::testing::expectLaidOutInside(frontEnd.renderer(), *recorder);
     auto* grid = widgetOf<QTableView>(recorder->grdExercise);
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "every column in sight";
@@ -205,13 +201,9 @@ class MedicalTrackerOnScreen : public qt::testing::OnScreen<TrackerScreensTest> 
 TEST_P(MedicalTrackerOnScreen, SpinnersStandBesideTheChart) {
     addGlucose(data.folder() / "MedCheck7.db", 12);
     auto& main = testsupport::mainWindowOnTheScreen(frontEnd.renderer(), data);
-    ASSERT_TRUE(main.menu("mnuGraphMedStats")->userClick());
-    auto* tracker = ui::forms().find<trackers::frmMedCheck>();
+    auto* tracker = testsupport::openedFromTheMenus<trackers::frmMedCheck>(
+        frontEnd.renderer(), main, "mnuGraphMedStats");
     ASSERT_NE(tracker, nullptr);
-    QApplication::processEvents();
-
-    EXPECT_TRUE(frontEnd.renderer().formWindow(*tracker)->isMaximized());
-    qt::testing::expectLaidOutInside(frontEnd.renderer(), *tracker);
     const QRect chart = frontEnd.renderer().controlWidget(tracker->Graph1)->geometry();
     for (const ui::Control* beside : std::initializer_list<const ui::Control*>{
              &tracker->spnMax, &tracker->spnMin, &tracker->spnHighLimit, &tracker->spnLowLimit,
