@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     qt::FrontEnd frontEnd(argc, argv);
     const shell::basMain::StartupFolders folders{programFolder(argv[0]), dataRoot()};
     frontEnd.setDataFolder(shell::basMain::dataFolderOf(folders.dataRoot));
+    frontEnd.setProgramIcon(folders.programFolder / "Graphics" / "Tavora.png");
     mainwindow::addScreens(shell::screens());
     nutrients::addScreens(shell::screens());
     profiles::addScreens(shell::screens());

@@ -49,7 +49,6 @@ void reportFailure(const char* place) {
 frmRecProps::frmRecProps() : Form("frmRecProps", ui::FormKind::Dialog) {
     fooddb::frameDialog(*this, "Tavora - New Recipe Properties", 6780, 2325);
     fooddb::paintDialog(*this, Picture1);
-    move(1365, 2130);
     Label1.setCaption("New Recipe Name");
     Label1.move(135, 60, 3000, 210);
     txtRecName.setMultiLine(true);

@@ -100,6 +100,13 @@ class frmExercise2 : public ui::Form {
   private:
     void Form_Load();
     void Form_Resize();
+    // The places of the controls at the design size; the widths of the
+    // caption columns follow their texts.
+    void arrangeDesign();
+    // The bands and the grid for the screen's present size.
+    void arrangeScreen();
+    // The figures strip across `width`: one row, or two when one is too wide.
+    void arrangeFigures(double width);
     // The calorie balancer, weight and body measures; false when the profile
     // has no profile row (reported).
     bool fillFigures();

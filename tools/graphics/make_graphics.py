@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws the splash picture, the side-bar pictures of the main window, the
+"""Draws the splash picture, the program's window icon, the side-bar pictures of the main window, the
 tile icons of the navigators, the picture buttons of the intake screen, the
 trackers, the web-account windows and the progress journal, the pictures of
 picture buttons (OK, Cancel, Next, Back, Save, Print, Help), the add-food
@@ -163,6 +163,18 @@ def splash():
         picture.box(left, 222 - height, left + 15, 222, colour)
     loading = "LOADING..."
     picture.text((391 - text_width(loading, 1)) // 2, 230, loading, 1, GREY)
+    return picture
+
+
+def program_icon():
+    """The program's window icon: intake bars against their targets on blue."""
+    picture = Picture(64, 64, ACCENT)
+    picture.box(6, 6, 57, 57, WHITE)
+    for i, (height, colour) in enumerate([(22, GREEN), (34, ORANGE), (28, ACCENT), (40, RED)]):
+        left = 11 + i * 11
+        picture.box(left, 51 - height, left + 7, 51, colour)
+    picture.line(9, 22, 54, 22, INK, 2)
+    picture.box(9, 52, 54, 53, INK)
     return picture
 
 
@@ -763,7 +775,7 @@ def main():
         sys.exit("usage: make_graphics.py <output folder>")
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
-    pictures = [("Splash.png", splash()), ("OK.png", ok_picture()),
+    pictures = [("Splash.png", splash()), ("Tavora.png", program_icon()), ("OK.png", ok_picture()),
                 ("Cancel.png", cancel_picture()), ("Next.png", arrow_picture("NEXT", True)),
                 ("Back.png", arrow_picture("BACK", False)), ("SaveExit.png", save_picture()),
                 ("Print.png", print_picture()), ("Help.png", help_picture()),

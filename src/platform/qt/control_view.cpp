@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <array>
 
 #include "platform/qt/convert.h"
 #include "platform/qt/cursor_file.h"
@@ -10,6 +11,43 @@
 #include "platform/qt/renderer.h"
 
 namespace tavora::qt {
+
+namespace {
+
+// A mouse event that a widget leaves unhandled goes on to the widgets around
+// it, as a copy for each; a click belongs to the control under the pointer
+// only (a label on a picture box is clicked, not the picture box as well).
+// The copies keep the original's kind, time and place.  The copy may come
+// long after the original, once a modal window that the click opened (where
+// other controls took events meanwhile) has closed, so the last few events
+// that controls took are kept to tell them apart.
+struct TakenMouseEvent {
+    QPointer<QWidget> widget;
+    QEvent::Type type = QEvent::None;
+    quint64 timestamp = 0;
+    QPointF globalPosition;
+};
+
+bool passedOnFromInside(QObject* watched, const QMouseEvent& event) {
+    static std::array<TakenMouseEvent, 16> taken;
+    static std::size_t next = 0;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) {
+        return false;
+    }
+    for (const auto& earlier : taken) {
+        if (earlier.widget && earlier.widget != widget && widget->isAncestorOf(earlier.widget) &&
+            earlier.type == event.type() && earlier.timestamp == event.timestamp() &&
+            earlier.globalPosition == event.globalPosition()) {
+            return true;
+        }
+    }
+    taken[next] = {widget, event.type(), event.timestamp(), event.globalPosition()};
+    next = (next + 1) % taken.size();
+    return false;
+}
+
+}  // namespace
 
 ControlView::ControlView(ui::Control& control, Renderer& renderer)
     : renderer_(renderer), control_(control) {}
@@ -155,9 +193,19 @@ ui::MouseEventArgs ControlView::mouseArgs(const QMouseEvent& event) const {
 }
 
 bool ControlView::eventFilter(QObject* watched, QEvent* event) {
-    (void)watched;
     if (retired_) {
         return false;
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (passedOnFromInside(watched, *static_cast<QMouseEvent*>(event))) {
+                return false;
+            }
+            break;
+        default:
+            break;
     }
     switch (event->type()) {
         case QEvent::MouseButtonPress: {

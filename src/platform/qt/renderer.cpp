@@ -151,6 +151,12 @@ QWidget* Renderer::areaFor(const ui::Control& control) {
     return controls_.at(container)->childArea();
 }
 
+QWidget* Renderer::shownMainWindow() const {
+    auto* main = ui::forms().mdiMain();
+    QWidget* window = main != nullptr ? formWindow(*main) : nullptr;
+    return window != nullptr && window->isVisible() ? window : nullptr;
+}
+
 QMdiArea* Renderer::mdiArea() const {
     auto* main = ui::forms().mdiMain();
     const auto* v = main != nullptr ? view(*main) : nullptr;

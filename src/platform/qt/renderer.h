@@ -69,6 +69,8 @@ class Renderer : public ui::Observer {
     QWidget* dialogParent() const;
     // The MDI area of the loaded main window, if any.
     QMdiArea* mdiArea() const;
+    // The main window while it is shown; nullptr otherwise.
+    QWidget* shownMainWindow() const;
     // Called when the last visible window went away: the program ends.
     std::function<void()> onLastWindowClosed;
 

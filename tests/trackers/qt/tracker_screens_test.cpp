@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTableView>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "mainwindow/main_routines.h"
+#include "mainwindow/qt/main_window_on_screen.h"
 #include "mainwindow/screens.h"
 #include "platform/basic/clock.h"
 #include "platform/qt/qt_test_support.h"
@@ -161,6 +164,58 @@ TEST_F(TrackerScreensTest, ExerciseSummaryPrintsAsPdfPages) {
         EXPECT_TRUE(hasInk(page));
     }
 }
+
+// The recorder opened from the menus on each screen people use.
+class ExerciseRecorderOnScreen : public qt::testing::OnScreen<TrackerScreensTest> {};
+
+// Maximised, with everything on it in sight, its log grid included.
+TEST_P(ExerciseRecorderOnScreen, FitsTheScreen) {
+    {
+        auto profiles = data.openProfiles();
+        addExercises(profiles, 14);
+    }
+    auto& main = testsupport::mainWindowOnTheScreen(frontEnd.renderer(), data);
+    shell::gUserProfile2Rs = shell::gProfilesDb.openRecordset(
+        "SELECT * FROM UserProfile WHERE UserID = 7 ORDER BY ProfDate");
+    shell::gUserProfile2Rs->moveLast();
+    auto* recorder = testsupport::openedFromTheMenus<trackers::frmExercise2>(
+        frontEnd.renderer(), main, "mnuRecordExercises");
+    ASSERT_NE(recorder, nullptr);
+    auto* grid = widgetOf<QTableView>(recorder->grdExercise);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "every column in sight";
+    auto& log = recorder->grdExercise;
+    EXPECT_EQ(log.cellText(0, log.columnNamed("W")), "No");
+    EXPECT_EQ(log.cellText(0, log.columnNamed("C")), "Yes");
+    saveShot(main, "exercise_recorder_" + qt::testing::sizeName({GetParam(), 0}) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ExerciseRecorderOnScreen,
+                         ::testing::ValuesIn(qt::testing::kDesktopSizes), qt::testing::sizeName);
+
+// The medical tracker opened from the menus on each screen people use.
+class MedicalTrackerOnScreen : public qt::testing::OnScreen<TrackerScreensTest> {};
+
+// The spin buttons and limit boxes beside the chart leave its axis labels
+// in sight.
+TEST_P(MedicalTrackerOnScreen, SpinnersStandBesideTheChart) {
+    addGlucose(data.folder() / "MedCheck7.db", 12);
+    auto& main = testsupport::mainWindowOnTheScreen(frontEnd.renderer(), data);
+    auto* tracker = testsupport::openedFromTheMenus<trackers::frmMedCheck>(
+        frontEnd.renderer(), main, "mnuGraphMedStats");
+    ASSERT_NE(tracker, nullptr);
+    const QRect chart = frontEnd.renderer().controlWidget(tracker->Graph1)->geometry();
+    for (const ui::Control* beside : std::initializer_list<const ui::Control*>{
+             &tracker->spnMax, &tracker->spnMin, &tracker->spnHighLimit, &tracker->spnLowLimit,
+             &tracker->txtRefHigh, &tracker->txtRefLow}) {
+        EXPECT_FALSE(frontEnd.renderer().controlWidget(*beside)->geometry().intersects(chart))
+            << beside->name();
+    }
+    saveShot(main, "medical_tracker_" + qt::testing::sizeName({GetParam(), 0}) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, MedicalTrackerOnScreen,
+                         ::testing::ValuesIn(qt::testing::kDesktopSizes), qt::testing::sizeName);
 
 }  // namespace
 }  // namespace tavora
