@@ -391,6 +391,11 @@ TEST_F(IntakeTest, AFailedDeleteDeletesNoneAndLeavesGridAndBars) {
     EXPECT_EQ(grid.rowCount(), 3);
     EXPECT_EQ(shell::gProfilesDb.scalar("SELECT COUNT(*) FROM UserRecorder").toInteger(), 3);
     EXPECT_DOUBLE_EQ(shell::gNutrBars[1].Total, total);
+    EXPECT_EQ(screen.datRecView.recordset().recordCount(), 3);
+    EXPECT_EQ(grid.selBookmarks().size(), 3U) << "the selection stays for another try";
+    mainwindow::mainRoutines().run("RecView.subDeleteSelectedIntake");
+    EXPECT_EQ(shell::gProfilesDb.scalar("SELECT COUNT(*) FROM UserRecorder").toInteger(), 0);
+    EXPECT_EQ(grid.rowCount(), 0);
 }
 
 TEST_F(IntakeTest, ArrangementStretchesToTheWindowAndKeepsTheMinimumByClass) {
