@@ -1,8 +1,10 @@
-// Saves cut short: the program is killed just before each write of a save
-// (the write hook counts them), then started again on the same files.  After
-// the restart every database passes its integrity check, and each record the
-// save writes is there whole or not at all, beside everything saved before;
-// no temporary, set-aside or stray medical file is left.
+// Saves cut short at each of their writes (the write hook counts them): by a
+// failure of that write, or by the program being killed just before it and
+// started again on the same files.  Either way each record the save writes
+// is there whole or not at all, beside everything saved before, and no
+// temporary, set-aside or stray medical file is left; after a restart every
+// database passes its integrity check, and after a failure, told once, the
+// same save tried again stores it.
 
 #include <gtest/gtest.h>
 
@@ -242,6 +244,15 @@ std::vector<SaveCase> saveCases() {
     };
 }
 
+// The rows of each table and the files, counted.
+std::map<std::string, std::size_t> sizes(const Snapshot& taken) {
+    std::map<std::string, std::size_t> counted;
+    for (const auto& [key, value] : taken) {
+        counted[key] = static_cast<std::size_t>(std::count(value.begin(), value.end(), '\n'));
+    }
+    return counted;
+}
+
 // Each record in `got` is as it was before the save or as the save left it,
 // and nothing else differs from before.
 void expectWholeOrNone(const Snapshot& got, const Snapshot& before, const Snapshot& after,
@@ -282,7 +293,25 @@ void expectWholeOrNone(const Snapshot& got, const Snapshot& before, const Snapsh
     }
 }
 
-class SaveKillTest : public ::testing::TestWithParam<SaveCase> {
+// Answers the report of an injected write failure, with the procedure
+// trace that follows it where the report has one, and counts the reports;
+// every other box goes by the script.
+class FailureReports : public ui::testing::ScriptedHost {
+  public:
+    ui::Answer messageBox(const ui::MessageBox& box) override {
+        if (box.title.starts_with("Stack Dump")) {
+            return ui::Answer::OK;
+        }
+        if (box.text.find("Injected write failure") == std::string::npos) {
+            return ScriptedHost::messageBox(box);
+        }
+        ++told;
+        return ui::Answer::OK;
+    }
+    int told = 0;
+};
+
+class SaveCutShortTest : public ::testing::TestWithParam<SaveCase> {
   protected:
     void SetUp() override { testsupport::resetProgramState(); }
     void TearDown() override {
@@ -321,33 +350,74 @@ class SaveKillTest : public ::testing::TestWithParam<SaveCase> {
                   StartupOutcome::Running);
     }
 
-    basic::ClockOverride clock{
-        basic::DateTime{basic::Date::fromYmd(2026, 3, 10), basic::TimeOfDay::fromHms(12, 0)}};
-    ui::testing::ScriptedHost host;
-};
-
-TEST_P(SaveKillTest, AKillAtAnyWriteLeavesEachRecordWholeOrAbsentAfterARestart) {
-    const SaveCase& save = GetParam();
-    int writes = 0;
-    Snapshot before;
-    Snapshot after;
-    {
+    // The save run whole: the data folder before and after it, and its writes.
+    struct Whole {
+        Snapshot before;
+        Snapshot after;
+        int writes = 0;
+    };
+    Whole runWhole(const SaveCase& save) {
+        Whole whole;
         testsupport::TestDataFolder data;
         layEarlierData(data);
         start(data);
         save.open(host);
-        before = snapshot(data.folder());
+        whole.before = snapshot(data.folder());
         {
-            db::ScopedWriteFault counter(0);
+            const db::ScopedWriteFault counter(0);
             save.save(host);
-            writes = counter.writesSeen();
+            whole.writes = counter.writesSeen();
         }
         host.verify();
-        after = snapshot(data.folder());
+        whole.after = snapshot(data.folder());
+        closeToolWindows();
+        return whole;
+    }
+
+    basic::ClockOverride clock{
+        basic::DateTime{basic::Date::fromYmd(2026, 3, 10), basic::TimeOfDay::fromHms(12, 0)}};
+    FailureReports host;
+};
+
+TEST_P(SaveCutShortTest, AFailedWriteIsToldOnceLeavesEachRecordWholeOrAbsentAndATryAgainSaves) {
+    const SaveCase& save = GetParam();
+    const auto whole = runWhole(save);
+    ASSERT_GT(whole.writes, 0);
+    for (int k = 1; k <= whole.writes; ++k) {
+        SCOPED_TRACE("write " + std::to_string(k) + " of " + std::to_string(whole.writes) +
+                     " failed");
+        testsupport::TestDataFolder data;
+        layEarlierData(data);
+        start(data);
+        save.open(host);
+        host.told = 0;
+        {
+            const db::ScopedWriteFault fault(k);
+            save.save(host);
+            EXPECT_TRUE(fault.fired());
+        }
+        host.verify();
+        EXPECT_EQ(host.told, 1);
+        expectWholeOrNone(snapshot(data.folder()), whole.before, whole.after, save.records);
+        save.save(host);
+        host.verify();
+        EXPECT_EQ(host.told, 1);
+        if (save.records.empty()) {
+            EXPECT_EQ(sizes(snapshot(data.folder())), sizes(whole.after))
+                << "tried again, the save is stored once";
+        }
         closeToolWindows();
     }
-    ASSERT_GT(writes, 0);
-    ASSERT_NE(before, after) << "the save changed nothing";
+}
+
+TEST_P(SaveCutShortTest, AKillAtAnyWriteLeavesEachRecordWholeOrAbsentAfterARestart) {
+    const SaveCase& save = GetParam();
+    const auto whole = runWhole(save);
+    ASSERT_GT(whole.writes, 0);
+    ASSERT_NE(whole.before, whole.after) << "the save changed nothing";
+    const int writes = whole.writes;
+    const auto& before = whole.before;
+    const auto& after = whole.after;
 
     constexpr int kNotKilled = 3;
     for (int k = 1; k <= writes; ++k) {
@@ -374,7 +444,7 @@ TEST_P(SaveKillTest, AKillAtAnyWriteLeavesEachRecordWholeOrAbsentAfterARestart) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, SaveKillTest, ::testing::ValuesIn(saveCases()),
+INSTANTIATE_TEST_SUITE_P(Saves, SaveCutShortTest, ::testing::ValuesIn(saveCases()),
                          [](const ::testing::TestParamInfo<SaveCase>& info) {
                              return std::string(info.param.name);
                          });
