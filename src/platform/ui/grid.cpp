@@ -305,7 +305,6 @@ basic::Variant Grid::rowField(int row, std::string_view field) const {
     db::Recordset& rs = *recordset();
     if (isNewRow(row)) {
         static_cast<void>(rs.fieldIndex(field));  // 3265 for a field of no row
-
         for (const auto& [name, value] : *newRow_) {
             if (sameIgnoringCase(name, field)) {
                 return value;
