@@ -227,6 +227,9 @@ void frmRecipe::placeControls() {
 }
 
 void frmRecipe::Form_Load() {
+    // Showing the builder sums the shown recipe's helping, which needs the
+    // nutrient table even when no screen with a food panel was open before.
+    nutrients::makeNutrientTableAvailable();
     show();
     shell::gScreenMode = "RR";
     cmdAddIngredient.setEnabled(false);

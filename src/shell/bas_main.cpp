@@ -16,6 +16,7 @@
 #include "shell/frm_get_profile.h"
 #include "shell/init_splash.h"
 #include "shell/instance_lock.h"
+#include "shell/medical_files.h"
 #include "shell/module1_fonts.h"
 #include "shell/module3.h"
 #include "shell/resolution_class.h"
@@ -228,6 +229,7 @@ StartupResult Main(const StartupFolders& folders) {
         showSplash();
         loadMainWindowAtBarLevel(openers);
         basRec::subUpgradeProfilesDb(gProfilesDb);
+        finishMedicalFileMoves(gDataFolder, gProfilesDb);
         prepareFirstScreen(openers);
         gMainForm->show();
         openFirstScreen(openers);

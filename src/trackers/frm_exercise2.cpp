@@ -429,17 +429,13 @@ void frmExercise2::subDeleteRecord() {
     }
     auto& log = datUserExercise.recordset();
     std::int64_t dropped = 0;
-    {
-        auto transaction = shell::gProfilesDb.transaction();
-        for (const auto& mark : marks) {
-            log.setBookmark(mark);
-            if (log["ExerDate"].toDate() == ssdExerDate.date() && log["Calories"].isNumber()) {
-                dropped += log["Calories"].toInteger();
-            }
-            log.remove();
+    for (const auto& mark : marks) {
+        log.setBookmark(mark);
+        if (log["ExerDate"].toDate() == ssdExerDate.date() && log["Calories"].isNumber()) {
+            dropped += log["Calories"].toInteger();
         }
-        transaction.commit();
     }
+    log.removeRows(marks);
     const auto total = static_cast<std::int64_t>(basic::val(txtCaloriesToday.text())) - dropped;
     txtCaloriesToday.setText(std::to_string(total));
     grdExercise.clearSelection();

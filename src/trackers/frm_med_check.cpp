@@ -14,6 +14,7 @@
 #include "platform/basic/text.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
+#include "shell/medical_files.h"
 #include "shell/shared_state.h"
 #include "shell/trapped_error.h"
 #include "trackers/delete_popup.h"
@@ -160,7 +161,7 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
 }
 
 void frmMedCheck::subOpenMedicalFile() {
-    const auto path = medicalFileOf(shell::gUserID);
+    const auto path = shell::medCheckPath(shell::gUserID);
     requireMedicalFile(path);
     if (medical_.isOpen() && medical_.path() == path) {
         return;
@@ -475,16 +476,8 @@ void frmMedCheck::subStartNewReading() {
     if (shown_.empty() || !medical_.isOpen()) {
         return;
     }
-    medical_.execute("INSERT INTO \"" + shown_ + "\" (\"Date\") VALUES (?)", {basic::today()});
-    const auto key = medical_.lastInsertRowId();
-    subRefreshReadings();
-    for (int row = 0; row < SSDBGrid1.rowCount(); ++row) {
-        if (SSDBGrid1.cellValue(row, 0).toInteger() == key) {
-            SSDBGrid1.setRow(row);
-            SSDBGrid1.setCol(SSDBGrid1.columnCount() > 2 ? 2 : 1);
-            break;
-        }
-    }
+    SSDBGrid1.addNewRow({{"Date", basic::Variant(basic::today())}});
+    SSDBGrid1.setCol(SSDBGrid1.columnCount() > 2 ? 2 : 1);
 }
 
 void frmMedCheck::subDeleteSelectedReadings() {

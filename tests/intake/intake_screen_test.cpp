@@ -378,7 +378,7 @@ TEST_F(IntakeTest, OnlyTheRightButtonAlonePopsUpTheDeleteMenu) {
     }
 }
 
-TEST_F(IntakeTest, AFailedDeleteDeletesNoneAndLeavesGridAndBars) {
+TEST_F(IntakeTest, AFailedDeleteDeletesNoneAndLeavesGridAndBarsForAnotherTry) {
     for (std::int32_t code : {food::kApple, food::kBanana, food::kRice})
         record(day(10), code, 1, 1);
     auto& screen = open();
@@ -386,17 +386,26 @@ TEST_F(IntakeTest, AFailedDeleteDeletesNoneAndLeavesGridAndBars) {
     for (int row = 0; row < 3; ++row)
         grid.addSelBookmark(grid.rowBookmark(row));
     const double total = shell::gNutrBars[1].Total;
-    {
-        db::ScopedWriteFault fault(2);  // the second row's delete
-        host.expectMessage(
-            "The selected foods could not be deleted (error 3051: Injected write failure: "
-            "statement).  Nothing was deleted.");
-        mainwindow::mainRoutines().run("RecView.subDeleteSelectedIntake");
-        EXPECT_TRUE(fault.fired());
+    for (int failing : {1, 2, 3, 4}) {  // each row's delete, then the commit
+        SCOPED_TRACE(failing);
+        {
+            db::ScopedWriteFault fault(failing);
+            host.expectMessage(
+                "The selected foods could not be deleted (error 3051: Injected "
+                "write failure: " +
+                std::string(failing < 4 ? "statement" : "commit") + ").  Nothing was deleted.");
+            mainwindow::mainRoutines().run("RecView.subDeleteSelectedIntake");
+            EXPECT_TRUE(fault.fired());
+        }
+        EXPECT_EQ(grid.rowCount(), 3);
+        EXPECT_EQ(shell::gProfilesDb.scalar("SELECT COUNT(*) FROM UserRecorder").toInteger(), 3);
+        EXPECT_DOUBLE_EQ(shell::gNutrBars[1].Total, total);
+        EXPECT_EQ(screen.datRecView.recordset().recordCount(), 3);
+        EXPECT_EQ(grid.selBookmarks().size(), 3U) << "the selection stays for another try";
     }
-    EXPECT_EQ(grid.rowCount(), 3);
-    EXPECT_EQ(shell::gProfilesDb.scalar("SELECT COUNT(*) FROM UserRecorder").toInteger(), 3);
-    EXPECT_DOUBLE_EQ(shell::gNutrBars[1].Total, total);
+    mainwindow::mainRoutines().run("RecView.subDeleteSelectedIntake");
+    EXPECT_EQ(shell::gProfilesDb.scalar("SELECT COUNT(*) FROM UserRecorder").toInteger(), 0);
+    EXPECT_EQ(grid.rowCount(), 0);
 }
 
 TEST_F(IntakeTest, ArrangementStretchesToTheWindowAndKeepsTheMinimumByClass) {

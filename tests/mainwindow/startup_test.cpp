@@ -526,6 +526,67 @@ TEST_F(StartupTest, LeftoversOfAnInterruptedRepairGoOnlyUnderTheLock) {
     EXPECT_TRUE(std::filesystem::exists(data.dataFolder / "notes.tmp"));
 }
 
+// A profile save or deletion cut short (the program killed, the power
+// gone) leaves a medical file under a passing name; start-up, holding the
+// lock, puts it in place or removes it by whether the profile's rows are
+// stored, and never takes the place of a file that is there.
+TEST_F(StartupTest, MedicalFilesLeftByACutShortSaveOrDeletionAreSettledUnderTheLock) {
+    const auto stored = [&](const char* first) {
+        return std::to_string(data.addProfile(first, "Lee"));
+    };
+    struct Case {
+        std::string id;
+        std::string suffix;
+        std::string inPlace;  // the medical file there before, "" for none
+        std::string after;    // the medical file afterwards, "" for none
+        bool leftKept;
+    };
+    const std::vector<Case> cases{
+        {stored("Ann"), ".deleting", "", "left", false},   // deletion not committed
+        {"901", ".deleting", "", "", false},               // deletion committed
+        {stored("Bo"), ".new", "", "left", false},         // new profile committed
+        {"902", ".new", "", "", false},                    // new profile not committed
+        {stored("Cy"), ".new", "own", "own", false},       // a stray copy beside the file
+        {stored("Dee"), ".deleting", "own", "own", true},  // both may hold readings
+    };
+    const auto file = [&](const std::string& name) { return data.dataFolder / name; };
+    const auto content = [&](const std::string& name) {
+        std::ifstream in(file(name));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<std::string> others{"MedCheckTemplate.db.new", "notes.deleting",
+                                          "MedCheck7a.db.new"};
+    for (const auto& c : cases) {
+        std::ofstream(file("MedCheck" + c.id + ".db" + c.suffix)) << "left";
+        if (!c.inPlace.empty()) {
+            std::ofstream(file("MedCheck" + c.id + ".db")) << c.inPlace;
+        }
+    }
+    for (const auto& name : others) {
+        std::ofstream(file(name)) << "the user's";
+    }
+    {
+        shell::InstanceLock running(data.dataFolder / "tavora.lock");
+        ASSERT_EQ(start().outcome, StartupOutcome::AlreadyRunning);
+        for (const auto& c : cases) {
+            EXPECT_EQ(content("MedCheck" + c.id + ".db" + c.suffix), "left") << c.id;
+        }
+    }
+    ASSERT_EQ(start().outcome, StartupOutcome::Running);
+    for (const auto& c : cases) {
+        const std::string medCheck = "MedCheck" + c.id + ".db";
+        SCOPED_TRACE(medCheck + c.suffix);
+        EXPECT_EQ(std::filesystem::exists(file(medCheck)), !c.after.empty());
+        if (!c.after.empty()) {
+            EXPECT_EQ(content(medCheck), c.after);
+        }
+        EXPECT_EQ(std::filesystem::exists(file(medCheck + c.suffix)), c.leftKept);
+    }
+    for (const auto& name : others) {
+        EXPECT_EQ(content(name), "the user's") << name;
+    }
+}
+
 TEST_F(StartupTest, LockFileThatCannotBeOpenedEndsStartUpBeforeAnyData) {
     const auto lockFile = data.dataFolder / "tavora.lock";
     shell::InstanceLock first(lockFile);

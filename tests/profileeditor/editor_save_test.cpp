@@ -236,8 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditorSaveTest, AFailedWriteAnywhereLeavesTheDatabaseAsItWasAndTheEditorOpen) {
     const auto id = storeProfile();
     const auto before = snapshot();
-    // Users, UserProfile, eighteen target rows and Measurements.
-    constexpr int kWrites = 21;
+    // Users, UserProfile, eighteen target rows and Measurements, then the
+    // commit.
+    constexpr int kWrites = 22;
     for (int nth = 1; nth <= kWrites + 1; ++nth) {
         auto* editor = openEditor(id);
         ASSERT_NE(editor, nullptr);
@@ -253,7 +254,8 @@ TEST_F(EditorSaveTest, AFailedWriteAnywhereLeavesTheDatabaseAsItWasAndTheEditorO
         }
         host.expectMessage(
             "The profile could not be saved, and nothing of it was changed.  Error 3051: "
-            "Injected write failure: statement");
+            "Injected write failure: " +
+            std::string(nth < kWrites ? "statement" : "commit"));
         saveAndExit(*editor);
         host.verify();
         EXPECT_TRUE(fault.fired()) << nth;

@@ -3,6 +3,7 @@
 
 #include "platform/db/fault_injection.h"
 #include "profiles/new_profile_save.h"
+#include "shell/medical_files.h"
 #include "shell/password_hash.h"
 #include "wizard_driver.h"
 #include "support/process_folder.h"
@@ -88,7 +89,7 @@ TEST_F(NewProfileSaveTest, FinishStoresOneProfileWithItsRowsAndMedicalFileAndMak
         EXPECT_DOUBLE_EQ(level(204, "Percent"), 100 * level(204, "InputValue") /
                                                     field("UserProfile", "TargetCal").toDouble());
         EXPECT_TRUE(std::filesystem::exists(
-            medicalDatabaseOf(data.folder(), static_cast<std::int32_t>(id))));
+            shell::medCheckPath(data.folder(), static_cast<std::int32_t>(id))));
         EXPECT_FALSE(
             std::filesystem::exists(data.folder() / ("MedCheck" + std::to_string(id) + ".db.new")));
         EXPECT_EQ(mainForm.caption(), "Tavora - Ann Lee");
@@ -97,14 +98,15 @@ TEST_F(NewProfileSaveTest, FinishStoresOneProfileWithItsRowsAndMedicalFileAndMak
 
 TEST_F(NewProfileSaveTest, AWriteFailureAnywhereLeavesNothingAndThePreviousProfileCurrent) {
     const auto bo = signInExistingProfile();
-    // Writes 1 to 21 are the rows, 22 the copy of the template and 23 the
-    // rename into place after the commit.
-    constexpr int kWrites = 23;
+    // Writes 1 to 21 are the rows, 22 the copy of the template, 23 the
+    // commit and 24 the rename into place after it.
+    constexpr int kWrites = 24;
     for (int nth = 1; nth <= kWrites; ++nth) {
         testing::walkToFinishPage(host, wizard(), WizardEntries{});
         db::ScopedWriteFault fault(nth);
         const std::string what = nth <= 21   ? "statement"
                                  : nth == 22 ? "copy of the medical template"
+                                 : nth == 23 ? "commit"
                                              : "medical database into place";
         host.expectMessage("Error # 3051  Injected write failure: " + what);
         host.click(wizard().cmdFinish[0]);
@@ -127,6 +129,41 @@ TEST_F(NewProfileSaveTest, AWriteFailureAnywhereLeavesNothingAndThePreviousProfi
     EXPECT_EQ(rowsOf("Users"), 2);
     EXPECT_EQ(medicalFiles(), 1);
     EXPECT_NE(shell::gUserID, bo);
+}
+
+// Another connection reading the user database keeps the commit from
+// writing the file: the failure is told once, the file is free again at
+// once, the wizard stays with what was typed, and Finish again stores it.
+TEST_F(NewProfileSaveTest, ACommitRefusedWhileTheFileIsReadIsToldOnceAndFinishAgainStores) {
+    const auto bo = signInExistingProfile();
+    testing::walkToFinishPage(host, wizard(), WizardEntries{});
+    auto reader = db::Database::open(data.profilesPath());
+    reader.execute("BEGIN; SELECT COUNT(*) FROM Users");
+    host.expectMessageStartingWith("Error # 3045  ");
+    host.click(wizard().cmdFinish[0]);
+    host.verify();
+    reader.execute("COMMIT");
+    EXPECT_EQ(host.messages().size(), 1U);
+    ASSERT_TRUE(ui::forms().isLoaded("frmNewProfile"));
+    EXPECT_EQ(wizard().txtFirstname.text(), "Ann");
+    EXPECT_EQ(shell::gUserID, bo);
+    EXPECT_EQ(medicalFiles(), 0);
+    EXPECT_NO_THROW(reader.execute("UPDATE Users SET LastName = 'Roy' WHERE UserID = ?", {bo}))
+        << "the file is free for other connections";
+    EXPECT_EQ(reader.scalar("SELECT COUNT(*) FROM UserNutrLvl").toInteger(), 0);
+
+    host.click(wizard().cmdFinish[0]);
+    host.verify();
+    EXPECT_FALSE(ui::forms().isLoaded("frmNewProfile"));
+    EXPECT_NE(shell::gUserID, bo);
+    auto stored = db::Database::open(data.profilesPath());
+    EXPECT_EQ(stored
+                  .scalar("SELECT COUNT(*) FROM Users WHERE UserID = ?",
+                          {static_cast<int>(shell::gUserID)})
+                  .toInteger(),
+              1);
+    EXPECT_EQ(stored.scalar("SELECT COUNT(*) FROM UserNutrLvl").toInteger(), 18);
+    EXPECT_EQ(medicalFiles(), 1);
 }
 
 TEST_F(NewProfileSaveTest, AnIdBeyondWhatAProfileCanBeOpenedWithIsRefused) {

@@ -307,18 +307,33 @@ TEST_F(ExerciseRecorderTest, DeleteLowersTheDayTotalByEachRowsOwnCalories) {
     EXPECT_TRUE(grid.selBookmarks().empty());
 }
 
-TEST_F(ExerciseRecorderTest, FailedDeleteKeepsEveryRowAndTheTotal) {
+// A failure at any write of the delete leaves the file, the grid, its
+// selection and the bound rows as they were; the same delete then works.
+TEST_F(ExerciseRecorderTest, FailedDeleteKeepsEveryRowAndTheTotalAndCanBeTriedAgain) {
     addLogRow(today(), "Test Run", 900, 100);
     addLogRow(today(), "Test Run", 900, 150);
     auto& recorder = openRecorder();
-    recorder.grdExercise.userSelectRow(0);
-    recorder.grdExercise.userSelectRow(1, true);
-    {
-        db::ScopedWriteFault fault(2);
-        EXPECT_THROW(mainwindow::mainRoutines().run("frmExercise2.subDeleteRecord"), basic::Error);
+    auto& grid = recorder.grdExercise;
+    grid.userSelectRow(0);
+    grid.userSelectRow(1, true);
+    for (int failing : {1, 2, 3}) {  // each row's delete, then the commit
+        SCOPED_TRACE(failing);
+        {
+            db::ScopedWriteFault fault(failing);
+            EXPECT_THROW(mainwindow::mainRoutines().run("frmExercise2.subDeleteRecord"),
+                         basic::Error);
+            EXPECT_TRUE(fault.fired());
+        }
+        EXPECT_EQ(logCount(), 2);
+        EXPECT_EQ(grid.rowCount(), 2);
+        EXPECT_EQ(recorder.datUserExercise.recordset().recordCount(), 2);
+        EXPECT_EQ(grid.selBookmarks().size(), 2U);
+        EXPECT_EQ(recorder.txtCaloriesToday.text(), "250");
     }
-    EXPECT_EQ(logCount(), 2);
-    EXPECT_EQ(recorder.txtCaloriesToday.text(), "250");
+    mainwindow::mainRoutines().run("frmExercise2.subDeleteRecord");
+    EXPECT_EQ(logCount(), 0);
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(recorder.txtCaloriesToday.text(), "0");
 }
 
 TEST_F(ExerciseRecorderTest, RowSelectionFillsTheEntryForToday) {
