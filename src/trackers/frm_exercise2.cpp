@@ -377,7 +377,7 @@ void frmExercise2::reloadTypes() {
 
 void frmExercise2::chooseType(std::optional<ExerciseType> type, bool notice) {
     current_ = std::move(type);
-    calculated_ = false;
+    forgetCalculation();
     if (current_) {
         const int index = sscExercises.findItem(current_->name);
         for (int i = index; i >= 0 && i < sscExercises.listCount(); ++i) {
@@ -548,7 +548,7 @@ void frmExercise2::cmdDelete_Click() {
     sscExercises.setText("Select Exercise");
     reloadTypes();
     current_.reset();
-    calculated_ = false;
+    forgetCalculation();
 }
 
 void frmExercise2::fillFromRow(int row) {
@@ -556,6 +556,8 @@ void frmExercise2::fillFromRow(int row) {
         return;
     }
     auto field = [&](const char* name) { return grdExercise.rowField(row, name); };
+    const auto typeBefore = current_ ? std::optional(current_->number) : std::nullopt;
+    const auto durationBefore = duration_;
     trappedStep([&] { txtHeartRate.setText(countOf(field("HeartRate"))); }, "grdExercise");
     trappedStep(
         [&] {
@@ -568,20 +570,29 @@ void frmExercise2::fillFromRow(int row) {
     trappedStep([&] { ssdExerDate.setDate(basic::today()); }, "grdExercise");
     trappedStep(
         [&] {
-            const bool keep = calculated_;
             reloadTypes();
             if (auto type =
                     exerciseType(static_cast<std::int32_t>(field("ExerciseID").toInteger()))) {
                 current_ = type;
             }
             sscExercises.setText(field("ExerciseName").toTextOrEmpty());
-            calculated_ = keep;
         },
         "grdExercise");
     trappedStep([&] { txtDistance.setText(field("Distance").toTextOrEmpty()); }, "grdExercise");
     trappedStep([&] { txtReps.setText(countOf(field("Repetitions"))); }, "grdExercise");
     trappedStep([&] { txtTrgtCals.setText(countOf(field("TargetCalories"))); }, "grdExercise");
     trappedStep([&] { txtTrgtDuration.setText(countOf(field("TargetDuration"))); }, "grdExercise");
+    const auto typeAfter = current_ ? std::optional(current_->number) : std::nullopt;
+    if (typeAfter != typeBefore || duration_ != durationBefore) {
+        forgetCalculation();
+    }
+}
+
+void frmExercise2::forgetCalculation() {
+    calculated_ = false;
+    if (!txtCaloriesBurned.text().empty()) {
+        txtCaloriesBurned.setText("0");
+    }
 }
 
 void frmExercise2::numberCheck(ui::TextBox& box, const char* what) {
@@ -600,7 +611,7 @@ void frmExercise2::spinBox(ui::TextBox& box, int step) {
 
 void frmExercise2::stepDuration(int step) {
     duration_ = trackers::stepDuration(duration_, step);
-    calculated_ = false;
+    forgetCalculation();
     showDuration();
     ui::host().doEvents();
 }

@@ -106,6 +106,9 @@ class frmExercise2 : public ui::Form {
     void reloadTypes();
     void chooseType(std::optional<ExerciseType> type, bool notice);
     void fillFromRow(int row);
+    // A change of the exercise or the duration: the calories calculated
+    // before no longer hold.
+    void forgetCalculation();
     void numberCheck(ui::TextBox& box, const char* what);
     void spinBox(ui::TextBox& box, int step);
     void stepDuration(int step);
