@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "fooddb/dialog_look.h"
 #include "fooddb/user_food_store.h"
@@ -14,6 +15,7 @@
 #include "nutrients/nutrient_table_setup.h"
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/host.h"
 #include "recipes/helping_bars.h"
 #include "recipes/recipe_tables.h"
@@ -112,7 +114,15 @@ frmRecipe::frmRecipe() : Form("frmRecipe", ui::FormKind::MdiChild) {
     frmPreparation.onDblClick = [this] { frmPreparation.setVisible(false); };
     txtRecipePreparation.onDblClick = [this] { frmPreparation.setVisible(false); };
     onLoad = [this] { Form_Load(); };
-    onActivate = [this] { Form_Activate(); };
+    onActivate = [this] {
+        if (std::exchange(leftForAnotherChild_, false))
+            Form_Activate();
+    };
+    onDeactivate = [this] {
+        const auto* next = ui::forms().active();
+        if (next != nullptr && next != this && next->kind() == ui::FormKind::MdiChild)
+            leftForAnotherChild_ = true;
+    };
     onResize = [this] { Form_Resize(); };
 }
 
@@ -227,6 +237,7 @@ void frmRecipe::placeControls() {
 }
 
 void frmRecipe::Form_Load() {
+    leftForAnotherChild_ = true;
     show();
     shell::gScreenMode = "RR";
     cmdAddIngredient.setEnabled(false);

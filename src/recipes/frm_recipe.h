@@ -101,6 +101,10 @@ class frmRecipe : public ui::Form {
     std::int32_t preparationRecipe_ = 0;
     std::string preparationLoaded_;
     bool choosing_ = false;
+    // Whether another child window of the main window was active since the
+    // last activation: coming back from a dialog or from the main window
+    // itself is no activation.
+    bool leftForAnotherChild_ = true;
 };
 
 }  // namespace tavora::recipes
