@@ -238,10 +238,12 @@ void frmRecipe::placeControls() {
 
 void frmRecipe::Form_Load() {
     leftForAnotherChild_ = true;
+    // The first showing sums the first recipe's helping: the nutrient table
+    // is read before it.
+    nutrients::subInitializeFoodPanel(name());
     show();
     shell::gScreenMode = "RR";
     cmdAddIngredient.setEnabled(false);
-    nutrients::subInitializeFoodPanel(name());
     if (shell::gMainForm != nullptr)
         mainwindow::subSetScreenMenus(*shell::gMainForm, mainwindow::ScreenMenus::RecipeBuilder);
 }
