@@ -23,6 +23,7 @@
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 #include "shell/trapped_error.h"
+#include "shell/unsaved_text.h"
 
 namespace tavora::recipes {
 
@@ -117,6 +118,12 @@ frmRecipe::frmRecipe() : Form("frmRecipe", ui::FormKind::MdiChild) {
     onActivate = [this] {
         if (std::exchange(leftForAnotherChild_, false))
             Form_Activate();
+    };
+    // The preparation box is bound to its recipe: closed with the program or
+    // for another screen, it writes what was typed into it.
+    onQueryUnload = [this](bool& cancel, ui::UnloadMode mode) {
+        if (shell::closedByProgram(mode))
+            cancel = !savePreparationEdit();
     };
     onDeactivate = [this] {
         const auto* next = ui::forms().active();
@@ -302,14 +309,16 @@ void frmRecipe::loadPreparation(const std::string& text) {
     txtRecipePreparation.setText(text);
 }
 
-void frmRecipe::savePreparationEdit() {
+bool frmRecipe::savePreparationEdit() {
     if (preparationRecipe_ <= 0 || txtRecipePreparation.text() == preparationLoaded_)
-        return;
+        return true;
     try {
         savePreparation(preparationRecipe_, txtRecipePreparation.text());
         preparationLoaded_ = txtRecipePreparation.text();
+        return true;
     } catch (const std::exception&) {
         showError("txtRecipePreparation");
+        return false;
     }
 }
 

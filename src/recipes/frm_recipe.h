@@ -59,8 +59,9 @@ class frmRecipe : public ui::Form {
     void refreshRecipeList();
 
     std::int32_t recipeGramsTotal() const { return recipeGramsTotal_; }
-    // Writes an edited preparation text to its recipe.
-    void savePreparationEdit();
+    // Writes an edited preparation text to its recipe; false when the write
+    // failed (and was reported).
+    bool savePreparationEdit();
 
     ui::PictureBox& pctFoodInfo = add<ui::PictureBox>("pctFoodInfo");
     ui::DataControl& datRecipe = add<ui::DataControl>("datRecipe");

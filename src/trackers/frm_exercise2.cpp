@@ -209,6 +209,11 @@ frmExercise2::frmExercise2() : Form("frmExercise2", ui::FormKind::MdiChild) {
 
     onLoad = [this] { Form_Load(); };
     onResize = [this] { Form_Resize(); };
+    onQueryUnload = [this](bool& cancel, ui::UnloadMode mode) {
+        if (shell::closedByProgram(mode)) {
+            cancel = !settleTypedText();
+        }
+    };
     cmdAddExercise.onClick = [this] { subAddExercise(); };
     cmdDelete.onClick = [this] { cmdDelete_Click(); };
     cmdCalculate.onClick = [this] { cmdCalculate_Click(); };
@@ -294,6 +299,7 @@ void frmExercise2::subInitialize() {
     reloadTypes();
     txtHeartRate.setText(textOf(shell::gTargetHR()));
     loadDefaults();
+    typed_.keep();
     ui::host().doEvents();
 }
 
@@ -420,7 +426,12 @@ void frmExercise2::subCalculateCalories() {
     calculated_ = true;
 }
 
-void frmExercise2::subSaveRecord() {
+bool frmExercise2::settleTypedText() {
+    return !typed_.changed() || shell::askToSaveChanges("the exercise entry", "Record Exercise?",
+                                                        [this] { return subSaveRecord(); });
+}
+
+bool frmExercise2::subSaveRecord() {
     if (isUnratedExercise(sscExercises.text())) {
         txtCaloriesBurned.setText("0");
     }
@@ -441,7 +452,7 @@ void frmExercise2::subSaveRecord() {
     for (const auto& check : checks) {
         if (!check.passes) {
             say(check.message);
-            return;
+            return false;
         }
     }
     if (txtDistance.text().empty()) {
@@ -468,7 +479,7 @@ void frmExercise2::subSaveRecord() {
         const auto error = shell::currentError();
         say("Error " + std::to_string(error.number()) + "  " + error.description() +
             " in subSaveRecord");
-        return;
+        return false;
     }
     if (entry.date == ssdExerDate.date()) {
         const auto total =
@@ -477,6 +488,8 @@ void frmExercise2::subSaveRecord() {
     }
     datUserExercise.refresh();
     calculated_ = false;
+    typed_.keep();
+    return true;
 }
 
 void frmExercise2::subDeleteRecord() {
@@ -586,6 +599,7 @@ void frmExercise2::fillFromRow(int row) {
     if (typeAfter != typeBefore || duration_ != durationBefore) {
         forgetCalculation();
     }
+    typed_.keep();
 }
 
 void frmExercise2::forgetCalculation() {

@@ -289,6 +289,8 @@ TEST_F(ExerciseRecorderTest, NumberChecksPutZeroBack) {
     }
     recorder.txtTrgtDuration.setText("12.5");
     EXPECT_EQ(recorder.txtTrgtDuration.text(), "12.5");
+    // The program ends with the changed entry: it asks first.
+    host.expectMessage("Would you like to save the changes to the exercise entry?", ui::Answer::No);
 }
 
 TEST_F(ExerciseRecorderTest, DeleteLowersTheDayTotalByEachRowsOwnCalories) {
