@@ -171,6 +171,7 @@ bool frmEditProfile::subSaveEPProfile() {
                    ui::Buttons::OK, ui::Icon::Critical, "Error in subSaveEPProfile");
         return false;
     }
+    typed_.keep();
     const bool sample = shell::gSampleProfile;
     if (sample) {
         shell::gSampleProfile = false;

@@ -67,7 +67,12 @@ frmDiary::frmDiary() : Form("frmDiary", ui::FormKind::TopLevel) {
 }
 
 void frmDiary::subInitialize() {
-    settleChanges();
+    // Text the user keeps stays with the profile it was typed for, and so
+    // does the window, until that text is settled.
+    if (!settleChanges()) {
+        enablePrintItem(true);
+        return;
+    }
     settingDate_ = true;
     dtRecordDate.setDate(basic::today());
     settingDate_ = false;
@@ -86,6 +91,7 @@ void frmDiary::loadDay(basic::Date day) {
                             .isNull();
     shownDay_ = day;
     shownUser_ = shell::gUserID;
+    setCaption(" Journal/Notes - " + shell::gUserName);
     updateMode_ = found;
     loadedText_ = found ? entry.toTextOrEmpty() : kNoJournal;
     txtJournal.setText(loadedText_);

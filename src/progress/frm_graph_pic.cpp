@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "mainwindow/layout_rule.h"
 #include "nutrients/nutrient_table_setup.h"
@@ -240,8 +241,14 @@ void frmGraphPic::Form_Load() {
         "frmGraphPic Form Load functions");
     trapped(
         [] {
-            nutrients::loadNutrientTable(shell::gFoodDb, nutrients::WorkingFields::Keep,
-                                         [](const basic::Error&) {});
+            // A row that cannot be read is told once; the others still load.
+            bool told = false;
+            nutrients::loadNutrientTable(
+                shell::gFoodDb, nutrients::WorkingFields::Keep, [&told](const basic::Error& error) {
+                    if (!std::exchange(told, true))
+                        shell::showTrappedError(error, "frmGraphPic Form Load functions",
+                                                "frmGraphPic");
+                });
         },
         "frmGraphPic Form Load functions");
     show();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "fooddb/dialog_look.h"
 #include "fooddb/user_food_store.h"
@@ -14,6 +15,7 @@
 #include "nutrients/nutrient_table_setup.h"
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/host.h"
 #include "recipes/helping_bars.h"
 #include "recipes/recipe_tables.h"
@@ -21,6 +23,7 @@
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 #include "shell/trapped_error.h"
+#include "shell/unsaved_text.h"
 
 namespace tavora::recipes {
 
@@ -112,7 +115,21 @@ frmRecipe::frmRecipe() : Form("frmRecipe", ui::FormKind::MdiChild) {
     frmPreparation.onDblClick = [this] { frmPreparation.setVisible(false); };
     txtRecipePreparation.onDblClick = [this] { frmPreparation.setVisible(false); };
     onLoad = [this] { Form_Load(); };
-    onActivate = [this] { Form_Activate(); };
+    onActivate = [this] {
+        if (std::exchange(leftForAnotherChild_, false))
+            Form_Activate();
+    };
+    // The preparation box is bound to its recipe: closed with the program or
+    // for another screen, it writes what was typed into it.
+    onQueryUnload = [this](bool& cancel, ui::UnloadMode mode) {
+        if (shell::closedByProgram(mode))
+            cancel = !savePreparationEdit();
+    };
+    onDeactivate = [this] {
+        const auto* next = ui::forms().active();
+        if (next != nullptr && next != this && next->kind() == ui::FormKind::MdiChild)
+            leftForAnotherChild_ = true;
+    };
     onResize = [this] { Form_Resize(); };
 }
 
@@ -227,13 +244,13 @@ void frmRecipe::placeControls() {
 }
 
 void frmRecipe::Form_Load() {
-    // Showing the builder sums the shown recipe's helping, which needs the
-    // nutrient table even when no screen with a food panel was open before.
-    nutrients::makeNutrientTableAvailable();
+    leftForAnotherChild_ = true;
+    // The first showing sums the first recipe's helping: the nutrient table
+    // is read before it.
+    nutrients::subInitializeFoodPanel(name());
     show();
     shell::gScreenMode = "RR";
     cmdAddIngredient.setEnabled(false);
-    nutrients::subInitializeFoodPanel(name());
     if (shell::gMainForm != nullptr)
         mainwindow::subSetScreenMenus(*shell::gMainForm, mainwindow::ScreenMenus::RecipeBuilder);
 }
@@ -292,14 +309,16 @@ void frmRecipe::loadPreparation(const std::string& text) {
     txtRecipePreparation.setText(text);
 }
 
-void frmRecipe::savePreparationEdit() {
+bool frmRecipe::savePreparationEdit() {
     if (preparationRecipe_ <= 0 || txtRecipePreparation.text() == preparationLoaded_)
-        return;
+        return true;
     try {
         savePreparation(preparationRecipe_, txtRecipePreparation.text());
         preparationLoaded_ = txtRecipePreparation.text();
+        return true;
     } catch (const std::exception&) {
         showError("txtRecipePreparation");
+        return false;
     }
 }
 

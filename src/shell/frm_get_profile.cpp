@@ -195,6 +195,11 @@ void frmGetProfile::cmdLoad_Click() {
             throw basic::Error(basic::err::Overflow);
         }
         const auto chosenId = static_cast<std::int16_t>(chosen);
+        // Typed text of the open tools is settled before anything changes;
+        // text the user keeps keeps the current profile.
+        if (!settleOpenToolsBeforeProfileSwitch()) {
+            return;
+        }
         if (!storedPasswordOf(chosenId).empty()) {
             // The prompt checks the profile in gUserID.
             gUserID = chosenId;

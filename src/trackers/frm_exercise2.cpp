@@ -162,6 +162,11 @@ frmExercise2::frmExercise2() : Form("frmExercise2", ui::FormKind::MdiChild) {
 
     onLoad = [this] { Form_Load(); };
     onResize = [this] { Form_Resize(); };
+    onQueryUnload = [this](bool& cancel, ui::UnloadMode mode) {
+        if (shell::closedByProgram(mode)) {
+            cancel = !settleTypedText();
+        }
+    };
     cmdAddExercise.onClick = [this] { subAddExercise(); };
     cmdDelete.onClick = [this] { cmdDelete_Click(); };
     cmdCalculate.onClick = [this] { cmdCalculate_Click(); };
@@ -225,6 +230,7 @@ void frmExercise2::subInitialize() {
     reloadTypes();
     txtHeartRate.setText(profileRow ? textOf(shell::gTargetHR()) : std::string("0"));
     loadDefaults();
+    typed_.keep();
     ui::host().doEvents();
 }
 
@@ -318,7 +324,7 @@ void frmExercise2::reloadTypes() {
 
 void frmExercise2::chooseType(std::optional<ExerciseType> type, bool notice) {
     current_ = std::move(type);
-    calculated_ = false;
+    forgetCalculation();
     if (current_) {
         const int index = sscExercises.findItem(current_->name);
         for (int i = index; i >= 0 && i < sscExercises.listCount(); ++i) {
@@ -361,7 +367,12 @@ void frmExercise2::subCalculateCalories() {
     calculated_ = true;
 }
 
-void frmExercise2::subSaveRecord() {
+bool frmExercise2::settleTypedText() {
+    return !typed_.changed() || shell::askToSaveChanges("the exercise entry", "Record Exercise?",
+                                                        [this] { return subSaveRecord(); });
+}
+
+bool frmExercise2::subSaveRecord() {
     if (isUnratedExercise(sscExercises.text())) {
         txtCaloriesBurned.setText("0");
     }
@@ -382,7 +393,7 @@ void frmExercise2::subSaveRecord() {
     for (const auto& check : checks) {
         if (!check.passes) {
             say(check.message);
-            return;
+            return false;
         }
     }
     if (txtDistance.text().empty()) {
@@ -409,7 +420,7 @@ void frmExercise2::subSaveRecord() {
         const auto error = shell::currentError();
         say("Error " + std::to_string(error.number()) + "  " + error.description() +
             " in subSaveRecord");
-        return;
+        return false;
     }
     if (entry.date == ssdExerDate.date()) {
         const auto total =
@@ -418,6 +429,8 @@ void frmExercise2::subSaveRecord() {
     }
     datUserExercise.refresh();
     calculated_ = false;
+    typed_.keep();
+    return true;
 }
 
 void frmExercise2::subDeleteRecord() {
@@ -485,7 +498,7 @@ void frmExercise2::cmdDelete_Click() {
     sscExercises.setText("Select Exercise");
     reloadTypes();
     current_.reset();
-    calculated_ = false;
+    forgetCalculation();
 }
 
 void frmExercise2::fillFromRow(int row) {
@@ -493,6 +506,8 @@ void frmExercise2::fillFromRow(int row) {
         return;
     }
     auto field = [&](const char* name) { return grdExercise.rowField(row, name); };
+    const auto typeBefore = current_ ? std::optional(current_->number) : std::nullopt;
+    const auto durationBefore = duration_;
     trappedStep([&] { txtHeartRate.setText(countOf(field("HeartRate"))); }, "grdExercise");
     trappedStep(
         [&] {
@@ -505,20 +520,30 @@ void frmExercise2::fillFromRow(int row) {
     trappedStep([&] { ssdExerDate.setDate(basic::today()); }, "grdExercise");
     trappedStep(
         [&] {
-            const bool keep = calculated_;
             reloadTypes();
             if (auto type =
                     exerciseType(static_cast<std::int32_t>(field("ExerciseID").toInteger()))) {
                 current_ = type;
             }
             sscExercises.setText(field("ExerciseName").toTextOrEmpty());
-            calculated_ = keep;
         },
         "grdExercise");
     trappedStep([&] { txtDistance.setText(field("Distance").toTextOrEmpty()); }, "grdExercise");
     trappedStep([&] { txtReps.setText(countOf(field("Repetitions"))); }, "grdExercise");
     trappedStep([&] { txtTrgtCals.setText(countOf(field("TargetCalories"))); }, "grdExercise");
     trappedStep([&] { txtTrgtDuration.setText(countOf(field("TargetDuration"))); }, "grdExercise");
+    const auto typeAfter = current_ ? std::optional(current_->number) : std::nullopt;
+    if (typeAfter != typeBefore || duration_ != durationBefore) {
+        forgetCalculation();
+    }
+    typed_.keep();
+}
+
+void frmExercise2::forgetCalculation() {
+    calculated_ = false;
+    if (!txtCaloriesBurned.text().empty()) {
+        txtCaloriesBurned.setText("0");
+    }
 }
 
 void frmExercise2::numberCheck(ui::TextBox& box, const char* what) {
@@ -537,7 +562,7 @@ void frmExercise2::spinBox(ui::TextBox& box, int step) {
 
 void frmExercise2::stepDuration(int step) {
     duration_ = trackers::stepDuration(duration_, step);
-    calculated_ = false;
+    forgetCalculation();
     showDuration();
     ui::host().doEvents();
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/picture_box.h"
 #include "platform/ui/range_controls.h"
 #include "platform/ui/text_box.h"
+#include "shell/unsaved_text.h"
 #include "trackers/exercise_log.h"
 
 namespace tavora::trackers {
@@ -82,7 +83,13 @@ class frmExercise2 : public ui::Form {
     // Loads the recorder for the current profile.
     void subInitialize();
     void subCalculateCalories();
-    void subSaveRecord();
+    // Records the entry as a new log row; false when a check refused it or
+    // the write failed (both told).
+    bool subSaveRecord();
+    // Asks whether a changed entry is to be recorded before the recorder
+    // closes or follows another profile; false when the user keeps it
+    // (Cancel) or the record was refused.
+    bool settleTypedText();
     // Deletes the log rows selected in the grid, in one transaction.
     void subDeleteRecord();
     // Adds an exercise type through two input boxes.
@@ -115,6 +122,9 @@ class frmExercise2 : public ui::Form {
     void reloadTypes();
     void chooseType(std::optional<ExerciseType> type, bool notice);
     void fillFromRow(int row);
+    // A change of the exercise or the duration: the calories calculated
+    // before no longer hold.
+    void forgetCalculation();
     void numberCheck(ui::TextBox& box, const char* what);
     void spinBox(ui::TextBox& box, int step);
     void stepDuration(int step);
@@ -125,6 +135,9 @@ class frmExercise2 : public ui::Form {
     int duration_ = 45 * 60;
     bool calculated_ = false;
     std::optional<ExerciseType> current_;
+    // The entry's typed boxes as last loaded or recorded.
+    shell::TypedText typed_{
+        {&txtDistance, &txtReps, &txtSets, &txtTrgtCals, &txtTrgtDuration, &txtHeartRate}};
 };
 
 }  // namespace tavora::trackers

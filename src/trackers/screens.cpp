@@ -58,6 +58,10 @@ void addScreens(shell::ScreenOpeners& openers) {
     routines.add("frmExercise2.subAddExercise", [] { onRecorder(&frmExercise2::subAddExercise); });
 
     shell::setProfileSwitchAction("frmExercise2", [] { onRecorder(&frmExercise2::subInitialize); });
+    shell::setProfileSwitchQuestion("frmExercise2", [] {
+        auto* recorder = ui::forms().find<frmExercise2>();
+        return recorder == nullptr || recorder->settleTypedText();
+    });
     shell::setProfileSwitchAction("frmMedCheck", [] {
         onTracker([](frmMedCheck& s) {
             s.subOpenMedicalFile();

@@ -231,11 +231,18 @@ TEST_F(UserFoodStoreTest, EditingALoadedRecipeFoodRenamesItsRecipe) {
     EXPECT_EQ(recipeId("Fruit Salad"), 0);
     EXPECT_EQ(foodField(kFruitSaladRecipe, "SrcCode").toInteger(), 10);
 
+    // With the recipe food loaded once more, a new food renames no recipe,
+    // neither when it is first stored nor when the wizard stores it again
+    // (Make Label, then Save and Exit).
+    basAdd_Food::readUserFood(kFruitSaladRecipe);
     auto newFood = granolaBar();
     newFood.FoodName = "Trail Mix";
     newFood.Serving_Sz = "Recipe Helping";
-    ASSERT_GT(basAdd_Food::Save_Food(newFood), 0);
-    EXPECT_GT(recipeId("Mom's Fruit Salad"), 0) << "a new food renames no recipe";
+    for (int save = 1; save <= 2; ++save) {
+        ASSERT_GT(basAdd_Food::Save_Food(newFood), 0);
+        EXPECT_GT(recipeId("Mom's Fruit Salad"), 0) << "save " << save;
+        EXPECT_EQ(recipeId("Trail Mix"), 0) << "save " << save;
+    }
 }
 
 TEST_F(UserFoodStoreTest, EditingACodeNoLongerStoredMakesANewFoodUnderIt) {

@@ -117,6 +117,49 @@ TEST_F(JournalTest, ChangedTextIsNotDroppedWithoutAQuestion) {
     EXPECT_EQ(diary.txtJournal.text(), progress::kNoJournal);
 }
 
+TEST_F(JournalTest, ChangedTextIsNotDroppedByAProfileSwitch) {
+    profiles().execute("INSERT INTO Journal VALUES (?, ?, ?)",
+                       {static_cast<int>(otherId), basic::today(), "Bob's day"});
+    const std::string ann = shell::gUserName;
+    const struct {
+        ui::Answer answer;
+        const char* annStored;  // Ann's entry of today afterwards
+        const char* shown;
+        bool staysOnAnn;
+    } cases[] = {
+        {ui::Answer::Cancel, "", "Ann's unsaved notes", true},
+        {ui::Answer::No, "", "Bob's day", false},
+        {ui::Answer::Yes, "Ann's unsaved notes", "Bob's day", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        profiles().execute("DELETE FROM Journal WHERE UserID = ?", {static_cast<int>(userId)});
+        auto& diary = open();
+        EXPECT_EQ(diary.caption(), " Journal/Notes - " + ann);
+        write(diary, "Ann's unsaved notes");
+        host.expectMessage("Would you like to save the changes to the journal entry of " +
+                               basic::shortDate(basic::today()) + "?",
+                           c.answer);
+        shell::gUserID = static_cast<std::int16_t>(otherId);
+        shell::gUserName = "Bob Jones";
+        shell::bringOpenToolToProfile();
+        host.verify();
+        EXPECT_EQ(stored(userId, basic::today()), c.annStored);
+        EXPECT_EQ(diary.txtJournal.text(), c.shown);
+        EXPECT_EQ(diary.caption(), " Journal/Notes - " + (c.staysOnAnn ? ann : "Bob Jones"));
+        // A later save goes to the profile the window shows.
+        write(diary, "Saved later");
+        host.click(diary.cmdSave);
+        EXPECT_EQ(stored(userId, basic::today()) == "Saved later", c.staysOnAnn);
+        EXPECT_EQ(stored(otherId, basic::today()) == "Saved later", !c.staysOnAnn);
+        profiles().execute("UPDATE Journal SET Journal = 'Bob''s day' WHERE UserID = ?",
+                           {static_cast<int>(otherId)});
+        diary.unload();
+        shell::gUserID = static_cast<std::int16_t>(userId);
+        shell::gUserName = ann;
+    }
+}
+
 TEST_F(JournalTest, AFailedSaveIsToldAndKeepsTheWindowAndItsText) {
     auto& diary = open();
     write(diary, "Worth keeping");

@@ -63,6 +63,44 @@ TEST_F(RecipeBuilderTest, ActivationShowsTheFirstRecipeAndItsHelpingOfNutrients)
     EXPECT_EQ(gRecipeID, 1);
 }
 
+TEST_F(RecipeBuilderTest, TheHelpingIsSummedOnTheReadNutrientTableAndAFailureIsToldOnce) {
+    const struct {
+        const char* name;
+        bool tableReadBefore;
+        bool nutrientRowsReadable;
+    } cases[] = {
+        {"first screen to need the nutrient table", false, true},
+        {"no ingredient's nutrient rows can be read", true, false},
+    };
+    double fat = 0;
+    shell::gRecipesDb.forEachRow("SELECT FoodCode, Servings FROM RecipeFood WHERE RecipeID = 1", {},
+                                 [&fat](const db::RowView& row) {
+                                     fat += row.real(1) *
+                                            nutrient(static_cast<int>(row.integer(0)), 204) / 2;
+                                 });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.tableReadBefore)
+            shell::gNutrBars = {};
+        if (!c.nutrientRowsReadable) {
+            shell::gFoodDb.execute("DROP TABLE HopNut");
+            host.expectMessageStartingWith("Error ");
+        }
+        const auto shownBefore = host.messages().size();
+        auto& screen = openBuilder();
+        host.verify();
+        if (c.nutrientRowsReadable) {
+            EXPECT_EQ(host.messages().size(), shownBefore);
+            EXPECT_NEAR(total(204), fat, 1e-9);
+        } else {
+            ASSERT_EQ(host.messages().size(), shownBefore + 1) << "two ingredients, one box";
+            EXPECT_TRUE(host.messages().back().box.text.ends_with(" in subNutSumRec"));
+            EXPECT_EQ(total(204), 0);
+        }
+        screen.unload();
+    }
+}
+
 TEST_F(RecipeBuilderTest, WithoutRecipesNothingCanBeBuiltOrSaved) {
     shell::gRecipesDb.execute("DELETE FROM Recipe");
     auto& screen = openBuilder();

@@ -103,6 +103,7 @@ TEST_F(RecipeDialogTest, ScalingSetsWholeHelpingsAndScalesEveryColumnWhenTicked)
         EXPECT_EQ(gRecipeID, 1);
         shell::gRecipesDb.execute("DELETE FROM RecipeFood WHERE RecipeID = ?", {id});
         shell::gRecipesDb.execute("DELETE FROM Recipe WHERE RecipeID = ?", {id});
+        screen.unload();  // the next case opens the builder afresh
     }
 }
 
@@ -222,6 +223,9 @@ TEST_F(RecipeDialogTest, NewRecipeDialogEnablesDoneAndStepsItsOwnCounter) {
     dialog.txtRecHelpings.setText("3");
     host.click(dialog.cmdRecDone);
     EXPECT_FALSE(ui::forms().isLoaded("frmRecProps"));
+    // The window system makes the builder active again: that is no
+    // activation of a child window, so the new recipe stays shown.
+    screen.userActivate();
     const auto id = static_cast<std::int32_t>(
         count("SELECT max(RecipeID) FROM Recipe WHERE RecipeName = 'Chili'"));
     EXPECT_EQ(gRecipeID, id);

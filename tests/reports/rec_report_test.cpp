@@ -306,17 +306,20 @@ struct RefusingOnePage : draw::PageSink {
     std::vector<std::pair<std::string, int>> documents;  // title, pages
 };
 
+// A scripted host printing on the given printer.
+struct PrinterHost : ui::testing::ScriptedHost {
+    explicit PrinterHost(draw::Printer& p) : printer_(p) {}
+    draw::Printer& printer() override { return printer_; }
+    draw::Printer& printer_;
+};
+
 TEST_F(RecReportTest, PrinterFailingOnTheLogsSecondPageDropsTheLogAndPrintsTheNextReport) {
     for (int food = 0; food < 80; ++food)
         record(3, kOneBar, 1);
     RefusingOnePage sink(2);
     draw::Printer printer{sink};
     {
-        struct FailingHost : ui::testing::ScriptedHost {
-            explicit FailingHost(draw::Printer& p) : printer_(p) {}
-            draw::Printer& printer() override { return printer_; }
-            draw::Printer& printer_;
-        } failing(printer);
+        PrinterHost failing(printer);
         dialog->sscStartDate.setDate(day(3));
         dialog->sscTextReport.setValue(1);
         dialog->sscBarsReport.setValue(1);
@@ -340,6 +343,52 @@ TEST_F(RecReportTest, PrinterFailingOnTheLogsSecondPageDropsTheLogAndPrintsTheNe
     EXPECT_EQ(sink.documents,
               (std::vector<std::pair<std::string, int>>{
                   {"Health Recorder", static_cast<int>(host.printedDocuments()[0].pages.size())}}));
+}
+
+TEST_F(RecReportTest, APrinterFailingInTheAverageBarsIsToldOnceAndCancelsTheirDocument) {
+    // Enough bars over 3 to 5 March for the averaged page to need two sheets.
+    record(3, kOneBar, 300);
+    dialog->sscAvgStart.setDate(day(3));
+    dialog->sscAvgReport.setValue(1);
+    const struct {
+        const char* name;
+        int refusedPage;
+    } cases[] = {{"at the page break", 1}, {"at the end of the document", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefusingOnePage sink(c.refusedPage);
+        draw::Printer printer{sink};
+        PrinterHost failing(printer);
+        auto& run = ui::forms().get<RecReport>();
+        run.show();
+        run.sscAvgStart.setDate(day(3));
+        run.sscAvgReport.setValue(1);
+        failing.expectMessage("Error 482 " + basic::Error(basic::err::PrinterError).description() +
+                              " in subRefreshPrintRecorder ");
+
+        failing.click(run.Command1[1]);
+
+        failing.verify();
+        EXPECT_EQ(sink.killed, 1);
+        EXPECT_TRUE(sink.documents.empty());
+        EXPECT_TRUE(printer.page().displayList().empty()) << "nothing left for the next printout";
+        EXPECT_EQ(shell::gPrintError, 2);
+        EXPECT_FALSE(run.isLoaded());
+    }
+}
+
+TEST_F(RecReportTest, AFailureLeavingARunEnablesTheDialogAgain) {
+    // The nutrient table is not read yet and cannot be.
+    shell::gNutrBars = {};
+    shell::gFoodDb.execute("ALTER TABLE NutDes RENAME TO Unreadable");
+    dialog->sscAvgReport.setValue(1);
+    for (ui::CommandButton* run : {&dialog->Command1[1], &dialog->cmdPrintToScreen}) {
+        SCOPED_TRACE(run->name());
+        EXPECT_THROW(host.click(*run), basic::Error);
+        for (const ui::CommandButton* button :
+             {&dialog->Command1[1], &dialog->cmdPrintToScreen, &dialog->cmdCancel})
+            EXPECT_TRUE(button->enabled()) << button->name();
+    }
 }
 
 }  // namespace

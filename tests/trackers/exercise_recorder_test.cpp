@@ -1,6 +1,7 @@
 // The exercise log: the burn rule, the recorder's entry, recording and
 // deleting, and the exercise types.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -206,14 +207,46 @@ TEST_F(ExerciseRecorderTest, RecordRefusesInOrderAndStoresTheEntry) {
 }
 
 TEST_F(ExerciseRecorderTest, ChangingTheExerciseClearsTheCalculation) {
-    auto& recorder = openRecorder();
-    choose(recorder, "Test Run");
-    host.click(recorder.cmdCalculate);
-    ASSERT_TRUE(recorder.calculated());
-    choose(recorder, "Test Walk");
-    EXPECT_FALSE(recorder.calculated());
-    host.expectMessage("Enter Calories Burned or click Calculate before saving");
-    host.click(recorder.cmdRecordExercise);
+    // Rows newest first: Test Walk 01:30, Test Run 00:30.  The recorder opens
+    // with the newest row's duration.
+    addLogRow(today(-1), "Test Walk", 902, 300, "01:30:00");
+    addLogRow(today(-2), "Test Run", 900, 226, "00:30:00");
+    const struct {
+        const char* change;
+        std::function<void(trackers::frmExercise2&)> make;
+        std::string exercise;
+        std::int64_t calories;
+    } cases[] = {
+        {"another exercise chosen", [&](auto& r) { choose(r, "Test Walk"); }, "Test Walk", 300},
+        {"duration spun down", [](auto& r) { r.spnHours.userSpin(false); }, "Test Run", 226},
+        {"row of another exercise picked", [](auto& r) { r.grdExercise.userSelectRow(0); },
+         "Test Walk", 300},
+        {"row of another duration picked", [](auto& r) { r.grdExercise.userSelectRow(1); },
+         "Test Run", 226},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        auto& recorder = openRecorder();
+        choose(recorder, "Test Run");
+        host.click(recorder.cmdCalculate);
+        ASSERT_EQ(recorder.txtCaloriesBurned.text(), "678");  // Test Run for 01:30:00
+        c.make(recorder);
+        EXPECT_FALSE(recorder.calculated());
+        EXPECT_EQ(recorder.txtCaloriesBurned.text(), "0");
+        host.expectMessage("Enter Calories Burned or click Calculate before saving");
+        host.click(recorder.cmdRecordExercise);
+        host.verify();
+        host.click(recorder.cmdCalculate);
+        host.click(recorder.cmdRecordExercise);
+        auto stored = shell::gProfilesDb.openRecordset(
+            "SELECT ExerciseName, Calories FROM UserExerLog WHERE ExerDate = ?",
+            db::RecordsetType::Snapshot, {today()});
+        ASSERT_FALSE(stored.eof());
+        EXPECT_EQ(stored["ExerciseName"].toText(), c.exercise);
+        EXPECT_EQ(stored["Calories"].toInteger(), c.calories);
+        shell::gProfilesDb.execute("DELETE FROM UserExerLog WHERE ExerDate = ?", {today()});
+        recorder.unload();
+    }
 }
 
 TEST_F(ExerciseRecorderTest, UnratedExerciseIsRecordedWithNoCalories) {
@@ -285,6 +318,8 @@ TEST_F(ExerciseRecorderTest, NumberChecksPutZeroBack) {
     }
     recorder.txtTrgtDuration.setText("12.5");
     EXPECT_EQ(recorder.txtTrgtDuration.text(), "12.5");
+    // The program ends with the changed entry: it asks first.
+    host.expectMessage("Would you like to save the changes to the exercise entry?", ui::Answer::No);
 }
 
 TEST_F(ExerciseRecorderTest, DeleteLowersTheDayTotalByEachRowsOwnCalories) {

@@ -254,7 +254,7 @@ class RichTextBoxView : public ControlView {
             case ui::Property::Picture:
                 if (!box_.document().paragraphs.empty()) {
                     showTextDocument(*edit, box_.document());
-                } else {
+                } else if (edit->toPlainText() != toQString(box_.text())) {
                     edit->setPlainText(toQString(box_.text()));
                 }
                 break;
@@ -274,6 +274,9 @@ class RichTextBoxView : public ControlView {
                 edit->setTextCursor(cursor);
                 break;
             }
+            case ui::Property::Locked:
+                edit->setReadOnly(box_.locked());
+                break;
             default:
                 break;
         }
@@ -281,17 +284,29 @@ class RichTextBoxView : public ControlView {
 
   protected:
     QWidget* makeWidget(QWidget* parent) override {
-        // The model takes no typed edits: the box shows documents.
+        // A locked box only shows its document; an unlocked one takes typing
+        // as plain text.
         auto* edit = new QTextEdit(parent);
-        edit->setReadOnly(true);
-        QObject::connect(edit, &QTextEdit::selectionChanged, this, [this, edit] {
-            const auto cursor = edit->textCursor();
-            const QString text = edit->toPlainText();
-            const int start = static_cast<int>(text.left(cursor.selectionStart()).toUtf8().size());
-            const int end = static_cast<int>(text.left(cursor.selectionEnd()).toUtf8().size());
-            fromUser([&] { box_.userSelect(start, end - start); });
+        edit->setReadOnly(box_.locked());
+        edit->setAcceptRichText(false);
+        QObject::connect(edit, &QTextEdit::textChanged, this, [this, edit] {
+            fromUser([&] {
+                box_.userSetText(fromQString(edit->toPlainText()));
+                reportSelection(*edit);
+            });
         });
+        QObject::connect(edit, &QTextEdit::selectionChanged, this,
+                         [this, edit] { fromUser([&] { reportSelection(*edit); }); });
         return edit;
+    }
+
+    // The caret and selection as byte positions of the model's text.
+    void reportSelection(const QTextEdit& edit) {
+        const auto cursor = edit.textCursor();
+        const QString text = edit.toPlainText();
+        const int start = static_cast<int>(text.left(cursor.selectionStart()).toUtf8().size());
+        const int end = static_cast<int>(text.left(cursor.selectionEnd()).toUtf8().size());
+        box_.userSelect(start, end - start);
     }
 
   private:

@@ -42,6 +42,17 @@ void RichTextBox::setSelLength(int value) {
     store(EditState{edit_.text, edit_.selStart, value}, Origin::Code);
 }
 
+bool RichTextBox::userSetText(std::string value) {
+    if (!isUsable() || locked_) {
+        return false;
+    }
+    document_ = {};
+    EditState next = edit_;
+    next.text = std::move(value);
+    store(std::move(next), Origin::User);
+    return true;
+}
+
 bool RichTextBox::userSelect(int start, int length) {
     if (!isShown()) {
         return false;

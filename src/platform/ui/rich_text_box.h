@@ -43,6 +43,9 @@ class RichTextBox : public Control {
 
     std::function<void()> onChange;
 
+    // The user typed: the box holds this plain text now (styles dropped);
+    // refused while the box is locked or not usable.
+    bool userSetText(std::string value);
     bool userSelect(int start, int length);
 
   private:
