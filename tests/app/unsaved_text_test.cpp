@@ -54,9 +54,10 @@ class UnsavedTextTest : public ExerciseRecorderTest, public ::testing::WithParam
         fooddb::addScreens(shell::screens());
         recipes::addScreens(shell::screens());
         profileeditor::addScreens(shell::screens());
-        std::filesystem::copy_file(
-            std::filesystem::path(TAVORA_BINARY_DIR) / "bin" / "Textfiles" / "table.txt",
-            data.programFolder / "Textfiles" / "table.txt");
+        const auto bin = std::filesystem::path(TAVORA_BINARY_DIR) / "bin";
+        for (const char* file : {"Textfiles/table.txt", "Graphics/hand32.cur"}) {
+            std::filesystem::copy_file(bin / file, data.programFolder / file);
+        }
         bob = data.addProfile("Bob", "Jones");
         data.addProfileRow(bob, "2026-01-01", 2200, 180, 160, 140, 20);
         makeMedicalFile(data.dataFolder / ("MedCheck" + std::to_string(bob) + ".db"));
