@@ -188,7 +188,9 @@ void RecReport::setRunning(bool running) {
     if (!isLoaded()) {
         return;
     }
-    for (ui::CommandButton* button : {&Command1[1], &cmdPrintToScreen, &cmdCancel}) {
+    // The zero-size Help button too: Enter or Space on it would close the
+    // dialog in the middle of the run.
+    for (ui::CommandButton* button : {&Command1[1], &Command1[3], &cmdPrintToScreen, &cmdCancel}) {
         button->setEnabled(!running);
     }
 }
@@ -228,6 +230,7 @@ void RecReport::screenRun() {
         screen.beginFramedPage(frame);
         Module6::subShowAverageBars(screen, *this, levelOf(ssoAvgBars), frame);
     }
+    screen.finishPage();
     unload();
     screen.zOrder();
 }
