@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "intake_log_fixture.h"
-#include "platform/basic/error.h"
+#include "platform/draw/fonts.h"
 #include "platform/ui/testing/scripted_host.h"
 #include "report_fakes.h"
 #include "reports/bar_page.h"
@@ -158,22 +158,20 @@ TEST_F(ReportScreenTest, TargetLabelsStandOnTheirMarks) {
     drawBars(bars(4, 30));
     screen.finishPage();
     const auto& canvas = screen.picPage[1].canvas();
-    std::vector<double> labelBottoms;
-    draw::Canvas measure(12240, kLetterHeight, 15);
-    measure.setScale(0, 0, 8500, 11000);
+    const draw::Scale& scale = canvas.scale();
+    std::vector<double> labelBottoms;  // twips
     for (const auto& run : texts(canvas))
-        if (run.font.size == 6 && run.color == kRowColor) {
-            measure.setFont(run.font);
-            labelBottoms.push_back(run.y + measure.textHeight());
-        }
-    std::vector<double> marks;
+        if (run.font.size == 6 && run.color == kRowColor)
+            labelBottoms.push_back(scale.toTwipsY(run.y) +
+                                   canvas.fonts().lineMetrics(run.font).height());
+    std::vector<double> marks;  // twips
     for (const auto& item : canvas.displayList())
         if (const auto* line = std::get_if<draw::Line>(&item); line && line->pen.color == kRowColor)
-            marks.push_back(line->y1);
+            marks.push_back(scale.toTwipsY(line->y1));
     ASSERT_EQ(labelBottoms.size(), 4u);
     ASSERT_EQ(marks.size(), 4u);
     for (std::size_t i = 0; i < marks.size(); ++i)
-        EXPECT_NEAR(labelBottoms[i] * kTwipsPerUnit, marks[i] * kTwipsPerUnit, 30)
+        EXPECT_NEAR(labelBottoms[i], marks[i], 30)
             << "twips between row " << i + 1 << "'s label and its mark";
 }
 
