@@ -22,8 +22,8 @@ namespace {
 
 constexpr double kNameX = 200;
 constexpr double kBarX = 750;
-// Nutrient names end here, clear of the first glyph.
-constexpr double kNameEnd = kBarX - 30;
+// Nutrient names end here, clear of the first glyph and its target mark.
+constexpr double kNameEnd = kBarX - 60;
 constexpr double kFullMarkEnd = 7460;
 constexpr double kMarkLineGap = 380;
 constexpr double kRowDrop = 20;

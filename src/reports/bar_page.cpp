@@ -32,8 +32,10 @@ namespace tavora::reports {
 namespace {
 
 constexpr double kRowStart = 750;
-// Row labels end here, clear of the first cell.
-constexpr double kLabelEnd = kRowStart - 30;
+// Row labels end here, clear of the first cell and of the target mark that
+// starts at it, also where the screen draws text a little wider than it
+// measures.
+constexpr double kLabelEnd = kRowStart - 60;
 constexpr double kFullMarkEnd = 7450;
 constexpr double kRuleEnd = 8435;
 constexpr double kMarkRowPitch = 380;

@@ -147,15 +147,19 @@ draw::Canvas& frmPrintToScreen::page() {
 }
 
 void frmPrintToScreen::beginFramedPage(const PageFrameText& frame) {
-    draw::Canvas* canvas = picPage.count() == 0 ? nullptr : &page();
-    if (canvas == nullptr || !canvas->displayList().empty()) {
+    const draw::Canvas* before = picPage.count() == 0 ? nullptr : &page();
+    if (before == nullptr || !before->displayList().empty()) {
+        // The pen goes on as the report left it, not as the footer that
+        // finishes the page before does.
+        const draw::FontSpec font = before != nullptr ? before->font() : draw::FontSpec{};
+        const draw::Color color = before != nullptr ? before->foreColor() : draw::colors::Black;
+        const int width = before != nullptr ? before->drawWidth() : 1;
         finishPage();
-        auto& sheet = addPage();
-        if (canvas != nullptr) {
-            auto& fresh = sheet.canvas();
-            fresh.setFont(canvas->font());
-            fresh.setForeColor(canvas->foreColor());
-            fresh.setDrawWidth(canvas->drawWidth());
+        auto& fresh = addPage().canvas();
+        if (before != nullptr) {
+            fresh.setFont(font);
+            fresh.setForeColor(color);
+            fresh.setDrawWidth(width);
         }
     }
     pageOpen_ = true;

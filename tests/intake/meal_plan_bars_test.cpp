@@ -160,7 +160,7 @@ TEST_F(MealPlanPrintTest, NutrientNamesEndBeforeTheFirstGlyph) {
         SCOPED_TRACE(run.text);
         ++names;
         measure.setFont(run.font);
-        EXPECT_LE(run.x + measure.textWidth(basic::rtrim(run.text)), 720);
+        EXPECT_LE(run.x + measure.textWidth(basic::rtrim(run.text)), 690);
         if (run.text == "Fat     ")
             EXPECT_EQ(run.font.size, 10) << "a name that fits keeps its size";
     }

@@ -323,13 +323,13 @@ TEST_F(BarPageTest, RowLabelsEndBeforeTheFirstCell) {
         EXPECT_EQ(run.color, kRowColor);
         measure.setFont(run.font);
         const std::string ink = basic::rtrim(label);
-        EXPECT_LE(run.x + measure.textWidth(ink), 720) << "size " << run.font.size;
+        EXPECT_LE(run.x + measure.textWidth(ink), 690) << "size " << run.font.size;
         measure.setFontSize(run.font.size + 0.25);
         if (run.font.size < 10) {
-            EXPECT_GT(run.x + measure.textWidth(ink), 720) << "no smaller than it must be";
+            EXPECT_GT(run.x + measure.textWidth(ink), 690) << "no smaller than it must be";
         }
         measure.setFontSize(10);
-        EXPECT_EQ(run.font.size == 10, run.x + measure.textWidth(ink) <= 720);
+        EXPECT_EQ(run.font.size == 10, run.x + measure.textWidth(ink) <= 690);
         EXPECT_EQ(run.font.name, "Arial");
         EXPECT_TRUE(run.font.bold);
     }
