@@ -7,7 +7,6 @@
 #include "intake/meal_plan_page.h"
 #include "intake/meal_plan_print.h"
 #include "nutrients/bar_glyphs.h"
-#include "nutrients/bar_row_label.h"
 #include "platform/basic/format.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/printer.h"
@@ -22,8 +21,6 @@ namespace {
 
 constexpr double kNameX = 200;
 constexpr double kBarX = 750;
-// Nutrient names end here, clear of the first glyph and its target mark.
-constexpr double kNameEnd = kBarX - 60;
 constexpr double kFullMarkEnd = 7460;
 constexpr double kMarkLineGap = 380;
 constexpr double kRowDrop = 20;
@@ -165,7 +162,7 @@ class BarsPage {
         page.setForeColor(color);
         page.setCurrentX(kNameX);
         font(page, "txt");
-        nutrients::printRowLabel(page, rec.NutrName, kNameEnd);
+        page.print(rec.NutrName, draw::semicolon);
         page.setCurrentX(kBarX);
         const double y0 = page.currentY();
         targetMarks(t, y0 - 10, color);

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "plan_print_fixture.h"
-#include "platform/basic/text.h"
-#include "platform/draw/canvas.h"
 
 namespace tavora::intake::testing {
 namespace {
@@ -140,31 +138,6 @@ TEST_F(MealPlanPrintTest, RowsThatWouldReachTheFooterStartANewFramedPage) {
             EXPECT_LE(std::max(line.x1, line.x2), 8435);
     }
     EXPECT_EQ(rows, 29);
-}
-
-TEST_F(MealPlanPrintTest, NutrientNamesEndBeforeTheFirstGlyph) {
-    fill({{2, 204, 1, 10, 1, 0, "Fat     "},
-          {3, 645, 1, 10, 1, 0, "MonoFat "},
-          {4, 291, 1, 10, 1, 0, "SolFiber"},
-          {5, 292, 1, 10, 1, 0, "InsFiber"},
-          {6, 301, 1, 10, 1, 0, "Calcium "}},
-         1200);
-    const auto pages = printBars(1);
-    ASSERT_EQ(pages.size(), 1u);
-    draw::Canvas measure(12240, 15840, 2.4);
-    measure.setScale(0, 0, 8500, 11000);
-    int names = 0;
-    for (const auto& run : draw::itemsOf<draw::TextRun>(pages[0])) {
-        if (run.x != 200 || run.text == "Cal")
-            continue;
-        SCOPED_TRACE(run.text);
-        ++names;
-        measure.setFont(run.font);
-        EXPECT_LE(run.x + measure.textWidth(basic::rtrim(run.text)), 690);
-        if (run.text == "Fat     ")
-            EXPECT_EQ(run.font.size, 10) << "a name that fits keeps its size";
-    }
-    EXPECT_EQ(names, 5);
 }
 
 }  // namespace
