@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "nutrients/bar_row_label.h"
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
 #include "platform/draw/canvas.h"
@@ -31,6 +32,10 @@ namespace tavora::reports {
 namespace {
 
 constexpr double kRowStart = 750;
+// Row labels end here, clear of the first cell and of the target mark that
+// starts at it, also where the screen draws text a little wider than it
+// measures.
+constexpr double kLabelEnd = kRowStart - 60;
 constexpr double kFullMarkEnd = 7450;
 constexpr double kRuleEnd = 8435;
 constexpr double kMarkRowPitch = 380;
@@ -257,7 +262,7 @@ class BarPageWriter {
         p.setForeColor(static_cast<draw::Color>(row.Color));
         p.setCurrentX(200);
         pages_.setElementFont("txt");
-        p.print(row.NutrName, draw::semicolon);
+        nutrients::printRowLabel(p, row.NutrName, kLabelEnd);
         p.setCurrentX(kRowStart);
         const double y0 = p.currentY();
         const int t = row.TargetBars;

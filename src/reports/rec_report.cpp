@@ -189,7 +189,9 @@ void RecReport::setRunning(bool running) {
     if (!isLoaded()) {
         return;
     }
-    for (ui::CommandButton* button : {&Command1[1], &cmdPrintToScreen, &cmdCancel}) {
+    // The zero-size Help button too: Enter or Space on it would close the
+    // dialog in the middle of the run.
+    for (ui::CommandButton* button : {&Command1[1], &Command1[3], &cmdPrintToScreen, &cmdCancel}) {
         button->setEnabled(!running);
     }
 }
@@ -229,6 +231,7 @@ void RecReport::screenRun() {
         screen.beginFramedPage(frame);
         Module6::subShowAverageBars(screen, *this, levelOf(ssoAvgBars), frame);
     }
+    screen.finishPage();
     unload();
     screen.zOrder();
 }

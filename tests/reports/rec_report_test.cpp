@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../nutrients/nutrient_fixture.h"
@@ -52,22 +53,40 @@ class RecReportTest : public nutrients::testing::NutrientTest {
 
     frmPrintToScreen& screen() { return ui::forms().get<frmPrintToScreen>(); }
 
-    std::vector<std::string> screenFrames() {
-        std::vector<std::string> found;
-        for (int n = 1; n <= screen().pageCount(); ++n)
-            for (const auto& run : testing::texts(screen().picPage[n].canvas()))
-                if (run.y == 400 && run.x == 300)
-                    found.push_back(run.text);
+    // The title and date text of the frame each report begins with; the
+    // pages a report goes on to repeat its frame.
+    std::vector<std::pair<std::string, std::string>> reportFrames() {
+        std::vector<std::pair<std::string, std::string>> found;
+        std::pair<std::string, std::string> previous;
+        for (int n = 1; n <= screen().pageCount(); ++n) {
+            std::pair<std::string, std::string> frame;
+            for (const auto& run : testing::texts(screen().picPage[n].canvas())) {
+                if (run.y != 400)
+                    continue;
+                if (run.x == 300)
+                    frame.first = run.text;
+                else if (run.font.size == 11)
+                    frame.second = run.text;
+            }
+            if (frame != previous)
+                found.push_back(frame);
+            previous = frame;
+        }
         return found;
     }
 
-    // The date text of each framed page, after its title.
+    std::vector<std::string> screenFrames() {
+        std::vector<std::string> found;
+        for (const auto& frame : reportFrames())
+            found.push_back(frame.first);
+        return found;
+    }
+
+    // The date text of each report's frame, after its title.
     std::vector<std::string> screenDateTexts() {
         std::vector<std::string> found;
-        for (int n = 1; n <= screen().pageCount(); ++n)
-            for (const auto& run : testing::texts(screen().picPage[n].canvas()))
-                if (run.y == 400 && run.x != 300 && run.x != 3000)
-                    found.push_back(run.text);
+        for (const auto& frame : reportFrames())
+            found.push_back(frame.second);
         return found;
     }
 
@@ -280,6 +299,36 @@ TEST_F(RecReportTest, ZeroSizeHelpButtonHoldsTheFocusOpensItsTopicAndCloses) {
     EXPECT_TRUE(dialog->isLoaded());
     host.click(dialog->Command1[3]);
     EXPECT_FALSE(dialog->isLoaded());
+}
+
+TEST_F(RecReportTest, NoButtonThatClosesTheDialogWorksWhileARunGoesOn) {
+    struct Case {
+        const char* what;
+        bool toScreen;
+    };
+    for (const Case c : {Case{"screen run", true}, Case{"print run", false}}) {
+        SCOPED_TRACE(c.what);
+        auto& run = ui::forms().get<RecReport>();
+        run.show();
+        run.sscTextReport.setValue(1);
+        run.sscBarsReport.setValue(1);
+        run.sscStartDate.setDate(day(3));
+        int looks = 0;
+        host.setDoEventsHook([&] {
+            if (!run.isLoaded())
+                return;
+            ++looks;
+            for (const ui::CommandButton* button :
+                 {&run.Command1[1], &run.Command1[3], &run.cmdPrintToScreen, &run.cmdCancel})
+                EXPECT_FALSE(button->enabled()) << button->name();
+        });
+        host.click(c.toScreen ? static_cast<ui::Control&>(run.cmdPrintToScreen)
+                              : static_cast<ui::Control&>(run.Command1[1]));
+        host.setDoEventsHook({});
+        EXPECT_GT(looks, 0);
+        EXPECT_FALSE(run.isLoaded()) << "the run closes the dialog at its end";
+        ui::forms().unloadAll();
+    }
 }
 
 // A printer that refuses the page handed over in the given place (counted
