@@ -1,6 +1,7 @@
 // Views of labels, buttons, check boxes, option buttons, frames and panels.
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -97,6 +98,15 @@ class CommandButtonView : public ControlView {
         QObject::connect(w, &QPushButton::clicked, this,
                          [this] { fromUser([this] { button_.userClick(); }); });
         return w;
+    }
+    // Return presses the button that has the focus, whichever is the default.
+    bool takesReturn() const override { return true; }
+    bool takeKey(const QKeyEvent& key) override {
+        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) {
+            return false;
+        }
+        fromUser([this] { button_.userClick(); });
+        return true;
     }
 
   private:
