@@ -204,6 +204,8 @@ class Control {
     // Told of each change before the observers, for kinds that keep derived
     // state (a picture box's canvas follows its size, font and colours).
     virtual void propertyChanged(Property) {}
+    // The focus came here from another control, before GotFocus.
+    virtual void focusArrived(Origin origin) { (void)origin; }
 
   private:
     friend class Form;

@@ -469,7 +469,7 @@ bool Form::userEscape() {
     return false;
 }
 
-void Form::moveFocusTo(Control* control, Origin /*origin*/) {
+void Form::moveFocusTo(Control* control, Origin origin) {
     if (control == activeControl_) {
         return;
     }
@@ -482,6 +482,7 @@ void Form::moveFocusTo(Control* control, Origin /*origin*/) {
         notify::focusChanged(*this, control);
     }
     if (control != nullptr && activeControl_ == control) {
+        control->focusArrived(origin);
         raise(control->onGotFocus);
     }
 }

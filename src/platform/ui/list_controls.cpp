@@ -302,6 +302,12 @@ bool ComboBox::userEdit(EditState next) {
     return true;
 }
 
+void ComboBox::focusArrived(Origin origin) {
+    if (style_ != ComboStyle::DropDownList) {
+        storeText(EditState{edit_.text, 0, static_cast<int>(edit_.text.size())}, origin);
+    }
+}
+
 bool ComboBox::userSelectText(int start, int length) {
     if (!isShown() || style_ == ComboStyle::DropDownList) {
         return false;

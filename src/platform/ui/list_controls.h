@@ -91,7 +91,8 @@ enum class ComboStyle { DropDownCombo, SimpleCombo, DropDownList };
 // A combo box.  Setting ListIndex puts the item's text in Text and fires
 // Click (no Change).  Setting Text fires Change in the editable styles; in a
 // drop-down list Text may only name an item (error 383 otherwise) and
-// choosing it fires Click.
+// choosing it fires Click.  An editable combo box that gets the focus selects
+// its whole text.
 class ComboBox : public ListControl, public EditField {
   public:
     explicit ComboBox(const ControlInit& init);
@@ -134,6 +135,8 @@ class ComboBox : public ListControl, public EditField {
 
   protected:
     bool storeListIndex(int index, Origin origin) override;
+    // The edit part's whole text is selected, so that typing replaces it.
+    void focusArrived(Origin origin) override;
 
   private:
     bool storeText(EditState next, Origin origin);

@@ -75,7 +75,12 @@ class frmKeys : public ui::Form {
         }
         txtName.onChange = [this] { rewrite(txtName); };
         cboFood.onChange = [this] { rewrite(cboFood); };
-        cmdOK.onClick = [this] { ++oks; };
+        cmdOK.onClick = [this] {
+            ++oks;
+            if (tellOnOK) {
+                ui::msgBox("Saved.");
+            }
+        };
         cmdCancel.onClick = [this] { ++cancels; };
     }
 
@@ -104,10 +109,20 @@ class frmKeys : public ui::Form {
     ui::RichTextBox& rtbShown = add<ui::RichTextBox>("rtbShown");
 
     OnChange onChange = OnChange::Nothing;
+    bool tellOnOK = false;
     std::string pressed;  // the keys KeyPress saw
     int oks = 0;
     int cancels = 0;
     int spins = 0;
+};
+
+// Another window of the program.
+class frmOther : public ui::Form {
+  public:
+    frmOther() : Form("frmOther", ui::FormKind::TopLevel) {
+        setCaption("Other");
+        move(6000, 3000, 3000, 1500);
+    }
 };
 
 class KeyboardTest : public testing::FrontEndTest {
@@ -232,6 +247,14 @@ TEST_F(KeyboardTest, TabMovesAlongTheTabOrderFromEveryKindOfBox) {
     EXPECT_EQ(form.txtNotes.text(), "Less sugar");
     EXPECT_EQ(form.txtLate.text(), "Sleep");
 
+    // An editable combo box that gets the focus has its text selected, so
+    // that typing replaces it.
+    form.cboFood.setText("Type a food");
+    ASSERT_TRUE(focusOn(frontEnd.renderer().controlWidget(form.txtName)));
+    form.cboFood.setFocus();
+    typeKeys("Kiwi");
+    EXPECT_EQ(form.cboFood.text(), "Kiwi");
+
     // With no option on, the group's stop is its first option.
     form.optB.setValue(false);
     ASSERT_TRUE(focusOn(frontEnd.renderer().controlWidget(form.txtLate)));
@@ -306,6 +329,24 @@ TEST_F(KeyboardTest, SpinButtonIsOneTabStopSpunByTheArrowKeys) {
     EXPECT_EQ(form.spins, 2);
     typeKeys("{Tab}");
     EXPECT_EQ(focused(), &form.rtbDiary) << "its arrows are no stops of their own";
+}
+
+TEST_F(KeyboardTest, TheWindowOfABoxTakesTheKeysAgainWhenTheBoxCloses) {
+    frontEnd.host().setDialogObserver([](QDialog& box) { testing::clickButton(box, "OK"); });
+    auto& other = ui::forms().get<frmOther>();
+    other.show();
+    ASSERT_TRUE(focusOn(frontEnd.renderer().formWindow(other)));
+    form.tellOnOK = true;
+    form.txtName.setText("");
+    ASSERT_TRUE(focusOn(widgetOf<QLineEdit>(form.txtName)));
+    typeKeys("{Return}");
+    EXPECT_EQ(form.oks, 1);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::activeWindow() == frontEnd.renderer().formWindow(form); },
+        60000));
+    typeKeys("Ann");
+    EXPECT_EQ(form.txtName.text(), "Ann");
+    other.unload();
 }
 
 }  // namespace
