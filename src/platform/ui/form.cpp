@@ -86,6 +86,18 @@ void Form::setTabOrder(std::initializer_list<Control*> controls) {
     }
 }
 
+Control& Form::nextInGroup(const Control& from, bool backwards) const {
+    std::vector<Control*> group;
+    for (Control* c : tabOrder_) {
+        if (c == &from || (inSameGroup(*c, from) && c->isUsable())) {
+            group.push_back(c);
+        }
+    }
+    const auto at = std::find(group.begin(), group.end(), &from) - group.begin();
+    const auto count = static_cast<std::ptrdiff_t>(group.size());
+    return *group[static_cast<std::size_t>((at + (backwards ? count - 1 : 1)) % count)];
+}
+
 Control* Form::nextTabStop(const Control* from, bool backwards,
                            const std::function<bool(const Control&)>& takesFocus) const {
     const auto stops = [&](const Control& c) {

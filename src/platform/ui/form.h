@@ -211,6 +211,10 @@ class Form {
     // nullptr when there is none but `from`.
     Control* nextTabStop(const Control* from, bool backwards,
                          const std::function<bool(const Control&)>& takesFocus) const;
+    // The usable option of `from`'s group that the arrow keys move to, next
+    // in the tab order (`backwards`: before), round the end; `from` when it
+    // is alone.
+    Control& nextInGroup(const Control& from, bool backwards) const;
 
   private:
     template <class T>

@@ -239,6 +239,16 @@ TEST_F(KeyboardTest, TabMovesAlongTheTabOrderFromEveryKindOfBox) {
         EXPECT_EQ(form.activeControl(), focused()) << "the model follows the focus";
     }
 
+    // The arrow keys move within the option group, turning on the option
+    // they come to.
+    ASSERT_TRUE(focusOn(frontEnd.renderer().controlWidget(form.optB)));
+    typeKeys("{Up}");
+    EXPECT_EQ(focused(), &form.optA);
+    EXPECT_TRUE(form.optA.value());
+    typeKeys("{Up}");
+    EXPECT_EQ(focused(), &form.optB) << "round the end of the group";
+    EXPECT_TRUE(form.optB.value());
+
     // A multi-line box takes no tab: it leaves for the next box.
     form.txtNotes.setText("");
     form.txtLate.setText("");
