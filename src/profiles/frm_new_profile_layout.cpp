@@ -113,6 +113,7 @@ void frmNewProfile::layOutIdentification() {
         option.setCaption(k == 0 ? "Male" : "Female");
         option.move(2200 + k * 1300, 2300, 1200, 315);
     }
+    setTabOrder({&txtAge, &ssoGender[0], &ssoGender[1]});
     pageLabel(*this, pctID,
               "A password is optional.  With one, the profile opens only after it is typed.", kLeft,
               2900, 6000, 480);

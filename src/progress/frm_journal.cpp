@@ -224,6 +224,8 @@ frmJournal::frmJournal() : Form("frmJournal", ui::FormKind::MdiChild) {
         show.move(1800, 270, 795, 315);
         setHelp(show, "Click here to show your goals from last period.", kAchievedTopic);
     }
+    // Tab runs down the goals to the rewards, then through last period's.
+    setTabOrder({&txtGoals[0], &txtGoals[1], &txtGoals[2], &txtRewards});
     auto& rewardsCaption = Label2.add(5);
     rewardsCaption.setContainer(&pctGoalsHolder);
     rewardsCaption.setCaption(

@@ -68,6 +68,9 @@ frmGetProfile::frmGetProfile() : Form("frmGetProfile", ui::FormKind::TopLevel) {
     cmdCancel.setCaption("Cancel");
     cmdCancel.setToolTipText("Click here to cancel opening a profile.");
     cmdCancel.move(4800, 1920, 1800, 375);
+    // Enter opens the chosen profile and Esc cancels, from any control.
+    cmdLoad.setDefault(true);
+    cmdCancel.setCancel(true);
 
     onLoad = [this] { Form_Load(); };
     chkMakeDefaultProfile.onClick = [this] { chkMakeDefaultProfile_Click(); };

@@ -205,7 +205,7 @@ TEST_F(JournalTest, PrintingPrintsTheSelectionAndNothingOnCancel) {
     mainwindow::mainRoutines().run("frmDiary.subPrintDairy");
     EXPECT_TRUE(host.printedDocuments().empty());
 
-    diary.txtJournal.userSelect(0, 10);
+    diary.txtJournal.userSelectText(0, 10);
     host.answerPrintDialog(ui::PrintChoice{});
     mainwindow::mainRoutines().run("frmDiary.subPrintDairy");
     ASSERT_EQ(host.printedDocuments().size(), 1u);

@@ -9,6 +9,7 @@
 #include "platform/qt/cursor_file.h"
 #include "platform/qt/key_codes.h"
 #include "platform/qt/renderer.h"
+#include "platform/ui/form.h"
 
 namespace tavora::qt {
 
@@ -192,6 +193,34 @@ ui::MouseEventArgs ControlView::mouseArgs(const QMouseEvent& event) const {
     return args;
 }
 
+bool ControlView::keyPressed(const QKeyEvent& key) {
+    const int code = keyCode(key.key());
+    if (code != 0) {
+        int left = code;
+        fromUser([&] { left = control_.userKeyDown(code, shiftState(key.modifiers())); });
+        if (left == 0 || retired_) {
+            return true;
+        }
+    }
+    const bool plain = !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (plain && (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)) {
+        const bool backwards =
+            key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier) != 0;
+        renderer_.tabFrom(control_, backwards);
+        return true;
+    }
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if ((enter && !takesReturn()) || key.key() == Qt::Key_Escape) {
+        bool pressed = false;
+        fromUser(
+            [&] { pressed = enter ? control_.form().userEnter() : control_.form().userEscape(); });
+        if (pressed || retired_) {
+            return true;
+        }
+    }
+    return takeKey(key);
+}
+
 bool ControlView::eventFilter(QObject* watched, QEvent* event) {
     if (retired_) {
         return false;
@@ -234,18 +263,10 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusIn:
             fromUser([this] { control_.userFocus(); });
             break;
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const int code = keyCode(key->key());
-            if (code != 0) {
-                int left = code;
-                fromUser([&] { left = control_.userKeyDown(code, shiftState(key->modifiers())); });
-                if (left == 0) {
-                    return true;
-                }
-            }
-            break;
-        }
+        case QEvent::KeyPress:
+            // Keys reach the control's own widget (it is its parts' focus
+            // proxy); what its parts pass on is the widget's business.
+            return watched == widget_ && keyPressed(*static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
             const int code = keyCode(key->key());

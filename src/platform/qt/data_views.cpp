@@ -11,6 +11,7 @@
 #include "platform/qt/canvas_painter.h"
 #include "platform/qt/control_views.h"
 #include "platform/qt/convert.h"
+#include "platform/qt/edit_field_view.h"
 #include "platform/qt/rich_text_document.h"
 #include "platform/ui/chart.h"
 #include "platform/ui/grid.h"
@@ -131,7 +132,7 @@ class GridView : public ControlView {
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->setSelectionMode(QAbstractItemView::ExtendedSelection);
         table->verticalHeader()->setDefaultSectionSize(18);
-        table->verticalHeader()->setFixedWidth(twipsToPixels(ui::kRowSelectorWidth));
+        table->verticalHeader()->setFixedWidth(14);
         table->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
         QObject::connect(table, &QTableView::pressed, this, [this](const QModelIndex& index) {
@@ -240,74 +241,38 @@ class ListViewView : public ControlView {
     ui::ListView& list_;
 };
 
-class RichTextBoxView : public ControlView {
+class RichTextBoxView : public EditFieldView {
   public:
     RichTextBoxView(ui::RichTextBox& box, Renderer& renderer)
-        : ControlView(box, renderer), box_(box) {}
+        : EditFieldView(box, box, renderer), box_(box) {}
 
     void update(ui::Property property, ui::Origin origin) override {
-        ControlView::update(property, origin);
+        const Applying applying(*this);
         auto* edit = static_cast<QTextEdit*>(widget());
-        const QSignalBlocker block(edit);
-        switch (property) {
-            case ui::Property::Text:
-            case ui::Property::Picture:
-                if (!box_.document().paragraphs.empty()) {
-                    showTextDocument(*edit, box_.document());
-                } else if (edit->toPlainText() != toQString(box_.text())) {
-                    edit->setPlainText(toQString(box_.text()));
-                }
-                break;
-            case ui::Property::Selection: {
-                const QString text = QString::fromStdString(box_.text());
-                auto cursor = edit->textCursor();
-                const auto toQt = [&](int bytes) {
-                    return static_cast<int>(
-                        QString::fromUtf8(
-                            box_.text().data(),
-                            std::clamp(bytes, 0, static_cast<int>(box_.text().size())))
-                            .size());
-                };
-                cursor.setPosition(toQt(box_.selStart()));
-                cursor.setPosition(toQt(box_.selStart() + box_.selLength()),
-                                   QTextCursor::KeepAnchor);
-                edit->setTextCursor(cursor);
-                break;
+        // A document or a text from code is shown afresh, with its styles.
+        if (property == ui::Property::Picture ||
+            (property == ui::Property::Text && origin == ui::Origin::Code)) {
+            const QSignalBlocker block(edit);
+            if (!box_.document().paragraphs.empty()) {
+                showTextDocument(*edit, box_.document());
+            } else {
+                edit->setPlainText(toQString(box_.text()));
             }
-            case ui::Property::Locked:
-                edit->setReadOnly(box_.locked());
-                break;
-            default:
-                break;
+            markInStep();
         }
+        if (property == ui::Property::Locked) {
+            edit->setReadOnly(box_.locked());
+        }
+        EditFieldView::update(property, origin);
     }
 
   protected:
     QWidget* makeWidget(QWidget* parent) override {
-        // A locked box only shows its document; an unlocked one takes typing
-        // as plain text.
         auto* edit = new QTextEdit(parent);
-        edit->setReadOnly(box_.locked());
-        edit->setAcceptRichText(false);
-        QObject::connect(edit, &QTextEdit::textChanged, this, [this, edit] {
-            fromUser([&] {
-                box_.userSetText(fromQString(edit->toPlainText()));
-                reportSelection(*edit);
-            });
-        });
-        QObject::connect(edit, &QTextEdit::selectionChanged, this,
-                         [this, edit] { fromUser([&] { reportSelection(*edit); }); });
+        attach(edit);
         return edit;
     }
-
-    // The caret and selection as byte positions of the model's text.
-    void reportSelection(const QTextEdit& edit) {
-        const auto cursor = edit.textCursor();
-        const QString text = edit.toPlainText();
-        const int start = static_cast<int>(text.left(cursor.selectionStart()).toUtf8().size());
-        const int end = static_cast<int>(text.left(cursor.selectionEnd()).toUtf8().size());
-        box_.userSelect(start, end - start);
-    }
+    bool clicksOnRelease() const override { return true; }
 
   private:
     ui::RichTextBox& box_;

@@ -112,7 +112,13 @@ int QtHost::runDialog(QDialog& dialog) {
     if (dialogObserver_) {
         QTimer::singleShot(0, &dialog, [this, &dialog] { dialogObserver_(dialog); });
     }
+    // The window the box belongs to takes the keys again when it closes,
+    // whichever window the window system would pick.
+    const QPointer<QWidget> owner = dialog.parentWidget();
     const int result = dialog.exec();
+    if (owner && owner->isVisible()) {
+        owner->window()->activateWindow();
+    }
     renderer_.endIfEnding();
     return result;
 }

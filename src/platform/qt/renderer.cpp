@@ -157,6 +157,17 @@ QWidget* Renderer::shownMainWindow() const {
     return window != nullptr && window->isVisible() ? window : nullptr;
 }
 
+void Renderer::tabFrom(const ui::Control& from, bool backwards) {
+    const auto takesFocus = [this](const ui::Control& control) {
+        const QWidget* widget = controlWidget(control);
+        return widget != nullptr && widget->isVisible() && widget->isEnabled() &&
+               (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    };
+    if (auto* next = from.form().nextTabStop(&from, backwards, takesFocus)) {
+        controlWidget(*next)->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    }
+}
+
 QMdiArea* Renderer::mdiArea() const {
     auto* main = ui::forms().mdiMain();
     const auto* v = main != nullptr ? view(*main) : nullptr;
