@@ -113,6 +113,7 @@ class TypingTest : public qt::testing::FrontEndTest {
             fs::copy_file(kSansFont, data.programFolder / "fonts" / file);
         }
         fs::copy(fs::path(TAVORA_BINARY_DIR) / "bin/Textfiles", data.programFolder / "Textfiles");
+        fs::copy(fs::path(TAVORA_BINARY_DIR) / "bin/Graphics", data.programFolder / "Graphics");
         fs::remove(data.foodPath());
         testsupport::writeFixtureFoodDatabase(data.foodPath());
         const auto ann = data.addProfile("Ann", "Smith");
