@@ -6,6 +6,7 @@
 #include "platform/db/result_codes.h"
 #include "platform/ui/host.h"
 #include "shell/bas_err_handler.h"
+#include "shell/schema/schema.h"
 #include "shell/shared_state.h"
 #include "shell/trapped_error.h"
 
@@ -106,12 +107,7 @@ void subRelinkTables() {
 }
 
 void subUpgradeProfilesDb(db::Database& profilesDb) {
-    if (!profilesDb.columnExists("UserProfile", "PRTarget")) {
-        profilesDb.execute("ALTER TABLE UserProfile ADD COLUMN PRTarget INTEGER");
-    }
-    if (!profilesDb.columnExists("UserExerLog", "TargetDuration")) {
-        profilesDb.execute("ALTER TABLE UserExerLog ADD COLUMN TargetDuration INTEGER");
-    }
+    schema::createOrUpgrade(profilesDb, schema::DatabaseKind::Profiles);
 }
 
 int RSOpen(std::string_view dbPath, std::string_view source, int rsType, db::Database& db,

@@ -7,6 +7,7 @@
 #include "shell/bas_ini_file.h"
 #include "shell/frm_get_password.h"
 #include "shell/module3.h"
+#include "shell/profile_kinds.h"
 #include "shell/profile_switch.h"
 #include "shell/profile_unlocks.h"
 #include "shell/screen_openers.h"
@@ -108,7 +109,8 @@ void frmGetProfile::subGetNames() {
     runTrappedStep(
         [&] {
             users.emplace(
-                gProfilesDb.openRecordset("SELECT * FROM Users", db::RecordsetType::Snapshot));
+                gProfilesDb.openRecordset(std::string("SELECT * FROM Users WHERE ") + kOwnProfile,
+                                          db::RecordsetType::Snapshot));
         },
         kPlace, kTitle);
     if (!users || users->eof()) {

@@ -14,6 +14,7 @@
 #include "platform/db/maintenance.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/testing/scripted_host.h"
+#include "profiles/sample_profiles.h"
 #include "shell/bas_main.h"
 #include "shell/frm_delete_password.h"
 #include "shell/frm_get_password.h"
@@ -22,6 +23,7 @@
 #include "shell/instance_lock.h"
 #include "shell/nutrient_table.h"
 #include "shell/password_hash.h"
+#include "shell/schema/data_folder.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 #include "support/file_damage.h"
@@ -96,6 +98,38 @@ TEST_F(StartupTest, NoDefaultProfileOpensTheChooser) {
     EXPECT_EQ(shell::gUserID, 0);
     EXPECT_EQ(mainCaption(), "Tavora");
 }
+
+// A data folder as the installer lays it out carries the sample profiles
+// only: start-up neither counts them nor opens one by default, so the
+// wizard opens as on a folder without profiles.  The default profile is
+// none, or the id of a sample.
+class NewInstallStartupTest : public StartupTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NewInstallStartupTest, SampleProfilesAreNeitherCountedNorOpenedByDefault) {
+    std::filesystem::remove(data.profilesPath());
+    schema::installDataFolder(data.dataFolder, data.foodPath(), [this](db::Database& profiles) {
+        profiles::addSampleProfiles(
+            profiles, data.dataFolder,
+            std::filesystem::path(TAVORA_SOURCE_DIR) / "resources" / "Textfiles" / "table.txt");
+    });
+    std::int64_t sampleId = 0;
+    {
+        auto profiles = db::Database::open(data.profilesPath());
+        ASSERT_EQ(profiles.scalar("SELECT count(*) FROM Users WHERE Sample = -1").toInteger(), 3);
+        sampleId = profiles.scalar("SELECT min(UserID) FROM Users").toInteger();
+    }
+    data.writeIniForProfile(GetParam() ? std::to_string(sampleId) : "0");
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Running);
+    EXPECT_EQ(shell::gUserID, 0);
+    EXPECT_EQ(mainCaption(), "Tavora");
+    EXPECT_TRUE(standIns.shown("frmNewProfile"));
+    auto* chooser = ui::forms().find<shell::frmGetProfile>();
+    EXPECT_TRUE(chooser == nullptr || !chooser->visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultProfile, NewInstallStartupTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ASample" : "None"; });
 
 TEST_F(StartupTest, DefaultProfileIdWithoutARowOpensTheChooserWithNoProfile) {
     data.addProfile("Ann", "Smith");
@@ -649,6 +683,8 @@ TEST_F(StartupTest, UpgradeAddsTheMissingColumnsOnceAndNotTwice) {
     }
     EXPECT_EQ(prTarget, 1);
     EXPECT_TRUE(after.columnExists("UserExerLog", "TargetDuration"));
+    EXPECT_EQ(after.scalar("SELECT Sample FROM Users WHERE FirstName = 'Ann'").toInteger(), 0)
+        << "the profiles of an older file are the user's own";
 }
 
 TEST_F(StartupTest, SecondCopyEndsAtOnceAndSilently) {

@@ -303,6 +303,36 @@ TEST_F(EditorSaveTest, ASavedSampleProfileBecomesCurrentAndACancelledOneNever) {
     EXPECT_EQ(shell::gWeightGoal, 170);
 }
 
+// A reviewed sample becomes the user's own profile when it is saved, and
+// stays a sample when the review is cancelled.
+TEST_F(EditorSaveTest, SavingAReviewedSampleMakesItTheUsersOwnAndCancellingNever) {
+    struct Case {
+        bool saved;
+        std::int64_t flagAfter;
+    };
+    for (const auto& c : {Case{false, -1}, Case{true, 0}}) {
+        SCOPED_TRACE(c.saved ? "saved" : "cancelled");
+        const auto sample = storeProfile({.first = "Sam", .last = "Ple"});
+        shell::gProfilesDb.execute("UPDATE Users SET Sample = -1 WHERE UserID = ?", {sample});
+        shell::gSampleProfile = true;
+        auto* editor = openEditor(sample);
+        ASSERT_NE(editor, nullptr);
+        if (c.saved) {
+            host.expectMessage(
+                "Tavora could not open the Intake Tracker Navigator: that part of the program is "
+                "missing.");
+            saveAndExit(*editor);
+        } else {
+            host.expectMessage(kCancelChanges, ui::Answer::Yes);
+            clickItem(*editor, frmEditProfile::ItemCancel);
+        }
+        host.verify();
+        EXPECT_EQ(value("SELECT Sample FROM Users WHERE UserID = ?", {sample}).toInteger(),
+                  c.flagAfter);
+        EXPECT_EQ(shell::gUserID, c.saved ? sample : 0);
+    }
+}
+
 TEST_F(EditorSaveTest, EditingTheCurrentProfileShowsAtOnceInTheSharedState) {
     const auto id = storeProfile();
     shell::gUserID = static_cast<std::int16_t>(id);

@@ -177,6 +177,45 @@ TEST_F(SignInTest, NoProfileAtAllOpensTheWizardInsteadOfTheChooser) {
     EXPECT_EQ(chooser->cboNames.listCount(), 1);
 }
 
+// Sample profiles are not the user's: the chooser neither lists nor counts
+// them, so a data folder with samples only still opens the wizard.
+TEST_F(SignInTest, ChooserListsAndCountsOnlyTheUsersOwnProfiles) {
+    struct Case {
+        const char* name;
+        bool ownProfiles;
+        std::vector<std::string> listed;  // empty: the wizard instead
+    };
+    const Case cases[] = {
+        {"own profiles and samples", true, {"Ann Smith", "Bo Lee"}},
+        {"samples only", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.ownProfiles) {
+            gProfilesDb.execute("DELETE FROM Users");
+        }
+        addSampleProfile("Sam", "Ple");
+        addSampleProfile("Al", "Example");
+        if (c.listed.empty()) {
+            host.expectMessage(
+                "Tavora could not open the new-profile wizard: that part of the program is "
+                "missing.");
+        }
+        frmGetProfile::showChooser();
+        host.verify();
+        auto* chooser = ui::forms().find<frmGetProfile>();
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->visible(), !c.listed.empty());
+        std::vector<std::string> listed;
+        for (int i = 0; i < chooser->cboNames.listCount(); ++i) {
+            listed.push_back(chooser->cboNames.list(i));
+        }
+        EXPECT_EQ(listed, c.listed);
+        chooser->unload();
+        gProfilesDb.execute("DELETE FROM Users WHERE Sample = -1");
+    }
+}
+
 TEST_F(SignInTest, UnreadableProfileListIsReportedByTheListRoutine) {
     gProfilesDb.execute("ALTER TABLE Users RENAME TO UsersElsewhere");
     std::string engineText;
