@@ -3,6 +3,7 @@
 #include "platform/basic/numeric.h"
 #include "platform/db/transaction.h"
 #include "profiles/heart_rate.h"
+#include "shell/medical_files.h"
 #include "shell/module1_usrdi.h"
 
 namespace tavora::profiles {
@@ -179,7 +180,7 @@ void addSampleProfiles(db::Database& profiles, const std::filesystem::path& data
         auto transaction = profiles.transaction();
         for (const auto& answers : sampleAnswers()) {
             const auto id = saveNewProfile(profiles, dataFolder, sampleProfile(answers, tables));
-            madeFiles.push_back(medicalDatabaseOf(dataFolder, id));
+            madeFiles.push_back(shell::medCheckPath(dataFolder, id));
             profiles.execute("UPDATE Users SET Sample = -1 WHERE UserID = ?", {id});
         }
         transaction.commit();

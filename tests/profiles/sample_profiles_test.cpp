@@ -14,6 +14,7 @@
 #include "platform/sys/rich_text.h"
 #include "profiles/profile_dialogs.h"
 #include "shell/frm_ep_select.h"
+#include "shell/medical_files.h"
 #include "shell/screen_openers.h"
 #include "wizard_driver.h"
 #include "wizard_fixture.h"
@@ -115,7 +116,7 @@ TEST_F(SampleProfilesTest, EverySampleIsStoredAsTheWizardStoresTheSameAnswers) {
         EXPECT_EQ(sampleFlag(sampleId), -1);
         EXPECT_EQ(sampleFlag(wizardId), 0) << "the wizard makes the user's own profile";
         EXPECT_TRUE(std::filesystem::exists(
-            medicalDatabaseOf(data.folder(), static_cast<std::int32_t>(sampleId))));
+            shell::medCheckPath(data.folder(), static_cast<std::int32_t>(sampleId))));
     }
 }
 
