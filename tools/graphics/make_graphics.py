@@ -106,28 +106,22 @@ class Picture:
             x += 6 * scale
 
     def png(self):
-        raw = b"".join(b"\x00" + bytes(c for pixel in row for c in pixel) for row in self.rows)
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
+        """PNG without transparency."""
+        return self.encoded(lambda pixel: pixel, 2)
 
     def png_rgba(self, transparent):
         """PNG with an alpha channel: pixels of the colour `transparent` are clear."""
-        raw = b"".join(b"\x00" + bytes(c for pixel in row
-                                         for c in (pixel + ((0,) if pixel == transparent else (255,))))
+        return self.encoded(lambda pixel: pixel + ((0,) if pixel == transparent else (255,)), 6)
+
+    def encoded(self, channels, colour_type):
+        raw = b"".join(b"\x00" + bytes(c for pixel in row for c in channels(pixel))
                        for row in self.rows)
 
         def chunk(kind, data):
             body = kind + data
             return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, colour_type, 0, 0, 0)
         return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
                 chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
