@@ -110,9 +110,9 @@ void frmRecProps::boxes_Change() {
 }
 
 void frmRecProps::cmdRecDone_Click() {
-    const auto helpings = wholeHelpings(txtRecHelpings.text());
+    const auto helpings = typedHelpings(txtRecHelpings.text());
     if (!helpings) {
-        ui::msgBox(kHelpingsRefusal);
+        ui::msgBox(kTypedHelpingsRefusal);
         txtRecHelpings.setFocus();
         return;
     }
