@@ -45,6 +45,33 @@ using qt::testing::screenshotFolder;
 // Real foods: raw apple, cheddar, raw broccoli, salmon, raw banana.
 constexpr std::int32_t kFoods[] = {9003, 1009, 11090, 15076, 9040};
 
+// Columns of a printed page (100 dpi) under both the bars' title and the
+// bars, right of the calories.
+constexpr int kBarsLeft = 90;
+constexpr int kBarsRight = 330;
+
+// How many pixels of row y in those columns are not white.
+int markedPixels(const QImage& page, int y) {
+    int marked = 0;
+    for (int x = kBarsLeft; x < kBarsRight; ++x)
+        if (qGray(page.pixel(x, y)) < 240)
+            ++marked;
+    return marked;
+}
+
+// The first row of the bar strip: the top of ten rows each marked over four
+// fifths of those columns (no line of text is that dense); -1 when none.
+int stripTop(const QImage& page) {
+    const int dense = (kBarsRight - kBarsLeft) * 4 / 5;
+    int run = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        run = markedPixels(page, y) > dense ? run + 1 : 0;
+        if (run == 10)
+            return y - 9;
+    }
+    return -1;
+}
+
 class RecipeScreenTest : public qt::testing::FrontEndTest {
   protected:
     void SetUp() override {
@@ -149,6 +176,12 @@ TEST_F(RecipeScreenTest, TheBuilderShowsAHelpingAndTheRecipePrintsOnTwoFramedPag
                       screenshotFolder() / ("recipe_printed_" + std::to_string(i + 1) + ".png"),
                       fs::copy_options::overwrite_existing);
     }
+    // The bars of the last page stand clear of the descenders of their title.
+    const QImage last(QString::fromStdString(pages.back().string()));
+    const int strip = stripTop(last);
+    ASSERT_GT(strip, 0) << "no bar strip";
+    for (int y = strip - 3; y < strip; ++y)
+        EXPECT_EQ(markedPixels(last, y), 0) << "row " << y << " above the strip at " << strip;
     screen.unload();
 }
 
