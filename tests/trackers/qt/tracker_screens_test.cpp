@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
@@ -91,6 +92,9 @@ TEST_F(TrackerScreensTest, MedicalTrackerWithItsChartAndTimeDialog) {
 
     auto& dialog = ui::forms().get<trackers::frmSetTime>();
     dialog.show();
+    // The Exit picture says what the button does: no caption beside it.
+    EXPECT_EQ(fs::path(dialog.cmdExit.picture()).filename(), "DlgExit.png");
+    EXPECT_EQ(widgetOf<QPushButton>(dialog.cmdExit)->text().toStdString(), "");
     saveShot(dialog, "medical_time_dialog.png");
     dialog.unload();
 }
