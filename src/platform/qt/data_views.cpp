@@ -93,6 +93,9 @@ class GridModel : public QAbstractTableModel {
 };
 
 class GridView : public ControlView {
+    // The height of a row when the grid leaves it to the view.
+    static constexpr int kRowPixels = 18;
+
   public:
     GridView(ui::Grid& grid, Renderer& renderer)
         : ControlView(grid, renderer), grid_(grid), model_(grid) {
@@ -119,6 +122,11 @@ class GridView : public ControlView {
             case ui::Property::Selection:
                 showSelection(*table);
                 break;
+            case ui::Property::Style:
+                table->verticalHeader()->setDefaultSectionSize(
+                    grid_.rowHeight() > 0 ? std::max(1, twipsToPixels(grid_.rowHeight()))
+                                          : kRowPixels);
+                break;
             default:
                 break;
         }
@@ -130,7 +138,7 @@ class GridView : public ControlView {
         table->setModel(&model_);
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        table->verticalHeader()->setDefaultSectionSize(18);
+        table->verticalHeader()->setDefaultSectionSize(kRowPixels);
         table->verticalHeader()->setFixedWidth(twipsToPixels(ui::kRowSelectorWidth));
         table->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);

@@ -87,5 +87,27 @@ TEST_F(GridViewTest, ShowsRowsColumnsAndSelectionAndPassesEditsAndButtons) {
         QString::fromStdString((testing::screenshotFolder() / "grid.png").string()));
 }
 
+TEST_F(GridViewTest, RowsTakeTheGridsRowHeightOrTheViewsOwn) {
+    auto& day = ui::forms().get<frmDay>();
+    day.datRecView.setDatabase(&db);
+    day.datRecView.setRecordSource("SELECT * FROM UserRecorder");
+    day.grdRecView.setDataSource(&day.datRecView);
+    day.datRecView.refresh();
+    day.show();
+    auto* table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(day.grdRecView));
+    ASSERT_NE(table, nullptr);
+    const struct {
+        double twips;
+        int pixels;
+    } cases[] = {{0, 18}, {285, 19}, {450, 30}, {0, 18}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.twips);
+        day.grdRecView.setRowHeight(c.twips);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(table->rowHeight(row), c.pixels);
+    }
+    day.unload();
+}
+
 }  // namespace
 }  // namespace tavora::qt
