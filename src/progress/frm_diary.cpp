@@ -171,13 +171,16 @@ void frmDiary::cmdSaveExit_Click() {
 }
 
 void frmDiary::subPrintDairy() {
-    const bool selectionOnly = txtJournal.selLength() > 0;
-    if (!ui::host().printDialog({})) {
+    // Selected text is offered, and chosen at first, in place of the whole.
+    ui::PrintChoice offered;
+    offered.selection = txtJournal.selLength() > 0;
+    const auto chosen = ui::host().printDialog(offered);
+    if (!chosen) {
         return;
     }
     auto& printer = ui::host().printer();
     printer.setDocumentTitle("Journal/Notes");
-    txtJournal.print(printer, selectionOnly);
+    txtJournal.print(printer, offered.selection && chosen->selection);
     printer.endDoc();
 }
 

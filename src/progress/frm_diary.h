@@ -29,7 +29,8 @@ class frmDiary : public ui::Form {
     // the user keeps it (Cancel), the window stays on the profile and day it
     // was typed for, and its caption keeps naming that profile.
     void subInitialize();
-    // Prints the entry, or only its selection, after the print dialog.
+    // Prints the entry after the print dialog, or only its selection when
+    // the user keeps the Selection the dialog starts on.
     void subPrintDairy();
     // Saves the shown day's entry; true when it was saved (or there was
     // nothing to save).

@@ -245,14 +245,20 @@ void frmRecipe::placeControls() {
 
 void frmRecipe::Form_Load() {
     leftForAnotherChild_ = true;
-    // The first showing sums the first recipe's helping: the nutrient table
-    // is read before it.
-    nutrients::subInitializeFoodPanel(name());
-    show();
-    shell::gScreenMode = "RR";
-    cmdAddIngredient.setEnabled(false);
-    if (shell::gMainForm != nullptr)
-        mainwindow::subSetScreenMenus(*shell::gMainForm, mainwindow::ScreenMenus::RecipeBuilder);
+    try {
+        // The first showing sums the first recipe's helping: the nutrient
+        // table is read before it.
+        nutrients::subInitializeFoodPanel(name());
+        show();
+        shell::gScreenMode = "RR";
+        cmdAddIngredient.setEnabled(false);
+        if (shell::gMainForm != nullptr)
+            mainwindow::subSetScreenMenus(*shell::gMainForm,
+                                          mainwindow::ScreenMenus::RecipeBuilder);
+    } catch (const std::exception&) {
+        ui::msgBox(" K = 0     Error " + std::to_string(shell::currentError().number()) +
+                   " in subFormLoad [Recipe Form]");
+    }
 }
 
 void frmRecipe::Form_Activate() {
@@ -383,9 +389,11 @@ void frmRecipe::subInitializeRecipe() {
         first = firstRecipe();
     } catch (const std::exception&) {
         const basic::Error error = shell::currentError();
-        ui::msgBox("Error # " + std::to_string(error.number()) + error.description() +
-                       " in subInitializeRecipe",
-                   ui::Buttons::OK, ui::Icon::None, "Error in frmRecipe");
+        if (error.number() != basic::err::MethodNotApplicable &&
+            error.number() != basic::err::NoCurrentRecord)
+            ui::msgBox("Error # " + std::to_string(error.number()) + error.description() +
+                           " in subInitializeRecipe",
+                       ui::Buttons::OK, ui::Icon::None, "Error in frmRecipe");
     }
     cmdScale.setEnabled(first.has_value());
     if (!first) {
@@ -522,9 +530,10 @@ void frmRecipe::cmdAddIngredient_Click() {
     try {
         addIngredient(ingredient);
     } catch (const std::exception&) {
-        if (shell::currentError().number() == 3022)
+        const int number = shell::currentError().number();
+        if (number == basic::err::DuplicateKey)
             ui::msgBox(kDuplicateIngredient);
-        else
+        else if (number != basic::err::NoDataFound)
             showError("cmdAddIngredient_Click");
         return;
     }
@@ -550,7 +559,11 @@ void frmRecipe::subRemoveIngredient() {
         rows.setBookmark(grdRecipe.rowBookmark(row));
         rows.remove();
     } catch (const std::exception&) {
-        showError("subRemoveIngredient");
+        const basic::Error error = shell::currentError();
+        if (error.number() == basic::err::NoDataFound)
+            return;
+        ui::msgBox("Error " + std::to_string(error.number()) + "  " + error.description() +
+                   " in grdrecipe_MouseUp procedure");
     }
     datRecipeFood.refresh();
     subNutSumRec();

@@ -27,6 +27,9 @@ constexpr double kItemX = 300;
 constexpr double kServingX = 5000;
 constexpr double kPortionsX = 7200;
 constexpr std::size_t kNameInBarsTitle = 35;
+// The bar glyphs fill their line to its top: the calories line starts this
+// far below the line of the bars' title, clear of its descenders.
+constexpr double kBarsClearance = 60;
 
 struct PrintedIngredient {
     std::string FoodName;
@@ -163,6 +166,7 @@ void printRecipe(draw::Printer& printer) {
     page->setCurrentX(kItemX);
     page->printText("Quorlin bars for single helping of " + name.substr(0, kNameInBarsTitle));
     page->endLine();
+    page->setCurrentY(page->currentY() + kBarsClearance);
     page->setForeColor(draw::rgb(255, 0, 0));
     page->setFont(nutrients::arialFont(12, true));
     page->setCurrentX(kItemX);

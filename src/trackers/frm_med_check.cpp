@@ -12,6 +12,7 @@
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
 #include "platform/basic/text.h"
+#include "platform/draw/fonts.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
 #include "shell/medical_files.h"
@@ -278,6 +279,9 @@ void frmMedCheck::loadStatistic() {
 }
 
 void frmMedCheck::prepareColumns() {
+    // A row holds one line of the screen's text with 6 pixels to spare.
+    const double textHeight = draw::Fonts::shared().lineMetrics(ui::Font{}).height();
+    SSDBGrid1.setRowHeight(textHeight + 6 * ui::host().screen().twipsPerPixelY);
     for (int c = 0; c < SSDBGrid1.columnCount(); ++c) {
         const auto& field = SSDBGrid1.column(c).dataField;
         if (field == "Time") {

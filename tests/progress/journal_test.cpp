@@ -1,5 +1,6 @@
 // The journal window: the placeholder, saves, changed text, profile
 // switches and printing.
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -196,22 +197,37 @@ TEST_F(JournalTest, ProfileSwitchReloadsTheJournalBesideAnotherTool) {
     EXPECT_TRUE(ui::forms().isLoaded("frmExercise2"));
 }
 
-TEST_F(JournalTest, PrintingPrintsTheSelectionAndNothingOnCancel) {
+TEST_F(JournalTest, PrintingOffersTheSelectionAndPrintsWhatTheUserChose) {
+    const struct {
+        const char* name;
+        bool selected;  // "First line" selected before printing
+        std::optional<std::optional<ui::PrintChoice>> answer;  // none: the dialog as opened
+        const char* printed;                                   // nullptr: nothing
+    } cases[] = {
+        {"cancelled", true, std::optional<ui::PrintChoice>{}, nullptr},
+        {"nothing selected", false, std::nullopt, "First lineSecond line"},
+        {"selection kept", true, std::nullopt, "First line"},
+        {"all chosen", true, ui::PrintChoice{}, "First lineSecond line"},
+    };
     auto& diary = open();
     write(diary, "First line\r\nSecond line");
     host.click(diary.cmdSave);
-
-    host.answerPrintDialog(std::nullopt);
-    mainwindow::mainRoutines().run("frmDiary.subPrintDairy");
-    EXPECT_TRUE(host.printedDocuments().empty());
-
-    diary.txtJournal.userSelectText(0, 10);
-    host.answerPrintDialog(ui::PrintChoice{});
-    mainwindow::mainRoutines().run("frmDiary.subPrintDairy");
-    ASSERT_EQ(host.printedDocuments().size(), 1u);
-    const auto text = printedText(host.printedDocuments()[0].pages.at(0));
-    EXPECT_NE(text.find("First line"), std::string::npos);
-    EXPECT_EQ(text.find("Second"), std::string::npos);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        diary.txtJournal.userSelectText(0, c.selected ? 10 : 0);
+        if (c.answer)
+            host.answerPrintDialog(*c.answer);
+        const auto printedBefore = host.printedDocuments().size();
+        mainwindow::mainRoutines().run("frmDiary.subPrintDairy");
+        ASSERT_FALSE(host.printDialogsShown().empty());
+        EXPECT_EQ(host.printDialogsShown().back().selection, c.selected);
+        if (c.printed == nullptr) {
+            EXPECT_EQ(host.printedDocuments().size(), printedBefore);
+            continue;
+        }
+        ASSERT_EQ(host.printedDocuments().size(), printedBefore + 1);
+        EXPECT_EQ(printedText(host.printedDocuments().back().pages.at(0)), c.printed);
+    }
 }
 
 }  // namespace

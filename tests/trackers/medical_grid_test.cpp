@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/db/fault_injection.h"
+#include "platform/draw/fonts.h"
 #include "trackers/frm_set_time.h"
 #include "trackers_fixture.h"
 
@@ -53,6 +54,20 @@ TEST_F(MedicalTrackerTest, NewReadingIsDatedTodayAndStoredOnlyOnceAValueIsEntere
     host.click(tracker.cmdAdd);
     tracker.unload();
     EXPECT_EQ(readingCount("Blood Glucose"), 2) << "an abandoned reading is not stored";
+}
+
+// Every row is as tall as the text "|" in the screen's font and 6 pixels,
+// whatever size a pixel has.
+TEST_F(MedicalTrackerTest, RowsAreATextLineAndSixPixelsTall) {
+    addReading("Blood Glucose", today(), "07:30:00", {90});
+    const double textHeight = draw::Fonts::shared().lineMetrics(ui::Font{}).height();
+    for (const int twipsPerPixel : {15, 12}) {
+        SCOPED_TRACE(twipsPerPixel);
+        host.screenMetrics().twipsPerPixelY = twipsPerPixel;
+        auto& tracker = openTracker();
+        EXPECT_DOUBLE_EQ(tracker.SSDBGrid1.rowHeight(), textHeight + 6 * twipsPerPixel);
+        tracker.unload();
+    }
 }
 
 TEST_F(MedicalTrackerTest, TimeDialogSetsTheTimeAndExitLeavesIt) {

@@ -48,6 +48,9 @@ bool passedOnFromInside(QObject* watched, const QMouseEvent& event) {
     return false;
 }
 
+// The text of a disabled control.
+constexpr QRgb kDisabledText = qRgb(105, 105, 105);
+
 }  // namespace
 
 ControlView::ControlView(ui::Control& control, Renderer& renderer)
@@ -165,12 +168,15 @@ void ControlView::applyColors() {
     QPalette palette = widget_->palette();
     const QColor fore = toQColor(control_.foreColor());
     const QColor back = toQColor(control_.backColor());
-    // The text colour of a usable control only: a disabled one keeps the
-    // style's greyed text.
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, fore);
-        palette.setColor(group, QPalette::Text, fore);
-        palette.setColor(group, QPalette::ButtonText, fore);
+    // The text colour of a usable control only: a disabled one shows its
+    // text in a grey dark enough to read on the grey and blue backs of the
+    // screens (the style's own disabled grey vanishes on them).
+    const QColor disabled(kDisabledText);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor& text = group == QPalette::Disabled ? disabled : fore;
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::ButtonText, text);
     }
     palette.setColor(QPalette::Window, back);
     palette.setColor(QPalette::Button, back);

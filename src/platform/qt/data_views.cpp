@@ -94,6 +94,9 @@ class GridModel : public QAbstractTableModel {
 };
 
 class GridView : public ControlView {
+    // The height of a row when the grid leaves it to the view.
+    static constexpr int kRowPixels = 18;
+
   public:
     GridView(ui::Grid& grid, Renderer& renderer)
         : ControlView(grid, renderer), grid_(grid), model_(grid) {
@@ -120,6 +123,11 @@ class GridView : public ControlView {
             case ui::Property::Selection:
                 showSelection(*table);
                 break;
+            case ui::Property::Style:
+                table->verticalHeader()->setDefaultSectionSize(
+                    grid_.rowHeight() > 0 ? std::max(1, twipsToPixels(grid_.rowHeight()))
+                                          : kRowPixels);
+                break;
             default:
                 break;
         }
@@ -131,8 +139,8 @@ class GridView : public ControlView {
         table->setModel(&model_);
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        table->verticalHeader()->setDefaultSectionSize(18);
-        table->verticalHeader()->setFixedWidth(14);
+        table->verticalHeader()->setDefaultSectionSize(kRowPixels);
+        table->verticalHeader()->setFixedWidth(twipsToPixels(ui::kRowSelectorWidth));
         table->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
         QObject::connect(table, &QTableView::pressed, this, [this](const QModelIndex& index) {

@@ -95,9 +95,12 @@ QtHost::QtHost(Renderer& renderer, PrintService& printing)
       printing_(printing),
       sound_(sys::makeAlsaOutput, [](std::function<void()> done) {
           QMetaObject::invokeMethod(qApp, std::move(done), Qt::QueuedConnection);
-      }) {}
+      }) {
+    printing_.setDialogRunner([this](QDialog& dialog) { return runDialog(dialog); });
+}
 
 QtHost::~QtHost() {
+    printing_.setDialogRunner({});
     sound_.stop();
     delete help_.data();
 }

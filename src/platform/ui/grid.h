@@ -104,6 +104,9 @@ class Grid : public Captioned<Control>, private DataBound {
     int addNewRow(std::vector<std::pair<std::string, basic::Variant>> values = {});
     bool isNewRow(int row) const;
     int rowCount() const { return static_cast<int>(rows_.size()); }
+    // The height of every row in twips; 0 leaves it to the view.
+    double rowHeight() const { return rowHeight_; }
+    void setRowHeight(double twips) { assign(rowHeight_, twips, Property::Style); }
     db::Bookmark rowBookmark(int row) const;    // error 9 when missing
     int rowOf(const db::Bookmark& mark) const;  // -1 when not shown
 
@@ -185,6 +188,7 @@ class Grid : public Captioned<Control>, private DataBound {
     int row_ = -1;
     int col_ = -1;
     bool allowUpdate_ = true;
+    double rowHeight_ = 0;
 };
 
 }  // namespace tavora::ui

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QImage>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@
 #include "trackers/exercise_summary.h"
 #include "trackers/frm_exercise2.h"
 #include "trackers/frm_med_check.h"
+#include "trackers/frm_print_exercises.h"
 #include "trackers/frm_set_time.h"
 #include "trackers/screens.h"
 
@@ -88,6 +92,9 @@ TEST_F(TrackerScreensTest, MedicalTrackerWithItsChartAndTimeDialog) {
 
     auto& dialog = ui::forms().get<trackers::frmSetTime>();
     dialog.show();
+    // The Exit picture says what the button does: no caption beside it.
+    EXPECT_EQ(fs::path(dialog.cmdExit.picture()).filename(), "DlgExit.png");
+    EXPECT_EQ(widgetOf<QPushButton>(dialog.cmdExit)->text().toStdString(), "");
     saveShot(dialog, "medical_time_dialog.png");
     dialog.unload();
 }
@@ -148,6 +155,58 @@ TEST_F(TrackerScreensTest, ExerciseRecorderAndSummaryDialog) {
 
     auto& dialog = shell::screens().show("frmPrintExercises");
     saveShot(dialog, "exercise_summary_dialog.png");
+    dialog.unload();
+}
+
+// The darkest grey of an area of a control (in its own pixels) in a picture
+// of its window.
+int darkestGrey(const QImage& shot, QWidget& window, QWidget& control, const QRect& area) {
+    int darkest = 255;
+    const QRect inShot = area.translated(control.mapTo(&window, QPoint(0, 0)));
+    for (int y = inShot.top(); y <= inShot.bottom(); ++y) {
+        for (int x = inShot.left(); x <= inShot.right(); ++x) {
+            darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+        }
+    }
+    return darkest;
+}
+
+// While "Print All" keeps the date range off, its caption, instruction and
+// labels are greyed but readable; every control fits the dialog.
+TEST_F(TrackerScreensTest, ExerciseSummaryDialogReadsWithItsDateRangeOff) {
+    auto& dialog =
+        dynamic_cast<trackers::frmPrintExercises&>(shell::screens().show("frmPrintExercises"));
+    ASSERT_FALSE(dialog.fraDateRange.enabled());
+    qt::testing::expectLaidOutInside(frontEnd.renderer(), dialog);
+    QWidget* window = frontEnd.renderer().formWindow(dialog);
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    auto& renderer = frontEnd.renderer();
+    auto* frame = qobject_cast<QGroupBox*>(renderer.controlWidget(dialog.fraDateRange));
+    ASSERT_NE(frame, nullptr);
+    // The caption stands in the frame's top line, a few pixels in from its left.
+    const QRect caption(frame->fontMetrics().averageCharWidth(), 0,
+                        frame->fontMetrics().horizontalAdvance(frame->title()),
+                        frame->fontMetrics().height() - 2);
+    const struct {
+        const char* name;
+        QWidget* widget;
+        QRect area;
+    } texts[] = {
+        {"frame caption", frame, caption},
+        {"instruction", renderer.controlWidget(dialog.lblRange), {}},
+        {"start label", renderer.controlWidget(dialog.lblStartDate), {}},
+        {"stop label", renderer.controlWidget(dialog.lblStopDate), {}},
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.name);
+        const int grey = darkestGrey(shot, *window, *text.widget,
+                                     text.area.isNull() ? text.widget->rect() : text.area);
+        EXPECT_LT(grey, 128);
+        EXPECT_GT(grey, 40) << "disabled text stays grey";
+    }
+    saveShot(dialog, "exercise_summary_dialog_range_off.png");
     dialog.unload();
 }
 
