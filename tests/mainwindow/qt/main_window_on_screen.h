@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include "mainwindow/frm_zlt_main.h"
 #include "platform/qt/convert.h"
@@ -31,7 +32,8 @@ inline mainwindow::frmZLTMain& mainWindowOnTheScreen(qt::Renderer& renderer,
         shell::resolutionClassOf(twipsPerPixel, screen->geometry().width() * twipsPerPixel);
     auto& main = ui::forms().get<mainwindow::frmZLTMain>();
     QWidget* window = renderer.formWindow(main);
-    QTest::qWaitFor([&] { return window->frameGeometry() == screen->availableGeometry(); }, 30000);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window->frameGeometry() == screen->availableGeometry(); }, 30000));
     return main;
 }
 

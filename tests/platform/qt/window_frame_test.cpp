@@ -73,7 +73,7 @@ class WindowFrameTest : public testing::FrontEndTest {
     QSize clientOf(frmTool& tool) { return widgetOf<QLabel>(tool.lblName)->parentWidget()->size(); }
     // The last Resize the tool handled saw its real client size.
     void expectSeesItsClient(frmTool& tool) {
-        QTest::qWaitFor([&] { return tool.seen == clientOf(tool); }, 30000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tool.seen == clientOf(tool); }, 30000));
         EXPECT_EQ(tool.seen, clientOf(tool));
         EXPECT_GT(clientOf(tool).width(), 0);
     }
@@ -183,8 +183,7 @@ TEST_F(WindowFrameTest, ChildMadeMaximisedIsMaximisedWhenItComesToTheFront) {
         front.setWindowState(ui::WindowState::Maximized);
         front.show();
         c.away(front);
-        QTest::qWaitFor([&] { return windowOf(behind)->isMaximized(); }, 30000);
-        EXPECT_TRUE(windowOf(behind)->isMaximized());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return windowOf(behind)->isMaximized(); }, 30000));
         EXPECT_EQ(behind.windowState(), ui::WindowState::Maximized);
         expectSeesItsClient(behind);
         main.unload();
