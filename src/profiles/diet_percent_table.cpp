@@ -9,8 +9,9 @@ namespace tavora::profiles {
 
 namespace {
 
-// The heading's two lines.
-constexpr double kHeadingHeight = 480;
+// One line of the table and the heading's two lines.
+constexpr double kLineHeight = 195;
+constexpr double kHeadingHeight = 2 * kLineHeight + 90;
 
 }  // namespace
 
@@ -26,7 +27,9 @@ void layOutPercentTable(ui::Label& heading, ui::ControlArray<ui::Label>& rows,
                        std::string(program.labelPercents[1]) + "\t" +
                        std::string(program.labelPercents[2]));
         row.setTransparent(true);
-        row.move(left, option->top(), width, option->height());
+        // A label's text stands at its top and an option's caption in its
+        // middle: the row's one line is centred on the option.
+        row.move(left, option->top() + (option->height() - kLineHeight) / 2, width, kLineHeight);
         firstTop = first ? option->top() : std::min(firstTop, option->top());
         first = false;
     }

@@ -42,7 +42,8 @@ TEST_F(EditorOpenTest, EachProgramsPercentagesStandLevelWithItsOption) {
     for (int k = 0; k < 5; ++k) {
         const auto& option = editor->optDiet[k];
         const auto& row = editor->lblPercentRow[k];
-        EXPECT_EQ(row.top(), option.top()) << "row " << k << " beside its option";
+        EXPECT_DOUBLE_EQ(row.top() + row.height() / 2, option.top() + option.height() / 2)
+            << "row " << k << " centred on its option";
         EXPECT_GE(row.left(), option.left() + option.width()) << k;
         EXPECT_LE(editor->lblPercents.top() + editor->lblPercents.height(), option.top()) << k;
     }

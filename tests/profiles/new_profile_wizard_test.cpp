@@ -226,8 +226,8 @@ TEST_F(NewProfileWizardTest, EachProgramsPercentagesStandLevelWithItsOption) {
         const auto& option = w.optDiet[c.option];
         const auto& row = w.lblPercentRow[c.option];
         EXPECT_EQ(row.caption(), c.percents) << c.option;
-        EXPECT_EQ(row.top(), option.top()) << "row " << c.option << " beside its option";
-        EXPECT_EQ(row.height(), option.height()) << c.option;
+        EXPECT_DOUBLE_EQ(row.top() + row.height() / 2, option.top() + option.height() / 2)
+            << "row " << c.option << " centred on its option";
         EXPECT_GE(row.left(), option.left() + option.width()) << c.option;
         EXPECT_LE(w.lblPercents.top() + w.lblPercents.height(), option.top())
             << "the heading stands above the rows";
