@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/ui/form.h"
 #include "profiles/diet_programs.h"
 
 namespace tavora::profiles {
