@@ -9,7 +9,7 @@ namespace tavora::profiles {
 // The fixed table of fat, carbohydrate and protein percentages beside the
 // diet-program options: its heading ("Dietary Program Types" over the column
 // titles) just above the first option, and each program's row level with
-// its option, so a row reads as the program beside it.
+// its option (centred on it), so a row reads as the program beside it.
 void layOutPercentTable(ui::Label& heading, ui::ControlArray<ui::Label>& rows,
                         ui::ControlArray<ui::OptionButton>& options, double left, double width);
 
