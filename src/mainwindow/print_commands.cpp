@@ -125,6 +125,7 @@ void printListedReport(const ListedReport& report) {
 void mnuPrintFavoritesRegister_Click() {
     shell::gPrintCancel = false;
     print([] {
+        printer().setDocumentTitle("Favorite Foods Travel List");
         const std::string source = "SELECT * FROM Favorites WHERE UserID = ? ORDER BY FoodName";
         const db::Params params{static_cast<int>(shell::gUserID)};
         auto favourites =

@@ -121,6 +121,9 @@ class frmEditProfile : public ui::Form {
         addArray<ui::OptionButton>("optDiet", &pctDefaultNutrition);
     ui::TextBox& txtDietSuggestions = add<ui::TextBox>("txtDietSuggestions", &pctDefaultNutrition);
     ui::Label& lblPercents = add<ui::Label>("lblPercents", &pctDefaultNutrition);
+    // The table's row of each program, level with its option (same Index).
+    ui::ControlArray<ui::Label>& lblPercentRow =
+        addArray<ui::Label>("lblPercentRow", &pctDefaultNutrition);
     ui::CommandButton& cmdDefaults = add<ui::CommandButton>("cmdDefaults", &pctDefaultNutrition);
     ui::CommandButton& cmdAdjustIntakeHelp3 =
         add<ui::CommandButton>("cmdAdjustIntakeHelp3", &pctDefaultNutrition);

@@ -3,6 +3,7 @@
 
 #include "profileeditor/editor_texts.h"
 #include "profileeditor/frm_edit_profile.h"
+#include "profiles/diet_percent_table.h"
 #include "profiles/nutrient_targets.h"
 
 namespace tavora::profileeditor {
@@ -184,22 +185,12 @@ void frmEditProfile::layOutNutritionPages() {
         const int k = kShown[row];
         auto& option = optDiet.add(k);
         option.setCaption(std::string(kDietProgramTable[static_cast<std::size_t>(k)].caption));
-        option.move(kLeft, 800 + row * 380, 3300, 315);
+        option.move(kLeft, 1100 + row * 380, 3300, 315);
     }
-    std::string table = "Dietary Program Types\nFat\tCarb\tPro";
-    for (const int k : kShown) {
-        const auto& program = kDietProgramTable[static_cast<std::size_t>(k)];
-        table += "\n" + std::string(program.labelPercents[0]) + "\t" +
-                 std::string(program.labelPercents[1]) + "\t" +
-                 std::string(program.labelPercents[2]);
-    }
-    lblPercents.setCaption(table);
-    lblPercents.setWordWrap(true);
-    lblPercents.setTransparent(true);
-    lblPercents.move(3900, 800, 3100, 1800);
+    profiles::layOutPercentTable(lblPercents, lblPercentRow, optDiet, 3900, 3100);
     txtDietSuggestions.setMultiLine(true);
     txtDietSuggestions.setLocked(true);
-    txtDietSuggestions.move(kLeft, 2800, 6700, 2200);
+    txtDietSuggestions.move(kLeft, 3050, 6700, 1950);
     button(cmdDefaults, "Defaults", kLeft, 5100, 1400);
     button(cmdAdjustIntakeHelp3, "Adjust Calorie Targets", 1900, 5100, 2600);
 }

@@ -116,6 +116,9 @@ class frmNewProfile : public ui::Form {
     ui::ControlArray<ui::OptionButton>& optDiet =
         addArray<ui::OptionButton>("optDiet", &pctDefaultNutrition);
     ui::Label& lblPercents = add<ui::Label>("lblPercents", &pctDefaultNutrition);
+    // The table's row of each program, level with its option (same Index).
+    ui::ControlArray<ui::Label>& lblPercentRow =
+        addArray<ui::Label>("lblPercentRow", &pctDefaultNutrition);
     ui::TextBox& txtDietSuggestions = add<ui::TextBox>("txtDietSuggestions", &pctDefaultNutrition);
     ui::Label& lblAttention = add<ui::Label>("lblAttention", &pctAttention);
 

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "profiles/frm_new_profile.h"
+
+#include "profiles/diet_percent_table.h"
 #include "profiles/nutrient_targets.h"
 
 namespace tavora::profiles {
@@ -212,20 +214,12 @@ void frmNewProfile::layOutNutrition() {
     for (int k = 0; k < kDietPrograms; ++k) {
         auto& option = optDiet.add(k);
         option.setCaption(std::string(kDietProgramTable[static_cast<std::size_t>(k)].caption));
-        option.move(kLeft, 800 + k * 380, 3400, 315);
+        option.move(kLeft, 1100 + k * 380, 3400, 315);
     }
-    std::string table = "Dietary Program Types\nFat\tCarb\tPro";
-    for (const auto& program : kDietProgramTable) {
-        table += "\n" + std::string(program.labelPercents[0]) + "\t" +
-                 std::string(program.labelPercents[1]) + "\t" +
-                 std::string(program.labelPercents[2]);
-    }
-    lblPercents.setCaption(table);
-    lblPercents.setWordWrap(true);
-    lblPercents.move(4000, 800, 3300, 1900);
+    layOutPercentTable(lblPercents, lblPercentRow, optDiet, 4000, 3300);
     txtDietSuggestions.setMultiLine(true);
     txtDietSuggestions.setLocked(true);
-    txtDietSuggestions.move(kLeft, 2900, 7200, 2600);
+    txtDietSuggestions.move(kLeft, 3050, 7200, 2450);
     pageLabel(*this, pctDefaultNutrition, "Move the mouse over a program to read about it.", kLeft,
               5600, 7200);
 

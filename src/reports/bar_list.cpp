@@ -235,6 +235,10 @@ class ListPrinter {
             printer_.killDoc();
         } else {
             EndColumn(true);
+            // The list is drawn: the progress window leaves the screen before
+            // the printout is handed over, so nothing the printing tells
+            // stands behind it.  The caller unloads it.
+            progress_.hide();
             printer_.endDoc();
         }
     }

@@ -50,6 +50,7 @@ class PrintCommandsTest : public MainWindowTest {
             }
             barList.emplace(job.columns, job.source, job.height, job.width, job.topMargin,
                             job.bottomMargin, job.leftMargin, job.rightMargin);
+            barListTitle = ui::host().printer().documentTitle();
             print(kBarListPrinter, 0);
         });
     }
@@ -138,6 +139,7 @@ class PrintCommandsTest : public MainWindowTest {
     std::vector<std::string> favourites;
     std::optional<std::tuple<int, std::string, double, double, double, double, double, double>>
         barList;
+    std::string barListTitle;  // the document's title as the list printer starts
 };
 
 struct PrintCase {
@@ -385,6 +387,7 @@ TEST_F(PrintCommandsTest, TravelListPrintsTheProfilesFavouritesInTwoColumns) {
     EXPECT_EQ(std::tuple(height, width, top, bottom, left, right),
               std::tuple(11000.0, 8500.0, 0.0, 0.0, 360.0, 360.0));
     EXPECT_FALSE(ui::forms().isLoaded("frmPrinting")) << "the progress window is gone";
+    EXPECT_EQ(barListTitle, "Favorite Foods Travel List") << "the printout is named after the list";
 }
 
 TEST_F(PrintCommandsTest, PrintSetupShowsTheSetupDialogOnLetterPaper) {

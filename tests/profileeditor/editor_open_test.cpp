@@ -36,6 +36,20 @@ TEST_F(EditorOpenTest, OpensOnTheIntroductionWithTodayAndTheStoredActivityLevel)
     EXPECT_FALSE(shell::gProfileEditLoading);
 }
 
+TEST_F(EditorOpenTest, EachProgramsPercentagesStandLevelWithItsOption) {
+    auto* editor = openEditor(storeProfile());
+    ASSERT_NE(editor, nullptr);
+    for (int k = 0; k < 5; ++k) {
+        const auto& option = editor->optDiet[k];
+        const auto& row = editor->lblPercentRow[k];
+        EXPECT_DOUBLE_EQ(row.top() + row.height() / 2, option.top() + option.height() / 2)
+            << "row " << k << " centred on its option";
+        EXPECT_GE(row.left(), option.left() + option.width()) << k;
+        EXPECT_LE(editor->lblPercents.top() + editor->lblPercents.height(), option.top()) << k;
+    }
+    EXPECT_EQ(editor->lblPercentRow[2].caption(), "25%\t55%\t20%") << "VNQ, shown second";
+}
+
 // What one navigator click shows, with the program check boxes as given.
 struct NavigatorCase {
     const char* name;

@@ -211,6 +211,31 @@ TEST_F(NewProfileWizardTest, BackGoesWhereTheProgramChoiceLeadsAndDefaultsRoadSk
 
 // The alcohol strip is thinner than a line of its label at 0 % and 1 %: the
 // label then stands below the strip, inside the box, on the frame's colour.
+TEST_F(NewProfileWizardTest, EachProgramsPercentagesStandLevelWithItsOption) {
+    struct Case {
+        int option;
+        const char* percents;
+    };
+    const Case cases[] = {{0, "30%\t58%\t12%"},
+                          {1, "30%\t40%\t30%"},
+                          {2, "25%\t55%\t20%"},
+                          {3, "15%\t70%\t15%"},
+                          {4, "20%\t60%\t20%"}};
+    auto& w = wizard();
+    for (const auto& c : cases) {
+        const auto& option = w.optDiet[c.option];
+        const auto& row = w.lblPercentRow[c.option];
+        EXPECT_EQ(row.caption(), c.percents) << c.option;
+        EXPECT_DOUBLE_EQ(row.top() + row.height() / 2, option.top() + option.height() / 2)
+            << "row " << c.option << " centred on its option";
+        EXPECT_GE(row.left(), option.left() + option.width()) << c.option;
+        EXPECT_LE(w.lblPercents.top() + w.lblPercents.height(), option.top())
+            << "the heading stands above the rows";
+    }
+    EXPECT_EQ(w.lblPercents.caption(), "Dietary Program Types\nFat\tCarb\tPro");
+    EXPECT_GE(w.txtDietSuggestions.top(), w.optDiet[4].top() + w.optDiet[4].height());
+}
+
 TEST_F(NewProfileWizardTest, AlcoholLabelIsReadableWhateverItsShare) {
     auto& w = wizard();
     testing::walkToFinishPage(host, w, WizardEntries{});

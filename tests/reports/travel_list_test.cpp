@@ -60,10 +60,12 @@ class PageCollector : public draw::PageSink {
     std::string progressText;
     double gaugeMax = 0;
     double gaugeValue = 0;
+    bool progressShown = false;
 
   private:
     void readProgress() {
         if (const auto* window = ui::forms().find<shell::frmPrinting>()) {
+            progressShown = window->visible();
             progressText = window->txtMessage.text();
             gaugeMax = window->gStatus.max();
             gaugeValue = window->gStatus.value();
@@ -205,6 +207,8 @@ TEST_F(TravelListTest, FortyFoodsFillTwoPagesWithRunningHeadsAndProgress) {
     EXPECT_EQ(sink.progressText, "40 foods selected.\r\nPrinting in progress ...");
     EXPECT_EQ(sink.gaugeMax, 40);
     EXPECT_EQ(sink.gaugeValue, 40);
+    EXPECT_FALSE(sink.progressShown)
+        << "the progress window leaves the screen before the printout is handed over";
 }
 
 TEST_F(TravelListTest, RunningHeadsStandAboveTheFirstLineOfTheirColumns) {

@@ -7,6 +7,7 @@
 #include "platform/sys/help.h"
 #include "platform/ui/host.h"
 
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
@@ -33,6 +34,10 @@ class HelpWindow : public QWidget {
 
     QTextBrowser* page() const { return page_; }
     QListWidget* searchResults() const { return results_; }
+
+  protected:
+    // Esc closes the viewer, as it does a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     bool loadFile(const std::string& file);

@@ -96,6 +96,9 @@ class SideBarView : public ControlView {
             list->setWrapping(false);
             list->setIconSize(QSize(32, 32));
             list->setSpacing(6);
+            // An entry opens a screen and is no state of its own: it is never
+            // left marked, so no entry names a screen that is not shown.
+            list->setSelectionMode(QAbstractItemView::NoSelection);
             QPalette palette = widget()->palette();
             palette.setColor(QPalette::Disabled, QPalette::Text, QColor(150, 150, 150));
             list->setPalette(palette);

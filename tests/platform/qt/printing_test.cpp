@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextList>
@@ -256,6 +257,12 @@ TEST_F(QtServicesTest, HostOpensHelpAndTheModalDocumentViewer) {
     ASSERT_NE(frontEnd.host().helpWindow(), nullptr);
     EXPECT_TRUE(frontEnd.host().helpWindow()->isVisible());
     EXPECT_TRUE(frontEnd.host().helpWindow()->page()->toPlainText().contains("A short tour."));
+    for (QWidget* focus : std::initializer_list<QWidget*>{frontEnd.host().helpWindow()->page(),
+                                                          frontEnd.host().helpWindow()}) {
+        ui::host().showHelp({file.string(), ui::HelpCommand::Context, 110});
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(frontEnd.host().helpWindow()->isVisible()) << "Esc closes the help viewer";
+    }
 
     QString shownTitle;
     frontEnd.host().setDialogObserver([&](QDialog& dialog) {

@@ -185,8 +185,12 @@ TEST_F(RendererTest, ChildWindowSitsInTheMainWindowAndFollowsTheModel) {
     ASSERT_NE(items, nullptr);
     ASSERT_EQ(items->count(), 3);
     EXPECT_EQ(items->item(2)->text(), "Intake");
-    items->itemClicked(items->item(2));
+    QApplication::processEvents();
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {},
+                      items->visualItemRect(items->item(2)).center());
     EXPECT_EQ(gallery.clickedTool, std::make_pair(0, 2));
+    EXPECT_TRUE(items->selectedItems().isEmpty())
+        << "an entry is a command: it stays unmarked once the screen it opened is replaced";
     widgetOf<QDateTimeEdit>(gallery.dtpDay)->setDate(QDate(2004, 2, 29));
     EXPECT_EQ(gallery.dtpDay.date(), basic::Date::fromYmd(2004, 2, 29));
 
