@@ -1,22 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
 #include <string>
 
 #include "fooddb/frm_add_food.h"
+#include "fooddb/frm_food_qbf.h"
 #include "fooddb/frm_pantry.h"
 #include "fooddb/screens.h"
 #include "nutrients/nutrient_table_setup.h"
 #include "platform/draw/fonts.h"
 #include "platform/qt/front_end.h"
 #include "platform/qt/qt_test_support.h"
+#include "shell/bas_build_sql.h"
 #include "shell/bas_rec.h"
 #include "shell/module1_fonts.h"
 #include "shell/screen_openers.h"
@@ -143,6 +150,50 @@ TEST_F(FoodDbScreenTest, ThePantryShowsTheListTheRegisterAndTheListing) {
     EXPECT_TRUE(pantry.foodRegister.fraNutrList.visible());
     save(window, "pantry_register_and_listing.png");
     pantry.unload();
+}
+
+TEST_F(FoodDbScreenTest, TheFinderListsTheOperatorsAndSearchesWithTheOneChosen) {
+    auto& dialog = static_cast<frmFood_QBF&>(shell::screens().load("frmFood_QBF"));
+    QStringList operators;
+    QString shownAtOpening;
+    QTimer::singleShot(0, [&] {
+        auto& renderer = frontEnd.renderer();
+        auto* list = qobject_cast<QComboBox*>(renderer.controlWidget(dialog.cboTextOper1));
+        auto* name = qobject_cast<QLineEdit*>(renderer.controlWidget(dialog.txtFoodName));
+        auto* ok = qobject_cast<QAbstractButton*>(renderer.controlWidget(dialog.cmdOK));
+        if (list == nullptr || name == nullptr || ok == nullptr) {
+            ADD_FAILURE() << "the finder's operator list, food name box or OK button is missing";
+            dialog.cmdCancel_Click();
+            return;
+        }
+        for (int i = 0; i < list->count(); ++i)
+            operators << list->itemText(i);
+        shownAtOpening = list->currentText();
+        list->showPopup();
+        EXPECT_TRUE(dialog.cboTextOper1.droppedDown());
+        list->hidePopup();
+        save(renderer.formWindow(dialog), "advanced_food_finder.png");
+        list->activated(static_cast<int>(operators.indexOf("Contains")));
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, "apple");
+        ok->click();
+    });
+    const auto where = shell::basBuildSQL::f_RunQBF(dialog, true);
+
+    EXPECT_EQ(operators, QStringList({"Equals", "Begins With", "Ends With", "Contains"}));
+    EXPECT_EQ(shownAtOpening, "Equals");
+    ASSERT_TRUE(where.has_value());
+    int found = 0;
+    shell::gFoodDb.forEachRow(
+        "SELECT FoodName FROM HopDes WHERE " + where->sql, where->params,
+        [&found](const db::RowView& row) {
+            ++found;
+            EXPECT_NE(QString::fromStdString(row.text(0)).indexOf("apple", 0, Qt::CaseInsensitive),
+                      -1)
+                << row.text(0);
+        });
+    EXPECT_GT(found, 20) << "every main food whose name contains apple";
 }
 
 }  // namespace
