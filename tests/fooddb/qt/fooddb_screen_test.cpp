@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "fooddb/frm_add_food.h"
@@ -152,48 +153,91 @@ TEST_F(FoodDbScreenTest, ThePantryShowsTheListTheRegisterAndTheListing) {
     pantry.unload();
 }
 
-TEST_F(FoodDbScreenTest, TheFinderListsTheOperatorsAndSearchesWithTheOneChosen) {
-    auto& dialog = static_cast<frmFood_QBF&>(shell::screens().load("frmFood_QBF"));
-    QStringList operators;
-    QString shownAtOpening;
-    QTimer::singleShot(0, [&] {
-        auto& renderer = frontEnd.renderer();
-        auto* list = qobject_cast<QComboBox*>(renderer.controlWidget(dialog.cboTextOper1));
-        auto* name = qobject_cast<QLineEdit*>(renderer.controlWidget(dialog.txtFoodName));
-        auto* ok = qobject_cast<QAbstractButton*>(renderer.controlWidget(dialog.cmdOK));
-        if (list == nullptr || name == nullptr || ok == nullptr) {
-            ADD_FAILURE() << "the finder's operator list, food name box or OK button is missing";
-            dialog.cmdCancel_Click();
-            return;
-        }
-        for (int i = 0; i < list->count(); ++i)
-            operators << list->itemText(i);
-        shownAtOpening = list->currentText();
-        list->showPopup();
-        EXPECT_TRUE(dialog.cboTextOper1.droppedDown());
-        list->hidePopup();
-        save(renderer.formWindow(dialog), "advanced_food_finder.png");
-        list->activated(static_cast<int>(operators.indexOf("Contains")));
-        name->setFocus();
-        name->selectAll();
-        QTest::keyClicks(name, "apple");
-        ok->click();
-    });
-    const auto where = shell::basBuildSQL::f_RunQBF(dialog, true);
-
-    EXPECT_EQ(operators, QStringList({"Equals", "Begins With", "Ends With", "Contains"}));
-    EXPECT_EQ(shownAtOpening, "Equals");
-    ASSERT_TRUE(where.has_value());
-    int found = 0;
+// The main foods a condition finds, sorted.
+QStringList foodsFound(const std::string& where, const db::Params& params) {
+    QStringList names;
     shell::gFoodDb.forEachRow(
-        "SELECT FoodName FROM HopDes WHERE " + where->sql, where->params,
-        [&found](const db::RowView& row) {
-            ++found;
-            EXPECT_NE(QString::fromStdString(row.text(0)).indexOf("apple", 0, Qt::CaseInsensitive),
-                      -1)
-                << row.text(0);
+        "SELECT FoodName FROM HopDes" + (where.empty() ? std::string() : " WHERE " + where), params,
+        [&names](const db::RowView& row) { names << QString::fromStdString(row.text(0)); });
+    names.sort();
+    return names;
+}
+
+// The operator list on the screen, a choice made in it and a name typed key
+// by key find the main foods whose names compare so with the typed text.
+TEST_F(FoodDbScreenTest, TheFinderListsTheOperatorsAndSearchesWithTheOneChosen) {
+    const QStringList allFoods = foodsFound("", {});
+    struct Case {
+        const char* chosen;
+        const char* typed;
+        std::function<bool(const QString& name, const QString& typed)> matches;
+        bool noneFound = false;
+    };
+    const Case cases[] = {
+        {"Equals", "apple",
+         [](const QString& name, const QString& typed) {
+             return name.compare(typed, Qt::CaseInsensitive) == 0;
+         },
+         true},
+        {"Equals", "apples, raw, with skin",
+         [](const QString& name, const QString& typed) {
+             return name.compare(typed, Qt::CaseInsensitive) == 0;
+         }},
+        {"Begins With", "apple",
+         [](const QString& name, const QString& typed) {
+             return name.startsWith(typed, Qt::CaseInsensitive);
+         }},
+        {"Ends With", "microwave",
+         [](const QString& name, const QString& typed) {
+             return name.endsWith(typed, Qt::CaseInsensitive);
+         }},
+        {"Contains", "apple",
+         [](const QString& name, const QString& typed) {
+             return name.contains(typed, Qt::CaseInsensitive);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.chosen) + " " + c.typed);
+        auto& dialog = static_cast<frmFood_QBF&>(shell::screens().load("frmFood_QBF"));
+        QStringList operators;
+        QString shownAtOpening;
+        QTimer::singleShot(0, [&] {
+            auto& renderer = frontEnd.renderer();
+            auto* list = qobject_cast<QComboBox*>(renderer.controlWidget(dialog.cboTextOper1));
+            auto* name = qobject_cast<QLineEdit*>(renderer.controlWidget(dialog.txtFoodName));
+            auto* ok = qobject_cast<QAbstractButton*>(renderer.controlWidget(dialog.cmdOK));
+            if (list == nullptr || name == nullptr || ok == nullptr) {
+                ADD_FAILURE() << "the operator list, food name box or OK button is missing";
+                dialog.cmdCancel_Click();
+                return;
+            }
+            for (int i = 0; i < list->count(); ++i)
+                operators << list->itemText(i);
+            shownAtOpening = list->currentText();
+            list->showPopup();
+            EXPECT_TRUE(dialog.cboTextOper1.droppedDown());
+            list->hidePopup();
+            EXPECT_FALSE(dialog.cboTextOper1.droppedDown());
+            save(renderer.formWindow(dialog), "advanced_food_finder.png");
+            list->activated(static_cast<int>(operators.indexOf(c.chosen)));
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, c.typed);
+            ok->click();
         });
-    EXPECT_GT(found, 20) << "every main food whose name contains apple";
+        const auto where = shell::basBuildSQL::f_RunQBF(dialog, true);
+
+        EXPECT_EQ(operators, QStringList({"Equals", "Begins With", "Ends With", "Contains"}));
+        EXPECT_EQ(shownAtOpening, "Equals");
+        ASSERT_TRUE(where.has_value());
+        QStringList expected;
+        for (const auto& food : allFoods) {
+            if (c.matches(food, c.typed))
+                expected << food;
+        }
+        EXPECT_EQ(expected.isEmpty(), c.noneFound);
+        EXPECT_EQ(foodsFound(where->sql, where->params), expected);
+    }
 }
 
 }  // namespace
