@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -183,11 +185,11 @@ TEST_F(FoodDbScreenTest, TheFinderListsTheOperatorsAndSearchesWithTheOneChosen) 
          [](const QString& name, const QString& typed) {
              return name.compare(typed, Qt::CaseInsensitive) == 0;
          }},
-        {"Begins With", "apple",
+        {"Begins", "apple",
          [](const QString& name, const QString& typed) {
              return name.startsWith(typed, Qt::CaseInsensitive);
          }},
-        {"Ends With", "microwave",
+        {"Ends", "microwave",
          [](const QString& name, const QString& typed) {
              return name.endsWith(typed, Qt::CaseInsensitive);
          }},
@@ -211,8 +213,17 @@ TEST_F(FoodDbScreenTest, TheFinderListsTheOperatorsAndSearchesWithTheOneChosen) 
                 dialog.cmdCancel_Click();
                 return;
             }
-            for (int i = 0; i < list->count(); ++i)
+            QStyleOptionComboBox closed;
+            closed.initFrom(list);
+            const int room = list->style()
+                                 ->subControlRect(QStyle::CC_ComboBox, &closed,
+                                                  QStyle::SC_ComboBoxEditField, list)
+                                 .width();
+            for (int i = 0; i < list->count(); ++i) {
                 operators << list->itemText(i);
+                EXPECT_LE(list->fontMetrics().horizontalAdvance(list->itemText(i)), room)
+                    << list->itemText(i).toStdString() << " reads whole in the closed list";
+            }
             shownAtOpening = list->currentText();
             list->showPopup();
             EXPECT_TRUE(dialog.cboTextOper1.droppedDown());
@@ -227,7 +238,7 @@ TEST_F(FoodDbScreenTest, TheFinderListsTheOperatorsAndSearchesWithTheOneChosen) 
         });
         const auto where = shell::basBuildSQL::f_RunQBF(dialog, true);
 
-        EXPECT_EQ(operators, QStringList({"Equals", "Begins With", "Ends With", "Contains"}));
+        EXPECT_EQ(operators, QStringList({"Equals", "Begins", "Ends", "Contains"}));
         EXPECT_EQ(shownAtOpening, "Equals");
         ASSERT_TRUE(where.has_value());
         QStringList expected;
