@@ -20,6 +20,14 @@ namespace tavora::profileeditor {
 
 using namespace profiles;
 
+namespace {
+constexpr int kActivityLevelTopic = 1576;
+constexpr int kAdjustTargetsTopic = 5035;
+constexpr int kDefaultProgramsTopic = 1597;
+constexpr int kCustomPercentagesTopic = 1582;
+constexpr int kCustomIntakesTopic = 1561;
+}  // namespace
+
 frmEditProfile::frmEditProfile() : Form("frmEditProfile", ui::FormKind::Dialog) {
     layOutPages();
     connectHandlers();
@@ -49,15 +57,27 @@ void frmEditProfile::connectHandlers() {
     const auto topic = [](ui::CommandButton& button, int id) {
         button.onClick = [id] { shell::ContextIDs::subShowHelpContext(id); };
     };
-    topic(cmdActivityLevel, 1576);
+    topic(cmdActivityLevel, kActivityLevelTopic);
     for (ui::CommandButton* button : {&cmdAdjustIntakeHelp1, &cmdAdjustIntakeHelp2,
                                       &cmdAdjustIntakeHelp3, &cmdAdjustIntakeHelp4}) {
-        topic(*button, 5035);
+        topic(*button, kAdjustTargetsTopic);
     }
-    topic(cmdDefaults, 1597);
-    topic(cmdCustom, 1582);
-    topic(cmdCustomNutrition, 1561);
+    topic(cmdDefaults, kDefaultProgramsTopic);
+    topic(cmdCustom, kCustomPercentagesTopic);
+    topic(cmdCustomNutrition, kCustomIntakesTopic);
     topic(Command4, 81);
+    // What's This and F1 on any control of a page open the page's topic: the
+    // one of its own topic button where it has one, else the editor's.
+    for (ui::PictureBox* page : pages()) {
+        page->setWhatsThisHelpID(kEditorHelpTopic);
+    }
+    pctActivityLevel.setWhatsThisHelpID(kActivityLevelTopic);
+    for (ui::PictureBox* page : {&pctWeight, &pctSummary, &pctNutritionChoice}) {
+        page->setWhatsThisHelpID(kAdjustTargetsTopic);
+    }
+    pctDefaultNutrition.setWhatsThisHelpID(kDefaultProgramsTopic);
+    pctCustomNutrition.setWhatsThisHelpID(kCustomPercentagesTopic);
+    pctAdditionalNutrients.setWhatsThisHelpID(kCustomIntakesTopic);
     const auto document = [](ui::CommandButton& button, const char* file, const char* caption) {
         button.onClick = [file, caption] { showDocument(file, caption); };
     };

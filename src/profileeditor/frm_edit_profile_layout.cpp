@@ -158,6 +158,7 @@ void frmEditProfile::layOutWeightPages() {
     lblRemainSameWeight.move(3300, 1760, 3800, 600);
     pageText(*this, pctWeight, "Daily personal food rating target (0 for none)", kLeft, 3440, 3600);
     at(txtPR, 4000, 3400, 800);
+    setTabOrder({&txtWeight[3], &txtPR});  // the rating target after the weekly rates
     button(cmdAdjustIntakeHelp4, "Adjust Calorie Targets", kLeft, 4100, 2600);
 
     title(*this, pctSummary, "5. Calorie Targets");

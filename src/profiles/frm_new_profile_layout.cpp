@@ -182,6 +182,7 @@ void frmNewProfile::layOutWeightAndSummary() {
     pageLabel(*this, pctWeight, "Daily personal food rating target (0 for none)", kLeft, 3300,
               3600);
     placed(txtPR, 4000, 3260, 800);
+    setTabOrder({&txtWeight[3], &txtPR});  // the rating target after the weekly rates
 
     heading(*this, pctSummary, "Calorie Targets");
     pageLabel(*this, pctSummary, "Weeks to reach your ideal weight", kLeft, 900, 3600);

@@ -42,9 +42,9 @@ void bringPageToFront(ui::Form& form, ui::PictureBox& page) {
         }
     }
     page.zOrder();
-    for (ui::Control* control : form.controlsIn(&page)) {
+    for (ui::Control* control : form.tabOrder()) {
         auto* box = dynamic_cast<ui::TextBox*>(control);
-        if (box != nullptr && !box->locked() && box->isUsable()) {
+        if (box != nullptr && box->container() == &page && !box->locked() && box->isUsable()) {
             box->setFocus();
             break;
         }

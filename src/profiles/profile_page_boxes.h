@@ -28,7 +28,8 @@ ChartBoxes chartBoxesOf(ui::ControlArray<ui::PictureBox>& fat, ui::PictureBox& p
                         ui::ControlArray<ui::PictureBox>& carbohydrate, ui::PictureBox& alcohol);
 
 // Shows one page of a screen whose pages are its top-level picture boxes,
-// hiding the others; the page's first unlocked box takes the typing.
+// hiding the others; the page's first unlocked box in the tab order takes
+// the typing.
 void bringPageToFront(ui::Form& form, ui::PictureBox& page);
 
 // Stacks the boxes at the heights of the chart.

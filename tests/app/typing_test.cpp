@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QTest>
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
@@ -275,6 +276,32 @@ TEST_F(TypingTest, EveryKindOfBoxOnTheRealScreensReadsAsTyped) {
         // The closed screen's widgets go before the next screen runs events.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The wizard's weight page takes the typing in "Current weight"; Tab runs
+// down the weights to the weekly rate and then to the rating target.
+TEST_F(TypingTest, TheWizardsWeightPageStartsInTheCurrentWeight) {
+    auto& wizard = dynamic_cast<profiles::frmNewProfile&>(show("frmNewProfile"));
+    auto& renderer = frontEnd.renderer();
+    wizard.showPage(wizard.pctTargetHeartRate, "Target Heart Rate");
+    ASSERT_TRUE(qt::testing::focusOn(renderer.controlWidget(wizard.txtTargetHR)));
+    wizard.showPage(wizard.pctWeight, "Weight Information");
+    const auto focused = [&renderer] {
+        const ui::Control* control = renderer.controlAt(QApplication::focusWidget());
+        return control != nullptr ? control->name() + "(" + std::to_string(control->index()) + ")"
+                                  : std::string("none");
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "txtWeight(0)"; }, 60000))
+        << "the focus is in " << focused();
+    qt::testing::typeKeys("160{Tab}140");
+    EXPECT_EQ(wizard.txtWeight[0].text(), "160");
+    EXPECT_EQ(wizard.txtWeight[1].text(), "140");
+    wizard.chkWeightOption[0].setValue(true);
+    ASSERT_TRUE(qt::testing::focusOn(renderer.controlWidget(wizard.txtWeight[4])));
+    qt::testing::typeKeys("1{Tab}");
+    EXPECT_EQ(wizard.txtWeight[4].text(), "1");
+    EXPECT_EQ(focused(), "txtPR(-1)");
+    wizard.unload(ui::UnloadMode::AppWindows);
 }
 
 TEST_F(TypingTest, TheChooserLoadsTheProfileChosenByKeyOnEnterAndClosesOnEsc) {

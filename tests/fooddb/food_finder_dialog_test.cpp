@@ -54,10 +54,10 @@ TEST_F(FoodFinderDialogTest, OperatorsAndCriteriaFindTheirFoodsAndTypedTextStays
     const Case cases[] = {
         {nullptr, nullptr, ""},  // foods named exactly "Enter Food"
         {"Contains", "egg", "Egg, whole, raw, fresh;"},
-        {"Begins With", "b",
+        {"Begins", "b",
          "Bananas, raw;Beer, regular, all;Broccoli, raw;Butter, salted;"
          "Butter, without salt;"},
-        {"Ends With", "RAW",
+        {"Ends", "RAW",
          "Bananas, raw;Broccoli, raw;"
          "Chicken, broilers or fryers, breast, meat only, raw;"
          "Rice, white, long-grain, raw;"},

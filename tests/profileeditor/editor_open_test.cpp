@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "editor_fixture.h"
+#include "platform/ui/types.h"
+#include "platform/ui/whats_this.h"
 #include "profileeditor/editor_texts.h"
 #include "profiles/frm_calc_hr.h"
 #include "shell/profile_unlocks.h"
@@ -233,6 +235,48 @@ TEST_F(EditorOpenTest, HelpAndDocumentButtonsOpenTheirTopics) {
     EXPECT_EQ(host.helpRequests()[1].contextId, 1582);
     ASSERT_EQ(host.richTextShown().size(), 1u);
     EXPECT_NE(host.richTextShown()[0].find("ConversionFactors.rtf"), std::string::npos);
+}
+
+// What's This (the button of the page in front) and F1 on a control open the
+// topic of the page the control lies on.
+TEST_F(EditorOpenTest, WhatsThisAndF1OnAControlOpenItsPagesTopic) {
+    auto* editor = openEditor(storeProfile());
+    ASSERT_NE(editor, nullptr);
+    struct Case {
+        const char* name;
+        ui::PictureBox& page;
+        ui::Control& control;
+        int topic;
+    };
+    const Case cases[] = {
+        {"first name", editor->pctID, editor->txtFirstname, 1508},
+        {"activity option", editor->pctActivityLevel, editor->optAL[2], 1576},
+        {"target heart rate", editor->pctTargetHeartRate, editor->txtTargetHR, 1508},
+        {"current weight", editor->pctWeight, editor->txtWeight[0], 5035},
+        {"daily target", editor->pctSummary, editor->txtTarget[0], 5035},
+        {"diet option", editor->pctDefaultNutrition, editor->optDiet[1], 1597},
+        {"fibre amount", editor->pctAdditionalNutrients, editor->txtRDI[3], 1561},
+        {"height", editor->pctMeasurements, editor->txtMeasure[15], 1508},
+        {"target BMI", editor->pctBMI, editor->txtTargetBMI, 1508},
+    };
+    ui::setContextHelpFile("Larkwell.hlp");
+    for (const auto& c : cases) {
+        editor->showPage(c.page);
+        ui::CommandButton* whatsThis = nullptr;
+        for (int i = 0; i < editor->cmdWhatsThis.count(); ++i) {
+            if (editor->cmdWhatsThis[i].container() == &c.page)
+                whatsThis = &editor->cmdWhatsThis[i];
+        }
+        ASSERT_NE(whatsThis, nullptr) << c.name;
+        const auto before = host.helpRequests().size();
+        host.click(*whatsThis);
+        host.click(c.control);
+        host.keyDown(c.control, ui::key::F1);
+        ASSERT_EQ(host.helpRequests().size(), before + 2) << c.name;
+        EXPECT_EQ(host.helpRequests()[before].contextId, c.topic) << c.name << ": What's This";
+        EXPECT_EQ(host.helpRequests()[before + 1].contextId, c.topic) << c.name << ": F1";
+    }
+    ui::setContextHelpFile("");
 }
 
 }  // namespace

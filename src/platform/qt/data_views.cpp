@@ -1,5 +1,6 @@
-// Views of the grid, list views, rich-text boxes and charts.
+// Views of the grid, data-bound lists, list views, rich-text boxes and charts.
 #include <QAbstractTableModel>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPainter>
@@ -12,8 +13,10 @@
 #include "platform/qt/control_views.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/edit_field_view.h"
+#include "platform/qt/model_combo_box.h"
 #include "platform/qt/rich_text_document.h"
 #include "platform/ui/chart.h"
+#include "platform/ui/data_combo.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/images.h"
 #include "platform/ui/list_view.h"
@@ -325,6 +328,56 @@ class ChartView : public ControlView {
     ui::Chart& chart_;
 };
 
+// A data-bound list: the list field of every row as an item, the chosen
+// row as the current item.  The program's data-bound lists take no typed
+// text, so the view is a drop-down list whatever the style.
+class DataComboView : public ControlView {
+  public:
+    DataComboView(ui::DataCombo& combo, Renderer& renderer)
+        : ControlView(combo, renderer), combo_(combo) {}
+
+    void update(ui::Property property, ui::Origin origin) override {
+        ControlView::update(property, origin);
+        auto* w = static_cast<ModelComboBox*>(widget());
+        const QSignalBlocker block(w);
+        switch (property) {
+            case ui::Property::Data:
+            case ui::Property::Rows:
+                w->clear();
+                for (int r = 0; r < combo_.rowCount(); ++r) {
+                    w->addItem(
+                        combo_.listField().empty()
+                            ? QString()
+                            : toQString(combo_.rowField(r, combo_.listField()).toTextOrEmpty()));
+                }
+                [[fallthrough]];
+            case ui::Property::CurrentCell:
+                w->setCurrentIndex(combo_.listIndex());
+                break;
+            case ui::Property::VisibleRows:
+                w->setMaxVisibleItems(std::max(1, combo_.visibleRows()));
+                break;
+            case ui::Property::DroppedDown:
+                w->showDroppedDown(combo_.droppedDown());
+                break;
+            default:
+                break;
+        }
+    }
+
+  protected:
+    QWidget* makeWidget(QWidget* parent) override {
+        auto* w = new ModelComboBox(parent);
+        w->reportPopups(combo_, [this](const std::function<void()>& input) { fromUser(input); });
+        QObject::connect(w, &QComboBox::activated, this,
+                         [this](int index) { fromUser([&] { combo_.userChoose(index); }); });
+        return w;
+    }
+
+  private:
+    ui::DataCombo& combo_;
+};
+
 }  // namespace
 
 std::unique_ptr<ControlView> makeDataView(ui::Control& control, Renderer& renderer) {
@@ -338,6 +391,8 @@ std::unique_ptr<ControlView> makeDataView(ui::Control& control, Renderer& render
                                                      renderer);
         case ui::ControlKind::Chart:
             return std::make_unique<ChartView>(static_cast<ui::Chart&>(control), renderer);
+        case ui::ControlKind::DataCombo:
+            return std::make_unique<DataComboView>(static_cast<ui::DataCombo&>(control), renderer);
         default:
             return nullptr;
     }

@@ -10,32 +10,13 @@
 #include "platform/qt/control_views.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/edit_field_view.h"
+#include "platform/qt/model_combo_box.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/text_box.h"
 
 namespace tavora::qt {
 
 namespace {
-
-// A combo box that tells when its list opens and closes.
-class ModelComboBox : public QComboBox {
-  public:
-    using QComboBox::QComboBox;
-    std::function<void(bool open)> onPopup;
-
-    void showPopup() override {
-        if (onPopup) {
-            onPopup(true);
-        }
-        QComboBox::showPopup();
-    }
-    void hidePopup() override {
-        QComboBox::hidePopup();
-        if (onPopup) {
-            onPopup(false);
-        }
-    }
-};
 
 class TextBoxView : public EditFieldView {
   public:
@@ -160,11 +141,7 @@ class ComboBoxView : public EditFieldView {
                     w->setMaxVisibleItems(std::max(1, combo_.visibleRows()));
                     break;
                 case ui::Property::DroppedDown:
-                    if (combo_.droppedDown() && w->isVisible() && !w->view()->isVisible()) {
-                        w->showPopup();
-                    } else if (!combo_.droppedDown() && w->view()->isVisible()) {
-                        w->hidePopup();
-                    }
+                    static_cast<ModelComboBox*>(w)->showDroppedDown(combo_.droppedDown());
                     break;
                 default:
                     break;
@@ -176,11 +153,7 @@ class ComboBoxView : public EditFieldView {
   protected:
     QWidget* makeWidget(QWidget* parent) override {
         auto* w = new ModelComboBox(parent);
-        w->onPopup = [this](bool open) {
-            if (open != combo_.droppedDown()) {
-                fromUser([&] { open ? combo_.userDropDown() : combo_.userCloseUp(); });
-            }
-        };
+        w->reportPopups(combo_, [this](const std::function<void()>& input) { fromUser(input); });
         QObject::connect(w, &QComboBox::activated, this,
                          [this](int index) { fromUser([&] { combo_.userSelect(index); }); });
         return w;

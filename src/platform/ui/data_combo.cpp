@@ -95,4 +95,9 @@ bool DataCombo::userDropDown() {
     return true;
 }
 
+bool DataCombo::userCloseUp() {
+    assign(droppedDown_, false, Property::DroppedDown, Origin::User);
+    return true;
+}
+
 }  // namespace tavora::ui

@@ -51,6 +51,7 @@ class DataCombo : public Grid {
     bool userChoose(int row);  // closes the list, too
     bool userType(const std::string& keys);
     bool userDropDown();
+    bool userCloseUp();  // the list closed without a choice
 
   protected:
     int rowAfterRebind() const override { return -1; }

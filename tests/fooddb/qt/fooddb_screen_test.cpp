@@ -1,22 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "fooddb/frm_add_food.h"
+#include "fooddb/frm_food_qbf.h"
 #include "fooddb/frm_pantry.h"
 #include "fooddb/screens.h"
 #include "nutrients/nutrient_table_setup.h"
 #include "platform/draw/fonts.h"
 #include "platform/qt/front_end.h"
 #include "platform/qt/qt_test_support.h"
+#include "shell/bas_build_sql.h"
 #include "shell/bas_rec.h"
 #include "shell/module1_fonts.h"
 #include "shell/screen_openers.h"
@@ -143,6 +153,102 @@ TEST_F(FoodDbScreenTest, ThePantryShowsTheListTheRegisterAndTheListing) {
     EXPECT_TRUE(pantry.foodRegister.fraNutrList.visible());
     save(window, "pantry_register_and_listing.png");
     pantry.unload();
+}
+
+// The main foods a condition finds, sorted.
+QStringList foodsFound(const std::string& where, const db::Params& params) {
+    QStringList names;
+    shell::gFoodDb.forEachRow(
+        "SELECT FoodName FROM HopDes" + (where.empty() ? std::string() : " WHERE " + where), params,
+        [&names](const db::RowView& row) { names << QString::fromStdString(row.text(0)); });
+    names.sort();
+    return names;
+}
+
+// The operator list on the screen, a choice made in it and a name typed key
+// by key find the main foods whose names compare so with the typed text.
+TEST_F(FoodDbScreenTest, TheFinderListsTheOperatorsAndSearchesWithTheOneChosen) {
+    const QStringList allFoods = foodsFound("", {});
+    struct Case {
+        const char* chosen;
+        const char* typed;
+        std::function<bool(const QString& name, const QString& typed)> matches;
+        bool noneFound = false;
+    };
+    const Case cases[] = {
+        {"Equals", "apple",
+         [](const QString& name, const QString& typed) {
+             return name.compare(typed, Qt::CaseInsensitive) == 0;
+         },
+         true},
+        {"Equals", "apples, raw, with skin",
+         [](const QString& name, const QString& typed) {
+             return name.compare(typed, Qt::CaseInsensitive) == 0;
+         }},
+        {"Begins", "apple",
+         [](const QString& name, const QString& typed) {
+             return name.startsWith(typed, Qt::CaseInsensitive);
+         }},
+        {"Ends", "microwave",
+         [](const QString& name, const QString& typed) {
+             return name.endsWith(typed, Qt::CaseInsensitive);
+         }},
+        {"Contains", "apple",
+         [](const QString& name, const QString& typed) {
+             return name.contains(typed, Qt::CaseInsensitive);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.chosen) + " " + c.typed);
+        auto& dialog = static_cast<frmFood_QBF&>(shell::screens().load("frmFood_QBF"));
+        QStringList operators;
+        QString shownAtOpening;
+        QTimer::singleShot(0, [&] {
+            auto& renderer = frontEnd.renderer();
+            auto* list = qobject_cast<QComboBox*>(renderer.controlWidget(dialog.cboTextOper1));
+            auto* name = qobject_cast<QLineEdit*>(renderer.controlWidget(dialog.txtFoodName));
+            auto* ok = qobject_cast<QAbstractButton*>(renderer.controlWidget(dialog.cmdOK));
+            if (list == nullptr || name == nullptr || ok == nullptr) {
+                ADD_FAILURE() << "the operator list, food name box or OK button is missing";
+                dialog.cmdCancel_Click();
+                return;
+            }
+            QStyleOptionComboBox closed;
+            closed.initFrom(list);
+            const int room = list->style()
+                                 ->subControlRect(QStyle::CC_ComboBox, &closed,
+                                                  QStyle::SC_ComboBoxEditField, list)
+                                 .width();
+            for (int i = 0; i < list->count(); ++i) {
+                operators << list->itemText(i);
+                EXPECT_LE(list->fontMetrics().horizontalAdvance(list->itemText(i)), room)
+                    << list->itemText(i).toStdString() << " reads whole in the closed list";
+            }
+            shownAtOpening = list->currentText();
+            list->showPopup();
+            EXPECT_TRUE(dialog.cboTextOper1.droppedDown());
+            list->hidePopup();
+            EXPECT_FALSE(dialog.cboTextOper1.droppedDown());
+            save(renderer.formWindow(dialog), "advanced_food_finder.png");
+            list->activated(static_cast<int>(operators.indexOf(c.chosen)));
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, c.typed);
+            ok->click();
+        });
+        const auto where = shell::basBuildSQL::f_RunQBF(dialog, true);
+
+        EXPECT_EQ(operators, QStringList({"Equals", "Begins", "Ends", "Contains"}));
+        EXPECT_EQ(shownAtOpening, "Equals");
+        ASSERT_TRUE(where.has_value());
+        QStringList expected;
+        for (const auto& food : allFoods) {
+            if (c.matches(food, c.typed))
+                expected << food;
+        }
+        EXPECT_EQ(expected.isEmpty(), c.noneFound);
+        EXPECT_EQ(foodsFound(where->sql, where->params), expected);
+    }
 }
 
 }  // namespace
