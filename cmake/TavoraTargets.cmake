@@ -1,47 +1,47 @@
-#Helpers that give every library, executable and test the same shape.
+# Helpers that give every library, executable and test the same shape.
 #
-#tavora_library(<name> SOURCES...[DEPS...])
-#tavora_test(<name> SOURCES...[DEPS...][ENVIRONMENT...])
+#   tavora_library(<name> SOURCES ... [DEPS ...])
+#   tavora_test(<name> SOURCES ... [DEPS ...] [ENVIRONMENT ...])
 #
-#Every test program runs in a folder of its own(tests / support / test_main.cpp).
-#Tests compile with GoogleTest precompiled; tests of the Qt front end(those
-#that link tavora_qt or a Qt module) with Qt's headers precompiled as well.
+# Every test program runs in a folder of its own (tests/support/test_main.cpp).
+# Tests compile with GoogleTest precompiled; tests of the Qt front end (those
+# that link tavora_qt or a Qt module) with Qt's headers precompiled as well.
 #
-#Libraries are static, include from src / ("platform/basic/error.h"), and are
-#recorded so the Qt Widgets check can walk them.
+# Libraries are static, include from src/ ("platform/basic/error.h"), and are
+# recorded so the Qt Widgets check can walk them.
 
-include(GoogleTest) include(${CMAKE_CURRENT_LIST_DIR} / PrecompiledHeaders.cmake)
+include(GoogleTest)
+include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
 
-    function(tavora_library name) cmake_parse_arguments(A
-                                                        ""
-                                                        ""
-                                                        "SOURCES;DEPS" ${ARGN}) add_library(${
-        name} STATIC ${A_SOURCES}) target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} /
-                                                              src) target_link_libraries(${
-        name} PUBLIC tavora_policy ${
-        A_DEPS}) set_property(GLOBAL APPEND PROPERTY TAVORA_LIBRARIES ${name}) endfunction()
+function(tavora_library name)
+    cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${A_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC tavora_policy ${A_DEPS})
+    set_property(GLOBAL APPEND PROPERTY TAVORA_LIBRARIES ${name})
+endfunction()
 
-        function(tavora_test name) cmake_parse_arguments(A
-                                                         ""
-                                                         ""
-                                                         "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
-            find_package(GTest REQUIRED) add_executable(${name} ${A_SOURCES}) set_target_properties(
-                ${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} /
-                tests) target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} /
-                                                  src ${PROJECT_SOURCE_DIR} / tests)
-                target_compile_definitions(${name} PRIVATE TAVORA_SOURCE_DIR =
-                                               "${PROJECT_SOURCE_DIR}" TAVORA_BINARY_DIR =
-                                                   "${CMAKE_BINARY_DIR}") target_link_libraries(${
-                    name} PRIVATE tavora_policy GTest::gtest GTest::gmock tavora_test_main ${
-                    A_DEPS}) if (A_DEPS MATCHES "(^|;)Qt6::Test(;|$)")
-#QtTest defines QT_TESTCASE_BUILDDIR as each program's own folder, so
-#these programs cannot share a precompiled header.
-                    tavora_precompile_headers(${name} qt_test_${name} ${TAVORA_PCH_QT_HEADERS} ${
-                        TAVORA_PCH_GTEST_HEADERS})
-                        elseif(A_DEPS MATCHES "(^|;)(tavora_qt|Qt6::[A-Za-z]+)(;|$)")
-                            tavora_precompile_headers(${name} qt_test ${TAVORA_PCH_QT_HEADERS} ${
-                                TAVORA_PCH_GTEST_HEADERS}) else() tavora_precompile_headers(${
-                                name} test ${TAVORA_PCH_GTEST_HEADERS}) endif()
-                                gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                                                         DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
-                                                     "${A_ENVIRONMENT}") endfunction()
+function(tavora_test name)
+    cmake_parse_arguments(A "" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
+    find_package(GTest REQUIRED)
+    add_executable(${name} ${A_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_definitions(${name} PRIVATE
+        TAVORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        TAVORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    target_link_libraries(${name} PRIVATE tavora_policy GTest::gtest GTest::gmock tavora_test_main ${A_DEPS})
+    if(A_DEPS MATCHES "(^|;)Qt6::Test(;|$)")
+        # QtTest defines QT_TESTCASE_BUILDDIR as each program's own folder, so
+        # these programs cannot share a precompiled header.
+        tavora_precompile_headers(${name} qt_test_${name} ${TAVORA_PCH_QT_HEADERS} ${TAVORA_PCH_GTEST_HEADERS})
+    elseif(A_DEPS MATCHES "(^|;)(tavora_qt|Qt6::[A-Za-z]+)(;|$)")
+        tavora_precompile_headers(${name} qt_test ${TAVORA_PCH_QT_HEADERS} ${TAVORA_PCH_GTEST_HEADERS})
+    else()
+        tavora_precompile_headers(${name} test ${TAVORA_PCH_GTEST_HEADERS})
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "${A_ENVIRONMENT}")
+endfunction()
