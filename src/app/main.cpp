@@ -4,22 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "fooddb/screens.h"
-#include "glycemic/screens.h"
-#include "intake/screens.h"
-#include "mainwindow/screens.h"
-#include "nutrients/screens.h"
+#include "app/all_screens.h"
 #include "platform/basic/error.h"
 #include "platform/qt/front_end.h"
-#include "profileeditor/screens.h"
-#include "profiles/screens.h"
-#include "progress/screens.h"
-#include "recipes/screens.h"
-#include "reports/screens.h"
 #include "shell/bas_main.h"
 #include "shell/screen_openers.h"
-#include "trackers/screens.h"
-#include "webaccount/screens.h"
 
 namespace {
 
@@ -46,18 +35,7 @@ int main(int argc, char** argv) {
     qt::FrontEnd frontEnd(argc, argv);
     const shell::basMain::StartupFolders folders{programFolder(argv[0]), dataRoot()};
     frontEnd.setDataFolder(shell::basMain::dataFolderOf(folders.dataRoot));
-    mainwindow::addScreens(shell::screens());
-    nutrients::addScreens(shell::screens());
-    profiles::addScreens(shell::screens());
-    intake::addScreens(shell::screens());
-    fooddb::addScreens(shell::screens());
-    recipes::addScreens(shell::screens());
-    reports::addScreens(shell::screens());
-    profileeditor::addScreens(shell::screens());
-    trackers::addScreens(shell::screens());
-    progress::addScreens(shell::screens());
-    glycemic::addScreens(shell::screens());
-    webaccount::addScreens(shell::screens());
+    app::addAllScreens(shell::screens());
 
     int exitCode = 0;
     try {
