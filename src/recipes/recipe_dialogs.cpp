@@ -142,9 +142,9 @@ frmScaleHelpings::frmScaleHelpings() : Form("frmScaleHelpings", ui::FormKind::Di
     fooddb::frameDialog(*this, "Scale Recipe Helpings", 4485, 1485);
     fooddb::paintDialog(*this, Picture1);
     Label1.setFontBold(true);
-    Label1.move(150, 120, 2775, 375);
+    Label1.move(150, 120, 2775, 300);
     Label2.setCaption("Helpings");
-    Label2.move(105, 450, 915, 375);
+    Label2.move(105, 450, 855, 375);
     Text1.move(990, 420, 585, 315);
     Text1.setToolTipText("Enter new helpings amount here.");
     Check1.setCaption("Scale Ingredients?");
@@ -211,7 +211,8 @@ void frmScaleHelpings::cmdCancel_Click() {
 // --- deleting ----------------------------------------------------------------
 
 frmDeleteRecipe::frmDeleteRecipe() : Form("frmDeleteRecipe", ui::FormKind::Dialog) {
-    fooddb::frameDialog(*this, "Delete Recipes", 7335 - 120, 2280 - 420);
+    // 7335 by 2280: the room the list and the button panel take.
+    fooddb::frameDialog(*this, "Delete Recipes", 7335, 2280);
     Picture1.setBackColor(fooddb::kButtonBarColor);
     Picture1.move(5760, 60, fooddb::kButtonBarWidth, 2205);
     Data1.setDatabase(&shell::gRecipesDb);

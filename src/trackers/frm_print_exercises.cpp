@@ -1,5 +1,7 @@
 #include "trackers/frm_print_exercises.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "platform/basic/clock.h"
@@ -30,9 +32,11 @@ constexpr Option kOrderOptions[] = {
     {"Ascending", "Select this option to sort report in ascending order."},
     {"Descending", "Select this option to sort report in descending order."}};
 
+// Options one under the other, `step` apart and a pixel less high than the
+// step at most, as wide as `width`.
 template <std::size_t N>
 void makeOptions(ui::ControlArray<ui::OptionButton>& options, const Option (&design)[N],
-                 double left, double top, double step, bool bold) {
+                 double left, double top, double step, double width, bool bold) {
     for (std::size_t i = 0; i < N; ++i) {
         auto& option = options.add(static_cast<int>(i));
         option.setCaption(design[i].caption);
@@ -40,7 +44,7 @@ void makeOptions(ui::ControlArray<ui::OptionButton>& options, const Option (&des
         option.setFontName("MS Sans Serif");
         option.setFontSize(9.75);
         option.setFontBold(bold);
-        option.move(left, top + step * static_cast<double>(i), 2300, 255);
+        option.move(left, top + step * static_cast<double>(i), width, std::min(step - 15, 255.0));
     }
     options[0].setValue(true);
 }
@@ -66,7 +70,7 @@ frmPrintExercises::frmPrintExercises() : Form("frmPrintExercises", ui::FormKind:
     setBackColor(ui::rgb(132, 165, 230));
     move(0, 0, 6870, 3800);
 
-    makeOptions(optprintselect, kPrintOptions, 120, 60, 300, true);
+    makeOptions(optprintselect, kPrintOptions, 120, 60, 300, 2300, true);
     fraDateRange.setCaption("Date Range");
     fraDateRange.setFontBold(true);
     fraDateRange.setEnabled(false);
@@ -78,25 +82,25 @@ frmPrintExercises::frmPrintExercises() : Form("frmPrintExercises", ui::FormKind:
     lblStartDate.setTransparent(true);
     lblStartDate.move(120, 480, 1000, 240);
     sscStartDate.setToolTipText("Select the start range of the exercises you would like to print.");
-    sscStartDate.move(120, 700, 1500, 315);
+    sscStartDate.move(120, 720, 1500, 315);
     lblStopDate.setCaption("Stop Date");
     lblStopDate.setTransparent(true);
     lblStopDate.move(2520, 480, 1000, 240);
     sscStopDate.setToolTipText(
         "Selec the stop date for the range of exercises you would like to print.");
-    sscStopDate.move(2520, 700, 1500, 315);
+    sscStopDate.move(2520, 720, 1500, 315);
     fraSortBy.setCaption("Sort By");
     fraSortBy.setFontBold(true);
     fraSortBy.move(120, 1800, 2640, 1340);
-    makeOptions(optSortBy, kSortOptions, 120, 240, 250, false);
+    makeOptions(optSortBy, kSortOptions, 120, 240, 250, 2300, false);
     fraSortOrder.setCaption("Sort Order");
     fraSortOrder.setFontBold(true);
     fraSortOrder.move(2880, 1800, 2160, 840);
-    makeOptions(optOrder, kOrderOptions, 120, 240, 250, false);
+    makeOptions(optOrder, kOrderOptions, 120, 240, 250, 1890, false);
 
     pctButtons.setBackColor(ui::rgb(242, 237, 218));
     pctButtons.setBordered(false);
-    pctButtons.move(5160, 0, 1590, 3800);
+    pctButtons.move(5160, 0, 1590, scaleHeight());
     const auto graphics = shell::gProgramFolder / "Graphics";
     cmdPrint.setPicture((graphics / "PrintReport.png").string());
     cmdPrint.setCaption("Print");

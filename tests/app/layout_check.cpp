@@ -150,9 +150,9 @@ std::optional<std::string> pushButtonFault(const QAbstractButton& button) {
         // The picture as drawn (never larger than it is) and the gap after it.
         needed.rwidth() += button.icon().actualSize(button.iconSize()).width() + 4;
     }
-    // The button's frame and a pixel of air each side.
+    // Inside the button's frame.
     const int frame = button.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
-    const QRect room = button.rect().adjusted(frame + 1, frame + 1, -frame - 1, -frame - 1);
+    const QRect room = button.rect().adjusted(frame, frame, -frame, -frame);
     return doesNotFit(needed, room);
 }
 
