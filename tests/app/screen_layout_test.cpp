@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -50,9 +49,6 @@
 namespace tavora::app {
 namespace {
 
-using testing::LayoutFault;
-using testing::Rule;
-
 struct ScreenSize {
     int width;
     int height;
@@ -74,15 +70,6 @@ struct ScreenCase {
     std::string name;
     std::function<ui::Form&()> open;
     std::vector<View> views;
-};
-
-// An arrangement the screen's design asks for, with the reason.
-struct Exception {
-    const char* screen;
-    Rule rule;
-    const char* control;
-    const char* other;
-    const char* reason;
 };
 
 ui::Form& openRegistered(const std::string& name) {
@@ -281,18 +268,6 @@ const std::vector<ScreenCase>& screenCases() {
     return cases;
 }
 
-const std::vector<Exception>& exceptions() {
-    static const std::vector<Exception> list{};
-    return list;
-}
-
-bool excepted(const std::string& screen, const LayoutFault& fault) {
-    return std::any_of(exceptions().begin(), exceptions().end(), [&](const Exception& e) {
-        return screen == e.screen && fault.rule == e.rule && fault.control == e.control &&
-               fault.other == e.other;
-    });
-}
-
 // The offscreen platform with one screen of the given size, named on the
 // command line of the application the test makes.
 class OffscreenScreen {
@@ -398,8 +373,6 @@ TEST_P(ScreenLayoutTest, EveryControlFitsItsWindowAndItsText) {
         QApplication::processEvents();
         saveShot(form, screenCase.name + "_" + sizeName(screen) + "_" + view.name);
         for (const auto& fault : testing::layoutFaults(form, frontEnd.renderer())) {
-            if (excepted(screenCase.name, fault))
-                continue;
             report += "\n  " + view.name + ": " + testing::ruleName(fault.rule) + " " +
                       fault.control + (fault.other.empty() ? "" : " / " + fault.other) + " (" +
                       fault.detail + ")";
@@ -416,6 +389,16 @@ std::vector<std::string> caseNames() {
     for (const auto& screenCase : screenCases())
         names.push_back(screenCase.name);
     return names;
+}
+
+// A screen added to the program gets a row in the table, and so its check.
+TEST(ScreenTableTest, EveryRegisteredScreenHasARow) {
+    shell::ScreenOpeners openers;
+    addAllScreens(openers);
+    const auto names = caseNames();
+    for (const auto& name : openers.names())
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    mainwindow::mainRoutines().clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
