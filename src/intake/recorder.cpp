@@ -21,7 +21,9 @@ namespace {
 
 constexpr double kBarOrigin = 57;
 constexpr double kLabelX = 5;
-constexpr double kLabelGap = 2;  // between the longest row label and the bars
+// Between the longest row label and the bars: the target lines' square ends
+// reach two pixels left of where they start.
+constexpr double kLabelGap = 6;
 constexpr double kLongestCalorieLine = 680;
 constexpr double kGlyphWrap = 790;
 constexpr double kTargetLineGap = 37;
