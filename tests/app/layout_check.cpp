@@ -1,7 +1,6 @@
 #include "layout_check.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -17,7 +16,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <variant>
 
 #include "platform/draw/display_list.h"
