@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/all_screens.h"
+#include "app/every_screen.h"
 #include "platform/basic/error.h"
 #include "platform/qt/front_end.h"
 #include "shell/bas_main.h"
@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     qt::FrontEnd frontEnd(argc, argv);
     const shell::basMain::StartupFolders folders{programFolder(argv[0]), dataRoot()};
     frontEnd.setDataFolder(shell::basMain::dataFolderOf(folders.dataRoot));
-    app::addAllScreens(shell::screens());
+    frontEnd.setProgramIcon(folders.programFolder / "Graphics" / "Tavora.png");
+    app::addEveryScreen(shell::screens());
 
     int exitCode = 0;
     try {

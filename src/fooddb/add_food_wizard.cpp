@@ -134,6 +134,7 @@ std::int32_t Save_Food(frmAdd_Food& wizard) {
     if (code == 0)
         return 0;
     wizard.txtFoodCode.setText(entry.FoodCode);
+    wizard.keepTypedText();
     drawLabel(wizard, code);
     wizard.picShowFood.setVisible(true);
     return code;
@@ -155,6 +156,7 @@ void Load_Food(std::int32_t foodCode) {
     wizard.picShowFood.setVisible(true);
     try {
         fill(wizard, readUserFood(foodCode));
+        wizard.keepTypedText();
         drawLabel(wizard, foodCode);
     } catch (...) {
         const auto error = shell::currentError();

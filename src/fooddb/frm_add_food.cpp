@@ -175,7 +175,14 @@ frmAdd_Food::frmAdd_Food() : Form("frmAdd_Food", ui::FormKind::Dialog) {
     layOutButtons();
     wireEntryChecks();
 
-    onLoad = [this] { basAdd_Food::subWizardInit(*this); };
+    onLoad = [this] {
+        basAdd_Food::subWizardInit(*this);
+        keepTypedText();
+    };
+    onQueryUnload = [this](bool& cancel, ui::UnloadMode mode) {
+        if (shell::closedByProgram(mode))
+            cancel = !settleTypedText();
+    };
     cmdNext.onClick = [this] { cmdNext_Click(); };
     cmdBack.onClick = [this] { cmdBack_Click(); };
     cmdFinish.onClick = [this] { cmdFinish_Click(); };
@@ -187,6 +194,7 @@ frmAdd_Food::frmAdd_Food() : Form("frmAdd_Food", ui::FormKind::Dialog) {
     cmdHelp.onClick = [] { shell::ContextIDs::subShowHelpContext(kWizardHelpTopic); };
     vsbLabel.onChange = [this] { vsbLabel_Change(); };
     vsbLabel.onScroll = [this] { vsbLabel_Change(); };
+    typed_ = shell::TypedText::ofForm(*this);
 }
 
 void frmAdd_Food::layOutPageOne() {
@@ -372,6 +380,15 @@ void frmAdd_Food::cmdSaveAndExit_Click() {
         return;
     refreshPantryList();
     unload();
+}
+
+bool frmAdd_Food::settleTypedText() {
+    return !typed_.changed() || shell::askToSaveChanges("this food", "Save Food?", [this] {
+        if (basAdd_Food::Save_Food(*this) == 0)
+            return false;
+        refreshPantryList();
+        return true;
+    });
 }
 
 void frmAdd_Food::cmdPrint_Click() {

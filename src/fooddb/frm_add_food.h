@@ -8,6 +8,7 @@
 #include "platform/ui/picture_box.h"
 #include "platform/ui/range_controls.h"
 #include "platform/ui/text_box.h"
+#include "shell/unsaved_text.h"
 
 namespace tavora::fooddb {
 
@@ -73,11 +74,20 @@ class frmAdd_Food : public ui::Form {
     void cmdGlycemicRating_Click();
     void vsbLabel_Change();
 
+    // The boxes now hold the food as stored (or the empty wizard).
+    void keepTypedText() { typed_.keep(); }
+    // Asks whether changed boxes are to be saved before the wizard closes
+    // for another screen or with the program; false when the user keeps them
+    // (Cancel) or the save was refused.
+    bool settleTypedText();
+
   private:
     void layOutPageOne();
     void layOutNutrientPages();
     void layOutButtons();
     void wireEntryChecks();
+
+    shell::TypedText typed_;
 };
 
 // The warning "Field Required!" that Next shows when a box marked with an

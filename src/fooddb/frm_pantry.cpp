@@ -56,6 +56,7 @@ void setMenuItemEnabled(const char* name, bool enabled) {
 frmPantry::frmPantry() : Form("frmPantry", ui::FormKind::MdiChild) {
     setCaption("Pantry");
     setControlBox(false);
+    setWindowState(ui::WindowState::Maximized);
     setBackColor(kButtonGrey);
     move(0, 0, 9480, 6795);
     for (int i = 0; i < 3; ++i) {

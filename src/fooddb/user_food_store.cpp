@@ -122,7 +122,7 @@ std::int32_t Save_Food(UserFoodEntry& entry) {
         const auto servings = optionalNumber(entry.Serving_Container, "Servings/Container");
         RecipesAttached recipes;
         auto transaction = userDb.transaction();
-        if (edit && entry.Serving_Sz == kRecipeHelping && !gLoadedFoodName.empty()) {
+        if (edit && code == gLoadedFoodCode && entry.Serving_Sz == kRecipeHelping) {
             userDb.execute("UPDATE " + std::string(kRecipesSchema) +
                                ".Recipe SET RecipeName = ? WHERE RecipeName = ?",
                            {entry.FoodName, gLoadedFoodName});
@@ -150,6 +150,7 @@ UserFoodEntry readUserFood(std::int32_t foodCode) {
     entry.FoodCode = std::to_string(foodCode);
     entry.FoodName = text("FoodName");
     gLoadedFoodName = entry.FoodName;
+    gLoadedFoodCode = foodCode;
     entry.FoodDesc = text("FoodDesc");
     entry.Mfg = text("Mfg");
     entry.Serving_Sz = text("Serving_sz");

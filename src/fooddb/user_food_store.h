@@ -33,9 +33,11 @@ struct UserFoodEntry {
 
 namespace basAdd_Food {
 
-// The FoodName of the user food last loaded (Load_Food); a save that
-// updates a loaded recipe food renames the recipes of that name.
+// The FoodName and FoodCode of the user food last loaded (Load_Food); a save
+// that updates that very food, when it is a recipe helping, renames the
+// recipes of that name.
 inline std::string gLoadedFoodName;
+inline std::int32_t gLoadedFoodCode = 0;
 
 // Stores the entry as a new user food (FoodCode empty or 0) or over the
 // food of its code, and puts the stored code into entry.FoodCode.  Returns
@@ -47,7 +49,7 @@ std::int32_t Save_Food(UserFoodEntry& entry);
 // The stored user food as the wizard shows it: amounts and percents in
 // "###0.0", boxes of nutrients without a row "0" (the page-three pair 12
 // excepted).  Error 9010 "Food Code: <code> not found" for a code
-// NewFoodDes does not hold.  Sets gLoadedFoodName.
+// NewFoodDes does not hold.  Sets gLoadedFoodName and gLoadedFoodCode.
 UserFoodEntry readUserFood(std::int32_t foodCode);
 
 // Removes a user food and every row that names it (print queue, meal plans,

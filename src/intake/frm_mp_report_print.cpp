@@ -3,6 +3,7 @@
 #include "intake/dialog_look.h"
 #include "intake/meal_plan_print.h"
 #include "platform/ui/host.h"
+#include "shell/shared_state.h"
 #include "shell/small_services.h"
 
 namespace tavora::intake {
@@ -89,7 +90,8 @@ void frmMPReportPrint::Command1_Click(int index) {
         if (sscReport[0].isChecked())
             MealPlan::subPrintMPText(*this);
         Gauge1.setValue(0);
-        if (sscReport[1].isChecked()) {
+        // A printer that failed the text report is not asked for the bars.
+        if (sscReport[1].isChecked() && shell::gPrintError != 2) {
             sspPanel.setCaption("Printing Bars Report");
             MealPlan::subPrintMPBars(ssoBars[0].value() ? 1 : 2, *this);
         }

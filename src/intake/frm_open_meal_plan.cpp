@@ -76,6 +76,7 @@ frmOpenMealPlan::frmOpenMealPlan() : Form("frmOpenMealPlan", ui::FormKind::MdiCh
     ssgMealPlans.move(60, 660, 9300, 4065);
     for (const auto& column : kColumns)
         ssgMealPlans.addColumn(column.caption, column.field);
+    ssgMealPlans.setColumnFormat(ssgMealPlans.columnNamed("Date"), "Short Date");
     ssgMealPlans.setAllowUpdate(false);
     ssgMealPlans.setDataSource(&datMealPlanIndex);
 
@@ -111,9 +112,10 @@ void frmOpenMealPlan::Form_Resize() {
     const double width = std::max(0.0, scaleWidth() - 75);
     ssgMealPlans.move(ssgMealPlans.left(), pctButtonBar.height() + 100, width,
                       std::max(0.0, height() - pctButtonBar.height() - 400));
+    const double columnsWidth = std::max(0.0, width - ui::kRowSelectorWidth);
     for (const auto& column : kColumns)
         ssgMealPlans.setColumnWidth(ssgMealPlans.columnNamed(column.caption),
-                                    width / column.divisor);
+                                    columnsWidth / column.divisor);
 }
 
 void frmOpenMealPlan::ssgMealPlans_SelChange() {

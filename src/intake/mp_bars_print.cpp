@@ -21,6 +21,8 @@ namespace {
 
 constexpr double kNameX = 200;
 constexpr double kBarX = 750;
+// The least room between a nutrient's name and its first glyph.
+constexpr double kNameGap = 15;
 constexpr double kFullMarkEnd = 7460;
 constexpr double kMarkLineGap = 380;
 constexpr double kRowDrop = 20;
@@ -55,6 +57,16 @@ double markEnd(long long n) {
 
 void font(draw::Canvas& page, const char* element) {
     shell::Module1::subSetPrinterFont(page, element);
+}
+
+// A smaller size of the font in force, as far as needed for the text to end
+// before x `end` when printed at the current x.
+void fitBefore(draw::Canvas& page, const std::string& text, double end) {
+    constexpr double kSmallestPoints = 5;
+    const double room = end - page.currentX();
+    while (page.textWidth(text) > room && page.font().size > kSmallestPoints) {
+        page.setFontSize(page.font().size - 0.5);
+    }
 }
 
 // The last filler slot after the row's glyphs: the end of that hundred, at
@@ -162,6 +174,7 @@ class BarsPage {
         page.setForeColor(color);
         page.setCurrentX(kNameX);
         font(page, "txt");
+        fitBefore(page, rec.NutrName, kBarX - kNameGap);
         page.print(rec.NutrName, draw::semicolon);
         page.setCurrentX(kBarX);
         const double y0 = page.currentY();

@@ -40,17 +40,10 @@ bool deleteSelectedGridRows(ui::Grid& grid, ui::DataControl& binding) {
     const auto selected = grid.selBookmarks();
     try {
         if (!selected.empty()) {
-            auto& rows = binding.recordset();
-            auto tx = shell::gProfilesDb.transaction();
-            for (const auto& mark : selected) {
-                rows.setBookmark(mark);
-                rows.remove();
-            }
-            tx.commit();
+            binding.recordset().removeRows(selected);
         }
     } catch (const std::exception&) {
         const basic::Error error = shell::currentError();
-        binding.refresh();
         ui::msgBox("The selected foods could not be deleted (error " +
                        std::to_string(error.number()) + ": " + error.description() +
                        ").  Nothing was deleted.",

@@ -21,7 +21,8 @@ std::string planRatingCaption(double total);
 
 // Deletes the rows selected in a grid from its binding's table in one
 // transaction, clears the selection and reads the rows anew.  On a failure
-// nothing is deleted, a box says so, and false is returned.
+// nothing is deleted, a box says so, and false is returned; the grid, its
+// selection and the binding's rows stay as they were, for another try.
 bool deleteSelectedGridRows(ui::Grid& grid, ui::DataControl& binding);
 
 }  // namespace tavora::intake

@@ -68,10 +68,10 @@ class RecorderDrawing {
             canvas_.print("Cal");
             canvas_.setForeColor(draw::colors::Black);
         });
-        marker_ = 1;
-        const auto targetCal = shell::gTargetCal();
-        const double target = targetCal.isNull() ? 0 : targetCal.toDouble();
-        step(1, [&] { calorieLine(9, target, " (Target)"); });
+        step(1, [&] {
+            const auto targetCal = shell::gTargetCal();
+            calorieLine(9, targetCal.isNull() ? 0 : targetCal.toDouble(), " (Target)");
+        });
         step(2, [&] {
             canvas_.setForeColor(kRed);
             calorieLine(24, shell::gNutrBars[1].Total, " (Consumed)");

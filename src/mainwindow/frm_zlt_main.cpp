@@ -90,7 +90,7 @@ frmZLTMain::frmZLTMain() : Form("frmZLTMain", ui::FormKind::MdiMain) {
     shell::gMainForm = this;
 
     onLoad = [this] { MDIForm_Load(); };
-    onQueryUnload = [this](bool&, ui::UnloadMode) { MDIForm_QueryUnload(); };
+    onQueryUnload = [this](bool& cancel, ui::UnloadMode) { cancel = !MDIForm_QueryUnload(); };
     onUnload = [this](bool&) { MDIForm_Unload(); };
     onResize = [this] { MDIForm_Resize(); };
     PVOutlookBar1.onItemClick = [this](int, int item) { PVOutlookBar1_ItemClick(item); };
@@ -158,7 +158,7 @@ void frmZLTMain::enableSideBarItems() {
     }
 }
 
-void frmZLTMain::subCloseToolWindows(const KeepList& keep) {
+bool frmZLTMain::subCloseToolWindows(const KeepList& keep) {
     // The set of loaded screens changes while they close: take a copy.
     const std::vector<ui::Form*> loaded = ui::forms().loaded();
     for (ui::Form* form : loaded) {
@@ -166,10 +166,11 @@ void frmZLTMain::subCloseToolWindows(const KeepList& keep) {
         for (auto name : keep) {
             kept = kept || form->name() == name;
         }
-        if (!kept && form->isLoaded()) {
-            form->unload();
+        if (!kept && form->isLoaded() && !form->unload(ui::UnloadMode::FormOwner)) {
+            return false;
         }
     }
+    return true;
 }
 
 void frmZLTMain::PVOutlookBar1_ItemClick(int item) {
@@ -178,16 +179,16 @@ void frmZLTMain::PVOutlookBar1_ItemClick(int item) {
     }
     const auto& entry = kSideBarItems[static_cast<std::size_t>(item)];
     if (entry.navigator != nullptr) {
-        subCloseToolWindows(standardKeepList(entry.navigator));
-        shell::screens().show(entry.navigator);
+        if (subCloseToolWindows(standardKeepList(entry.navigator))) {
+            shell::screens().show(entry.navigator);
+        }
         return;
     }
     const bool mealPlannerOpen = ui::forms().isLoaded("frmFood") && shell::gScreenMode != "FR";
     if (shell::gUserID != 0) {
-        if (mealPlannerOpen) {
+        if (mealPlannerOpen || !subCloseToolWindows(freshKeepList())) {
             return;
         }
-        subCloseToolWindows(freshKeepList());
         shell::gScreenMode = "MP";
         shell::screens().show("frmFood");
         return;
@@ -199,14 +200,22 @@ void frmZLTMain::PVOutlookBar1_ItemClick(int item) {
     } else {
         mealPlanNoProfileCount_ = 0;
     }
-    if (mealPlannerOpen) {
+    if (mealPlannerOpen || !subCloseToolWindows(freshKeepList())) {
         return;
     }
-    subCloseToolWindows(freshKeepList());
     shell::screens().show("frmIntakeTrackerNavigator");
 }
 
-void frmZLTMain::MDIForm_QueryUnload() {
+bool frmZLTMain::MDIForm_QueryUnload() {
+    // The tools first, each asking about its own typed text; the journal
+    // has the question below.
+    const std::vector<ui::Form*> loaded = ui::forms().loaded();
+    for (ui::Form* form : loaded) {
+        if (form != this && form->name() != kJournal && form->isLoaded() &&
+            !form->unload(ui::UnloadMode::MdiForm)) {
+            return false;
+        }
+    }
     if (ui::forms().isLoaded(kJournal)) {
         if (ui::msgBox("Would you like to save your journal/notes entries before exiting?",
                        ui::Buttons::YesNo, ui::Icon::None,
@@ -217,6 +226,7 @@ void frmZLTMain::MDIForm_QueryUnload() {
         }
     }
     ui::forms().unloadAll(this);
+    return true;
 }
 
 void frmZLTMain::MDIForm_Unload() {

@@ -27,7 +27,9 @@ class frmZLTMain : public ui::Form {
     ui::SideBar& PVOutlookBar1 = add<ui::SideBar>("PVOutlookBar1");
 
     void MDIForm_Load();
-    void MDIForm_QueryUnload();
+    // Settles the tools' typed text and the journal's before the program
+    // ends; false when the user keeps a tool's text (the program goes on).
+    bool MDIForm_QueryUnload();
     void MDIForm_Unload();
     // Keeps the side bar along the left edge, as high as the client area;
     // while the intake screen is open in mode "FR" keeps the window at its
@@ -36,8 +38,10 @@ class frmZLTMain : public ui::Form {
     void mnuExit_Click();
     void PVOutlookBar1_ItemClick(int item);
 
-    // Unloads every loaded screen whose name is not in the keep list.
-    void subCloseToolWindows(const KeepList& keep);
+    // Unloads every loaded screen whose name is not in the keep list (a close
+    // the screens see as FormOwner).  False when a screen stays because the
+    // user keeps its typed text: the caller then opens nothing.
+    [[nodiscard]] bool subCloseToolWindows(const KeepList& keep);
 
     // How many times "Meal Plan" was chosen with no profile since the
     // message was last shown.

@@ -141,10 +141,7 @@ void subPrintLaterLog(std::int16_t copies) {
             }
             printer.endDoc();
         },
-        [](const basic::Error& error) {
-            ui::msgBox("Error " + std::to_string(error.number()) + " " + error.description(),
-                       ui::Buttons::OK, ui::Icon::Exclamation, "Print Later Logs");
-        });
+        reportUnableToPrint);
 }
 
 void bindLaterLogCommands(ui::Form& mainWindow) {

@@ -336,7 +336,9 @@ void runToolItem(frmZLTMain& main, const ToolItem& tool) {
         }
         return;
     }
-    main.subCloseToolWindows(keepListOf(tool.keep, tool.screen));
+    if (!main.subCloseToolWindows(keepListOf(tool.keep, tool.screen))) {
+        return;
+    }
     if (!tool.mode.empty()) {
         shell::gScreenMode = std::string(tool.mode);
     }

@@ -91,7 +91,9 @@ void mnuEditRecipe_Click(frmZLTMain& main) {
                    ui::Buttons::YesNo, ui::Icon::None, "Edit Recipe") != ui::Answer::Yes) {
         return;
     }
-    main.subCloseToolWindows(mainAndJournalKeepList());
+    if (!main.subCloseToolWindows(mainAndJournalKeepList())) {
+        return;
+    }
     auto& pantry = shell::screens().show("frmPantry");
     clickScreenButton(pantry, "cmdFoodOption", 2);
 }

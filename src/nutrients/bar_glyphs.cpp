@@ -6,8 +6,8 @@ namespace tavora::nutrients {
 
 namespace {
 
-// The dot after every fifth glyph stands this far left of and above the pen.
-constexpr double kDotOffset = 10;
+// The dot after every fifth glyph stands this far left of the pen.
+constexpr double kDotLeft = 10;
 
 bool multipleOf(long long number, int every) {
     return every > 0 && number % every == 0;
@@ -63,7 +63,7 @@ void drawGlyphRun(draw::Canvas& canvas, const std::string& glyph, long long firs
             if (layout.dot)
                 layout.dot(canvas);
             else
-                canvas.pset(x - kDotOffset, y - kDotOffset);
+                canvas.pset(x - kDotLeft, y - layout.dotRise);
             canvas.moveTo(x, y);
         }
         if (multipleOf(i, layout.blankEvery))

@@ -38,6 +38,8 @@ struct GlyphRunLayout {
     double wrapDrop = 0;
     bool wrapBeforeGlyph = false;
     std::function<void(draw::Canvas&)> dot = nullptr;
+    // How far above the pen the plain dot stands (it stands 10 left of it).
+    double dotRise = 10;
 };
 
 // The glyph of the part of a bar left after the whole bars, by the fraction

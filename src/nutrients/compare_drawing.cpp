@@ -66,8 +66,9 @@ void drawNote(draw::Canvas& canvas, const char* note, const CompareStyle& style)
 
 }  // namespace
 
-const CompareStyle kPaneStyle{7, "QuorlinWide", 2, false, true};
-const CompareStyle kPrintedStyle{10, "QuorlinNormal", 4, true, false};
+const CompareStyle kPaneStyle{7, "QuorlinWide", 2, false, true, 10, 0};
+// On paper the glyphs would touch the descenders of the name above them.
+const CompareStyle kPrintedStyle{10, "QuorlinNormal", 4, true, false, 7, 40};
 
 std::optional<float> compareFactor(Normalization normalization, const basic::Variant& weightGm) {
     if (normalization == Normalization::None)
@@ -95,6 +96,7 @@ void drawComparedFood(draw::Canvas& canvas, const ComparedFood& food, Normalizat
                       const std::function<void(const basic::Error&)>& report) {
     const std::optional<float> factor = compareFactor(normalization, food.Weight_gm);
     step([&] { drawHeader(canvas, food, factor, style); }, report);
+    canvas.setCurrentY(canvas.currentY() + style.stripGap);
     db::Recordset rows;
     if (!step([&] { rows = openFoodNutrients(food.FoodCode); }, report))
         return;
@@ -115,6 +117,7 @@ void drawComparedFood(draw::Canvas& canvas, const ComparedFood& food, Normalizat
     strip.glyphFont = style.glyphFont;
     strip.dotWidth = style.glyphLineWidth;
     strip.layout = kStrip;
+    strip.layout.dotRise = style.dotRise;
     strip.factor = scale;
     strip.barMode = barMode;
     step([&] { drawNutrientStrip(canvas, rows, strip); }, report);

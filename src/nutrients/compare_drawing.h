@@ -42,6 +42,8 @@ struct CompareStyle {
     int glyphLineWidth;       // the dots after every fifth glyph, in pixels
     bool codeAfterName;       // "  [code]" after the food's name (printed)
     bool energyRightAligned;  // the energy figure ends at x 400 (pane) or starts at x 100
+    double dotRise;           // the dots stand this far above the glyphs' pen
+    double stripGap;          // room between the header line and the glyph strip
 };
 extern const CompareStyle kPaneStyle;
 extern const CompareStyle kPrintedStyle;

@@ -95,8 +95,11 @@ RatingChoice chooseRating(const std::vector<std::string>& entries,
                           const std::optional<std::string>& stored) {
     if (!stored)
         return {kNotRated, kLightGrey};
+    // Stored ratings are the words of the plain list; the intake screen shows
+    // "Other System" as "PR/GI Rating" at the same place.
+    const auto words = ratingEntries(FinderMember::Comparison);
     for (int i = 0; i <= kNotRated; ++i)
-        if (entries[static_cast<std::size_t>(i)] == *stored)
+        if (words[static_cast<std::size_t>(i)] == *stored)
             return {i, kEntryColors[i]};
     return {static_cast<int>(entries.size()), kWhite};
 }

@@ -1,5 +1,7 @@
 #include "nutrients/food_nutrients.h"
 
+#include <utility>
+
 #include "shell/shared_state.h"
 
 namespace tavora::nutrients {
@@ -58,8 +60,10 @@ db::Recordset openFoodNutrients(std::int32_t foodCode) {
 namespace tavora::nutrients::StandardLib {
 
 void subMakeHopNut(std::int32_t foodCode) {
+    // Opened first: a failed open leaves the rows read before.
+    auto rows = openFoodNutrients(foodCode);
     shell::gHopNutRs.reset();
-    shell::gHopNutRs.emplace(openFoodNutrients(foodCode));
+    shell::gHopNutRs.emplace(std::move(rows));
 }
 
 }  // namespace tavora::nutrients::StandardLib

@@ -42,7 +42,7 @@ db::Recordset openFoodNutrients(std::int32_t foodCode);
 namespace tavora::nutrients::StandardLib {
 
 // Opens one food's nutrient rows into gHopNutRs (openFoodNutrients); its
-// failures reach the caller.
+// failures reach the caller and leave gHopNutRs as it was.
 void subMakeHopNut(std::int32_t foodCode);
 
 }  // namespace tavora::nutrients::StandardLib

@@ -249,7 +249,7 @@ void FoodRegister::fillGramLabels() {
 void FoodRegister::subShowNutrients() {
     const char* place = "subShowNutrients";
     const auto step = [place](const std::function<void()>& body) {
-        shell::runTrappedStep(body, place, place);
+        return shell::runTrappedStep(body, place, place);
     };
     const std::optional<ShownFood> food = shownFood ? shownFood() : std::nullopt;
     fraNutrList.setVisible(true);
@@ -262,26 +262,27 @@ void FoodRegister::subShowNutrients() {
     Picture1.setHeight(6000);
     if (!food)
         return;
-    step(
+    const bool opened = step(
         [&] { StandardLib::subMakeHopNut(static_cast<std::int32_t>(food->FoodCode.toInteger())); });
     fraNutrList.setCaption(food->FoodName.toTextOrEmpty());
-    step([&] {
-        canvas.setForeColor(draw::colors::Black);
-        canvas.setFontUnderline(true);
-        canvas.print("Item                             Val       UOM");
-        canvas.setFontUnderline(false);
-        auto& rows = *shell::gHopNutRs;
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            const auto& value = rows.field("NutrVal");
-            if (value.isNull() || value.toDouble() == 0 ||
-                rows.field("NutrOrder").toInteger() > kLastListedOrder)
-                continue;
-            canvas.setForeColor(static_cast<draw::Color>(rows.field("Color").toInteger()));
-            canvas.print(rows.field("NutrDesc").toTextOrEmpty(), draw::Tab{25},
-                         basic::format(value.toDouble(), "#####.#"), draw::Tab{34},
-                         rows.field("NutrUOM").toTextOrEmpty());
-        }
-    });
+    if (opened)
+        step([&] {
+            canvas.setForeColor(draw::colors::Black);
+            canvas.setFontUnderline(true);
+            canvas.print("Item                             Val       UOM");
+            canvas.setFontUnderline(false);
+            auto& rows = *shell::gHopNutRs;
+            for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+                const auto& value = rows.field("NutrVal");
+                if (value.isNull() || value.toDouble() == 0 ||
+                    rows.field("NutrOrder").toInteger() > kLastListedOrder)
+                    continue;
+                canvas.setForeColor(static_cast<draw::Color>(rows.field("Color").toInteger()));
+                canvas.print(rows.field("NutrDesc").toTextOrEmpty(), draw::Tab{25},
+                             basic::format(value.toDouble(), "#####.#"), draw::Tab{34},
+                             rows.field("NutrUOM").toTextOrEmpty());
+            }
+        });
     Picture1.setHeight(canvas.currentY() + 100);
     fraNutrList.setHeight(Picture1.height() + 300);
     if (member_ == RegisterMember::Pantry) {

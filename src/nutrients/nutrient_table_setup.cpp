@@ -77,6 +77,8 @@ void readMealNames() {
     auto meals = shell::gProfilesDb.openTable("Meals", "MealID");
     for (std::size_t k = 0; k < kMealNames && !meals.eof(); ++k, meals.moveNext())
         shell::gMealDesc[k] = fixedWidth(meals.field("MealDesc"), 20);
+    if (!meals.eof())
+        throw basic::Error(basic::err::SubscriptOutOfRange);  // rows beyond the names kept
 }
 
 // Runs one step of a set-up; a failure goes to report and the set-up goes on.
@@ -98,6 +100,8 @@ int loadNutrientTable(db::Database& foodDb, WorkingFields working,
     int i = 1;
     for (; !rows.eof() && i <= kTableSize; rows.moveNext(), ++i)
         fillRecord(gNutrBars[static_cast<std::size_t>(i)], rows, working, report);
+    if (!rows.eof())
+        report(basic::Error(basic::err::SubscriptOutOfRange));  // rows beyond the table, once
     for (int k = i; k <= kTableSize; ++k)
         gNutrBars[static_cast<std::size_t>(k)].MyGroup = kHiddenGroup;
     return i - 1;
@@ -157,8 +161,7 @@ namespace tavora::nutrients::StandardLib {
 
 void subInitialize() {
     const auto report = [](const basic::Error&) {
-        ui::msgBox("Error in subInitialize", ui::Buttons::OK, ui::Icon::None,
-                   "Error in subInitialize");
+        ui::msgBox("Error in subInitialize", ui::Buttons::OK, ui::Icon::None, ui::ProgramTitle);
     };
     const auto step = [&report](const std::function<void()>& body) { runStep(body, report); };
     step(setBarNumFont);

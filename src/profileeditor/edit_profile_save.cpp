@@ -125,9 +125,11 @@ std::optional<std::int64_t> rowOfDay(db::Database& profiles, const std::string& 
 
 void saveEditedProfile(db::Database& profiles, const EditedProfile& profile) {
     auto transaction = profiles.transaction();
-    profiles.execute("UPDATE Users SET FirstName = ?, LastName = ?, Gender = ? WHERE UserID = ?",
-                     {profile.values.firstName, profile.values.lastName,
-                      profile.values.male ? "M" : "F", profile.userId});
+    // A profile saved here is the user's own: a reviewed sample stops being one.
+    profiles.execute(
+        "UPDATE Users SET FirstName = ?, LastName = ?, Gender = ?, Sample = 0 WHERE UserID = ?",
+        {profile.values.firstName, profile.values.lastName, profile.values.male ? "M" : "F",
+         profile.userId});
     writeUserProfile(profiles, profile);
     writeNutrientTargets(profiles, profile);
     writeMeasurements(profiles, profile);

@@ -1,8 +1,9 @@
 #pragma once
 
-// Storing an edited profile for one day: its Users row, the UserProfile and
-// Measurements rows of that day (edited when the profile has one, added
-// otherwise) and its nutrient target rows, all in one transaction.
+// Storing an edited profile for one day: its Users row (which makes a
+// sample profile the user's own), the UserProfile and Measurements rows of
+// that day (edited when the profile has one, added otherwise) and its
+// nutrient target rows, all in one transaction.
 
 #include <cstdint>
 #include <optional>

@@ -7,6 +7,7 @@
 #include "profileeditor/edit_profile_fill.h"
 #include "profileeditor/editor_texts.h"
 #include "profiles/frm_calc_hr.h"
+#include "profiles/hand_pointer.h"
 #include "profiles/profile_screens.h"
 #include "shell/frm_alarms.h"
 #include "shell/module1_usrdi.h"
@@ -22,10 +23,16 @@ using namespace profiles;
 frmEditProfile::frmEditProfile() : Form("frmEditProfile", ui::FormKind::Dialog) {
     layOutPages();
     connectHandlers();
+    typed_ = shell::TypedText::ofForm(*this);
 }
 
 void frmEditProfile::connectHandlers() {
     onLoad = [this] { Form_Load(); };
+    onQueryUnload = [this](bool& cancel, ui::UnloadMode mode) {
+        if (shell::closedByProgram(mode)) {
+            cancel = !settleTypedText();
+        }
+    };
     onUnload = [this](bool&) { Form_Unload(); };
     lstEditProfileNavigator.onItemClick = [this](int i) {
         lstEditProfileNavigator_ItemClick(i + 1);
@@ -134,11 +141,15 @@ void frmEditProfile::Form_Load() {
     pctChooseOption.setVisible(true);
     dtRecordDate.setDate(basic::today());
     shell::Module1::subInitgUSRDI();
-    for (int k = 0; k < kChartBoxes; ++k) {
-        if (static_cast<ChartBox>(k) != ChartBox::Alcohol) {
-            chartBox(static_cast<ChartBox>(k)).setMousePointer(ui::MousePointer::Hand);
-        }
-    }
+    shell::runTrappedStep(
+        [this] {
+            for (int k = 0; k < kChartBoxes; ++k) {
+                if (static_cast<ChartBox>(k) != ChartBox::Alcohol) {
+                    chartBox(static_cast<ChartBox>(k)).setMouseIcon(profiles::handPointerFile());
+                }
+            }
+        },
+        "Form_Load", name());
     ui::host().doEvents();
     shell::runTrappedStep(
         [this] {
@@ -163,6 +174,7 @@ void frmEditProfile::Form_Load() {
     }
     ui::host().doEvents();
     shell::gProfileEditLoading = false;
+    typed_.keep();
 }
 
 // Whatever way the editor closes, a sample profile under review is no longer
@@ -248,12 +260,7 @@ void frmEditProfile::lstEditProfileNavigator_ItemClick(int item) {
             showPage(pctBMI, caption);
             return;
         case ItemSaveAndExit:
-            if (txtTotalPercent.text() != "100") {
-                say("Must Equal 100%", kMustEqual100);
-                showPage(pctCustomNutrition);
-                return;
-            }
-            if (subSaveEPProfile()) {
+            if (saveChecked()) {
                 unload();
             }
             return;
@@ -270,6 +277,20 @@ void frmEditProfile::lstEditProfileNavigator_ItemClick(int item) {
 
 void frmEditProfile::cmdCalcHR_Click() {
     frmCalcHR::subCalcHR(*this);
+}
+
+bool frmEditProfile::saveChecked() {
+    if (txtTotalPercent.text() != "100") {
+        ui::msgBox(kMustEqual100, ui::Buttons::OK, ui::Icon::None, "Must Equal 100%");
+        showPage(pctCustomNutrition);
+        return false;
+    }
+    return subSaveEPProfile();
+}
+
+bool frmEditProfile::settleTypedText() {
+    return !typed_.changed() || shell::askToSaveChanges("this profile", "Save Profile Changes?",
+                                                        [this] { return saveChecked(); });
 }
 
 }  // namespace tavora::profileeditor

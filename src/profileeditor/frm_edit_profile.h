@@ -19,6 +19,7 @@
 #include "profiles/calorie_target.h"
 #include "profiles/diet_programs.h"
 #include "profiles/profile_page_boxes.h"
+#include "shell/unsaved_text.h"
 
 namespace tavora::profileeditor {
 
@@ -207,6 +208,13 @@ class frmEditProfile : public ui::Form {
     // Saves the pages for the picked date; false (the editor stays open with
     // what was typed) when a box is refused or the database failed.
     bool subSaveEPProfile();
+    // "Save && Exit" without the closing: the custom shares must make 100%,
+    // then subSaveEPProfile.
+    bool saveChecked();
+    // Asks whether changed boxes are to be saved before the editor closes
+    // with the program; false when the user keeps them (Cancel) or the save
+    // was refused.
+    bool settleTypedText();
 
     // Pages.
     void showPage(ui::PictureBox& page, const std::string& caption = {});
@@ -253,6 +261,8 @@ class frmEditProfile : public ui::Form {
     std::optional<profiles::BodyFatTables> bodyFatTables;
     profiles::ChartHeights chart_ = profiles::defaultChart();
     ui::PictureBox* currentPage_ = nullptr;
+    // Every box as last loaded or saved.
+    shell::TypedText typed_;
 };
 
 }  // namespace tavora::profileeditor

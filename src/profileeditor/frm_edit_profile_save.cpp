@@ -75,6 +75,15 @@ double weightIn(ui::TextBox& box) {
     throw RefusedBox{&box, frmEditProfile::ItemWeight, "Weight", wizard::kWeightDecimals};
 }
 
+// The current or ideal weight: a number a profile can hold.
+double bodyWeightIn(ui::TextBox& box) {
+    const double weight = weightIn(box);
+    if (!wizard::isProfileWeight(weight)) {
+        throw RefusedBox{&box, frmEditProfile::ItemWeight, "Weight", wizard::kWeightRange};
+    }
+    return weight;
+}
+
 double measureIn(ui::TextBox& box, int item) {
     return read(box, {item, "Use Decimals Only", kMeasureDecimals.c_str(), Reading::EmptyIsZero});
 }
@@ -98,8 +107,8 @@ EditedProfile frmEditProfile::collectEdits() {
     if (p.age > 120) {
         throw RefusedBox{&txtAge, ItemIdentification, "", "Age cannot exceed 120"};
     }
-    p.weight = weightIn(txtWeight[0]);
-    p.weightGoal = weightIn(txtWeight[1]);
+    p.weight = bodyWeightIn(txtWeight[0]);
+    p.weightGoal = bodyWeightIn(txtWeight[1]);
     const auto goal = weightOption();
     if (goal == WeightOption::Lose) {
         p.weightRate = -weightIn(txtWeight[4]);
@@ -162,6 +171,7 @@ bool frmEditProfile::subSaveEPProfile() {
                    ui::Buttons::OK, ui::Icon::Critical, "Error in subSaveEPProfile");
         return false;
     }
+    typed_.keep();
     const bool sample = shell::gSampleProfile;
     if (sample) {
         shell::gSampleProfile = false;

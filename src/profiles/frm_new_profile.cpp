@@ -5,8 +5,10 @@
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/whats_this.h"
 #include "platform/ui/host.h"
 #include "profiles/frm_calc_hr.h"
+#include "profiles/hand_pointer.h"
 #include "profiles/profile_dialogs.h"
 #include "profiles/profile_page_boxes.h"
 #include "profiles/profile_screens.h"
@@ -24,8 +26,6 @@ namespace tavora::profiles {
 using namespace wizard;
 
 namespace {
-
-constexpr int kWizardHelpTopic = 1506;
 
 const std::string kIncomplete =
     "You must fill in all the fields on this page to proceed. First and Last Name must not "
@@ -61,6 +61,8 @@ void frmNewProfile::connectHandlers() {
     cmdExit.handle(&ui::CommandButton::onClick, [this](int i) { cmdExit_Click(i); });
     cmdHelp.handle(&ui::CommandButton::onClick,
                    [](int) { shell::ContextIDs::subShowHelpContext(kWizardHelpTopic); });
+    cmdWhatsThisHelp.handle(&ui::CommandButton::onClick,
+                            [](int) { ui::enterWhatsThisMode(shell::gHelpFile.string()); });
     cmdConversions.handle(&ui::CommandButton::onClick,
                           [](int) { showDocument("ConversionFactors.rtf", "Program Features"); });
     cmdMoreInfo.handle(&ui::CommandButton::onClick, [this](int i) { cmdMoreInfo_Click(i); });
@@ -115,15 +117,32 @@ void frmNewProfile::Form_Load() {
     shell::Module1::subInitgUSRDI();
     mActivityChosen = mGenderChosen = mLoseWeight = mGainWeight = mSameWeight = false;
     mWeightOptionChosen = mProgramChosen = mDietChosen = false;
+    // From here on an error ends the loading; the wizard stays open.
     try {
-        mBFTables = loadBodyFatTables(shell::gProgramFolder / "Textfiles" / "table.txt");
+        giveButtonsTheHandPointer();
+        mBFTables = loadBodyFatTables(bodyFatTablesPath());
+        subAllignNutritionGraph();
+        subLabelNutritionGraph();
     } catch (const std::exception&) {
         const auto error = shell::currentError();
         ui::msgBox("Error " + std::to_string(error.number()) + " " + error.description() +
                    " in frmNewProfile Load event");
     }
-    subAllignNutritionGraph();
-    subLabelNutritionGraph();
+}
+
+void frmNewProfile::giveButtonsTheHandPointer() {
+    const auto cursor = handPointerFile();
+    for (auto* control : controls()) {
+        const auto kind = control->kind();
+        if (kind == ui::ControlKind::CommandButton || kind == ui::ControlKind::OptionButton ||
+            kind == ui::ControlKind::VScrollBar) {
+            control->setMouseIcon(cursor);
+        }
+    }
+}
+
+std::filesystem::path frmNewProfile::bodyFatTablesPath() {
+    return shell::gProgramFolder / "Textfiles" / "table.txt";
 }
 
 void frmNewProfile::showPage(ui::PictureBox& page, const std::string& caption) {
@@ -154,7 +173,8 @@ void frmNewProfile::cmdUseSampleProfiles_Click() {
     turnIntroductionOff();
 }
 
-// Cancel and Exit leave the profile that was current as it was.
+// Cancel and Exit discard what was entered and end on the Personal Profile
+// Navigator; the profile that was current stays current, with its caption.
 void frmNewProfile::cmdCancel_Click() {
     turnIntroductionOff();
     leaveWizard();
@@ -166,11 +186,10 @@ void frmNewProfile::cmdExit_Click(int) {
 
 void frmNewProfile::leaveWizard() {
     unload();
-    if (shell::gUserID != 0 || shell::gFirstRun) {
-        openFirstTool();
-    } else {
-        openIfAvailable("frmPersonalProfileNavigator");
+    if (shell::gFirstRun && shell::mainMenuChecked("mnuShowMiniTour")) {
+        openIfAvailable("frmMiniTour");
     }
+    openIfAvailable("frmPersonalProfileNavigator");
 }
 
 void frmNewProfile::cmdMoreInfo_Click(int index) {
@@ -349,6 +368,14 @@ bool frmNewProfile::checkWeightPage() {
     for (ui::TextBox* box : {&txtWeight[0], &txtWeight[1], rateBox}) {
         if (box != nullptr && !basic::isNumeric(box->text())) {
             inform("Weight", kWeightDecimals);
+            focusIfUsable(*box);
+            box->selectAll();
+            return false;
+        }
+    }
+    for (ui::TextBox* box : {&txtWeight[0], &txtWeight[1]}) {
+        if (!isProfileWeight(basic::cDbl(box->text()))) {
+            inform("Weight", kWeightRange);
             focusIfUsable(*box);
             box->selectAll();
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,8 @@ namespace tavora::profiles {
 class frmNewProfile : public ui::Form {
   public:
     frmNewProfile();
+
+    static constexpr int kWizardHelpTopic = 1506;
 
     // Pages, in the order of the normal road; the Next, Back, Exit and Help
     // buttons of a page carry its number (pctID is 0, pctDisclaimer 13).
@@ -172,6 +175,8 @@ class frmNewProfile : public ui::Form {
     ui::ControlArray<ui::CommandButton>& cmdHelp = addArray<ui::CommandButton>("cmdHelp");
     ui::ControlArray<ui::CommandButton>& cmdConversions =
         addArray<ui::CommandButton>("cmdConversions");
+    ui::ControlArray<ui::CommandButton>& cmdWhatsThisHelp =
+        addArray<ui::CommandButton>("cmdWhatsThisHelp");
     ui::ControlArray<ui::CommandButton>& cmdMoreInfo = addArray<ui::CommandButton>("cmdMoreInfo");
 
     // --- handlers -------------------------------------------------------
@@ -239,6 +244,8 @@ class frmNewProfile : public ui::Form {
 
     bool checkWeightPage();
     void leaveWizard();
+    static std::filesystem::path bodyFatTablesPath();
+    void giveButtonsTheHandPointer();
     void turnIntroductionOff();
     std::optional<WeightOption> weightOption() const;
     std::array<ui::TextBox*, kMacronutrientRows> macronutrientBoxes(bool bars) const;

@@ -23,6 +23,12 @@ using namespace wizard;
 // --- Finish ----------------------------------------------------------------
 
 void frmNewProfile::cmdFinish_Click(int index) {
+    if (!mBFTables) {
+        say("Body-Fat Tables Missing",
+            "The body-fat tables could not be read from \"" + bodyFatTablesPath().string() +
+                "\", so the profile cannot be made.  Nothing was saved.");
+        return;
+    }
     if (!subSaveProfile()) {
         return;
     }
@@ -30,7 +36,7 @@ void frmNewProfile::cmdFinish_Click(int index) {
     unload();
     if (index == 2) {
         auto* print = shell::mainMenuItem("mnuPrintProfile");
-        if (print != nullptr && print->enabled() && print->onClick) {
+        if (print != nullptr && print->onClick) {
             print->onClick();
         }
     }
@@ -116,7 +122,7 @@ bool frmNewProfile::subSaveProfile() {
 }
 
 void frmNewProfile::subLoadProfile2() {
-    shell::Module3::subLoadProfile2();
+    shell::Module3::subLoadProfile2(shell::Module3::MenuItems::Leave);
     shell::setMainCaption("Tavora - " + shell::gUserName);
 }
 

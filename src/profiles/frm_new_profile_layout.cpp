@@ -113,6 +113,7 @@ void frmNewProfile::layOutIdentification() {
         option.setCaption(k == 0 ? "Male" : "Female");
         option.move(2200 + k * 1300, 2300, 1200, 315);
     }
+    setTabOrder({&txtAge, &ssoGender[0], &ssoGender[1]});
     pageLabel(*this, pctID,
               "A password is optional.  With one, the profile opens only after it is typed.", kLeft,
               2900, 6000, 480);
@@ -420,6 +421,13 @@ void frmNewProfile::layOutPageButtons() {
     for (int p : {PageActivityLevel, PageWeight, PageCustomNutrition, PageAdditionalNutrients,
                   PageMeasurements, PageBodyFat, PageBMI}) {
         place(cmdConversions.add(p), *pages[p], 4, "Conversions...");
+    }
+    // What's This mode shows the wizard's help topic for any control of a page.
+    for (int p = PageID; p <= PageBMI; ++p) {
+        pages[p]->setWhatsThisHelpID(kWizardHelpTopic);
+        if (p != PageAttention) {
+            place(cmdWhatsThisHelp.add(p), *pages[p], 6, "What's This?");
+        }
     }
     struct MoreInfo {
         int index;

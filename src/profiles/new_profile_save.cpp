@@ -4,6 +4,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/numeric.h"
 #include "platform/db/fault_injection.h"
+#include "shell/medical_files.h"
 #include "shell/password_hash.h"
 
 namespace tavora::profiles {
@@ -62,8 +63,7 @@ void insertMeasurements(db::Database& profiles, std::int32_t id, const NewProfil
 std::filesystem::path copyTemplate(const std::filesystem::path& dataFolder,
                                    const std::filesystem::path& finalPath) {
     const auto source = dataFolder / "MedCheckTemplate.db";
-    auto temporary = finalPath;
-    temporary += ".new";
+    const auto temporary = shell::newMedCheckPath(finalPath);
     db::detail::noteWrite("copy of the medical template");
     std::error_code error;
     std::filesystem::copy_file(source, temporary, std::filesystem::copy_options::overwrite_existing,
@@ -88,11 +88,6 @@ void removeProfileRows(db::Database& profiles, std::int32_t id) {
 
 }  // namespace
 
-std::filesystem::path medicalDatabaseOf(const std::filesystem::path& dataFolder,
-                                        std::int32_t userId) {
-    return dataFolder / ("MedCheck" + std::to_string(userId) + ".db");
-}
-
 std::int32_t saveNewProfile(db::Database& profiles, const std::filesystem::path& dataFolder,
                             const NewProfile& profile) {
     const std::string password =
@@ -115,7 +110,7 @@ std::int32_t saveNewProfile(db::Database& profiles, const std::filesystem::path&
         insertUserProfile(profiles, id, profile);
         insertNutrientTargets(profiles, id, profile);
         insertMeasurements(profiles, id, profile);
-        const auto finalPath = medicalDatabaseOf(dataFolder, id);
+        const auto finalPath = shell::medCheckPath(dataFolder, id);
         temporary = copyTemplate(dataFolder, finalPath);
         transaction.commit();
         committed = true;

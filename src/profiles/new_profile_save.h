@@ -51,15 +51,13 @@ struct NewProfile {
 // larger id could never be opened; such a save is refused.
 inline constexpr std::int32_t kLargestProfileId = 32767;
 
-// "MedCheck<id>.db" in the data folder.
-std::filesystem::path medicalDatabaseOf(const std::filesystem::path& dataFolder,
-                                        std::int32_t userId);
-
 // Writes the profile in one transaction and copies the medical template
 // (MedCheckTemplate.db of the data folder) to a temporary name, renaming it
 // into place only once the rows are committed.  Returns the id the Users
 // insert gave.  On any failure the rows are rolled back, the copy removed,
-// and the error raised again; nothing of the profile is kept.
+// and the error raised again; nothing of the profile is kept.  After a kill,
+// start-up finishes the copy's move or removes it by whether the rows were
+// committed (shell::finishMedicalFileMoves).
 std::int32_t saveNewProfile(db::Database& profiles, const std::filesystem::path& dataFolder,
                             const NewProfile& profile);
 

@@ -51,11 +51,27 @@ void bringPageToFront(ui::Form& form, ui::PictureBox& page) {
     }
 }
 
+// The alcohol strip, the chart's last box, can be thinner than a line of its
+// label (60 twips at 0 %); its box then reaches a line below the strip, on
+// the frame's colour, and the label stands there, beside the strip.
+bool labelBelowStrip(ui::PictureBox& box, int strip) {
+    return strip < box.canvas().textHeight();
+}
+
+constexpr auto kLastBox = static_cast<std::size_t>(ChartBox::Alcohol);
+
 void alignChart(const ChartBoxes& boxes, const ChartHeights& chart) {
     const auto tops = chartTops(chart);
     for (std::size_t k = 0; k < boxes.size(); ++k) {
         auto& box = *boxes[k];
-        box.move(box.left(), tops[k], box.width(), chart[k]);
+        double height = chart[k];
+        ui::Color back = kChartBoxStyles[k].background;
+        if (k == kLastBox && labelBelowStrip(box, chart[k])) {
+            height += box.canvas().textHeight();
+            back = box.container() != nullptr ? box.container()->backColor() : back;
+        }
+        box.setBackColor(back);
+        box.move(box.left(), tops[k], box.width(), height);
     }
 }
 
@@ -68,6 +84,12 @@ void labelChart(const ChartBoxes& boxes, const ChartHeights& chart, ui::TextBox&
         auto& box = *boxes[static_cast<std::size_t>(k)];
         auto& canvas = box.canvas();
         canvas.cls();
+        const int strip = chart[static_cast<std::size_t>(k)];
+        if (k == ChartBox::Alcohol && labelBelowStrip(box, strip)) {
+            canvas.filledBox(0, 0, canvas.scaleWidth(), strip - 1,
+                             kChartBoxStyles[kLastBox].background);
+            canvas.moveTo(0, strip);
+        }
         canvas.printText(kChartBoxStyles[static_cast<std::size_t>(k)].name);
         canvas.tab(20);
         canvas.printText(std::to_string(chartShare(chart, k)) + " %");

@@ -52,9 +52,4 @@ void openIfAvailable(std::string_view screen) {
     }
 }
 
-void openFirstTool() {
-    openIfAvailable(shell::mainMenuChecked("mnuShowMiniTour") ? "frmMiniTour"
-                                                              : "frmIntakeTrackerNavigator");
-}
-
 }  // namespace tavora::profiles::wizard

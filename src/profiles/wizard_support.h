@@ -18,6 +18,15 @@ inline const std::string kWeightDecimals =
     "Enter weight using decimals only.  For example, 120 1/2 lbs. would be entered as 120.5 and "
     ".5 would be entered as 0.5.";
 
+// The weights a profile can hold, in pounds, and the message refusing any
+// other, shown by Next and by the editor's save.
+inline constexpr double kLightestWeight = 20;
+inline constexpr double kHeaviestWeight = 1500;
+inline const std::string kWeightRange = "Enter a weight from 20 to 1,500 lbs.";
+inline bool isProfileWeight(double pounds) {
+    return pounds >= kLightestWeight && pounds <= kHeaviestWeight;
+}
+
 // A message box with an OK button and no icon; inform() with the
 // information icon.
 void say(const std::string& title, const std::string& text);
@@ -40,8 +49,5 @@ void focusIfUsable(ui::Control& control);
 
 // Opens a screen when the program has it and it is not open yet.
 void openIfAvailable(std::string_view screen);
-// The welcome screen, or the Intake Tracker Navigator, as the Help menu's
-// "Show Mini Tour at startup" says.
-void openFirstTool();
 
 }  // namespace tavora::profiles::wizard

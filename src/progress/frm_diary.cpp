@@ -69,7 +69,12 @@ frmDiary::frmDiary() : Form("frmDiary", ui::FormKind::TopLevel) {
 }
 
 void frmDiary::subInitialize() {
-    settleChanges();
+    // Text the user keeps stays with the profile it was typed for, and so
+    // does the window, until that text is settled.
+    if (!settleChanges()) {
+        enablePrintItem(true);
+        return;
+    }
     settingDate_ = true;
     dtRecordDate.setDate(basic::today());
     settingDate_ = false;
@@ -88,6 +93,7 @@ void frmDiary::loadDay(basic::Date day) {
                             .isNull();
     shownDay_ = day;
     shownUser_ = shell::gUserID;
+    setCaption(" Journal/Notes - " + shell::gUserName);
     updateMode_ = found;
     loadedText_ = found ? entry.toTextOrEmpty() : kNoJournal;
     txtJournal.setText(loadedText_);
@@ -167,13 +173,16 @@ void frmDiary::cmdSaveExit_Click() {
 }
 
 void frmDiary::subPrintDairy() {
-    const bool selectionOnly = txtJournal.selLength() > 0;
-    if (!ui::host().printDialog({})) {
+    // Selected text is offered, and chosen at first, in place of the whole.
+    ui::PrintChoice offered;
+    offered.selection = txtJournal.selLength() > 0;
+    const auto chosen = ui::host().printDialog(offered);
+    if (!chosen) {
         return;
     }
     auto& printer = ui::host().printer();
     printer.setDocumentTitle("Journal/Notes");
-    txtJournal.print(printer, selectionOnly);
+    txtJournal.print(printer, offered.selection && chosen->selection);
     printer.endDoc();
 }
 

@@ -12,7 +12,8 @@
 namespace tavora::progress {
 
 // The journal: a free text per profile and day in a window of its own beside
-// the main window, kept open while other tools are used.
+// the main window, kept open while other tools are used.  Its caption names
+// the profile whose journal it shows.
 class frmDiary : public ui::Form {
   public:
     frmDiary();
@@ -24,9 +25,12 @@ class frmDiary : public ui::Form {
     ui::RichTextBox& txtJournal = add<ui::RichTextBox>("txtJournal");
 
     // Today's entry of the current profile (also after a profile switch);
-    // switches "Print Journal/Notes" on.
+    // switches "Print Journal/Notes" on.  Changed text is settled first: when
+    // the user keeps it (Cancel), the window stays on the profile and day it
+    // was typed for, and its caption keeps naming that profile.
     void subInitialize();
-    // Prints the entry, or only its selection, after the print dialog.
+    // Prints the entry after the print dialog, or only its selection when
+    // the user keeps the Selection the dialog starts on.
     void subPrintDairy();
     // Saves the shown day's entry; true when it was saved (or there was
     // nothing to save).

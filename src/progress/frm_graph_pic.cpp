@@ -5,7 +5,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
+#include "mainwindow/layout_rule.h"
 #include "nutrients/nutrient_table_setup.h"
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
@@ -154,6 +156,7 @@ void trapped(const std::function<void()>& step, const char* place) {
 frmGraphPic::frmGraphPic() : Form("frmGraphPic", ui::FormKind::MdiChild) {
     setCaption("Progress Graphs");
     setControlBox(false);
+    setWindowState(ui::WindowState::Maximized);
     move(0, 0, 9480, 5865);
     pctFoodInfo.setBordered(false);
     pctFoodInfo.setBackColor(ui::rgb(0xF2, 0xED, 0xDA));
@@ -238,8 +241,14 @@ void frmGraphPic::Form_Load() {
         "frmGraphPic Form Load functions");
     trapped(
         [] {
-            nutrients::loadNutrientTable(shell::gFoodDb, nutrients::WorkingFields::Keep,
-                                         [](const basic::Error&) {});
+            // A row that cannot be read is told once; the others still load.
+            bool told = false;
+            nutrients::loadNutrientTable(
+                shell::gFoodDb, nutrients::WorkingFields::Keep, [&told](const basic::Error& error) {
+                    if (!std::exchange(told, true))
+                        shell::showTrappedError(error, "frmGraphPic Form Load functions",
+                                                "frmGraphPic");
+                });
         },
         "frmGraphPic Form Load functions");
     show();
@@ -469,11 +478,12 @@ void frmGraphPic::applyOptions() {
 }
 
 void frmGraphPic::Form_Resize() {
-    const double w = scaleWidth();
-    const double h = scaleHeight();
-    if (w <= 0 || h <= 0) {
+    if (shell::gMainForm == nullptr ||
+        !mainwindow::applyLargeScreenRule(*this, *shell::gMainForm, shell::gResolutionClass)) {
         return;
     }
+    const double w = scaleWidth();
+    const double h = scaleHeight();
     pctFoodInfo.setWidth(w);
     Graph1.move(0, kStripHeight + 15, w, std::max(1.0, h - kStripHeight - 400));
     lblTarget.move(25, Graph1.top() + 25);

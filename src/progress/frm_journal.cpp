@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/basic/clock.h"
 #include "platform/ui/menu.h"
@@ -229,6 +230,8 @@ frmJournal::frmJournal() : Form("frmJournal", ui::FormKind::MdiChild) {
         show.move(1800, 270, 795, 315);
         setHelp(show, "Click here to show your goals from last period.", kAchievedTopic);
     }
+    // Tab runs down the goals to the rewards, then through last period's.
+    setTabOrder({&txtGoals[0], &txtGoals[1], &txtGoals[2], &txtRewards});
     auto& rewardsCaption = Label2.add(5);
     rewardsCaption.setContainer(&pctGoalsHolder);
     rewardsCaption.setCaption(
@@ -290,6 +293,13 @@ frmJournal::frmJournal() : Form("frmJournal", ui::FormKind::MdiChild) {
     cmdLastRec.handle(&ui::CommandButton::onMouseDown,
                       [this](int, const ui::MouseEventArgs&) { cmdLastRec_MouseDown(); });
     sldProgress.handle(&ui::Slider::onChange, [this](int index) { sldProgress_Change(index); });
+    onQueryUnload = [this](bool& cancel, ui::UnloadMode mode) {
+        if (shell::closedByProgram(mode)) {
+            cancel = !settleTypedText();
+        }
+    };
+    typed_[Observations] = shell::TypedText({&txtWell, &txtUnWell, &txtImprovements, &txtOther});
+    typed_[Goals] = shell::TypedText({&txtGoals[0], &txtGoals[1], &txtGoals[2], &txtRewards});
 }
 
 frmJournal::Page frmJournal::flaggedPage() {
@@ -362,7 +372,31 @@ void frmJournal::subGetData() {
             break;
     }
     loaded_[static_cast<std::size_t>(page)] = true;
+    keepTyped(page);
     panelOf(page).zOrder();
+}
+
+void frmJournal::keepTyped(Page page) {
+    if (page != DietTips) {
+        typed_[static_cast<std::size_t>(page)].keep();
+    }
+}
+
+bool frmJournal::settleTypedText() {
+    std::vector<Page> changed;
+    for (const Page page : {Observations, Goals}) {
+        const auto at = static_cast<std::size_t>(page);
+        if (loaded_[at] && typed_[at].changed()) {
+            changed.push_back(page);
+        }
+    }
+    if (changed.empty()) {
+        return true;
+    }
+    return shell::askToSaveChanges("the progress checker", "Save Progress Checker?", [&] {
+        return std::all_of(changed.begin(), changed.end(),
+                           [this](Page page) { return savePage(page); });
+    });
 }
 
 void frmJournal::clearPages() {
@@ -381,6 +415,8 @@ void frmJournal::clearPages() {
         slider->setValue(0);
     }
     loaded_ = {};
+    keepTyped(Observations);
+    keepTyped(Goals);
 }
 
 void frmJournal::dtRecordDate_Change(int) {
@@ -405,6 +441,9 @@ bool frmJournal::savePage(Page page) {
             for (std::size_t i = 0; i < boxes.size(); ++i) {
                 boxes[i]->setText(entry.texts[i]);
             }
+            if (saved) {
+                keepTyped(page);
+            }
             return saved;
         }
         case Goals: {
@@ -419,6 +458,9 @@ bool frmJournal::savePage(Page page) {
                 txtGoals[goal].setText(entry.goals[static_cast<std::size_t>(goal)]);
             }
             txtRewards.setText(entry.rewards);
+            if (saved) {
+                keepTyped(page);
+            }
             return saved;
         }
         case DietTips: {
@@ -463,6 +505,7 @@ void frmJournal::cmdLastRec_MouseDown() {
         showGoals(*goals);
     }
     loaded_[Goals] = true;
+    keepTyped(Goals);
 }
 
 void frmJournal::sldProgress_Change(int index) {

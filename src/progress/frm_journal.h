@@ -12,6 +12,7 @@
 #include "platform/ui/range_controls.h"
 #include "platform/ui/text_box.h"
 #include "progress/progress_records.h"
+#include "shell/unsaved_text.h"
 
 namespace tavora::progress {
 
@@ -82,16 +83,25 @@ class frmJournal : public ui::Form {
     void cmdLastRec_MouseDown();
     void sldProgress_Change(int index);
 
+    // Asks whether text typed into a page shown for its day is to be saved
+    // before the checker closes or follows another profile; false when the
+    // user keeps it (Cancel) or the save failed.
+    bool settleTypedText();
+
   private:
     ui::PictureBox& panelOf(Page page);
     ui::ControlArray<ui::OptionButton>& goalChoices(int goal);
     void clearPages();
     bool savePage(Page page);
+    void keepTyped(Page page);
     void showGoals(const GoalsPage& goals);
 
     // Which pages show their day's entry (or know the day has none); a page
     // is loaded before it is saved.
     std::array<bool, 3> loaded_{};
+    // The text boxes of the observations and goals pages as last loaded or
+    // saved.
+    std::array<shell::TypedText, 2> typed_;
     bool settingDates_ = false;
 };
 

@@ -298,7 +298,7 @@ class Gathering {
                 const std::string rating = row["GlycemicRating"].toTextOrEmpty();
                 if (basic::isNumeric(rating)) {
                     auto& sum = sums[dayOf(row["ConDate"].toDate())];
-                    sum = whole(sum + std::stod(rating));
+                    sum = whole(sum + basic::cDbl(rating));
                 }
             });
         for (int d = 1; d <= days_; ++d) {

@@ -69,6 +69,10 @@ void addScreens(shell::ScreenOpeners& openers) {
             graph->cmdGetData_Click();
         }
     });
+    shell::setProfileSwitchQuestion("frmJournal", [] {
+        auto* checker = ui::forms().find<frmJournal>();
+        return checker == nullptr || checker->settleTypedText();
+    });
     shell::setProfileSwitchAction("frmDiary", [] {
         if (auto* diary = ui::forms().find<frmDiary>()) {
             diary->subInitialize();

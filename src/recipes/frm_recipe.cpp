@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "fooddb/dialog_look.h"
 #include "fooddb/user_food_store.h"
@@ -14,6 +15,7 @@
 #include "nutrients/nutrient_table_setup.h"
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/host.h"
 #include "recipes/helping_bars.h"
 #include "recipes/recipe_tables.h"
@@ -21,6 +23,7 @@
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 #include "shell/trapped_error.h"
+#include "shell/unsaved_text.h"
 
 namespace tavora::recipes {
 
@@ -115,7 +118,21 @@ frmRecipe::frmRecipe() : Form("frmRecipe", ui::FormKind::MdiChild) {
     frmPreparation.onDblClick = [this] { frmPreparation.setVisible(false); };
     txtRecipePreparation.onDblClick = [this] { frmPreparation.setVisible(false); };
     onLoad = [this] { Form_Load(); };
-    onActivate = [this] { Form_Activate(); };
+    onActivate = [this] {
+        if (std::exchange(leftForAnotherChild_, false))
+            Form_Activate();
+    };
+    // The preparation box is bound to its recipe: closed with the program or
+    // for another screen, it writes what was typed into it.
+    onQueryUnload = [this](bool& cancel, ui::UnloadMode mode) {
+        if (shell::closedByProgram(mode))
+            cancel = !savePreparationEdit();
+    };
+    onDeactivate = [this] {
+        const auto* next = ui::forms().active();
+        if (next != nullptr && next != this && next->kind() == ui::FormKind::MdiChild)
+            leftForAnotherChild_ = true;
+    };
     onResize = [this] { Form_Resize(); };
 }
 
@@ -237,12 +254,21 @@ void frmRecipe::placeControls() {
 }
 
 void frmRecipe::Form_Load() {
-    show();
-    shell::gScreenMode = "RR";
-    cmdAddIngredient.setEnabled(false);
-    nutrients::subInitializeFoodPanel(name());
-    if (shell::gMainForm != nullptr)
-        mainwindow::subSetScreenMenus(*shell::gMainForm, mainwindow::ScreenMenus::RecipeBuilder);
+    leftForAnotherChild_ = true;
+    try {
+        // The first showing sums the first recipe's helping: the nutrient
+        // table is read before it.
+        nutrients::subInitializeFoodPanel(name());
+        show();
+        shell::gScreenMode = "RR";
+        cmdAddIngredient.setEnabled(false);
+        if (shell::gMainForm != nullptr)
+            mainwindow::subSetScreenMenus(*shell::gMainForm,
+                                          mainwindow::ScreenMenus::RecipeBuilder);
+    } catch (const std::exception&) {
+        ui::msgBox(" K = 0     Error " + std::to_string(shell::currentError().number()) +
+                   " in subFormLoad [Recipe Form]");
+    }
 }
 
 void frmRecipe::Form_Activate() {
@@ -299,14 +325,16 @@ void frmRecipe::loadPreparation(const std::string& text) {
     txtRecipePreparation.setText(text);
 }
 
-void frmRecipe::savePreparationEdit() {
+bool frmRecipe::savePreparationEdit() {
     if (preparationRecipe_ <= 0 || txtRecipePreparation.text() == preparationLoaded_)
-        return;
+        return true;
     try {
         savePreparation(preparationRecipe_, txtRecipePreparation.text());
         preparationLoaded_ = txtRecipePreparation.text();
+        return true;
     } catch (const std::exception&) {
         showError("txtRecipePreparation");
+        return false;
     }
 }
 
@@ -371,9 +399,11 @@ void frmRecipe::subInitializeRecipe() {
         first = firstRecipe();
     } catch (const std::exception&) {
         const basic::Error error = shell::currentError();
-        ui::msgBox("Error # " + std::to_string(error.number()) + error.description() +
-                       " in subInitializeRecipe",
-                   ui::Buttons::OK, ui::Icon::None, "Error in frmRecipe");
+        if (error.number() != basic::err::MethodNotApplicable &&
+            error.number() != basic::err::NoCurrentRecord)
+            ui::msgBox("Error # " + std::to_string(error.number()) + error.description() +
+                           " in subInitializeRecipe",
+                       ui::Buttons::OK, ui::Icon::None, "Error in frmRecipe");
     }
     cmdScale.setEnabled(first.has_value());
     if (!first) {
@@ -510,9 +540,10 @@ void frmRecipe::cmdAddIngredient_Click() {
     try {
         addIngredient(ingredient);
     } catch (const std::exception&) {
-        if (shell::currentError().number() == 3022)
+        const int number = shell::currentError().number();
+        if (number == basic::err::DuplicateKey)
             ui::msgBox(kDuplicateIngredient);
-        else
+        else if (number != basic::err::NoDataFound)
             showError("cmdAddIngredient_Click");
         return;
     }
@@ -538,7 +569,11 @@ void frmRecipe::subRemoveIngredient() {
         rows.setBookmark(grdRecipe.rowBookmark(row));
         rows.remove();
     } catch (const std::exception&) {
-        showError("subRemoveIngredient");
+        const basic::Error error = shell::currentError();
+        if (error.number() == basic::err::NoDataFound)
+            return;
+        ui::msgBox("Error " + std::to_string(error.number()) + "  " + error.description() +
+                   " in grdrecipe_MouseUp procedure");
     }
     datRecipeFood.refresh();
     subNutSumRec();

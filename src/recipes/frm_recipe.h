@@ -59,8 +59,9 @@ class frmRecipe : public ui::Form {
     void refreshRecipeList();
 
     std::int32_t recipeGramsTotal() const { return recipeGramsTotal_; }
-    // Writes an edited preparation text to its recipe.
-    void savePreparationEdit();
+    // Writes an edited preparation text to its recipe; false when the write
+    // failed (and was reported).
+    bool savePreparationEdit();
 
     ui::PictureBox& pctFoodInfo = add<ui::PictureBox>("pctFoodInfo");
     ui::DataControl& datRecipe = add<ui::DataControl>("datRecipe");
@@ -101,6 +102,10 @@ class frmRecipe : public ui::Form {
     std::int32_t preparationRecipe_ = 0;
     std::string preparationLoaded_;
     bool choosing_ = false;
+    // Whether another child window of the main window was active since the
+    // last activation: coming back from a dialog or from the main window
+    // itself is no activation.
+    bool leftForAnotherChild_ = true;
 };
 
 }  // namespace tavora::recipes

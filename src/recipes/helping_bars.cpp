@@ -1,6 +1,7 @@
 #include "recipes/helping_bars.h"
 
 #include <cmath>
+#include <utility>
 
 #include "nutrients/bar_glyphs.h"
 #include "nutrients/food_nutrients.h"
@@ -66,19 +67,28 @@ std::int32_t sumHelping(std::int32_t recipeID, double helpings) {
             });
     } catch (const std::exception&) {
         reportSumError(shell::currentError());
+        return 0;
     }
     double grams = 0;
-    for (const auto& ingredient : ingredients) {
+    for (const auto& ingredient : ingredients)
         grams = basic::roundHalfEven(grams + ingredient.grams);
-        if (helpings < 1)
-            continue;
+    if (helpings < 1)
+        return static_cast<std::int32_t>(grams);
+    // A failure passes over the nutrient or the ingredient; only the first
+    // of a sum is told.
+    bool told = false;
+    const auto tellOnce = [&told](const basic::Error& error) {
+        if (!std::exchange(told, true))
+            reportSumError(error);
+    };
+    for (const auto& ingredient : ingredients) {
         try {
             auto rows = nutrients::openFoodNutrients(ingredient.code);
             for (; !rows.eof(); rows.moveNext()) {
                 const auto code = static_cast<std::int32_t>(rows.field("NutrCode").toInteger());
                 const std::int16_t record = shell::StandardLib::FindNutrient(code);
                 if (record < 1) {
-                    reportSumError(basic::Error(9, "Subscript out of range"));
+                    tellOnce(basic::Error(9, "Subscript out of range"));
                     continue;
                 }
                 const auto& value = rows.field("NutrVal");
@@ -87,7 +97,7 @@ std::int32_t sumHelping(std::int32_t recipeID, double helpings) {
                         ingredient.servings * value.toDouble() / helpings;
             }
         } catch (const std::exception&) {
-            reportSumError(shell::currentError());
+            tellOnce(shell::currentError());
         }
     }
     return static_cast<std::int32_t>(grams);

@@ -13,8 +13,9 @@ namespace tavora::recipes {
 // NutrVal / helpings; whole bars and fraction 0) and the result is the
 // ingredients' gram total, brought to the nearest whole number after each
 // addition.  With helpings below 1 nothing is divided: the totals stay 0.
-// A nutrient outside the model is reported ("... in subNutSumRec") and
-// passed over.
+// A nutrient outside the model, or an ingredient whose nutrients cannot be
+// read, is passed over; the first of these failures of a sum is reported
+// ("... in subNutSumRec").
 std::int32_t sumHelping(std::int32_t recipeID, double helpings);
 
 // Calories from the bars drawn of the four energy nutrients.

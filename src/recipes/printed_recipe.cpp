@@ -27,6 +27,9 @@ constexpr double kItemX = 300;
 constexpr double kServingX = 5000;
 constexpr double kPortionsX = 7200;
 constexpr std::size_t kNameInBarsTitle = 35;
+// The bar glyphs fill their line to its top: the calories line starts this
+// far below the line of the bars' title, clear of its descenders.
+constexpr double kBarsClearance = 60;
 
 struct PrintedIngredient {
     std::string FoodName;
@@ -63,29 +66,17 @@ void keepOnPage(draw::Printer& printer, double height) {
     printer.page().setForeColor(color);
 }
 
-// Where the wrapped text would end: printed on a copy of the page.
-double wrappedHeight(const draw::Canvas& page, std::string_view text, std::int16_t left,
-                     std::int16_t right) {
-    draw::Canvas trial = page;
-    const double start = trial.currentY();
-    shell::CPrint wrap(trial);
-    wrap.setLMargin(left);
-    wrap.setRMargin(right);
-    wrap.Output(text);
-    return trial.currentY() - start;
-}
-
+// Word-wrapped text; a page break falls between two of its lines.
 void printWrapped(draw::Printer& printer, std::string_view text, std::int16_t left,
                   std::int16_t right) {
-    keepOnPage(printer, wrappedHeight(printer.page(), text, left, right));
     shell::CPrint wrap(printer.page());
     wrap.setLMargin(left);
     wrap.setRMargin(right);
+    wrap.beforeLine = [&printer](double lineHeight) { keepOnPage(printer, lineHeight); };
     wrap.Output(text);
 }
 
-// The preparation, paragraph by paragraph so that a long text goes on on
-// the next page; an empty text prints nothing.
+// The preparation, paragraph by paragraph; an empty text prints nothing.
 void printPreparation(draw::Printer& printer, const std::string& text) {
     std::size_t start = 0;
     while (start < text.size()) {
@@ -175,6 +166,7 @@ void printRecipe(draw::Printer& printer) {
     page->setCurrentX(kItemX);
     page->printText("Quorlin bars for single helping of " + name.substr(0, kNameInBarsTitle));
     page->endLine();
+    page->setCurrentY(page->currentY() + kBarsClearance);
     page->setForeColor(draw::rgb(255, 0, 0));
     page->setFont(nutrients::arialFont(12, true));
     page->setCurrentX(kItemX);

@@ -1,6 +1,8 @@
 #include "recipes/recipe_dialogs.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fooddb/dialog_look.h"
@@ -36,6 +38,20 @@ void centre(ui::Form& form) {
               screen.heightTwips() / 2 - form.height() / 2);
 }
 
+// A caption drawn straight on the dialog's colour.
+void placeLabel(ui::Label& label, std::string caption, double left, double top, double width,
+                double height) {
+    label.setTransparent(true);
+    label.setCaption(std::move(caption));
+    label.move(left, top, width, height);
+}
+
+// The scaling dialog writes its texts larger than the other two.
+void useScalingFont(ui::Control& control) {
+    control.setFontName("MS Sans Serif");
+    control.setFontSize(9.75);
+}
+
 void reportFailure(const char* place) {
     const basic::Error error = shell::currentError();
     ui::msgBox("Error " + std::to_string(error.number()) + " " + error.description() + " in " +
@@ -49,19 +65,15 @@ void reportFailure(const char* place) {
 frmRecProps::frmRecProps() : Form("frmRecProps", ui::FormKind::Dialog) {
     fooddb::frameDialog(*this, "Tavora - New Recipe Properties", 6780, 2325);
     fooddb::paintDialog(*this, Picture1);
-    move(1365, 2130);
-    Label1.setCaption("New Recipe Name");
-    Label1.move(135, 60, 3000, 210);
+    placeLabel(Label1, "New Recipe Name", 135, 60, 3000, 210);
     txtRecName.setMultiLine(true);
     txtRecName.move(84, 276, 5028, 564);
     txtRecName.setToolTipText("Enter the name of the recipe you would like to create.");
-    Label2.setCaption("New Recipe Description");
-    Label2.move(84, 876, 3000, 210);
+    placeLabel(Label2, "New Recipe Description", 84, 876, 3000, 210);
     txtRecDesc.setMultiLine(true);
     txtRecDesc.move(84, 1092, 5028, 588);
     txtRecDesc.setToolTipText("Enter the description of the recipe you would like to create.");
-    Label3.setCaption("Helpings");
-    Label3.move(72, 1740, 1000, 210);
+    placeLabel(Label3, "Helpings", 72, 1740, 1000, 210);
     txtRecHelpings.move(84, 1992, 396, 288);
     txtRecHelpings.setToolTipText(
         "Enter how many helpings this recipe contains using the spinners to the right.");
@@ -111,9 +123,9 @@ void frmRecProps::boxes_Change() {
 }
 
 void frmRecProps::cmdRecDone_Click() {
-    const auto helpings = wholeHelpings(txtRecHelpings.text());
+    const auto helpings = typedHelpings(txtRecHelpings.text());
     if (!helpings) {
-        ui::msgBox(kHelpingsRefusal);
+        ui::msgBox(kTypedHelpingsRefusal);
         txtRecHelpings.setFocus();
         return;
     }
@@ -141,10 +153,11 @@ void frmRecProps::cmdRecCancel_Click() {
 frmScaleHelpings::frmScaleHelpings() : Form("frmScaleHelpings", ui::FormKind::Dialog) {
     fooddb::frameDialog(*this, "Scale Recipe Helpings", 4485, 1485);
     fooddb::paintDialog(*this, Picture1);
+    placeLabel(Label1, "", 150, 120, 2775, 375);
     Label1.setFontBold(true);
-    Label1.move(150, 120, 2775, 300);
-    Label2.setCaption("Helpings");
-    Label2.move(105, 450, 855, 375);
+    placeLabel(Label2, "Helpings", 105, 450, 915, 375);
+    for (ui::Control* text : std::initializer_list<ui::Control*>{&Label1, &Label2, &Text1, &Check1})
+        useScalingFont(*text);
     Text1.move(990, 420, 585, 315);
     Text1.setToolTipText("Enter new helpings amount here.");
     Check1.setCaption("Scale Ingredients?");
@@ -211,7 +224,6 @@ void frmScaleHelpings::cmdCancel_Click() {
 // --- deleting ----------------------------------------------------------------
 
 frmDeleteRecipe::frmDeleteRecipe() : Form("frmDeleteRecipe", ui::FormKind::Dialog) {
-    // 7335 by 2280: the room the list and the button panel take.
     fooddb::frameDialog(*this, "Delete Recipes", 7335, 2280);
     Picture1.setBackColor(fooddb::kButtonBarColor);
     Picture1.move(5760, 60, fooddb::kButtonBarWidth, 2205);

@@ -1,9 +1,12 @@
 #include "recipes/recipe_tables.h"
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
 #include <vector>
 
 #include "platform/basic/numeric.h"
+#include "platform/basic/text.h"
 #include "shell/shared_state.h"
 
 namespace tavora::recipes {
@@ -49,6 +52,14 @@ std::optional<std::int16_t> wholeHelpings(const std::string& text) {
     if (!(helpings >= 1) || helpings > std::numeric_limits<std::int16_t>::max())
         return std::nullopt;
     return static_cast<std::int16_t>(helpings);
+}
+
+std::optional<std::int16_t> typedHelpings(const std::string& text) {
+    const std::string digits = basic::trim(text);
+    if (digits.empty() ||
+        !std::ranges::all_of(digits, [](unsigned char c) { return std::isdigit(c) != 0; }))
+        return std::nullopt;
+    return wholeHelpings(digits);
 }
 
 std::int32_t createRecipe(const std::string& name, const std::string& description,

@@ -29,12 +29,19 @@ struct RecipeRow {
 std::optional<RecipeRow> readRecipe(std::int32_t recipeID);
 std::optional<RecipeRow> firstRecipe();
 
-// Helpings are whole numbers of at least 1: the text read as a number and
-// brought to the nearest whole number (halves to even); nullopt when that
-// is below 1 or beyond 32767.
+// Helpings are whole numbers of at least 1.  The new helpings of a scaling:
+// the number the text begins with, brought to the nearest whole number
+// (halves to even); nullopt when that is below 1 or beyond 32767.
 std::optional<std::int16_t> wholeHelpings(const std::string& text);
 // The refusal shown for helpings below 1.
 inline constexpr const char* kHelpingsRefusal = "Helpings must be a whole number of at least 1.";
+// Helpings as typed for a new recipe: digits only (blanks around them
+// allowed) of a number from 1 to 32767; nullopt for anything else ("2.5",
+// "3 people", "1e1", "0", "").
+std::optional<std::int16_t> typedHelpings(const std::string& text);
+// The refusal shown for typed helpings that are not such a number.
+inline constexpr const char* kTypedHelpingsRefusal =
+    "You must enter the helpings as a whole number of at least 1";
 
 // A new Recipe row of the current profile with the preparation placeholder;
 // returns the id the insert gave.

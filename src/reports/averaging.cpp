@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "nutrients/day_totals.h"
-#include "platform/basic/clock.h"
 #include "platform/basic/numeric.h"
+#include "platform/basic/scope_exit.h"
 #include "platform/ui/host.h"
 #include "shell/shared_state.h"
 #include "shell/trapped_error.h"
@@ -62,6 +62,11 @@ std::optional<float> averageRange(ReportProgress& progress, basic::Date start, b
     if (refused(days)) {
         return 0.0F;
     }
+    // The averaging steps the shared record date through the range; the
+    // intake screen's date stays as it is, so the record date goes back to it
+    // whatever happens.
+    const basic::DateTime recordDate = shell::gRecordDate;
+    const basic::ScopeExit restoreRecordDate{[&] { shell::gRecordDate = recordDate; }};
     try {
         progress.setProgressCaption("Averaging");
         progress.setGaugeMax(days);
@@ -85,7 +90,7 @@ std::optional<float> averageRange(ReportProgress& progress, basic::Date start, b
             average.Fraction /= days;
             ui::host().doEvents();
         }
-        shell::gRecordDate = basic::DateTime{basic::today(), {}};
+        shell::gRecordDate = recordDate;
         nutrients::StandardLib::SubGetTodays2();
         nutrients::StandardLib::subCalcBars2();
         return result;

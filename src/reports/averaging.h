@@ -47,7 +47,8 @@ namespace tavora::reports::Module6 {
 // intake count) into gNutrAvg.  A range of more than 90 days or one that
 // ends before it starts is refused with a message and gives 0.  Otherwise
 // the result is the undivided sum of the daily energy totals; gRecordDate
-// ends on today and the nutrient table is computed again for it.  An error
+// ends where it was (the intake screen's day) and the nutrient table is
+// computed again for it.  An error
 // is reported (showTrappedError, place "f_AverageBars") and gives nullopt, so
 // callers can tell it from a range without food.
 std::optional<float> averageRange(ReportProgress& progress, basic::Date start, basic::Date stop);

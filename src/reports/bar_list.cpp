@@ -217,6 +217,8 @@ class ListPrinter {
             }
             if (!IsEndofPage(rows) && p.currentY() > y0) {
                 EndColumn(false);
+            } else if (counter == 1) {
+                belowRunningHead();
             } else {
                 p.endLine();
                 if (yT > p.currentY()) {
@@ -360,6 +362,15 @@ class ListPrinter {
         return !(barsPass || textPasses);
     }
 
+    // A column's first food starts one running-head line below the top
+    // margin, so the head, printed when the column ends, stays clear of it.
+    void belowRunningHead() {
+        auto& p = page();
+        p.setFont(shell::Module1::gFontArial10B);
+        p.setCurrentY(gList.topMargin);
+        p.endLine();
+    }
+
     void EndColumn(bool last) {
         auto& p = page();
         const draw::Color color = p.foreColor();
@@ -381,8 +392,7 @@ class ListPrinter {
                 gList.column = 1;
                 printer_.newPage();
             }
-            page().setCurrentY(gList.topMargin);
-            page().endLine();
+            belowRunningHead();
             page().setForeColor(color);
         }
         ui::host().doEvents();

@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "nutrients/bar_row_label.h"
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
 #include "platform/draw/canvas.h"
@@ -31,6 +32,10 @@ namespace tavora::reports {
 namespace {
 
 constexpr double kRowStart = 750;
+// Row labels end here, clear of the first cell and of the target mark that
+// starts at it, also where the screen draws text a little wider than it
+// measures.
+constexpr double kLabelEnd = kRowStart - 60;
 constexpr double kFullMarkEnd = 7450;
 constexpr double kRuleEnd = 8435;
 constexpr double kMarkRowPitch = 380;
@@ -122,6 +127,9 @@ class BarPageWriter {
                 ui::host().doEvents();
             }
             if (row.MyGroup >= 1 && row.MyGroup <= level_) {
+                // A page break hands a page to the printer: its failure ends
+                // the whole page, not just the row.
+                keepRowOnPage(row, nutrients::partialGlyph(row.glyphs, row.Fraction) != nullptr);
                 if (figures_.averaged) {
                     drawOrReport([&] { nutrientRow(row, barUnit(static_cast<int>(i) + 1)); });
                 } else {
@@ -250,12 +258,11 @@ class BarPageWriter {
 
     void nutrientRow(const BarRow& row, BarUnit unit) {
         const std::string* partial = nutrients::partialGlyph(row.glyphs, row.Fraction);
-        keepRowOnPage(row, partial != nullptr);
         auto& p = page();
         p.setForeColor(static_cast<draw::Color>(row.Color));
         p.setCurrentX(200);
         pages_.setElementFont("txt");
-        p.print(row.NutrName, draw::semicolon);
+        nutrients::printRowLabel(p, row.NutrName, kLabelEnd);
         p.setCurrentX(kRowStart);
         const double y0 = p.currentY();
         const int t = row.TargetBars;
@@ -387,11 +394,19 @@ void drawBarPage(ReportPages& pages, const BarPageFigures& figures, int level,
 
 namespace tavora::reports::Module6 {
 
-void subRefreshPrintRecorder(int level, ReportProgress& progress, const PageFrameText& frame) {
+namespace {
+
+// A bar page as a printed document of its own: framed, drawn and ended.  A
+// failure anywhere is reported once, the document is cancelled (no
+// half-drawn page is left for the next printout) and gPrintError becomes 2.
+void printBarDocument(const BarPageFigures& figures, int level, ReportProgress& progress,
+                      const PageFrameText& frame) {
     auto& printer = ui::host().printer();
     try {
         PrinterPages pages(printer);
-        drawBarPage(pages, todaysFigures(), level, progress, frame);
+        pages.beginFramedPage(frame);
+        drawBarPage(pages, figures, level, progress, frame);
+        printer.endDoc();
     } catch (const std::exception&) {
         reportBarFailure(shell::currentError());
         printer.killDoc();
@@ -399,13 +414,26 @@ void subRefreshPrintRecorder(int level, ReportProgress& progress, const PageFram
     }
 }
 
-void subShowRecorderBars(ReportPages& screen, ReportProgress& dialog, int level,
-                         const PageFrameText& frame) {
+// A bar page on the report screen below the frame already drawn; a failure
+// is reported and ends the page where it stands.
+void showBarPage(ReportPages& screen, const BarPageFigures& figures, int level,
+                 ReportProgress& progress, const PageFrameText& frame) {
     try {
-        drawBarPage(screen, todaysFigures(), level, dialog, frame);
+        drawBarPage(screen, figures, level, progress, frame);
     } catch (const std::exception&) {
         reportBarFailure(shell::currentError());
     }
+}
+
+}  // namespace
+
+void subRefreshPrintRecorder(int level, ReportProgress& progress, const PageFrameText& frame) {
+    printBarDocument(todaysFigures(), level, progress, frame);
+}
+
+void subShowRecorderBars(ReportPages& screen, ReportProgress& dialog, int level,
+                         const PageFrameText& frame) {
+    showBarPage(screen, todaysFigures(), level, dialog, frame);
 }
 
 void subShowCalorieSplit(ReportPages& screen, ReportProgress& dialog) {
@@ -433,12 +461,11 @@ void subSetReportFont(draw::Canvas& report, std::string_view element) {
 
 void subShowAverageBars(ReportPages& screen, ReportProgress& frm, int level,
                         const PageFrameText& frame) {
-    drawBarPage(screen, averageFigures(), level, frm, frame);
+    showBarPage(screen, averageFigures(), level, frm, frame);
 }
 
 void subPrintAverageBars(ReportProgress& frm, int level, const PageFrameText& frame) {
-    PrinterPages pages(ui::host().printer());
-    drawBarPage(pages, averageFigures(), level, frm, frame);
+    printBarDocument(averageFigures(), level, frm, frame);
 }
 
 }  // namespace tavora::reports::Module6

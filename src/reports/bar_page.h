@@ -76,9 +76,9 @@ namespace tavora::reports::Module6 {
 // "Error <n> <text> in subRefreshPrintRecorder " in a box with OK.
 void reportBarFailure(const basic::Error& error);
 
-// Today's bar page on the system printer's page in progress (framed by the
-// caller with `frame`'s texts).  A failure is reported ("Error <n> <text>
-// in subRefreshPrintRecorder "), the document is abandoned and gPrintError
+// Today's bar page printed as a document of its own, framed with `frame`'s
+// texts.  A failure anywhere is reported ("Error <n> <text> in
+// subRefreshPrintRecorder "), the document is cancelled and gPrintError
 // becomes 2.
 void subRefreshPrintRecorder(int level, ReportProgress& progress, const PageFrameText& frame);
 
@@ -98,9 +98,9 @@ void subShowCalorieSplit(ReportPages& screen, ReportProgress& dialog);
 // change nothing.
 void subSetReportFont(draw::Canvas& report, std::string_view element);
 
-// The averaged bar page below the frame already drawn on the report screen's
-// page or on the system printer's page in progress; the document stays
-// open for the caller to end.
+// The averaged bar page below the frame already drawn on the report
+// screen's page, or printed as a document of its own; failures as for
+// today's bars.
 void subShowAverageBars(ReportPages& screen, ReportProgress& frm, int level,
                         const PageFrameText& frame);
 void subPrintAverageBars(ReportProgress& frm, int level, const PageFrameText& frame);

@@ -28,13 +28,13 @@ constexpr draw::Color kLightMagenta = draw::rgb(255, 128, 255);
 
 constexpr double kTitleTop = 1000;
 constexpr double kPageWidth = 8500;
+constexpr double kNameX = 400;
+constexpr double kServingSizeX = 3000;
 constexpr double kServingsX = 4250;
 constexpr double kColumnGap = 50;
 constexpr double kPageBreakBelow = 9500;
 constexpr double kCaloriesRight = 8000;
 constexpr double kRatingRight = 4800;
-// Food names are cut into pieces of this many characters.
-constexpr int kNamePiece = 29;
 
 struct GramColumn {
     const char* field;
@@ -217,25 +217,17 @@ class DailyLogWriter {
         const std::string notes = rows.field("Notes").toTextOrEmpty();
         const std::string name =
             basic::trim(notes) + "  [" + rows.field("FoodCode").toTextOrEmpty() + "]";
+        // The name wraps at blanks within its own column, so its words and
+        // the bracketed code stay whole.
         shell::CPrint wrap(p);
-        wrap.setLMargin(400);
-        wrap.setRMargin(2950);
-        if (static_cast<int>(name.size()) <= kNamePiece) {
-            wrap.Output(name);
-        } else {
-            for (const auto& piece :
-                 {basic::mid(name, 1, kNamePiece), basic::mid(name, kNamePiece + 1, kNamePiece + 1),
-                  basic::mid(name, 2 * kNamePiece + 2)}) {
-                if (!piece.empty()) {
-                    wrap.Output(piece);
-                }
-            }
-        }
+        wrap.setLMargin(kNameX);
+        wrap.setRMargin(kPageWidth - kServingSizeX + kColumnGap);
+        wrap.Output(name);
         p.setForeColor(style_.green);
-        p.setCurrentX(3000);
+        p.setCurrentX(kServingSizeX);
         p.setCurrentY(p.currentY() - p.textHeight());
         // The serving size wraps within its own column, clear of the servings.
-        wrap.setLMargin(3000);
+        wrap.setLMargin(kServingSizeX);
         wrap.setRMargin(kPageWidth - kServingsX + kColumnGap);
         wrap.Output(basic::trim(rows.field("Serving Size").toTextOrEmpty()));
         p.setCurrentY(p.currentY() - p.textHeight());
@@ -273,13 +265,13 @@ class DailyLogWriter {
         auto& p = page();
         const std::string day = basic::shortDate(totalsDay_);
         p.setCurrentY(p.currentY() + 20);
-        p.line(6250, p.currentY(), kCaloriesRight, p.currentY());
+        p.line(6250, p.currentY(), kCaloriesRight, p.currentY(), style_.totalsRules);
         p.setCurrentY(p.currentY() + 10);
         p.setCurrentX(5500);
         p.print("Total calories for " + day, draw::semicolon);
         printRight(p, dayCalories_, kCaloriesRight);
         p.setCurrentY(p.currentY() + 20);
-        p.line(2000, p.currentY(), 4750, p.currentY());
+        p.line(2000, p.currentY(), 4750, p.currentY(), style_.totalsRules);
         p.setCurrentY(p.currentY() + 10);
         p.setCurrentX(2000);
         p.print("Personal Rating Total for " + day, draw::semicolon);

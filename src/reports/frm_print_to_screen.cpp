@@ -1,7 +1,11 @@
 #include "reports/frm_print_to_screen.h"
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
+#include <variant>
 
+#include "platform/draw/fonts.h"
 #include "reports/bar_page.h"
 #include "reports/daily_log.h"
 #include "shell/page_frame.h"
@@ -10,15 +14,68 @@ namespace tavora::reports {
 
 namespace {
 
-// As wide as letter paper, so the rows of bars, laid out in page units with
-// fonts of fixed point sizes, end where they end on paper, figures included.
+// A letter sheet, so the reports, laid out in page units with fonts of fixed
+// point sizes, stand on the screen as they stand on paper.
 constexpr double kPageWidth = 12240;
-constexpr double kPageHeight = 50000;
+constexpr double kPageHeight = 15840;
+constexpr double kPageUnitsAcross = 8500;
 // Grey between two pages.
 constexpr double kPageGap = 240;
 constexpr double kScrollBarLeft = kPageWidth + 65;
 constexpr double kClientWidth = kScrollBarLeft + 225;
 constexpr double kClientHeight = 6675;
+// Below a page's lowest drawing (page units): the room that keeps the rows
+// of a printed page above its footer, and the footer itself.
+constexpr double kFooterRoom = 300;
+
+// The lowest point of each drawing, in twips from the top of its canvas.
+class LowestPoint {
+  public:
+    explicit LowestPoint(const draw::Fonts& fonts) : fonts_(fonts) {}
+
+    double twips() const { return lowest_; }
+
+    void operator()(const draw::ScaleChange& change) { scale_ = change.scale; }
+    void operator()(const draw::TextRun& run) {
+        reach(scale_.toTwipsY(run.y) + fonts_.lineMetrics(run.font).height());
+    }
+    void operator()(const draw::Line& line) { reachUnits(std::max(line.y1, line.y2)); }
+    void operator()(const draw::Box& box) { reachUnits(std::max(box.y1, box.y2)); }
+    void operator()(const draw::FilledBox& box) { reachUnits(std::max(box.y1, box.y2)); }
+    void operator()(const draw::Point& point) { reachUnits(point.y); }
+    void operator()(const draw::Circle& circle) {
+        reach(scale_.toTwipsY(circle.y) + circle.radius * scale_.twipsPerUnitX());
+    }
+    void operator()(const draw::Picture& picture) {
+        reachUnits(std::max(picture.y, picture.y + picture.height));
+    }
+
+  private:
+    void reachUnits(double y) { reach(scale_.toTwipsY(y)); }
+    void reach(double twips) { lowest_ = std::max(lowest_, twips); }
+
+    const draw::Fonts& fonts_;
+    draw::Scale scale_;
+    double lowest_ = 0;
+};
+
+// The page frame is decoration: as on paper, a page that cannot take it goes
+// on without it.
+template <typename Step>
+void asDecoration(Step step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+double lowestDrawn(const draw::Canvas& canvas) {
+    LowestPoint lowest(canvas.fonts());
+    for (const auto& item : canvas.displayList()) {
+        std::visit(lowest, item);
+    }
+    return lowest.twips();
+}
 
 }  // namespace
 
@@ -44,17 +101,42 @@ void frmPrintToScreen::vsbLabel_Change() {
 
 ui::PictureBox& frmPrintToScreen::addPage() {
     const int number = picPage.count() + 1;
-    const double top = (number - 1) * (kPageHeight + kPageGap);
+    const double top =
+        number == 1 ? 0 : picPage[number - 1].top() + picPage[number - 1].height() + kPageGap;
     auto& sheet = picPage.add(number);
     sheet.setBackColor(draw::colors::White);
     sheet.setBordered(false);
     sheet.setAutoRedraw(true);
     sheet.move(0, top, kPageWidth, kPageHeight);
     sheet.setVisible(true);
-    const double height = top + kPageHeight;
-    pctReport.setHeight(height);
-    vsbLabel.setMax(static_cast<int>(std::max(0.0, height - kClientHeight + 30)));
+    pageOpen_ = true;
+    fitPictureToPages();
     return sheet;
+}
+
+void frmPrintToScreen::fitPictureToPages() {
+    const auto& last = picPage[picPage.count()];
+    const double height = last.top() + last.height();
+    pctReport.setHeight(height);
+    vsbLabel.setMax(static_cast<int>(std::ceil(std::max(0.0, height - kClientHeight + 30))));
+}
+
+void frmPrintToScreen::finishPage() {
+    if (picPage.count() == 0 || !pageOpen_ || page().displayList().empty()) {
+        return;
+    }
+    pageOpen_ = false;
+    auto& sheet = picPage[picPage.count()];
+    auto& canvas = sheet.canvas();
+    const double twipsPerUnit = kPageWidth / kPageUnitsAcross;
+    const double lowest = std::ceil(lowestDrawn(canvas) / twipsPerUnit);
+    const double height = std::min(kPageHeight / twipsPerUnit, lowest + kFooterRoom);
+    // The sheet keeps letter proportions: one unit as many twips down as across.
+    sheet.setHeight(height * twipsPerUnit);
+    canvas.setScale(0, 0, kPageUnitsAcross, height);
+    asDecoration([&] { shell::Module6::frameFooter(canvas); });
+    sheet.refresh();
+    fitPictureToPages();
 }
 
 draw::Canvas& frmPrintToScreen::page() {
@@ -65,17 +147,24 @@ draw::Canvas& frmPrintToScreen::page() {
 }
 
 void frmPrintToScreen::beginFramedPage(const PageFrameText& frame) {
-    draw::Canvas* canvas = picPage.count() == 0 ? nullptr : &page();
-    if (canvas == nullptr || !canvas->displayList().empty()) {
-        auto& sheet = addPage();
-        if (canvas != nullptr) {
-            auto& fresh = sheet.canvas();
-            fresh.setFont(canvas->font());
-            fresh.setForeColor(canvas->foreColor());
-            fresh.setDrawWidth(canvas->drawWidth());
+    const draw::Canvas* before = picPage.count() == 0 ? nullptr : &page();
+    if (before == nullptr || !before->displayList().empty()) {
+        // The pen goes on as the report left it, not as the footer that
+        // finishes the page before does.
+        const draw::FontSpec font = before != nullptr ? before->font() : draw::FontSpec{};
+        const draw::Color color = before != nullptr ? before->foreColor() : draw::colors::Black;
+        const int width = before != nullptr ? before->drawWidth() : 1;
+        finishPage();
+        auto& fresh = addPage().canvas();
+        if (before != nullptr) {
+            fresh.setFont(font);
+            fresh.setForeColor(color);
+            fresh.setDrawWidth(width);
         }
     }
-    shell::Module6::subPrinterBoilerplate(page(), frame.title, frame.userName, frame.dateText);
+    pageOpen_ = true;
+    asDecoration(
+        [&] { shell::Module6::frameHead(page(), frame.title, frame.userName, frame.dateText); });
     picPage[picPage.count()].refresh();
 }
 
@@ -95,7 +184,9 @@ void frmPrintToScreen::subPosPrint(int x, int y, draw::Color color, double size,
 
 void frmPrintToScreen::subPrintDailyLog(ReportOptions& frm) {
     drawDailyLog(*this, frm);
-    picPage[picPage.count()].refresh();
+    if (pageCount() > 0) {
+        picPage[pageCount()].refresh();
+    }
 }
 
 }  // namespace tavora::reports

@@ -7,6 +7,7 @@
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
 #include "platform/basic/numeric.h"
+#include "platform/basic/scope_exit.h"
 #include "platform/draw/printer.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
@@ -188,16 +189,18 @@ void RecReport::setRunning(bool running) {
     if (!isLoaded()) {
         return;
     }
-    for (ui::CommandButton* button : {&Command1[1], &cmdPrintToScreen, &cmdCancel}) {
+    // The zero-size Help button too: Enter or Space on it would close the
+    // dialog in the middle of the run.
+    for (ui::CommandButton* button : {&Command1[1], &Command1[3], &cmdPrintToScreen, &cmdCancel}) {
         button->setEnabled(!running);
     }
 }
 
 void RecReport::cmdPrintToScreen_Click() {
     setRunning(true);
+    const basic::ScopeExit idle{[this] { setRunning(false); }};
     nutrients::makeNutrientTableAvailable();
     screenRun();
-    setRunning(false);
 }
 
 void RecReport::screenRun() {
@@ -228,6 +231,7 @@ void RecReport::screenRun() {
         screen.beginFramedPage(frame);
         Module6::subShowAverageBars(screen, *this, levelOf(ssoAvgBars), frame);
     }
+    screen.finishPage();
     unload();
     screen.zOrder();
 }
@@ -243,7 +247,6 @@ bool RecReport::cancelled() {
 }
 
 void RecReport::printRun() {
-    auto& printer = ui::host().printer();
     if (sscTextReport.isChecked()) {
         Module6::subPrinterDailyLog(*this);
     }
@@ -251,20 +254,14 @@ void RecReport::printRun() {
         return;
     }
     if (sscBarsReport.isChecked() && todayHasFood()) {
-        const PageFrameText frame = todaysFrame();
-        PrinterPages(printer).beginFramedPage(frame);
-        Module6::subRefreshPrintRecorder(levelOf(ssoBarFlag), *this, frame);
-        printer.endDoc();
+        Module6::subRefreshPrintRecorder(levelOf(ssoBarFlag), *this, todaysFrame());
     }
     if (cancelled()) {
         return;
     }
     if (sscAvgReport.isChecked() &&
         averaged(Module6::f_AverageBars(*this), avgNotice(), "Print Average Bar Report")) {
-        const PageFrameText frame = averageFrame();
-        PrinterPages(printer).beginFramedPage(frame);
-        Module6::subPrintAverageBars(*this, levelOf(ssoAvgBars), frame);
-        printer.endDoc();
+        Module6::subPrintAverageBars(*this, levelOf(ssoAvgBars), averageFrame());
     }
     unload();
 }
@@ -278,12 +275,19 @@ void RecReport::Command1_Click(int index) {
         case 0:
             ui::host().printerSetupDialog();
             break;
-        case 1:
+        case 1: {
             setRunning(true);
-            nutrients::makeNutrientTableAvailable();
-            printRun();
-            setRunning(false);
+            const basic::ScopeExit idle{[this] { setRunning(false); }};
+            // Whatever leaves the run, no half-printed document stays behind.
+            try {
+                nutrients::makeNutrientTableAvailable();
+                printRun();
+            } catch (const std::exception&) {
+                ui::host().printer().killDoc();
+                throw;
+            }
             break;
+        }
         default:
             unload();
             break;

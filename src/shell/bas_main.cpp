@@ -16,8 +16,10 @@
 #include "shell/frm_get_profile.h"
 #include "shell/init_splash.h"
 #include "shell/instance_lock.h"
+#include "shell/medical_files.h"
 #include "shell/module1_fonts.h"
 #include "shell/module3.h"
+#include "shell/profile_kinds.h"
 #include "shell/resolution_class.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
@@ -118,9 +120,10 @@ void prepareFirstScreen(ScreenOpeners& openers) {
         return;
     }
     gUserID = basic::cInt(userId);
-    auto users =
-        gProfilesDb.openRecordset("SELECT * FROM Users WHERE UserID = ?",
-                                  db::RecordsetType::Snapshot, {static_cast<int>(gUserID)});
+    // A sample profile is never opened by default.
+    auto users = gProfilesDb.openRecordset(
+        std::string("SELECT * FROM Users WHERE UserID = ? AND ") + kOwnProfile,
+        db::RecordsetType::Snapshot, {static_cast<int>(gUserID)});
     if (users.eof()) {
         gNoDefaultProfile = true;
         gUserID = 0;
@@ -228,6 +231,7 @@ StartupResult Main(const StartupFolders& folders) {
         showSplash();
         loadMainWindowAtBarLevel(openers);
         basRec::subUpgradeProfilesDb(gProfilesDb);
+        finishMedicalFileMoves(gDataFolder, gProfilesDb);
         prepareFirstScreen(openers);
         gMainForm->show();
         openFirstScreen(openers);

@@ -40,7 +40,8 @@ std::filesystem::path dataFolderOf(const std::filesystem::path& dataRoot);
 
 // The start-up sequence: single instance, folders, fonts, settings,
 // database test-open/repair/relink, resolution class, help file, splash,
-// bar level and main window, schema upgrade, then the first screen.  The
+// bar level and main window, schema upgrade, the medical files a save or
+// deletion cut short left (medical_files.h), then the first screen.  The
 // main window and the screens of later parts come from the table of screen
 // openers (shell::screens()); message boxes and modal screens go through
 // ui::host().

@@ -6,6 +6,7 @@
 #include "platform/db/result_codes.h"
 #include "platform/ui/host.h"
 #include "shell/bas_err_handler.h"
+#include "shell/schema/schema.h"
 #include "shell/shared_state.h"
 #include "shell/trapped_error.h"
 
@@ -63,14 +64,14 @@ void reportLostRows(const std::filesystem::path& path, const db::RepairResult& r
     ui::msgBox(text, ui::Buttons::OK, ui::Icon::Exclamation, ui::ProgramTitle);
 }
 
-// The shipped food database is laid out afresh rather than salvaged: the
-// damaged file goes aside and the user is told how to get a new one.
+// The shipped food database is laid out afresh rather than kept with rows
+// missing: the damaged file goes aside and the user is told how to get a new
+// one.
 std::string foodDbSetAside(const std::filesystem::path& path, const std::string& reason) {
     const auto aside = db::setAside(path);
     return reason + ".  The food database has been moved to '" + aside.string() +
            "'; your own data is untouched.  Lay out a fresh copy of it with the data-folder "
-           "installer (tavora-setup-data, which scripts/run runs; it never overwrites a file), "
-           "then start Tavora again.";
+           "installer, tavora-setup-data (it never overwrites a file), then start Tavora again.";
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ bool dbRepair(const std::filesystem::path& path) {
     const bool food = path == gFoodDbPath;
     try {
         const auto result = db::repairAndCompact(
-            path, food ? db::RepairScope::RebuildIndexes : db::RepairScope::SalvageRows);
+            path, food ? db::RepairScope::KeepEveryRow : db::RepairScope::SalvageRows);
         if (!result.lost.empty()) {
             reportLostRows(path, result);
         }
@@ -106,12 +107,7 @@ void subRelinkTables() {
 }
 
 void subUpgradeProfilesDb(db::Database& profilesDb) {
-    if (!profilesDb.columnExists("UserProfile", "PRTarget")) {
-        profilesDb.execute("ALTER TABLE UserProfile ADD COLUMN PRTarget INTEGER");
-    }
-    if (!profilesDb.columnExists("UserExerLog", "TargetDuration")) {
-        profilesDb.execute("ALTER TABLE UserExerLog ADD COLUMN TargetDuration INTEGER");
-    }
+    schema::createOrUpgrade(profilesDb, schema::DatabaseKind::Profiles);
 }
 
 int RSOpen(std::string_view dbPath, std::string_view source, int rsType, db::Database& db,

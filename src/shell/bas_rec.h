@@ -36,8 +36,10 @@ bool dbRepair(const std::filesystem::path& path);
 // food database at gFoodDbPath.  Failures are raised.
 void subRelinkTables();
 
-// Adds PRTarget to UserProfile and TargetDuration to UserExerLog when they
-// are missing.  Failures are raised.
+// Brings the user database to the current schema in one transaction (among
+// others PRTarget of UserProfile, TargetDuration of UserExerLog and Sample of
+// Users are added when missing).  Failures leave the file as it was and are
+// raised.
 void subUpgradeProfilesDb(db::Database& profilesDb);
 
 // Opens `db` from dbPath (when not blank, with the food tables linked), then

@@ -53,6 +53,9 @@ void CPrint::Output(std::string_view text) {
             line = line.substr(0, crlf ? lineBreak - 1 : lineBreak);
         }
         rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+        if (beforeLine) {
+            beforeLine(device_->textHeight(line));
+        }
         device_->setCurrentX(lMargin_);
         device_->print(line);
         remaining = rest;

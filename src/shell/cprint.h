@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace tavora::draw {
@@ -52,6 +53,10 @@ class CPrint {
 
     // The widest a printed line may be, in the device's scale units.
     int usableWidth() const { return usableWidth_; }
+
+    // Runs before each line is printed, with the line's height: a printout
+    // that runs over pages starts the next page there, between two lines.
+    std::function<void(double lineHeight)> beforeLine;
 
   private:
     void workOutUsableWidth();

@@ -35,8 +35,10 @@ void frmEPSelect::Form_Load() {
     runTrappedStep([this] { subGetProf2Edit(); }, "Form_Load", name());
 }
 
+// The review of a sample profile lists the samples; otherwise the user's
+// own profiles are listed.
 void frmEPSelect::subGetProf2Edit() {
-    bindProfileList();
+    bindProfileList(gSampleProfile ? Listed::SampleProfiles : Listed::OwnProfiles);
 }
 
 bool frmEPSelect::actionAvailable() const {

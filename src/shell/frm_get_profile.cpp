@@ -7,6 +7,7 @@
 #include "shell/bas_ini_file.h"
 #include "shell/frm_get_password.h"
 #include "shell/module3.h"
+#include "shell/profile_kinds.h"
 #include "shell/profile_switch.h"
 #include "shell/profile_unlocks.h"
 #include "shell/screen_openers.h"
@@ -68,6 +69,9 @@ frmGetProfile::frmGetProfile() : Form("frmGetProfile", ui::FormKind::TopLevel) {
     cmdCancel.setCaption("Cancel");
     cmdCancel.setToolTipText("Click here to cancel opening a profile.");
     cmdCancel.move(4800, 1920, 1800, 375);
+    // Enter opens the chosen profile and Esc cancels, from any control.
+    cmdLoad.setDefault(true);
+    cmdCancel.setCancel(true);
 
     onLoad = [this] { Form_Load(); };
     chkMakeDefaultProfile.onClick = [this] { chkMakeDefaultProfile_Click(); };
@@ -105,7 +109,8 @@ void frmGetProfile::subGetNames() {
     runTrappedStep(
         [&] {
             users.emplace(
-                gProfilesDb.openRecordset("SELECT * FROM Users", db::RecordsetType::Snapshot));
+                gProfilesDb.openRecordset(std::string("SELECT * FROM Users WHERE ") + kOwnProfile,
+                                          db::RecordsetType::Snapshot));
         },
         kPlace, kTitle);
     if (!users || users->eof()) {
@@ -195,8 +200,12 @@ void frmGetProfile::cmdLoad_Click() {
             throw basic::Error(basic::err::Overflow);
         }
         const auto chosenId = static_cast<std::int16_t>(chosen);
-        auto row = readUsersRow(chosenId);
-        if (!storedPassword(row).empty()) {
+        // Typed text of the open tools is settled before anything changes;
+        // text the user keeps keeps the current profile.
+        if (!settleOpenToolsBeforeProfileSwitch()) {
+            return;
+        }
+        if (!storedPasswordOf(chosenId).empty()) {
             // The prompt checks the profile in gUserID.
             gUserID = chosenId;
             promptedForPassword = true;

@@ -26,7 +26,7 @@ void subPointProfileCursor() {
     gUserProfile2Rs->moveLast();
 }
 
-void subLoadProfile2() {
+void subLoadProfile2(MenuItems menus) {
     for (auto& record : gNutrBars) {
         record.TargetBars = 0;
     }
@@ -62,7 +62,7 @@ void subLoadProfile2() {
     step([] { subPointProfileCursor(); });
     step([] { gWeightGoal = basic::cInt(gUserProfile2Rs.value().field("WeightGoal").toDouble()); });
     step([] { gTargetBF = basic::cInt(gUserProfile2Rs.value().field("TargetBF").toDouble()); });
-    if (gMainForm != nullptr) {
+    if (gMainForm != nullptr && menus == MenuItems::Enable) {
         // An item whose command is not part of this build stays disabled.
         if (auto* item = gMainForm->menu("mnuPrintProfile"); item != nullptr && item->onClick) {
             item->setEnabled(true);

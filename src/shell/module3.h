@@ -6,9 +6,11 @@ namespace tavora::shell::Module3 {
 // (every target is cleared first, so none carries over from the profile
 // loaded before), the newest UserProfile row through the profile cursor,
 // gWeightGoal and gTargetBF; enables the main window's "Personal Profile
-// Settings" print item.  A failing step is reported in a box and the next
-// step runs.  The caller sets the main window's caption.
-void subLoadProfile2();
+// Settings" print item unless told to leave the menus alone (the new-profile
+// wizard touches no menu item).  A failing step is reported in a box and the
+// next step runs.  The caller sets the main window's caption.
+enum class MenuItems { Enable, Leave };
+void subLoadProfile2(MenuItems menus = MenuItems::Enable);
 
 // Points the profile cursor at the current profile's UserProfile rows
 // (oldest first) and leaves it on the newest, the row gTargetCal(), gWeight()

@@ -1,5 +1,8 @@
 #include "shell/page_frame.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
 #include "platform/basic/numeric.h"
@@ -14,6 +17,11 @@ namespace {
 
 constexpr double kPageWidth = 8500;
 constexpr double kPageHeight = 11000;
+constexpr int kTitleX = 300;
+constexpr int kTitleY = 400;
+constexpr double kUserNameX = 3000;
+// Room kept between a long title and the user name.
+constexpr double kNameGap = 200;
 constexpr draw::Color kBlue = draw::rgb(0, 0, 255);
 
 std::string footerText() {
@@ -30,30 +38,49 @@ void titleBox(draw::Canvas& page) {
     page.setFillStyle(fill);
 }
 
+// Arial 6 bold, black: the footer's font, which the frame leaves set.
+void footerLook(draw::Canvas& page) {
+    page.setFontName("Arial");
+    page.setFontSize(6);
+    page.setFontBold(true);
+    page.setFontUnderline(false);
+    page.setForeColor(draw::colors::Black);
+}
+
 }  // namespace
 
 void subPrinterBoilerplate(draw::Canvas& page, std::string_view title, std::string_view userName,
                            std::string_view dateText) {
     try {
-        page.setScale(0, 0, kPageWidth, kPageHeight);
-        page.setFontName("Arial");
-        page.setFontUnderline(false);
-        page.setDrawWidth(2);
-        titleBox(page);
-        subPosPrint(page, 300, 400, kBlue, 11, true, title);
-        const double dateX =
-            basic::roundHalfEven(page.scaleWidth() - page.textWidth(dateText) - 250);
-        subPosPrint(page, static_cast<int>(dateX), 400, kBlue, 11, true, dateText);
-        subPosPrint(page, 3000, 400, kBlue, 12, true, userName);
-        page.setFontName("Arial");
-        page.setFontSize(6);
-        page.setForeColor(draw::colors::Black);
-        page.setCurrentY(page.scaleHeight() - 200);
-        page.setCurrentX(600);
-        page.print(footerText(), draw::semicolon);
+        frameHead(page, title, userName, dateText);
+        frameFooter(page);
     } catch (const std::exception&) {
         // The frame is decoration: a page that cannot take it goes on without it.
     }
+}
+
+void frameHead(draw::Canvas& page, std::string_view title, std::string_view userName,
+               std::string_view dateText) {
+    page.setScale(0, 0, kPageWidth, kPageHeight);
+    page.setFontName("Arial");
+    page.setFontUnderline(false);
+    page.setDrawWidth(2);
+    titleBox(page);
+    subPosPrint(page, kTitleX, kTitleY, kBlue, 11, true, title);
+    const double titleEnd = kTitleX + page.textWidth(title);
+    const double dateX = basic::roundHalfEven(page.scaleWidth() - page.textWidth(dateText) - 250);
+    subPosPrint(page, static_cast<int>(dateX), kTitleY, kBlue, 11, true, dateText);
+    // A title that reaches the user name's place pushes the name right.
+    const double nameX = std::max(kUserNameX, std::ceil(titleEnd + kNameGap));
+    subPosPrint(page, static_cast<int>(nameX), kTitleY, kBlue, 12, true, userName);
+    footerLook(page);
+}
+
+void frameFooter(draw::Canvas& page) {
+    footerLook(page);
+    page.setCurrentY(page.scaleHeight() - 200);
+    page.setCurrentX(600);
+    page.print(footerText(), draw::semicolon);
 }
 
 void subPrinterBoilerplate(std::string_view title, std::string_view userName,

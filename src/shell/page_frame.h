@@ -17,7 +17,8 @@ class Canvas;
 //   the title at (300, 400), Arial 11 bold, blue;
 //   the date text ending at x 8250 (page width less 250), y 400, Arial 11
 //     bold, blue;
-//   the user name at (3000, 400), Arial 12 bold, blue;
+//   the user name at (3000, 400), Arial 12 bold, blue (further right, 200
+//     units after the title, when a long title reaches x 2800);
 //   the footer at (600, 10800) (page height less 200), Arial 6, black: the
 //     current user (gUserName), the product line with its copyright notice,
 //     today's date, four blanks and the time.
@@ -36,6 +37,16 @@ void subPrinterBoilerplate(draw::Canvas& page, std::string_view title, std::stri
 // The same on the system printer's page in progress.
 void subPrinterBoilerplate(std::string_view title, std::string_view userName,
                            std::string_view dateText);
+
+// The frame in two parts, for a page whose height is settled only once it
+// is filled (the report screen): frameHead draws everything but the footer
+// and leaves the page as the whole frame does, apart from the pen;
+// frameFooter prints the footer 200 units above the page's bottom, in its
+// own font and colour whatever the page was left with.  Unlike
+// the whole frame they pass a failure on to the caller.
+void frameHead(draw::Canvas& page, std::string_view title, std::string_view userName,
+               std::string_view dateText);
+void frameFooter(draw::Canvas& page);
 
 // Sets the pen to (x, y), the text colour, the font size and bold, in that
 // order, then prints the text with a line end; the font name stays.  A print

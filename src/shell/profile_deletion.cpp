@@ -6,6 +6,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/text.h"
 #include "platform/db/database.h"
+#include "platform/db/fault_injection.h"
 #include "shell/shared_state.h"
 
 namespace tavora::shell {
@@ -67,8 +68,9 @@ void requireRollbackJournals(db::Database& db) {
 class MedicalFileAside {
   public:
     explicit MedicalFileAside(std::filesystem::path file)
-        : file_(std::move(file)), aside_(file_.string() + ".deleting") {
+        : file_(std::move(file)), aside_(deletingMedCheckPath(file_)) {
         if (std::filesystem::exists(file_)) {
+            db::detail::noteWrite("medical file set aside");
             std::filesystem::rename(file_, aside_);
             moved_ = true;
         }
@@ -101,10 +103,6 @@ class MedicalFileAside {
 
 std::span<const ProfileTable> profileTables() {
     return kProfileTables;
-}
-
-std::filesystem::path medCheckPath(std::int32_t userId) {
-    return gDataFolder / ("MedCheck" + std::to_string(userId) + ".db");
 }
 
 std::error_code deleteProfile(std::int32_t userId) {

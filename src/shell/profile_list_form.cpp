@@ -1,5 +1,6 @@
 #include "shell/profile_list_form.h"
 
+#include "shell/profile_kinds.h"
 #include "shell/shared_state.h"
 #include "shell/sign_in.h"
 #include "shell/small_services.h"
@@ -9,8 +10,11 @@ namespace tavora::shell {
 namespace {
 
 // The password column is left out: no hash ever reaches the list.
-constexpr const char* kProfileListSource =
-    "SELECT UserID, FirstName, LastName, Gender FROM Users ORDER BY LastName";
+std::string profileListSource(ProfileListForm::Listed listed) {
+    return std::string("SELECT UserID, FirstName, LastName, Gender FROM Users WHERE ") +
+           (listed == ProfileListForm::Listed::SampleProfiles ? kSampleProfile : kOwnProfile) +
+           " ORDER BY LastName";
+}
 constexpr int kUserIdColumn = 0;
 constexpr double kNameColumnWidth = 2000;
 
@@ -41,9 +45,9 @@ ProfileListForm::ProfileListForm(std::string name, ui::FormKind kind, const Text
     cmdMoreInfo.onClick = [topic = texts.helpTopic] { ContextIDs::subShowHelpContext(topic); };
 }
 
-void ProfileListForm::bindProfileList() {
+void ProfileListForm::bindProfileList(Listed listed) {
     datDelProfiles.setDatabase(&gProfilesDb);
-    datDelProfiles.setRecordSource(kProfileListSource);
+    datDelProfiles.setRecordSource(profileListSource(listed));
     datDelProfiles.setRecordsetType(db::RecordsetType::Snapshot);
     SSDBGrid1.setDataSource(&datDelProfiles);
     datDelProfiles.refresh();

@@ -11,8 +11,8 @@
 
 namespace tavora::shell {
 
-// The window that lists every profile by last name in a grid (first name,
-// last name, gender) and acts on the selected one: the base of the profile
+// The window that lists profiles by last name in a grid (first name, last
+// name, gender) and acts on the selected one: the base of the profile
 // deletion and of the choice of the profile to edit.  Its action button
 // btnDelete works only while a row is selected and actionAvailable() holds.
 class ProfileListForm : public ui::Form {
@@ -33,8 +33,10 @@ class ProfileListForm : public ui::Form {
     ui::CommandButton& cmdMoreInfo = add<ui::CommandButton>("cmdMoreInfo");
     ui::CommandButton& btnExit = add<ui::CommandButton>("btnExit");
 
-    // Binds the list to the profiles of the user database, read afresh.
-    void bindProfileList();
+    // Binds the list to the user's own profiles, or to the sample profiles,
+    // of the user database, read afresh.
+    enum class Listed { OwnProfiles, SampleProfiles };
+    void bindProfileList(Listed listed = Listed::OwnProfiles);
     // The UserID of the first selected row; nothing when none is selected.
     std::optional<std::int32_t> selectedProfileId() const;
     // FirstName + " " + LastName of the first selected row ("" with none).

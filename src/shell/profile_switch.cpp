@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/ui/forms.h"
 #include "shell/screen_openers.h"
@@ -14,6 +15,13 @@ namespace {
 
 std::map<std::string, std::function<void()>, std::less<>>& reloads() {
     static std::map<std::string, std::function<void()>, std::less<>> table;
+    return table;
+}
+
+using ToolTable = std::map<std::string, std::function<bool()>, std::less<>>;
+
+ToolTable& questions() {
+    static ToolTable table;
     return table;
 }
 
@@ -40,6 +48,19 @@ struct SwitchRow {
 
 void setProfileSwitchAction(std::string_view toolName, std::function<void()> reload) {
     reloads()[std::string(toolName)] = std::move(reload);
+}
+
+void setProfileSwitchQuestion(std::string_view toolName, std::function<bool()> settle) {
+    questions()[std::string(toolName)] = std::move(settle);
+}
+
+bool settleOpenToolsBeforeProfileSwitch() {
+    for (const auto& [toolName, settle] : questions()) {
+        if (ui::forms().isLoaded(toolName) && settle && !settle()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void bringOpenToolToProfile() {

@@ -21,4 +21,13 @@ void setProfileSwitchAction(std::string_view toolName, std::function<void()> rel
 // closes the progress checker and reloads the journal window.
 void bringOpenToolToProfile();
 
+// A tool whose typed text a profile switch would drop registers how it
+// settles that text first (askToSaveChanges); false keeps the tool as it is.
+void setProfileSwitchQuestion(std::string_view toolName, std::function<bool()> settle);
+
+// Before another profile is loaded: settles the typed text of every open
+// tool that registered a question.  False when the user keeps one, and the
+// profile does not change.
+bool settleOpenToolsBeforeProfileSwitch();
+
 }  // namespace tavora::shell

@@ -145,8 +145,21 @@ class Reader {
     std::size_t pos_ = 0;
 };
 
+// The number a whole text converts to; a number beyond the range of a double
+// is the field's refusal, not an overflow.
+std::optional<double> numberIn(std::string_view fieldName, std::string_view text) {
+    try {
+        return basic::toNumber(text);
+    } catch (const basic::Error& error) {
+        if (error.number() != basic::err::Overflow) {
+            throw;
+        }
+        throw CriteriaError(fieldName, text, "it is too large");
+    }
+}
+
 basic::Variant yesNoValue(std::string_view fieldName, std::string_view text) {
-    if (const auto number = basic::toNumber(text)) {
+    if (const auto number = numberIn(fieldName, text)) {
         return *number != 0 ? -1 : 0;
     }
     const std::string word = basic::trim(text);
@@ -259,7 +272,7 @@ basic::Variant boundValue(std::string_view fieldName, std::string_view text, Fie
         case FieldKind::YesNo:
             return yesNoValue(fieldName, text);
         case FieldKind::Number:
-            if (const auto number = basic::toNumber(text)) {
+            if (const auto number = numberIn(fieldName, text)) {
                 return *number;
             }
             throw CriteriaError(fieldName, text, "it is not a number");
@@ -273,7 +286,7 @@ basic::Variant boundValue(std::string_view fieldName, std::string_view text, Fie
         case FieldKind::Other:
             break;
     }
-    if (const auto number = basic::toNumber(text)) {
+    if (const auto number = numberIn(fieldName, text)) {
         return *number;
     }
     return std::string(text);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/basic/error.h"
+
 namespace tavora::shell {
 
 namespace {
@@ -12,7 +14,7 @@ basic::Variant profileCursorField(std::string_view name) {
     }
     const auto& cursor = *gUserProfile2Rs;
     if (cursor.editMode() == db::EditMode::None && !cursor.hasCurrent()) {
-        return {};
+        throw basic::Error(basic::err::NoCurrentRecord);
     }
     return cursor.field(name);
 }

@@ -51,7 +51,9 @@ inline std::optional<db::Recordset> gUsersRs;
 inline std::optional<db::Recordset> gUserProfile2Rs;
 // The daily calorie target, weight and target heart rate of the profile
 // cursor's current row, read afresh on every call: an edit of that row or a
-// move of the cursor shows at once.  Null with no cursor or no current row.
+// move of the cursor shows at once.  Null with no cursor; error 3021 (no
+// current record) while the cursor has no current row (a profile without a
+// UserProfile row).
 basic::Variant gTargetCal();
 basic::Variant gWeight();
 basic::Variant gTargetHR();

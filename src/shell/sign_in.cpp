@@ -26,6 +26,12 @@ db::Recordset readUsersRow(std::int32_t userId) {
     return row;
 }
 
+std::string storedPasswordOf(std::int32_t userId) {
+    const auto row = gProfilesDb.openRecordset("SELECT Password FROM Users WHERE UserID = ?",
+                                               db::RecordsetType::Snapshot, {userId});
+    return row.eof() ? std::string() : storedPassword(row);
+}
+
 std::string profileDisplayName(const db::Recordset& usersRow) {
     return usersRow.field("FirstName").toTextOrEmpty() + " " +
            usersRow.field("LastName").toTextOrEmpty();

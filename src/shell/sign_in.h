@@ -20,6 +20,9 @@ void setSignInFrame(ui::Form& form);
 
 // The profile's Users row; error 3021 when there is none.
 db::Recordset readUsersRow(std::int32_t userId);
+// The Password of the profile's Users row; "" when it is Null or the row is
+// gone (a profile without a row has no password to ask for).
+std::string storedPasswordOf(std::int32_t userId);
 // FirstName + " " + LastName of a Users row.
 std::string profileDisplayName(const db::Recordset& usersRow);
 // The row's Password; "" when Null.  Empty means the profile has none.

@@ -1,9 +1,12 @@
 #include "trackers/exercise_rules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
+#include "platform/basic/error.h"
 #include "platform/basic/numeric.h"
 #include "platform/basic/text.h"
 
@@ -21,14 +24,30 @@ std::string durationText(int seconds) {
 }
 
 std::optional<int> parseDuration(std::string_view text) {
-    int hours = 0, minutes = 0, seconds = 0;
-    char end = 0;
-    const std::string copy = basic::trim(text);
-    if (std::sscanf(copy.c_str(), "%d:%d:%d%c", &hours, &minutes, &seconds, &end) != 3 ||
-        hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59) {
+    // Exactly "hh:nn:ss": two digits each, no sign, blank or anything more.
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':') {
+        return std::nullopt;
+    }
+    int parts[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const char* first = text.data() + 3 * i;
+        const auto [end, problem] = std::from_chars(first, first + 2, parts[i]);
+        if (first[0] == '-' || problem != std::errc{} || end != first + 2) {
+            return std::nullopt;
+        }
+    }
+    const auto [hours, minutes, seconds] = parts;
+    if (hours > 23 || minutes > 59 || seconds > 59) {
         return std::nullopt;
     }
     return hours * 3600 + minutes * 60 + seconds;
+}
+
+int storedDuration(std::string_view text) {
+    if (const auto seconds = parseDuration(text)) {
+        return *seconds;
+    }
+    throw basic::Error(basic::err::TypeMismatch);
 }
 
 int stepDuration(int seconds, int step) {
@@ -42,7 +61,8 @@ std::optional<std::int32_t> caloriesBurned(std::string_view weightText, const Bu
         return std::nullopt;
     }
     const int minutes = durationSeconds / 3600 * 60 + durationSeconds / 60 % 60;
-    const auto w = static_cast<float>(std::floor(*weight) - kBaseWeight);
+    const auto w = static_cast<float>(
+        std::clamp(std::floor(*weight) - kBaseWeight, double{INT16_MIN}, double{INT16_MAX}));
     const auto perHour =
         static_cast<float>(w * static_cast<float>(rule.delta) +
                            static_cast<float>(basic::roundHalfEven(rule.baseCalories)));
@@ -50,7 +70,8 @@ std::optional<std::int32_t> caloriesBurned(std::string_view weightText, const Bu
         return 0;
     }
     const float hours = static_cast<float>(minutes) / 60.0F;
-    return static_cast<std::int32_t>(std::floor(static_cast<double>(perHour * hours)));
+    const double burned = std::floor(static_cast<double>(perHour * hours));
+    return static_cast<std::int32_t>(std::clamp(burned, double{INT32_MIN}, double{INT32_MAX}));
 }
 
 bool isCountText(std::string_view text) {

@@ -12,8 +12,11 @@ inline constexpr int kMaxDurationSeconds = 24 * 3600 - 1;
 
 // A duration in seconds as "hh:nn:ss".
 std::string durationText(int seconds);
-// "hh:nn:ss" (or "h:nn:ss") read back; nullopt for anything else.
+// A duration written as durationText writes it, "hh:nn:ss" up to 23:59:59,
+// read back; nullopt for anything else.
 std::optional<int> parseDuration(std::string_view text);
+// A log row's duration; error 13 (type mismatch) when it is not "hh:nn:ss".
+int storedDuration(std::string_view text);
 // One spinner step of the duration: never below 0 nor past 23:59:59.
 int stepDuration(int seconds, int step);
 

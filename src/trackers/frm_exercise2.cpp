@@ -21,30 +21,6 @@ namespace tavora::trackers {
 
 namespace {
 
-constexpr double kEntryHeight = 1065;
-constexpr double kFiguresHeight = 285;
-constexpr double kMinWidth = 9540;
-constexpr double kMinHeight = 6615;
-
-struct ColumnShare {
-    const char* field;
-    double share;
-    bool centred;
-};
-constexpr std::array<ColumnShare, 11> kColumnShares{{
-    {"ExerciseName", 0.2, false},
-    {"ExerDate", 0.1, true},
-    {"Duration", 0.09, true},
-    {"TargetCalories", 0.095, true},
-    {"HeartRate", 0.1, true},
-    {"W", 0.045, false},
-    {"C", 0.045, false},
-    {"Repetitions", 0.082, true},
-    {"Sets", 0.05, true},
-    {"Distance", 0.082, true},
-    {"Calories", 0.09, true},
-}};
-
 void say(const std::string& text) {
     ui::msgBox(text);
 }
@@ -59,12 +35,15 @@ std::string countOf(const basic::Variant& value) {
 }
 
 // Runs one step; a failure is reported with the place and the work goes on.
-void trappedStep(const std::function<void()>& step, const char* place) {
+// Whether the step succeeded.
+bool trappedStep(const std::function<void()>& step, const char* place) {
     try {
         step();
+        return true;
     } catch (const std::exception&) {
         const auto error = shell::currentError();
         say("Error " + std::to_string(error.number()) + " " + error.description() + " in " + place);
+        return false;
     }
 }
 
@@ -73,12 +52,11 @@ void trappedStep(const std::function<void()>& step, const char* place) {
 frmExercise2::frmExercise2() : Form("frmExercise2", ui::FormKind::MdiChild) {
     setCaption("Exercise Recorder");
     setControlBox(false);
+    setWindowState(ui::WindowState::Maximized);
     setBackColor(ui::rgb(192, 192, 192));
-    move(0, 0, kMinWidth, kMinHeight);
 
     pctExerciseInfo.setBordered(false);
     pctExerciseInfo.setBackColor(ui::rgb(192, 192, 192));
-    pctExerciseInfo.move(0, 0, kMinWidth, kEntryHeight);
     ssdExerDate.setToolTipText("Select the date on which you would like the exercise recorded.");
     ssdExerDate.move(60, 60, 1400, 315);
     sscExercises.setStyle(ui::ComboStyle::DropDownCombo);
@@ -100,45 +78,27 @@ frmExercise2::frmExercise2() : Form("frmExercise2", ui::FormKind::MdiChild) {
     cmdRecordExercise.setToolTipText("Click here to record the selected exercise.");
     cmdRecordExercise.move(8760, 45, 1900, 345);
 
-    const std::vector<std::pair<ui::Label*, const char*>> captions{
-        {&lblDurationSpin, "h  m  s"},
-        {&lblDuration, "Duration"},
-        {&lblDistance, "Dist/Wt."},
-        {&lblReps, "Reps/Resist *"},
-        {&lblSets, "Sets *"},
-        {&lblHeartRate, "Heart Rate *"},
-        {&lblCaloriesBurned, "Cal. Burned"},
-        {&lblCaloriesToday, "Cal. Today"},
-        {&lblTrgtCals, "Target Cal. *"},
-        {&lblTrgtDuration, "Target Dur."}};
-    double left = 60;
-    for (const auto& [label, text] : captions) {
+    for (const auto& [label, text] : std::initializer_list<std::pair<ui::Label*, const char*>>{
+             {&lblDurationSpin, "h  m  s"},
+             {&lblDuration, "Duration"},
+             {&lblDistance, "Dist/Wt."},
+             {&lblReps, "Reps/Resist *"},
+             {&lblSets, "Sets *"},
+             {&lblHeartRate, "Heart Rate *"},
+             {&lblCaloriesBurned, "Cal. Burned"},
+             {&lblCaloriesToday, "Cal. Today"},
+             {&lblTrgtCals, "Target Cal. *"},
+             {&lblTrgtDuration, "Target Dur."}}) {
         label->setCaption(text);
         label->setTransparent(true);
-        label->move(left, 480, 1000, 240);
-        left += 1000;
+        label->setWordWrap(false);
     }
-    spnHours.move(60, 720, 225, 315);
-    spnMinutes.move(300, 720, 225, 315);
-    spnSeconds.move(540, 720, 225, 315);
     spnHours.setToolTipText("Use this spinner to change the hours.");
     spnMinutes.setToolTipText("Use this spinner to change the minutes.");
     spnSeconds.setToolTipText("Use this spinner to change the seconds.");
     txtDuration.setLocked(true);
     txtDuration.setToolTipText("Duration you performed this exercise.");
-    txtDuration.move(1060, 720, 900, 315);
     txtDistance.setToolTipText("Enter distance or weight if appropriate.");
-    txtDistance.move(2060, 720, 900, 315);
-    const std::vector<std::tuple<ui::SpinButton*, ui::TextBox*, double>> spun{
-        {&spnReps, &txtReps, 3060},
-        {&spnSets, &txtSets, 4060},
-        {&spnHeartRate, &txtHeartRate, 5060},
-        {&spnTrgtCals, &txtTrgtCals, 8060},
-        {&spnTrgtDuration, &txtTrgtDuration, 9060}};
-    for (const auto& [spinner, box, at] : spun) {
-        spinner->move(at, 720, 225, 315);
-        box->move(at + 240, 720, 700, 315);
-    }
     txtReps.setLocked(true);
     txtSets.setLocked(true);
     txtHeartRate.setLocked(true);
@@ -163,37 +123,30 @@ frmExercise2::frmExercise2() : Form("frmExercise2", ui::FormKind::MdiChild) {
     txtCaloriesBurned.setForeColor(ui::rgb(0, 0, 255));
     txtCaloriesBurned.setToolTipText(
         "Displays how many calories you burned for this exercise.  See button above.");
-    txtCaloriesBurned.move(6060, 720, 900, 315);
     txtCaloriesToday.setLocked(true);
     txtCaloriesToday.setForeColor(ui::rgb(0, 128, 0));
     txtCaloriesToday.setToolTipText("Displays how many calories you have burned today.");
-    txtCaloriesToday.move(7060, 720, 900, 315);
     chkWarmUp.setCaption("Warm Up");
     chkWarmUp.setToolTipText("Check here if you warmed up for this exercise.");
-    chkWarmUp.move(10060, 480, 1200, 240);
     chkCoolDown.setCaption("Cool Down");
     chkCoolDown.setToolTipText("Check here if you cooled down for this exercise.");
-    chkCoolDown.move(10060, 780, 1200, 240);
 
     pctGramInfoBack.setBordered(false);
     pctGramInfoBack.setBackColor(ui::colors::White);
-    pctGramInfoBack.move(0, kEntryHeight, kMinWidth, kFiguresHeight);
-    const std::vector<std::tuple<ui::Label*, const char*, ui::Label*, ui::Color>> figures{
-        {&lblWeightCaption, "Current Weight:", &lblCurrentWeight, ui::rgb(0, 0, 255)},
-        {&lblBodyFatCaption, "Body Fat %:", &lblBodyFatPercentage, ui::rgb(0, 128, 0)},
-        {&lblBMICaption, "Body Mass Index:", &lblBMI, ui::rgb(0, 192, 0)},
-        {&lblPRtarget, "PRTarget:", &lblPointsTotal, ui::rgb(128, 0, 128)},
-        {&lblPointsCaption, "PR Total:", &lblPoints, ui::rgb(255, 102, 0)},
-        {&Label18, "Credit:", &lblCalorieBank, ui::rgb(0, 192, 0)}};
-    left = 60;
-    for (const auto& [caption, text, value, colour] : figures) {
+    for (const auto& [caption, text, value, colour] :
+         std::initializer_list<std::tuple<ui::Label*, const char*, ui::Label*, ui::Color>>{
+             {&lblWeightCaption, "Current Weight:", &lblCurrentWeight, ui::rgb(0, 0, 255)},
+             {&lblBodyFatCaption, "Body Fat %:", &lblBodyFatPercentage, ui::rgb(0, 128, 0)},
+             {&lblBMICaption, "Body Mass Index:", &lblBMI, ui::rgb(0, 192, 0)},
+             {&lblPRtarget, "PRTarget:", &lblPointsTotal, ui::rgb(128, 0, 128)},
+             {&lblPointsCaption, "PR Total:", &lblPoints, ui::rgb(255, 102, 0)},
+             {&Label18, "Credit:", &lblCalorieBank, ui::rgb(0, 192, 0)}}) {
         caption->setCaption(text);
         caption->setTransparent(true);
-        caption->move(left, 30, 1500, 240);
+        caption->setWordWrap(false);
         value->setForeColor(colour);
         value->setTransparent(true);
-        value->move(left + 1500, 30, 700, 240);
-        left += 2300;
+        value->setWordWrap(false);
     }
     lblCurrentWeight.setToolTipText("Current weight, update in Edit Personal Profile section.");
     lblBodyFatPercentage.setToolTipText(
@@ -201,7 +154,7 @@ frmExercise2::frmExercise2() : Form("frmExercise2", ui::FormKind::MdiChild) {
     lblBMI.setToolTipText("Current body mass index, update in Edit Personal Profile section.");
     Label18.setForeColor(ui::rgb(0, 192, 0));
 
-    grdExercise.move(0, kEntryHeight + kFiguresHeight, kMinWidth - 100, 4000);
+    arrangeDesign();
     grdExercise.setAllowUpdate(false);
     datUserExercise.setVisible(false);
     datUserExercise.setDatabase(&shell::gProfilesDb);
@@ -209,6 +162,11 @@ frmExercise2::frmExercise2() : Form("frmExercise2", ui::FormKind::MdiChild) {
 
     onLoad = [this] { Form_Load(); };
     onResize = [this] { Form_Resize(); };
+    onQueryUnload = [this](bool& cancel, ui::UnloadMode mode) {
+        if (shell::closedByProgram(mode)) {
+            cancel = !settleTypedText();
+        }
+    };
     cmdAddExercise.onClick = [this] { subAddExercise(); };
     cmdDelete.onClick = [this] { cmdDelete_Click(); };
     cmdCalculate.onClick = [this] { cmdCalculate_Click(); };
@@ -258,31 +216,9 @@ void frmExercise2::Form_Load() {
     }
 }
 
-void frmExercise2::Form_Resize() {
-    if (windowState() == ui::WindowState::Minimized) {
-        return;
-    }
-    const bool smallScreen = shell::gResolutionClass == 1 ||
-                             (shell::gResolutionClass >= 4 && shell::gResolutionClass <= 6);
-    if (!smallScreen && windowState() == ui::WindowState::Normal) {
-        if (width() < kMinWidth) {
-            setWidth(kMinWidth);
-        }
-        if (height() < kMinHeight) {
-            setHeight(kMinHeight);
-        }
-    }
-    pctExerciseInfo.setWidth(scaleWidth());
-    pctGramInfoBack.setWidth(scaleWidth());
-    grdExercise.setWidth(std::max(0.0, scaleWidth() - 100));
-    grdExercise.setTop(pctExerciseInfo.top() + pctExerciseInfo.height() + pctGramInfoBack.height());
-    grdExercise.setHeight(std::max(0.0, scaleHeight() - grdExercise.top()));
-    sizeColumns();
-}
-
 void frmExercise2::subInitialize() {
     shell::gScreenMode = "EC";
-    fillFigures();
+    const bool profileRow = fillFigures();
     ssdExerDate.setDate(basic::today());
     txtCaloriesToday.setText(std::to_string(caloriesOfDay(basic::today())));
     grdExercise.setCaption("Exercises Recorded by " + shell::gUserName);
@@ -292,14 +228,23 @@ void frmExercise2::subInitialize() {
     grdExercise.removeColumns();
     datUserExercise.refresh();
     reloadTypes();
-    txtHeartRate.setText(textOf(shell::gTargetHR()));
+    txtHeartRate.setText(profileRow ? textOf(shell::gTargetHR()) : std::string("0"));
     loadDefaults();
+    typed_.keep();
     ui::host().doEvents();
 }
 
-void frmExercise2::fillFigures() {
-    lblCalorieBank.setCaption(intake::f_Calorie_Bank(lblCalorieBank, Label18));
-    lblCurrentWeight.setCaption(textOf(shell::gWeight()));
+bool frmExercise2::fillFigures() {
+    // A profile without a profile row has no calorie target or weight: that
+    // is told once, and no figure of the previous profile stays.
+    lblCalorieBank.setCaption("");
+    lblCurrentWeight.setCaption("");
+    const bool profileRow = trappedStep(
+        [this] {
+            lblCalorieBank.setCaption(intake::f_Calorie_Bank(lblCalorieBank, Label18));
+            lblCurrentWeight.setCaption(textOf(shell::gWeight()));
+        },
+        "subInitialize");
     auto rs = shell::gProfilesDb.openRecordset(
         "SELECT BodyFat, CurrentBMI FROM Measurements WHERE UserID = ? ORDER BY MeasureDate",
         db::RecordsetType::Snapshot, {static_cast<int>(shell::gUserID)});
@@ -316,6 +261,7 @@ void frmExercise2::fillFigures() {
     }
     lblBodyFatPercentage.setCaption(bodyFat);
     lblBMI.setCaption(bmi);
+    return profileRow;
 }
 
 void frmExercise2::showDayFigures() {
@@ -342,7 +288,8 @@ void frmExercise2::loadDefaults() {
         return;
     }
     log.moveFirst();
-    duration_ = parseDuration(log["Duration"].toTextOrEmpty()).value_or(duration_);
+    trappedStep([&] { duration_ = storedDuration(log["Duration"].toTextOrEmpty()); },
+                "subInitialize");
     showDuration();
     const std::string name = log["ExerciseName"].toTextOrEmpty();
     std::optional<ExerciseType> type;
@@ -377,7 +324,7 @@ void frmExercise2::reloadTypes() {
 
 void frmExercise2::chooseType(std::optional<ExerciseType> type, bool notice) {
     current_ = std::move(type);
-    calculated_ = false;
+    forgetCalculation();
     if (current_) {
         const int index = sscExercises.findItem(current_->name);
         for (int i = index; i >= 0 && i < sscExercises.listCount(); ++i) {
@@ -420,7 +367,12 @@ void frmExercise2::subCalculateCalories() {
     calculated_ = true;
 }
 
-void frmExercise2::subSaveRecord() {
+bool frmExercise2::settleTypedText() {
+    return !typed_.changed() || shell::askToSaveChanges("the exercise entry", "Record Exercise?",
+                                                        [this] { return subSaveRecord(); });
+}
+
+bool frmExercise2::subSaveRecord() {
     if (isUnratedExercise(sscExercises.text())) {
         txtCaloriesBurned.setText("0");
     }
@@ -441,7 +393,7 @@ void frmExercise2::subSaveRecord() {
     for (const auto& check : checks) {
         if (!check.passes) {
             say(check.message);
-            return;
+            return false;
         }
     }
     if (txtDistance.text().empty()) {
@@ -468,7 +420,7 @@ void frmExercise2::subSaveRecord() {
         const auto error = shell::currentError();
         say("Error " + std::to_string(error.number()) + "  " + error.description() +
             " in subSaveRecord");
-        return;
+        return false;
     }
     if (entry.date == ssdExerDate.date()) {
         const auto total =
@@ -477,6 +429,8 @@ void frmExercise2::subSaveRecord() {
     }
     datUserExercise.refresh();
     calculated_ = false;
+    typed_.keep();
+    return true;
 }
 
 void frmExercise2::subDeleteRecord() {
@@ -488,17 +442,13 @@ void frmExercise2::subDeleteRecord() {
     }
     auto& log = datUserExercise.recordset();
     std::int64_t dropped = 0;
-    {
-        auto transaction = shell::gProfilesDb.transaction();
-        for (const auto& mark : marks) {
-            log.setBookmark(mark);
-            if (log["ExerDate"].toDate() == ssdExerDate.date() && log["Calories"].isNumber()) {
-                dropped += log["Calories"].toInteger();
-            }
-            log.remove();
+    for (const auto& mark : marks) {
+        log.setBookmark(mark);
+        if (log["ExerDate"].toDate() == ssdExerDate.date() && log["Calories"].isNumber()) {
+            dropped += log["Calories"].toInteger();
         }
-        transaction.commit();
     }
+    log.removeRows(marks);
     const auto total = static_cast<std::int64_t>(basic::val(txtCaloriesToday.text())) - dropped;
     txtCaloriesToday.setText(std::to_string(total));
     grdExercise.clearSelection();
@@ -548,7 +498,7 @@ void frmExercise2::cmdDelete_Click() {
     sscExercises.setText("Select Exercise");
     reloadTypes();
     current_.reset();
-    calculated_ = false;
+    forgetCalculation();
 }
 
 void frmExercise2::fillFromRow(int row) {
@@ -556,10 +506,12 @@ void frmExercise2::fillFromRow(int row) {
         return;
     }
     auto field = [&](const char* name) { return grdExercise.rowField(row, name); };
+    const auto typeBefore = current_ ? std::optional(current_->number) : std::nullopt;
+    const auto durationBefore = duration_;
     trappedStep([&] { txtHeartRate.setText(countOf(field("HeartRate"))); }, "grdExercise");
     trappedStep(
         [&] {
-            duration_ = parseDuration(field("Duration").toTextOrEmpty()).value_or(duration_);
+            duration_ = storedDuration(field("Duration").toTextOrEmpty());
             showDuration();
         },
         "grdExercise");
@@ -568,20 +520,30 @@ void frmExercise2::fillFromRow(int row) {
     trappedStep([&] { ssdExerDate.setDate(basic::today()); }, "grdExercise");
     trappedStep(
         [&] {
-            const bool keep = calculated_;
             reloadTypes();
             if (auto type =
                     exerciseType(static_cast<std::int32_t>(field("ExerciseID").toInteger()))) {
                 current_ = type;
             }
             sscExercises.setText(field("ExerciseName").toTextOrEmpty());
-            calculated_ = keep;
         },
         "grdExercise");
     trappedStep([&] { txtDistance.setText(field("Distance").toTextOrEmpty()); }, "grdExercise");
     trappedStep([&] { txtReps.setText(countOf(field("Repetitions"))); }, "grdExercise");
     trappedStep([&] { txtTrgtCals.setText(countOf(field("TargetCalories"))); }, "grdExercise");
     trappedStep([&] { txtTrgtDuration.setText(countOf(field("TargetDuration"))); }, "grdExercise");
+    const auto typeAfter = current_ ? std::optional(current_->number) : std::nullopt;
+    if (typeAfter != typeBefore || duration_ != durationBefore) {
+        forgetCalculation();
+    }
+    typed_.keep();
+}
+
+void frmExercise2::forgetCalculation() {
+    calculated_ = false;
+    if (!txtCaloriesBurned.text().empty()) {
+        txtCaloriesBurned.setText("0");
+    }
 }
 
 void frmExercise2::numberCheck(ui::TextBox& box, const char* what) {
@@ -600,41 +562,9 @@ void frmExercise2::spinBox(ui::TextBox& box, int step) {
 
 void frmExercise2::stepDuration(int step) {
     duration_ = trackers::stepDuration(duration_, step);
-    calculated_ = false;
+    forgetCalculation();
     showDuration();
     ui::host().doEvents();
-}
-
-void frmExercise2::setUpColumns() {
-    sizeColumns();
-    ui::host().doEvents();
-}
-
-// The hidden columns, captions and shares of the grid's width.
-void frmExercise2::sizeColumns() {
-    const double width = grdExercise.width();
-    for (int c = 0; c < grdExercise.columnCount(); ++c) {
-        const std::string field = grdExercise.column(c).dataField;
-        if (field == "UserID" || field == "ExerciseID" || field == "Present Weight") {
-            grdExercise.setColumnVisible(c, false);
-            continue;
-        }
-        if (field == "Distance") {
-            grdExercise.setColumnCaption(c, "Dist./Wt.");
-        } else if (field == "Repetitions") {
-            grdExercise.setColumnCaption(c, "Rep/Rst.");
-        } else if (field == "ExerDate") {
-            grdExercise.setColumnFormat(c, "Short Date");
-        }
-        for (const auto& share : kColumnShares) {
-            if (field == share.field) {
-                grdExercise.setColumnWidth(c, width * share.share);
-                if (share.centred) {
-                    grdExercise.setColumnAlignment(c, ui::Alignment::Center);
-                }
-            }
-        }
-    }
 }
 
 }  // namespace tavora::trackers

@@ -13,6 +13,7 @@
 #include "platform/ui/picture_box.h"
 #include "platform/ui/range_controls.h"
 #include "platform/ui/text_box.h"
+#include "shell/unsaved_text.h"
 #include "trackers/exercise_log.h"
 
 namespace tavora::trackers {
@@ -82,7 +83,13 @@ class frmExercise2 : public ui::Form {
     // Loads the recorder for the current profile.
     void subInitialize();
     void subCalculateCalories();
-    void subSaveRecord();
+    // Records the entry as a new log row; false when a check refused it or
+    // the write failed (both told).
+    bool subSaveRecord();
+    // Asks whether a changed entry is to be recorded before the recorder
+    // closes or follows another profile; false when the user keeps it
+    // (Cancel) or the record was refused.
+    bool settleTypedText();
     // Deletes the log rows selected in the grid, in one transaction.
     void subDeleteRecord();
     // Adds an exercise type through two input boxes.
@@ -100,12 +107,24 @@ class frmExercise2 : public ui::Form {
   private:
     void Form_Load();
     void Form_Resize();
-    void fillFigures();
+    // The places of the controls at the design size; the widths of the
+    // caption columns follow their texts.
+    void arrangeDesign();
+    // The bands and the grid for the screen's present size.
+    void arrangeScreen();
+    // The figures strip across `width`: one row, or two when one is too wide.
+    void arrangeFigures(double width);
+    // The calorie balancer, weight and body measures; false when the profile
+    // has no profile row (reported).
+    bool fillFigures();
     void showDayFigures();
     void showDuration();
     void reloadTypes();
     void chooseType(std::optional<ExerciseType> type, bool notice);
     void fillFromRow(int row);
+    // A change of the exercise or the duration: the calories calculated
+    // before no longer hold.
+    void forgetCalculation();
     void numberCheck(ui::TextBox& box, const char* what);
     void spinBox(ui::TextBox& box, int step);
     void stepDuration(int step);
@@ -116,6 +135,9 @@ class frmExercise2 : public ui::Form {
     int duration_ = 45 * 60;
     bool calculated_ = false;
     std::optional<ExerciseType> current_;
+    // The entry's typed boxes as last loaded or recorded.
+    shell::TypedText typed_{
+        {&txtDistance, &txtReps, &txtSets, &txtTrgtCals, &txtTrgtDuration, &txtHeartRate}};
 };
 
 }  // namespace tavora::trackers

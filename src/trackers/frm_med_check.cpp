@@ -12,8 +12,10 @@
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
 #include "platform/basic/text.h"
+#include "platform/draw/fonts.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
+#include "shell/medical_files.h"
 #include "shell/shared_state.h"
 #include "shell/trapped_error.h"
 #include "trackers/delete_popup.h"
@@ -27,6 +29,10 @@ namespace {
 constexpr double kPanelHeight = 735;
 constexpr double kGridMargin = 600;
 constexpr double kResizeAllowance = 350;
+// The spin buttons stand in a column either side of the chart, the limit
+// boxes in the right one, so that they never cover its axis labels.
+constexpr double kSpinWidth = 225;
+constexpr double kLimitBoxWidth = 600;
 constexpr const char* kValueMessage = "Value must be number only.  Please re-enter value.";
 constexpr const char* kBloodPressure = "Blood Pressure";
 constexpr double kBloodPressureAxisMin = 50;
@@ -101,7 +107,7 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
     SSDBGrid1.move(0, 750, 9375, 1260);
     SSDBGrid1.setDataSource(&datMedCheck);
     Graph1.setToolTipText("Displays the graph for the selected medical statistic.");
-    Graph1.move(0, 2040, 9375, 4200);
+    Graph1.move(kSpinWidth, 2040, 9375 - kSpinWidth - kLimitBoxWidth, 4200);
     lblScale.setCaption("Scale");
     lblScale.setTransparent(true);
     lblScale.move(240, 2040, 600, 240);
@@ -109,12 +115,12 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
     lblLimits.setTransparent(true);
     lblLimits.move(8200, 2040, 900, 240);
     for (auto* spinner : {&spnMax, &spnMin, &spnHighLimit, &spnLowLimit}) {
-        spinner->move(0, 2040, 225, 465);
+        spinner->move(0, 2040, kSpinWidth, 465);
     }
     for (auto* box : {&txtRefHigh, &txtRefLow}) {
         box->setFontName("Arial");
         box->setFontSize(7.5);
-        box->move(8775, 2505, 600, 255);
+        box->move(8775, 2505, kLimitBoxWidth, 255);
     }
     datMedCheck.setVisible(false);
     datUOM.setVisible(false);
@@ -156,7 +162,7 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
 }
 
 void frmMedCheck::subOpenMedicalFile() {
-    const auto path = medicalFileOf(shell::gUserID);
+    const auto path = shell::medCheckPath(shell::gUserID);
     requireMedicalFile(path);
     if (medical_.isOpen() && medical_.path() == path) {
         return;
@@ -194,12 +200,13 @@ void frmMedCheck::Form_Resize() {
         return;
     }
     pctMedicalInfo.setWidth(scaleWidth());
-    Graph1.setWidth(pctMedicalInfo.width());
-    SSDBGrid1.setWidth(Graph1.width());
+    SSDBGrid1.setWidth(pctMedicalInfo.width());
+    Graph1.setLeft(kSpinWidth);
+    Graph1.setWidth(std::max(0.0, pctMedicalInfo.width() - kSpinWidth - kLimitBoxWidth));
     SSDBGrid1.setHeight(
         std::max(0.0, height() - pctMedicalInfo.height() - Graph1.height() - kResizeAllowance));
     Graph1.setTop(SSDBGrid1.top() + SSDBGrid1.height());
-    const double right = Graph1.left() + Graph1.width();
+    const double right = pctMedicalInfo.width();
     const double bottom = Graph1.top() + Graph1.height();
     spnHighLimit.move(right - spnHighLimit.width(), Graph1.top());
     spnLowLimit.move(right - spnLowLimit.width(), bottom - spnLowLimit.height());
@@ -272,6 +279,9 @@ void frmMedCheck::loadStatistic() {
 }
 
 void frmMedCheck::prepareColumns() {
+    // A row holds one line of the screen's text with 6 pixels to spare.
+    const double textHeight = draw::Fonts::shared().lineMetrics(ui::Font{}).height();
+    SSDBGrid1.setRowHeight(textHeight + 6 * ui::host().screen().twipsPerPixelY);
     for (int c = 0; c < SSDBGrid1.columnCount(); ++c) {
         const auto& field = SSDBGrid1.column(c).dataField;
         if (field == "Time") {
@@ -470,16 +480,8 @@ void frmMedCheck::subStartNewReading() {
     if (shown_.empty() || !medical_.isOpen()) {
         return;
     }
-    medical_.execute("INSERT INTO \"" + shown_ + "\" (\"Date\") VALUES (?)", {basic::today()});
-    const auto key = medical_.lastInsertRowId();
-    subRefreshReadings();
-    for (int row = 0; row < SSDBGrid1.rowCount(); ++row) {
-        if (SSDBGrid1.cellValue(row, 0).toInteger() == key) {
-            SSDBGrid1.setRow(row);
-            SSDBGrid1.setCol(SSDBGrid1.columnCount() > 2 ? 2 : 1);
-            break;
-        }
-    }
+    SSDBGrid1.addNewRow({{"Date", basic::Variant(basic::today())}});
+    SSDBGrid1.setCol(SSDBGrid1.columnCount() > 2 ? 2 : 1);
 }
 
 void frmMedCheck::subDeleteSelectedReadings() {

@@ -22,7 +22,7 @@ namespace tavora::trackers {
 // The medical statistics tracker: one statistic over a period of dates, as an
 // editable grid of readings above a chart with a fixed scale and two
 // reference limit lines.  The readings live in the profile's own medical file
-// (medicalFileOf), opened through the two bindings.
+// (shell::medCheckPath), opened through the two bindings.
 class frmMedCheck : public ui::Form {
   public:
     frmMedCheck();
@@ -58,7 +58,8 @@ class frmMedCheck : public ui::Form {
     void Combo1_Click();
     // Gives the visible columns of the grid equal widths.
     void subConditionGrid(const std::string& statistic = {});
-    // Starts a reading of the chosen statistic dated today.
+    // Starts a reading of the chosen statistic dated today: a new row of the
+    // grid, stored once the user enters something in it.
     void subStartNewReading();
     // Deletes the readings selected in the grid, in one transaction.
     void subDeleteSelectedReadings();

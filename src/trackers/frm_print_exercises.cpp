@@ -68,35 +68,35 @@ frmPrintExercises::frmPrintExercises() : Form("frmPrintExercises", ui::FormKind:
     setMinButton(false);
     setMaxButton(false);
     setBackColor(ui::rgb(132, 165, 230));
-    move(0, 0, 6870, 3800);
+    move(0, 0, 6870, 3435);
 
-    makeOptions(optprintselect, kPrintOptions, 120, 60, 300, 2300, true);
+    makeOptions(optprintselect, kPrintOptions, 120, 60, 270, 2300, true);
     fraDateRange.setCaption("Date Range");
     fraDateRange.setFontBold(true);
     fraDateRange.setEnabled(false);
-    fraDateRange.move(120, 660, 4920, 1080);
+    fraDateRange.move(120, 600, 4920, 1050);
     lblRange.setCaption("Select Start and Stop Date for Range of Exercises to Print.");
     lblRange.setTransparent(true);
     lblRange.move(120, 240, 4800, 240);
     lblStartDate.setCaption("Start Date");
     lblStartDate.setTransparent(true);
-    lblStartDate.move(120, 480, 1000, 240);
+    lblStartDate.move(120, 450, 1000, 240);
     sscStartDate.setToolTipText("Select the start range of the exercises you would like to print.");
-    sscStartDate.move(120, 720, 1500, 315);
+    sscStartDate.move(120, 660, 1500, 315);
     lblStopDate.setCaption("Stop Date");
     lblStopDate.setTransparent(true);
-    lblStopDate.move(2520, 480, 1000, 240);
+    lblStopDate.move(2520, 450, 1000, 240);
     sscStopDate.setToolTipText(
         "Selec the stop date for the range of exercises you would like to print.");
-    sscStopDate.move(2520, 720, 1500, 315);
+    sscStopDate.move(2520, 660, 1500, 315);
     fraSortBy.setCaption("Sort By");
     fraSortBy.setFontBold(true);
-    fraSortBy.move(120, 1800, 2640, 1340);
-    makeOptions(optSortBy, kSortOptions, 120, 240, 250, 2300, false);
+    fraSortBy.move(120, 1710, 2640, 1260);
+    makeOptions(optSortBy, kSortOptions, 120, 240, 240, 2300, false);
     fraSortOrder.setCaption("Sort Order");
     fraSortOrder.setFontBold(true);
-    fraSortOrder.move(2880, 1800, 2160, 840);
-    makeOptions(optOrder, kOrderOptions, 120, 240, 250, 1890, false);
+    fraSortOrder.move(2880, 1710, 2160, 780);
+    makeOptions(optOrder, kOrderOptions, 120, 240, 240, 1890, false);
 
     pctButtons.setBackColor(ui::rgb(242, 237, 218));
     pctButtons.setBordered(false);

@@ -45,8 +45,7 @@ frmSetTime::frmSetTime() : Form("frmSetTime", ui::FormKind::Dialog) {
     cmdSet.move(120, 30, 1305, 300);
     cmdMoreInfo.setCaption("More Info...");
     cmdMoreInfo.move(120, 360, 1305, 300);
-    // The picture carries its word.
-    cmdExit.setPicture((graphics / "Cancel.png").string());
+    cmdExit.setPicture((graphics / "DlgExit.png").string());
     cmdExit.setToolTipText("Click here to return to the previous screen without saving this time.");
     cmdExit.move(120, 690, 1305, 300);
 

@@ -58,10 +58,6 @@ const MedicalStatistic* findStatistic(std::string_view name) {
     return nullptr;
 }
 
-std::filesystem::path medicalFileOf(std::int32_t userId) {
-    return shell::gDataFolder / ("MedCheck" + std::to_string(userId) + ".db");
-}
-
 void requireMedicalFile(const std::filesystem::path& file) {
     if (!std::filesystem::exists(file)) {
         throw basic::Error(3024,

@@ -25,9 +25,6 @@ const std::vector<MedicalStatistic>& medicalStatistics();
 // The statistic of that name; nullptr for any other name.
 const MedicalStatistic* findStatistic(std::string_view name);
 
-// "MedCheck<id>.db" of the data folder: the profile's medical statistics.
-std::filesystem::path medicalFileOf(std::int32_t userId);
-
 // Raises error 3024 with a plain description when the file is missing.
 void requireMedicalFile(const std::filesystem::path& file);
 

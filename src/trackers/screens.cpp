@@ -5,6 +5,7 @@
 #include "mainwindow/main_routines.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
+#include "shell/medical_files.h"
 #include "shell/profile_switch.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
@@ -36,7 +37,7 @@ void onRecorder(void (frmExercise2::*routine)()) {
 
 void addScreens(shell::ScreenOpeners& openers) {
     openers.add("frmMedCheck", []() -> ui::Form& {
-        requireMedicalFile(medicalFileOf(shell::gUserID));
+        requireMedicalFile(shell::medCheckPath(shell::gUserID));
         return ui::forms().get<frmMedCheck>();
     });
     openers.add("frmSetTime", []() -> ui::Form& { return ui::forms().get<frmSetTime>(); });
@@ -57,6 +58,10 @@ void addScreens(shell::ScreenOpeners& openers) {
     routines.add("frmExercise2.subAddExercise", [] { onRecorder(&frmExercise2::subAddExercise); });
 
     shell::setProfileSwitchAction("frmExercise2", [] { onRecorder(&frmExercise2::subInitialize); });
+    shell::setProfileSwitchQuestion("frmExercise2", [] {
+        auto* recorder = ui::forms().find<frmExercise2>();
+        return recorder == nullptr || recorder->settleTypedText();
+    });
     shell::setProfileSwitchAction("frmMedCheck", [] {
         onTracker([](frmMedCheck& s) {
             s.subOpenMedicalFile();

@@ -102,9 +102,8 @@ void frmProgress::Delete_Click() {
     if (SocketEngaged) {
         return;
     }
-    SocketEngaged = true;
+    const Engaged engaged;
     frmSyncControl::instance().DeleteData();
-    SocketEngaged = false;
 }
 
 void frmProgress::Done_Click() {

@@ -36,6 +36,16 @@ class frmProgress : public ui::Form {
     // delete the server did not carry out.
     void ShowConnected();
 
+    // Sets SocketEngaged for the life of a scope, also when it is left by
+    // an exception.
+    class Engaged {
+      public:
+        Engaged() { SocketEngaged = true; }
+        ~Engaged() { SocketEngaged = false; }
+        Engaged(const Engaged&) = delete;
+        Engaged& operator=(const Engaged&) = delete;
+    };
+
     // The profile whose data the window shows (0: none yet).
     std::int32_t dataOwner() const { return dataOwner_; }
     void setDataOwner(std::int32_t userId) { dataOwner_ = userId; }

@@ -36,15 +36,6 @@ constexpr const char* kNotFound =
     "persists, please contact customer service for support.";
 constexpr const char* kLineBreak = "\n\r";
 
-// Sets the re-entry guard for the life of a scope.
-class Engaged {
-  public:
-    Engaged() { frmProgress::SocketEngaged = true; }
-    ~Engaged() { frmProgress::SocketEngaged = false; }
-    Engaged(const Engaged&) = delete;
-    Engaged& operator=(const Engaged&) = delete;
-};
-
 frmProgress& progressWindow() {
     return ui::forms().get<frmProgress>();
 }
@@ -167,7 +158,7 @@ void frmSyncControl::SignUp() {
             return;
         }
         takeAccountFromDialog();
-        Engaged engaged;
+        const frmProgress::Engaged engaged;
         DoSignUp();
     } catch (const std::exception&) {
         ShowError("SU01", "Socket");
@@ -238,7 +229,7 @@ void frmSyncControl::DownloadData() {
         if (frmProgress::SocketEngaged || !serverReady()) {
             return;
         }
-        Engaged engaged;
+        const frmProgress::Engaged engaged;
         DoDownload();
     } catch (const std::exception&) {
         cleanUpTransfer();

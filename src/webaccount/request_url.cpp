@@ -1,5 +1,6 @@
 #include "webaccount/request_url.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavora::webaccount {
@@ -16,13 +17,37 @@ const std::string kSettingHint =
     "  Set the key Server in the section [WebAccount] of Larkwell.ini to the address of your "
     "web-account server, for example https://accounts.example.org";
 
-// The host part of an authority ("user@host:port"), without port or brackets.
-std::string_view hostOf(std::string_view authority) {
+// The host part of an authority ("host", "host:port", "[::1]:port"), without
+// port or brackets; nothing when anything but ":" and the port's digits
+// follows the host.
+std::optional<std::string_view> hostOf(std::string_view authority) {
+    std::string_view host;
+    std::string_view rest;
     if (authority.starts_with('[')) {
         const auto close = authority.find(']');
-        return close == std::string_view::npos ? authority : authority.substr(1, close - 1);
+        if (close == std::string_view::npos) {
+            return std::nullopt;
+        }
+        host = authority.substr(1, close - 1);
+        rest = authority.substr(close + 1);
+    } else {
+        const auto colon = std::min(authority.find(':'), authority.size());
+        host = authority.substr(0, colon);
+        rest = authority.substr(colon);
     }
-    return authority.substr(0, authority.find(':'));
+    if (!rest.empty()) {
+        const std::string_view port = rest.substr(1);
+        const bool digits =
+            rest.front() == ':' && !port.empty() &&
+            std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits) {
+            return std::nullopt;
+        }
+    }
+    if (host.empty()) {
+        return std::nullopt;
+    }
+    return host;
 }
 
 }  // namespace
@@ -43,14 +68,14 @@ std::optional<std::string> serverAddressProblem(std::string_view base) {
                "\" must start with https://." + kSettingHint;
     }
     const std::string_view authority = rest.substr(0, rest.find('/'));
-    const bool bad = authority.empty() || authority.find('@') != std::string_view::npos ||
+    const auto host = hostOf(authority);
+    const bool bad = !host || authority.find('@') != std::string_view::npos ||
                      base.find_first_of("?# \t\r\n") != std::string_view::npos;
     if (bad) {
         return "The web-account server address \"" + std::string(base) + "\" is not valid." +
                kSettingHint;
     }
-    const std::string_view host = hostOf(authority);
-    if (plain && host != "127.0.0.1" && host != "localhost" && host != "::1") {
+    if (plain && *host != "127.0.0.1" && *host != "localhost" && *host != "::1") {
         return "The web-account server address \"" + std::string(base) +
                "\" must start with https://; plain http:// is only for a server on this "
                "computer (127.0.0.1 or localhost), since the password goes with every request.";

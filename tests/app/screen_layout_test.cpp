@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/all_screens.h"
+#include "app/every_screen.h"
 #include "fooddb/frm_add_food.h"
 #include "intake/frm_food.h"
 #include "layout_check.h"
@@ -310,7 +310,7 @@ class ScreenLayoutTest : public ::testing::TestWithParam<Param> {
     void SetUp() override {
         testsupport::resetProgramState();
         mainwindow::kSplashPauseMilliseconds = 0;
-        addAllScreens(shell::screens());
+        addEveryScreen(shell::screens());
         const auto bin = std::filesystem::path(TAVORA_BINARY_DIR) / "bin";
         ann = data.addDefaultAnnOnRealFoods(bin);
         schema::createDatabaseFile(data.dataFolder / ("MedCheck" + std::to_string(ann) + ".db"),
@@ -394,7 +394,7 @@ std::vector<std::string> caseNames() {
 // A screen added to the program gets a row in the table, and so its check.
 TEST(ScreenTableTest, EveryRegisteredScreenHasARow) {
     shell::ScreenOpeners openers;
-    addAllScreens(openers);
+    addEveryScreen(openers);
     const auto names = caseNames();
     for (const auto& name : openers.names())
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;

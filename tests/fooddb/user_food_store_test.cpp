@@ -231,11 +231,18 @@ TEST_F(UserFoodStoreTest, EditingALoadedRecipeFoodRenamesItsRecipe) {
     EXPECT_EQ(recipeId("Fruit Salad"), 0);
     EXPECT_EQ(foodField(kFruitSaladRecipe, "SrcCode").toInteger(), 10);
 
+    // With the recipe food loaded once more, a new food renames no recipe,
+    // neither when it is first stored nor when the wizard stores it again
+    // (Make Label, then Save and Exit).
+    basAdd_Food::readUserFood(kFruitSaladRecipe);
     auto newFood = granolaBar();
     newFood.FoodName = "Trail Mix";
     newFood.Serving_Sz = "Recipe Helping";
-    ASSERT_GT(basAdd_Food::Save_Food(newFood), 0);
-    EXPECT_GT(recipeId("Mom's Fruit Salad"), 0) << "a new food renames no recipe";
+    for (int save = 1; save <= 2; ++save) {
+        ASSERT_GT(basAdd_Food::Save_Food(newFood), 0);
+        EXPECT_GT(recipeId("Mom's Fruit Salad"), 0) << "save " << save;
+        EXPECT_EQ(recipeId("Trail Mix"), 0) << "save " << save;
+    }
 }
 
 TEST_F(UserFoodStoreTest, EditingACodeNoLongerStoredMakesANewFoodUnderIt) {
@@ -389,10 +396,11 @@ TEST_F(UserFoodStoreTest, ARefusedRecipeSaveKeepsTheFoodItWouldHaveReplaced) {
 // databases as they were and is reported once.
 // Writes: Save_Food the recipe rename, the food row and 19 nutrient rows;
 // Add_Recipe_to_NewFoods the removal of the earlier copy (7 deletes), the
-// food row and 3 nutrient rows; Delete_Food2 its 7 deletes.
-constexpr int kSaveWrites = 1 + 1 + 19;
-constexpr int kRecipeWrites = 7 + 1 + 3;
-constexpr int kDeleteWrites = 7;
+// food row and 3 nutrient rows; Delete_Food2 its 7 deletes; each then the
+// commit.
+constexpr int kSaveWrites = 1 + 1 + 19 + 1;
+constexpr int kRecipeWrites = 7 + 1 + 3 + 1;
+constexpr int kDeleteWrites = 7 + 1;
 
 TEST_F(UserFoodStoreTest, AFailedWriteAnywhereLeavesBothDatabasesAsTheyWere) {
     shell::gProfilesDb.execute("INSERT INTO Favorites (UserID, FoodCode) VALUES (7, ?)",
@@ -402,7 +410,7 @@ TEST_F(UserFoodStoreTest, AFailedWriteAnywhereLeavesBothDatabasesAsTheyWere) {
     setHelping({{208, 120}, {204, 3}, {203, 2}});
     struct Operation {
         const char* name;
-        int writes;  // its statements that change a database
+        int writes;  // its statements that change a database and its commit
         const char* message;
         std::function<bool()> run;  // true when it reported success
     };

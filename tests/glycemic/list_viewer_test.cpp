@@ -89,13 +89,17 @@ TEST_F(ListViewerTest, OpeningAndTwoSwitchesFromEachList) {
     }
 }
 
-TEST_F(ListViewerTest, ClosingAfterASwitchLeavesTheModeUntilTheGroupFormIsActiveAgain) {
+TEST_F(ListViewerTest, ClosingAfterASwitchMakesTheGroupFormActiveAndItsModeComesBack) {
     auto& form = shownScreen("frmAcceptableA_F");
     host.expectModal("frmGIFoods", [&](ui::Form& shown) {
         auto& viewer = static_cast<frmGIFoods&>(shown);
         host.click(viewer.cmdOppositeGIFoods);
-        host.click(viewer.Command1);
         EXPECT_EQ(gGIListMode, kUnacceptableList);
+        // Whatever runs next, even before the viewer's modal showing has
+        // returned, finds the group form active with its own list.
+        host.click(viewer.Command1);
+        EXPECT_EQ(ui::forms().active(), &form);
+        EXPECT_EQ(gGIListMode, kAcceptableList);
     });
     host.click(button(form, "cmdFruit"));
     EXPECT_EQ(ui::forms().active(), &form);

@@ -275,13 +275,16 @@ TEST_F(IntakeTest, ThePickShowsAndStoresTheRating) {
         int entries;
         const char* shown;
         draw::Color color;
+        const char* kept;  // the stored rating after the pick
+        bool ratingDialog;
     };
     const Case cases[] = {
-        {"", 10, "Not Rated", grey},
-        {"Acceptable", 10, "Acceptable", draw::rgb(0, 255, 0)},
-        {"65", 11, "65", white},
-        {"acceptable", 11, "acceptable", white},
-        {"High", 10, "High", draw::rgb(255, 0, 0)},
+        {"", 10, "Not Rated", grey, "Not Rated", false},
+        {"Acceptable", 10, "Acceptable", draw::rgb(0, 255, 0), "Acceptable", false},
+        {"65", 11, "65", white, "65", false},
+        {"acceptable", 11, "acceptable", white, "acceptable", false},
+        {"High", 10, "High", draw::rgb(255, 0, 0), "High", false},
+        {"Other System", 10, "PR/GI Rating", white, "Other System", true},
     };
     auto& screen = open();
     for (const auto& c : cases) {
@@ -289,12 +292,15 @@ TEST_F(IntakeTest, ThePickShowsAndStoresTheRating) {
         shell::gProfilesDb.execute("DELETE FROM GlycemicUserRate");
         if (*c.stored != '\0')
             storeUserRate(ann, food::kApple, c.stored);
+        if (auto* dialog = ui::forms().find("frmUserGIRate"))
+            dialog->unload();
         pick(screen, "apples", food::kApple);
         auto& rate = screen.finder.comboChooseRate;
         EXPECT_EQ(rate.listCount(), c.entries);
         EXPECT_EQ(rate.list(rate.listIndex()), c.shown);
         EXPECT_EQ(rate.backColor(), c.color);
-        EXPECT_EQ(readUserRate(ann, food::kApple), std::optional<std::string>(c.shown));
+        EXPECT_EQ(ui::forms().isLoaded("frmUserGIRate"), c.ratingDialog);
+        EXPECT_EQ(readUserRate(ann, food::kApple), std::optional<std::string>(c.kept));
         EXPECT_EQ(shell::gProfilesDb.scalar("SELECT COUNT(*) FROM GlycemicUserRate").toInteger(),
                   1);
     }
@@ -372,7 +378,7 @@ TEST_F(IntakeTest, OnlyTheRightButtonAlonePopsUpTheDeleteMenu) {
     }
 }
 
-TEST_F(IntakeTest, AFailedDeleteDeletesNoneAndLeavesGridAndBars) {
+TEST_F(IntakeTest, AFailedDeleteDeletesNoneAndLeavesGridAndBarsForAnotherTry) {
     for (std::int32_t code : {food::kApple, food::kBanana, food::kRice})
         record(day(10), code, 1, 1);
     auto& screen = open();
@@ -380,17 +386,26 @@ TEST_F(IntakeTest, AFailedDeleteDeletesNoneAndLeavesGridAndBars) {
     for (int row = 0; row < 3; ++row)
         grid.addSelBookmark(grid.rowBookmark(row));
     const double total = shell::gNutrBars[1].Total;
-    {
-        db::ScopedWriteFault fault(2);  // the second row's delete
-        host.expectMessage(
-            "The selected foods could not be deleted (error 3051: Injected write failure: "
-            "statement).  Nothing was deleted.");
-        mainwindow::mainRoutines().run("RecView.subDeleteSelectedIntake");
-        EXPECT_TRUE(fault.fired());
+    for (int failing : {1, 2, 3, 4}) {  // each row's delete, then the commit
+        SCOPED_TRACE(failing);
+        {
+            db::ScopedWriteFault fault(failing);
+            host.expectMessage(
+                "The selected foods could not be deleted (error 3051: Injected "
+                "write failure: " +
+                std::string(failing < 4 ? "statement" : "commit") + ").  Nothing was deleted.");
+            mainwindow::mainRoutines().run("RecView.subDeleteSelectedIntake");
+            EXPECT_TRUE(fault.fired());
+        }
+        EXPECT_EQ(grid.rowCount(), 3);
+        EXPECT_EQ(shell::gProfilesDb.scalar("SELECT COUNT(*) FROM UserRecorder").toInteger(), 3);
+        EXPECT_DOUBLE_EQ(shell::gNutrBars[1].Total, total);
+        EXPECT_EQ(screen.datRecView.recordset().recordCount(), 3);
+        EXPECT_EQ(grid.selBookmarks().size(), 3U) << "the selection stays for another try";
     }
-    EXPECT_EQ(grid.rowCount(), 3);
-    EXPECT_EQ(shell::gProfilesDb.scalar("SELECT COUNT(*) FROM UserRecorder").toInteger(), 3);
-    EXPECT_DOUBLE_EQ(shell::gNutrBars[1].Total, total);
+    mainwindow::mainRoutines().run("RecView.subDeleteSelectedIntake");
+    EXPECT_EQ(shell::gProfilesDb.scalar("SELECT COUNT(*) FROM UserRecorder").toInteger(), 0);
+    EXPECT_EQ(grid.rowCount(), 0);
 }
 
 TEST_F(IntakeTest, ArrangementStretchesToTheWindowAndKeepsTheMinimumByClass) {

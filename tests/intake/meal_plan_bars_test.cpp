@@ -40,6 +40,31 @@ TEST_F(MealPlanPrintTest, BarsPrintTheRowsOfTheLevelAndTheSharesOverAllRecords) 
     EXPECT_EQ(dialog().Gauge1.value(), 65);
 }
 
+TEST_F(MealPlanPrintTest, NamesEndBeforeTheFirstGlyph) {
+    const std::vector<std::string> names = {"MonoFat ", "SolFiber", "InsFiber", "WWWWWWWW",
+                                            "Fat     "};
+    std::vector<Nutrient> rows;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        rows.push_back({static_cast<int>(i) + 2, 301, 1, 10, 3, 0, names[i].c_str()});
+    fill(rows);
+    const auto pages = printBars(1);
+    ASSERT_FALSE(pages.empty());
+    double firstGlyph = 1e9;
+    std::vector<draw::TextRun> printedNames;
+    for (const auto& run : draw::itemsOf<draw::TextRun>(pages[0])) {
+        if (run.x == 200 && std::ranges::find(names, run.text) != names.end())
+            printedNames.push_back(run);
+        else if (run.x >= 700 && run.text == "F")
+            firstGlyph = std::min(firstGlyph, run.x);
+    }
+    ASSERT_EQ(printedNames.size(), names.size());
+    ASSERT_EQ(firstGlyph, 750);
+    for (const auto& run : printedNames)
+        EXPECT_LT(run.x + run.width, firstGlyph) << run.text << " at " << run.font.size;
+    EXPECT_GT(printedNames.back().font.size, printedNames[3].font.size)
+        << "a short name keeps its size";
+}
+
 TEST_F(MealPlanPrintTest, AnEmptyPlanPrintsTargetsHollowAndBareShares) {
     fill({{6, 301, 1, 12, 0, 0}});
     const auto pages = printBars(1);

@@ -73,6 +73,25 @@ TEST_F(ChooserTest, ButtonsFollowTheListAndTheSelection) {
     }
 }
 
+TEST_F(ChooserTest, ColumnsFitBesideTheRowSelectorsAndDatesAreShort) {
+    addPlan("Week", "2026-03-02", 1);
+    addPlan("Weekend", "2026-11-27", 0);
+    auto& chooser = openChooser();
+    auto& grid = chooser.ssgMealPlans;
+    const int date = grid.columnNamed("Date");
+    EXPECT_EQ(grid.cellText(0, date), "3/2/2026");
+    EXPECT_EQ(grid.cellText(1, date), "11/27/2026");
+    for (const double width : {chooser.width(), 6000.0, 15000.0}) {
+        SCOPED_TRACE(width);
+        chooser.setWidth(width);
+        chooser.Form_Resize();
+        double columns = 0;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            columns += grid.column(c).width;
+        EXPECT_LE(columns + ui::kRowSelectorWidth, grid.width());
+    }
+}
+
 TEST_F(ChooserTest, OpenAndNewMakeTheOpenPlan) {
     const auto week = addPlan("Week", "2026-03-02", 2);
     auto& chooser = openChooser();

@@ -155,26 +155,40 @@ TEST_F(MPReportPrintTest, TheBarsReportCannotBeChosenWhileTheChooserIsLoaded) {
     EXPECT_TRUE(ui::forms().get<frmMPReportPrint>().sscReport[1].enabled());
 }
 
-TEST_F(MPReportPrintTest, APrinterFailureIsToldOnceAndCancelsTheBarsDocument) {
-    auto& dialog = openDialog();
-    host.click(dialog.sscReport[0]);
-    host.click(dialog.sscReport[1]);
-    int calls = 0;
-    // The printer fails while the bars report prints its tenth record.
-    host.setDoEventsHook([&calls] {
-        if (++calls == 3 + 10)
-            throw basic::Error(basic::err::PrinterError);
-    });
-    host.expectMessage(" 482 - " + basic::Error(basic::err::PrinterError).description());
-    host.click(dialog.Command1[0]);
-    host.setDoEventsHook({});
-    host.verify();
-    EXPECT_EQ(host.messages().size(), 1u);
-    EXPECT_EQ(host.messages().back().box.title, "Unable to Print");
-    EXPECT_EQ(host.printedDocuments().size(), 1u) << "the text report printed";
-    EXPECT_EQ(host.killedDocuments(), 1);
-    EXPECT_EQ(shell::gPrintError, 2);
-    EXPECT_FALSE(ui::forms().isLoaded("frmMPReportPrint"));
+TEST_F(MPReportPrintTest, APrinterFailureIsToldOnceAndCancelsWhatIsLeft) {
+    struct Case {
+        const char* what;
+        int failsFrom;  // the first of the window-event runs that fail
+        std::size_t printed;
+    };
+    const Case cases[] = {
+        {"while the bars report prints its tenth record", 3 + 10, 1},
+        {"while the text report prints: the bars report is not started", 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto messages = host.messages().size();
+        const auto printed = host.printedDocuments().size();
+        const int killed = host.killedDocuments();
+        auto& dialog = openDialog();
+        host.click(dialog.sscReport[0]);
+        host.click(dialog.sscReport[1]);
+        int calls = 0;
+        host.setDoEventsHook([&calls, &c] {
+            if (++calls >= c.failsFrom)
+                throw basic::Error(basic::err::PrinterError);
+        });
+        host.expectMessage(" 482 - " + basic::Error(basic::err::PrinterError).description());
+        host.click(dialog.Command1[0]);
+        host.setDoEventsHook({});
+        host.verify();
+        ASSERT_EQ(host.messages().size(), messages + 1) << "told once";
+        EXPECT_EQ(host.messages().back().box.title, "Unable to Print");
+        EXPECT_EQ(host.printedDocuments().size() - printed, c.printed);
+        EXPECT_EQ(host.killedDocuments() - killed, 1);
+        EXPECT_EQ(shell::gPrintError, 2);
+        EXPECT_FALSE(ui::forms().isLoaded("frmMPReportPrint"));
+    }
 }
 
 }  // namespace

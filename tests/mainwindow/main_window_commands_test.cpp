@@ -374,10 +374,12 @@ class FailingPrinterHost : public ui::testing::ScriptedHost {
 TEST(LaterLogPrinterTest, PrinterFailureIsReportedOnceAndCancelsTheDocument) {
     FailingPrinterHost host;
     shell::gPrintError = 0;
-    host.expectMessage("Error 482 " + basic::Error(basic::err::PrinterError).description());
+    host.expectMessage(" 482 - " + basic::Error(basic::err::PrinterError).description());
     mainwindow::subPrintLaterLog(4);
     host.verify();
-    EXPECT_EQ(host.messages().size(), 1u);
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].box.title, "Unable to Print") << "as every print command";
+    EXPECT_EQ(host.messages()[0].box.icon, ui::Icon::Critical);
     EXPECT_EQ(host.sink.pages, 2) << "printing stops at the failure";
     EXPECT_EQ(host.sink.ended, 0);
     EXPECT_EQ(host.sink.killed, 1);

@@ -14,6 +14,7 @@
 #include "platform/db/maintenance.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/testing/scripted_host.h"
+#include "profiles/sample_profiles.h"
 #include "shell/bas_main.h"
 #include "shell/frm_delete_password.h"
 #include "shell/frm_get_password.h"
@@ -22,6 +23,7 @@
 #include "shell/instance_lock.h"
 #include "shell/nutrient_table.h"
 #include "shell/password_hash.h"
+#include "shell/schema/data_folder.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 #include "support/file_damage.h"
@@ -96,6 +98,38 @@ TEST_F(StartupTest, NoDefaultProfileOpensTheChooser) {
     EXPECT_EQ(shell::gUserID, 0);
     EXPECT_EQ(mainCaption(), "Tavora");
 }
+
+// A data folder as the installer lays it out carries the sample profiles
+// only: start-up neither counts them nor opens one by default, so the
+// wizard opens as on a folder without profiles.  The default profile is
+// none, or the id of a sample.
+class NewInstallStartupTest : public StartupTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NewInstallStartupTest, SampleProfilesAreNeitherCountedNorOpenedByDefault) {
+    std::filesystem::remove(data.profilesPath());
+    schema::installDataFolder(data.dataFolder, data.foodPath(), [this](db::Database& profiles) {
+        profiles::addSampleProfiles(
+            profiles, data.dataFolder,
+            std::filesystem::path(TAVORA_SOURCE_DIR) / "resources" / "Textfiles" / "table.txt");
+    });
+    std::int64_t sampleId = 0;
+    {
+        auto profiles = db::Database::open(data.profilesPath());
+        ASSERT_EQ(profiles.scalar("SELECT count(*) FROM Users WHERE Sample = -1").toInteger(), 3);
+        sampleId = profiles.scalar("SELECT min(UserID) FROM Users").toInteger();
+    }
+    data.writeIniForProfile(GetParam() ? std::to_string(sampleId) : "0");
+
+    EXPECT_EQ(start().outcome, StartupOutcome::Running);
+    EXPECT_EQ(shell::gUserID, 0);
+    EXPECT_EQ(mainCaption(), "Tavora");
+    EXPECT_TRUE(standIns.shown("frmNewProfile"));
+    auto* chooser = ui::forms().find<shell::frmGetProfile>();
+    EXPECT_TRUE(chooser == nullptr || !chooser->visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultProfile, NewInstallStartupTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ASample" : "None"; });
 
 TEST_F(StartupTest, DefaultProfileIdWithoutARowOpensTheChooserWithNoProfile) {
     data.addProfile("Ann", "Smith");
@@ -483,7 +517,11 @@ TEST_F(StartupTest, FoodDatabaseBeyondARebuildIsMovedAsideAndTheUsersDataKept) {
     const std::string& text = host.messages()[0].box.text;
     EXPECT_TRUE(text.starts_with("Err:\t 3049\r\nText:\t")) << text;
     EXPECT_NE(text.find("'" + data.foodPath().string() + "'"), std::string::npos) << text;
-    EXPECT_NE(text.find("tavora-setup-data"), std::string::npos) << text;
+    EXPECT_TRUE(
+        text.ends_with("your own data is untouched.  Lay out a fresh copy of it with the "
+                       "data-folder installer, tavora-setup-data (it never overwrites a "
+                       "file), then start Tavora again."))
+        << text;
     EXPECT_FALSE(std::filesystem::exists(data.foodPath()));
     int aside = 0;
     for (const auto& entry : std::filesystem::directory_iterator(data.dataFolder)) {
@@ -520,6 +558,67 @@ TEST_F(StartupTest, LeftoversOfAnInterruptedRepairGoOnlyUnderTheLock) {
         EXPECT_FALSE(std::filesystem::exists(data.dataFolder / name)) << name;
     }
     EXPECT_TRUE(std::filesystem::exists(data.dataFolder / "notes.tmp"));
+}
+
+// A profile save or deletion cut short (the program killed, the power
+// gone) leaves a medical file under a passing name; start-up, holding the
+// lock, puts it in place or removes it by whether the profile's rows are
+// stored, and never takes the place of a file that is there.
+TEST_F(StartupTest, MedicalFilesLeftByACutShortSaveOrDeletionAreSettledUnderTheLock) {
+    const auto stored = [&](const char* first) {
+        return std::to_string(data.addProfile(first, "Lee"));
+    };
+    struct Case {
+        std::string id;
+        std::string suffix;
+        std::string inPlace;  // the medical file there before, "" for none
+        std::string after;    // the medical file afterwards, "" for none
+        bool leftKept;
+    };
+    const std::vector<Case> cases{
+        {stored("Ann"), ".deleting", "", "left", false},   // deletion not committed
+        {"901", ".deleting", "", "", false},               // deletion committed
+        {stored("Bo"), ".new", "", "left", false},         // new profile committed
+        {"902", ".new", "", "", false},                    // new profile not committed
+        {stored("Cy"), ".new", "own", "own", false},       // a stray copy beside the file
+        {stored("Dee"), ".deleting", "own", "own", true},  // both may hold readings
+    };
+    const auto file = [&](const std::string& name) { return data.dataFolder / name; };
+    const auto content = [&](const std::string& name) {
+        std::ifstream in(file(name));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<std::string> others{"MedCheckTemplate.db.new", "notes.deleting",
+                                          "MedCheck7a.db.new"};
+    for (const auto& c : cases) {
+        std::ofstream(file("MedCheck" + c.id + ".db" + c.suffix)) << "left";
+        if (!c.inPlace.empty()) {
+            std::ofstream(file("MedCheck" + c.id + ".db")) << c.inPlace;
+        }
+    }
+    for (const auto& name : others) {
+        std::ofstream(file(name)) << "the user's";
+    }
+    {
+        shell::InstanceLock running(data.dataFolder / "tavora.lock");
+        ASSERT_EQ(start().outcome, StartupOutcome::AlreadyRunning);
+        for (const auto& c : cases) {
+            EXPECT_EQ(content("MedCheck" + c.id + ".db" + c.suffix), "left") << c.id;
+        }
+    }
+    ASSERT_EQ(start().outcome, StartupOutcome::Running);
+    for (const auto& c : cases) {
+        const std::string medCheck = "MedCheck" + c.id + ".db";
+        SCOPED_TRACE(medCheck + c.suffix);
+        EXPECT_EQ(std::filesystem::exists(file(medCheck)), !c.after.empty());
+        if (!c.after.empty()) {
+            EXPECT_EQ(content(medCheck), c.after);
+        }
+        EXPECT_EQ(std::filesystem::exists(file(medCheck + c.suffix)), c.leftKept);
+    }
+    for (const auto& name : others) {
+        EXPECT_EQ(content(name), "the user's") << name;
+    }
 }
 
 TEST_F(StartupTest, LockFileThatCannotBeOpenedEndsStartUpBeforeAnyData) {
@@ -584,6 +683,8 @@ TEST_F(StartupTest, UpgradeAddsTheMissingColumnsOnceAndNotTwice) {
     }
     EXPECT_EQ(prTarget, 1);
     EXPECT_TRUE(after.columnExists("UserExerLog", "TargetDuration"));
+    EXPECT_EQ(after.scalar("SELECT Sample FROM Users WHERE FirstName = 'Ann'").toInteger(), 0)
+        << "the profiles of an older file are the user's own";
 }
 
 TEST_F(StartupTest, SecondCopyEndsAtOnceAndSilently) {

@@ -15,6 +15,7 @@
 #include "nutrient_fixture.h"
 #include "nutrients/bar_glyphs.h"
 #include "nutrients/compare_drawing.h"
+#include "nutrients/food_strip.h"
 #include "nutrients/printed_comparison.h"
 #include "nutrients/screens.h"
 #include "platform/basic/numeric.h"
@@ -449,6 +450,42 @@ TEST_F(FairCompareTest, PrintedComparisonStartsAFramedPageBeforeABlockThatWouldN
     for (std::size_t i = 0; i < listed.size(); ++i)
         EXPECT_EQ(printedNames[i],
                   listed[i].FoodName + "  [" + std::to_string(listed[i].FoodCode) + "]");
+}
+
+TEST_F(FairCompareTest, PrintedBlockLeavesRoomUnderItsHeaderAndDotsItsGlyphs) {
+    const auto& butter = fixtureFood(food::kButter);
+    const ComparedFood compared{butter.code, butter.name, butter.serving,
+                                basic::Variant(*butter.grams)};
+    struct Case {
+        const CompareStyle* style;
+        const char* glyphFont;
+        double gap;   // at least, between the header's line and the strip
+        double rise;  // of the dots above the glyphs' pen
+    };
+    for (const Case& c :
+         {Case{&kPrintedStyle, "QuorlinNormal", 30, 7}, Case{&kPaneStyle, "QuorlinWide", 0, 10}}) {
+        SCOPED_TRACE(c.glyphFont);
+        draw::Canvas page(12240, 15840);
+        page.setScale(0, 0, 8500, 11000);
+        page.setFont(arialFont(c.style->textSize));
+        const double line = page.textHeight();
+        page.moveTo(600, 1000);
+        drawComparedFood(page, compared, Normalization::Per200Grams, *c.style, 2,
+                         [](const basic::Error& error) { ADD_FAILURE() << error.what(); });
+        const auto runs = draw::itemsOf<draw::TextRun>(page.displayList());
+        const auto name = std::find_if(runs.begin(), runs.end(), [&](const draw::TextRun& run) {
+            return run.x == 600 && run.text.starts_with(butter.name);
+        });
+        const auto glyph = std::find_if(runs.begin(), runs.end(), [&](const draw::TextRun& run) {
+            return run.font.name == c.glyphFont;
+        });
+        ASSERT_NE(name, runs.end());
+        ASSERT_NE(glyph, runs.end());
+        EXPECT_GE(glyph->y - name->y, line + c.gap);
+        const auto dots = draw::itemsOf<draw::Point>(page.displayList());
+        ASSERT_FALSE(dots.empty());
+        EXPECT_DOUBLE_EQ(dots[0].y, glyph->y - c.rise);
+    }
 }
 
 TEST_F(FairCompareTest, AnEmptyListHasNoRowsToPrintAndPrintsNothing) {

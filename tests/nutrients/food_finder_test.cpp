@@ -275,6 +275,7 @@ TEST_F(FoodFinderTest, RatingEntriesAndColours) {
         std::optional<std::string> stored;
         int index;
         draw::Color color;
+        const char* shown = nullptr;  // the entry's text where it is not the stored one
     };
     const draw::Color red = draw::rgb(255, 0, 0), green = draw::rgb(0, 255, 0),
                       yellow = draw::rgb(255, 255, 0), grey = draw::rgb(192, 192, 192),
@@ -292,8 +293,8 @@ TEST_F(FoodFinderTest, RatingEntriesAndColours) {
         {FinderMember::Comparison, "Not Rated", 8, grey},
         {FinderMember::Comparison, "medium", 9, white},
         {FinderMember::Comparison, "5", 9, white},
-        {FinderMember::Intake, "Other System", 10, white},  // entry 7 reads "PR/GI Rating"
-        {FinderMember::Intake, "PR/GI Rating", 7, white},
+        {FinderMember::Intake, "Other System", 7, white, "PR/GI Rating"},
+        {FinderMember::Intake, "PR/GI Rating", 10, white},
     };
     for (const auto& c : cases) {
         shell::gProfilesDb.execute("DELETE FROM GlycemicUserRate");
@@ -305,7 +306,7 @@ TEST_F(FoodFinderTest, RatingEntriesAndColours) {
         const auto& box = screen.finder.comboChooseRate;
         EXPECT_EQ(box.listIndex(), c.index) << c.stored.value_or("(none)");
         EXPECT_EQ(box.backColor(), c.color) << c.stored.value_or("(none)");
-        EXPECT_EQ(box.text(), c.stored.value_or("Not Rated"));
+        EXPECT_EQ(box.text(), c.shown != nullptr ? c.shown : c.stored.value_or("Not Rated"));
         EXPECT_EQ(box.listCount(), (c.member == FinderMember::Intake ? 10 : 9) +
                                        (c.index >= 9 && c.index != 8 ? 1 : 0));
     }

@@ -273,6 +273,31 @@ TEST_F(FoodRegisterTest, ListingShowsNonZeroNutrientsUpToOrder21AndHidesOnClick)
     EXPECT_FALSE(reg.fraNutrList.visible());
 }
 
+TEST_F(FoodRegisterTest, AListingWhoseNutrientRowsCannotBeReadIsToldAndSkipped) {
+    const struct {
+        std::int32_t code;
+        db::Database* database;
+        const char* table;
+    } cases[] = {
+        {food::kButter, &shell::gFoodDb, "HopNut"},
+        {food::kOatCookie, &shell::gProfilesDb, "NewFoodNutr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        frmPanelHost screen(FinderMember::Comparison);
+        show(screen, c.code);
+        ASSERT_TRUE(shell::gHopNutRs.has_value());
+        c.database->execute(std::string("ALTER TABLE ") + c.table + " RENAME TO Unreadable");
+        host.expectMessageStartingWith("Error");
+        host.mouseDown(screen.foodRegister.picRegister, ui::mouse::Left, 4000, 1200);
+        host.verify();
+        auto& reg = screen.foodRegister;
+        EXPECT_TRUE(draw::itemsOf<draw::TextRun>(reg.Picture1.canvas().displayList()).empty());
+        EXPECT_TRUE(shell::gHopNutRs.has_value()) << "the rows read before stay";
+        c.database->execute(std::string("ALTER TABLE Unreadable RENAME TO ") + c.table);
+    }
+}
+
 TEST_F(FoodRegisterTest, ScrollingLiftsTheRegisterBy535PerStep) {
     struct Case {
         FinderMember member;

@@ -35,9 +35,14 @@ TEST_F(NutrientTableSetup, RowCountDecidesWhichRecordsAreHidden) {
                  i == 3 ? basic::Variant() : basic::Variant(1.5)});
         gNutrBars = {};
         gNutrBars[1].Total = 7;
+        int reports = 0;
         const int loaded =
-            loadNutrientTable(food, WorkingFields::Clear, [](const basic::Error&) {});
+            loadNutrientTable(food, WorkingFields::Clear, [&reports](const basic::Error& error) {
+                ++reports;
+                EXPECT_EQ(error.number(), basic::err::SubscriptOutOfRange);
+            });
         EXPECT_EQ(loaded, std::min(c.rows, 80));
+        EXPECT_EQ(reports, c.rows > 80 ? 1 : 0) << "rows beyond the 80th are told once";
         for (int k = 1; k <= 80; ++k) {
             const auto& record = gNutrBars[static_cast<std::size_t>(k)];
             EXPECT_EQ(record.MyGroup, k >= c.firstHidden ? 10 : 2) << c.rows << " rows, " << k;
@@ -96,6 +101,18 @@ TEST_F(NutrientTableSetup, IntakeSetUpStartsTheDayOverButPanelSetUpLeavesItAlone
     EXPECT_EQ(shell::gMealDesc[0].substr(0, 9), "Breakfast");
     ASSERT_TRUE(shell::gUserRecorderRs.has_value());
     EXPECT_TRUE(shell::gUserRecorderRs->isOpen());
+}
+
+TEST_F(NutrientTableSetup, IntakeSetUpTellsMealsBeyondItsNamesOnceUnderTheProgramsTitle) {
+    shell::gProfilesDb.execute(
+        "INSERT INTO Meals (MealID, MealDesc) VALUES (8, 'Supper'), (9, 'Tea'), (10, 'Brunch')");
+    host.expectMessage("Error in subInitialize");
+    StandardLib::subInitialize();
+    host.verify();
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].box.title, "Tavora");
+    EXPECT_EQ(shell::gMealDesc[7].substr(0, 6), "Supper") << "the first eight are kept";
+    ASSERT_TRUE(shell::gUserRecorderRs.has_value()) << "the set-up goes on";
 }
 
 TEST_F(NutrientTableSetup, AFailingStepIsReportedAndTheRestRuns) {

@@ -212,14 +212,33 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Enter weight using decimals only.  For example, 120 1/2 lbs. would be "
                     "entered as 120.5 and .5 would be entered as 0.5.",
-                    "pctWeight"}),
+                    "pctWeight"},
+        RefusedCase{"current weight below 20 lbs",
+                    [](frmEditProfile& e) {
+                        e.chkWeightOption[2].setValue(true);
+                        e.txtWeight[0].setText("19.9");
+                    },
+                    "Enter a weight from 20 to 1,500 lbs.", "pctWeight"},
+        RefusedCase{"ideal weight above 1500 lbs",
+                    [](frmEditProfile& e) {
+                        e.chkWeightOption[1].setValue(true);
+                        e.txtWeight[1].setText("1500.5");
+                    },
+                    "Enter a weight from 20 to 1,500 lbs.", "pctWeight"},
+        RefusedCase{"absurd current weight",
+                    [](frmEditProfile& e) {
+                        e.chkWeightOption[2].setValue(true);
+                        e.txtWeight[0].setText("1e30");
+                    },
+                    "Enter a weight from 20 to 1,500 lbs.", "pctWeight"}),
     [](const auto& info) { return caseName(info.param.name); });
 
 TEST_F(EditorSaveTest, AFailedWriteAnywhereLeavesTheDatabaseAsItWasAndTheEditorOpen) {
     const auto id = storeProfile();
     const auto before = snapshot();
-    // Users, UserProfile, eighteen target rows and Measurements.
-    constexpr int kWrites = 21;
+    // Users, UserProfile, eighteen target rows and Measurements, then the
+    // commit.
+    constexpr int kWrites = 22;
     for (int nth = 1; nth <= kWrites + 1; ++nth) {
         auto* editor = openEditor(id);
         ASSERT_NE(editor, nullptr);
@@ -235,7 +254,8 @@ TEST_F(EditorSaveTest, AFailedWriteAnywhereLeavesTheDatabaseAsItWasAndTheEditorO
         }
         host.expectMessage(
             "The profile could not be saved, and nothing of it was changed.  Error 3051: "
-            "Injected write failure: statement");
+            "Injected write failure: " +
+            std::string(nth < kWrites ? "statement" : "commit"));
         saveAndExit(*editor);
         host.verify();
         EXPECT_TRUE(fault.fired()) << nth;
@@ -281,6 +301,36 @@ TEST_F(EditorSaveTest, ASavedSampleProfileBecomesCurrentAndACancelledOneNever) {
     EXPECT_EQ(mainForm.caption(), "Tavora - Sam Ple");
     EXPECT_EQ(shell::gTargetCal().toDouble(), 1800) << "the whole current profile is read again";
     EXPECT_EQ(shell::gWeightGoal, 170);
+}
+
+// A reviewed sample becomes the user's own profile when it is saved, and
+// stays a sample when the review is cancelled.
+TEST_F(EditorSaveTest, SavingAReviewedSampleMakesItTheUsersOwnAndCancellingNever) {
+    struct Case {
+        bool saved;
+        std::int64_t flagAfter;
+    };
+    for (const auto& c : {Case{false, -1}, Case{true, 0}}) {
+        SCOPED_TRACE(c.saved ? "saved" : "cancelled");
+        const auto sample = storeProfile({.first = "Sam", .last = "Ple"});
+        shell::gProfilesDb.execute("UPDATE Users SET Sample = -1 WHERE UserID = ?", {sample});
+        shell::gSampleProfile = true;
+        auto* editor = openEditor(sample);
+        ASSERT_NE(editor, nullptr);
+        if (c.saved) {
+            host.expectMessage(
+                "Tavora could not open the Intake Tracker Navigator: that part of the program is "
+                "missing.");
+            saveAndExit(*editor);
+        } else {
+            host.expectMessage(kCancelChanges, ui::Answer::Yes);
+            clickItem(*editor, frmEditProfile::ItemCancel);
+        }
+        host.verify();
+        EXPECT_EQ(value("SELECT Sample FROM Users WHERE UserID = ?", {sample}).toInteger(),
+                  c.flagAfter);
+        EXPECT_EQ(shell::gUserID, c.saved ? sample : 0);
+    }
 }
 
 TEST_F(EditorSaveTest, EditingTheCurrentProfileShowsAtOnceInTheSharedState) {

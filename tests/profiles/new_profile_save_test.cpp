@@ -3,8 +3,10 @@
 
 #include "platform/db/fault_injection.h"
 #include "profiles/new_profile_save.h"
+#include "shell/medical_files.h"
 #include "shell/password_hash.h"
 #include "wizard_driver.h"
+#include "support/process_folder.h"
 #include "wizard_fixture.h"
 
 namespace tavora::profiles {
@@ -87,7 +89,7 @@ TEST_F(NewProfileSaveTest, FinishStoresOneProfileWithItsRowsAndMedicalFileAndMak
         EXPECT_DOUBLE_EQ(level(204, "Percent"), 100 * level(204, "InputValue") /
                                                     field("UserProfile", "TargetCal").toDouble());
         EXPECT_TRUE(std::filesystem::exists(
-            medicalDatabaseOf(data.folder(), static_cast<std::int32_t>(id))));
+            shell::medCheckPath(data.folder(), static_cast<std::int32_t>(id))));
         EXPECT_FALSE(
             std::filesystem::exists(data.folder() / ("MedCheck" + std::to_string(id) + ".db.new")));
         EXPECT_EQ(mainForm.caption(), "Tavora - Ann Lee");
@@ -96,14 +98,15 @@ TEST_F(NewProfileSaveTest, FinishStoresOneProfileWithItsRowsAndMedicalFileAndMak
 
 TEST_F(NewProfileSaveTest, AWriteFailureAnywhereLeavesNothingAndThePreviousProfileCurrent) {
     const auto bo = signInExistingProfile();
-    // Writes 1 to 21 are the rows, 22 the copy of the template and 23 the
-    // rename into place after the commit.
-    constexpr int kWrites = 23;
+    // Writes 1 to 21 are the rows, 22 the copy of the template, 23 the
+    // commit and 24 the rename into place after it.
+    constexpr int kWrites = 24;
     for (int nth = 1; nth <= kWrites; ++nth) {
         testing::walkToFinishPage(host, wizard(), WizardEntries{});
         db::ScopedWriteFault fault(nth);
         const std::string what = nth <= 21   ? "statement"
                                  : nth == 22 ? "copy of the medical template"
+                                 : nth == 23 ? "commit"
                                              : "medical database into place";
         host.expectMessage("Error # 3051  Injected write failure: " + what);
         host.click(wizard().cmdFinish[0]);
@@ -126,6 +129,41 @@ TEST_F(NewProfileSaveTest, AWriteFailureAnywhereLeavesNothingAndThePreviousProfi
     EXPECT_EQ(rowsOf("Users"), 2);
     EXPECT_EQ(medicalFiles(), 1);
     EXPECT_NE(shell::gUserID, bo);
+}
+
+// Another connection reading the user database keeps the commit from
+// writing the file: the failure is told once, the file is free again at
+// once, the wizard stays with what was typed, and Finish again stores it.
+TEST_F(NewProfileSaveTest, ACommitRefusedWhileTheFileIsReadIsToldOnceAndFinishAgainStores) {
+    const auto bo = signInExistingProfile();
+    testing::walkToFinishPage(host, wizard(), WizardEntries{});
+    auto reader = db::Database::open(data.profilesPath());
+    reader.execute("BEGIN; SELECT COUNT(*) FROM Users");
+    host.expectMessageStartingWith("Error # 3045  ");
+    host.click(wizard().cmdFinish[0]);
+    host.verify();
+    reader.execute("COMMIT");
+    EXPECT_EQ(host.messages().size(), 1U);
+    ASSERT_TRUE(ui::forms().isLoaded("frmNewProfile"));
+    EXPECT_EQ(wizard().txtFirstname.text(), "Ann");
+    EXPECT_EQ(shell::gUserID, bo);
+    EXPECT_EQ(medicalFiles(), 0);
+    EXPECT_NO_THROW(reader.execute("UPDATE Users SET LastName = 'Roy' WHERE UserID = ?", {bo}))
+        << "the file is free for other connections";
+    EXPECT_EQ(reader.scalar("SELECT COUNT(*) FROM UserNutrLvl").toInteger(), 0);
+
+    host.click(wizard().cmdFinish[0]);
+    host.verify();
+    EXPECT_FALSE(ui::forms().isLoaded("frmNewProfile"));
+    EXPECT_NE(shell::gUserID, bo);
+    auto stored = db::Database::open(data.profilesPath());
+    EXPECT_EQ(stored
+                  .scalar("SELECT COUNT(*) FROM Users WHERE UserID = ?",
+                          {static_cast<int>(shell::gUserID)})
+                  .toInteger(),
+              1);
+    EXPECT_EQ(stored.scalar("SELECT COUNT(*) FROM UserNutrLvl").toInteger(), 18);
+    EXPECT_EQ(medicalFiles(), 1);
 }
 
 TEST_F(NewProfileSaveTest, AnIdBeyondWhatAProfileCanBeOpenedWithIsRefused) {
@@ -155,6 +193,36 @@ TEST_F(NewProfileSaveTest, AFieldThatIsNotANumberIsRefusedBeforeTheSave) {
     EXPECT_EQ(rowsOf("Users"), 0);
     EXPECT_EQ(medicalFiles(), 0);
     EXPECT_EQ(shell::gUserID, 0);
+}
+
+// Without the body-fat tables the wizard's loading ends at its box (the chart
+// and its defaults stay unfilled) and Finish refuses, naming the file.
+TEST_F(NewProfileSaveTest, WithoutTheBodyFatTablesTheLoadEndsAndFinishRefuses) {
+    shell::gProgramFolder = testsupport::scratchFolder("program without tables");
+    const auto table = shell::gProgramFolder / "Textfiles" / "table.txt";
+    host.expectMessageStartingWith("Error ");
+    auto& w = wizard();
+    host.verify();
+    EXPECT_EQ(w.txtTotalPercent.text(), "") << "the chart was not filled";
+    host.expectMessage("The body-fat tables could not be read from \"" + table.string() +
+                       "\", so the profile cannot be made.  Nothing was saved.");
+    w.showPage(w.pctStartMiniTour);
+    host.click(w.cmdFinish[0]);
+    host.verify();
+    EXPECT_TRUE(ui::forms().isLoaded("frmNewProfile"));
+    EXPECT_EQ(rowsOf("Users"), 0);
+    EXPECT_EQ(shell::gUserID, 0);
+}
+
+// Finish makes the new profile current without touching the main window's
+// menus.
+TEST_F(NewProfileSaveTest, FinishTouchesNoMenuItem) {
+    auto& print = *mainForm.menu("mnuPrintProfile");
+    print.onClick = [] {};
+    testing::walkToFinishPage(host, wizard(), WizardEntries{});
+    host.click(wizard().cmdFinish[0]);
+    EXPECT_NE(shell::gUserID, 0);
+    EXPECT_FALSE(print.enabled());
 }
 
 }  // namespace

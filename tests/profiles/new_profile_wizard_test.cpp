@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/draw/draw_test_support.h"
 #include "profiles/body_measures.h"
 #include "profiles/frm_calc_hr.h"
 #include "profiles/profile_dialogs.h"
 #include "shell/bas_ini_file.h"
+#include "shell/support/stand_in_screens.h"
 #include "wizard_driver.h"
 #include "wizard_fixture.h"
 
@@ -87,6 +89,16 @@ TEST_F(NewProfileWizardTest, WalksEveryPageWithTheChecksEachNextMakes) {
     host.click(w.chkWeightOption[0]);
     refused(Page::PageWeight, allOptions);  // no weekly loss
     host.type(w.txtWeight[4], "0");
+    // Weights a profile cannot hold, current or ideal, are refused first.
+    const std::pair<const char*, const char*> outOfRange[] = {
+        {"19.9", "150"}, {"1500.5", "150"}, {"180", "0"}, {"180", "1e30"}};
+    for (const auto& [current, ideal] : outOfRange) {
+        w.txtWeight[0].setText(current);
+        w.txtWeight[1].setText(ideal);
+        refused(Page::PageWeight, "Enter a weight from 20 to 1,500 lbs.");
+    }
+    w.txtWeight[0].setText("180");
+    w.txtWeight[1].setText("190");
     refused(Page::PageWeight,
             "If you are losing weight, your ideal weight must be less than your current weight");
     w.txtWeight[1].setText("150");
@@ -197,6 +209,46 @@ TEST_F(NewProfileWizardTest, BackGoesWhereTheProgramChoiceLeadsAndDefaultsRoadSk
     EXPECT_EQ(chartTotal(w.chart()), 100);
 }
 
+// The alcohol strip is thinner than a line of its label at 0 % and 1 %: the
+// label then stands below the strip, inside the box, on the frame's colour.
+TEST_F(NewProfileWizardTest, AlcoholLabelIsReadableWhateverItsShare) {
+    auto& w = wizard();
+    testing::walkToFinishPage(host, w, WizardEntries{});
+    w.showPage(w.pctCustomNutrition);
+    const ui::Color pink = kChartBoxStyles[static_cast<std::size_t>(ChartBox::Alcohol)].background;
+    struct Case {
+        int button;
+        int presses;
+        int strip;
+        bool below;
+    };
+    for (const Case& c : {Case{1, 1, 60, true}, Case{2, 1, 90, true}, Case{2, 9, 360, false}}) {
+        SCOPED_TRACE(c.strip);
+        for (int i = 0; i < c.presses; ++i)
+            host.mouseDown(w.Alcohol, c.button);
+        ASSERT_EQ(w.chart()[static_cast<std::size_t>(ChartBox::Alcohol)], c.strip);
+        const auto& canvas = w.Alcohol.canvas();
+        const double line = canvas.textHeight();
+        const auto runs = draw::itemsOf<draw::TextRun>(canvas.displayList());
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(runs.front().text, "Alcohol");
+        EXPECT_LE(runs.front().y + line, w.Alcohol.height()) << "the whole line shows";
+        const auto fills = draw::itemsOf<draw::FilledBox>(canvas.displayList());
+        if (c.below) {
+            EXPECT_GE(runs.front().y, c.strip);
+            EXPECT_EQ(w.Alcohol.backColor(), w.fraChart.backColor());
+            ASSERT_EQ(fills.size(), 1u);
+            EXPECT_EQ(fills[0].color, pink);
+            EXPECT_LT(fills[0].y2, c.strip);
+        } else {
+            EXPECT_EQ(w.Alcohol.height(), c.strip);
+            EXPECT_EQ(runs.front().y, 0);
+            EXPECT_EQ(w.Alcohol.backColor(), pink);
+            EXPECT_TRUE(fills.empty());
+        }
+    }
+}
+
 TEST_F(NewProfileWizardTest, BoxesRefuseWhatIsNotANumber) {
     auto& w = wizard();
     host.click(w.cmdStartProfileWizard);
@@ -297,6 +349,57 @@ TEST_F(NewProfileWizardTest, HeartRateCalculatorWritesOnlyOnDone) {
         });
         host.click(w.cmdCalcHR);
         EXPECT_EQ(w.txtTargetHR.text(), c.result);
+    }
+}
+
+// Cancel and Exit end on the Personal Profile Navigator in every case; on a
+// first run the welcome screen opens too when the Help menu asks for it.
+TEST_F(NewProfileWizardTest, CancelAndExitEndOnTheProfileNavigator) {
+    testsupport::StandInScreens screens;
+    screens.add({"frmPersonalProfileNavigator", "frmIntakeTrackerNavigator", "frmMiniTour"});
+    struct Case {
+        const char* how;
+        bool exitFromAPage;
+        bool profileCurrent;
+        bool firstRun;
+        bool miniTourChecked;
+        bool miniTour;
+    };
+    const Case cases[] = {
+        {"Cancel, no profile, first run", false, false, true, false, false},
+        {"Cancel, profile current, first run, tour", false, true, true, true, true},
+        {"Cancel, profile current", false, true, false, true, false},
+        {"Exit, profile current", true, true, false, false, false},
+        {"Exit, first run, tour", true, false, true, true, true},
+    };
+    std::int32_t profile = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (c.profileCurrent && profile == 0) {
+            profile = signInExistingProfile();
+        }
+        shell::gUserID = static_cast<std::int16_t>(c.profileCurrent ? profile : 0);
+        shell::gFirstRun = c.firstRun;
+        mainForm.menu("mnuShowMiniTour")->setChecked(c.miniTourChecked);
+        for (const char* name :
+             {"frmPersonalProfileNavigator", "frmIntakeTrackerNavigator", "frmMiniTour"}) {
+            screens[name].unload();
+        }
+        const std::string caption = mainForm.caption();
+        auto& w = wizard();
+        if (c.exitFromAPage) {
+            testing::walkToFinishPage(host, w, WizardEntries{});
+            w.showPage(w.pctBMI);
+            host.click(w.cmdExit[Page::PageBMI]);
+        } else {
+            host.click(w.cmdCancel);
+        }
+        EXPECT_FALSE(ui::forms().isLoaded("frmNewProfile"));
+        EXPECT_TRUE(screens.shown("frmPersonalProfileNavigator"));
+        EXPECT_FALSE(screens.shown("frmIntakeTrackerNavigator"));
+        EXPECT_EQ(screens.shown("frmMiniTour"), c.miniTour);
+        EXPECT_EQ(shell::gUserID, c.profileCurrent ? profile : 0);
+        EXPECT_EQ(mainForm.caption(), caption);
     }
 }
 

@@ -2,7 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include "profiles/profile_page_boxes.h"
+
 namespace tavora::profiles::testing {
+
+namespace {
+
+// Left clicks take a percent off a chart box, right clicks add one.
+void clickChartInto(ui::testing::ScriptedHost& host, frmNewProfile& w, const ChartHeights& chart) {
+    const auto boxes = chartBoxesOf(w.Fat, w.Protein, w.Carbohydrate, w.Alcohol);
+    auto shown = defaultChart();
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        for (; shown[k] > chart[k]; shown[k] -= kTwipsPerPercent) {
+            host.mouseDown(*boxes[k], ui::mouse::Left);
+        }
+        for (; shown[k] < chart[k]; shown[k] += kTwipsPerPercent) {
+            host.mouseDown(*boxes[k], ui::mouse::Right);
+        }
+    }
+}
+
+}  // namespace
 
 void walkToFinishPage(ui::testing::ScriptedHost& host, frmNewProfile& w, const WizardEntries& e) {
     const auto next = [&](int page) { host.click(w.cmdNext[page]); };
@@ -18,7 +38,14 @@ void walkToFinishPage(ui::testing::ScriptedHost& host, frmNewProfile& w, const W
     next(frmNewProfile::PageID);
     host.click(w.optAL[e.activity]);
     next(frmNewProfile::PageActivityLevel);
-    host.type(w.txtTargetHR, e.heartRate);
+    if (e.heartRateCalculator) {
+        host.expectModal("frmCalcHR", [&](ui::Form& calculator) {
+            host.click(*static_cast<ui::CommandButton*>(calculator.control("cmdDone")));
+        });
+        host.click(w.cmdCalcHR);
+    } else {
+        host.type(w.txtTargetHR, e.heartRate);
+    }
     next(frmNewProfile::PageTargetHeartRate);
     host.type(w.txtWeight[0], e.weight);
     host.click(w.chkWeightOption[static_cast<int>(e.option)]);
@@ -37,14 +64,27 @@ void walkToFinishPage(ui::testing::ScriptedHost& host, frmNewProfile& w, const W
     } else {
         host.click(w.chkCustomProgram);
         next(frmNewProfile::PageNutritionChoice);
+        if (e.chart) {
+            clickChartInto(host, w, *e.chart);
+        }
         next(frmNewProfile::PageCustomNutrition);
+        for (const auto& [index, text] : e.amounts) {
+            w.txtRDI[index].selectAll();
+            host.type(w.txtRDI[index], text);
+        }
         next(frmNewProfile::PageAdditionalNutrients);
     }
     for (const auto& [index, text] : e.measures) {
         host.type(w.txtMeasure[index], text);
     }
     next(frmNewProfile::PageMeasurements);
+    if (!e.targetBodyFat.empty()) {
+        host.type(w.txtTargetBF, e.targetBodyFat);
+    }
     next(frmNewProfile::PageBodyFat);
+    if (!e.targetBMI.empty()) {
+        host.type(w.txtTargetBMI, e.targetBMI);
+    }
     next(frmNewProfile::PageBMI);
     host.click(w.chkReadDisclaimer);
     next(frmNewProfile::PageDisclaimer);

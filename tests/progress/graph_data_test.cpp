@@ -114,16 +114,20 @@ TEST_F(GraphDataTest, ExerciseRatingsAndWaterOfEachDay) {
     exercise(3, "", 100);
     exercise(3, "soon", 50);
     exercise(3, "00:20:00", 10);
-    for (const char* rating : {"3", "-2", "Not Rated"}) {
+    // Ratings are read by the rule that finds them numeric: separators and
+    // exponents count, and text is passed over.
+    const std::pair<int, const char*> ratings[] = {
+        {1, "3"}, {1, "-2"}, {1, "Not Rated"}, {2, "1,000"}, {3, "1D2"}, {3, "1e999"}, {4, "2.5"}};
+    for (const auto& [day, rating] : ratings) {
         insert("INSERT INTO UserRecorder (UserID, ConDate, GlycemicRating) VALUES (?, ?, ?)",
-               {userId, on(1), rating});
+               {userId, on(day), rating});
     }
     insert("INSERT INTO WaterCoffee (UserID, ConDate, Glasses, Cups) VALUES (?, ?, 0, 4)",
            {userId, on(2)});
     gather(4);
     EXPECT_EQ(series(data, 38, 4), (std::vector<float>{0, 550, 160, 0}));
     EXPECT_EQ(series(data, 39, 4), (std::vector<float>{0, 115, 20, 0}));
-    EXPECT_EQ(series(data, 58, 4), (std::vector<float>{1, 0, 0, 0}));
+    EXPECT_EQ(series(data, 58, 4), (std::vector<float>{1, 1000, 100, 2}));
     EXPECT_EQ(series(data, 36, 4), (std::vector<float>{0, 0, 0, 0}));
     EXPECT_EQ(series(data, 37, 4), (std::vector<float>{0, 4, 0, 0}));
     EXPECT_EQ(targets.ExerTargetCal, 300);
@@ -258,7 +262,7 @@ class DayByDayReference {
             for (; !recorded.eof(); recorded.moveNext()) {
                 const std::string text = recorded["GlycemicRating"].toTextOrEmpty();
                 if (basic::isNumeric(text)) {
-                    rating = std::nearbyint(rating + std::stod(text));
+                    rating = std::nearbyint(rating + basic::cDbl(text));
                 }
             }
             data.at(58, d) = static_cast<float>(rating);

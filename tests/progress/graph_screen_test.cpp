@@ -70,6 +70,33 @@ TEST_F(GraphScreenTest, TheListAndWeightAfterEveryActivation) {
     EXPECT_EQ(screen.Graph1.chart().graphTitle(), "Weight");
 }
 
+TEST_F(GraphScreenTest, ANutrientTableThatCannotBeReadIsTold) {
+    const struct {
+        const char* name;
+        const char* damage;
+        const char* repair;
+    } cases[] = {
+        {"table unreadable", "ALTER TABLE NutDes RENAME TO Unreadable",
+         "ALTER TABLE Unreadable RENAME TO NutDes"},
+        // An older food database whose table holds a row without its group.
+        {"a row without its group",
+         "ALTER TABLE NutDes RENAME TO Older; CREATE TABLE NutDes AS SELECT * FROM Older; "
+         "DROP TABLE Older; UPDATE NutDes SET MyGroup = NULL WHERE NutrCode = 302",
+         "UPDATE NutDes SET MyGroup = 1 WHERE NutrCode = 302"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell::gNutrBars = {};
+        shell::gFoodDb.execute(c.damage);
+        host.expectMessageStartingWith("Error # ");
+        auto& screen = open();
+        host.verify();
+        EXPECT_EQ(host.messages().back().box.title, "Error in frmGraphPic");
+        screen.unload();
+        shell::gFoodDb.execute(c.repair);
+    }
+}
+
 TEST_F(GraphScreenTest, RangesOfLoadDataToGraph) {
     auto& screen = open();
     const struct {

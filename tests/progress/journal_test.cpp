@@ -1,5 +1,6 @@
 // The journal window: the placeholder, saves, changed text, profile
 // switches and printing.
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -117,6 +118,49 @@ TEST_F(JournalTest, ChangedTextIsNotDroppedWithoutAQuestion) {
     EXPECT_EQ(diary.txtJournal.text(), progress::kNoJournal);
 }
 
+TEST_F(JournalTest, ChangedTextIsNotDroppedByAProfileSwitch) {
+    profiles().execute("INSERT INTO Journal VALUES (?, ?, ?)",
+                       {static_cast<int>(otherId), basic::today(), "Bob's day"});
+    const std::string ann = shell::gUserName;
+    const struct {
+        ui::Answer answer;
+        const char* annStored;  // Ann's entry of today afterwards
+        const char* shown;
+        bool staysOnAnn;
+    } cases[] = {
+        {ui::Answer::Cancel, "", "Ann's unsaved notes", true},
+        {ui::Answer::No, "", "Bob's day", false},
+        {ui::Answer::Yes, "Ann's unsaved notes", "Bob's day", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        profiles().execute("DELETE FROM Journal WHERE UserID = ?", {static_cast<int>(userId)});
+        auto& diary = open();
+        EXPECT_EQ(diary.caption(), " Journal/Notes - " + ann);
+        write(diary, "Ann's unsaved notes");
+        host.expectMessage("Would you like to save the changes to the journal entry of " +
+                               basic::shortDate(basic::today()) + "?",
+                           c.answer);
+        shell::gUserID = static_cast<std::int16_t>(otherId);
+        shell::gUserName = "Bob Jones";
+        shell::bringOpenToolToProfile();
+        host.verify();
+        EXPECT_EQ(stored(userId, basic::today()), c.annStored);
+        EXPECT_EQ(diary.txtJournal.text(), c.shown);
+        EXPECT_EQ(diary.caption(), " Journal/Notes - " + (c.staysOnAnn ? ann : "Bob Jones"));
+        // A later save goes to the profile the window shows.
+        write(diary, "Saved later");
+        host.click(diary.cmdSave);
+        EXPECT_EQ(stored(userId, basic::today()) == "Saved later", c.staysOnAnn);
+        EXPECT_EQ(stored(otherId, basic::today()) == "Saved later", !c.staysOnAnn);
+        profiles().execute("UPDATE Journal SET Journal = 'Bob''s day' WHERE UserID = ?",
+                           {static_cast<int>(otherId)});
+        diary.unload();
+        shell::gUserID = static_cast<std::int16_t>(userId);
+        shell::gUserName = ann;
+    }
+}
+
 TEST_F(JournalTest, AFailedSaveIsToldAndKeepsTheWindowAndItsText) {
     auto& diary = open();
     write(diary, "Worth keeping");
@@ -153,22 +197,37 @@ TEST_F(JournalTest, ProfileSwitchReloadsTheJournalBesideAnotherTool) {
     EXPECT_TRUE(ui::forms().isLoaded("frmExercise2"));
 }
 
-TEST_F(JournalTest, PrintingPrintsTheSelectionAndNothingOnCancel) {
+TEST_F(JournalTest, PrintingOffersTheSelectionAndPrintsWhatTheUserChose) {
+    const struct {
+        const char* name;
+        bool selected;  // "First line" selected before printing
+        std::optional<std::optional<ui::PrintChoice>> answer;  // none: the dialog as opened
+        const char* printed;                                   // nullptr: nothing
+    } cases[] = {
+        {"cancelled", true, std::optional<ui::PrintChoice>{}, nullptr},
+        {"nothing selected", false, std::nullopt, "First lineSecond line"},
+        {"selection kept", true, std::nullopt, "First line"},
+        {"all chosen", true, ui::PrintChoice{}, "First lineSecond line"},
+    };
     auto& diary = open();
     write(diary, "First line\r\nSecond line");
     host.click(diary.cmdSave);
-
-    host.answerPrintDialog(std::nullopt);
-    mainwindow::mainRoutines().run("frmDiary.subPrintDairy");
-    EXPECT_TRUE(host.printedDocuments().empty());
-
-    diary.txtJournal.userSelect(0, 10);
-    host.answerPrintDialog(ui::PrintChoice{});
-    mainwindow::mainRoutines().run("frmDiary.subPrintDairy");
-    ASSERT_EQ(host.printedDocuments().size(), 1u);
-    const auto text = printedText(host.printedDocuments()[0].pages.at(0));
-    EXPECT_NE(text.find("First line"), std::string::npos);
-    EXPECT_EQ(text.find("Second"), std::string::npos);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        diary.txtJournal.userSelectText(0, c.selected ? 10 : 0);
+        if (c.answer)
+            host.answerPrintDialog(*c.answer);
+        const auto printedBefore = host.printedDocuments().size();
+        mainwindow::mainRoutines().run("frmDiary.subPrintDairy");
+        ASSERT_FALSE(host.printDialogsShown().empty());
+        EXPECT_EQ(host.printDialogsShown().back().selection, c.selected);
+        if (c.printed == nullptr) {
+            EXPECT_EQ(host.printedDocuments().size(), printedBefore);
+            continue;
+        }
+        ASSERT_EQ(host.printedDocuments().size(), printedBefore + 1);
+        EXPECT_EQ(printedText(host.printedDocuments().back().pages.at(0)), c.printed);
+    }
 }
 
 }  // namespace

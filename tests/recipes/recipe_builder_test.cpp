@@ -9,6 +9,7 @@
 #include "mainwindow/delete_commands.h"
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
+#include "platform/db/fault_injection.h"
 #include "platform/draw/draw_test_support.h"
 #include "recipe_fixture.h"
 #include "recipes/helping_bars.h"
@@ -61,6 +62,44 @@ TEST_F(RecipeBuilderTest, ActivationShowsTheFirstRecipeAndItsHelpingOfNutrients)
     EXPECT_NEAR(total(204), nutrient(food::kRice, 204), 1e-9);
     screen.Form_Activate();
     EXPECT_EQ(gRecipeID, 1);
+}
+
+TEST_F(RecipeBuilderTest, TheHelpingIsSummedOnTheReadNutrientTableAndAFailureIsToldOnce) {
+    const struct {
+        const char* name;
+        bool tableReadBefore;
+        bool nutrientRowsReadable;
+    } cases[] = {
+        {"first screen to need the nutrient table", false, true},
+        {"no ingredient's nutrient rows can be read", true, false},
+    };
+    double fat = 0;
+    shell::gRecipesDb.forEachRow("SELECT FoodCode, Servings FROM RecipeFood WHERE RecipeID = 1", {},
+                                 [&fat](const db::RowView& row) {
+                                     fat += row.real(1) *
+                                            nutrient(static_cast<int>(row.integer(0)), 204) / 2;
+                                 });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.tableReadBefore)
+            shell::gNutrBars = {};
+        if (!c.nutrientRowsReadable) {
+            shell::gFoodDb.execute("DROP TABLE HopNut");
+            host.expectMessageStartingWith("Error ");
+        }
+        const auto shownBefore = host.messages().size();
+        auto& screen = openBuilder();
+        host.verify();
+        if (c.nutrientRowsReadable) {
+            EXPECT_EQ(host.messages().size(), shownBefore);
+            EXPECT_NEAR(total(204), fat, 1e-9);
+        } else {
+            ASSERT_EQ(host.messages().size(), shownBefore + 1) << "two ingredients, one box";
+            EXPECT_TRUE(host.messages().back().box.text.ends_with(" in subNutSumRec"));
+            EXPECT_EQ(total(204), 0);
+        }
+        screen.unload();
+    }
 }
 
 TEST_F(RecipeBuilderTest, WithoutRecipesNothingCanBeBuiltOrSaved) {
@@ -203,6 +242,80 @@ TEST_F(RecipeBuilderTest, RemovingAnIngredientAsksFirst) {
     host.verify();
     EXPECT_EQ(screen.grdRecipe.rowCount(), 1);
     EXPECT_EQ(count("SELECT count(*) FROM RecipeFood WHERE RecipeID = 1"), 1);
+}
+
+TEST_F(RecipeBuilderTest, AFailedRemovalOrAdditionIsToldUnlessTheGridFoundNoData) {
+    const struct {
+        const char* name;
+        bool removing;
+        int error;
+        const char* toldStart;  // nullptr: nothing told
+        const char* toldEnd;
+    } cases[] = {
+        {"removal, write refused", true, 3051, "Error 3051  Injected write failure",
+         " in grdrecipe_MouseUp procedure"},
+        {"removal, no data found", true, basic::err::NoDataFound, nullptr, nullptr},
+        {"addition, write refused", false, 3051, "Error 3051 Injected write failure",
+         " in cmdAddIngredient_Click"},
+        {"addition, no data found", false, basic::err::NoDataFound, nullptr, nullptr},
+    };
+    auto& screen = openBuilder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rows = screen.grdRecipe.rowCount();
+        const auto shownBefore = host.messages().size();
+        if (c.toldStart != nullptr)
+            host.expectMessageStartingWith(c.toldStart);
+        if (c.removing) {
+            screen.grdRecipe.setRow(0);
+            host.expectMessage("Remove " +
+                                   screen.grdRecipe.rowField(0, "FoodName").toTextOrEmpty() +
+                                   " from Recipe\nFruit Salad?",
+                               ui::Answer::Yes);
+            const db::ScopedWriteFault fault(1, c.error);
+            screen.subRemoveIngredient();
+        } else {
+            pick(screen, fixtureFood(food::kRice).name, food::kRice);
+            screen.panel.finder.txtServings->setText("1");
+            const db::ScopedWriteFault fault(1, c.error);
+            screen.cmdAddIngredient_Click();
+        }
+        host.verify();
+        const auto& shown = host.messages();
+        ASSERT_EQ(shown.size(),
+                  shownBefore + (c.removing ? 1 : 0) + (c.toldStart != nullptr ? 1 : 0));
+        if (c.toldEnd != nullptr)
+            EXPECT_TRUE(shown.back().box.text.ends_with(c.toldEnd)) << shown.back().box.text;
+        EXPECT_EQ(screen.grdRecipe.rowCount(), rows);
+    }
+}
+
+TEST_F(RecipeBuilderTest, AFailingLoadIsToldInItsOwnBoxAndEndsTheLoad) {
+    const struct {
+        const char* name;
+        void (*damage)();
+        const char* toldFirst;  // a box of the initialising before the load's own
+        const char* told;
+    } cases[] = {
+        {"ingredient table missing",
+         [] { shell::gRecipesDb.execute("ALTER TABLE RecipeFood RENAME TO Gone"); }, nullptr,
+         " K = 0     Error 3078 in subFormLoad [Recipe Form]"},
+        {"recipe file closed", [] { shell::gRecipesDb.close(); }, "Error # ",
+         " K = 0     Error 3420 in subFormLoad [Recipe Form]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        shell::gScreenMode = "";
+        if (c.toldFirst != nullptr)
+            host.expectMessageStartingWith(c.toldFirst);
+        host.expectMessage(c.told);
+        auto& screen = openBuilder();
+        host.verify();
+        EXPECT_EQ(host.messages().back().box.title, ui::ProgramTitle);
+        EXPECT_EQ(shell::gScreenMode, "") << "the rest of the load skipped";
+        screen.unload();
+    }
 }
 
 TEST_F(RecipeBuilderTest, APortionChangedInTheGridRedrawsTheHelping) {

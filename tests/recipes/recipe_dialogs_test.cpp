@@ -103,6 +103,7 @@ TEST_F(RecipeDialogTest, ScalingSetsWholeHelpingsAndScalesEveryColumnWhenTicked)
         EXPECT_EQ(gRecipeID, 1);
         shell::gRecipesDb.execute("DELETE FROM RecipeFood WHERE RecipeID = ?", {id});
         shell::gRecipesDb.execute("DELETE FROM Recipe WHERE RecipeID = ?", {id});
+        screen.unload();  // the next case opens the builder afresh
     }
 }
 
@@ -211,17 +212,12 @@ TEST_F(RecipeDialogTest, NewRecipeDialogEnablesDoneAndStepsItsOwnCounter) {
         EXPECT_EQ(dialog.cmdRecDone.enabled(), step.doneEnabled);
         EXPECT_EQ(dialog.txtRecHelpings.text(), step.helpings);
     }
-    // Helpings of 0 are refused and nothing is stored.
-    const auto recipes = count("SELECT count(*) FROM Recipe");
-    dialog.txtRecHelpings.setText("0");
-    host.expectMessage(kHelpingsRefusal);
-    host.click(dialog.cmdRecDone);
-    host.verify();
-    EXPECT_EQ(count("SELECT count(*) FROM Recipe"), recipes);
-
     dialog.txtRecHelpings.setText("3");
     host.click(dialog.cmdRecDone);
     EXPECT_FALSE(ui::forms().isLoaded("frmRecProps"));
+    // The window system makes the builder active again: that is no
+    // activation of a child window, so the new recipe stays shown.
+    screen.userActivate();
     const auto id = static_cast<std::int32_t>(
         count("SELECT max(RecipeID) FROM Recipe WHERE RecipeName = 'Chili'"));
     EXPECT_EQ(gRecipeID, id);
@@ -236,6 +232,46 @@ TEST_F(RecipeDialogTest, NewRecipeDialogEnablesDoneAndStepsItsOwnCounter) {
     screen.panel.finder.txtServings->setText("1");
     screen.cmdAddIngredient_Click();
     EXPECT_EQ(count("SELECT count(*) FROM RecipeFood WHERE RecipeID = ?", {id}), 1);
+}
+
+TEST_F(RecipeDialogTest, DoneTakesOnlyAWholeNumberOfHelpingsOfAtLeastOne) {
+    struct Case {
+        const char* text;
+        int stored;  // 0: refused
+    };
+    const Case cases[] = {
+        {"3", 3}, {" 12 ", 12}, {"2.5", 0}, {"1.5", 0}, {"3 people", 0}, {"1e1", 0},
+        {"0", 0}, {"-2", 0},    {"+2", 0},  {"", 0},    {"40000", 0},
+    };
+    auto& screen = openBuilder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        const auto recipes = count("SELECT count(*) FROM Recipe");
+        screen.cmdNewRecipe_Click();
+        auto& dialog = ui::forms().get<frmRecProps>();
+        dialog.txtRecName.setText("Chili");
+        dialog.txtRecDesc.setText("Hot");
+        dialog.txtRecHelpings.setText(c.text);
+        if (c.stored == 0)
+            host.expectMessage(kTypedHelpingsRefusal);
+        // An empty box leaves Done disabled; its handler refuses all the same.
+        if (dialog.cmdRecDone.enabled())
+            host.click(dialog.cmdRecDone);
+        else
+            dialog.cmdRecDone_Click();
+        host.verify();
+        if (c.stored == 0) {
+            EXPECT_EQ(count("SELECT count(*) FROM Recipe"), recipes);
+            EXPECT_TRUE(ui::forms().isLoaded("frmRecProps"));
+            EXPECT_TRUE(dialog.txtRecHelpings.hasFocus());
+            host.click(dialog.cmdRecCancel);
+        } else {
+            EXPECT_FALSE(ui::forms().isLoaded("frmRecProps"));
+            EXPECT_EQ(count("SELECT Servings FROM Recipe WHERE RecipeID = ?", {gRecipeID}),
+                      c.stored);
+            EXPECT_EQ(screen.txtHelpings.text(), std::to_string(c.stored));
+        }
+    }
 }
 
 }  // namespace

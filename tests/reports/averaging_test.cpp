@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../nutrients/nutrient_fixture.h"
+#include "intake/intake_fixture.h"
 #include "nutrients/day_totals.h"
 #include "platform/basic/clock.h"
 #include "platform/basic/numeric.h"
@@ -126,12 +127,11 @@ TEST_F(AveragingTest, RangesOfMoreThanNinetyDaysOrBackwardsAreRefused) {
         if (c.message == nullptr) {
             EXPECT_FLOAT_EQ(*result, 200);
             EXPECT_EQ(gNutrAvg[2].WholeBars, 0);  // 2 bars over 90 days
-            EXPECT_EQ(shell::gRecordDate, (basic::DateTime{basic::today(), {}}));
         } else {
             EXPECT_EQ(*result, 0);
             EXPECT_EQ(gNutrAvg[2].WholeBars, 0);
-            EXPECT_EQ(shell::gRecordDate, before);
         }
+        EXPECT_EQ(shell::gRecordDate, before);
     }
 }
 
@@ -170,26 +170,50 @@ TEST_F(AveragingTest, RunOverAllDaysAtOnceMatchesTheDayByDayComputation) {
     }
 }
 
-TEST_F(AveragingTest, LeavesTheNutrientTableOnTodaysIntake) {
+TEST_F(AveragingTest, LeavesTheRecordDateAndItsNutrientTableAsTheyWere) {
     shell::gProfilesDb.execute(
         "INSERT INTO UserRecorder (UserID, ConDate, FoodCode, Servings, MealID) "
         "VALUES (?, ?, ?, 3, 1)",
         {kAnn, basic::today(), kOneBar});
     record(5, kOneBar, 1);
+    record(6, kOneBar, 2);
     shell::gRecordDate = basic::DateTime{day(5), {}};
 
     ASSERT_TRUE(average(5, 6).has_value());
 
-    EXPECT_EQ(shell::gRecordDate, (basic::DateTime{basic::today(), {}}));
-    EXPECT_EQ(gNutrBars[1].Total, 300);
-    EXPECT_EQ(gNutrBars[2].WholeBars, 3);
+    EXPECT_EQ(shell::gRecordDate, (basic::DateTime{day(5), {}}));
+    EXPECT_EQ(gNutrBars[1].Total, 100);
+    EXPECT_EQ(gNutrBars[2].WholeBars, 1);
 }
 
 TEST_F(AveragingTest, AnErrorIsReportedAndToldApartFromARangeWithoutFood) {
+    shell::gRecordDate = basic::DateTime{day(20), {}};
     shell::gProfilesDb.execute("DROP TABLE UserRecorder");
     host.expectMessageStartingWith("Error # ");
 
     EXPECT_FALSE(average(5, 6).has_value());
+    EXPECT_EQ(shell::gRecordDate, (basic::DateTime{day(20), {}}));
+}
+
+// A report averaged while the intake screen shows another day: afterwards
+// the screen, the record date and the nutrient table still agree on that
+// day, so water and food go to the day the screen shows.
+class AveragingBesideTheIntakeScreenTest : public intake::testing::IntakeTest {};
+
+TEST_F(AveragingBesideTheIntakeScreenTest, TheIntakeScreensDayStaysTheRecordDate) {
+    record(day(2), food::kApple, 1, 1);
+    record(day(8), food::kApple, 2, 1);
+    auto& screen = open();
+    screen.dtRecordDate.userSetValue({day(8), {}});
+    const double shownTotal = gNutrBars[1].Total;
+    ASSERT_GT(shownTotal, 0);
+    testing::RecordingOptions progress;
+
+    ASSERT_TRUE(Module6::averageRange(progress, day(1), day(3)).has_value());
+
+    EXPECT_EQ(screen.dtRecordDate.date(), day(8));
+    EXPECT_EQ(shell::gRecordDate.date, day(8));
+    EXPECT_EQ(gNutrBars[1].Total, shownTotal);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <filesystem>
+#include "platform/basic/text.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/fonts.h"
 #include "platform/ui/testing/scripted_host.h"
@@ -296,6 +297,42 @@ TEST_F(BarPageTest, RowsThatWouldReachTheFooterGoOnANewFramedPage) {
     EXPECT_EQ(options.maxima, std::vector<int>{19});
     EXPECT_EQ(options.values.back(), 0);
     EXPECT_EQ(options.values[18], 19);
+}
+
+TEST_F(BarPageTest, RowLabelsEndBeforeTheFirstCell) {
+    // Labels as the nutrient table pads them to eight characters; the long
+    // ones are drawn smaller, the rest at the label font's 10 points.
+    const char* labels[] = {"Fat     ", "Sat Fat ", "MonoFat ", "SolFiber",
+                            "InsFiber", "Calcium ", "Alcohol ", "WWWWWWWW"};
+    draw::Canvas measure(12240, 15840, 2.4);
+    measure.setScale(0, 0, 8500, 11000);
+    for (const char* label : labels) {
+        SCOPED_TRACE(label);
+        CanvasPages fresh;
+        pages = fresh;
+        BarRow wanted = row(1, 10, 3, 0);
+        wanted.NutrName = label;
+        drawBarPage(pages, figuresWith(wanted, 2), 1, options, {});
+        std::vector<draw::TextRun> found;
+        for (const auto& run : texts(pages.page()))
+            if (run.x == 200 && run.y > 1300)
+                found.push_back(run);
+        ASSERT_EQ(found.size(), 1u);
+        const auto& run = found[0];
+        EXPECT_EQ(run.text, label) << "printed whole";
+        EXPECT_EQ(run.color, kRowColor);
+        measure.setFont(run.font);
+        const std::string ink = basic::rtrim(label);
+        EXPECT_LE(run.x + measure.textWidth(ink), 690) << "size " << run.font.size;
+        measure.setFontSize(run.font.size + 0.25);
+        if (run.font.size < 10) {
+            EXPECT_GT(run.x + measure.textWidth(ink), 690) << "no smaller than it must be";
+        }
+        measure.setFontSize(10);
+        EXPECT_EQ(run.font.size == 10, run.x + measure.textWidth(ink) <= 690);
+        EXPECT_EQ(run.font.name, "Arial");
+        EXPECT_TRUE(run.font.bold);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "intake_log_fixture.h"
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
+#include "platform/basic/text.h"
 #include "platform/ui/testing/scripted_host.h"
 #include "report_fakes.h"
 #include "reports/daily_log.h"
@@ -134,30 +135,65 @@ TEST_F(DailyLogTest, DaysMealsFoodsAndTotalsOfSeveralDays) {
     EXPECT_EQ(options.values, (std::vector<int>{1, 2, 3, 4, 5, 6, 0}));
 }
 
-TEST_F(DailyLogTest, FoodNamesAreCutIntoPiecesOf29Characters) {
+// The words of a text with one blank between them.
+std::string squeezed(const std::string& text) {
+    std::string out;
+    for (const char ch : text)
+        if (ch != ' ' || (!out.empty() && out.back() != ' '))
+            out += ch;
+    return out;
+}
+
+TEST_F(DailyLogTest, FoodNamesWrapAtBlanksWithinTheirColumn) {
     struct Case {
         const char* what;
-        std::string name;  // with "  [1]" the food text
-        std::vector<std::string> lines;
+        std::string name;
+        int code;
+        std::vector<std::string> lines;  // empty: as many as the column needs
     };
-    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::string word(60, 'w');
     const Case cases[] = {
-        {"29 characters: one line", letters.substr(0, 24), {letters.substr(0, 24) + "  [1]"}},
-        {"30 characters: 29 and 1", letters.substr(0, 25), {letters.substr(0, 25) + "  [1", "]"}},
-        {"70 characters: 29, 30 and 11",
-         (letters + letters).substr(0, 65),
-         {letters.substr(0, 29), letters.substr(29, 30),
-          (letters + letters).substr(59, 6) + "  [1]"}},
+        {"short name", "Oatmeal", 8120, {"Oatmeal  [8120]"}},
+        {"name and code of 30 characters on one line",
+         "Apples, raw, with skin",
+         9003,
+         {"Apples, raw, with skin  [9003]"}},
+        {"long name: whole words on each line",
+         "Milk, whole, 3.25% milkfat, with added vitamin D",
+         1077,
+         {}},
+        {"a word wider than the column stands alone", word, 1, {word, "[1]"}},
     };
+    draw::Canvas measure(12240, 15840, 2.4);
+    measure.setScale(0, 0, 8500, 11000);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         shell::gProfilesDb.execute("DELETE FROM UserRecorder");
-        record({2, 1, "Breakfast", c.name, 1, 1, "1", 10});
+        record({2, 1, "Breakfast", c.name, c.code, 1, "1", 10});
         CanvasPages fresh;
         pages = fresh;
         drawLog();
-        const auto lines = column(400);
-        EXPECT_EQ(lines, c.lines);
+        std::vector<std::string> lines;
+        std::string words;
+        for (const auto& run : allTexts()) {
+            if (run.x != 400 || run.font.bold || run.y < 1100 || run.font.size != 10)
+                continue;
+            const std::string line = basic::trim(run.text);
+            lines.push_back(line);
+            words += (words.empty() ? "" : " ") + line;
+            measure.setFont(run.font);
+            if (line != word) {
+                EXPECT_LE(run.x + measure.textWidth(line), 2950)
+                    << line << ": clear of Serving Size";
+            }
+        }
+        if (!c.lines.empty()) {
+            EXPECT_EQ(lines, c.lines);
+        }
+        EXPECT_GT(lines.size(), 0u);
+        const std::string code = "[" + std::to_string(c.code) + "]";
+        EXPECT_TRUE(lines.back().ends_with(code)) << "the code whole on the last line";
+        EXPECT_EQ(squeezed(words), squeezed(c.name + " " + code)) << "no word is cut";
         // The other columns stand on the name's last line.
         double lastNameY = 0;
         double servingsY = -1;

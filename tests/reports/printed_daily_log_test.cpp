@@ -8,8 +8,10 @@
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
 #include "platform/draw/display_list.h"
+#include "platform/draw/draw_test_support.h"
 #include "platform/ui/testing/scripted_host.h"
 #include "report_fakes.h"
+#include "reports/daily_log.h"
 #include "reports/printed_daily_log.h"
 #include "shell/shared_state.h"
 #include "support/startup_folders.h"
@@ -196,6 +198,38 @@ TEST_F(PrintedDailyLogTest, RowsPrintInThePrintersColoursWithBlankUnreadableFiel
     const std::string day = basic::shortDate(march(2));
     EXPECT_EQ(after(body, "Total calories for " + day), " 263 ") << "250 + 2 + 1 + 10 + 0";
     EXPECT_EQ(after(body, "Personal Rating Total for " + day), " 72 ");
+}
+
+TEST_F(PrintedDailyLogTest, DayTotalRulesAreBlackOnPaperAndTheTextColourOnScreen) {
+    testing::recordFood({2, 1, "Breakfast", "Oatmeal", 8120, 1, "72", 150}, kAnn);
+    testing::recordFood({3, 1, "Breakfast", "Toast", 18069, 1, "50", 80}, kAnn);
+    struct Case {
+        const char* what;
+        bool printed;
+        draw::Color rules;
+    };
+    const Case cases[] = {{"printed", true, draw::colors::Black},
+                          {"report screen", false, draw::rgb(255, 0, 0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        draw::DisplayList page;
+        if (c.printed) {
+            Module6::subPrinterDailyLog(options);
+            ASSERT_EQ(host.printedDocuments().size(), 1u);
+            page = host.printedDocuments()[0].pages.at(0);
+        } else {
+            testing::CanvasPages screen;
+            drawDailyLog(screen, options);
+            page = screen.page().displayList();
+        }
+        std::vector<double> starts;
+        for (const auto& line : draw::itemsOf<draw::Line>(page)) {
+            starts.push_back(line.x1);
+            EXPECT_EQ(line.pen.color, c.rules) << line.x1;
+            EXPECT_EQ(line.pen.width, 2);
+        }
+        EXPECT_EQ(starts, (std::vector<double>{6250, 2000, 6250, 2000})) << "two rules a day";
+    }
 }
 
 TEST_F(PrintedDailyLogTest, PagesBreakOnlyPastY9500WithAnotherRowToCome) {

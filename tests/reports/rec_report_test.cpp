@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../nutrients/nutrient_fixture.h"
@@ -52,22 +53,40 @@ class RecReportTest : public nutrients::testing::NutrientTest {
 
     frmPrintToScreen& screen() { return ui::forms().get<frmPrintToScreen>(); }
 
-    std::vector<std::string> screenFrames() {
-        std::vector<std::string> found;
-        for (int n = 1; n <= screen().pageCount(); ++n)
-            for (const auto& run : testing::texts(screen().picPage[n].canvas()))
-                if (run.y == 400 && run.x == 300)
-                    found.push_back(run.text);
+    // The title and date text of the frame each report begins with; the
+    // pages a report goes on to repeat its frame.
+    std::vector<std::pair<std::string, std::string>> reportFrames() {
+        std::vector<std::pair<std::string, std::string>> found;
+        std::pair<std::string, std::string> previous;
+        for (int n = 1; n <= screen().pageCount(); ++n) {
+            std::pair<std::string, std::string> frame;
+            for (const auto& run : testing::texts(screen().picPage[n].canvas())) {
+                if (run.y != 400)
+                    continue;
+                if (run.x == 300)
+                    frame.first = run.text;
+                else if (run.font.size == 11)
+                    frame.second = run.text;
+            }
+            if (frame != previous)
+                found.push_back(frame);
+            previous = frame;
+        }
         return found;
     }
 
-    // The date text of each framed page, after its title.
+    std::vector<std::string> screenFrames() {
+        std::vector<std::string> found;
+        for (const auto& frame : reportFrames())
+            found.push_back(frame.first);
+        return found;
+    }
+
+    // The date text of each report's frame, after its title.
     std::vector<std::string> screenDateTexts() {
         std::vector<std::string> found;
-        for (int n = 1; n <= screen().pageCount(); ++n)
-            for (const auto& run : testing::texts(screen().picPage[n].canvas()))
-                if (run.y == 400 && run.x != 300 && run.x != 3000)
-                    found.push_back(run.text);
+        for (const auto& frame : reportFrames())
+            found.push_back(frame.second);
         return found;
     }
 
@@ -282,6 +301,36 @@ TEST_F(RecReportTest, ZeroSizeHelpButtonHoldsTheFocusOpensItsTopicAndCloses) {
     EXPECT_FALSE(dialog->isLoaded());
 }
 
+TEST_F(RecReportTest, NoButtonThatClosesTheDialogWorksWhileARunGoesOn) {
+    struct Case {
+        const char* what;
+        bool toScreen;
+    };
+    for (const Case c : {Case{"screen run", true}, Case{"print run", false}}) {
+        SCOPED_TRACE(c.what);
+        auto& run = ui::forms().get<RecReport>();
+        run.show();
+        run.sscTextReport.setValue(1);
+        run.sscBarsReport.setValue(1);
+        run.sscStartDate.setDate(day(3));
+        int looks = 0;
+        host.setDoEventsHook([&] {
+            if (!run.isLoaded())
+                return;
+            ++looks;
+            for (const ui::CommandButton* button :
+                 {&run.Command1[1], &run.Command1[3], &run.cmdPrintToScreen, &run.cmdCancel})
+                EXPECT_FALSE(button->enabled()) << button->name();
+        });
+        host.click(c.toScreen ? static_cast<ui::Control&>(run.cmdPrintToScreen)
+                              : static_cast<ui::Control&>(run.Command1[1]));
+        host.setDoEventsHook({});
+        EXPECT_GT(looks, 0);
+        EXPECT_FALSE(run.isLoaded()) << "the run closes the dialog at its end";
+        ui::forms().unloadAll();
+    }
+}
+
 // A printer that refuses the page handed over in the given place (counted
 // over the whole run) and keeps the documents it prints whole.
 struct RefusingOnePage : draw::PageSink {
@@ -306,17 +355,20 @@ struct RefusingOnePage : draw::PageSink {
     std::vector<std::pair<std::string, int>> documents;  // title, pages
 };
 
+// A scripted host printing on the given printer.
+struct PrinterHost : ui::testing::ScriptedHost {
+    explicit PrinterHost(draw::Printer& p) : printer_(p) {}
+    draw::Printer& printer() override { return printer_; }
+    draw::Printer& printer_;
+};
+
 TEST_F(RecReportTest, PrinterFailingOnTheLogsSecondPageDropsTheLogAndPrintsTheNextReport) {
     for (int food = 0; food < 80; ++food)
         record(3, kOneBar, 1);
     RefusingOnePage sink(2);
     draw::Printer printer{sink};
     {
-        struct FailingHost : ui::testing::ScriptedHost {
-            explicit FailingHost(draw::Printer& p) : printer_(p) {}
-            draw::Printer& printer() override { return printer_; }
-            draw::Printer& printer_;
-        } failing(printer);
+        PrinterHost failing(printer);
         dialog->sscStartDate.setDate(day(3));
         dialog->sscTextReport.setValue(1);
         dialog->sscBarsReport.setValue(1);
@@ -340,6 +392,52 @@ TEST_F(RecReportTest, PrinterFailingOnTheLogsSecondPageDropsTheLogAndPrintsTheNe
     EXPECT_EQ(sink.documents,
               (std::vector<std::pair<std::string, int>>{
                   {"Health Recorder", static_cast<int>(host.printedDocuments()[0].pages.size())}}));
+}
+
+TEST_F(RecReportTest, APrinterFailingInTheAverageBarsIsToldOnceAndCancelsTheirDocument) {
+    // Enough bars over 3 to 5 March for the averaged page to need two sheets.
+    record(3, kOneBar, 300);
+    dialog->sscAvgStart.setDate(day(3));
+    dialog->sscAvgReport.setValue(1);
+    const struct {
+        const char* name;
+        int refusedPage;
+    } cases[] = {{"at the page break", 1}, {"at the end of the document", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefusingOnePage sink(c.refusedPage);
+        draw::Printer printer{sink};
+        PrinterHost failing(printer);
+        auto& run = ui::forms().get<RecReport>();
+        run.show();
+        run.sscAvgStart.setDate(day(3));
+        run.sscAvgReport.setValue(1);
+        failing.expectMessage("Error 482 " + basic::Error(basic::err::PrinterError).description() +
+                              " in subRefreshPrintRecorder ");
+
+        failing.click(run.Command1[1]);
+
+        failing.verify();
+        EXPECT_EQ(sink.killed, 1);
+        EXPECT_TRUE(sink.documents.empty());
+        EXPECT_TRUE(printer.page().displayList().empty()) << "nothing left for the next printout";
+        EXPECT_EQ(shell::gPrintError, 2);
+        EXPECT_FALSE(run.isLoaded());
+    }
+}
+
+TEST_F(RecReportTest, AFailureLeavingARunEnablesTheDialogAgain) {
+    // The nutrient table is not read yet and cannot be.
+    shell::gNutrBars = {};
+    shell::gFoodDb.execute("ALTER TABLE NutDes RENAME TO Unreadable");
+    dialog->sscAvgReport.setValue(1);
+    for (ui::CommandButton* run : {&dialog->Command1[1], &dialog->cmdPrintToScreen}) {
+        SCOPED_TRACE(run->name());
+        EXPECT_THROW(host.click(*run), basic::Error);
+        for (const ui::CommandButton* button :
+             {&dialog->Command1[1], &dialog->cmdPrintToScreen, &dialog->cmdCancel})
+            EXPECT_TRUE(button->enabled()) << button->name();
+    }
 }
 
 }  // namespace

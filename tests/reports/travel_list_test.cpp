@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,52 @@ TEST_F(TravelListTest, FortyFoodsFillTwoPagesWithRunningHeadsAndProgress) {
     EXPECT_EQ(sink.progressText, "40 foods selected.\r\nPrinting in progress ...");
     EXPECT_EQ(sink.gaugeMax, 40);
     EXPECT_EQ(sink.gaugeValue, 40);
+}
+
+TEST_F(TravelListTest, RunningHeadsStandAboveTheFirstLineOfTheirColumns) {
+    struct Case {
+        const char* what;
+        int foods;
+        double fatBars;
+        std::size_t columns;
+    };
+    const Case cases[] = {
+        {"one food", 1, 20, 1},
+        {"bars going on into the right column", 1, 400, 2},
+        {"forty foods over two pages", 40, 15, 4},
+    };
+    draw::Canvas probe(kPageWidth, 12240, 2.4);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell::gProfilesDb.execute("DELETE FROM Favorites");
+        shell::gProfilesDb.execute("DELETE FROM NewFoodNutr");
+        sink.pages.clear();
+        for (int k = 0; k < c.foods; ++k)
+            userFood(100300 + k, "Food " + std::to_string(100 + k), c.fatBars);
+        print();
+        std::size_t columns = 0;
+        for (const auto& page : sink.pages) {
+            for (const bool left : {true, false}) {
+                std::optional<double> headBottom;
+                double top = 1e9;
+                for (const auto& run : texts(page)) {
+                    if ((run.x < kHalf) != left || run.font.size == 5 || run.text == " ")
+                        continue;
+                    if (run.font.size == 10 && run.color == draw::rgb(0, 0, 255)) {
+                        probe.setFont(run.font);
+                        headBottom = run.y + probe.textHeight(run.text);
+                    } else {
+                        top = std::min(top, run.y);
+                    }
+                }
+                if (!headBottom)
+                    continue;
+                ++columns;
+                EXPECT_LE(*headBottom, top) << "column " << columns;
+            }
+        }
+        EXPECT_EQ(columns, c.columns);
+    }
 }
 
 TEST_F(TravelListTest, CancelOnTheSecondPageAbandonsTheWholeJob) {

@@ -132,6 +132,36 @@ TEST_F(PageFrameTest, ElementsStandAtTheirPlacesOnPrinterPageAndReportPicture) {
     }
 }
 
+TEST_F(PageFrameTest, UserNameStandsClearOfALongTitle) {
+    struct Case {
+        const char* title;
+        bool pushed;  // the name moves right of x 3000
+    };
+    const Case cases[] = {
+        {"User Profile", false},
+        {"Daily Log (12/14/2026 To 12/14/2026)", true},
+        {"Nutrition Summary Report of the Whole Month", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        draw::Canvas page(12240, 15840, 2.4);
+        Module6::subPrinterBoilerplate(page, c.title, "Alice Tester", "12/14/2026");
+        const auto runs = draw::itemsOf<draw::TextRun>(page.displayList());
+        ASSERT_EQ(runs.size(), 4u);
+        const auto& title = runs[0];
+        const auto& name = runs[2];
+        ASSERT_EQ(name.text, "Alice Tester");
+        EXPECT_EQ(name.y, 400);
+        EXPECT_GE(name.x, title.x + title.width + 200) << "a gap after the title";
+        if (c.pushed) {
+            EXPECT_GT(name.x, 3000);
+            EXPECT_LE(name.x, title.x + title.width + 201) << "no further than needed";
+        } else {
+            EXPECT_EQ(name.x, 3000);
+        }
+    }
+}
+
 TEST_F(PageFrameTest, SecondFrameOnTheSamePageLiesOverTheFirst) {
     gUserName = "Ann Smith";
     draw::Canvas page(12240, 15840, 2.4);

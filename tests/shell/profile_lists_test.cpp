@@ -154,6 +154,44 @@ TEST_F(ProfileListsTest, BothListsShowNamesAndGenderByLastNameAndNeverThePasswor
     });
 }
 
+// The choice of the profile to edit lists the user's own profiles, or the
+// samples while one is being reviewed; the deletion never lists samples.
+TEST_F(ProfileListsTest, SamplesAreListedOnlyForTheReviewOfASample) {
+    addSampleProfile("Sam", "Ple");
+    addSampleProfile("Al", "Example");
+    struct Case {
+        Screen screen;
+        bool reviewingSample;
+        std::vector<std::string> firstNames;
+    };
+    const Case cases[] = {
+        {Screen::EditChoice, false, {"Bo", "Ann"}},
+        {Screen::EditChoice, true, {"Al", "Sam"}},
+        {Screen::Deletion, false, {"Bo", "Ann"}},
+        {Screen::Deletion, true, {"Bo", "Ann"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.screen == Screen::EditChoice ? "edit choice" : "deletion") +
+                     (c.reviewingSample ? ", reviewing a sample" : ""));
+        gSampleProfile = c.reviewingSample;
+        const auto listed = [](const ProfileListForm& form) {
+            std::vector<std::string> names;
+            for (int row = 0; row < form.SSDBGrid1.rowCount(); ++row) {
+                names.push_back(form.SSDBGrid1.rowField(row, "FirstName").toText());
+            }
+            return names;
+        };
+        if (c.screen == Screen::EditChoice) {
+            withEditChoice([&](frmEPSelect& choice) { EXPECT_EQ(listed(choice), c.firstNames); });
+        } else {
+            auto& deletion = ui::forms().get<frmDeleteProfile>();
+            deletion.show();
+            EXPECT_EQ(listed(deletion), c.firstNames);
+            deletion.unload();
+        }
+    }
+}
+
 TEST_F(ProfileListsTest, EditButtonWorksOnlyWithASelectionAndTheEditor) {
     for (bool editorThere : {false, true}) {
         if (!editorThere) {

@@ -159,6 +159,11 @@ TEST(QueryByForm, ValuesThatCannotBeSearchedForGiveAClearMessage) {
          "Cannot search Calories for \"1 or 5\": it is not a number."},
         {"Calories", "in (1, 2", 4, "Cannot search Calories for \"in (1, 2\": it is not a number."},
         {"Calories", "not (1)", 4, "Cannot search Calories for \"(1)\": it is not a number."},
+        {"Calories", "1e999", 4, "Cannot search Calories for \"1e999\": it is too large."},
+        {"Calories", "between 1 and -1D999", 4,
+         "Cannot search Calories for \"-1D999\": it is too large."},
+        {"Active", "1e999", 1, "Cannot search Active for \"1e999\": it is too large."},
+        {"Notes", "in (1, 1e999)", 0, "Cannot search Notes for \"1e999\": it is too large."},
     };
     for (const auto& [field, value, type, message] : cases) {
         try {
@@ -414,6 +419,11 @@ TEST(QueryByForm, RunRefusesAValueThatIsNotANumberAndShowsTheDialogAgain) {
     host.expectMessage("Cannot search Calories for \"lots\": it is not a number.");
     host.expectModal("frmSampleQBF", [&](ui::Form&) {
         EXPECT_EQ(dialog.txtCalories.text(), "lots") << "what was typed is kept";
+        dialog.txtCalories.setText("1e999");
+        host.click(dialog.cmdOK);
+    });
+    host.expectMessage("Cannot search Calories for \"1e999\": it is too large.");
+    host.expectModal("frmSampleQBF", [&](ui::Form&) {
         dialog.txtCalories.setText("250");
         host.click(dialog.cmdOK);
     });
@@ -421,7 +431,7 @@ TEST(QueryByForm, RunRefusesAValueThatIsNotANumberAndShowsTheDialogAgain) {
     ASSERT_TRUE(where.has_value());
     EXPECT_EQ(where->sql, "((\"Calories\" > ?))");
     EXPECT_EQ(shown(where->params), "d:250");
-    EXPECT_EQ(host.modalForms().size(), 2u);
+    EXPECT_EQ(host.modalForms().size(), 3u);
 }
 
 }  // namespace

@@ -32,9 +32,9 @@ inline const std::string kWarning =
 inline const std::string kNavigatorMissing =
     "Tavora could not open the Intake Tracker Navigator: that part of the program is missing.";
 
-// The databases of a data folder opened as the main window opens them, and a
-// main window with the two menu items the sign-in reads and writes.  Two
-// profiles: Ann Smith without a password, Bo Lee with the password "Pw'1".
+// The databases of a data folder opened and upgraded as start-up leaves them,
+// and a main window with the two menu items the sign-in reads and writes.
+// Two profiles: Ann Smith without a password, Bo Lee with the password "Pw'1".
 class SignInFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -46,6 +46,7 @@ class SignInFixture : public ::testing::Test {
         gRecipesDbPath = data.recipesPath();
         gProfilesDb = basRec::openLinkedDatabase(gProfilesDbPath);
         gRecipesDb = basRec::openLinkedDatabase(gRecipesDbPath);
+        basRec::subUpgradeProfilesDb(gProfilesDb);
         auto& printProfile = mainForm.addMenu("mnuPrintProfile", "Personal Profile Settings");
         printProfile.setEnabled(false);
         printProfile.onClick = [] {};  // the report's command
@@ -107,6 +108,13 @@ class SignInFixture : public ::testing::Test {
             }
         }
         ADD_FAILURE() << firstName << " is not listed";
+    }
+    // A sample profile, as a new data folder ships it.
+    std::int32_t addSampleProfile(const std::string& first, const std::string& last) {
+        gProfilesDb.execute(
+            "INSERT INTO Users (FirstName, LastName, Gender, Sample) VALUES (?, ?, 'M', -1)",
+            {first, last});
+        return static_cast<std::int32_t>(gProfilesDb.lastInsertRowId());
     }
     std::string storedPassword(std::int32_t id) {
         return gProfilesDb.scalar("SELECT Password FROM Users WHERE UserID = ?", {id})

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/basic/format.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/testing/scripted_host.h"
 #include "shell/bas_ini_file.h"
@@ -58,6 +59,24 @@ TEST_F(SignInTest, WrongPasswordThenCancelKeepsThePreviousProfile) {
     EXPECT_EQ(gTargetCal().toDouble(), 1900);
     EXPECT_EQ(mainForm.caption(), "Tavora - Ann Smith");
     EXPECT_TRUE(chooser.visible()) << "the chooser stays for another choice";
+}
+
+TEST_F(SignInTest, ChosenProfileWhoseUsersRowIsGoneLoadsWithoutAPasswordPrompt) {
+    signInAnn();
+    auto& chooser = openChooser();
+    choose(chooser, "Bo Lee");
+    gProfilesDb.execute("DELETE FROM Users WHERE UserID = ?", {bo});
+    // The load reports the missing row (the move and the name) and goes on.
+    host.expectMessage("Error # 3021No current record. in subLoadProfile2");
+    host.expectMessage("Error # 3021No current record. in subLoadProfile2");
+    expectFirstTool();
+    host.click(chooser.cmdLoad);
+    host.verify();
+    EXPECT_EQ(gUserID, bo);
+    EXPECT_EQ(gUserName, "Ann Smith") << "kept: there is no name to read";
+    EXPECT_EQ(gTargetCal().toDouble(), 2400);
+    EXPECT_TRUE(host.modalForms().empty()) << "no password to ask for";
+    EXPECT_FALSE(ui::forms().isLoaded("frmGetProfile"));
 }
 
 TEST_F(SignInTest, RightPasswordLoadsTheProfileAndStrengthensItsHash) {
@@ -156,6 +175,45 @@ TEST_F(SignInTest, NoProfileAtAllOpensTheWizardInsteadOfTheChooser) {
     chooser = ui::forms().find<frmGetProfile>();
     EXPECT_TRUE(chooser->visible());
     EXPECT_EQ(chooser->cboNames.listCount(), 1);
+}
+
+// Sample profiles are not the user's: the chooser neither lists nor counts
+// them, so a data folder with samples only still opens the wizard.
+TEST_F(SignInTest, ChooserListsAndCountsOnlyTheUsersOwnProfiles) {
+    struct Case {
+        const char* name;
+        bool ownProfiles;
+        std::vector<std::string> listed;  // empty: the wizard instead
+    };
+    const Case cases[] = {
+        {"own profiles and samples", true, {"Ann Smith", "Bo Lee"}},
+        {"samples only", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.ownProfiles) {
+            gProfilesDb.execute("DELETE FROM Users");
+        }
+        addSampleProfile("Sam", "Ple");
+        addSampleProfile("Al", "Example");
+        if (c.listed.empty()) {
+            host.expectMessage(
+                "Tavora could not open the new-profile wizard: that part of the program is "
+                "missing.");
+        }
+        frmGetProfile::showChooser();
+        host.verify();
+        auto* chooser = ui::forms().find<frmGetProfile>();
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->visible(), !c.listed.empty());
+        std::vector<std::string> listed;
+        for (int i = 0; i < chooser->cboNames.listCount(); ++i) {
+            listed.push_back(chooser->cboNames.list(i));
+        }
+        EXPECT_EQ(listed, c.listed);
+        chooser->unload();
+        gProfilesDb.execute("DELETE FROM Users WHERE Sample = -1");
+    }
 }
 
 TEST_F(SignInTest, UnreadableProfileListIsReportedByTheListRoutine) {
@@ -274,28 +332,30 @@ TEST_F(SignInTest, CalorieWeightAndHeartRateReadTheProfileCursorsCurrentRow) {
     struct Case {
         const char* what;
         std::function<void(db::Recordset&)> change;
-        std::optional<double> targetCal, weight, targetHR;  // nullopt: Null
+        // The values as read: a number, "Null", or the error raised.
+        std::string targetCal, weight, targetHR;
     };
+    const std::string noRow = "Error 3021";
     const Case cases[] = {
-        {"as loaded: the newest row", [](db::Recordset&) {}, 1900, 150, 130},
+        {"as loaded: the newest row", [](db::Recordset&) {}, "1900", "150", "130"},
         {"the row being edited",
          [](db::Recordset& cursor) {
              cursor.edit();
              cursor.setField("TargetHR", 135);
          },
-         1900, 150, 135},
+         "1900", "150", "135"},
         {"the cursor moved to the older row", [](db::Recordset& cursor) { cursor.movePrevious(); },
-         2200, 160, 125},
+         "2200", "160", "125"},
         {"the cursor moved past the last row", [](db::Recordset& cursor) { cursor.moveNext(); },
-         std::nullopt, std::nullopt, std::nullopt},
+         noRow, noRow, noRow},
         {"the cursor re-pointed at a profile without rows",
          [bare](db::Recordset&) {
              gUserID = static_cast<std::int16_t>(bare);
              EXPECT_THROW(Module3::subPointProfileCursor(), basic::Error);
          },
-         std::nullopt, std::nullopt, std::nullopt},
-        {"the cursor closed", [](db::Recordset& cursor) { cursor.close(); }, std::nullopt,
-         std::nullopt, std::nullopt},
+         noRow, noRow, noRow},
+        {"the cursor closed", [](db::Recordset& cursor) { cursor.close(); }, "Null", "Null",
+         "Null"},
         {"the row edited and stored",
          [](db::Recordset& cursor) {
              cursor.edit();
@@ -303,18 +363,23 @@ TEST_F(SignInTest, CalorieWeightAndHeartRateReadTheProfileCursorsCurrentRow) {
              cursor.setField("Weight", 148);
              cursor.update();
          },
-         1750, 148, 130},
+         "1750", "148", "130"},
     };
-    const auto shown = [](const basic::Variant& value) {
-        return value.isNull() ? std::optional<double>() : value.toDouble();
+    const auto shown = [](basic::Variant (*read)()) -> std::string {
+        try {
+            const auto value = read();
+            return value.isNull() ? "Null" : basic::cStr(value.toDouble());
+        } catch (const basic::Error& error) {
+            return "Error " + std::to_string(error.number());
+        }
     };
     for (const auto& c : cases) {
         gUserID = static_cast<std::int16_t>(ann);
         Module3::subLoadProfile2();
         c.change(*gUserProfile2Rs);
-        EXPECT_EQ(shown(gTargetCal()), c.targetCal) << c.what;
-        EXPECT_EQ(shown(gWeight()), c.weight) << c.what;
-        EXPECT_EQ(shown(gTargetHR()), c.targetHR) << c.what;
+        EXPECT_EQ(shown(&gTargetCal), c.targetCal) << c.what;
+        EXPECT_EQ(shown(&gWeight), c.weight) << c.what;
+        EXPECT_EQ(shown(&gTargetHR), c.targetHR) << c.what;
     }
     gUserProfile2Rs.reset();
     EXPECT_TRUE(gTargetCal().isNull()) << "no cursor";
@@ -328,7 +393,15 @@ TEST_F(SignInTest, ProfileWithoutRowsReportsEachFailingStepAndGoesOn) {
     host.expectMessage("Error # 3021No current record. in subLoadProfile2");
     Module3::subLoadProfile2();
     EXPECT_EQ(gUserName, "No Rows");
-    EXPECT_TRUE(gTargetCal().isNull()) << "no value of another profile stays";
+    // No value of another profile stays: reading one fails as the cursor has no row.
+    for (const auto read : {&gTargetCal, &gWeight, &gTargetHR}) {
+        try {
+            read();
+            ADD_FAILURE() << "a value without a row";
+        } catch (const basic::Error& error) {
+            EXPECT_EQ(error.number(), basic::err::NoCurrentRecord);
+        }
+    }
     EXPECT_TRUE(mainForm.menu("mnuPrintProfile")->enabled());
 }
 

@@ -1,10 +1,14 @@
 // The exercise log: the burn rule, the recorder's entry, recording and
 // deleting, and the exercise types.
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exercise_fixture.h"
 #include "platform/db/fault_injection.h"
+#include "shell/module3.h"
 #include "trackers/exercise_rules.h"
 
 namespace tavora::testsupport {
@@ -48,8 +52,34 @@ TEST(BurnRule, DurationStepsStayBetweenZeroAndTheLastSecondOfADay) {
         EXPECT_EQ(trackers::durationText(trackers::stepDuration(*parseDuration(c.start), c.step)),
                   c.shown);
     }
-    EXPECT_FALSE(parseDuration("24:00:00"));
-    EXPECT_FALSE(parseDuration("1:30"));
+}
+
+TEST(BurnRule, DurationsAreReadOnlyInTheirStoredForm) {
+    const std::pair<const char*, int> read[] = {
+        {"00:00:00", 0}, {"01:30:59", 5459}, {"23:59:59", trackers::kMaxDurationSeconds}};
+    for (const auto& [text, seconds] : read) {
+        EXPECT_EQ(parseDuration(text), seconds) << text;
+    }
+    for (const char* refused :
+         {"24:00:00", "00:60:00", "00:00:60", "1:30", "1:2:3", " 1: +2:-0", "4294967296:00:00",
+          "-1:00:00", "+1:00:00", "-0:00:00", "00:-0:00", "0 :00:00", " 00:30:00", "00:30:00 ",
+          "00:30:00x", "0a:00:00", "00-30-00", ""}) {
+        EXPECT_FALSE(parseDuration(refused)) << "\"" << refused << "\"";
+    }
+}
+
+TEST(BurnRule, AbsurdWeightsAndRatesGiveBoundedCalories) {
+    struct Case {
+        std::string weight;
+        double delta;
+        std::int32_t calories;
+    };
+    for (const auto& c :
+         std::vector<Case>{{"1e30", 2.5, 82217},  // the weight counts as 32767 units above 89
+                           {"-1e30", 2.5, 0},  // and as 32768 below: a negative rate burns nothing
+                           {"150", 1e30, INT32_MAX}}) {  // a rate beyond every whole number
+        EXPECT_EQ(caloriesBurned(c.weight, {300, c.delta}, 3600), c.calories) << c.weight;
+    }
 }
 
 TEST_F(ExerciseRecorderTest, NewProfileLoadsTheDefaults) {
@@ -177,14 +207,46 @@ TEST_F(ExerciseRecorderTest, RecordRefusesInOrderAndStoresTheEntry) {
 }
 
 TEST_F(ExerciseRecorderTest, ChangingTheExerciseClearsTheCalculation) {
-    auto& recorder = openRecorder();
-    choose(recorder, "Test Run");
-    host.click(recorder.cmdCalculate);
-    ASSERT_TRUE(recorder.calculated());
-    choose(recorder, "Test Walk");
-    EXPECT_FALSE(recorder.calculated());
-    host.expectMessage("Enter Calories Burned or click Calculate before saving");
-    host.click(recorder.cmdRecordExercise);
+    // Rows newest first: Test Walk 01:30, Test Run 00:30.  The recorder opens
+    // with the newest row's duration.
+    addLogRow(today(-1), "Test Walk", 902, 300, "01:30:00");
+    addLogRow(today(-2), "Test Run", 900, 226, "00:30:00");
+    const struct {
+        const char* change;
+        std::function<void(trackers::frmExercise2&)> make;
+        std::string exercise;
+        std::int64_t calories;
+    } cases[] = {
+        {"another exercise chosen", [&](auto& r) { choose(r, "Test Walk"); }, "Test Walk", 300},
+        {"duration spun down", [](auto& r) { r.spnHours.userSpin(false); }, "Test Run", 226},
+        {"row of another exercise picked", [](auto& r) { r.grdExercise.userSelectRow(0); },
+         "Test Walk", 300},
+        {"row of another duration picked", [](auto& r) { r.grdExercise.userSelectRow(1); },
+         "Test Run", 226},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        auto& recorder = openRecorder();
+        choose(recorder, "Test Run");
+        host.click(recorder.cmdCalculate);
+        ASSERT_EQ(recorder.txtCaloriesBurned.text(), "678");  // Test Run for 01:30:00
+        c.make(recorder);
+        EXPECT_FALSE(recorder.calculated());
+        EXPECT_EQ(recorder.txtCaloriesBurned.text(), "0");
+        host.expectMessage("Enter Calories Burned or click Calculate before saving");
+        host.click(recorder.cmdRecordExercise);
+        host.verify();
+        host.click(recorder.cmdCalculate);
+        host.click(recorder.cmdRecordExercise);
+        auto stored = shell::gProfilesDb.openRecordset(
+            "SELECT ExerciseName, Calories FROM UserExerLog WHERE ExerDate = ?",
+            db::RecordsetType::Snapshot, {today()});
+        ASSERT_FALSE(stored.eof());
+        EXPECT_EQ(stored["ExerciseName"].toText(), c.exercise);
+        EXPECT_EQ(stored["Calories"].toInteger(), c.calories);
+        shell::gProfilesDb.execute("DELETE FROM UserExerLog WHERE ExerDate = ?", {today()});
+        recorder.unload();
+    }
 }
 
 TEST_F(ExerciseRecorderTest, UnratedExerciseIsRecordedWithNoCalories) {
@@ -256,6 +318,8 @@ TEST_F(ExerciseRecorderTest, NumberChecksPutZeroBack) {
     }
     recorder.txtTrgtDuration.setText("12.5");
     EXPECT_EQ(recorder.txtTrgtDuration.text(), "12.5");
+    // The program ends with the changed entry: it asks first.
+    host.expectMessage("Would you like to save the changes to the exercise entry?", ui::Answer::No);
 }
 
 TEST_F(ExerciseRecorderTest, DeleteLowersTheDayTotalByEachRowsOwnCalories) {
@@ -278,18 +342,33 @@ TEST_F(ExerciseRecorderTest, DeleteLowersTheDayTotalByEachRowsOwnCalories) {
     EXPECT_TRUE(grid.selBookmarks().empty());
 }
 
-TEST_F(ExerciseRecorderTest, FailedDeleteKeepsEveryRowAndTheTotal) {
+// A failure at any write of the delete leaves the file, the grid, its
+// selection and the bound rows as they were; the same delete then works.
+TEST_F(ExerciseRecorderTest, FailedDeleteKeepsEveryRowAndTheTotalAndCanBeTriedAgain) {
     addLogRow(today(), "Test Run", 900, 100);
     addLogRow(today(), "Test Run", 900, 150);
     auto& recorder = openRecorder();
-    recorder.grdExercise.userSelectRow(0);
-    recorder.grdExercise.userSelectRow(1, true);
-    {
-        db::ScopedWriteFault fault(2);
-        EXPECT_THROW(mainwindow::mainRoutines().run("frmExercise2.subDeleteRecord"), basic::Error);
+    auto& grid = recorder.grdExercise;
+    grid.userSelectRow(0);
+    grid.userSelectRow(1, true);
+    for (int failing : {1, 2, 3}) {  // each row's delete, then the commit
+        SCOPED_TRACE(failing);
+        {
+            db::ScopedWriteFault fault(failing);
+            EXPECT_THROW(mainwindow::mainRoutines().run("frmExercise2.subDeleteRecord"),
+                         basic::Error);
+            EXPECT_TRUE(fault.fired());
+        }
+        EXPECT_EQ(logCount(), 2);
+        EXPECT_EQ(grid.rowCount(), 2);
+        EXPECT_EQ(recorder.datUserExercise.recordset().recordCount(), 2);
+        EXPECT_EQ(grid.selBookmarks().size(), 2U);
+        EXPECT_EQ(recorder.txtCaloriesToday.text(), "250");
     }
-    EXPECT_EQ(logCount(), 2);
-    EXPECT_EQ(recorder.txtCaloriesToday.text(), "250");
+    mainwindow::mainRoutines().run("frmExercise2.subDeleteRecord");
+    EXPECT_EQ(logCount(), 0);
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_EQ(recorder.txtCaloriesToday.text(), "0");
 }
 
 TEST_F(ExerciseRecorderTest, RowSelectionFillsTheEntryForToday) {
@@ -305,6 +384,36 @@ TEST_F(ExerciseRecorderTest, RowSelectionFillsTheEntryForToday) {
     host.click(recorder.cmdCalculate);
     host.click(recorder.cmdRecordExercise);
     EXPECT_EQ(shell::gProfilesDb.scalar("SELECT MAX(ExerDate) FROM UserExerLog").toText(), today());
+}
+
+TEST_F(ExerciseRecorderTest, UnreadableStoredDurationsAreReportedNotReplaced) {
+    for (const char* stored : {"4294967296:00:00", "1:2:3", " 1: +2:-0"}) {
+        shell::gProfilesDb.execute("DELETE FROM UserExerLog");
+        addLogRow(today(-7), "Test Run", 900, 400, "00:50:00");
+        addLogRow(today(), "Test Run", 900, 100, stored);
+        host.expectMessage("Error 13 Type mismatch in subInitialize");
+        auto& recorder = openRecorder();
+        host.verify();
+        EXPECT_EQ(recorder.txtDuration.text(), "00:45:00") << stored;
+        recorder.grdExercise.userSelectRow(1);
+        ASSERT_EQ(recorder.txtDuration.text(), "00:50:00") << stored;
+        host.expectMessage("Error 13 Type mismatch in grdExercise");
+        recorder.grdExercise.userSelectRow(0);
+        host.verify();
+        EXPECT_EQ(recorder.txtDuration.text(), "00:50:00") << stored;
+        recorder.unload();
+    }
+}
+
+TEST_F(ExerciseRecorderTest, ProfileWithoutAProfileRowIsToldOnceAndShowsNoFigures) {
+    shell::gProfilesDb.execute("DELETE FROM UserProfile WHERE UserID = ?", {userId});
+    EXPECT_THROW(shell::Module3::subPointProfileCursor(), basic::Error);
+    host.expectMessage("Error 3021 No current record. in subInitialize");
+    auto& recorder = openRecorder();
+    host.verify();
+    EXPECT_EQ(recorder.lblCalorieBank.caption(), "");
+    EXPECT_EQ(recorder.lblCurrentWeight.caption(), "");
+    EXPECT_EQ(recorder.txtHeartRate.text(), "125");
 }
 
 TEST_F(ExerciseRecorderTest, RightButtonPopsUpOnlyTheExerciseItem) {

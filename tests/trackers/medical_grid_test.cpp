@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/db/fault_injection.h"
+#include "platform/draw/fonts.h"
 #include "trackers/frm_set_time.h"
 #include "trackers_fixture.h"
 
@@ -14,18 +15,59 @@ using trackers::frmMedCheck;
 
 constexpr const char* kValueMessage = "Value must be number only.  Please re-enter value.";
 
-TEST_F(MedicalTrackerTest, NewReadingIsDatedTodayFromTheButtonAndTheMenu) {
+// A new reading is a row of the grid only, dated today, until something is
+// entered in it: left alone it is never stored, drawn or printed.  A failed
+// store keeps the row as it was, and entering the value again stores it.
+TEST_F(MedicalTrackerTest, NewReadingIsDatedTodayAndStoredOnlyOnceAValueIsEntered) {
+    addReading("Blood Glucose", today(-1), "", {90});
     auto& tracker = openTracker();
+    auto& grid = tracker.SSDBGrid1;
+    const int date = grid.columnNamed("Date");
+    const int time = grid.columnNamed("Time");
+    const int value = grid.columnNamed("Value");
     host.click(tracker.cmdAdd);
     host.chooseMenu(menu("mnuAddNewMedicalData"));
-    ASSERT_EQ(tracker.SSDBGrid1.rowCount(), 2);
-    const int date = tracker.SSDBGrid1.columnNamed("Date");
-    const int time = tracker.SSDBGrid1.columnNamed("Time");
-    for (int row = 0; row < 2; ++row) {
-        EXPECT_EQ(tracker.SSDBGrid1.cellValue(row, date).toDate(), basic::today());
-        EXPECT_TRUE(tracker.SSDBGrid1.cellValue(row, time).isNull());
+    ASSERT_EQ(grid.rowCount(), 2) << "the stored reading and one new row";
+    const int row = 1;
+    EXPECT_TRUE(grid.isNewRow(row));
+    EXPECT_EQ(grid.row(), row);
+    EXPECT_EQ(grid.cellValue(row, date).toDate(), basic::today());
+    EXPECT_TRUE(grid.cellValue(row, time).isNull());
+    EXPECT_TRUE(grid.cellValue(row, value).isNull());
+    EXPECT_EQ(readingCount("Blood Glucose"), 1);
+    EXPECT_EQ(tracker.Graph1.chart().pointCount(), 1);
+
+    {
+        db::ScopedWriteFault fault(1);
+        EXPECT_THROW(grid.userEditCell(row, value, "110"), basic::Error);
+        EXPECT_TRUE(fault.fired());
     }
+    EXPECT_TRUE(grid.isNewRow(row));
+    EXPECT_EQ(readingCount("Blood Glucose"), 1);
+    EXPECT_TRUE(grid.userEditCell(row, value, "110"));
     EXPECT_EQ(readingCount("Blood Glucose"), 2);
+    EXPECT_EQ(
+        openMedical().scalar("SELECT \"Date\" FROM \"Blood Glucose\" WHERE Value = 110").toText(),
+        today());
+    EXPECT_EQ(tracker.Graph1.chart().pointCount(), 2);
+
+    host.click(tracker.cmdAdd);
+    tracker.unload();
+    EXPECT_EQ(readingCount("Blood Glucose"), 2) << "an abandoned reading is not stored";
+}
+
+// Every row is as tall as the text "|" in the screen's font and 6 pixels,
+// whatever size a pixel has.
+TEST_F(MedicalTrackerTest, RowsAreATextLineAndSixPixelsTall) {
+    addReading("Blood Glucose", today(), "07:30:00", {90});
+    const double textHeight = draw::Fonts::shared().lineMetrics(ui::Font{}).height();
+    for (const int twipsPerPixel : {15, 12}) {
+        SCOPED_TRACE(twipsPerPixel);
+        host.screenMetrics().twipsPerPixelY = twipsPerPixel;
+        auto& tracker = openTracker();
+        EXPECT_DOUBLE_EQ(tracker.SSDBGrid1.rowHeight(), textHeight + 6 * twipsPerPixel);
+        tracker.unload();
+    }
 }
 
 TEST_F(MedicalTrackerTest, TimeDialogSetsTheTimeAndExitLeavesIt) {

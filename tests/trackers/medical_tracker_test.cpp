@@ -6,6 +6,7 @@
 
 #include "platform/basic/error.h"
 #include "shell/bas_ini_file.h"
+#include "shell/medical_files.h"
 #include "trackers/medical_store.h"
 #include "trackers_fixture.h"
 
@@ -17,7 +18,7 @@ using trackers::frmMedCheck;
 TEST_F(MedicalTrackerTest, MedicalFileIsNamedByTheProfileNumber) {
     for (const auto& [id, name] :
          std::vector<std::pair<int, std::string>>{{7, "MedCheck7.db"}, {123, "MedCheck123.db"}}) {
-        EXPECT_EQ(trackers::medicalFileOf(id), shell::gDataFolder / name);
+        EXPECT_EQ(shell::medCheckPath(id), shell::gDataFolder / name);
     }
 }
 

@@ -131,7 +131,10 @@ TEST(WebAccountReply, RequestAddresses) {
     }
     for (const char* refused :
          {"", "http://h.example.org", "http://127.0.0.1.example.org", "https://",
-          "https://u:p@h.example.org", "https://h?x=1", "file:///etc/passwd", "h.example.org"}) {
+          "https://u:p@h.example.org", "https://h?x=1", "file:///etc/passwd", "h.example.org",
+          "http://localhost:8080.example.org/", "http://127.0.0.1:80x",
+          "http://localhost:", "http://[::1].example.org", "http://[::1",
+          "https://h.example.org:443:1", "http://:8080"}) {
         EXPECT_TRUE(serverAddressProblem(refused)) << refused;
     }
 }

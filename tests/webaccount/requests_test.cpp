@@ -330,5 +330,30 @@ TEST_F(WebAccountRequests, ASecondRequestWhileOneRunsIsIgnored) {
     EXPECT_FALSE(frmProgress::SocketEngaged);
 }
 
+// A failure before the delete request goes out (here the refusal box
+// itself failing) leaves no request ignored for the rest of the run.
+TEST_F(WebAccountRequests, AFailureBeforeADeleteLeavesEveryRequestWorking) {
+    struct FailingRefusal : ScriptedHost {
+        ui::Answer messageBox(const ui::MessageBox& box) override {
+            if (box.text.starts_with("The data in this window was downloaded for another")) {
+                throw basic::Error(7, "Out of memory");
+            }
+            return ScriptedHost::messageBox(box);
+        }
+    } host;
+    giveAccount();
+    downloadFirst(host);
+    shell::gUserID = 8;
+    EXPECT_THROW(host.click(progress().Delete), basic::Error);
+    EXPECT_FALSE(frmProgress::SocketEngaged);
+    shell::gUserID = kUser;
+    server.reply("/cgi-bin/deletedata.pl", "8");
+    host.click(progress().Delete);
+    EXPECT_EQ(progress().lblConnecting.caption(), kDeleted);
+    downloadFirst(host, "pear 1 each");
+    EXPECT_EQ(progress().txtScratchPad.text(), "pear 1 each");
+    host.verify();
+}
+
 }  // namespace
 }  // namespace tavora::webaccount::testing

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""Draws the splash picture, the side-bar pictures of the main window, the
+"""Draws the splash picture, the program's window icon, the side-bar pictures of the main window, the
 tile icons of the navigators, the picture buttons of the intake screen, the
 trackers, the web-account windows and the progress journal, the pictures of
 picture buttons (OK, Cancel, Next, Back, Save, Print, Help), the add-food
-wizard's nutrition panel and the silhouettes of the profile screens'
-measurements page.
+wizard's nutrition panel, the silhouettes of the profile screens'
+measurements page and the hand pointer of the profile screens (a cursor file).
 
 Writes plain PNG (and, for the silhouettes, BMP) files with the standard
 library only; the same run always
@@ -109,16 +109,24 @@ class Picture:
             x += 6 * scale
 
     def png(self):
-        raw = b"".join(b"\x00" + bytes(c for pixel in row for c in pixel) for row in self.rows)
+        """PNG without transparency."""
+        return self.encoded(lambda pixel: pixel, 2)
+
+    def png_rgba(self, transparent):
+        """PNG with an alpha channel: pixels of the colour `transparent` are clear."""
+        return self.encoded(lambda pixel: pixel + ((0,) if pixel == transparent else (255,)), 6)
+
+    def encoded(self, channels, colour_type):
+        raw = b"".join(b"\x00" + bytes(c for pixel in row for c in channels(pixel))
+                       for row in self.rows)
 
         def chunk(kind, data):
             body = kind + data
             return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, colour_type, 0, 0, 0)
         return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
                 chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
 
     def bmp(self):
         """24-bit uncompressed BMP, rows bottom-up, each padded to 4 bytes."""
@@ -152,6 +160,18 @@ def splash():
         picture.box(left, 222 - height, left + 15, 222, colour)
     loading = "LOADING..."
     picture.text((391 - text_width(loading, 1)) // 2, 230, loading, 1, GREY)
+    return picture
+
+
+def program_icon():
+    """The program's window icon: intake bars against their targets on blue."""
+    picture = Picture(64, 64, ACCENT)
+    picture.box(6, 6, 57, 57, WHITE)
+    for i, (height, colour) in enumerate([(22, GREEN), (34, ORANGE), (28, ACCENT), (40, RED)]):
+        left = 11 + i * 11
+        picture.box(left, 51 - height, left + 7, 51, colour)
+    picture.line(9, 22, 54, 22, INK, 2)
+    picture.box(9, 52, 54, 53, INK)
     return picture
 
 
@@ -697,12 +717,43 @@ WORDED_BUTTONS = [
 ]
 
 
+CLEAR = (255, 0, 255)
+BLACK = (0, 0, 0)
+
+
+def hand_cursor():
+    """A 32 x 32 pointing hand as a Windows cursor file: one PNG image, the
+    hot spot at the tip of the index finger."""
+    hand = Picture(32, 32, CLEAR)
+    outline = [(9, 1), (12, 1), (13, 2), (13, 11), (16, 10), (19, 11), (22, 12), (25, 14),
+               (26, 16), (26, 23), (24, 28), (22, 30), (11, 30), (9, 28), (3, 20), (2, 17),
+               (3, 15), (6, 15), (8, 18), (8, 2)]
+    for y in range(32):
+        crossings = []
+        for (x0, y0), (x1, y1) in zip(outline, outline[1:] + outline[:1]):
+            if (y0 <= y < y1) or (y1 <= y < y0):
+                crossings.append(x0 + (y - y0) * (x1 - x0) / (y1 - y0))
+        crossings.sort()
+        for left, right in zip(crossings[::2], crossings[1::2]):
+            hand.box(round(left), y, round(right), y, WHITE)
+    for (x0, y0), (x1, y1) in zip(outline, outline[1:] + outline[:1]):
+        hand.line(x0, y0, x1, y1, BLACK)
+    for x in (16, 19, 22):  # the folded fingers
+        hand.line(x, 12, x, 17, BLACK)
+    image = hand.png_rgba(CLEAR)
+    hot_x, hot_y = 10, 1
+    header = struct.pack("<HHH", 0, 2, 1)
+    entry = struct.pack("<BBBBHHII", 32, 32, 0, 0, hot_x, hot_y, len(image), 6 + 16)
+    return header + entry + image
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_graphics.py <output folder>")
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
-    pictures = [("Splash.png", splash()), ("AddFoodLeft.png", food_label_picture())]
+    pictures = [("Splash.png", splash()), ("Tavora.png", program_icon()),
+                ("AddFoodLeft.png", food_label_picture())]
     for name, draw in SIDE_BAR + NAVIGATOR + WEB_BUTTONS:
         icon = Picture(32, 32, WHITE)
         draw(icon)
@@ -716,6 +767,8 @@ def main():
     for name, picture in pictures:
         with open(os.path.join(folder, name), "wb") as out:
             out.write(picture.png())
+    with open(os.path.join(folder, "hand32.cur"), "wb") as out:
+        out.write(hand_cursor())
     for name, female in (("SilMan2.bmp", False), ("wmnsma2.bmp", True)):
         with open(os.path.join(folder, name), "wb") as out:
             out.write(silhouette(female).bmp())

@@ -5,7 +5,9 @@
 // The data folder is DATA-ROOT/Larkwell Data Files/Data (DATA-ROOT defaults to
 // the home directory).  The food database is copied from FILE, by default
 // PROGRAM-FOLDER/data/ZLT10000.db (PROGRAM-FOLDER defaults to the folder of
-// this program).  Existing files are never overwritten.
+// this program).  A new user database gets the sample profiles, whose body
+// fat is read from PROGRAM-FOLDER/Textfiles/table.txt.  Existing files are
+// never overwritten.
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <string_view>
 
 #include "platform/basic/error.h"
+#include "profiles/sample_profiles.h"
 #include "shell/schema/data_folder.h"
 
 namespace fs = std::filesystem;
@@ -64,11 +67,19 @@ int main(int argc, char** argv) {
     }
     const auto folder = tavora::schema::dataFolderUnder(options->dataRoot);
     try {
-        for (const auto& made : tavora::schema::installDataFolder(folder, options->foodDatabase))
+        const auto samples = [&](tavora::db::Database& profiles) {
+            tavora::profiles::addSampleProfiles(profiles, folder,
+                                                options->programFolder / "Textfiles" / "table.txt");
+        };
+        for (const auto& made :
+             tavora::schema::installDataFolder(folder, options->foodDatabase, samples))
             std::cout << "tavora-setup-data: made " << made.string() << "\n";
     } catch (const tavora::basic::Error& error) {
         std::cerr << "tavora-setup-data: " << error.description() << " (error " << error.number()
                   << ")\n";
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "tavora-setup-data: " << error.what() << "\n";
         return 1;
     }
     return 0;

@@ -287,6 +287,9 @@ std::string format(double value, std::string_view pattern) {
 }
 
 std::string format(const Variant& value, std::string_view pattern) {
+    if (pattern == "Yes/No" && value.isNumber()) {
+        return value.toDouble() != 0 ? "Yes" : "No";
+    }
     switch (value.kind()) {
         case Variant::Kind::Null:
             return "";

@@ -43,7 +43,8 @@ std::string format(double value, std::string_view pattern);
 
 // A value in a pattern: Null gives ""; numbers (and text that is wholly a
 // number) go through the number pattern; dates and date-times through the
-// date pattern of date_text.h; any other text comes back unchanged.
+// date pattern of date_text.h; any other text comes back unchanged.  The
+// pattern "Yes/No" shows a number as "No" when it is 0 and "Yes" otherwise.
 std::string format(const Variant& value, std::string_view pattern);
 
 }  // namespace tavora::basic

@@ -59,6 +59,12 @@ class Connection {
     void close();
     const std::filesystem::path& path() const { return path_; }
     bool readOnly() const { return readOnly_; }
+    // Whether a transaction is open on the connection, and whether it has
+    // changed the database.
+    bool inTransaction() const { return handle_ && sqlite3_get_autocommit(handle_.get()) == 0; }
+    bool changing() const {
+        return handle_ && sqlite3_txn_state(handle_.get(), nullptr) == SQLITE_TXN_WRITE;
+    }
 
     // A prepared statement from the cache (prepared on first use).
     ActiveStatement run(std::string_view sql);

@@ -9,33 +9,60 @@
 namespace tavora::db {
 
 namespace {
-std::atomic<int> writesUntilFailure{0};  // 0: no injection
+std::atomic<bool> counting{false};
+std::atomic<int> writesSeenSoFar{0};
+std::atomic<int> failingWrite{0};  // 0: none
 std::atomic<bool> failureFired{false};
 std::atomic<int> failureNumber{err::CannotWrite};
+std::function<void()> failureAction;
+
+void begin(int nthWrite) {
+    failureFired = false;
+    writesSeenSoFar = 0;
+    failingWrite = nthWrite;
+    counting = true;
+}
 }  // namespace
 
 ScopedWriteFault::ScopedWriteFault(int nthWrite, int errorNumber) {
-    failureFired = false;
     failureNumber = errorNumber;
-    writesUntilFailure = nthWrite;
+    failureAction = nullptr;
+    begin(nthWrite);
+}
+
+ScopedWriteFault::ScopedWriteFault(int nthWrite, std::function<void()> action) {
+    failureAction = std::move(action);
+    begin(nthWrite);
 }
 
 ScopedWriteFault::~ScopedWriteFault() {
-    writesUntilFailure = 0;
+    counting = false;
+    failingWrite = 0;
+    failureAction = nullptr;
 }
 
 bool ScopedWriteFault::fired() const {
     return failureFired;
 }
 
+int ScopedWriteFault::writesSeen() const {
+    return writesSeenSoFar;
+}
+
 namespace detail {
 void noteWrite(const char* what) {
-    if (writesUntilFailure.load() <= 0)
+    if (!counting.load()) {
         return;
-    if (--writesUntilFailure == 0) {
-        failureFired = true;
-        throw basic::Error(failureNumber.load(), std::string("Injected write failure: ") + what);
     }
+    if (++writesSeenSoFar != failingWrite.load()) {
+        return;
+    }
+    failureFired = true;
+    if (failureAction) {
+        failureAction();
+        return;
+    }
+    throw basic::Error(failureNumber.load(), std::string("Injected write failure: ") + what);
 }
 }  // namespace detail
 

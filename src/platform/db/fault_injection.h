@@ -1,19 +1,27 @@
 #pragma once
 
+#include <functional>
+
 namespace tavora::db {
 
 // For tests: makes the Nth write from now through this layer (a statement
-// that changes a database, a step of a repair, a file replacement) fail with
-// error 3051 (or the number given, such as 3026 for a full disk), so that
-// callers' "nothing lost on failure" paths can be shown.  The count is
-// process-wide; the scope ends the injection.
+// that changes a database, the commit of a transaction that changed one, a
+// step of a repair, a file replacement) fail with error 3051 (or the number
+// given, such as 3026 for a full disk), so that callers' "nothing lost on
+// failure" paths can be shown.  With 0 nothing fails and the writes are only
+// counted.  The count is process-wide; the scope ends the injection.
 class ScopedWriteFault {
   public:
     explicit ScopedWriteFault(int nthWrite, int errorNumber = 3051);
+    // Runs `action` just before the Nth write instead of failing it (a test
+    // that kills its own process there); the write goes ahead if it returns.
+    ScopedWriteFault(int nthWrite, std::function<void()> action);
     ~ScopedWriteFault();
     ScopedWriteFault(const ScopedWriteFault&) = delete;
     ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
     bool fired() const;
+    // The writes seen since the scope began, the Nth included.
+    int writesSeen() const;
 };
 
 namespace detail {

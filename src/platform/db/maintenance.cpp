@@ -16,6 +16,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/fault_injection.h"
+#include "platform/db/like_builder.h"
 #include "platform/db/result_codes.h"
 #include "platform/db/salvage.h"
 
@@ -111,11 +112,53 @@ std::string sizeText(std::uintmax_t bytes) {
                            " free in its folder.  The file has not been changed.");
 }
 
-// Rebuilds every index of the copy; damage that stops it is left to the check.
+// Copies the original to `work` with the journal a crash left beside it,
+// which SQLite then rolls back in the copy as it would in the original.
+void makeWorkingCopy(const fs::path& original, const fs::path& work) {
+    detail::noteWrite("working copy");
+    fs::copy_file(original, work);
+    std::error_code error;
+    const fs::path journal = original.string() + "-journal";
+    if (fs::exists(journal, error))
+        fs::copy_file(journal, work.string() + "-journal");
+    try {
+        auto db = Database::open(work);
+        db.scalar("SELECT count(*) FROM sqlite_master");
+    } catch (const basic::Error& failure) {
+        if (failure.number() != err::DatabaseDamaged)
+            throw;
+    }
+}
+
+// Drops every index of the copy and makes it again from its stored SQL, in
+// one transaction.  The entries are taken out of the schema table rather
+// than dropped one by one: dropping (or REINDEX) has to read an index's
+// pages to free them and stops at an overwritten one.  The old pages stay
+// unused in the copy and are left out of the compacted result.  The indexes
+// a table's constraints make have no SQL of their own and are rebuilt in
+// place.  Damage that stops it (a table that cannot be read) leaves the copy
+// as it was, for the check to find.
 void rebuildIndexes(const fs::path& file) {
     try {
         auto db = Database::open(file);
-        db.execute("REINDEX");
+        std::vector<std::string> statements;
+        std::vector<std::string> constraintIndexes;
+        db.forEachRow("SELECT name, sql FROM sqlite_master WHERE type = 'index'", {},
+                      [&](const RowView& row) {
+                          if (row.isNull(1))
+                              constraintIndexes.push_back(row.text(0));
+                          else
+                              statements.push_back(row.text(1));
+                      });
+        auto transaction = db.transaction();
+        db.execute("PRAGMA writable_schema = ON");
+        db.execute("DELETE FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+        db.execute("PRAGMA writable_schema = RESET");
+        for (const auto& statement : statements)
+            db.execute(statement);
+        for (const auto& index : constraintIndexes)
+            db.execute("REINDEX " + quoteIdentifier(index));
+        transaction.commit();
     } catch (const basic::Error& error) {
         if (error.number() != err::DatabaseDamaged)
             throw;
@@ -215,19 +258,17 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope) {
         raiseNoSpace(path, needed);
     RepairFiles files(path.parent_path());
     try {
-        detail::noteWrite("working copy");
-        fs::copy_file(path, files.work);
-        // A journal left by a crash goes with the copy, which SQLite then
-        // rolls back as it would the original.
-        const fs::path journal = path.string() + "-journal";
-        if (fs::exists(journal, error))
-            fs::copy_file(journal, files.work.string() + "-journal");
+        makeWorkingCopy(path, files.work);
         rebuildIndexes(files.work);
         const auto before = rowCounts(files.work);
         std::set<std::string> incomplete;
         if (!compactInto(files.work, files.compact)) {
             // Row by row into a file made from the schema, whose indexes
-            // are then built afresh from the rows.
+            // are then built afresh from the rows.  The rows are read from
+            // the pages of a fresh copy, which holds no index pages the
+            // rebuild left unused.
+            removeWithJournals(files.work);
+            makeWorkingCopy(path, files.work);
             detail::noteWrite("salvaged copy");
             incomplete = salvageInto(files.work, files.salvage);
             removeWithJournals(files.work);
@@ -238,10 +279,10 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope) {
         }
         RepairResult result;
         result.lost = lostRows(before, rowCounts(files.compact), incomplete);
-        if (scope == RepairScope::RebuildIndexes && !result.lost.empty())
+        if (scope == RepairScope::KeepEveryRow && !result.lost.empty())
             throw basic::Error(
                 err::DatabaseDamaged,
-                "'" + path.string() + "' is damaged beyond a rebuild of its indexes");
+                "'" + path.string() + "' is damaged: some of its rows cannot be read");
         result.keptOriginal = replaceKeepingOriginal(path, files.compact);
         return result;
     } catch (const basic::Error& failure) {

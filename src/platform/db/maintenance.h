@@ -23,9 +23,9 @@ enum class RepairScope {
     // Rebuild the indexes; when that is not enough, copy every row that can
     // still be read into a new file made from the schema.
     SalvageRows,
-    // Rebuild the indexes only: a file that needs more is left as it is and
+    // The same, but a file that would lose rows is left as it is and
     // reported damaged (for a shipped file that is laid out afresh instead).
-    RebuildIndexes,
+    KeepEveryRow,
 };
 
 // Rows of one table that a repair could not read.
@@ -41,15 +41,16 @@ struct RepairResult {
 };
 
 // Repairs and compacts the (closed) database file at `path`, always on
-// copies in its folder: the indexes of a copy are rebuilt; when the copy is
-// still damaged, its readable rows are salvaged into a new file; the result
-// is checked and compacted.  Only then is the original kept beside it as
+// copies in its folder: the indexes of a copy are dropped and made again
+// from their SQL; when the copy is still damaged, the rows on every page of
+// it that can be read are salvaged into a new file; the result is checked
+// and compacted.  Only then is the original kept beside it as
 // "<name>.damaged-<date-time>" and the result renamed into its place.
 // Any failure leaves the original as it was and no temporary file behind;
 // it raises a numbered error naming the file: 3024 when it is missing, 3049
-// when it cannot be repaired (for RebuildIndexes: when rebuilding the
-// indexes is not enough), 3026 when the disk has not enough space (with the
-// space the repair needs), 3051 when a copy cannot be written.
+// when it cannot be repaired (for KeepEveryRow: when rows would be lost),
+// 3026 when the disk has not enough space (with the space the repair
+// needs), 3051 when a copy cannot be written.
 RepairResult repairAndCompact(const std::filesystem::path& path,
                               RepairScope scope = RepairScope::SalvageRows);
 

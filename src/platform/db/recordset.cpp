@@ -1,6 +1,7 @@
 #include "platform/db/recordset.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/basic/error.h"
 #include "platform/db/connection.h"
@@ -560,20 +561,49 @@ void Recordset::update() {
     }
 }
 
-void Recordset::remove() {
-    requireUpdatable(-1);
-    const std::size_t index = requireCurrent();
+void Recordset::deleteStored(const Row& row) {
     const int column0Base = columnBase_.empty() ? -1 : columnBase_[0];
     const std::size_t base = column0Base < 0 ? 0 : static_cast<std::size_t>(column0Base);
-    const auto& rowid = rows_[index].rowids[base];
+    const auto& rowid = row.rowids[base];
     if (!rowid)
         throw Error(err::NotUpdatable, "The row has no record in " + bases_[base].table);
     auto statement = live().run("DELETE FROM " + bases_[base].qualifiedName() + " WHERE rowid = ?");
     statement.bind({static_cast<long long>(*rowid)});
     statement.step();
+}
+
+void Recordset::remove() {
+    requireUpdatable(-1);
+    const std::size_t index = requireCurrent();
+    deleteStored(rows_[index]);
     rows_.erase(rows_.begin() + static_cast<long>(index));
     positionsByKey_.clear();
     currentRemoved_ = true;
+    editMode_ = EditMode::None;
+}
+
+void Recordset::removeRows(const std::vector<Bookmark>& marks) {
+    requireUpdatable(-1);
+    std::vector<std::size_t> positions;
+    for (const auto& mark : marks) {
+        const int found = mark.isEmpty() ? -1 : positionOfKey(*mark.key_);
+        if (found < 0)
+            throw Error(err::NotAValidBookmark, "Not a valid bookmark");
+        positions.push_back(static_cast<std::size_t>(found));
+    }
+    {
+        Transaction transaction(connection_);
+        for (const auto position : positions)
+            deleteStored(rows_[position]);
+        transaction.commit();
+    }
+    std::sort(positions.begin(), positions.end(), std::greater<>());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    for (const auto position : positions)
+        rows_.erase(rows_.begin() + static_cast<long>(position));
+    positionsByKey_.clear();
+    position_ = 0;
+    currentRemoved_ = false;
     editMode_ = EditMode::None;
 }
 

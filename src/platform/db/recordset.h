@@ -114,6 +114,11 @@ class Recordset {
     void update();
     void cancelUpdate();
     void remove();  // deletes the current row; move on to make another current
+    // Deletes the rows of the bookmarks in one transaction, then makes the
+    // first row left current.  On a failure nothing is deleted, from the
+    // file or from these rows, and the error is raised (3159 for a bookmark
+    // of no row here).
+    void removeRows(const std::vector<Bookmark>& marks);
     EditMode editMode() const { return editMode_; }
     bool updatable() const;
 
@@ -141,6 +146,7 @@ class Recordset {
     std::size_t requireCurrent() const;
     void requireUpdatable(int column) const;
     void refreshRow(Row& row);
+    void deleteStored(const Row& row);
     std::int64_t insertRow();
     void updateRow(Row& row);
     void reloadKeeping(std::optional<std::int64_t> key);

@@ -14,6 +14,9 @@ class Connection;
 //   auto tx = db.transaction();
 //   db.execute(...); db.execute(...);
 //   tx.commit();
+// A commit that fails (another connection still reading the file, a full
+// disk) rolls the whole transaction back before it raises its error, so the
+// connection is free again and holds no lock on the file.
 class Transaction {
   public:
     explicit Transaction(std::shared_ptr<detail::Connection> connection);
@@ -29,6 +32,7 @@ class Transaction {
   private:
     std::shared_ptr<detail::Connection> connection_;
     std::string savepoint_;
+    bool outermost_;
 };
 
 }  // namespace tavora::db

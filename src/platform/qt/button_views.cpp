@@ -1,6 +1,7 @@
 // Views of labels, buttons, check boxes, option buttons, frames and panels.
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 #include "platform/qt/renderer.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/containers.h"
+#include "platform/ui/form.h"
 #include "platform/ui/label.h"
 
 namespace tavora::qt {
@@ -141,6 +143,15 @@ class CommandButtonView : public ControlView {
                          [this] { fromUser([this] { button_.userClick(); }); });
         return w;
     }
+    // Return presses the button that has the focus, whichever is the default.
+    bool takesReturn() const override { return true; }
+    bool takeKey(const QKeyEvent& key) override {
+        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) {
+            return false;
+        }
+        fromUser([this] { button_.userClick(); });
+        return true;
+    }
 
   private:
     ui::CommandButton& button_;
@@ -216,6 +227,20 @@ class OptionButtonView : public ControlView {
             showValue();
         });
         return w;
+    }
+
+    // The arrow keys move to the next option of the group and turn it on.
+    bool takeKey(const QKeyEvent& key) override {
+        const bool back = key.key() == Qt::Key_Up || key.key() == Qt::Key_Left;
+        if (!back && key.key() != Qt::Key_Down && key.key() != Qt::Key_Right) {
+            return false;
+        }
+        auto& next = option_.form().nextInGroup(option_, back);
+        if (auto* w = renderer_.controlWidget(next); w != nullptr && &next != &option_) {
+            w->setFocus(Qt::OtherFocusReason);
+            fromUser([&] { next.userClick(); });
+        }
+        return true;
     }
 
   private:

@@ -3,12 +3,55 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <array>
 
 #include "platform/qt/convert.h"
+#include "platform/qt/cursor_file.h"
 #include "platform/qt/key_codes.h"
 #include "platform/qt/renderer.h"
+#include "platform/ui/form.h"
 
 namespace tavora::qt {
+
+namespace {
+
+// A mouse event that a widget leaves unhandled goes on to the widgets around
+// it, as a copy for each; a click belongs to the control under the pointer
+// only (a label on a picture box is clicked, not the picture box as well).
+// The copies keep the original's kind, time and place.  The copy may come
+// long after the original, once a modal window that the click opened (where
+// other controls took events meanwhile) has closed, so the last few events
+// that controls took are kept to tell them apart.
+struct TakenMouseEvent {
+    QPointer<QWidget> widget;
+    QEvent::Type type = QEvent::None;
+    quint64 timestamp = 0;
+    QPointF globalPosition;
+};
+
+bool passedOnFromInside(QObject* watched, const QMouseEvent& event) {
+    static std::array<TakenMouseEvent, 16> taken;
+    static std::size_t next = 0;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) {
+        return false;
+    }
+    for (const auto& earlier : taken) {
+        if (earlier.widget && earlier.widget != widget && widget->isAncestorOf(earlier.widget) &&
+            earlier.type == event.type() && earlier.timestamp == event.timestamp() &&
+            earlier.globalPosition == event.globalPosition()) {
+            return true;
+        }
+    }
+    taken[next] = {widget, event.type(), event.timestamp(), event.globalPosition()};
+    next = (next + 1) % taken.size();
+    return false;
+}
+
+// The text of a disabled control.
+constexpr QRgb kDisabledText = qRgb(105, 105, 105);
+
+}  // namespace
 
 ControlView::ControlView(ui::Control& control, Renderer& renderer)
     : renderer_(renderer), control_(control) {}
@@ -95,6 +138,9 @@ void ControlView::update(ui::Property property, ui::Origin origin) {
                 case ui::MousePointer::Hand:
                     widget_->setCursor(Qt::PointingHandCursor);
                     break;
+                case ui::MousePointer::Custom:
+                    widget_->setCursor(cursorFromFile(control_.mouseIcon()));
+                    break;
                 default:
                     widget_->unsetCursor();
                     break;
@@ -122,12 +168,15 @@ void ControlView::applyColors() {
     QPalette palette = widget_->palette();
     const QColor fore = toQColor(control_.foreColor());
     const QColor back = toQColor(control_.backColor());
-    // The text colour of a usable control only: a disabled one keeps the
-    // style's greyed text.
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, fore);
-        palette.setColor(group, QPalette::Text, fore);
-        palette.setColor(group, QPalette::ButtonText, fore);
+    // The text colour of a usable control only: a disabled one shows its
+    // text in a grey dark enough to read on the grey and blue backs of the
+    // screens (the style's own disabled grey vanishes on them).
+    const QColor disabled(kDisabledText);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor& text = group == QPalette::Disabled ? disabled : fore;
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::ButtonText, text);
     }
     palette.setColor(QPalette::Window, back);
     palette.setColor(QPalette::Button, back);
@@ -150,10 +199,48 @@ ui::MouseEventArgs ControlView::mouseArgs(const QMouseEvent& event) const {
     return args;
 }
 
+bool ControlView::keyPressed(const QKeyEvent& key) {
+    const int code = keyCode(key.key());
+    if (code != 0) {
+        int left = code;
+        fromUser([&] { left = control_.userKeyDown(code, shiftState(key.modifiers())); });
+        if (left == 0 || retired_) {
+            return true;
+        }
+    }
+    const bool plain = !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (plain && (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)) {
+        const bool backwards =
+            key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier) != 0;
+        renderer_.tabFrom(control_, backwards);
+        return true;
+    }
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if ((enter && !takesReturn()) || key.key() == Qt::Key_Escape) {
+        bool pressed = false;
+        fromUser(
+            [&] { pressed = enter ? control_.form().userEnter() : control_.form().userEscape(); });
+        if (pressed || retired_) {
+            return true;
+        }
+    }
+    return takeKey(key);
+}
+
 bool ControlView::eventFilter(QObject* watched, QEvent* event) {
-    (void)watched;
     if (retired_) {
         return false;
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (passedOnFromInside(watched, *static_cast<QMouseEvent*>(event))) {
+                return false;
+            }
+            break;
+        default:
+            break;
     }
     switch (event->type()) {
         case QEvent::MouseButtonPress: {
@@ -182,18 +269,10 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusIn:
             fromUser([this] { control_.userFocus(); });
             break;
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const int code = keyCode(key->key());
-            if (code != 0) {
-                int left = code;
-                fromUser([&] { left = control_.userKeyDown(code, shiftState(key->modifiers())); });
-                if (left == 0) {
-                    return true;
-                }
-            }
-            break;
-        }
+        case QEvent::KeyPress:
+            // Keys reach the control's own widget (it is its parts' focus
+            // proxy); what its parts pass on is the widget's business.
+            return watched == widget_ && keyPressed(*static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
             const int code = keyCode(key->key());

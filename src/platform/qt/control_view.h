@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
 class QMouseEvent;
 #include <functional>
 #include <memory>
@@ -41,8 +42,19 @@ class ControlView : public QObject {
 
   protected:
     virtual QWidget* makeWidget(QWidget* parent) = 0;
-    // Labels, images, frames and picture boxes report a click on release.
+    // Labels, images, frames, picture boxes and text boxes report a click on
+    // release.
     virtual bool clicksOnRelease() const { return false; }
+    // A key the control acts on through the model (typing, spinning, a
+    // focused button's Return) after KeyDown; true when the model took it
+    // and the widget must not see it.
+    virtual bool takeKey(const QKeyEvent& key) {
+        (void)key;
+        return false;
+    }
+    // Return is the control's own key (a line break, a focused button's
+    // press), not the form's default button's.
+    virtual bool takesReturn() const { return false; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool isRetired() const { return retired_; }
     // Runs user input through the model (the renderer tidies up afterwards).
@@ -53,6 +65,10 @@ class ControlView : public QObject {
     Renderer& renderer_;
 
   private:
+    // The keyboard path of a key pressed in the control: KeyDown, then Tab
+    // to the next control in the form's tab order, Return and Escape to the
+    // form's default and cancel buttons, then the control's own keys.
+    bool keyPressed(const QKeyEvent& key);
     void applyGeometry();
     void applyColors();
 

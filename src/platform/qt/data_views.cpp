@@ -13,6 +13,7 @@
 #include "platform/qt/canvas_painter.h"
 #include "platform/qt/control_views.h"
 #include "platform/qt/convert.h"
+#include "platform/qt/edit_field_view.h"
 #include "platform/qt/rich_text_document.h"
 #include "platform/ui/chart.h"
 #include "platform/ui/grid.h"
@@ -142,6 +143,9 @@ class CaptionedHeader : public QHeaderView {
 };
 
 class GridView : public ControlView {
+    // The height of a row when the grid leaves it to the view.
+    static constexpr int kRowPixels = 18;
+
   public:
     GridView(ui::Grid& grid, Renderer& renderer)
         : ControlView(grid, renderer), grid_(grid), model_(grid) {
@@ -172,6 +176,11 @@ class GridView : public ControlView {
             case ui::Property::Selection:
                 showSelection(*table);
                 break;
+            case ui::Property::Style:
+                table->verticalHeader()->setDefaultSectionSize(
+                    grid_.rowHeight() > 0 ? std::max(1, twipsToPixels(grid_.rowHeight()))
+                                          : kRowPixels);
+                break;
             default:
                 break;
         }
@@ -184,8 +193,8 @@ class GridView : public ControlView {
         table->setModel(&model_);
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        table->verticalHeader()->setDefaultSectionSize(18);
-        table->verticalHeader()->setFixedWidth(14);
+        table->verticalHeader()->setDefaultSectionSize(kRowPixels);
+        table->verticalHeader()->setFixedWidth(twipsToPixels(ui::kRowSelectorWidth));
         table->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
         QObject::connect(table, &QTableView::pressed, this, [this](const QModelIndex& index) {
@@ -333,59 +342,38 @@ class ListViewView : public ControlView {
     ui::ListView& list_;
 };
 
-class RichTextBoxView : public ControlView {
+class RichTextBoxView : public EditFieldView {
   public:
     RichTextBoxView(ui::RichTextBox& box, Renderer& renderer)
-        : ControlView(box, renderer), box_(box) {}
+        : EditFieldView(box, box, renderer), box_(box) {}
 
     void update(ui::Property property, ui::Origin origin) override {
-        ControlView::update(property, origin);
+        const Applying applying(*this);
         auto* edit = static_cast<QTextEdit*>(widget());
-        const QSignalBlocker block(edit);
-        switch (property) {
-            case ui::Property::Text:
-            case ui::Property::Picture:
-                if (!box_.document().paragraphs.empty()) {
-                    showTextDocument(*edit, box_.document());
-                } else {
-                    edit->setPlainText(toQString(box_.text()));
-                }
-                break;
-            case ui::Property::Selection: {
-                const QString text = QString::fromStdString(box_.text());
-                auto cursor = edit->textCursor();
-                const auto toQt = [&](int bytes) {
-                    return static_cast<int>(
-                        QString::fromUtf8(
-                            box_.text().data(),
-                            std::clamp(bytes, 0, static_cast<int>(box_.text().size())))
-                            .size());
-                };
-                cursor.setPosition(toQt(box_.selStart()));
-                cursor.setPosition(toQt(box_.selStart() + box_.selLength()),
-                                   QTextCursor::KeepAnchor);
-                edit->setTextCursor(cursor);
-                break;
+        // A document or a text from code is shown afresh, with its styles.
+        if (property == ui::Property::Picture ||
+            (property == ui::Property::Text && origin == ui::Origin::Code)) {
+            const QSignalBlocker block(edit);
+            if (!box_.document().paragraphs.empty()) {
+                showTextDocument(*edit, box_.document());
+            } else {
+                edit->setPlainText(toQString(box_.text()));
             }
-            default:
-                break;
+            markInStep();
         }
+        if (property == ui::Property::Locked) {
+            edit->setReadOnly(box_.locked());
+        }
+        EditFieldView::update(property, origin);
     }
 
   protected:
     QWidget* makeWidget(QWidget* parent) override {
-        // The model takes no typed edits: the box shows documents.
         auto* edit = new QTextEdit(parent);
-        edit->setReadOnly(true);
-        QObject::connect(edit, &QTextEdit::selectionChanged, this, [this, edit] {
-            const auto cursor = edit->textCursor();
-            const QString text = edit->toPlainText();
-            const int start = static_cast<int>(text.left(cursor.selectionStart()).toUtf8().size());
-            const int end = static_cast<int>(text.left(cursor.selectionEnd()).toUtf8().size());
-            fromUser([&] { box_.userSelect(start, end - start); });
-        });
+        attach(edit);
         return edit;
     }
+    bool clicksOnRelease() const override { return true; }
 
   private:
     ui::RichTextBox& box_;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -10,19 +11,28 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 
 #include "platform/qt/control_view.h"
 #include "platform/qt/convert.h"
+#include "platform/qt/placement.h"
 #include "platform/qt/renderer.h"
 #include "platform/ui/forms.h"
 
 namespace tavora::qt {
 
 namespace {
+
+ui::WindowState stateOf(Qt::WindowStates state) {
+    return (state & Qt::WindowMinimized)   ? ui::WindowState::Minimized
+           : (state & Qt::WindowMaximized) ? ui::WindowState::Maximized
+                                           : ui::WindowState::Normal;
+}
 
 class ApplyingScope {
   public:
@@ -77,6 +87,8 @@ FormView::FormView(ui::Form& form, Renderer& renderer, QMdiArea* mdiParent)
     window_->setObjectName(toQString(form.name()));
     client_->setAutoFillBackground(true);
     window_->installEventFilter(this);
+    // The client area takes its new size after the window's own resize.
+    clientWidget()->installEventFilter(this);
     applyFlags();
     update(ui::Property::Caption, ui::Origin::Code);
     applyBackColor();
@@ -98,9 +110,36 @@ void FormView::retire() {
     applying_ = true;
     if (window_) {
         window_->removeEventFilter(this);
+        const bool maximised = window_->isVisible() && window_->isMaximized();
         window_->hide();
+        if (maximised) {
+            maximiseNextChild(qobject_cast<QMdiSubWindow*>(window_.data()));
+        }
     }
     deleteLater();
+}
+
+void FormView::maximiseNextChild(QMdiSubWindow* leaving) {
+    QMdiArea* area = leaving != nullptr ? leaving->mdiArea() : nullptr;
+    if (area == nullptr) {
+        return;
+    }
+    // Once the code that closed the child is done: it may open the next one.
+    QTimer::singleShot(0, area, [area] {
+        QMdiSubWindow* next = area->currentSubWindow();
+        if (next == nullptr || !next->isVisible()) {
+            next = nullptr;
+            for (auto* child : area->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+                if (child->isVisible()) {
+                    next = child;
+                }
+            }
+        }
+        if (next != nullptr && !next->isMaximized()) {
+            next->showMaximized();
+            area->setActiveSubWindow(next);
+        }
+    });
 }
 
 void FormView::show(bool modal) {
@@ -109,6 +148,10 @@ void FormView::show(bool modal) {
         if (modal) {
             window_->setWindowModality(Qt::ApplicationModal);
         }
+        if (!shownBefore_) {
+            placeUnplacedWindow();
+        }
+        shownBefore_ = true;
         applyWindowState();
         window_->show();
         window_->raise();
@@ -118,16 +161,30 @@ void FormView::show(bool modal) {
     }
     // A maximised child window takes the size of the main window's area,
     // which its form learns only from here.
-    if (form_.windowState() == ui::WindowState::Maximized &&
-        qobject_cast<QMdiSubWindow*>(window_.data()) != nullptr && window_->isVisible()) {
-        reportGeometry();
+    followWindow(Reported::ByCode);
+}
+
+void FormView::placeUnplacedWindow() {
+    const bool ownWindow = form_.kind() != ui::FormKind::MdiMain &&
+                           qobject_cast<QMdiSubWindow*>(window_.data()) == nullptr;
+    if (!ownWindow || form_.placedBySystem() || form_.left() != 0 || form_.top() != 0) {
+        return;
+    }
+    if (QWidget* main = renderer_.shownMainWindow()) {
+        window_->move(centredOn(*main, window_->size()));
+    } else if (const auto* screen = QGuiApplication::primaryScreen()) {
+        window_->move(screen->availableGeometry().center() - window_->rect().center());
     }
 }
 
 void FormView::hide() {
     ApplyingScope scope(applying_);
+    const bool maximised = window_->isVisible() && window_->isMaximized();
     window_->hide();
     window_->setWindowModality(Qt::NonModal);
+    if (maximised) {
+        maximiseNextChild(qobject_cast<QMdiSubWindow*>(window_.data()));
+    }
 }
 
 void FormView::activate() {
@@ -138,13 +195,18 @@ void FormView::activate() {
     if (applying_ || inFront || form_.topMost()) {
         return;  // already in front: asking again would bounce between windows
     }
-    ApplyingScope scope(applying_);
-    if (sub != nullptr) {
-        sub->mdiArea()->setActiveSubWindow(sub);
-    } else {
-        window_->raise();
-        window_->activateWindow();
+    {
+        ApplyingScope scope(applying_);
+        if (sub != nullptr) {
+            sub->mdiArea()->setActiveSubWindow(sub);
+        } else {
+            window_->raise();
+            window_->activateWindow();
+        }
     }
+    // A child brought to the front while a maximised one was there is
+    // maximised in its place.
+    followWindow(Reported::ByCode);
 }
 
 void FormView::update(ui::Property property, ui::Origin origin) {
@@ -172,6 +234,7 @@ void FormView::update(ui::Property property, ui::Origin origin) {
         case P::WindowState:
             if (origin == ui::Origin::Code && window_->isVisible()) {
                 applyWindowState();
+                followWindow(Reported::ByCode);
             }
             break;
         case P::BackColor:
@@ -196,6 +259,10 @@ void FormView::update(ui::Property property, ui::Origin origin) {
 }
 
 void FormView::applyGeometry() {
+    if (window_->isVisible() &&
+        (window_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) != 0) {
+        return;  // a maximised or minimised window keeps the place its state gives it
+    }
     ApplyingScope scope(applying_);
     const QPoint at(twipsToPixels(form_.left()), twipsToPixels(form_.top()));
     if (qobject_cast<QMdiSubWindow*>(window_.data()) != nullptr ||
@@ -325,14 +392,41 @@ void FormView::controlsMoved() {
     edgeArea_->setFixedWidth(right);
 }
 
-void FormView::reportGeometry() {
+QWidget* FormView::clientWidget() const {
+    // The main window's client area is the MDI area beside its aligned controls.
+    return mdiArea_ != nullptr ? static_cast<QWidget*>(mdiArea_) : client_;
+}
+
+void FormView::tellForm(Reported how, const std::function<void()>& change) {
+    if (how == Reported::ByWindowSystem) {
+        renderer_.userInput(change);
+    } else {
+        change();
+    }
+}
+
+void FormView::reportGeometry(Reported how) {
     const QRect frame = window_->frameGeometry();
-    const QSize client = client_->size();
-    renderer_.userInput([&] {
+    const QSize client = clientWidget()->size();
+    tellForm(how, [&] {
         form_.userGeometry(pixelsToTwips(frame.x()), pixelsToTwips(frame.y()),
                            pixelsToTwips(frame.width()), pixelsToTwips(frame.height()),
                            pixelsToTwips(client.width()), pixelsToTwips(client.height()));
     });
+}
+
+void FormView::followWindow(Reported how) {
+    if (retired_ || following_ || !window_ || !window_->isVisible()) {
+        return;
+    }
+    ApplyingScope scope(following_);
+    const auto state = stateOf(window_->windowState());
+    if (state != form_.windowState()) {
+        tellForm(how, [&] { form_.userWindowState(state); });
+    }
+    if (!retired_) {
+        reportGeometry(how);
+    }
 }
 
 bool FormView::scrollWithWheel(QEvent* event) {
@@ -356,7 +450,16 @@ bool FormView::scrollWithWheel(QEvent* event) {
 }
 
 bool FormView::eventFilter(QObject* watched, QEvent* event) {
-    if (retired_ || watched != window_) {
+    if (retired_) {
+        return false;
+    }
+    if (watched == clientWidget() && watched != window_) {
+        if (event->type() == QEvent::Resize && !applying_) {
+            followWindow(Reported::ByWindowSystem);
+        }
+        return false;
+    }
+    if (watched != window_) {
         return false;
     }
     switch (event->type()) {
@@ -369,17 +472,9 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Resize:
         case QEvent::Move:
-            if (!applying_ && window_->isVisible()) {
-                reportGeometry();
-            }
-            break;
         case QEvent::WindowStateChange:
             if (!applying_) {
-                const auto state = window_->windowState();
-                const auto value = (state & Qt::WindowMinimized)   ? ui::WindowState::Minimized
-                                   : (state & Qt::WindowMaximized) ? ui::WindowState::Maximized
-                                                                   : ui::WindowState::Normal;
-                renderer_.userInput([&] { form_.userWindowState(value); });
+                followWindow(Reported::ByWindowSystem);
             }
             break;
         case QEvent::WindowActivate:

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <map>
 
 #include "platform/ui/form.h"
@@ -10,6 +11,7 @@ class QAction;
 class QMdiArea;
 class QMenu;
 class QMenuBar;
+class QMdiSubWindow;
 class QWidget;
 
 namespace tavora::qt {
@@ -60,7 +62,24 @@ class FormView : public QObject {
     void applyWindowState();
     void applyBackColor();
     void applyPointer();
-    void reportGeometry();
+    // A window of its own that the program gave no place comes up centred on
+    // the main window (on the screen while there is none).
+    void placeUnplacedWindow();
+    // Whether a change of the window comes from the window system (user
+    // input) or follows what the form's own code asked for.
+    enum class Reported { ByWindowSystem, ByCode };
+    void tellForm(Reported how, const std::function<void()>& change);
+    void reportGeometry(Reported how);
+    // Tells the form the state and size its window really has, when they
+    // differ from what the form holds: the window system or the MDI area may
+    // have put the window otherwise than asked (a child shown while a
+    // maximised one is active comes up maximised too).
+    void followWindow(Reported how);
+    // The area that is the form's client area: the main window's MDI area.
+    QWidget* clientWidget() const;
+    // As in the MDI the screens were made for: when the maximised child in
+    // front goes, the child that comes to the front is maximised.
+    static void maximiseNextChild(QMdiSubWindow* leaving);
     void addMenuItems(QMenu* menu, ui::MenuItem& item);
     QAction* actionFor(ui::MenuItem& item, QMenu* into);
 
@@ -73,6 +92,8 @@ class FormView : public QObject {
     QMenuBar* menuBar_ = nullptr;
     std::map<ui::MenuItem*, QAction*> menuActions_;
     bool applying_ = false;
+    bool following_ = false;
+    bool shownBefore_ = false;
     bool retired_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/qt/front_end.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include "platform/ui/forms.h"
 
@@ -35,6 +36,10 @@ void FrontEnd::setDataFolder(const std::filesystem::path& dataFolder) {
         folder = folder.parent_path();  // "…/Data/" names the folder "Data"
     }
     printing_->setPrintoutsFolder(folder.parent_path() / "Printouts");
+}
+
+void FrontEnd::setProgramIcon(const std::filesystem::path& picture) {
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(picture.string())));
 }
 
 int FrontEnd::run() {

@@ -36,6 +36,8 @@ class FrontEnd {
 
     // PDF printouts go to a "Printouts" folder beside the data folder.
     void setDataFolder(const std::filesystem::path& dataFolder);
+    // The picture every window of the program shows as its icon.
+    void setProgramIcon(const std::filesystem::path& picture);
 
     // Runs the event loop until no window is left, or until a handler ended
     // the program (basic::ProgramEnd); returns the exit code.

@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cerrno>
@@ -63,7 +64,8 @@ bool PrintService::setupDialog(QWidget* parent) {
 std::optional<ui::PrintChoice> PrintService::printDialog(QWidget* parent,
                                                          const ui::PrintChoice& initial) {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        return initial;  // nothing to choose: the document goes to a PDF file
+        // The document goes to a PDF file: no printer to choose.
+        return initial.selection ? askSelectionOrAll(parent, initial) : initial;
     }
     QPrinter printer;
     if (!printerName_.isEmpty()) {
@@ -73,14 +75,39 @@ std::optional<ui::PrintChoice> PrintService::printDialog(QWidget* parent,
     if (initial.fromPage > 0) {
         printer.setFromTo(initial.fromPage, initial.toPage);
     }
+    if (initial.selection) {
+        printer.setPrintRange(QPrinter::Selection);
+    }
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted) {
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, initial.selection);
+    if (run(dialog) != QDialog::Accepted) {
         return std::nullopt;
     }
     if (printer.outputFormat() == QPrinter::NativeFormat) {
         printerName_ = printer.printerName();
     }
-    return ui::PrintChoice{printer.copyCount(), printer.fromPage(), printer.toPage()};
+    return ui::PrintChoice{printer.copyCount(), printer.fromPage(), printer.toPage(),
+                           printer.printRange() == QPrinter::Selection};
+}
+
+int PrintService::run(QDialog& dialog) const {
+    return runDialog_ ? runDialog_(dialog) : dialog.exec();
+}
+
+std::optional<ui::PrintChoice> PrintService::askSelectionOrAll(
+    QWidget* parent, const ui::PrintChoice& initial) const {
+    QMessageBox box(QMessageBox::Question, "Print", "Print the selected text only, or all of it?",
+                    QMessageBox::Cancel, parent);
+    auto* selection = box.addButton("Selection", QMessageBox::AcceptRole);
+    auto* all = box.addButton("All", QMessageBox::AcceptRole);
+    box.setDefaultButton(selection);
+    run(box);
+    if (box.clickedButton() != selection && box.clickedButton() != all) {
+        return std::nullopt;
+    }
+    ui::PrintChoice chosen = initial;
+    chosen.selection = box.clickedButton() == selection;
+    return chosen;
 }
 
 void PrintService::pageFinished(const draw::Canvas& page) {

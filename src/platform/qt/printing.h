@@ -10,6 +10,7 @@
 #include "platform/draw/printer.h"
 #include "platform/ui/host.h"
 
+class QDialog;
 class QWidget;
 
 namespace tavora::qt {
@@ -32,9 +33,15 @@ class PrintService : public draw::PageSink {
     // The PDF file of the last document, when it went to one.
     const std::optional<std::filesystem::path>& lastPdf() const { return lastPdf_; }
 
+    // How the print dialog and its questions are run (the host's own way, so
+    // that they are answered like its other dialogs); plain exec() unset.
+    void setDialogRunner(std::function<int(QDialog&)> run) { runDialog_ = std::move(run); }
+
     // The printer setup dialog; false when cancelled.
     bool setupDialog(QWidget* parent);
-    // The print dialog; nothing when cancelled.
+    // The print dialog; nothing when cancelled.  Without a printer there is
+    // nothing to set up: only whether to print the selection or all is
+    // asked, when the selection is offered.
     std::optional<ui::PrintChoice> printDialog(QWidget* parent, const ui::PrintChoice& initial);
 
     void pageFinished(const draw::Canvas& page) override;
@@ -51,8 +58,13 @@ class PrintService : public draw::PageSink {
     };
 
     std::filesystem::path reservePdfPath(const std::string& title) const;
+    int run(QDialog& dialog) const;
+    // "Selection" or "All" for a document that goes to a PDF file.
+    std::optional<ui::PrintChoice> askSelectionOrAll(QWidget* parent,
+                                                     const ui::PrintChoice& initial) const;
 
     std::function<void(const std::string&)> tell_;
+    std::function<int(QDialog&)> runDialog_;
     std::filesystem::path printouts_ = "Printouts";
     QString printerName_;
     std::vector<Page> pages_;

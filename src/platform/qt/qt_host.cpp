@@ -18,6 +18,7 @@
 #include "platform/qt/convert.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/message_banner.h"
+#include "platform/qt/placement.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/whats_this.h"
@@ -68,9 +69,7 @@ QMessageBox::Icon iconOf(ui::Icon icon) {
 }
 
 // A message or input box centred on a window (the main window) once its
-// size is known, before it appears.  A maximised window counts by the screen
-// area it fills: its own geometry may still be the one it had before the
-// window manager maximised it.
+// size is known, before it appears.
 template <class Dialog>
 class CentredDialog : public Dialog {
   public:
@@ -82,10 +81,7 @@ class CentredDialog : public Dialog {
         if (centreOn_ == nullptr || !centreOn_->isVisible()) {
             return;
         }
-        const QRect area = centreOn_->isMaximized() && centreOn_->screen() != nullptr
-                               ? centreOn_->screen()->availableGeometry()
-                               : centreOn_->frameGeometry();
-        this->move(area.center() - QPoint(this->width() / 2, this->height() / 2));
+        this->move(centredOn(*centreOn_, this->size()));
     }
 
   private:
@@ -99,21 +95,19 @@ QtHost::QtHost(Renderer& renderer, PrintService& printing)
       printing_(printing),
       sound_(sys::makeAlsaOutput, [](std::function<void()> done) {
           QMetaObject::invokeMethod(qApp, std::move(done), Qt::QueuedConnection);
-      }) {}
+      }) {
+    printing_.setDialogRunner([this](QDialog& dialog) { return runDialog(dialog); });
+}
 
 QtHost::~QtHost() {
+    printing_.setDialogRunner({});
     sound_.stop();
     delete help_.data();
 }
 
 QWidget* QtHost::centreOfBoxes() const {
-    if (auto* main = ui::forms().mdiMain()) {
-        if (QWidget* window = renderer_.formWindow(*main);
-            window != nullptr && window->isVisible()) {
-            return window;
-        }
-    }
-    return renderer_.dialogParent();
+    QWidget* main = renderer_.shownMainWindow();
+    return main != nullptr ? main : renderer_.dialogParent();
 }
 
 int QtHost::runDialog(QDialog& dialog) {
@@ -121,7 +115,13 @@ int QtHost::runDialog(QDialog& dialog) {
     if (dialogObserver_) {
         QTimer::singleShot(0, &dialog, [this, &dialog] { dialogObserver_(dialog); });
     }
+    // The window the box belongs to takes the keys again when it closes,
+    // whichever window the window system would pick.
+    const QPointer<QWidget> owner = dialog.parentWidget();
     const int result = dialog.exec();
+    if (owner && owner->isVisible()) {
+        owner->window()->activateWindow();
+    }
     renderer_.endIfEnding();
     return result;
 }
@@ -234,6 +234,9 @@ std::optional<ui::PrintChoice> QtHost::printDialog(const ui::PrintChoice& initia
 void QtHost::showHelp(const ui::HelpRequest& request) {
     if (!help_) {
         help_ = new HelpWindow;
+        if (QWidget* main = renderer_.shownMainWindow()) {
+            help_->move(centredOn(*main, help_->size()));
+        }
     }
     // Help stays usable over a modal window: it belongs to the window on top
     // of the modal ones, which blocks only windows that are not its own.

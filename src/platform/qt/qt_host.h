@@ -22,7 +22,8 @@ class QtHost : public ui::Host {
     ~QtHost() override;
 
     // Called with every dialog the host opens (message and input boxes, the
-    // document viewer), once it is on the screen: tests answer them here.
+    // document viewer, the print dialog and its question), once it is on the
+    // screen: tests answer them here.
     void setDialogObserver(std::function<void(QDialog&)> observer) {
         dialogObserver_ = std::move(observer);
     }

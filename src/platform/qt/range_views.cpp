@@ -1,8 +1,11 @@
 // Views of scroll bars, sliders, spin buttons, progress bars and date pickers.
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -88,6 +91,31 @@ class RangeView : public ControlView {
     ui::RangeControl& range_;
 };
 
+// The two arrows of a spin button, framed when the pair has the focus.
+class SpinWidget : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QWidget::paintEvent(event);
+        if (hasFocus()) {
+            QStylePainter painter(this);
+            QStyleOptionFocusRect option;
+            option.initFrom(this);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+};
+
 class SpinButtonView : public ControlView {
   public:
     SpinButtonView(ui::SpinButton& spin, Renderer& renderer)
@@ -95,9 +123,9 @@ class SpinButtonView : public ControlView {
 
   protected:
     QWidget* makeWidget(QWidget* parent) override {
-        auto* w = new QWidget(parent);
+        auto* w = new SpinWidget(parent);
         auto* layout = new QVBoxLayout(w);
-        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setContentsMargins(1, 1, 1, 1);
         layout->setSpacing(0);
         const bool vertical = spin_.orientation() == ui::Orientation::Vertical;
         auto* up = new QToolButton(w);
@@ -114,7 +142,19 @@ class SpinButtonView : public ControlView {
                          [this] { fromUser([this] { spin_.userSpin(true); }); });
         QObject::connect(down, &QToolButton::clicked, this,
                          [this] { fromUser([this] { spin_.userSpin(false); }); });
+        // One stop in the tab order for the pair, spun by the arrow keys.
+        up->setFocusPolicy(Qt::NoFocus);
+        down->setFocusPolicy(Qt::NoFocus);
+        w->setFocusPolicy(Qt::StrongFocus);
         return w;
+    }
+    bool takeKey(const QKeyEvent& key) override {
+        const bool up = key.key() == Qt::Key_Up || key.key() == Qt::Key_Right;
+        if (!up && key.key() != Qt::Key_Down && key.key() != Qt::Key_Left) {
+            return false;
+        }
+        fromUser([&] { spin_.userSpin(up); });
+        return true;
     }
 
   private:

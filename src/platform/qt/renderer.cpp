@@ -156,6 +156,23 @@ QWidget* Renderer::areaFor(const ui::Control& control) {
     return controls_.at(container)->childArea();
 }
 
+QWidget* Renderer::shownMainWindow() const {
+    auto* main = ui::forms().mdiMain();
+    QWidget* window = main != nullptr ? formWindow(*main) : nullptr;
+    return window != nullptr && window->isVisible() ? window : nullptr;
+}
+
+void Renderer::tabFrom(const ui::Control& from, bool backwards) {
+    const auto takesFocus = [this](const ui::Control& control) {
+        const QWidget* widget = controlWidget(control);
+        return widget != nullptr && widget->isVisible() && widget->isEnabled() &&
+               (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    };
+    if (auto* next = from.form().nextTabStop(&from, backwards, takesFocus)) {
+        controlWidget(*next)->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    }
+}
+
 QMdiArea* Renderer::mdiArea() const {
     auto* main = ui::forms().mdiMain();
     const auto* v = main != nullptr ? view(*main) : nullptr;

@@ -70,8 +70,13 @@ class Renderer : public ui::Observer {
     QWidget* areaFor(const ui::Control& control);
     // The window dialogs should sit on: the active form's, or the main window.
     QWidget* dialogParent() const;
+    // Tab (Shift+Tab: `backwards`) in `from`: the focus goes to the next
+    // control of its form's tab order whose widget takes the focus.
+    void tabFrom(const ui::Control& from, bool backwards);
     // The MDI area of the loaded main window, if any.
     QMdiArea* mdiArea() const;
+    // The main window while it is shown; nullptr otherwise.
+    QWidget* shownMainWindow() const;
     // Called when the last visible window went away: the program ends.
     std::function<void()> onLastWindowClosed;
 

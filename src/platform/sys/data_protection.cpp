@@ -107,6 +107,10 @@ std::vector<unsigned char> fromBase64(std::string_view text) {
     for (auto at = text.rbegin(); at != text.rend() && *at == '='; ++at) {
         ++padding;
     }
+    // Base64 pads its last group with one or two '=' at the most.
+    if (padding > 2 || padding > static_cast<std::size_t>(length)) {
+        fail("The protected value is damaged");
+    }
     bytes.resize(static_cast<std::size_t>(length) - padding);
     return bytes;
 }

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 
@@ -63,6 +65,28 @@ struct MultiDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
 
+// A file's bytes; one that cannot be read is an error only when `needed`.
+std::string contentsOf(const std::string& path, bool needed) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (needed) {
+            throw basic::Error(kHttpSecureChannel, "The trusted certificates cannot be read.");
+        }
+        return {};
+    }
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The system's bundle of trusted certificates.
+std::string systemBundle(const HttpOptions& options) {
+    if (!options.systemCaFile.empty()) {
+        return options.systemCaFile;
+    }
+    const auto* version = curl_version_info(CURLVERSION_NOW);
+    return version != nullptr && version->cainfo != nullptr ? version->cainfo
+                                                             : "/etc/ssl/certs/ca-certificates.crt";
+}
+
 void setUp(CURL* easy, const std::string& url, const HttpOptions& options, Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
@@ -71,7 +95,12 @@ void setUp(CURL* easy, const std::string& url, const HttpOptions& options, Trans
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options.caFile.empty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
+        // The setting's certificates are trusted besides the system's, not
+        // instead of them.
+        std::string trusted = contentsOf(systemBundle(options), false) + "\n";
+        trusted += contentsOf(options.caFile, true);
+        curl_blob blob{trusted.data(), trusted.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
     }
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutMilliseconds));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);

@@ -14,7 +14,8 @@ inline constexpr int kHttpFailed = 35763;         // any other transfer failure
 
 struct HttpOptions {
     int timeoutMilliseconds = 60000;  // the whole request, connection included
-    std::string caFile;               // extra trusted certificates (PEM); "" for the system's
+    std::string caFile;        // certificates trusted besides the system's (PEM); "" for none
+    std::string systemCaFile;  // the system's bundle; "" for the one the library was built with
     std::size_t maxBodyBytes = 1024 * 1024;
 };
 

@@ -242,10 +242,11 @@ void SettingsFile::write(std::string_view section, std::string_view key, std::st
         lines.insert(lines.begin() + static_cast<long>(after) + 1, Line{keyLine, newline});
     }
     // A last line of the old file that had no line end gets one when lines
-    // follow it.
+    // follow it.  A carriage return it ends in stays part of its text: a line
+    // feed alone would make the two one line end.
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         if (lines[i].end.empty()) {
-            lines[i].end = newline;
+            lines[i].end = lines[i].text.ends_with('\r') ? "\r\n" : newline;
         }
     }
     std::string contents;

@@ -1,5 +1,7 @@
 #include "platform/ui/control.h"
 
+#include <algorithm>
+
 #include "platform/basic/error.h"
 #include "platform/ui/form.h"
 #include "platform/ui/whats_this.h"
@@ -33,6 +35,25 @@ bool Control::storeEdit(EditState& field, EditState next, Origin origin) {
         changed(Property::Selection, origin);
     }
     return textChanged;
+}
+
+EditState Control::textFromCode(const EditState& now, std::string value) const {
+    if (value == now.text) {
+        return now;
+    }
+    int caret = 0;
+    if (inUserChange_) {
+        const int fromEnd = static_cast<int>(now.text.size()) - (now.selStart + now.selLength);
+        caret = std::max(0, static_cast<int>(value.size()) - fromEnd);
+    }
+    return EditState{std::move(value), caret, 0};
+}
+
+void Control::raiseChange(const std::function<void()>& onChange, Origin origin) {
+    const bool outer = inUserChange_;
+    inUserChange_ = outer || origin == Origin::User;
+    raise(onChange);
+    inUserChange_ = outer;
 }
 
 void Control::setContainer(Control* container) {
@@ -99,8 +120,19 @@ void Control::setTag(std::string value) {
 void Control::setToolTipText(std::string value) {
     assign(toolTipText_, std::move(value), Property::ToolTipText);
 }
+int Control::tabIndex() const {
+    const auto& order = form_->tabOrder();
+    return static_cast<int>(std::find(order.begin(), order.end(), this) - order.begin());
+}
+
 void Control::setTabIndex(int value) {
-    assign(tabIndex_, value, Property::TabIndex);
+    if (value < 0) {
+        throw basic::Error(380, "Invalid property value");
+    }
+    if (value != tabIndex()) {
+        form_->moveInTabOrder(*this, value);
+        changed(Property::TabIndex);
+    }
 }
 
 void Control::setFont(Font value) {
@@ -141,6 +173,14 @@ void Control::setBackColor(Color value) {
 }
 void Control::setMousePointer(MousePointer value) {
     assign(mousePointer_, value, Property::MousePointer);
+}
+void Control::setMouseIcon(const std::filesystem::path& cursorFile) {
+    if (!std::filesystem::is_regular_file(cursorFile)) {
+        throw basic::Error(basic::err::FileNotFound, "File not found: " + cursorFile.string());
+    }
+    mouseIcon_ = cursorFile;
+    mousePointer_ = MousePointer::Custom;
+    changed(Property::MousePointer, Origin::Code);
 }
 
 void Control::setFocus() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -123,7 +124,8 @@ class Control {
     // The help topic a click in What's This mode opens (0: none of its own).
     int whatsThisHelpID() const { return whatsThisHelpID_; }
     void setWhatsThisHelpID(int contextId) { whatsThisHelpID_ = contextId; }
-    int tabIndex() const { return tabIndex_; }
+    // The control's place in its form's tab order (Form::tabOrder).
+    int tabIndex() const;
     void setTabIndex(int value);
     const Font& font() const { return font_; }
     void setFont(Font value);
@@ -138,6 +140,10 @@ class Control {
     void setBackColor(Color value);
     MousePointer mousePointer() const { return mousePointer_; }
     void setMousePointer(MousePointer value);
+    // The pointer drawn from a cursor file (the pointer becomes Custom);
+    // raises error 53 when the file is not there.
+    const std::filesystem::path& mouseIcon() const { return mouseIcon_; }
+    void setMouseIcon(const std::filesystem::path& cursorFile);
 
     // Moves the focus here: LostFocus on the control that had it, then
     // GotFocus here.  Raises error 5 when the control is hidden or disabled.
@@ -191,9 +197,20 @@ class Control {
     // Stores an edit field's text and selection and tells the observers of
     // each that changed; true when the text changed.
     bool storeEdit(EditState& field, EditState next, Origin origin);
+    // An edit field's state after code sets its text to `value`.  The same
+    // text keeps its selection.  A text that the Change handler of the
+    // user's own edit puts in its place keeps the caret as far from the end
+    // as the user left it, so that a handler that rewrites what is typed
+    // leaves the caret after the typed key; any other text from code puts
+    // the caret at the start.
+    EditState textFromCode(const EditState& now, std::string value) const;
+    // Raises an edit field's Change for an edit from `origin`.
+    void raiseChange(const std::function<void()>& onChange, Origin origin);
     // Told of each change before the observers, for kinds that keep derived
     // state (a picture box's canvas follows its size, font and colours).
     virtual void propertyChanged(Property) {}
+    // The focus came here from another control, before GotFocus.
+    virtual void focusArrived(Origin origin) { (void)origin; }
 
   private:
     friend class Form;
@@ -212,12 +229,13 @@ class Control {
     std::string tag_;
     std::string toolTipText_;
     int whatsThisHelpID_ = 0;
-    int tabIndex_ = 0;
     Font font_;
     Color foreColor_ = colors::WindowText;
     Color backColor_ = colors::ButtonFace;
     MousePointer mousePointer_ = MousePointer::Default;
+    std::filesystem::path mouseIcon_;
     bool sentToBack_ = false;
+    bool inUserChange_ = false;  // the Change of the user's edit is running
 };
 
 // A control that holds other controls (frame, 3-D panel, picture box).

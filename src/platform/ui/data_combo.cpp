@@ -10,7 +10,7 @@ bool DataCombo::storeText(EditState next, Origin origin) {
     if (!storeEdit(edit_, std::move(next), origin)) {
         return false;
     }
-    raise(onChange);
+    raiseChange(onChange, origin);
     return true;
 }
 
@@ -45,7 +45,7 @@ void DataCombo::setText(std::string value) {
         choose(row, Origin::Code);
         return;
     }
-    storeText(EditState{std::move(value), 0, 0}, Origin::Code);
+    storeText(textFromCode(edit_, std::move(value)), Origin::Code);
 }
 
 void DataCombo::setListIndex(int row) {
@@ -79,7 +79,7 @@ bool DataCombo::userType(const std::string& keys) {
     // A drop-down list takes no typed text (KeyPress still runs).
     return typeKeys(keys, style_ == ComboStyle::DropDownList, [this](int key) {
         EditState next = edit_;
-        if (applyTypedKey(next, key, 0, false) && next.text != edit_.text) {
+        if (applyTypedKey(next, key, 0, {}) && next.text != edit_.text) {
             moveTo(-1, col(), Origin::User);  // typed text chooses no row
             storeText(std::move(next), Origin::User);
         }

@@ -16,6 +16,12 @@ namespace {
 constexpr double BorderTwips = 60;
 constexpr double TitleBarTwips = 300;
 
+// Option buttons directly inside one container form a group.
+bool inSameGroup(const Control& a, const Control& b) {
+    return a.kind() == ControlKind::OptionButton && b.kind() == ControlKind::OptionButton &&
+           a.container() == b.container();
+}
+
 }  // namespace
 
 Form::Form(std::string name, FormKind kind)
@@ -56,8 +62,76 @@ void Form::remove(Control& control) {
     if (loaded_) {
         notify::controlRemoved(control);
     }
+    std::erase(tabOrder_, &control);
     removed_.push_back(std::move(*found));
     controls_.erase(found);
+}
+
+void Form::moveInTabOrder(Control& control, int index) {
+    std::erase(tabOrder_, &control);
+    const auto at = std::clamp(index, 0, static_cast<int>(tabOrder_.size()));
+    tabOrder_.insert(tabOrder_.begin() + at, &control);
+}
+
+void Form::setTabOrder(std::initializer_list<Control*> controls) {
+    const Control* previous = nullptr;
+    for (Control* control : controls) {
+        if (previous != nullptr) {
+            std::erase(tabOrder_, control);
+            const auto after = std::find(tabOrder_.begin(), tabOrder_.end(), previous);
+            tabOrder_.insert(after + 1, control);
+            control->changed(Property::TabIndex);
+        }
+        previous = control;
+    }
+}
+
+Control& Form::nextInGroup(const Control& from, bool backwards) const {
+    std::vector<Control*> group;
+    for (Control* c : tabOrder_) {
+        if (c == &from || (inSameGroup(*c, from) && c->isUsable())) {
+            group.push_back(c);
+        }
+    }
+    const auto at = std::find(group.begin(), group.end(), &from) - group.begin();
+    const auto count = static_cast<std::ptrdiff_t>(group.size());
+    return *group[static_cast<std::size_t>((at + (backwards ? count - 1 : 1)) % count)];
+}
+
+Control* Form::nextTabStop(const Control* from, bool backwards,
+                           const std::function<bool(const Control&)>& takesFocus) const {
+    const auto stops = [&](const Control& c) {
+        return c.canFocus() && c.isUsable() && takesFocus(c);
+    };
+    // The option of a group that Tab stops at.
+    const auto groupStop = [&](const Control& option) {
+        const Control* first = nullptr;
+        for (const Control* c : tabOrder_) {
+            if (inSameGroup(*c, option) && stops(*c)) {
+                if (static_cast<const OptionButton*>(c)->value()) {
+                    return c;
+                }
+                first = first != nullptr ? first : c;
+            }
+        }
+        return first;
+    };
+    const int count = static_cast<int>(tabOrder_.size());
+    const auto found = std::find(tabOrder_.begin(), tabOrder_.end(), from);
+    const int start = found == tabOrder_.end() ? (backwards ? count : -1)
+                                               : static_cast<int>(found - tabOrder_.begin());
+    for (int step = 1; step <= count; ++step) {
+        const int i = ((start + (backwards ? -step : step)) % count + count) % count;
+        Control* c = tabOrder_[static_cast<std::size_t>(i)];
+        if (c == from || !stops(*c) || (from != nullptr && inSameGroup(*c, *from))) {
+            continue;
+        }
+        if (c->kind() == ControlKind::OptionButton && groupStop(*c) != c) {
+            continue;
+        }
+        return c;
+    }
+    return nullptr;
 }
 
 Control* Form::control(std::string_view name, int index) const {
@@ -286,9 +360,16 @@ void Form::show(ShowMode mode) {
     }
     if (modal && loaded_ && visible_) {
         ++modalDepth_;  // collect() keeps the form while its modal show runs
+        forms().modalShowStarted(*this);
+        struct Ended {
+            Form& form;
+            ~Ended() {
+                forms().modalShowEnded(form);
+                --form.modalDepth_;
+                form.modal_ = false;
+            }
+        } ended{*this};
         host().runModal(*this);
-        --modalDepth_;
-        modal_ = false;
     }
 }
 
@@ -303,10 +384,11 @@ void Form::becomeHidden() {
         forms().setActive(nullptr);
         raise(onDeactivate);
         // The window that showed a modal one is active again at once, not
-        // whenever the window system gets round to saying so.
+        // whenever the window system gets round to saying so.  (A child
+        // window's Activate marks a switch between child windows only.)
         const auto& loaded = forms().loaded();
-        if (owner != nullptr && std::find(loaded.begin(), loaded.end(), owner) != loaded.end() &&
-            owner->visible_) {
+        if (owner != nullptr && owner->kind_ != FormKind::MdiChild &&
+            std::find(loaded.begin(), loaded.end(), owner) != loaded.end() && owner->visible_) {
             owner->setFocus();
         }
     }
@@ -388,7 +470,10 @@ bool Form::userClose() {
 }
 
 void Form::userActivate() {
-    if (loaded_ && visible_) {
+    // A window beneath a modal one cannot come to the front, whatever late
+    // word of an earlier activation the window system still delivers.
+    const Form* top = forms().topModal();
+    if (loaded_ && visible_ && (top == nullptr || top == this)) {
         setFocus();
     }
 }
@@ -417,7 +502,7 @@ bool Form::userEscape() {
     return false;
 }
 
-void Form::moveFocusTo(Control* control, Origin /*origin*/) {
+void Form::moveFocusTo(Control* control, Origin origin) {
     if (control == activeControl_) {
         return;
     }
@@ -430,6 +515,7 @@ void Form::moveFocusTo(Control* control, Origin /*origin*/) {
         notify::focusChanged(*this, control);
     }
     if (control != nullptr && activeControl_ == control) {
+        control->focusArrived(origin);
         raise(control->onGotFocus);
     }
 }

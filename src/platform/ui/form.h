@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -196,12 +197,35 @@ class Form {
     // Used by controls: moves the focus (with LostFocus/GotFocus).
     void moveFocusTo(Control* control, Origin origin);
 
+    // --- tab order ------------------------------------------------------
+    // Every control has a place in the form's tab order (its TabIndex): a new
+    // control goes last, and giving one a TabIndex moves it there, the others
+    // closing up behind it.
+    const std::vector<Control*>& tabOrder() const { return tabOrder_; }
+    void moveInTabOrder(Control& control, int index);
+    // Puts the controls one right after the other, from where the first
+    // stands.
+    void setTabOrder(std::initializer_list<Control*> controls);
+    // The control Tab (or Shift+Tab, `backwards`) moves the focus to from
+    // `from` (nullptr: from the start): the next usable one that can take
+    // the focus and that `takesFocus` accepts, round the end of the order.
+    // A group of option buttons is one stop, its option that is on, or its
+    // first without one; Tab leaves the group from any of its options.
+    // nullptr when there is none but `from`.
+    Control* nextTabStop(const Control* from, bool backwards,
+                         const std::function<bool(const Control&)>& takesFocus) const;
+    // The usable option of `from`'s group that the arrow keys move to, next
+    // in the tab order (`backwards`: before), round the end; `from` when it
+    // is alone.
+    Control& nextInGroup(const Control& from, bool backwards) const;
+
   private:
     template <class T>
     T& adopt(const ControlInit& init) {
         auto control = std::make_unique<T>(init);
         T& result = *control;
         controls_.push_back(std::move(control));
+        tabOrder_.push_back(&result);
         if (loaded_) {
             notify::controlAdded(result);
         }
@@ -228,6 +252,7 @@ class Form {
     FormKind kind_;
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<std::unique_ptr<Control>> removed_;
+    std::vector<Control*> tabOrder_;
     std::vector<std::unique_ptr<ControlArrayBase>> arrays_;
     std::vector<std::unique_ptr<MenuItem>> menus_;
 

@@ -58,6 +58,23 @@ void Forms::unloadedForm(Form& form) {
 
 void Forms::destroyedForm(Form& form) {
     unloadedForm(form);
+    std::erase(modalShows_, &form);
+}
+
+void Forms::modalShowEnded(Form& form) {
+    if (const auto last = std::find(modalShows_.rbegin(), modalShows_.rend(), &form);
+        last != modalShows_.rend()) {
+        modalShows_.erase(std::next(last).base());
+    }
+}
+
+Form* Forms::topModal() const {
+    for (auto it = modalShows_.rbegin(); it != modalShows_.rend(); ++it) {
+        if ((*it)->isLoaded() && (*it)->visible()) {
+            return *it;
+        }
+    }
+    return nullptr;
 }
 
 Forms& forms() {

@@ -75,11 +75,19 @@ class Forms {
     void unloadedForm(Form& form);
     void destroyedForm(Form& form);
     void setActive(Form* form) { active_ = form; }
+    // The modal showings running, innermost last.
+    void modalShowStarted(Form& form) { modalShows_.push_back(&form); }
+    void modalShowEnded(Form& form);
+    std::size_t modalShowsRunning() const { return modalShows_.size(); }
+    // The innermost modal form still on the screen, if any: no other form
+    // can be brought to the front while it is.
+    Form* topModal() const;
 
   private:
     std::vector<std::unique_ptr<Form>> owned_;
     std::vector<Form*> loaded_;
     Form* active_ = nullptr;
+    std::vector<Form*> modalShows_;
 };
 
 // The registry of the running program (or test).

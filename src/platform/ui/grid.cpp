@@ -231,6 +231,7 @@ void Grid::setRecordset(db::Recordset* recordset) {
 
 void Grid::rebind() {
     rows_.clear();
+    newRow_.reset();
     db::Recordset* rs = recordset();
     if (rs != nullptr) {
         if (columns_.empty()) {
@@ -253,6 +254,25 @@ void Grid::rebind() {
     if (rs != nullptr) {
         raise(onColumnSetUp);
     }
+}
+
+int Grid::addNewRow(std::vector<std::pair<std::string, basic::Variant>> values) {
+    if (recordset() == nullptr) {
+        throw basic::Error(91, "Object variable or With block variable not set");
+    }
+    if (!newRow_) {
+        rows_.emplace_back();
+    }
+    newRow_ = std::move(values);
+    changed(Property::Rows);
+    const int row = rowCount() - 1;
+    moveTo(row, col_ < 0 && columnCount() > 0 ? 0 : col_, Origin::Code);
+    return row;
+}
+
+bool Grid::isNewRow(int row) const {
+    checkRow(row);
+    return newRow_ && row == rowCount() - 1;
 }
 
 void Grid::checkRow(int row) const {
@@ -283,6 +303,15 @@ basic::Variant Grid::cellValue(int row, int column) const {
 basic::Variant Grid::rowField(int row, std::string_view field) const {
     checkRow(row);
     db::Recordset& rs = *recordset();
+    if (isNewRow(row)) {
+        static_cast<void>(rs.fieldIndex(field));  // 3265 for a field of no row
+        for (const auto& [name, value] : *newRow_) {
+            if (sameIgnoringCase(name, field)) {
+                return value;
+            }
+        }
+        return basic::Variant::null();
+    }
     KeepPosition keep(rs);
     rs.setBookmark(rows_[static_cast<std::size_t>(row)]);
     return rs.field(field);
@@ -312,7 +341,9 @@ bool Grid::writeCell(int row, int column, basic::Variant value, Origin origin) {
         return false;
     }
     db::Recordset& rs = *recordset();
-    {
+    if (isNewRow(row)) {
+        storeNewRow(rs, c.dataField, std::move(value));
+    } else {
         KeepPosition keep(rs);
         rs.setBookmark(rows_[static_cast<std::size_t>(row)]);
         rs.edit();
@@ -329,6 +360,25 @@ bool Grid::writeCell(int row, int column, basic::Variant value, Origin origin) {
     return true;
 }
 
+void Grid::storeNewRow(db::Recordset& rs, const std::string& field, basic::Variant value) {
+    KeepPosition keep(rs);
+    rs.addNew();
+    try {
+        for (const auto& [name, start] : *newRow_) {
+            if (!sameIgnoringCase(name, field)) {
+                rs.setField(name, start);
+            }
+        }
+        rs.setField(field, std::move(value));
+        rs.update();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    rows_.back() = rs.lastModified();
+    newRow_.reset();
+}
+
 bool Grid::setCellValue(int row, int column, basic::Variant value) {
     return writeCell(row, column, std::move(value), Origin::Code);
 }
@@ -343,7 +393,7 @@ bool Grid::moveTo(int row, int column, Origin origin) {
     }
     row_ = row;
     col_ = column;
-    if (row >= 0) {
+    if (row >= 0 && !isNewRow(row)) {
         recordset()->setBookmark(rows_[static_cast<std::size_t>(row)]);
     }
     changed(Property::CurrentCell, origin);

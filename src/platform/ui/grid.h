@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/basic/variant.h"
@@ -12,6 +14,10 @@
 #include "platform/ui/data_control.h"
 
 namespace tavora::ui {
+
+// The row selectors at a grid's left take this width (twips) of the grid;
+// the columns share what is left.
+inline constexpr double kRowSelectorWidth = 210;
 
 struct GridColumn {
     std::string caption;
@@ -87,9 +93,20 @@ class Grid : public Captioned<Control>, private DataBound {
     void setDataSource(DataControl* source);
     void setRecordset(db::Recordset* recordset);
     // Reads the rows of the recordset again (after rows were added or
-    // deleted through it); the selection keeps the rows still there.
+    // deleted through it); the selection keeps the rows still there.  A new
+    // row not yet written is dropped.
     void rebind();
+    // Starts a new row after the others, with these starting values of its
+    // fields, and makes it current.  It lives in the grid only (its bookmark
+    // is empty) until one of its cells is written: then it is added to the
+    // recordset with its starting values and that cell's.  Starting another
+    // new row replaces it.  Returns its row number.
+    int addNewRow(std::vector<std::pair<std::string, basic::Variant>> values = {});
+    bool isNewRow(int row) const;
     int rowCount() const { return static_cast<int>(rows_.size()); }
+    // The height of every row in twips; 0 leaves it to the view.
+    double rowHeight() const { return rowHeight_; }
+    void setRowHeight(double twips) { assign(rowHeight_, twips, Property::Style); }
     db::Bookmark rowBookmark(int row) const;    // error 9 when missing
     int rowOf(const db::Bookmark& mark) const;  // -1 when not shown
 
@@ -156,6 +173,8 @@ class Grid : public Captioned<Control>, private DataBound {
     template <class V>
     void setColumnMember(int index, V GridColumn::*member, V value);
     bool writeCell(int row, int column, basic::Variant value, Origin origin);
+    // Adds the new row to the recordset with one of its cells written.
+    void storeNewRow(db::Recordset& rs, const std::string& field, basic::Variant value);
 
     std::vector<GridColumn> columns_;
     std::vector<GridGroup> groups_{GridGroup{}};
@@ -163,10 +182,13 @@ class Grid : public Captioned<Control>, private DataBound {
     DataControl* source_ = nullptr;
     db::Recordset* recordset_ = nullptr;
     std::vector<db::Bookmark> rows_;
+    // The starting values of the new row (the last row) while there is one.
+    std::optional<std::vector<std::pair<std::string, basic::Variant>>> newRow_;
     std::vector<db::Bookmark> selection_;
     int row_ = -1;
     int col_ = -1;
     bool allowUpdate_ = true;
+    double rowHeight_ = 0;
 };
 
 }  // namespace tavora::ui

@@ -53,6 +53,9 @@ struct PrintChoice {
     int copies = 1;
     int fromPage = 0;  // 0 and 0: all pages
     int toPage = 0;
+    // Going in: the dialog offers printing the selected text only and starts
+    // on it.  Coming back: the user chose the selection rather than all.
+    bool selection = false;
 };
 
 enum class HelpCommand { Context, Contents, Search, Quit };

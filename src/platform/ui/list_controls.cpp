@@ -247,13 +247,13 @@ void ComboBox::setText(std::string value) {
         setListIndex(index);
         return;
     }
-    if (!storeText(EditState{std::move(value), 0, 0}, Origin::Code)) {
+    if (!storeText(textFromCode(edit_, std::move(value)), Origin::Code)) {
         return;
     }
     if (list(listIndex()) != edit_.text) {
         ListControl::storeListIndex(-1, Origin::Code);
     }
-    raise(onChange);
+    raiseChange(onChange, Origin::Code);
 }
 
 void ComboBox::setSelStart(int value) {
@@ -281,22 +281,38 @@ bool ComboBox::userType(const std::string& keys) {
             return;
         }
         EditState next = edit_;
-        if (applyTypedKey(next, key, maxLength_, false) &&
-            storeText(std::move(next), Origin::User)) {
-            ListControl::storeListIndex(-1, Origin::User);
-            raise(onChange);
+        if (applyTypedKey(next, key, maxLength_, lineBreak())) {
+            storeUserText(std::move(next));
         }
     });
 }
 
-bool ComboBox::userSetText(std::string value) {
+void ComboBox::storeUserText(EditState next) {
+    if (storeText(std::move(next), Origin::User)) {
+        ListControl::storeListIndex(-1, Origin::User);
+        raiseChange(onChange, Origin::User);
+    }
+}
+
+bool ComboBox::userEdit(EditState next) {
     if (!isUsable() || locked_ || style_ == ComboStyle::DropDownList) {
         return false;
     }
-    if (storeText(EditState{std::move(value), edit_.selStart, edit_.selLength}, Origin::User)) {
-        ListControl::storeListIndex(-1, Origin::User);
-        raise(onChange);
+    storeUserText(std::move(next));
+    return true;
+}
+
+void ComboBox::focusArrived(Origin origin) {
+    if (style_ != ComboStyle::DropDownList) {
+        storeText(EditState{edit_.text, 0, static_cast<int>(edit_.text.size())}, origin);
     }
+}
+
+bool ComboBox::userSelectText(int start, int length) {
+    if (!isShown() || style_ == ComboStyle::DropDownList) {
+        return false;
+    }
+    storeText(EditState{edit_.text, start, length}, Origin::User);
     return true;
 }
 

@@ -91,8 +91,9 @@ enum class ComboStyle { DropDownCombo, SimpleCombo, DropDownList };
 // A combo box.  Setting ListIndex puts the item's text in Text and fires
 // Click (no Change).  Setting Text fires Change in the editable styles; in a
 // drop-down list Text may only name an item (error 383 otherwise) and
-// choosing it fires Click.
-class ComboBox : public ListControl {
+// choosing it fires Click.  An editable combo box that gets the focus selects
+// its whole text.
+class ComboBox : public ListControl, public EditField {
   public:
     explicit ComboBox(const ControlInit& init);
 
@@ -119,18 +120,28 @@ class ComboBox : public ListControl {
     std::function<void()> onChange;
     std::function<void()> onDropDown;
 
-    // The user typed into the edit part (KeyPress, then the edit, then Change).
-    bool userType(const std::string& keys);
-    bool userSetText(std::string value);
+    // The user typed into the edit part (KeyPress, then the edit, then
+    // Change); in a drop-down list a letter chooses the next item starting
+    // with it.
+    bool userType(const std::string& keys) override;
+    // EditField: the edit part of the editable styles.
+    const EditState& editState() const override { return edit_; }
+    std::string_view lineBreak() const override { return {}; }
+    bool userEdit(EditState next) override;
+    bool userSelectText(int start, int length) override;
     // The user opened (DropDown fires) or closed the list.
     bool userDropDown();
     bool userCloseUp();
 
   protected:
     bool storeListIndex(int index, Origin origin) override;
+    // The edit part's whole text is selected, so that typing replaces it.
+    void focusArrived(Origin origin) override;
 
   private:
     bool storeText(EditState next, Origin origin);
+    // A new text typed or edited by the user: no item is chosen, Change fires.
+    void storeUserText(EditState next);
 
     ComboStyle style_ = ComboStyle::DropDownCombo;
     EditState edit_;

@@ -18,8 +18,17 @@ RichTextBox::RichTextBox(const ControlInit& init) : Control(init, ControlKind::R
 
 void RichTextBox::store(EditState next, Origin origin) {
     if (storeEdit(edit_, std::move(next), origin)) {
-        raise(onChange);
+        raiseChange(onChange, origin);
     }
+}
+
+void RichTextBox::storeUserText(EditState next) {
+    // The widget keeps showing what the user made of the document; only a
+    // later text from code is shown afresh.
+    if (next.text != edit_.text) {
+        document_ = {};
+    }
+    store(std::move(next), Origin::User);
 }
 
 void RichTextBox::loadFile(const std::string& path) {
@@ -31,7 +40,7 @@ void RichTextBox::loadFile(const std::string& path) {
 
 void RichTextBox::setText(std::string value) {
     document_ = sys::parseRichText(value);
-    store(EditState{std::move(value), 0, 0}, Origin::Code);
+    store(textFromCode(edit_, std::move(value)), Origin::Code);
 }
 
 void RichTextBox::setSelStart(int value) {
@@ -42,7 +51,24 @@ void RichTextBox::setSelLength(int value) {
     store(EditState{edit_.text, edit_.selStart, value}, Origin::Code);
 }
 
-bool RichTextBox::userSelect(int start, int length) {
+bool RichTextBox::userType(const std::string& keys) {
+    return typeKeys(keys, locked_, [this](int key) {
+        EditState next = edit_;
+        if (applyTypedKey(next, key, 0, lineBreak())) {
+            storeUserText(std::move(next));
+        }
+    });
+}
+
+bool RichTextBox::userEdit(EditState next) {
+    if (!isUsable() || locked_) {
+        return false;
+    }
+    storeUserText(std::move(next));
+    return true;
+}
+
+bool RichTextBox::userSelectText(int start, int length) {
     if (!isShown()) {
         return false;
     }

@@ -14,10 +14,11 @@ class Printer;
 namespace tavora::ui {
 
 // A rich-text box: shows a rich-text document loaded from a file, or plain
-// text.  Text is the plain text (paragraphs ended by "\n"); setting it from
-// code fires Change and drops the styles.  Selection positions count bytes
-// of Text.
-class RichTextBox : public Control {
+// text, which the user may edit unless the box is locked.  Text is the plain
+// text (paragraphs ended by "\n"); setting it from code fires Change and
+// drops the styles, and so does the user's edit.  Selection positions count
+// bytes of Text.
+class RichTextBox : public Control, public EditField {
   public:
     explicit RichTextBox(const ControlInit& init);
 
@@ -43,10 +44,17 @@ class RichTextBox : public Control {
 
     std::function<void()> onChange;
 
-    bool userSelect(int start, int length);
+    // EditField
+    const EditState& editState() const override { return edit_; }
+    std::string_view lineBreak() const override { return "\n"; }
+    bool userType(const std::string& keys) override;
+    bool userEdit(EditState next) override;
+    bool userSelectText(int start, int length) override;
 
   private:
     void store(EditState next, Origin origin);
+    // The user's edit: the styles go, the plain text stays.
+    void storeUserText(EditState next);
 
     std::string fileName_;
     sys::RichDocument document_;

@@ -10,12 +10,12 @@ bool TextBox::store(EditState next, Origin origin) {
     if (!storeEdit(edit_, std::move(next), origin)) {
         return false;
     }
-    raise(onChange);
+    raiseChange(onChange, origin);
     return true;
 }
 
 void TextBox::setText(std::string value) {
-    store(EditState{std::move(value), 0, 0}, Origin::Code);
+    store(textFromCode(edit_, std::move(value)), Origin::Code);
 }
 
 void TextBox::setSelStart(int value) {
@@ -47,23 +47,25 @@ void TextBox::selectAll() {
 bool TextBox::userType(const std::string& keys) {
     return typeKeys(keys, locked_, [this](int key) {
         EditState next = edit_;
-        if (applyTypedKey(next, key, maxLength_, multiLine_)) {
+        if (applyTypedKey(next, key, maxLength_, lineBreak())) {
             store(std::move(next), Origin::User);
         }
     });
 }
 
 bool TextBox::userSetText(std::string value) {
+    return userEdit(EditState{std::move(value), edit_.selStart, edit_.selLength});
+}
+
+bool TextBox::userEdit(EditState next) {
     if (!isUsable() || locked_) {
         return false;
     }
-    EditState next = edit_;
-    next.text = std::move(value);
     store(std::move(next), Origin::User);
     return true;
 }
 
-bool TextBox::userSelect(int start, int length) {
+bool TextBox::userSelectText(int start, int length) {
     if (!isShown()) {
         return false;
     }

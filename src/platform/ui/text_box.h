@@ -11,13 +11,15 @@ namespace tavora::ui {
 enum class ScrollBars { None, Horizontal, Vertical, Both };
 
 // A text box.  Setting Text or SelText from code fires Change when the text
-// changes; so does typing.  Selection positions count bytes of the text.
-class TextBox : public Control {
+// changes; so does typing.  Selection positions count bytes of the text;
+// lines of a multi-line box end in "\r\n".
+class TextBox : public Control, public EditField {
   public:
     explicit TextBox(const ControlInit& init);
 
     const std::string& text() const { return edit_.text; }
-    void setText(std::string value);  // the caret goes to the start
+    // A new text puts the caret at the start (see Control::textFromCode).
+    void setText(std::string value);
     bool locked() const { return locked_; }
     void setLocked(bool value) { assign(locked_, value, Property::Locked); }
     int maxLength() const { return maxLength_; }  // 0: no limit
@@ -46,10 +48,15 @@ class TextBox : public Control {
 
     // The user typed `keys`: for each, KeyPress (which may change or discard
     // it), then the edit and Change.  A locked box takes KeyPress only.
-    bool userType(const std::string& keys);
-    // The user's edit as a whole (a renderer's edit field changed).
+    bool userType(const std::string& keys) override;
+    // The user's new text as a whole, the selection kept.
     bool userSetText(std::string value);
-    bool userSelect(int start, int length);
+
+    // EditField
+    const EditState& editState() const override { return edit_; }
+    std::string_view lineBreak() const override { return multiLine_ ? "\r\n" : ""; }
+    bool userEdit(EditState next) override;
+    bool userSelectText(int start, int length) override;
 
   private:
     bool store(EditState next, Origin origin);

@@ -21,15 +21,27 @@ void EditState::replaceSelection(const std::string& inserted) {
     selLength = 0;
 }
 
-bool applyTypedKey(EditState& state, int keyAscii, int maxLength, bool multiLine) {
+bool applyTypedKey(EditState& state, int keyAscii, int maxLength, std::string_view lineBreak) {
+    const bool multiLine = !lineBreak.empty();
     state.clampSelection();
     if (keyAscii == 8) {
         if (state.selLength == 0) {
             if (state.selStart == 0) {
                 return false;
             }
-            --state.selStart;
-            state.selLength = 1;
+            // A line break and a character of several bytes go as one.
+            int from = state.selStart - 1;
+            if (from > 0 &&
+                state.text.compare(static_cast<std::size_t>(from - 1), 2, "\r\n") == 0) {
+                --from;
+            }
+            while (from > 0 &&
+                   (static_cast<unsigned char>(state.text[static_cast<std::size_t>(from)]) &
+                    0xC0) == 0x80) {
+                --from;
+            }
+            state.selLength = state.selStart - from;
+            state.selStart = from;
         }
         state.replaceSelection("");
         return true;
@@ -39,7 +51,7 @@ bool applyTypedKey(EditState& state, int keyAscii, int maxLength, bool multiLine
         if (!multiLine) {
             return false;
         }
-        inserted = "\r\n";
+        inserted = lineBreak;
     } else if (keyAscii < 32 && keyAscii != 9) {
         return false;
     } else if (keyAscii == 9 && !multiLine) {

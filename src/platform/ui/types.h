@@ -25,7 +25,8 @@ inline constexpr Color WindowText = draw::colors::Black;
 inline constexpr Color Window = draw::colors::White;
 }  // namespace colors
 
-enum class MousePointer { Default, Arrow, Hourglass, ArrowHourglass, IBeam, Hand };
+// Custom: the control's mouse icon, a cursor file.
+enum class MousePointer { Default, Arrow, Hourglass, ArrowHourglass, IBeam, Hand, Custom };
 
 // Mouse buttons and shift keys as event arguments carry them (bit sets).
 namespace mouse {

@@ -1,5 +1,7 @@
 #include "shell/schema/data_folder.h"
 
+#include <algorithm>
+#include <regex>
 #include <system_error>
 
 #include "platform/basic/error.h"
@@ -36,6 +38,25 @@ void copyNewFile(const fs::path& from, const fs::path& to) {
     }
 }
 
+// A new user database numbers its profiles from 1 again, while the medical
+// databases of earlier profiles ("MedCheck<id>.db") may still lie in the
+// folder: its ids start above the highest of them, so that no profile made
+// now takes the place of such a file.
+void startIdsAboveMedicalFiles(db::Database& profiles, const fs::path& dataFolder) {
+    static const std::regex medicalFile(R"(MedCheck(\d{1,9})\.db)", std::regex::icase);
+    long highest = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dataFolder, error)) {
+        std::smatch match;
+        const auto name = entry.path().filename().string();
+        if (std::regex_match(name, match, medicalFile))
+            highest = std::max(highest, std::stol(match[1].str()));
+    }
+    if (highest > 0)
+        profiles.execute("INSERT INTO sqlite_sequence (name, seq) VALUES ('Users', ?)",
+                         {static_cast<std::int64_t>(highest)});
+}
+
 }  // namespace
 
 fs::path dataFolderUnder(const fs::path& dataRoot) {
@@ -46,7 +67,8 @@ std::string firstRunSettingsText() {
     return std::string(embeddedFile("data/settings/Larkwell.ini"));
 }
 
-std::vector<fs::path> installDataFolder(const fs::path& dataFolder, const fs::path& foodDatabase) {
+std::vector<fs::path> installDataFolder(const fs::path& dataFolder, const fs::path& foodDatabase,
+                                        const AddedRows& newProfilesRows) {
     std::error_code error;
     fs::create_directories(dataFolder, error);
     if (error)
@@ -67,10 +89,16 @@ std::vector<fs::path> installDataFolder(const fs::path& dataFolder, const fs::pa
     });
     makeWhenMissing(fileName(DatabaseKind::Food),
                     [&](const fs::path& path) { copyNewFile(foodDatabase, path); });
-    for (const auto kind :
-         {DatabaseKind::Profiles, DatabaseKind::Recipes, DatabaseKind::MedCheckTemplate})
+    for (const auto kind : {DatabaseKind::Recipes, DatabaseKind::MedCheckTemplate})
         makeWhenMissing(fileName(kind),
                         [kind](const fs::path& path) { createDatabaseFile(path, kind).close(); });
+    makeWhenMissing(fileName(DatabaseKind::Profiles), [&](const fs::path& path) {
+        createDatabaseFile(path, DatabaseKind::Profiles, true, [&](db::Database& profiles) {
+            startIdsAboveMedicalFiles(profiles, dataFolder);
+            if (newProfilesRows)
+                newProfilesRows(profiles);
+        }).close();
+    });
     return made;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/schema/database_files.h"
+
 namespace tavora::schema {
 
 // "Larkwell Data Files/Data" under a data root (the user's home directory).
@@ -15,16 +17,21 @@ std::string firstRunSettingsText();
 // Lays out a data folder for a first run, making the folder when missing:
 //   Larkwell.ini          first-run settings
 //   ZLT10000.db           a copy of `foodDatabase` (the built main food database)
-//   Profiles.db           every user table, the shipped Meals and Exercises, no profile
 //   Recipes.db            empty recipe tables
 //   MedCheckTemplate.db   the statistic tables and the shipped UOM rows
-// A file that exists is never touched; the settings file is written through
-// a temporary file and the food database copied under a temporary name, so a
-// failed write leaves neither half made.  Returns the files made, in the order
-// above.  Raises basic::Error 53 when ZLT10000.db must be made and
+//   Profiles.db           every user table, the shipped Meals and Exercises and
+//                         whatever `newProfilesRows` adds (the sample
+//                         profiles), no profile of the user's own
+// A file that exists is never touched: the rows of `newProfilesRows` go only
+// into a Profiles.db made now, in the transaction that makes it, after the
+// other files are in place.  The settings file is written through a
+// temporary file and the food database copied under a temporary name, so a
+// failed write leaves neither half made.  Returns the files made, in the
+// order above.  Raises basic::Error 53 when ZLT10000.db must be made and
 // `foodDatabase` is missing; a file that cannot be made raises the error of
 // the failing step, and the files made before it stay.
 std::vector<std::filesystem::path> installDataFolder(const std::filesystem::path& dataFolder,
-                                                     const std::filesystem::path& foodDatabase);
+                                                     const std::filesystem::path& foodDatabase,
+                                                     const AddedRows& newProfilesRows = {});
 
 }  // namespace tavora::schema

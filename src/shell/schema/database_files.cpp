@@ -8,7 +8,7 @@
 namespace tavora::schema {
 
 db::Database createDatabaseFile(const std::filesystem::path& path, DatabaseKind kind,
-                                bool withShippedRows) {
+                                bool withShippedRows, const AddedRows& addRows) {
     std::error_code ignored;
     const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
     db::Database database;
@@ -18,6 +18,8 @@ db::Database createDatabaseFile(const std::filesystem::path& path, DatabaseKind 
         createOrUpgrade(database, kind);
         if (withShippedRows)
             insertShippedRows(database, kind);
+        if (addRows)
+            addRows(database);
         transaction.commit();
     } catch (...) {
         if (!existed) {

@@ -53,8 +53,10 @@ std::vector<std::string> statements(std::string_view ddl) {
 }
 
 void applyStatement(db::Database& database, const std::string& statement) {
+    // The column's type may carry plain clauses ("INTEGER NOT NULL DEFAULT 0").
     static const std::regex addColumn(
-        R"(^\s*ALTER\s+TABLE\s+(\w+)\s+ADD\s+COLUMN\s+(\w+)\s+(\w+)\s*$)", std::regex::icase);
+        R"(^\s*ALTER\s+TABLE\s+(\w+)\s+ADD\s+COLUMN\s+(\w+)\s+(\w+(?:\s+\w+)*)\s*$)",
+        std::regex::icase);
     std::smatch match;
     if (std::regex_match(statement, match, addColumn))
         database.addColumn(match[1].str(), match[2].str(), match[3].str());

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -65,9 +66,10 @@ class GlycemicScreensTest : public qt::testing::FrontEndTest {
         return window != nullptr && window->isVisible();
     }
 
-    // Runs the steps one after another from the event loop; each step is
-    // queued before the one before it starts, so a step that opens a modal
-    // screen finds the next step waiting in that screen's own loop.
+    // Runs the steps one after another from the event loop.  A step that
+    // opens a modal screen finds the next step waiting in that screen's own
+    // loop; a step that only lets events through (a screenshot) does not: the
+    // next step waits until it has returned or a new modal loop has begun.
     void runSteps(std::vector<std::function<void()>> steps, const std::function<void()>& start) {
         steps_ = std::move(steps);
         next_ = 0;
@@ -78,18 +80,30 @@ class GlycemicScreensTest : public qt::testing::FrontEndTest {
 
   private:
     void queueNext() {
-        if (next_ >= steps_.size()) {
-            return;
+        if (next_ < steps_.size()) {
+            runWhenFree(steps_[next_++]);
         }
-        const auto step = steps_[next_++];
-        QTimer::singleShot(30, [this, step] {
+    }
+    // A step runs from a timer unless another step is running in the same
+    // event loop (a step blocked in a modal loop it opened runs in an outer
+    // one).
+    void runWhenFree(const std::function<void()>& step) {
+        QTimer::singleShot(10, [this, step] {
+            const auto loop = ui::forms().modalShowsRunning();
+            if (std::find(running_.begin(), running_.end(), loop) != running_.end()) {
+                runWhenFree(step);
+                return;
+            }
+            running_.push_back(loop);
             queueNext();
             step();
+            running_.pop_back();
         });
     }
 
     std::vector<std::function<void()>> steps_;
     std::size_t next_ = 0;
+    std::vector<std::size_t> running_;  // the loop each running step started in
 };
 
 TEST_F(GlycemicScreensTest, ScreensAsTheUserSeesThem) {

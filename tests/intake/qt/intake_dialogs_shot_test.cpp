@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "intake/dialog_look.h"
 #include "intake/frm_food.h"
 #include "intake/frm_mp_report_print.h"
 #include "intake/frm_shopping_list.h"
@@ -123,6 +124,30 @@ TEST_F(IntakeDialogsShotTest, TheFourDialogs) {
     print.sscReport[1].setValue(1);
     print.Gauge1.setValue(40);
     shoot(print, "meal_plan_print_dialog.png");
+}
+
+// The height, in pixels, of the word on a picture button: the rows holding
+// the lettering's ink right of the sign.
+int letteringHeight(const char* picture) {
+    const QImage image(QString::fromStdString(intakeGraphic(picture)));
+    EXPECT_FALSE(image.isNull()) << picture;
+    constexpr QRgb kInk = qRgb(40, 40, 110);
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 24; x < image.width(); ++x)
+            if (image.pixel(x, y) == kInk) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_F(IntakeDialogsShotTest, EveryPictureButtonIsLetteredAsTheExitButton) {
+    const int exit = letteringHeight("DlgExit.png");
+    EXPECT_GE(exit, 14);
+    for (const char* picture : {"Cancel.png", "DeletePlan.png", "DlgDelete.png", "DlgSave.png"})
+        EXPECT_EQ(letteringHeight(picture), exit) << picture;
 }
 
 TEST_F(IntakeDialogsShotTest, TheShoppingListAndTheMealPlanReportsOnPaper) {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "fooddb/screens.h"
+#include "glycemic/screens.h"
 #include "intake/screens.h"
 #include "mainwindow/main_menu_commands.h"
 #include "mainwindow/main_routines.h"
@@ -24,16 +26,20 @@
 
 namespace tavora::intake::testing {
 
-// The program drawn by Qt on the real food database, Ann signed in (target
-// 1800 kcal, ten nutrient targets), the clock at 10 March 2026 noon.
+// The program drawn by Qt on the real food database with the screens the
+// intake screen opens, Ann signed in (target 1800 kcal, ten nutrient
+// targets), the clock at 10 March 2026 noon.
 class IntakeQtTest : public ::testing::Test {
   protected:
     IntakeQtTest() : frontEnd(argc, argv) {}
     void SetUp() override {
         testsupport::resetProgramState();
         mainwindow::kSplashPauseMilliseconds = 0;
+        // The screens the intake screen opens, as the program has them.
         mainwindow::addScreens(shell::screens());
         addScreens(shell::screens());
+        glycemic::addScreens(shell::screens());
+        fooddb::addScreens(shell::screens());
         const auto bin = std::filesystem::path(TAVORA_BINARY_DIR) / "bin";
         ann = data.addDefaultAnnOnRealFoods(bin);
         ASSERT_EQ(shell::basMain::Main({bin, data.dataRoot}).outcome,

@@ -13,13 +13,17 @@
 #include "intake/frm_manual_drop.h"
 #include "intake/frm_mp_msg.h"
 #include "intake/frm_open_meal_plan.h"
-#include "intake/rec_view.h"
 #include "intake_qt_fixture.h"
 #include "platform/ui/forms.h"
 #include "shell/shared_state.h"
 
 namespace tavora::intake {
 namespace {
+
+// The meals as the intake screen names them, by MealID from 1.
+constexpr const char* kMealNames[] = {
+    "Breakfast", "Mid-Morning Snack", "Lunch",       "Mid-Afternoon Snack",
+    "Dinner",    "Late-Night Snack",  "Party/Event!"};
 
 // The intake screen with a day of fifteen recorded foods.
 class IntakeScreenShotTest : public testing::IntakeQtTest {
@@ -63,30 +67,38 @@ TEST_F(IntakeScreenShotTest, RecordedDayAndAPickedFoodInIntakeAndPlannerModes) {
         shell::gProfilesDb.execute(
             "INSERT INTO UserRecorder (UserID, ConDate, MealID, MealDesc, Calories, Grams, "
             "FoodCode, Servings, \"Serving Size\", Notes, GlycemicRating) "
-            "SELECT ?, ?, ?, 'Meal', Calories, Weight_gm, FoodCode, 1, Serving_sz, FoodName, "
+            "SELECT ?, ?, ?, ?, Calories, Weight_gm, FoodCode, 1, Serving_sz, FoodName, "
             "'Not Rated' FROM HopDes WHERE FoodCode = ?",
-            {static_cast<int>(shell::gUserID), today, static_cast<int>(i % 7) + 1, foods[i]});
+            {static_cast<int>(shell::gUserID), today, static_cast<int>(i % 7) + 1,
+             kMealNames[i % 7], foods[i]});
 
     auto& intake = open("FR");
     ASSERT_EQ(intake.grdRecView.rowCount(), 15);
     pick(intake, "apple raw skin");
+    EXPECT_TRUE(intake.cmdGI.enabled()) << "the glycemic worksheet is there";
+    EXPECT_TRUE(intake.finder.cmdAddNewFood.enabled()) << "and the add-food wizard";
     save("intake_screen_intake_mode.png");
 
     shell::gProfilesDb.execute(
         "INSERT INTO UserMealPlanIndex (UserID, MealPlanName, RecDate) VALUES (?, 'Lean week', ?)",
         {static_cast<int>(shell::gUserID), today});
-    shell::gMealPlanNumber = static_cast<std::int32_t>(shell::gProfilesDb.lastInsertRowId());
-    shell::gMealPlanName = "Lean week";
+    const auto plan = static_cast<std::int32_t>(shell::gProfilesDb.lastInsertRowId());
     for (std::size_t i = 0; i < 6; ++i)
         shell::gProfilesDb.execute(
             "INSERT INTO UserMealPlan (MealPlanNumber, UserID, MealID, MealDesc, FoodCode, "
             "Servings, Serving_sz, Calories, Weight_gm, Notes, FoodName, GI) "
-            "SELECT ?, ?, ?, 'Meal', FoodCode, 1, Serving_sz, Calories, Weight_gm, FoodName, "
+            "SELECT ?, ?, ?, ?, FoodCode, 1, Serving_sz, Calories, Weight_gm, FoodName, "
             "FoodName, '5' FROM HopDes WHERE FoodCode = ?",
-            {shell::gMealPlanNumber, static_cast<int>(shell::gUserID), static_cast<int>(i) + 1,
+            {plan, static_cast<int>(shell::gUserID), static_cast<int>(i) + 1, kMealNames[i],
              foods[i]});
+    // The plan opened as the user opens it: through the chooser.
     auto& planner = open("MP");
-    RecView::subShowRecView(planner);
+    auto* chooser = ui::forms().find<frmOpenMealPlan>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->ssgMealPlans.rowCount(), 1);
+    chooser->ssgMealPlans.userSelectRow(0);
+    chooser->cmdOpenMealPlan_Click();
+    EXPECT_FALSE(ui::forms().isLoaded("frmOpenMealPlan"));
     ASSERT_EQ(planner.grdMealPlan.rowCount(), 6);
     EXPECT_EQ(planner.caption(), "Meal Plan [Lean week]");
     pick(planner, "banana raw");

@@ -41,6 +41,7 @@ class ProfileScreensTest : public qt::testing::FrontEndTest {
         shell::gFoodDbPath = data.foodPath();
         shell::gProfilesDb = shell::basRec::openLinkedDatabase(data.profilesPath());
         shell::gRecipesDb = shell::basRec::openLinkedDatabase(data.recipesPath());
+        shell::basRec::subUpgradeProfilesDb(shell::gProfilesDb);  // as start-up leaves it
         for (auto [first, last] : {std::pair{"Ann", "Smith"},
                                    {"Bo", "Lee"},
                                    {"Cy", "Adams"},

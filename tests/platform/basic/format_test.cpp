@@ -130,4 +130,9 @@ TEST(NumberPattern, ValuesOfFields) {
     EXPECT_EQ(basic::format(Variant("113.4"), "###"), "113");
     EXPECT_EQ(basic::format(Variant("1 cup"), "###"), "1 cup");
     EXPECT_EQ(basic::format(Variant(basic::Date::fromYmd(2002, 3, 5)), "m/d/yy"), "3/5/02");
+    // Yes/no fields, kept as 0 and 1.
+    EXPECT_EQ(basic::format(Variant(1), "Yes/No"), "Yes");
+    EXPECT_EQ(basic::format(Variant(0), "Yes/No"), "No");
+    EXPECT_EQ(basic::format(Variant(-1), "Yes/No"), "Yes");
+    EXPECT_EQ(basic::format(Variant::null(), "Yes/No"), "");
 }

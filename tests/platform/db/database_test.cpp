@@ -5,6 +5,7 @@
 
 #include "db_test_support.h"
 #include "platform/db/database.h"
+#include "platform/db/fault_injection.h"
 #include "platform/db/result_codes.h"
 #include "platform/db/transaction.h"
 
@@ -209,6 +210,48 @@ TEST(DatabaseTransaction, GuardRollsBackUnlessCommitted) {
         outer.commit();
     }
     EXPECT_EQ(db.scalar("SELECT group_concat(FoodCode) FROM Favorites").toText(), "1");
+}
+
+// A commit that fails leaves the connection outside any transaction: the
+// file is free for other connections at once, and the next transaction of
+// the connection reaches the file.
+TEST(DatabaseTransaction, AFailedCommitRollsBackAndFreesTheFile) {
+    TempFolder folder;
+    Database::create(folder / "log.db").execute("CREATE TABLE Log (Note TEXT)");
+    struct Case {
+        const char* what;
+        bool otherReads;  // another connection reads the file throughout the commit
+        int injected;     // the error injected at the commit, 0 for none
+        int number;
+    };
+    const Case cases[] = {
+        {"another connection reading", true, 0, err::DatabaseLocked},
+        {"full disk at the commit", false, err::NotEnoughSpace, err::NotEnoughSpace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto program = Database::open(folder / "log.db");
+        auto other = Database::open(folder / "log.db");
+        program.execute("DELETE FROM Log");
+        if (c.otherReads)
+            other.execute("BEGIN; SELECT count(*) FROM Log");
+        {
+            ScopedWriteFault fault(c.injected != 0 ? 2 : 0, c.injected);
+            auto tx = program.transaction();
+            program.execute("INSERT INTO Log VALUES ('lost')");
+            EXPECT_EQ(errorNumberOf([&] { tx.commit(); }), c.number);
+            EXPECT_FALSE(tx.isActive());
+        }
+        if (c.otherReads)
+            other.execute("COMMIT");
+        EXPECT_NO_THROW(other.execute("INSERT INTO Log VALUES ('other')"));
+        {
+            auto tx = program.transaction();
+            program.execute("INSERT INTO Log VALUES ('kept')");
+            tx.commit();
+        }
+        EXPECT_EQ(other.scalar("SELECT group_concat(Note, ',') FROM Log").toText(), "other,kept");
+    }
 }
 
 TEST(DatabaseValues, DatesTravelAsIsoTextAndReturnByDeclaredType) {

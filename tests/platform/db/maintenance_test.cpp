@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -18,13 +19,17 @@ using testing::fileBytes;
 using testing::TempFolder;
 using testsupport::damageFile;
 using testsupport::FileDamage;
+using testsupport::nameOf;
 
 constexpr int kUsers = 12;     // the last one deleted again: its id is never handed out twice
 constexpr int kIntake = 3000;  // rows of UserRecorder, on many pages
+constexpr int kNotes = 500;    // rows of a table without rowids, on a few pages
 constexpr int kUserVersion = 7;
 
-// A user database of the usual shape: profiles with AUTOINCREMENT ids and
-// thousands of intake rows behind two indexes.
+// A user database of the usual shape: profiles with AUTOINCREMENT ids,
+// thousands of intake rows behind two indexes and with a column added
+// later, notes kept in key order (a table without rowids), and a few values
+// too long for one page.
 void makeUserDatabase(const std::filesystem::path& path) {
     auto db = Database::create(path);
     db.execute(R"(
@@ -33,6 +38,8 @@ void makeUserDatabase(const std::filesystem::path& path) {
                                    Servings REAL, Notes TEXT);
         CREATE INDEX UserRecorder_User_Day ON UserRecorder (UserID, ConDate);
         CREATE INDEX UserRecorder_Food ON UserRecorder (FoodCode);
+        CREATE TABLE Notes (Day TEXT, Seq INTEGER, Body TEXT, PRIMARY KEY (Day, Seq))
+            WITHOUT ROWID;
     )");
     auto tx = db.transaction();
     for (int user = 1; user <= kUsers; ++user)
@@ -41,7 +48,14 @@ void makeUserDatabase(const std::filesystem::path& path) {
     for (int row = 0; row < kIntake; ++row)
         db.execute("INSERT INTO UserRecorder VALUES (?, date('2026-01-01', ?), ?, 1.5, ?)",
                    {row % 4 + 1, "+" + std::to_string(row % 365) + " days", 1000 + row,
-                    "note " + std::to_string(row)});
+                    row % 600 == 7 ? std::string(5000, 'n') : "note " + std::to_string(row)});
+    for (int row = 0; row < kNotes; ++row)
+        db.execute(
+            "INSERT INTO Notes VALUES (date('2026-01-01', ?), ?, ?)",
+            {"+" + std::to_string(row / 3) + " days", row % 3,
+             row % 100 == 42 ? std::string(3000, 'b') : "body of note " + std::to_string(row)});
+    // Rows written before a column was added hold one field less.
+    db.execute("ALTER TABLE UserRecorder ADD COLUMN Portion INTEGER DEFAULT 7");
     tx.commit();
     db.setUserVersion(kUserVersion);
 }
@@ -57,6 +71,38 @@ std::int64_t rowsOf(Database& db, const std::string& table) {
     return db.scalar("SELECT count(*) FROM " + table).toInteger();
 }
 
+// The rows of `table` in the undamaged file that sit on pages the damage
+// left whole: the cells of its leaves (and of the interior pages of a table
+// without rowids, whose cells are rows too), less those with an overflow
+// page the damage hit.
+std::int64_t rowsOnWholePages(const std::filesystem::path& intact, const std::string& table,
+                              const testsupport::DamagedPages& damaged) {
+    auto db = Database::open(intact, {.readOnly = true});
+    const bool withoutRowid =
+        db.scalar("SELECT wr FROM pragma_table_list WHERE name = ?", {table}).toInteger() != 0;
+    std::int64_t rows = 0;
+    std::set<std::string> hitPages;  // by their path in the tree
+    std::set<std::string> hitCells;  // cells with an overflow page hit: "<page path><cell>"
+    db.forEachRow("SELECT path, pageno, pagetype, ncell FROM dbstat WHERE name = ?", {table},
+                  [&](const RowView& page) {
+                      const std::string type = page.text(2);
+                      const bool hit = damaged.contains(page.integer(1));
+                      if (type == "overflow" && hit) {
+                          const std::string path = page.text(0);
+                          hitCells.insert(path.substr(0, path.find('+')));
+                      } else if (type == "leaf" || (type == "internal" && withoutRowid)) {
+                          if (hit)
+                              hitPages.insert(page.text(0));
+                          else
+                              rows += page.integer(3);
+                      }
+                  });
+    for (const auto& cell : hitCells)
+        if (!hitPages.contains(cell.substr(0, cell.size() - 3)))
+            --rows;
+    return rows;
+}
+
 // The start-up check: the file cannot be opened, or the quick check fails.
 bool damageFound(const std::filesystem::path& path) {
     try {
@@ -70,11 +116,10 @@ bool damageFound(const std::filesystem::path& path) {
 struct DamageCase {
     FileDamage damage;
     const char* object;
-    bool rowsLost;  // some (never all) intake rows cannot be read
     // The intake rows the damaged file is known to hold: every one while an
     // index can still count them, unknown (-1) when the table and both its
     // indexes lost pages.
-    std::int64_t countedBefore = kIntake;
+    std::int64_t intakeCountedBefore = kIntake;
 };
 
 void PrintTo(const DamageCase& damageCase, std::ostream* out) {
@@ -83,14 +128,19 @@ void PrintTo(const DamageCase& damageCase, std::ostream* out) {
 
 class RepairOfDamage : public ::testing::TestWithParam<DamageCase> {};
 
-// Every readable row is kept, what was lost is reported exactly, the result
-// passes the full check, and the damaged original lies beside it unchanged.
-TEST_P(RepairOfDamage, KeepsEveryReadableRowAndReportsTheRest) {
+// Every row on a page that can still be read is kept, whatever page above
+// it was lost; what was lost is reported once per table, the result passes
+// the full check, and the damaged original lies beside it unchanged.
+TEST_P(RepairOfDamage, KeepsEveryRowOnAWholePageAndReportsTheRest) {
     TempFolder folder;
-    const auto path = folder / "Profiles.db";
-    makeUserDatabase(path);
-    damageFile(path, GetParam().damage, GetParam().object);
-    const std::string damaged = fileBytes(path);
+    const auto intact = folder / "intact.db";
+    makeUserDatabase(intact);
+    const auto data = folder / "data";
+    std::filesystem::create_directory(data);
+    const auto path = data / "Profiles.db";
+    std::filesystem::copy_file(intact, path);
+    const auto damaged = damageFile(path, GetParam().damage, GetParam().object);
+    const std::string damagedBytes = fileBytes(path);
     ASSERT_TRUE(damageFound(path)) << "the start-up check finds the damage";
 
     const RepairResult result = repairAndCompact(path);
@@ -98,47 +148,72 @@ TEST_P(RepairOfDamage, KeepsEveryReadableRowAndReportsTheRest) {
     auto db = Database::open(path);
     EXPECT_TRUE(integrityProblems(db).empty());
     EXPECT_EQ(db.userVersion(), kUserVersion);
-    EXPECT_EQ(rowsOf(db, "Users"), kUsers - 1);
-    const std::int64_t intake = rowsOf(db, "UserRecorder");
-    if (GetParam().rowsLost) {
-        EXPECT_GT(intake, 0);
-        ASSERT_EQ(result.lost.size(), 1u);
-        EXPECT_EQ(result.lost[0].table, "UserRecorder");
-        EXPECT_EQ(result.lost[0].before, GetParam().countedBefore);
-        EXPECT_EQ(result.lost[0].after, intake);
-    } else {
-        EXPECT_EQ(intake, kIntake);
-        EXPECT_TRUE(result.lost.empty());
+    std::set<std::string> short_;
+    for (const auto& [table, rows] : {std::pair<std::string, std::int64_t>{"Users", kUsers - 1},
+                                      {"UserRecorder", kIntake},
+                                      {"Notes", kNotes}}) {
+        const std::int64_t whole = rowsOnWholePages(intact, table, damaged);
+        EXPECT_EQ(rowsOf(db, table), whole) << table;
+        if (whole < rows)
+            short_.insert(table);
     }
+    std::set<std::string> reported;
+    for (const auto& lost : result.lost) {
+        EXPECT_TRUE(reported.insert(lost.table).second) << lost.table << " reported twice";
+        EXPECT_EQ(lost.after, rowsOf(db, lost.table)) << lost.table;
+        if (lost.table == "UserRecorder") {
+            EXPECT_EQ(lost.before, GetParam().intakeCountedBefore);
+        }
+    }
+    EXPECT_EQ(reported, short_);
+    const std::int64_t intake = rowsOf(db, "UserRecorder");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM UserRecorder INDEXED BY UserRecorder_Food "
                         "WHERE FoodCode > 0")
                   .toInteger(),
               intake)
         << "the indexes hold every row";
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM UserRecorder WHERE Portion = 7").toInteger(), intake)
+        << "a column added later reads as its default";
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM UserRecorder WHERE Notes NOT LIKE 'note %' AND "
+                        "Notes <> ?",
+                        {std::string(5000, 'n')})
+                  .toInteger(),
+              0)
+        << "long values come back whole";
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Notes WHERE Body NOT LIKE 'body of note %' AND "
+                        "Body <> ?",
+                        {std::string(3000, 'b')})
+                  .toInteger(),
+              0)
+        << "long values come back whole";
     const auto counter = db.scalar("SELECT seq FROM sqlite_sequence WHERE name = 'Users'");
     EXPECT_GE(counter.toInteger(), kUsers - 1) << "ids are not handed out twice";
     if (GetParam().damage != FileDamage::SequencePage) {
         EXPECT_EQ(counter.toInteger(), kUsers);
     }
 
-    EXPECT_EQ(result.keptOriginal.parent_path(), folder.path());
+    EXPECT_EQ(result.keptOriginal.parent_path(), data);
     EXPECT_TRUE(result.keptOriginal.filename().string().starts_with("Profiles.db.damaged-"));
-    EXPECT_EQ(fileBytes(result.keptOriginal), damaged);
-    EXPECT_EQ(filesIn(folder.path()),
+    EXPECT_EQ(fileBytes(result.keptOriginal), damagedBytes);
+    EXPECT_EQ(filesIn(data),
               (std::set<std::string>{"Profiles.db", result.keptOriginal.filename().string()}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damage, RepairOfDamage,
-    ::testing::Values(DamageCase{FileDamage::IndexPage, "UserRecorder_Food", false},
-                      DamageCase{FileDamage::IndexPage, "UserRecorder_User_Day", false},
-                      DamageCase{FileDamage::TablePage, "UserRecorder", true},
-                      DamageCase{FileDamage::SequencePage, "", false},
-                      DamageCase{FileDamage::Truncated, "", true, -1},
-                      DamageCase{FileDamage::FreeList, "Scratch", false}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) {
-        return std::string(testsupport::nameOf(info.param.damage)) + std::to_string(info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Damage, RepairOfDamage,
+                         ::testing::Values(DamageCase{FileDamage::IndexPage, "UserRecorder_Food"},
+                                           DamageCase{FileDamage::IndexPage,
+                                                      "UserRecorder_User_Day"},
+                                           DamageCase{FileDamage::TablePage, "UserRecorder"},
+                                           DamageCase{FileDamage::InteriorPage, "UserRecorder"},
+                                           DamageCase{FileDamage::TablePage, "Notes"},
+                                           DamageCase{FileDamage::InteriorPage, "Notes"},
+                                           DamageCase{FileDamage::SequencePage, ""},
+                                           DamageCase{FileDamage::Truncated, "", -1},
+                                           DamageCase{FileDamage::FreeList, "Scratch"}),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) {
+                             return std::string(testsupport::nameOf(info.param.damage)) +
+                                    std::to_string(info.index);
+                         });
 
 TEST(RepairAndCompact, CompactsASoundFileKeepingEveryRow) {
     TempFolder folder;
@@ -196,21 +271,30 @@ TEST(RepairAndCompact, FileBeyondSalvageIsReportedByNameAndKept) {
     }
 }
 
-// A rebuild of the indexes only: enough for index damage, not for a table.
-TEST(RepairAndCompact, IndexRebuildAloneLeavesTableDamageAsItWas) {
-    for (const auto damage : {FileDamage::IndexPage, FileDamage::TablePage}) {
+// A repair that may lose no row (the shipped food file): index damage and a
+// lost interior page are mended with every row; a lost leaf leaves the file
+// as it was.
+TEST(RepairAndCompact, RepairThatMayLoseNoRowLeavesALossyFileAsItWas) {
+    struct Case {
+        FileDamage damage;
+        const char* object;
+        bool repaired;
+    };
+    for (const auto& c : {Case{FileDamage::IndexPage, "UserRecorder_Food", true},
+                          Case{FileDamage::InteriorPage, "UserRecorder", true},
+                          Case{FileDamage::TablePage, "UserRecorder", false}}) {
         TempFolder folder;
         const auto path = folder / "ZLT10000.db";
         makeUserDatabase(path);
-        damageFile(path, damage,
-                   damage == FileDamage::IndexPage ? "UserRecorder_Food" : "UserRecorder");
+        damageFile(path, c.damage, c.object);
         const std::string before = fileBytes(path);
-        if (damage == FileDamage::IndexPage) {
-            EXPECT_TRUE(repairAndCompact(path, RepairScope::RebuildIndexes).lost.empty());
+        if (c.repaired) {
+            EXPECT_TRUE(repairAndCompact(path, RepairScope::KeepEveryRow).lost.empty())
+                << nameOf(c.damage);
             auto db = Database::open(path);
-            EXPECT_EQ(rowsOf(db, "UserRecorder"), kIntake);
+            EXPECT_EQ(rowsOf(db, "UserRecorder"), kIntake) << nameOf(c.damage);
         } else {
-            EXPECT_EQ(errorNumberOf([&] { repairAndCompact(path, RepairScope::RebuildIndexes); }),
+            EXPECT_EQ(errorNumberOf([&] { repairAndCompact(path, RepairScope::KeepEveryRow); }),
                       err::DatabaseDamaged);
             EXPECT_EQ(fileBytes(path), before);
             EXPECT_EQ(filesIn(folder.path()), std::set<std::string>{"ZLT10000.db"});
@@ -218,23 +302,41 @@ TEST(RepairAndCompact, IndexRebuildAloneLeavesTableDamageAsItWas) {
     }
 }
 
-// Each write of a repair that salvages rows fails in turn (as a broken or a
-// full disk fails it): the original stays byte for byte, no file is left
-// behind, and a full disk is told as such with the space the repair needs.
-TEST(RepairAndCompact, AFailedWriteLeavesTheOriginalAndNoStrayFile) {
+struct FaultCase {
+    FileDamage damage;
+    const char* object;
+    bool salvaged;  // the rows are salvaged; index damage needs only new indexes
+};
+
+void PrintTo(const FaultCase& faultCase, std::ostream* out) {
+    *out << nameOf(faultCase.damage) << " " << faultCase.object;
+}
+
+class RepairWriteFault : public ::testing::TestWithParam<FaultCase> {};
+
+// Each write of a repair fails in turn (as a broken or a full disk fails
+// it): the original stays byte for byte, no file is left behind, and a full
+// disk is told as such with the space the repair needs.
+TEST_P(RepairWriteFault, AFailedWriteLeavesTheOriginalAndNoStrayFile) {
+    TempFolder folder;
+    const auto source = folder / "damaged.db";
+    makeUserDatabase(source);
+    damageFile(source, GetParam().damage, GetParam().object);
+    const std::string before = fileBytes(source);
+    const auto data = folder / "data";
+    const auto path = data / "Profiles.db";
     for (const int failure : {err::CannotWrite, err::NotEnoughSpace}) {
-        int writes = 0;
+        std::vector<std::string> writes;  // what each failed write was, as the error tells
         for (int nth = 1;; ++nth) {
-            TempFolder folder;
-            const auto path = folder / "Profiles.db";
-            makeUserDatabase(path);
-            damageFile(path, FileDamage::TablePage, "UserRecorder");
-            const std::string before = fileBytes(path);
+            std::filesystem::remove_all(data);
+            std::filesystem::create_directory(data);
+            std::ofstream(path, std::ios::binary) << before;
             ScopedWriteFault fault(nth, failure);
             try {
                 repairAndCompact(path);
             } catch (const basic::Error& error) {
                 EXPECT_EQ(error.number(), failure) << "write " << nth;
+                writes.push_back(error.description());
                 if (failure == err::NotEnoughSpace) {
                     EXPECT_TRUE(error.description().starts_with(
                         "There is not enough space on the disk to repair '" + path.string() +
@@ -246,14 +348,27 @@ TEST(RepairAndCompact, AFailedWriteLeavesTheOriginalAndNoStrayFile) {
             }
             if (!fault.fired())
                 break;
-            writes = nth;
             EXPECT_EQ(fileBytes(path), before) << "write " << nth;
-            EXPECT_EQ(filesIn(folder.path()), std::set<std::string>{"Profiles.db"})
-                << "write " << nth;
+            EXPECT_EQ(filesIn(data), std::set<std::string>{"Profiles.db"}) << "write " << nth;
         }
-        EXPECT_GE(writes, 5) << "copy, index rebuild, salvage, compaction, replacement";
+        EXPECT_GE(writes.size(), 4u) << "copy, index rebuild, compaction, replacement";
+        if (failure == err::CannotWrite) {
+            const bool salvaged = std::any_of(writes.begin(), writes.end(), [](const auto& write) {
+                return write.find("salvaged copy") != std::string::npos;
+            });
+            EXPECT_EQ(salvaged, GetParam().salvaged);
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Damage, RepairWriteFault,
+                         ::testing::Values(FaultCase{FileDamage::IndexPage, "UserRecorder_Food",
+                                                     false},
+                                           FaultCase{FileDamage::TablePage, "UserRecorder", true},
+                                           FaultCase{FileDamage::InteriorPage, "Notes", true}),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                             return std::string(testsupport::nameOf(info.param.damage));
+                         });
 
 TEST(RepairLeftovers, OnlyTheRepairsOwnFilesAreRemoved) {
     TempFolder folder;

@@ -47,17 +47,22 @@ class GridViewTest : public testing::FrontEndTest {
             "('Soup', 1, 120, 5), ('Toast', 2, 160.25, 1), ('Apple', 1, 80, 3)");
     }
 
+    // The day's window shown with its grid over the rows in meal order.
+    frmDay& showDay() {
+        auto& day = ui::forms().get<frmDay>();
+        day.datRecView.setDatabase(&db);
+        day.datRecView.setRecordSource("SELECT * FROM UserRecorder ORDER BY MealID, Id");
+        day.grdRecView.setDataSource(&day.datRecView);
+        day.datRecView.refresh();
+        day.show();
+        return day;
+    }
+
     db::Database db = db::Database::openInMemory();
 };
 
 TEST_F(GridViewTest, ShowsRowsColumnsAndSelectionAndPassesEditsAndButtons) {
-    auto& day = ui::forms().get<frmDay>();
-    day.datRecView.setDatabase(&db);
-    day.datRecView.setRecordSource("SELECT * FROM UserRecorder ORDER BY MealID, Id");
-    day.grdRecView.setDataSource(&day.datRecView);
-    day.datRecView.refresh();
-    day.show();
-
+    auto& day = showDay();
     auto* table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(day.grdRecView));
     ASSERT_NE(table, nullptr);
     auto* model = table->model();
@@ -161,6 +166,23 @@ TEST_F(GridViewTest, AGroupEndingShortOfTheRightEdgeReachesItSoTheNextStartsOnTh
         form.unload();
         ui::forms().collect();
     }
+}
+
+TEST_F(GridViewTest, RowsTakeTheGridsRowHeightOrTheViewsOwn) {
+    auto& day = showDay();
+    auto* table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(day.grdRecView));
+    ASSERT_NE(table, nullptr);
+    const struct {
+        double twips;
+        int pixels;
+    } cases[] = {{0, 18}, {285, 19}, {450, 30}, {0, 18}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.twips);
+        day.grdRecView.setRowHeight(c.twips);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(table->rowHeight(row), c.pixels);
+    }
+    day.unload();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTextBlock>
@@ -11,6 +12,7 @@
 #include <QTextList>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -123,6 +125,43 @@ TEST_F(QtServicesTest, PrintoutsInTheSameSecondNeverWriteOverEachOther) {
                                            printouts / "Log 2026-03-05 13.05.00 (3).pdf"}));
     std::ifstream other(printouts / "Log 2026-03-05 13.05.00.pdf");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "someone else's");
+}
+
+// Without a printer the document becomes a PDF file and no print dialog is
+// needed; offered a selection, the user is still asked for the part to print.
+TEST_F(QtServicesTest, WithoutAPrinterSelectionOrAllIsAskedWhenASelectionIsOffered) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) {
+        GTEST_SKIP() << "a printer is set up here: the print dialog itself is shown";
+    }
+    const struct {
+        const char* name;
+        bool offered;
+        const char* pressed;            // nullptr: no question expected
+        std::optional<bool> selection;  // nothing: cancelled
+    } cases[] = {
+        {"nothing selected", false, nullptr, false},
+        {"selection kept", true, "Selection", true},
+        {"all chosen", true, "All", false},
+        {"cancelled", true, "Cancel", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        frontEnd.host().setDialogObserver([&](QDialog& dialog) {
+            ++asked;
+            EXPECT_TRUE(testing::clickButton(dialog, c.pressed));
+        });
+        ui::PrintChoice offer;
+        offer.copies = 2;
+        offer.selection = c.offered;
+        const auto chosen = frontEnd.host().printDialog(offer);
+        EXPECT_EQ(asked, c.pressed != nullptr ? 1 : 0);
+        ASSERT_EQ(chosen.has_value(), c.selection.has_value());
+        if (chosen) {
+            EXPECT_EQ(chosen->selection, *c.selection);
+            EXPECT_EQ(chosen->copies, 2);
+        }
+    }
 }
 
 TEST_F(QtServicesTest, KilledDocumentPrintsNothing) {

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QRect>
 #include <QWidget>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,76 @@ inline bool inked(const QImage& image, const QRect& wanted) {
 // rendered at 100 dots per inch.
 inline QRect pagePixels(int x1, int y1, int x2, int y2) {
     return QRect(QPoint(x1 / 10, y1 / 10), QPoint(x2 / 10, y2 / 10));
+}
+
+// Every control of a form shown on the screen lies inside the form's client
+// area, and every label's text has the room it needs on one line.
+inline void expectLaidOutInside(Renderer& renderer, const ui::Form& form) {
+    QWidget* client = nullptr;
+    for (const ui::Control* control : form.controlsIn(nullptr)) {
+        if (QWidget* widget = renderer.controlWidget(*control)) {
+            client = widget->parentWidget();
+            break;
+        }
+    }
+    ASSERT_NE(client, nullptr) << form.name();
+    for (const ui::Control* control : form.controls()) {
+        QWidget* widget = renderer.controlWidget(*control);
+        if (widget == nullptr || !widget->isVisibleTo(client)) {
+            continue;
+        }
+        const QRect area(widget->mapTo(client, QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(client->rect().contains(area))
+            << control->name() << " (" << area.x() << "," << area.y() << " " << area.width() << "x"
+            << area.height() << ") outside " << client->width() << "x" << client->height();
+        if (const auto* label = qobject_cast<QLabel*>(widget);
+            label != nullptr && !label->wordWrap() && !label->text().isEmpty()) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << control->name() << " \"" << label->text().toStdString() << "\"";
+        }
+    }
+}
+
+// While it lives, the front ends made start on an offscreen screen of
+// `size` pixels at 96 dots per inch.
+class OffscreenScreenOfSize {
+  public:
+    explicit OffscreenScreenOfSize(QSize size) : previous_(qgetenv("QT_QPA_PLATFORM")) {
+        const auto file = std::filesystem::temp_directory_path() /
+                          ("screen-" + std::to_string(size.width()) + "x" +
+                           std::to_string(size.height()) + ".json");
+        std::ofstream(file) << R"({"windowFrameMargins": false, "screens": [{"name": "Screen", )"
+                            << R"("x": 0, "y": 0, "width": )" << size.width() << R"(, "height": )"
+                            << size.height()
+                            << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + file.string().c_str());
+    }
+    ~OffscreenScreenOfSize() { qputenv("QT_QPA_PLATFORM", previous_); }
+    OffscreenScreenOfSize(const OffscreenScreenOfSize&) = delete;
+    OffscreenScreenOfSize& operator=(const OffscreenScreenOfSize&) = delete;
+
+  private:
+    QByteArray previous_;
+};
+
+// The screen sizes people use, for tests that lay screens out on each.
+inline const QSize kDesktopSizes[] = {QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)};
+
+// A test fixture whose front end starts on a screen of the test's parameter
+// size:
+//   class RecorderOnScreen : public qt::testing::OnScreen<RecorderTest> {};
+//   INSTANTIATE_TEST_SUITE_P(Desktops, RecorderOnScreen,
+//                            ::testing::ValuesIn(kDesktopSizes), sizeName);
+template <class Fixture>
+class OnScreen : private OffscreenScreenOfSize,
+                 public Fixture,
+                 public ::testing::WithParamInterface<QSize> {
+  protected:
+    OnScreen() : OffscreenScreenOfSize(::testing::WithParamInterface<QSize>::GetParam()) {}
+};
+
+inline std::string sizeName(const ::testing::TestParamInfo<QSize>& info) {
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
 }
 
 // A test with the Qt front end running (offscreen) and the widget of any

@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBox>
 #include <QTreeWidget>
@@ -374,6 +375,33 @@ TEST_F(RendererTest, MultiLineBoxKeepsItsAlignmentAndScrollBars) {
     EXPECT_EQ(note->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_EQ(note->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(note->document()->defaultTextOption().alignment(), Qt::AlignRight);
+    form.unload();
+}
+
+TEST_F(RendererTest, RichTextBoxTakesTypingUnlessLocked) {
+    frmAsk form;
+    auto& rtbNotes = form.add<ui::RichTextBox>("rtbNotes");
+    rtbNotes.move(120, 600, 2400, 600);
+    int changes = 0;
+    rtbNotes.onChange = [&changes] { ++changes; };
+    form.show();
+    auto* notes = widgetOf<QTextEdit>(rtbNotes);
+    ASSERT_NE(notes, nullptr);
+    const struct {
+        bool locked;
+        std::string text;  // the model's text after typing "Ran 5k"
+    } cases[] = {{false, "Ran 5k"}, {true, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locked ? "locked" : "unlocked");
+        rtbNotes.setText("");
+        rtbNotes.setLocked(c.locked);
+        EXPECT_EQ(notes->isReadOnly(), c.locked);
+        const int before = changes;
+        notes->setFocus();
+        QTest::keyClicks(notes, "Ran 5k");
+        EXPECT_EQ(rtbNotes.text(), c.text);
+        EXPECT_EQ(changes > before, !c.locked);
+    }
     form.unload();
 }
 

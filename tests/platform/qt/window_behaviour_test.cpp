@@ -62,12 +62,30 @@ class frmNotice : public ui::Form {
     }
 };
 
-class frmFrame : public ui::Form {
+// A tile: a caption and an icon on a picture box, all three clickable.
+class frmTiles : public ui::Form {
   public:
-    frmFrame() : Form("frmFrame", ui::FormKind::MdiMain) {
-        setCaption("Tavora");
-        move(0, 0, 9000, 6000);
+    frmTiles() : Form("frmTiles", ui::FormKind::TopLevel) {
+        setCaption("Tiles");
+        move(0, 0, 4000, 3000);
+        pctTile.move(120, 120, 2400, 1500);
+        lblCaption.setCaption("Summary Reports");
+        lblCaption.move(120, 900, 2000, 255);
+        imgIcon.move(600, 120, 480, 480);
+        for (ui::Control* part :
+             std::initializer_list<ui::Control*>{&pctTile, &lblCaption, &imgIcon}) {
+            part->onClick = [this, part] {
+                clicked.push_back(part->name());
+                if (onTile)
+                    onTile();
+            };
+        }
     }
+    ui::PictureBox& pctTile = add<ui::PictureBox>("pctTile");
+    ui::Label& lblCaption = add<ui::Label>("lblCaption", &pctTile);
+    ui::Image& imgIcon = add<ui::Image>("imgIcon", &pctTile);
+    std::vector<std::string> clicked;
+    std::function<void()> onTile;
 };
 
 class frmDocument : public ui::Form {
@@ -196,35 +214,35 @@ TEST_F(WindowBehaviourTest, HelpStaysUsableOverAModalWindow) {
     EXPECT_TRUE(contentsShown) << "a click in the help window reached it";
 }
 
-TEST_F(WindowBehaviourTest, MessageBoxIsCentredOnTheMainWindow) {
+TEST_F(WindowBehaviourTest, TileClickActsOnceWhenItOpensAModalWindow) {
     struct Case {
         const char* what;
-        bool maximised;
+        std::function<void()> open;
     };
-    QPoint boxCentre;
-    frontEnd.host().setDialogObserver([&](QDialog& dialog) {
-        boxCentre = dialog.frameGeometry().center();
-        dialog.accept();
-    });
-    for (const auto& c : {Case{"moved by the user", false}, Case{"just maximised", true}}) {
+    auto& ask = ui::forms().get<frmAskAgain>();
+    const std::vector<Case> cases{
+        {"a message box", [] { ui::msgBox("Summary Reports"); }},
+        {"a modal window closed by a click",
+         [this, &ask] {
+             QTimer::singleShot(0, [this, &ask] {
+                 QTest::mouseClick(frontEnd.renderer().controlWidget(ask.cmdOK), Qt::LeftButton);
+             });
+             ask.show(ui::ShowMode::Modal);
+         }},
+    };
+    frontEnd.host().setDialogObserver([](QDialog& dialog) { dialog.accept(); });
+    auto& tiles = ui::forms().get<frmTiles>();
+    tiles.show();
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto& main = ui::forms().get<frmFrame>();
-        main.setWindowState(c.maximised ? ui::WindowState::Maximized : ui::WindowState::Normal);
-        main.show();
-        QWidget* window = frontEnd.renderer().formWindow(main);
-        if (!c.maximised) {
-            window->move(400, 300);
-            EXPECT_TRUE(
-                QTest::qWaitFor([window] { return window->pos() == QPoint(400, 300); }, 60000));
+        tiles.onTile = c.open;
+        for (ui::Control* part :
+             std::initializer_list<ui::Control*>{&tiles.lblCaption, &tiles.imgIcon}) {
+            tiles.clicked.clear();
+            QTest::mouseClick(frontEnd.renderer().controlWidget(*part), Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(tiles.clicked, std::vector<std::string>{part->name()});
         }
-        // A maximised window fills the screen's free area, however soon the box comes.
-        ui::msgBox("Where am I?");
-        const QPoint mainCentre = c.maximised ? window->screen()->availableGeometry().center()
-                                              : window->frameGeometry().center();
-        EXPECT_LE((boxCentre - mainCentre).manhattanLength(), 8)
-            << boxCentre.x() << "," << boxCentre.y() << " vs " << mainCentre.x() << ","
-            << mainCentre.y();
-        main.unload();
     }
 }
 

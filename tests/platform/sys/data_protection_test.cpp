@@ -52,11 +52,20 @@ TEST_F(DataProtection, ValuesThatDoNotOpenRaise) {
     std::string flipped = sealed;
     auto& inTheMiddle = flipped[kProtectedPrefix.size() + 20];
     inTheMiddle = inTheMiddle == 'A' ? 'B' : 'A';
-    const std::string cases[] = {"secret", std::string(kProtectedPrefix),
-                                 std::string(kProtectedPrefix) + "!!!!", flipped,
-                                 sealed.substr(0, sealed.size() - 4)};
+    const std::string prefix(kProtectedPrefix);
+    const std::string cases[] = {"secret",        prefix,
+                                 prefix + "!!!!", prefix + "====",
+                                 prefix + "A===", prefix + std::string(40, 'A') + "====",
+                                 flipped,         sealed.substr(0, sealed.size() - 4)};
     for (const auto& bad : cases) {
-        EXPECT_THROW(unprotect(bad), basic::Error) << bad;
+        try {
+            unprotect(bad);
+            ADD_FAILURE() << bad << " opened";
+        } catch (const basic::Error& error) {
+            EXPECT_EQ(error.number(), basic::err::InvalidProcedureCall) << bad;
+        } catch (const std::exception& other) {
+            ADD_FAILURE() << bad << " raised " << other.what();
+        }
     }
     // Another user's key (or a lost one) does not open it either.
     std::filesystem::remove(keyFilePath());

@@ -106,5 +106,25 @@ TEST(HttpClient, SelfSignedCertificateOnlyWithItsCaFile) {
     EXPECT_EQ(reply.body, "8");
 }
 
+// The setting adds its certificates to the system's: a server the system
+// trusts is still trusted with the setting on, and a file that cannot be read
+// is a failure of the secure channel, not a silent fall-back.
+TEST(HttpClient, TheCaFileAddsToTheSystemsCertificates) {
+    testsupport::SelfSignedCertificate system;
+    testsupport::SelfSignedCertificate extra;
+    LoopbackServer systemTrusted(&system);
+    LoopbackServer extraTrusted(&extra);
+    systemTrusted.reply("/t", "1");
+    extraTrusted.reply("/t", "2");
+    HttpClient client;
+    client.options.timeoutMilliseconds = 30000;
+    client.options.systemCaFile = system.certificateFile().string();
+    client.options.caFile = extra.certificateFile().string();
+    EXPECT_EQ(client.get(systemTrusted.baseUrl() + "/t", [] {}).body, "1");
+    EXPECT_EQ(client.get(extraTrusted.baseUrl() + "/t", [] {}).body, "2");
+    client.options.caFile = (extra.certificateFile().parent_path() / "missing.pem").string();
+    EXPECT_EQ(failureOf(client, systemTrusted.baseUrl() + "/t"), kHttpSecureChannel);
+}
+
 }  // namespace
 }  // namespace tavora::sys

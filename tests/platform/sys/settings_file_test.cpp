@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 
 #include "platform/basic/error.h"
@@ -167,6 +169,40 @@ TEST_F(SettingsFileTest, WritesKeepEverythingElseAsItWas) {
         EXPECT_EQ(contents(), c.after)
             << (c.before ? c.before : "(no file)") << " <- [" << c.section << "] " << c.key;
         EXPECT_EQ(folderEntries(), std::vector<std::string>{"Larkwell.ini"});
+    }
+}
+
+// A last line that ends in a bare carriage return reads the same after a
+// write adds lines behind it, and so does every key.
+TEST_F(SettingsFileTest, WritesBehindABareCarriageReturnChangeNoOtherKey) {
+    struct Case {
+        const char* before;
+        const char* section;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"[A]\nk=1\n[B\r", "B", "j"},       // a section whose name ends in the return
+        {"[A]\nk=1\r", "C", "j"},           // a value that ends in it
+        {"[A]\nk=1\r", "A", "j"},           // a key added behind it
+        {"[A]\r\nk=1\r", "C", "j"},         // in a file of CRLF line ends
+        {"[A]\nk=1\n[B]\nm=\r", "B", "j"},  // a value that is only the return
+    };
+    const std::pair<const char*, const char*> keys[] = {{"A", "k"}, {"B", "j"}, {"B\r", "j"},
+                                                        {"C", "j"}, {"A", "j"}, {"B", "m"}};
+    for (const Case& c : cases) {
+        put(c.before);
+        SettingsFile file(path_);
+        std::map<std::pair<std::string, std::string>, std::optional<std::string>> read;
+        for (const auto& [section, key] : keys) {
+            read[{section, key}] = file.find(section, key);
+        }
+        file.write(c.section, c.key, "2");
+        read[{c.section, c.key}] = "2";
+        for (const auto& [where, value] : read) {
+            EXPECT_EQ(file.find(where.first, where.second), value)
+                << c.before << " <- [" << c.section << "] " << c.key << ": [" << where.first << "] "
+                << where.second;
+        }
     }
 }
 

@@ -143,6 +143,67 @@ TEST_F(FormTest, ActivationMovesBetweenForms) {
     EXPECT_EQ(b.log, "Load Resize Activate Deactivate ");
 }
 
+// The form that showed a modal one is active again the moment the modal one
+// closes, before its modal showing returns; a child window (whose Activate
+// marks a switch between child windows) is left to the window system.
+TEST_F(FormTest, ClosingAModalFormMakesItsOwnerActiveAtOnce) {
+    struct Case {
+        const char* what;
+        FormKind ownerKind;
+        bool unloadDialog;
+        bool activeAtClose;
+        const char* ownerLogAtClose;
+    };
+    const Case cases[] = {
+        {"window, dialog hidden", FormKind::Dialog, false, true, "Deactivate Activate "},
+        {"window, dialog unloaded", FormKind::Dialog, true, true, "Deactivate Activate "},
+        {"child window, dialog hidden", FormKind::MdiChild, false, false, "Deactivate "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmLogged owner("frmOwner", c.ownerKind);
+        frmLogged dialog("frmDialog");
+        owner.show();
+        owner.log.clear();
+        Form* activeAtClose = nullptr;
+        std::string ownerLogAtClose;
+        host.expectModal("frmDialog", [&](Form& f) {
+            c.unloadDialog ? static_cast<void>(f.unload()) : f.hide();
+            activeAtClose = forms().active();
+            ownerLogAtClose = owner.log;
+        });
+        dialog.show(ShowMode::Modal);
+        EXPECT_EQ(activeAtClose, c.activeAtClose ? &owner : nullptr);
+        EXPECT_EQ(ownerLogAtClose, c.ownerLogAtClose);
+        dialog.unload();
+        owner.unload();
+    }
+}
+
+// While a modal form is up, word from the window system that another window
+// came to the front (late, from before the modal one opened) changes nothing;
+// the modal form itself and, once it is gone, every window can be activated.
+TEST_F(FormTest, NoWindowBeneathAModalOneComesToTheFront) {
+    frmLogged owner("frmOwner");
+    frmLogged other("frmOther");
+    frmLogged dialog("frmDialog");
+    other.show();
+    owner.show();
+    Form* activeAfterLateWord = nullptr;
+    host.expectModal("frmDialog", [&](Form& f) {
+        other.userActivate();
+        owner.userActivate();
+        f.userActivate();
+        activeAfterLateWord = forms().active();
+        f.hide();
+    });
+    dialog.show(ShowMode::Modal);
+    EXPECT_EQ(activeAfterLateWord, &dialog);
+    EXPECT_EQ(forms().active(), &owner);
+    other.userActivate();
+    EXPECT_EQ(forms().active(), &other);
+}
+
 TEST_F(FormTest, ResizeFiresOnSizeChangesOnlyOnceLoaded) {
     frmLogged f;
     f.setWidth(6000);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mainwindow/main_routines.h"
+#include "mainwindow/qt/main_window_on_screen.h"
 #include "mainwindow/screens.h"
 #include "platform/basic/clock.h"
 #include "platform/draw/printer.h"
@@ -171,6 +172,32 @@ TEST_F(ProgressScreensTest, GraphScreenAndItsPrintedPage) {
     ASSERT_EQ(pages.size(), 1U);
     EXPECT_TRUE(hasInk(pages[0]));
 }
+
+// The graph screen opened from the main window's menus on each screen people
+// use.
+class GraphScreenOnScreen : public qt::testing::OnScreen<ProgressScreensTest> {};
+
+// Maximised, its chart across the whole window under the strip of choices.
+TEST_P(GraphScreenOnScreen, FillsTheScreen) {
+    auto& main = testsupport::mainWindowOnTheScreen(frontEnd.renderer(), data);
+    for (const char* command : {"mnuNutritionStats", "mnuGoToGraphing"}) {
+        SCOPED_TRACE(command);
+        auto* graph = testsupport::openedFromTheMenus<progress::frmGraphPic>(frontEnd.renderer(),
+                                                                             main, command);
+        ASSERT_NE(graph, nullptr);
+        const QWidget* chart = frontEnd.renderer().controlWidget(graph->Graph1);
+        ASSERT_NE(chart, nullptr);
+        const QWidget* client = chart->parentWidget();
+        EXPECT_EQ(chart->geometry().right(), client->rect().right());
+        EXPECT_GE(chart->geometry().bottom(), client->height() - qt::twipsToPixels(450));
+        saveShot(main, std::string("progress_graphs_") + command + "_" +
+                           qt::testing::sizeName({GetParam(), 0}) + ".png");
+        graph->unload();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, GraphScreenOnScreen,
+                         ::testing::ValuesIn(qt::testing::kDesktopSizes), qt::testing::sizeName);
 
 }  // namespace
 }  // namespace tavora

@@ -12,14 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "fooddb/dialog_look.h"
 #include "mainwindow/main_routines.h"
 #include "mainwindow/print_commands.h"
 #include "nutrients/qt/real_foods.h"
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
+#include "platform/qt/convert.h"
 #include "platform/qt/qt_test_support.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/host.h"
 #include "recipes/frm_recipe.h"
+#include "recipes/recipe_dialogs.h"
 #include "recipes/recipe_tables.h"
 #include "recipes/screens.h"
 #include "shell/bas_rec.h"
@@ -40,6 +44,33 @@ using qt::testing::screenshotFolder;
 
 // Real foods: raw apple, cheddar, raw broccoli, salmon, raw banana.
 constexpr std::int32_t kFoods[] = {9003, 1009, 11090, 15076, 9040};
+
+// Columns of a printed page (100 dpi) under both the bars' title and the
+// bars, right of the calories.
+constexpr int kBarsLeft = 90;
+constexpr int kBarsRight = 330;
+
+// How many pixels of row y in those columns are not white.
+int markedPixels(const QImage& page, int y) {
+    int marked = 0;
+    for (int x = kBarsLeft; x < kBarsRight; ++x)
+        if (qGray(page.pixel(x, y)) < 240)
+            ++marked;
+    return marked;
+}
+
+// The first row of the bar strip: the top of ten rows each marked over four
+// fifths of those columns (no line of text is that dense); -1 when none.
+int stripTop(const QImage& page) {
+    const int dense = (kBarsRight - kBarsLeft) * 4 / 5;
+    int run = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        run = markedPixels(page, y) > dense ? run + 1 : 0;
+        if (run == 10)
+            return y - 9;
+    }
+    return -1;
+}
 
 class RecipeScreenTest : public qt::testing::FrontEndTest {
   protected:
@@ -145,6 +176,57 @@ TEST_F(RecipeScreenTest, TheBuilderShowsAHelpingAndTheRecipePrintsOnTwoFramedPag
                       screenshotFolder() / ("recipe_printed_" + std::to_string(i + 1) + ".png"),
                       fs::copy_options::overwrite_existing);
     }
+    // The bars of the last page stand clear of the descenders of their title.
+    const QImage last(QString::fromStdString(pages.back().string()));
+    const int strip = stripTop(last);
+    ASSERT_GT(strip, 0) << "no bar strip";
+    for (int y = strip - 3; y < strip; ++y)
+        EXPECT_EQ(markedPixels(last, y), 0) << "row " << y << " above the strip at " << strip;
+    screen.unload();
+}
+
+// The new-recipe, scaling and deleting dialogs over the builder: every
+// control in sight, and the labels drawn on the window's own colour.
+TEST_F(RecipeScreenTest, TheRecipeDialogsShowAllTheirControlsOnTheirOwnColour) {
+    addSupper();
+    auto& screen = dynamic_cast<frmRecipe&>(shell::screens().show("frmRecipe"));
+    screen.cmdNewRecipe_Click();
+    auto& newRecipe = ui::forms().get<frmRecProps>();
+    auto& scaling = ui::forms().get<frmScaleHelpings>();
+    scaling.show();
+    auto& deleting = ui::forms().get<frmDeleteRecipe>();
+    deleting.show();
+    const struct {
+        ui::Form& form;
+        std::vector<const ui::Label*> labels;
+        const char* shot;
+    } dialogs[] = {
+        {newRecipe,
+         {&newRecipe.Label1, &newRecipe.Label2, &newRecipe.Label3},
+         "recipe_new_dialog.png"},
+        {scaling, {&scaling.Label1, &scaling.Label2}, "recipe_scale_dialog.png"},
+        {deleting, {}, "recipe_delete_dialog.png"},
+    };
+    const QColor windowColour = qt::toQColor(fooddb::kDialogColor);
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.form.name());
+        saveShot(dialog.form, dialog.shot);
+        qt::testing::expectLaidOutInside(frontEnd.renderer(), dialog.form);
+        QWidget* window = frontEnd.renderer().formWindow(dialog.form);
+        const QImage shot = window->grab().toImage();
+        for (const ui::Label* label : dialog.labels) {
+            const QWidget* widget = frontEnd.renderer().controlWidget(*label);
+            const QPoint besideText =
+                widget->mapTo(window, QPoint(widget->width() - 3, widget->height() / 2));
+            EXPECT_EQ(shot.pixelColor(besideText).name().toStdString(),
+                      windowColour.name().toStdString())
+                << label->name();
+        }
+    }
+    EXPECT_EQ(deleting.ssgDeleteRecipe.rowCount(), 1);
+    deleting.unload();
+    scaling.unload();
+    newRecipe.unload();
     screen.unload();
 }
 

@@ -227,8 +227,8 @@ TEST_F(ReportPagesQtTest, ReportScreenHoldsTheThreeReports) {
     RecReport& dialog = chooseAllThree();
     dialog.cmdPrintToScreen_Click();
     auto& screen = ui::forms().get<frmPrintToScreen>();
-    // The screen's pages are tall: the whole log fits on the first.
-    ASSERT_EQ(screen.pageCount(), 3) << "the log, today's bars, the average bars";
+    // The screen's pages are letter sheets, as on paper: the log takes two.
+    ASSERT_EQ(screen.pageCount(), 4) << "the log, today's bars, the average bars";
     QWidget* window = frontEnd.renderer().formWindow(screen);
     ASSERT_NE(window, nullptr);
 
@@ -241,12 +241,13 @@ TEST_F(ReportPagesQtTest, ReportScreenHoldsTheThreeReports) {
     QCoreApplication::sendEvent(window, &down);
     EXPECT_GT(screen.vsbLabel.value(), 0);
     EXPECT_EQ(screen.pctReport.top(), -screen.vsbLabel.value());
-    const double pageTop2 = screen.picPage[2].top();
-    const double twipsPerUnit = screen.picPage[1].height() / 11000;
+    // The calorie split under the log, on its second page.
+    const auto& logEnd = screen.picPage[2];
+    const double twipsPerUnit = logEnd.width() / 8500;
     double splitTwips = 0;
-    for (const auto& run : testing::texts(screen.picPage[1].canvas()))
+    for (const auto& run : testing::texts(logEnd.canvas()))
         if (run.text.starts_with("Fat="))
-            splitTwips = run.y * twipsPerUnit;
+            splitTwips = logEnd.top() + run.y * twipsPerUnit;
     ASSERT_GT(splitTwips, 0) << "the calorie split under the log";
     struct Shot {
         double scroll;  // twips
@@ -254,8 +255,8 @@ TEST_F(ReportPagesQtTest, ReportScreenHoldsTheThreeReports) {
     };
     for (const Shot shot : {Shot{0, "report_screen_daily_log"},
                             Shot{splitTwips - 4000, "report_screen_calorie_split"},
-                            Shot{pageTop2, "report_screen_todays_bars"},
-                            Shot{2 * pageTop2, "report_screen_average_bars"},
+                            Shot{screen.picPage[3].top() - 1500, "report_screen_todays_bars"},
+                            Shot{screen.picPage[4].top(), "report_screen_average_bars"},
                             Shot{1e9, "report_screen_last_footer"}}) {
         screen.vsbLabel.setValue(std::min(screen.vsbLabel.max(), static_cast<int>(shot.scroll)));
         QCoreApplication::processEvents();

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "platform/basic/error.h"
 #include "platform/db/database.h"
@@ -45,8 +46,8 @@ class DataFolderTest : public ::testing::Test {
 TEST_F(DataFolderTest, MakesACompleteFolderForAFirstRun) {
     const auto made = installDataFolder(folder_, foodSource_);
     const std::vector<fs::path> expected{folder_ / "Larkwell.ini", folder_ / "ZLT10000.db",
-                                         folder_ / "Profiles.db", folder_ / "Recipes.db",
-                                         folder_ / "MedCheckTemplate.db"};
+                                         folder_ / "Recipes.db", folder_ / "MedCheckTemplate.db",
+                                         folder_ / "Profiles.db"};
     EXPECT_EQ(made, expected);
     EXPECT_EQ(folder_, root_ / "home" / "Larkwell Data Files" / "Data");
 
@@ -87,6 +88,95 @@ TEST_F(DataFolderTest, ExistingFilesAreLeftUntouched) {
     for (const auto& entry : fs::directory_iterator(folder_))
         after[entry.path()] = fileBytes(entry.path());
     EXPECT_EQ(after, before);
+}
+
+// Rows for a new user database (the sample profiles) go into a Profiles.db
+// made now, in the transaction that makes it, and never into one that is
+// there already; when they fail, no half user database stays.
+TEST_F(DataFolderTest, RowsForANewUserDatabaseGoOnlyIntoOneMadeNow) {
+    struct Case {
+        const char* name;
+        bool profilesThere;
+        bool rowsFail;
+        std::int64_t profilesAfter;  // -1: no Profiles.db
+    };
+    const Case cases[] = {
+        {"new user database", false, false, 1},
+        {"user database there", true, false, 0},
+        {"rows fail", false, true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        if (c.profilesThere) {
+            installDataFolder(folder_, foodSource_);
+        }
+        const auto profilesBefore =
+            c.profilesThere ? fileBytes(folder_ / "Profiles.db") : std::string();
+        bool medicalTemplateThere = false;
+        int called = 0;
+        const auto addRows = [&](db::Database& profiles) {
+            ++called;
+            medicalTemplateThere = fs::exists(folder_ / "MedCheckTemplate.db");
+            profiles.execute("INSERT INTO Users (FirstName, Sample) VALUES ('Sam', -1)");
+            if (c.rowsFail)
+                throw basic::Error(3051, "rows failed");
+        };
+        int number = 0;
+        try {
+            installDataFolder(folder_, foodSource_, addRows);
+        } catch (const basic::Error& error) {
+            number = error.number();
+        }
+        EXPECT_EQ(number, c.rowsFail ? 3051 : 0);
+        EXPECT_EQ(called, c.profilesThere ? 0 : 1);
+        if (called) {
+            EXPECT_TRUE(medicalTemplateThere) << "the other files are made first";
+        }
+        if (c.profilesAfter < 0) {
+            EXPECT_FALSE(fs::exists(folder_ / "Profiles.db"));
+            EXPECT_TRUE(fs::exists(folder_ / "Recipes.db")) << "the files made before it stay";
+            continue;
+        }
+        if (c.profilesThere) {
+            EXPECT_EQ(fileBytes(folder_ / "Profiles.db"), profilesBefore);
+        }
+        auto profiles = db::Database::open(folder_ / "Profiles.db");
+        EXPECT_EQ(profiles.scalar("SELECT count(*) FROM Users WHERE Sample = -1").toInteger(),
+                  c.profilesAfter);
+        EXPECT_EQ(profiles.scalar("SELECT count(*) FROM Meals").toInteger(), 7);
+    }
+}
+
+// A new user database numbers its profiles from 1 again: medical databases
+// of earlier profiles left in the folder must not be taken over.
+TEST_F(DataFolderTest, ANewUserDatabaseGivesIdsAboveLeftoverMedicalFiles) {
+    struct Case {
+        std::vector<const char*> files;
+        std::int64_t firstId;
+    };
+    const Case cases[] = {
+        {{}, 1},
+        {{"MedCheck7.db", "MedCheck12.db", "MedCheck3.db"}, 13},
+        {{"MedCheckTemplate.db", "MedCheck.db", "MedCheck4.db.new", "OldMedCheck9.db"}, 1},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        for (const char* name : c.files)
+            std::ofstream(folder_ / name) << "kept";
+        std::int64_t firstId = 0;
+        installDataFolder(folder_, foodSource_, [&](db::Database& profiles) {
+            profiles.execute("INSERT INTO Users (FirstName) VALUES ('Sam')");
+            firstId = profiles.lastInsertRowId();
+        });
+        EXPECT_EQ(firstId, c.firstId) << (c.files.empty() ? "no files" : c.files.front());
+        for (const char* name : c.files) {
+            if (std::string(name) != "MedCheckTemplate.db") {
+                EXPECT_EQ(fileBytes(folder_ / name), "kept") << name;
+            }
+        }
+    }
 }
 
 TEST_F(DataFolderTest, OnlyMissingFilesAreMade) {
@@ -138,6 +228,9 @@ TEST_F(DataFolderTest, ASettingsFileWriteThatFailsLeavesNoHalfFile) {
 TEST_F(DataFolderTest, TheInstallerProgramFindsTheFoodDatabaseInItsProgramFolder) {
     const fs::path program = fs::path(TAVORA_BINARY_DIR) / "bin" / "tavora-setup-data";
     ASSERT_TRUE(fs::exists(program)) << program;
+    fs::create_directories(root_ / "program" / "Textfiles");
+    fs::copy_file(fs::path(TAVORA_SOURCE_DIR) / "resources" / "Textfiles" / "table.txt",
+                  root_ / "program" / "Textfiles" / "table.txt");
     const auto command = "\"" + program.string() + "\" --program-folder \"" +
                          (root_ / "program").string() + "\" --data-root \"" +
                          (root_ / "home").string() + "\" > /dev/null";
@@ -149,6 +242,46 @@ TEST_F(DataFolderTest, TheInstallerProgramFindsTheFoodDatabaseInItsProgramFolder
                         (root_ / "elsewhere").string() + "\" --data-root \"" +
                         (root_ / "other").string() + "\" 2> /dev/null";
     EXPECT_NE(std::system(noFood.c_str()), 0);
+}
+
+// The installer ships the sample profiles in a new user database, each with
+// its medical database, and leaves an existing folder as it is; without the
+// body-fat tables it makes no user database at all, so that a later run
+// with them makes it whole.
+TEST_F(DataFolderTest, TheInstallerProgramShipsTheSampleProfilesInANewUserDatabase) {
+    const fs::path program = fs::path(TAVORA_BINARY_DIR) / "bin" / "tavora-setup-data";
+    const auto install = [&] {
+        const auto command = "\"" + program.string() + "\" --program-folder \"" +
+                             (root_ / "program").string() + "\" --data-root \"" +
+                             (root_ / "home").string() + "\" > /dev/null 2>&1";
+        return std::system(command.c_str());
+    };
+    EXPECT_NE(install(), 0) << "no body-fat tables in the program folder";
+    EXPECT_FALSE(fs::exists(folder_ / "Profiles.db"));
+    EXPECT_FALSE(fs::exists(folder_ / "MedCheck1.db"));
+    EXPECT_TRUE(fs::exists(folder_ / "MedCheckTemplate.db"));
+
+    fs::create_directories(root_ / "program" / "Textfiles");
+    fs::copy_file(fs::path(TAVORA_SOURCE_DIR) / "resources" / "Textfiles" / "table.txt",
+                  root_ / "program" / "Textfiles" / "table.txt");
+    EXPECT_EQ(install(), 0);
+    std::map<fs::path, std::string> before;
+    {
+        auto profiles = db::Database::open(folder_ / "Profiles.db");
+        EXPECT_EQ(profiles.scalar("SELECT count(*) FROM Users").toInteger(), 3);
+        EXPECT_EQ(profiles.scalar("SELECT count(*) FROM Users WHERE Sample = -1").toInteger(), 3);
+        EXPECT_EQ(profiles.scalar("SELECT count(DISTINCT UserID) FROM UserNutrLvl").toInteger(), 3);
+        for (int id = 1; id <= 3; ++id)
+            EXPECT_TRUE(fs::exists(folder_ / ("MedCheck" + std::to_string(id) + ".db"))) << id;
+    }
+    for (const auto& entry : fs::directory_iterator(folder_))
+        before[entry.path()] = fileBytes(entry.path());
+
+    EXPECT_EQ(install(), 0);
+    std::map<fs::path, std::string> after;
+    for (const auto& entry : fs::directory_iterator(folder_))
+        after[entry.path()] = fileBytes(entry.path());
+    EXPECT_EQ(after, before) << "an existing folder is left as it is";
 }
 
 }  // namespace

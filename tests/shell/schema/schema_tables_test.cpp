@@ -31,7 +31,7 @@ const std::vector<TableCase>& tableCases() {
          {"NutrCode", "NutrDesc", "NutrName", "MyGroup", "Group", "NutrOrder", "Val_Bar", "NutrUOM",
           "Code4", "Code3", "Code2", "Code1", "Color", "USRDI"}},
         {K::Food, "TextOpers", {"OperID", "Operator"}},
-        {K::Profiles, "Users", {"UserID", "FirstName", "LastName", "Gender", "Password"}},
+        {K::Profiles, "Users", {"UserID", "FirstName", "LastName", "Gender", "Password", "Sample"}},
         {K::Profiles,
          "UserProfile",
          {"UserID", "Weight", "WeightRate", "WeightGoal", "ActivityLvl", "Age", "TargetHR",

@@ -104,6 +104,51 @@ TEST_F(DatabaseFileTest, CreationIsAllOrNothing) {
     EXPECT_EQ(database.scalar("SELECT count(*) FROM Meals").toInteger(), 7);
 }
 
+// An older user database with profiles, upgraded with a write failing at
+// every possible point: each failure leaves the file as it was, and the
+// finished upgrade marks every profile as the user's own.
+TEST_F(DatabaseFileTest, AnOlderUserDatabaseIsUpgradedInOneTransaction) {
+    for (const int version : {1, 3}) {
+        SCOPED_TRACE("from version " + std::to_string(version));
+        const auto path = folder_ / ("Profiles" + std::to_string(version) + ".db");
+        {
+            auto older = db::Database::create(path);
+            createAtVersion(older, DatabaseKind::Profiles, version);
+            older.execute(
+                "INSERT INTO Users (FirstName, LastName, Gender) VALUES ('Ann', 'Smith', 'F'), "
+                "('Bo', 'Lee', 'M')");
+        }
+        int nthWrite = 1;
+        for (;; ++nthWrite) {
+            ASSERT_LT(nthWrite, 1000) << "the upgrade never finished";
+            auto database = db::Database::open(path);
+            db::ScopedWriteFault fault(nthWrite);
+            try {
+                createOrUpgrade(database, DatabaseKind::Profiles);
+            } catch (const basic::Error&) {
+                EXPECT_TRUE(fault.fired());
+                EXPECT_EQ(database.userVersion(), version) << "write " << nthWrite;
+                EXPECT_FALSE(database.columnExists("Users", "Sample")) << "write " << nthWrite;
+                EXPECT_EQ(database.columnExists("UserProfile", "PRTarget"), version > 1)
+                    << "write " << nthWrite;
+                EXPECT_EQ(database.scalar("SELECT count(*) FROM Users").toInteger(), 2);
+                continue;
+            }
+            EXPECT_FALSE(fault.fired());
+            break;
+        }
+        EXPECT_GT(nthWrite, 1) << "the upgrade writes";
+        auto database = db::Database::open(path);
+        EXPECT_EQ(database.userVersion(), currentVersion(DatabaseKind::Profiles));
+        EXPECT_EQ(fieldNames(database, "Users").back(), "Sample");
+        EXPECT_EQ(database.scalar("SELECT count(*) FROM Users WHERE Sample = 0").toInteger(), 2)
+            << "an older file holds the user's own profiles only";
+        database.execute("INSERT INTO Users (FirstName) VALUES ('Cy')");
+        EXPECT_EQ(database.scalar("SELECT Sample FROM Users WHERE FirstName = 'Cy'").toInteger(), 0)
+            << "a profile added later is the user's own unless marked";
+    }
+}
+
 TEST_F(DatabaseFileTest, AnExistingFileIsNeverReplaced) {
     const auto path = folder_ / "Recipes.db";
     {

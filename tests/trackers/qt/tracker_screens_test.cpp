@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QImage>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "mainwindow/main_routines.h"
+#include "mainwindow/qt/main_window_on_screen.h"
 #include "mainwindow/screens.h"
 #include "platform/basic/clock.h"
 #include "platform/qt/qt_test_support.h"
@@ -24,6 +30,7 @@
 #include "trackers/exercise_summary.h"
 #include "trackers/frm_exercise2.h"
 #include "trackers/frm_med_check.h"
+#include "trackers/frm_print_exercises.h"
 #include "trackers/frm_set_time.h"
 #include "trackers/screens.h"
 
@@ -85,6 +92,9 @@ TEST_F(TrackerScreensTest, MedicalTrackerWithItsChartAndTimeDialog) {
 
     auto& dialog = ui::forms().get<trackers::frmSetTime>();
     dialog.show();
+    // The Exit picture says what the button does: no caption beside it.
+    EXPECT_EQ(fs::path(dialog.cmdExit.picture()).filename(), "DlgExit.png");
+    EXPECT_EQ(widgetOf<QPushButton>(dialog.cmdExit)->text().toStdString(), "");
     saveShot(dialog, "medical_time_dialog.png");
     dialog.unload();
 }
@@ -148,6 +158,58 @@ TEST_F(TrackerScreensTest, ExerciseRecorderAndSummaryDialog) {
     dialog.unload();
 }
 
+// The darkest grey of an area of a control (in its own pixels) in a picture
+// of its window.
+int darkestGrey(const QImage& shot, QWidget& window, QWidget& control, const QRect& area) {
+    int darkest = 255;
+    const QRect inShot = area.translated(control.mapTo(&window, QPoint(0, 0)));
+    for (int y = inShot.top(); y <= inShot.bottom(); ++y) {
+        for (int x = inShot.left(); x <= inShot.right(); ++x) {
+            darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+        }
+    }
+    return darkest;
+}
+
+// While "Print All" keeps the date range off, its caption, instruction and
+// labels are greyed but readable; every control fits the dialog.
+TEST_F(TrackerScreensTest, ExerciseSummaryDialogReadsWithItsDateRangeOff) {
+    auto& dialog =
+        dynamic_cast<trackers::frmPrintExercises&>(shell::screens().show("frmPrintExercises"));
+    ASSERT_FALSE(dialog.fraDateRange.enabled());
+    qt::testing::expectLaidOutInside(frontEnd.renderer(), dialog);
+    QWidget* window = frontEnd.renderer().formWindow(dialog);
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    auto& renderer = frontEnd.renderer();
+    auto* frame = qobject_cast<QGroupBox*>(renderer.controlWidget(dialog.fraDateRange));
+    ASSERT_NE(frame, nullptr);
+    // The caption stands in the frame's top line, a few pixels in from its left.
+    const QRect caption(frame->fontMetrics().averageCharWidth(), 0,
+                        frame->fontMetrics().horizontalAdvance(frame->title()),
+                        frame->fontMetrics().height() - 2);
+    const struct {
+        const char* name;
+        QWidget* widget;
+        QRect area;
+    } texts[] = {
+        {"frame caption", frame, caption},
+        {"instruction", renderer.controlWidget(dialog.lblRange), {}},
+        {"start label", renderer.controlWidget(dialog.lblStartDate), {}},
+        {"stop label", renderer.controlWidget(dialog.lblStopDate), {}},
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.name);
+        const int grey = darkestGrey(shot, *window, *text.widget,
+                                     text.area.isNull() ? text.widget->rect() : text.area);
+        EXPECT_LT(grey, 128);
+        EXPECT_GT(grey, 40) << "disabled text stays grey";
+    }
+    saveShot(dialog, "exercise_summary_dialog_range_off.png");
+    dialog.unload();
+}
+
 TEST_F(TrackerScreensTest, ExerciseSummaryPrintsAsPdfPages) {
     shell::gProfilesDb = data.openProfiles();
     addExercises(shell::gProfilesDb, 70);
@@ -161,6 +223,58 @@ TEST_F(TrackerScreensTest, ExerciseSummaryPrintsAsPdfPages) {
         EXPECT_TRUE(hasInk(page));
     }
 }
+
+// The recorder opened from the menus on each screen people use.
+class ExerciseRecorderOnScreen : public qt::testing::OnScreen<TrackerScreensTest> {};
+
+// Maximised, with everything on it in sight, its log grid included.
+TEST_P(ExerciseRecorderOnScreen, FitsTheScreen) {
+    {
+        auto profiles = data.openProfiles();
+        addExercises(profiles, 14);
+    }
+    auto& main = testsupport::mainWindowOnTheScreen(frontEnd.renderer(), data);
+    shell::gUserProfile2Rs = shell::gProfilesDb.openRecordset(
+        "SELECT * FROM UserProfile WHERE UserID = 7 ORDER BY ProfDate");
+    shell::gUserProfile2Rs->moveLast();
+    auto* recorder = testsupport::openedFromTheMenus<trackers::frmExercise2>(
+        frontEnd.renderer(), main, "mnuRecordExercises");
+    ASSERT_NE(recorder, nullptr);
+    auto* grid = widgetOf<QTableView>(recorder->grdExercise);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "every column in sight";
+    auto& log = recorder->grdExercise;
+    EXPECT_EQ(log.cellText(0, log.columnNamed("W")), "No");
+    EXPECT_EQ(log.cellText(0, log.columnNamed("C")), "Yes");
+    saveShot(main, "exercise_recorder_" + qt::testing::sizeName({GetParam(), 0}) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ExerciseRecorderOnScreen,
+                         ::testing::ValuesIn(qt::testing::kDesktopSizes), qt::testing::sizeName);
+
+// The medical tracker opened from the menus on each screen people use.
+class MedicalTrackerOnScreen : public qt::testing::OnScreen<TrackerScreensTest> {};
+
+// The spin buttons and limit boxes beside the chart leave its axis labels
+// in sight.
+TEST_P(MedicalTrackerOnScreen, SpinnersStandBesideTheChart) {
+    addGlucose(data.folder() / "MedCheck7.db", 12);
+    auto& main = testsupport::mainWindowOnTheScreen(frontEnd.renderer(), data);
+    auto* tracker = testsupport::openedFromTheMenus<trackers::frmMedCheck>(
+        frontEnd.renderer(), main, "mnuGraphMedStats");
+    ASSERT_NE(tracker, nullptr);
+    const QRect chart = frontEnd.renderer().controlWidget(tracker->Graph1)->geometry();
+    for (const ui::Control* beside : std::initializer_list<const ui::Control*>{
+             &tracker->spnMax, &tracker->spnMin, &tracker->spnHighLimit, &tracker->spnLowLimit,
+             &tracker->txtRefHigh, &tracker->txtRefLow}) {
+        EXPECT_FALSE(frontEnd.renderer().controlWidget(*beside)->geometry().intersects(chart))
+            << beside->name();
+    }
+    saveShot(main, "medical_tracker_" + qt::testing::sizeName({GetParam(), 0}) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, MedicalTrackerOnScreen,
+                         ::testing::ValuesIn(qt::testing::kDesktopSizes), qt::testing::sizeName);
 
 }  // namespace
 }  // namespace tavora

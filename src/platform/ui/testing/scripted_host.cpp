@@ -254,6 +254,7 @@ bool ScriptedHost::printerSetupDialog() {
 }
 
 std::optional<PrintChoice> ScriptedHost::printDialog(const PrintChoice& initial) {
+    printDialogsShown_.push_back(initial);
     if (printAnswers_.empty()) {
         return initial;
     }

@@ -50,8 +50,8 @@ class ScriptedHost : public Host {
     // The menu named `menuName` popped up; the item named `choice` is chosen
     // ("" chooses nothing).
     ScriptedHost& expectPopup(std::string menuName, std::string choice);
-    // Answers of the printer dialogs (default: confirmed, with the initial
-    // choices).
+    // Answers of the printer dialogs (default: confirmed, with the choices
+    // the dialog was opened with).
     ScriptedHost& answerPrinterSetup(bool confirmed);
     ScriptedHost& answerPrintDialog(std::optional<PrintChoice> choice);
 
@@ -78,6 +78,8 @@ class ScriptedHost : public Host {
     int killedDocuments() const { return printed_.killed; }
     // How often the printer setup dialog was shown.
     int printerSetupShown() const { return printerSetupShown_; }
+    // The choices each print dialog was opened with.
+    const std::vector<PrintChoice>& printDialogsShown() const { return printDialogsShown_; }
     bool busy() const { return busy_; }
     int doEventsCalls() const { return doEventsCalls_; }
     // The pauses asked for (they return at once here), in milliseconds.
@@ -189,6 +191,7 @@ class ScriptedHost : public Host {
     bool busy_ = false;
     int doEventsCalls_ = 0;
     int printerSetupShown_ = 0;
+    std::vector<PrintChoice> printDialogsShown_;
     std::function<void()> doEventsHook_;
     bool inDoEventsHook_ = false;
     std::vector<int> pauses_;

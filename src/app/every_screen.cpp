@@ -1,4 +1,4 @@
-#include "app/all_screens.h"
+#include "app/every_screen.h"
 
 #include "fooddb/screens.h"
 #include "glycemic/screens.h"
@@ -10,13 +10,12 @@
 #include "progress/screens.h"
 #include "recipes/screens.h"
 #include "reports/screens.h"
-#include "shell/screen_openers.h"
 #include "trackers/screens.h"
 #include "webaccount/screens.h"
 
 namespace tavora::app {
 
-void addAllScreens(shell::ScreenOpeners& openers) {
+void addEveryScreen(shell::ScreenOpeners& openers) {
     mainwindow::addScreens(openers);
     nutrients::addScreens(openers);
     profiles::addScreens(openers);

@@ -1,0 +1,204 @@
+#include "platform/db/page_reader.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "platform/basic/error.h"
+#include "platform/db/result_codes.h"
+
+namespace tavora::db::file_format {
+
+namespace {
+
+constexpr std::uint8_t kMagic[] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                   'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+constexpr std::size_t kFileHeaderSize = 100;
+// The page that holds the byte at 1 GiB, which SQLite keeps for its locks.
+constexpr std::uint64_t kLockByteOffset = 0x40000000;
+
+[[noreturn]] void raiseNotADatabase(const std::string& why) {
+    throw basic::Error(err::DatabaseDamaged, "The file is not a database (" + why + ")");
+}
+
+std::uint32_t headerField(Bytes file, std::size_t offset) {
+    return readBigEndian(file, offset, 4).value_or(0);
+}
+
+// How much of a payload of `size` bytes a cell keeps on its own page; the
+// rest goes to overflow pages.  Table leaves keep up to `usable - 35`
+// bytes; index pages less, so that a page holds at least four cells.
+std::uint64_t localPayload(std::uint64_t size, PageType type, std::uint64_t usable) {
+    const std::uint64_t most =
+        type == PageType::TableLeaf ? usable - 35 : (usable - 12) * 64 / 255 - 23;
+    if (size <= most)
+        return size;
+    const std::uint64_t least = (usable - 12) * 32 / 255 - 23;
+    const std::uint64_t kept = least + (size - least) % (usable - 4);
+    return kept <= most ? kept : least;
+}
+
+// Puts the `remaining` bytes of a payload back together from its chain of
+// overflow pages: each starts with the number of the next, then holds
+// usable - 4 bytes of the payload.
+bool readOverflow(const PageFile& file, std::uint32_t first, std::uint64_t remaining, Cell& cell) {
+    const std::uint64_t perPage = file.usableSize() - 4;
+    if (remaining > std::uint64_t{file.pageCount()} * perPage)
+        return false;
+    cell.payload.reserve(cell.payload.size() + static_cast<std::size_t>(remaining));
+    for (std::uint32_t next = first; remaining > 0;) {
+        const Bytes bytes = file.page(next);
+        const auto take = static_cast<std::size_t>(std::min(remaining, perPage));
+        if (next < 2 || bytes.size() < 4 + take)
+            return false;
+        const Bytes part = bytes.subspan(4, take);
+        cell.payload.insert(cell.payload.end(), part.begin(), part.end());
+        cell.overflowPages.push_back(next);
+        remaining -= take;
+        next = headerField(bytes, 0);
+    }
+    // A chain that runs into itself repeats its pages.
+    std::vector<std::uint32_t> pages = cell.overflowPages;
+    std::sort(pages.begin(), pages.end());
+    return std::adjacent_find(pages.begin(), pages.end()) == pages.end();
+}
+
+}  // namespace
+
+PageFile::PageFile(Bytes file) : file_(file) {
+    if (file.size() < kFileHeaderSize ||
+        !std::equal(std::begin(kMagic), std::end(kMagic), file.begin()))
+        raiseNotADatabase("no database header");
+    const std::uint32_t size = readBigEndian(file, 16, 2).value_or(0);
+    pageSize_ = size == 1 ? 65536 : size;
+    if (pageSize_ < 512 || pageSize_ > 65536 || (pageSize_ & (pageSize_ - 1)) != 0)
+        raiseNotADatabase("page size " + std::to_string(size));
+    const std::uint32_t reserved = file[20];
+    if (pageSize_ - reserved < 480)
+        raiseNotADatabase("too many reserved bytes");
+    usableSize_ = pageSize_ - reserved;
+    // A file cut short may end inside a page: what is there of it counts.
+    const std::uint64_t pagesThere = std::min<std::uint64_t>(
+        (file.size() + pageSize_ - 1) / pageSize_, std::numeric_limits<std::uint32_t>::max());
+    const std::uint32_t counted = headerField(file, 28);
+    const bool countIsCurrent = counted != 0 && headerField(file, 24) == headerField(file, 92);
+    pageCount_ = static_cast<std::uint32_t>(
+        countIsCurrent ? std::min<std::uint64_t>(counted, pagesThere) : pagesThere);
+    textEncoding_ = headerField(file, 56);
+    firstFreeListTrunk_ = headerField(file, 32);
+    autoVacuum_ = headerField(file, 52) != 0;
+}
+
+Bytes PageFile::page(std::uint32_t number) const {
+    if (number == 0 || number > pageCount_)
+        return {};
+    const std::size_t start = std::size_t{number - 1} * pageSize_;
+    return file_.subspan(start, std::min<std::size_t>(usableSize_, file_.size() - start));
+}
+
+bool PageFile::isBookkeepingPage(std::uint32_t number) const {
+    const std::uint64_t lockBytePage = kLockByteOffset / pageSize_ + 1;
+    if (number == lockBytePage)
+        return true;
+    if (!autoVacuum_ || number < 2)
+        return false;
+    // A pointer-map page, then the pages it maps, over and over.
+    const std::uint64_t stride = usableSize_ / 5 + 1;
+    std::uint64_t mapPage = (number - 2) / stride * stride + 2;
+    if (mapPage == lockBytePage)
+        ++mapPage;
+    return mapPage == number;
+}
+
+bool isLeaf(PageType type) {
+    return type == PageType::TableLeaf || type == PageType::IndexLeaf;
+}
+
+bool isTablePage(PageType type) {
+    return type == PageType::TableLeaf || type == PageType::TableInterior;
+}
+
+std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t number) {
+    const Bytes bytes = file.page(number);
+    const std::size_t header = number == 1 ? kFileHeaderSize : 0;
+    if (bytes.size() < header + 12)
+        return std::nullopt;
+    BtreePage page;
+    page.number = number;
+    switch (bytes[header]) {
+        case 2:
+        case 5:
+        case 10:
+        case 13:
+            page.type = static_cast<PageType>(bytes[header]);
+            break;
+        default:
+            return std::nullopt;
+    }
+    const std::size_t cellArray = header + (isLeaf(page.type) ? 8 : 12);
+    const std::size_t cells = *readBigEndian(bytes, header + 3, 2);
+    const std::size_t cellArrayEnd = cellArray + 2 * cells;
+    if (cellArrayEnd > bytes.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < cells; ++i) {
+        const std::uint32_t offset = *readBigEndian(bytes, cellArray + 2 * i, 2);
+        if (offset < cellArrayEnd || offset >= file.usableSize())
+            return std::nullopt;
+        page.cellOffsets.push_back(offset);
+    }
+    if (!isLeaf(page.type))
+        page.rightChild = *readBigEndian(bytes, header + 8, 4);
+    return page;
+}
+
+std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::size_t index) {
+    const Bytes bytes = file.page(page.number);
+    if (index >= page.cellOffsets.size() || page.cellOffsets[index] >= bytes.size())
+        return std::nullopt;
+    const Bytes cellBytes = bytes.subspan(page.cellOffsets[index]);
+    Cell cell;
+    std::size_t at = 0;
+    if (!isLeaf(page.type)) {
+        const auto child = readBigEndian(cellBytes, 0, 4);
+        if (!child)
+            return std::nullopt;
+        cell.child = *child;
+        at = 4;
+    }
+    auto varint = [&]() -> std::optional<std::uint64_t> {
+        const auto read = readVarint(cellBytes.subspan(at));
+        if (!read)
+            return std::nullopt;
+        at += read->length;
+        return read->value;
+    };
+    if (page.type == PageType::TableInterior) {
+        const auto rowid = varint();
+        if (!rowid)
+            return std::nullopt;
+        cell.rowid = static_cast<std::int64_t>(*rowid);
+        return cell;
+    }
+    const auto size = varint();
+    if (!size)
+        return std::nullopt;
+    if (page.type == PageType::TableLeaf) {
+        const auto rowid = varint();
+        if (!rowid)
+            return std::nullopt;
+        cell.rowid = static_cast<std::int64_t>(*rowid);
+    }
+    const std::uint64_t local = localPayload(*size, page.type, file.usableSize());
+    if (local > cellBytes.size() - at)
+        return std::nullopt;
+    const Bytes kept = cellBytes.subspan(at, static_cast<std::size_t>(local));
+    cell.payload.assign(kept.begin(), kept.end());
+    if (*size > local) {
+        const auto first = readBigEndian(cellBytes, at + kept.size(), 4);
+        if (!first || !readOverflow(file, *first, *size - local, cell))
+            return std::nullopt;
+    }
+    return cell;
+}
+
+}  // namespace tavora::db::file_format

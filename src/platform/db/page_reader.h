@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/db/record_decoder.h"
+
+// The pages of an SQLite database file read as the file format lays them out,
+// without SQLite, so that a damaged file can be read past its bad pages.
+// Every offset, count and page number comes from the file and is checked
+// against the page or the file before it is used.
+namespace tavora::db::file_format {
+
+enum class PageType : std::uint8_t {
+    IndexInterior = 2,
+    TableInterior = 5,
+    IndexLeaf = 10,
+    TableLeaf = 13,
+};
+
+// The bytes of a database file: its header, then pages of one size.
+class PageFile {
+  public:
+    // Reads the header of `file`; error 3049 when it is not that of a
+    // database file.  The bytes must outlive this.
+    explicit PageFile(Bytes file);
+
+    // The pages the database has: its header's count, or when that is out of
+    // date the file's length, and never more pages than the file holds (a
+    // page cut short at its end counts).
+    std::uint32_t pageCount() const { return pageCount_; }
+    // The bytes of a page that hold its content (the page less the bytes
+    // an extension may reserve at its end).
+    std::uint32_t usableSize() const { return usableSize_; }
+    // 1 UTF-8, 2 UTF-16 little-endian, 3 UTF-16 big-endian.
+    std::uint32_t textEncoding() const { return textEncoding_; }
+    std::uint32_t firstFreeListTrunk() const { return firstFreeListTrunk_; }
+
+    // The usable bytes of page `number` (counted from 1), fewer of a page cut
+    // short at the end of the file; empty when there is no such page.
+    Bytes page(std::uint32_t number) const;
+    // The lock-byte page and, in a file that vacuums itself, the
+    // pointer-map pages: pages that are never part of a b-tree.
+    bool isBookkeepingPage(std::uint32_t number) const;
+
+  private:
+    Bytes file_;
+    std::uint32_t pageSize_ = 0;
+    std::uint32_t usableSize_ = 0;
+    std::uint32_t pageCount_ = 0;
+    std::uint32_t textEncoding_ = 1;
+    std::uint32_t firstFreeListTrunk_ = 0;
+    bool autoVacuum_ = false;
+};
+
+// A page of a b-tree: its type, the page right of its last cell (interior
+// pages) and where its cells start, each within the page (though maybe in
+// the missing part of a page cut short).
+struct BtreePage {
+    std::uint32_t number = 0;
+    PageType type = PageType::TableLeaf;
+    std::uint32_t rightChild = 0;
+    std::vector<std::uint32_t> cellOffsets;
+};
+
+bool isLeaf(PageType type);
+bool isTablePage(PageType type);
+
+// Page `number` read as a b-tree page; none when it is not one.
+std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t number);
+
+// One cell: the page left of it (interior pages), its rowid (table pages)
+// and its payload, with the part kept on overflow pages put back (leaf
+// pages and interior pages of index trees).
+struct Cell {
+    std::uint32_t child = 0;
+    std::int64_t rowid = 0;
+    std::vector<std::uint8_t> payload;
+    std::vector<std::uint32_t> overflowPages;
+};
+
+// Cell `index` of a page; none when it or one of its overflow pages cannot
+// be read.
+std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::size_t index);
+
+}  // namespace tavora::db::file_format

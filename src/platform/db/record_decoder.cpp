@@ -1,0 +1,113 @@
+#include "platform/db/record_decoder.h"
+
+#include <bit>
+
+namespace tavora::db::file_format {
+
+namespace {
+
+// SQLite never writes a record of more fields than a table may have columns.
+constexpr std::size_t kMostFields = 32767;
+
+// The bytes a value of a serial type takes; none for the two reserved types.
+std::optional<std::uint64_t> valueSize(std::uint64_t serialType) {
+    constexpr std::uint8_t sizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+    if (serialType < std::size(sizes))
+        return sizes[serialType];
+    if (serialType < 12)
+        return std::nullopt;
+    return (serialType - 12) / 2;
+}
+
+// A big-endian two's complement integer of 1 to 8 bytes.
+std::int64_t signedInteger(Bytes bytes) {
+    std::uint64_t value = 0;
+    for (const std::uint8_t byte : bytes)
+        value = (value << 8) | byte;
+    const std::size_t bits = bytes.size() * 8;
+    if (bits > 0 && bits < 64 && (value >> (bits - 1)) != 0)
+        value |= ~std::uint64_t{0} << bits;
+    return static_cast<std::int64_t>(value);
+}
+
+FieldValue fieldValue(std::uint64_t serialType, Bytes bytes) {
+    FieldValue field;
+    switch (serialType) {
+        case 0:
+            break;
+        case 7: {
+            const double real =
+                std::bit_cast<double>(static_cast<std::uint64_t>(signedInteger(bytes)));
+            // SQLite reads a stored NaN as Null.
+            if (real == real) {
+                field.type = FieldValue::Type::Real;
+                field.real = real;
+            }
+            break;
+        }
+        case 8:
+        case 9:
+            field.type = FieldValue::Type::Integer;
+            field.integer = static_cast<std::int64_t>(serialType - 8);
+            break;
+        default:
+            if (serialType >= 12) {
+                field.type = serialType % 2 == 0 ? FieldValue::Type::Blob : FieldValue::Type::Text;
+                field.bytes = bytes;
+            } else {
+                field.type = FieldValue::Type::Integer;
+                field.integer = signedInteger(bytes);
+            }
+    }
+    return field;
+}
+
+}  // namespace
+
+std::optional<Varint> readVarint(Bytes bytes) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < bytes.size() && i < 9; ++i) {
+        if (i == 8)
+            return Varint{(value << 8) | bytes[i], 9};
+        value = (value << 7) | (bytes[i] & 0x7f);
+        if ((bytes[i] & 0x80) == 0)
+            return Varint{value, i + 1};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> readBigEndian(Bytes bytes, std::size_t offset, std::size_t width) {
+    if (width == 0 || width > 4 || offset > bytes.size() || width > bytes.size() - offset)
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < width; ++i)
+        value = (value << 8) | bytes[offset + i];
+    return value;
+}
+
+std::optional<Record> decodeRecord(Bytes payload) {
+    const auto headerSize = readVarint(payload);
+    if (!headerSize || headerSize->value < headerSize->length || headerSize->value > payload.size())
+        return std::nullopt;
+    const Bytes header = payload.first(static_cast<std::size_t>(headerSize->value));
+    std::size_t at = headerSize->length;
+    std::size_t body = header.size();
+    Record record;
+    while (at < header.size()) {
+        const auto serialType = readVarint(header.subspan(at));
+        if (!serialType || record.size() == kMostFields)
+            return std::nullopt;
+        at += serialType->length;
+        const auto size = valueSize(serialType->value);
+        if (!size || *size > payload.size() - body)
+            return std::nullopt;
+        const auto length = static_cast<std::size_t>(*size);
+        record.push_back(fieldValue(serialType->value, payload.subspan(body, length)));
+        body += length;
+    }
+    if (body != payload.size())
+        return std::nullopt;
+    return record;
+}
+
+}  // namespace tavora::db::file_format

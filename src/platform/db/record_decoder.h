@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// The numbers and records of SQLite's file format, read from bytes that may
+// be damaged: every length is checked against the bytes given, and what does
+// not add up is "none", never a read past the end.
+namespace tavora::db::file_format {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// A variable-length integer: one to nine bytes, seven bits a byte with the
+// high bit set on all but the last; a ninth byte gives all its eight bits.
+struct Varint {
+    std::uint64_t value = 0;
+    std::size_t length = 0;  // bytes it took
+};
+std::optional<Varint> readVarint(Bytes bytes);
+
+// A big-endian whole number of `width` bytes (1 to 4) at `offset`; none when
+// it does not lie within the bytes.
+std::optional<std::uint32_t> readBigEndian(Bytes bytes, std::size_t offset, std::size_t width);
+
+// One field of a record.  Text and blob bytes point into the record's bytes;
+// text is in the database's text encoding.
+struct FieldValue {
+    enum class Type { Null, Integer, Real, Text, Blob };
+    Type type = Type::Null;
+    std::int64_t integer = 0;
+    double real = 0;
+    Bytes bytes;
+};
+using Record = std::vector<FieldValue>;
+
+// The fields of a record (header size, serial types, then the values); none
+// unless the bytes are exactly one well-formed record.
+std::optional<Record> decodeRecord(Bytes payload);
+
+}  // namespace tavora::db::file_format

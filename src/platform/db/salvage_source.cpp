@@ -1,0 +1,230 @@
+#include "platform/db/salvage_source.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "platform/basic/error.h"
+#include "platform/db/result_codes.h"
+
+namespace tavora::db {
+
+namespace {
+
+using file_format::FieldRule;
+
+std::string textOf(sqlite3_stmt* row, int column) {
+    const auto* text = sqlite3_column_text(row, column);
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<std::size_t>(sqlite3_column_bytes(row, column)))
+                : std::string();
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+struct Column {
+    std::string name;
+    std::string type;
+    bool primaryKey = false;
+    int hidden = 0;  // 1 hidden, 2 generated and not stored, 3 generated and stored
+};
+
+}  // namespace
+
+detail::ConnectionHandle openSqliteFile(const std::filesystem::path& path, int flags) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    detail::ConnectionHandle handle(raw);
+    if (rc != SQLITE_OK)
+        raiseSqliteError(rc, raw, path.string());
+    sqlite3_extended_result_codes(raw, 1);
+    if ((flags & SQLITE_OPEN_READONLY) != 0)
+        sqlite3_exec(raw, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    return handle;
+}
+
+SalvageSource::SalvageSource(const std::filesystem::path& file)
+    : file_(file), db_(openSqliteFile(file, SQLITE_OPEN_READONLY)) {}
+
+bool SalvageSource::forEachRow(const std::string& sql,
+                               const std::function<void(sqlite3_stmt*)>& onRow,
+                               const std::string& parameter) {
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &raw, nullptr);
+    const detail::StatementHandle read(raw);
+    if (!read)
+        return false;
+    if (!parameter.empty())
+        sqlite3_bind_text(read.get(), 1, parameter.c_str(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_step(read.get());
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(read.get()))
+        onRow(read.get());
+    return rc == SQLITE_DONE;
+}
+
+std::optional<std::int64_t> SalvageSource::integer(const std::string& sql,
+                                                   const std::string& parameter) {
+    std::optional<std::int64_t> value;
+    forEachRow(
+        sql,
+        [&](sqlite3_stmt* row) {
+            if (!value)
+                value = sqlite3_column_int64(row, 0);
+        },
+        parameter);
+    return value;
+}
+
+std::vector<SchemaEntry> SalvageSource::schema() {
+    std::vector<SchemaEntry> entries;
+    const bool whole = forEachRow(
+        "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master ORDER BY rowid",
+        [&](sqlite3_stmt* row) {
+            const std::int64_t root = sqlite3_column_int64(row, 3);
+            entries.push_back({textOf(row, 0), textOf(row, 1), textOf(row, 2),
+                               root > 0 && root <= std::numeric_limits<std::uint32_t>::max()
+                                   ? static_cast<std::uint32_t>(root)
+                                   : 0,
+                               textOf(row, 4)});
+        });
+    if (!whole || entries.empty())
+        throw basic::Error(err::DatabaseDamaged, "The list of tables cannot be read (" +
+                                                     std::string(sqlite3_errmsg(db_.get())) + ")");
+    return entries;
+}
+
+std::vector<SalvageTree> SalvageSource::trees(const std::vector<SchemaEntry>& schema) {
+    std::vector<SalvageTree> trees;
+    if (auto own = tree({"table", "sqlite_master", "sqlite_master", 1, ""}))
+        trees.push_back(std::move(*own));
+    for (const auto& entry : schema)
+        if (auto found = tree(entry))
+            trees.push_back(std::move(*found));
+    return trees;
+}
+
+std::optional<SalvageTree> SalvageSource::tree(const SchemaEntry& entry) {
+    SalvageTree tree;
+    tree.name = entry.name;
+    tree.root = entry.root;
+    const bool described =
+        entry.root != 0 && (entry.type == "table"   ? describeTable(entry.name, tree)
+                            : entry.type == "index" ? describeIndex(entry.name, entry.table, tree)
+                                                    : false);
+    if (!described)
+        return std::nullopt;
+    tree.copied = entry.type == "table" && !entry.name.starts_with("sqlite_");
+    return tree;
+}
+
+namespace {
+
+std::vector<Column> columnsOf(SalvageSource& source, const std::string& table) {
+    std::vector<Column> columns;
+    source.forEachRow(
+        "SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1) ORDER BY cid",
+        [&](sqlite3_stmt* row) {
+            columns.push_back({textOf(row, 0), textOf(row, 1), sqlite3_column_int(row, 2) > 0,
+                               sqlite3_column_int(row, 3)});
+        },
+        table);
+    return columns;
+}
+
+// The INTEGER PRIMARY KEY of a table with rowids, which is the rowid.
+std::optional<std::string> integerPrimaryKey(const std::vector<Column>& columns) {
+    const auto keys = std::count_if(columns.begin(), columns.end(),
+                                    [](const Column& column) { return column.primaryKey; });
+    const auto key = std::find_if(columns.begin(), columns.end(),
+                                  [](const Column& column) { return column.primaryKey; });
+    if (keys == 1 && sameName(key->type, "INTEGER"))
+        return key->name;
+    return std::nullopt;
+}
+
+// A name for the rowid that no column of the table has taken.
+std::string rowidName(const std::vector<Column>& columns) {
+    for (const std::string name : {"rowid", "_rowid_", "oid"})
+        if (std::none_of(columns.begin(), columns.end(),
+                         [&](const Column& column) { return sameName(column.name, name); }))
+            return name;
+    return {};
+}
+
+void addField(SalvageTree& tree, const Column& column) {
+    tree.shape.fields.push_back(file_format::ruleForDeclaredType(column.type));
+    tree.fieldColumns.push_back(column.hidden == 0 ? column.name : std::string());
+}
+
+}  // namespace
+
+bool SalvageSource::describeTable(const std::string& table, SalvageTree& tree) {
+    const std::vector<Column> columns = columnsOf(*this, table);
+    if (columns.empty())
+        return false;
+    tree.shape.fewerFieldsAllowed = true;
+    std::string primaryKey;
+    forEachRow(
+        "SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'",
+        [&](sqlite3_stmt* row) { primaryKey = textOf(row, 0); }, table);
+    const bool withoutRowid =
+        integer("SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?1", table)
+            .value_or(0) != 0;
+    if (withoutRowid) {
+        // The record holds the key's columns first, then the others.
+        tree.shape.kind = file_format::TreeKind::Index;
+        forEachRow(
+            "SELECT cid FROM pragma_index_xinfo(?1) ORDER BY seqno",
+            [&](sqlite3_stmt* row) {
+                const int column = sqlite3_column_int(row, 0);
+                if (column >= 0 && static_cast<std::size_t>(column) < columns.size())
+                    addField(tree, columns[static_cast<std::size_t>(column)]);
+            },
+            primaryKey);
+        return !tree.shape.fields.empty();
+    }
+    tree.shape.kind = file_format::TreeKind::Table;
+    const auto rowidKey = integerPrimaryKey(columns);
+    tree.rowidColumn = rowidKey.value_or(rowidName(columns));
+    for (const Column& column : columns) {
+        if (column.hidden == 1 || column.hidden == 2)
+            continue;  // not stored in the record
+        if (rowidKey && column.name == *rowidKey) {
+            tree.rowidField = tree.shape.fields.size();
+            tree.shape.fields.push_back(FieldRule::Null);
+            tree.fieldColumns.push_back(column.name);
+        } else {
+            addField(tree, column);
+        }
+    }
+    return true;
+}
+
+bool SalvageSource::describeIndex(const std::string& index, const std::string& table,
+                                  SalvageTree& tree) {
+    const std::vector<Column> columns = columnsOf(*this, table);
+    tree.shape.kind = file_format::TreeKind::Index;
+    // An entry holds the indexed columns, then the rowid (or the key of a
+    // table without rowids).
+    forEachRow(
+        "SELECT cid FROM pragma_index_xinfo(?1) ORDER BY seqno",
+        [&](sqlite3_stmt* row) {
+            const int column = sqlite3_column_int(row, 0);
+            if (column == -1)
+                tree.shape.fields.push_back(FieldRule::WholeNumber);
+            else if (column >= 0 && static_cast<std::size_t>(column) < columns.size())
+                tree.shape.fields.push_back(file_format::ruleForDeclaredType(
+                    columns[static_cast<std::size_t>(column)].type));
+            else
+                tree.shape.fields.push_back(FieldRule::Any);  // an expression
+        },
+        index);
+    return !tree.shape.fields.empty();
+}
+
+}  // namespace tavora::db

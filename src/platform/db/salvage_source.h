@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/db/tree_shape.h"
+
+namespace tavora::db {
+
+// Opens a file with SQLite itself, with extended result codes; a read-only
+// one so that a damaged schema can still be read.  Raises the mapped error.
+detail::ConnectionHandle openSqliteFile(const std::filesystem::path& path, int flags);
+
+struct SchemaEntry {
+    std::string type;  // table, index, view, trigger
+    std::string name;
+    std::string table;  // the table an index or trigger belongs to
+    std::uint32_t root = 0;
+    std::string sql;  // empty for the indexes a table's constraints make
+};
+
+// A b-tree of the damaged file as its schema describes it.
+struct SalvageTree {
+    std::string name;
+    std::uint32_t root = 0;
+    file_format::TreeShape shape;
+    // A table of the user's whose rows are copied (SQLite's own tables and
+    // indexes are walked only to know their pages).
+    bool copied = false;
+    // The column each field of a record goes to; empty for a generated
+    // column, which SQLite computes itself.
+    std::vector<std::string> fieldColumns;
+    // Tables with rowids: the column the rowid is written to, and the field
+    // of the INTEGER PRIMARY KEY, which the rowid stands in for.
+    std::string rowidColumn;
+    std::optional<std::size_t> rowidField;
+};
+
+// The damaged file, read through SQLite on a connection of its own: a read
+// that stops at a bad page spoils nothing else.
+class SalvageSource {
+  public:
+    explicit SalvageSource(const std::filesystem::path& file);
+
+    // Every entry of the schema table, in its order; error 3049 when it
+    // cannot be read whole.
+    std::vector<SchemaEntry> schema();
+    // The b-trees of the schema, the schema table's own first.
+    std::vector<SalvageTree> trees(const std::vector<SchemaEntry>& schema);
+
+    // The first column of the first row of a read; none when there is none.
+    std::optional<std::int64_t> integer(const std::string& sql, const std::string& parameter = {});
+    // Hands each row of a read to onRow, up to a page that cannot be read;
+    // false when it stopped there (or could not start).  A parameter is
+    // bound as text to ?1.
+    bool forEachRow(const std::string& sql, const std::function<void(sqlite3_stmt*)>& onRow,
+                    const std::string& parameter = {});
+
+  private:
+    std::optional<SalvageTree> tree(const SchemaEntry& entry);
+    bool describeTable(const std::string& table, SalvageTree& tree);
+    bool describeIndex(const std::string& index, const std::string& table, SalvageTree& tree);
+
+    std::filesystem::path file_;
+    detail::ConnectionHandle db_;
+};
+
+}  // namespace tavora::db

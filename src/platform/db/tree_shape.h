@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/btree_walk.h"
+#include "platform/db/record_decoder.h"
+
+// What the records of one b-tree look like, for telling whose a page is when
+// no readable page above it says so.
+namespace tavora::db::file_format {
+
+// What a field of a record can hold.
+enum class FieldRule {
+    Any,
+    NotNumber,    // a column of text affinity: SQLite stores numbers there as text
+    WholeNumber,  // the rowid at the end of an index entry
+    Null,         // the INTEGER PRIMARY KEY of a table: the rowid stands in for it
+};
+
+// The rule for a column of the declared type, by SQLite's affinity rules.
+FieldRule ruleForDeclaredType(std::string_view declaredType);
+
+struct TreeShape {
+    TreeKind kind = TreeKind::Table;
+    std::vector<FieldRule> fields;  // the record's fields in order
+    // Rows written before a column was added hold fewer fields; an index
+    // entry holds them all.
+    bool fewerFieldsAllowed = false;
+};
+
+bool fits(const TreeShape& shape, const Record& record);
+
+// The one shape of `shapes` that every record fits, and that has the fewest
+// fields of those that do; none when no shape or more than one fits as
+// closely.
+std::optional<std::size_t> closestShape(const std::vector<const TreeShape*>& shapes,
+                                        const std::vector<Record>& records);
+
+}  // namespace tavora::db::file_format

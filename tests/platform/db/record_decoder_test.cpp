@@ -1,0 +1,108 @@
+#include "platform/db/record_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace tavora::db::file_format {
+namespace {
+
+using Type = FieldValue::Type;
+
+TEST(ReadVarint, ReadsOneToNineBytesAndNothingPastTheEnd) {
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::optional<std::uint64_t> value;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {{0x00}, 0, 1},
+        {{0x7f, 0xff}, 127, 1},
+        {{0x81, 0x00}, 128, 2},
+        {{0x81, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, (std::uint64_t{1} << 57) + 1, 9},
+        {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, ~std::uint64_t{0}, 9},
+        {{}, std::nullopt, 0},
+        {{0x80}, std::nullopt, 0},
+        {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        const auto read = readVarint(c.bytes);
+        ASSERT_EQ(read.has_value(), c.value.has_value()) << c.bytes.size() << " bytes";
+        if (read) {
+            EXPECT_EQ(read->value, *c.value);
+            EXPECT_EQ(read->length, c.length);
+        }
+    }
+}
+
+TEST(ReadBigEndian, ReadsWithinTheBytesOnly) {
+    const std::vector<std::uint8_t> bytes{0x12, 0x34, 0x56, 0x78, 0x9a};
+    EXPECT_EQ(readBigEndian(bytes, 0, 2), 0x1234u);
+    EXPECT_EQ(readBigEndian(bytes, 1, 4), 0x3456789au);
+    EXPECT_EQ(readBigEndian(bytes, 2, 4), std::nullopt);
+    EXPECT_EQ(readBigEndian(bytes, 6, 1), std::nullopt);
+    EXPECT_EQ(readBigEndian(bytes, static_cast<std::size_t>(-1), 2), std::nullopt);
+}
+
+// Records as SQLite writes them: the header size, a serial type per field,
+// then the values.  Values of every type are read back; records that do not
+// add up to exactly their bytes are none.
+TEST(DecodeRecord, ReadsEveryTypeAndRefusesWhatDoesNotAddUp) {
+    const std::vector<std::uint8_t> integers{
+        0x09, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x09,  // header: 9 bytes
+        0xff,                                                  // int8 -1
+        0x80, 0x00,                                            // int16 -32768
+        0x7f, 0xff, 0xff,                                      // int24
+        0xff, 0xff, 0xff, 0xfe,                                // int32 -2
+        0x01, 0x00, 0x00, 0x00, 0x00, 0x00,                    // int48 2^40
+        0x80, 0,    0,    0,    0,    0,    0,    0};          // int64 minimum
+    const auto read = decodeRecord(integers);
+    ASSERT_TRUE(read);
+    const std::vector<std::int64_t> expected{
+        -1, -32768, 0x7fffff, -2, std::int64_t{1} << 40, std::numeric_limits<std::int64_t>::min(),
+        0,  1};
+    ASSERT_EQ(read->size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ((*read)[i].type, Type::Integer) << i;
+        EXPECT_EQ((*read)[i].integer, expected[i]) << i;
+    }
+
+    const std::vector<std::uint8_t> mixed{0x05, 0x00, 0x07, 0x11, 0x10, 0x3f, 0xf8, 0,   0,
+                                          0,    0,    0,    0,    'a',  'b',  0xbe, 0xef};
+    const auto values = decodeRecord(mixed);
+    ASSERT_TRUE(values);
+    ASSERT_EQ(values->size(), 4u);
+    EXPECT_EQ((*values)[0].type, Type::Null);
+    EXPECT_EQ((*values)[1].type, Type::Real);
+    EXPECT_EQ((*values)[1].real, 1.5);
+    EXPECT_EQ((*values)[2].type, Type::Text);
+    EXPECT_EQ(std::vector<std::uint8_t>((*values)[2].bytes.begin(), (*values)[2].bytes.end()),
+              (std::vector<std::uint8_t>{'a', 'b'}));
+    EXPECT_EQ((*values)[3].type, Type::Blob);
+    EXPECT_EQ((*values)[3].bytes.size(), 2u);
+
+    const std::vector<std::uint8_t> notANumber{0x02, 0x07, 0x7f, 0xf8, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(decodeRecord(notANumber));
+    EXPECT_EQ((*decodeRecord(notANumber))[0].type, Type::Null) << "SQLite reads a NaN as Null";
+
+    const std::vector<std::vector<std::uint8_t>> broken{
+        {},                        // no header size
+        {0x00},                    // a header shorter than its own size
+        {0x05, 0x01},              // a header longer than the record
+        {0x02, 0x0a},              // a reserved type
+        {0x02, 0x0b},              // the other one
+        {0x02, 0x04, 0x00},        // an int32 with one byte
+        {0x02, 0x01, 0x05, 0x06},  // bytes left over
+        {0x02, 0x81, 0x01},        // a type running past the header
+        {0x03, 0xff, 0x7f, 'x'},   // text far longer than the record
+        {0x0a, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff},  // the largest size
+    };
+    for (const auto& bytes : broken)
+        EXPECT_FALSE(decodeRecord(bytes)) << bytes.size() << " bytes";
+}
+
+}  // namespace
+}  // namespace tavora::db::file_format

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace tavora::qt::testing {
+
+// Gives the widget the keyboard focus in its active window, as a click in it
+// would; false when it did not get it within a minute.
+inline bool focusOn(QWidget* widget) {
+    constexpr int kLimit = 60000;  // milliseconds; a loaded machine may be slow
+    if (widget == nullptr) {
+        return false;
+    }
+    widget->window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(widget->window(), kLimit)) {
+        return false;
+    }
+    widget->setFocus(Qt::MouseFocusReason);
+    return QTest::qWaitFor([widget] { return widget->hasFocus(); }, kLimit);
+}
+
+// Types `keys` a key at a time into whichever widget has the focus, as the
+// keyboard does: a character types itself; "{Tab}", "{Backtab}", "{Return}",
+// "{Escape}", "{Home}", "{End}", "{Delete}", "{Backspace}", "{Up}",
+// "{Down}", "{Left}" and "{Right}" press that key, "{SelectAll}" Ctrl+A;
+// "{Click}" clicks the middle of the widget with the focus.
+inline void typeKeys(const std::string& keys) {
+    static const std::map<std::string, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
+        {"Tab", {Qt::Key_Tab, Qt::NoModifier}},
+        {"Backtab", {Qt::Key_Backtab, Qt::ShiftModifier}},
+        {"Return", {Qt::Key_Return, Qt::NoModifier}},
+        {"Escape", {Qt::Key_Escape, Qt::NoModifier}},
+        {"Home", {Qt::Key_Home, Qt::NoModifier}},
+        {"End", {Qt::Key_End, Qt::NoModifier}},
+        {"Delete", {Qt::Key_Delete, Qt::NoModifier}},
+        {"Backspace", {Qt::Key_Backspace, Qt::NoModifier}},
+        {"Up", {Qt::Key_Up, Qt::NoModifier}},
+        {"Down", {Qt::Key_Down, Qt::NoModifier}},
+        {"Left", {Qt::Key_Left, Qt::NoModifier}},
+        {"Right", {Qt::Key_Right, Qt::NoModifier}},
+        {"SelectAll", {Qt::Key_A, Qt::ControlModifier}},
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << "no widget has the focus for " << keys.substr(i);
+        if (keys.compare(i, 7, "{Click}") == 0) {
+            // A box of lines takes the mouse in its viewport.
+            auto* area = qobject_cast<QAbstractScrollArea*>(target);
+            QWidget* clicked = area != nullptr ? area->viewport() : target;
+            QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
+            i += 6;
+        } else if (keys[i] == '{') {
+            const auto end = keys.find('}', i);
+            const auto key = named.find(keys.substr(i + 1, end - i - 1));
+            ASSERT_NE(key, named.end()) << keys.substr(i);
+            QTest::keyClick(target, key->second.first, key->second.second);
+            i = end;
+        } else {
+            QTest::keyClick(target, keys[i]);
+        }
+    }
+}
+
+}  // namespace tavora::qt::testing
