@@ -77,15 +77,15 @@ frmPrintExercises::frmPrintExercises() : Form("frmPrintExercises", ui::FormKind:
     fraDateRange.move(120, 600, 4920, 1050);
     lblRange.setCaption("Select Start and Stop Date for Range of Exercises to Print.");
     lblRange.setTransparent(true);
-    lblRange.move(120, 240, 4800, 240);
+    lblRange.move(120, 240, 4800, 210);
     lblStartDate.setCaption("Start Date");
     lblStartDate.setTransparent(true);
-    lblStartDate.move(120, 450, 1000, 240);
+    lblStartDate.move(120, 450, 1000, 210);
     sscStartDate.setToolTipText("Select the start range of the exercises you would like to print.");
     sscStartDate.move(120, 660, 1500, 315);
     lblStopDate.setCaption("Stop Date");
     lblStopDate.setTransparent(true);
-    lblStopDate.move(2520, 450, 1000, 240);
+    lblStopDate.move(2520, 450, 1000, 210);
     sscStopDate.setToolTipText(
         "Selec the stop date for the range of exercises you would like to print.");
     sscStopDate.move(2520, 660, 1500, 315);

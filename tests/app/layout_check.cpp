@@ -312,10 +312,18 @@ std::vector<LayoutFault> layoutFaults(const ui::Form& form, const qt::Renderer& 
     }
     const QSize formClient(qt::twipsToPixels(form.scaleWidth()),
                            qt::twipsToPixels(form.scaleHeight()));
-    if (std::abs(formClient.width() - client->width()) > 1 ||
-        std::abs(formClient.height() - client->height()) > 1) {
-        faults.push_back({Rule::ClientSize, "", "",
-                          "form " + sizeText(formClient) + ", window " + sizeText(client->size())});
+    // The main window's size for its form is the area its child windows
+    // share, beside the strip its own aligned controls (the side bar) fill.
+    const QWidget* sized = client;
+    if (form.kind() == ui::FormKind::MdiMain) {
+        sized = window->findChild<QMdiArea*>();
+    }
+    if (sized == nullptr || std::abs(formClient.width() - sized->width()) > 1 ||
+        std::abs(formClient.height() - sized->height()) > 1) {
+        faults.push_back(
+            {Rule::ClientSize, "", "",
+             "form " + sizeText(formClient) + ", window " +
+                 (sized == nullptr ? "without a child area" : sizeText(sized->size()))});
     }
 
     // The shown controls by the widget they stand in.
