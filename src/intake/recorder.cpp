@@ -237,8 +237,9 @@ RecorderUnit recorderUnit(int record) {
     }
 }
 
-void drawRecorder(draw::Canvas& canvas) {
+double drawRecorder(draw::Canvas& canvas) {
     RecorderDrawing(canvas).draw();
+    return canvas.currentY();
 }
 
 }  // namespace tavora::intake
