@@ -147,7 +147,7 @@ void frmRecipe::setUpControls() {
     sscRecipe.setToolTipText(
         "Select a recipe to view from this list or use the + button to the right to create a "
         "new recipe.");
-    fooddb::makePictureButton(cmdNewRecipe, "DlgAdd.png", "Click here to add a new recipe.");
+    fooddb::makePictureButton(cmdNewRecipe, "NewRecipe.png", "Click here to add a new recipe.");
     Label2.setCaption("Helpings");
     txtHelpings.setLocked(true);
     txtHelpings.setToolTipText("Displays how many helping this recipe contains.");

@@ -647,7 +647,14 @@ def button_exit(p):
     p.line(14, 12, 17, 9, GREEN, 2)
 
 
+# The recipe builder's small new-recipe button: a green plus.
+def button_plus(p):
+    p.box(7, 2, 10, 15, GREEN)
+    p.box(2, 7, 15, 10, GREEN)
+
+
 BUTTONS = [
+    ("NewRecipe.png", button_plus),
     ("JournalSave.png", button_save),
     ("JournalSaveExit.png", button_save_exit),
     ("JournalBack.png", button_back),
