@@ -417,11 +417,8 @@ void frmFood::subRefreshRecorder() {
     auto& canvas = picRecorder.canvas();
     canvas.setScale(0, 0, picRecorder.width() / kRecorderTwipsX,
                     picRecorder.height() / kRecorderTwipsY);
-    const double rowsHeight = drawRecorder(canvas) * kRecorderTwipsY;
+    drawRecorder(canvas);
     picRecorder.refresh();
-    // Another bar level or more lines of bars: the pane takes their height.
-    if (rowsHeight != std::exchange(recorderRowsHeight_, rowsHeight))
-        subArrangeControls();
     try {
         refreshSummaries();
     } catch (const std::exception&) {

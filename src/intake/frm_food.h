@@ -112,8 +112,6 @@ class frmFood : public ui::Form {
     void showOtherScreen(const char* screenName, ui::ShowMode mode);
 
     bool intakeMode_ = true;
-    // The height the recorder's rows took when last drawn, in twips.
-    double recorderRowsHeight_ = 0;
     // The chooser the meal-plan load opened goes in front once the screen is shown.
     bool chooserPending_ = false;
     bool loading_ = false;

@@ -13,11 +13,7 @@ namespace {
 constexpr std::pair<const char*, const char*> kIntakeFormats[] = {
     {"Portions", "###.0"}, {"Calories", "####"}, {"Grams", "###"}};
 
-// The recorder panel is at least its design height, and as tall as its rows
-// while the grid below keeps at least its own design height.
 constexpr double kRecorderPanelHeight = 3030;
-constexpr double kLeastGridHeight = 1335;
-constexpr double kBelowRows = 60;
 
 }  // namespace
 
@@ -43,15 +39,13 @@ void frmFood::subArrangeControls() {
     strip.setTop(holder.top() + holder.height());
     strip.setWidth(picRegister.width());
 
-    const double aboveGrids = holder.height() + pctFoodInfo.height() + 360;
-    SSPanel1.setHeight(std::max(
-        kRecorderPanelHeight,
-        std::min(recorderRowsHeight_ + kBelowRows, scaleHeight() - aboveGrids - kLeastGridHeight)));
+    SSPanel1.setHeight(kRecorderPanelHeight);
     vsbRecorder.setHeight(SSPanel1.height());
     vsbRecorder.setTop(0);
     SSPanel1.setTop(holder.top() + holder.height() + 225);
 
-    const double gridHeight = std::max(0.0, scaleHeight() - SSPanel1.height() - aboveGrids);
+    const double gridHeight = std::max(
+        0.0, scaleHeight() - SSPanel1.height() - holder.height() - pctFoodInfo.height() - 360);
     for (ui::Grid* grid : {&grdRecView, &grdMealPlan}) {
         grid->setWidth(scaleWidth() - 75);
         grid->setHeight(gridHeight);

@@ -237,9 +237,8 @@ RecorderUnit recorderUnit(int record) {
     }
 }
 
-double drawRecorder(draw::Canvas& canvas) {
+void drawRecorder(draw::Canvas& canvas) {
     RecorderDrawing(canvas).draw();
-    return canvas.currentY();
 }
 
 }  // namespace tavora::intake

@@ -25,10 +25,9 @@ struct RecorderUnit {
 };
 RecorderUnit recorderUnit(int record);
 
-// Draws the recorder on a cleared canvas in recorder units and returns the
-// height its rows take, in those units.  A failing drawing operation is
-// reported in a box titled "Error in frmFood" whose text begins with the
-// progress marker, and the next operation follows.
-double drawRecorder(draw::Canvas& canvas);
+// Draws the recorder on a cleared canvas in recorder units.  A failing
+// drawing operation is reported in a box titled "Error in frmFood" whose
+// text begins with the progress marker, and the next operation follows.
+void drawRecorder(draw::Canvas& canvas);
 
 }  // namespace tavora::intake

@@ -13,20 +13,16 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "app/every_screen.h"
 #include "fooddb/frm_add_food.h"
 #include "intake/frm_food.h"
-#include "intake/recorder.h"
 #include "layout_check.h"
 #include "mainwindow/main_menu_commands.h"
 #include "mainwindow/main_routines.h"
 #include "platform/basic/clock.h"
 #include "platform/db/database.h"
-#include "platform/draw/display_list.h"
-#include "platform/draw/fonts.h"
 #include "platform/qt/front_end.h"
 #include "platform/qt/qt_test_support.h"
 #include "platform/ui/forms.h"
@@ -387,54 +383,6 @@ TEST_P(ScreenLayoutTest, EveryControlFitsItsWindowAndItsText) {
     for (const auto& box : boxes)
         ADD_FAILURE() << "message box \"" << box << "\" while opening " << screenCase.name;
 }
-
-// The intake screen at the nineteen-bar level: the recorder's pane is as
-// tall as its rows need while the recorded-foods grid below keeps its design
-// height; on a large screen every row shows without scrolling.
-class IntakeBarPaneTest : public ScreenLayoutTest {};
-
-// How far down the recorder's lowest text reaches, in twips.
-double recorderRowsBottom(const ui::PictureBox& recorder) {
-    double bottom = 0;
-    for (const auto& item : recorder.canvas().displayList()) {
-        if (const auto* run = std::get_if<draw::TextRun>(&item)) {
-            bottom = std::max(bottom, run->y * intake::kRecorderTwipsY +
-                                          draw::Fonts::shared().lineMetrics(run->font).height());
-        }
-    }
-    return bottom;
-}
-
-TEST_P(IntakeBarPaneTest, ThePaneShowsEveryRowTheScreenHasRoomFor) {
-    constexpr double kDesignPaneHeight = 3030;
-    constexpr double kDesignGridHeight = 1335;
-    auto& intake = dynamic_cast<intake::frmFood&>(openRegistered("frmFood"));
-    QApplication::processEvents();
-    ASSERT_EQ(shell::gBarMode, 2);
-    const auto& pane = intake.SSPanel1;
-    const auto& grid = intake.grdRecView;
-    const double rowsBottom = recorderRowsBottom(intake.picRecorder);
-    SCOPED_TRACE("rows to " + std::to_string(rowsBottom) + ", pane " +
-                 std::to_string(pane.height()) + ", grid " + std::to_string(grid.height()));
-    EXPECT_GE(pane.height(), kDesignPaneHeight);
-    EXPECT_GE(grid.top(), pane.top() + pane.height()) << "the grid below the pane";
-    EXPECT_LE(grid.top() + grid.height(), intake.scaleHeight());
-    EXPECT_GE(grid.height(), kDesignGridHeight - 1);
-    if (rowsBottom > pane.height()) {
-        EXPECT_LE(grid.height(), kDesignGridHeight + 1)
-            << "rows scrolled away while the grid is taller than its design";
-    }
-    if (std::get<0>(GetParam()).height >= 1080) {
-        EXPECT_LE(rowsBottom, pane.height()) << "every row in view";
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, IntakeBarPaneTest,
-                         ::testing::Combine(::testing::ValuesIn(kScreenSizes),
-                                            ::testing::Values(std::string("frmFood"))),
-                         [](const ::testing::TestParamInfo<Param>& info) {
-                             return sizeName(std::get<0>(info.param));
-                         });
 
 std::vector<std::string> caseNames() {
     std::vector<std::string> names;

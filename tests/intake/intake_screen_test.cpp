@@ -410,9 +410,6 @@ TEST_F(IntakeTest, AFailedDeleteDeletesNoneAndLeavesGridAndBarsForAnotherTry) {
 
 TEST_F(IntakeTest, ArrangementStretchesToTheWindowAndKeepsTheMinimumByClass) {
     auto& screen = open();
-    // Four bars fit the recorder panel's design height.
-    shell::gBarMode = 1;
-    screen.subRefreshRecorder();
     screen.userGeometry(0, 0, 12240, 7405, 12000, 7000);
     EXPECT_EQ(screen.SSPanel1.top(), 1740);
     EXPECT_EQ(screen.SSPanel1.height(), 3030);
@@ -425,18 +422,6 @@ TEST_F(IntakeTest, ArrangementStretchesToTheWindowAndKeepsTheMinimumByClass) {
                      (12000 - 75) / 1.616);
     EXPECT_EQ(screen.grdRecView.column(screen.grdRecView.columnNamed("Portions")).numberFormat,
               "###.0");
-
-    // Nineteen bars: the panel grows toward its rows' height and the grid
-    // keeps its design height.
-    shell::gBarMode = 2;
-    screen.subRefreshRecorder();
-    EXPECT_EQ(screen.SSPanel1.height(), 7000 - 1860 - 1335);
-    EXPECT_EQ(screen.grdRecView.height(), 1335);
-    EXPECT_EQ(screen.grdRecView.top(), 7000 - 1335 - 100);
-    screen.userGeometry(0, 0, 12240, 14405, 12000, 14000);
-    EXPECT_GT(screen.SSPanel1.height(), 3030);
-    EXPECT_LT(screen.SSPanel1.height(), 14000 - 1860 - 1335) << "as tall as the rows, no taller";
-    EXPECT_EQ(screen.grdRecView.top() + screen.grdRecView.height(), 14000 - 100);
 
     struct Case {
         int resolutionClass;
