@@ -17,13 +17,12 @@ void makePictureButton(ui::CommandButton& button, const char* pictureFile, std::
 }
 
 void frameDialog(ui::Form& form, std::string caption, double clientWidth, double clientHeight) {
-    constexpr double kBorders = 120;
-    constexpr double kBordersAndTitle = 420;
     form.setBorderStyle(ui::FormBorder::FixedDialog);
     form.setControlBox(false);
     form.setCaption(std::move(caption));
     form.setBackColor(kDialogColor);
-    form.move(0, 0, clientWidth + kBorders, clientHeight + kBordersAndTitle);
+    form.move(0, 0);
+    form.setClientSize(clientWidth, clientHeight);
 }
 
 void paintDialog(ui::Form& form, ui::PictureBox& buttonBar) {

@@ -24,6 +24,9 @@ constexpr ui::Color kLightGrey = ui::rgb(192, 192, 192);
 constexpr int kWizardHelpTopic = 61;
 constexpr double kPageLeft = 3090;
 constexpr double kPageWidth = 4845;
+// A row of the nutrient pages: as high as the closest rows stand apart, so
+// that no box covers the one below it; the boxes end short of their units.
+constexpr double kNutrientRowHeight = 240;
 
 struct PageOneBox {
     const char* box;
@@ -35,17 +38,20 @@ struct PageOneBox {
     int topic;
 };
 
+// The boxes of the first column stand far enough right of their captions
+// for the longest ("Servings/Container:") to show whole; they end where the
+// design ends them.
 constexpr std::array<PageOneBox, 10> kPageOne{{
-    {"txtFoodCode", "Food Code:", 120, 1560, 360, 1452, 288, false, 30, 2522},
-    {"txtFoodName", "Food Name: *", 120, 1560, 690, 3132, 288, false, 60, 176},
-    {"txtFoodDesc", "Food Description:", 120, 1560, 1020, 3132, 612, true, 32000, 27},
-    {"txtMfg", "Manufacturer:", 120, 1560, 1680, 3132, 615, true, 32000, 34},
-    {"txtServing_Sz", "Serving Size: *", 120, 1560, 2370, 1452, 288, false, 30, 2520},
+    {"txtFoodCode", "Food Code:", 120, 1620, 360, 1392, 288, false, 30, 2522},
+    {"txtFoodName", "Food Name: *", 120, 1620, 690, 3072, 288, false, 60, 176},
+    {"txtFoodDesc", "Food Description:", 120, 1620, 1020, 3072, 612, true, 32000, 27},
+    {"txtMfg", "Manufacturer:", 120, 1620, 1680, 3072, 615, true, 32000, 34},
+    {"txtServing_Sz", "Serving Size: *", 120, 1620, 2370, 1392, 288, false, 30, 2520},
     {"txtWeight_gm", "grams/mL:", 3060, 3870, 2370, 825, 288, false, 30, 2518},
-    {"txtServing_Container", "Servings/Container:", 120, 1560, 2730, 3132, 288, false, 30, 38},
-    {"txtCalories", "Calories: *   (Total)", 120, 1560, 3090, 1332, 288, false, 15, 39},
+    {"txtServing_Container", "Servings/Container:", 120, 1620, 2730, 3072, 288, false, 30, 38},
+    {"txtCalories", "Calories: *   (Total)", 120, 1620, 3090, 1245, 288, false, 15, 39},
     {"txtCalories_Fat", "(From Fat)", 2880, 3720, 3090, 972, 288, false, 15, 40},
-    {"txtIngredients", "Ingredients:", 120, 960, 3450, 3735, 852, true, 0, 42},
+    {"txtIngredients", "Ingredients:", 120, 1050, 3450, 3645, 852, true, 0, 42},
 }};
 
 struct NutrientRow {
@@ -59,7 +65,7 @@ struct NutrientRow {
 };
 
 constexpr std::array<NutrientRow, 18> kNutrientRows{{
-    {2, 0, "Total Fat", "g", 630, 1599, true},
+    {2, 0, "Total Fat", "g", 600, 1599, true},
     {2, 1, "Saturated Fat", "g", 840, 2606, false},
     {2, 2, "Polyunsaturated Fat", "g", 1080, 2607, false},
     {2, 3, "Monounsaturated Fat", "g", 1320, 2608, false},
@@ -143,7 +149,7 @@ frmAdd_Food::frmAdd_Food() : Form("frmAdd_Food", ui::FormKind::Dialog) {
     picShowFood.setBackColor(ui::colors::White);
     picShowFood.move(0, 0, 2880, 12000);
     picShowFood.setVisible(false);
-    vsbLabel.move(2880, 0, 192, 4410);
+    vsbLabel.move(2880, 0, 192, scaleHeight());
     vsbLabel.setMax(7000);
     vsbLabel.setSmallChange(100);
     vsbLabel.setLargeChange(1000);
@@ -160,7 +166,9 @@ frmAdd_Food::frmAdd_Food() : Form("frmAdd_Food", ui::FormKind::Dialog) {
         title.setFont(ui::Font{i == 0 ? "MS Sans Serif" : "Arial", 13.5, true});
         title.setWordWrap(false);
         title.setCaption(titles[i]);
-        title.move(60, 0, 4750, 360);
+        // A line of the title's type high; the first title leaves the page's
+        // top right to "* Required Inputs".
+        title.move(60, 0, i == 0 ? 2430 : 4750, 330);
     }
     layOutPageOne();
     layOutNutrientPages();
@@ -266,15 +274,16 @@ void frmAdd_Food::layOutNutrientPages() {
         const double indent = row.mainNutrient || !two ? 0 : (row.index == 9 ? 240 : 120);
         caption.setCaption(row.caption);
         caption.setFont(two && row.mainNutrient ? ui::Font{"Arial Black", 7.5, true} : arial(7.5));
-        caption.move((two ? 120 : 360) + indent, row.top, (two ? 1650 : 1050) - indent, 288);
+        caption.move((two ? 120 : 360) + indent, row.top, (two ? 1650 : 1050) - indent,
+                     kNutrientRowHeight);
         amount.setTag(std::to_string(table->nutrCode));
         percent.setTag(basic::cStr(table->dailyValue));
-        amount.move(two ? 1770 : 1410, row.top, 1212, 288);
+        amount.move(two ? 1770 : 1410, row.top, 1185, kNutrientRowHeight);
         unit.setCaption(row.unit);
-        unit.move(two ? 2970 : 2610, row.top, 240, 288);
-        percent.move(two ? 3210 : 3090, row.top, 1332, 288);
+        unit.move(two ? 2970 : 2610, row.top, 240, kNutrientRowHeight);
+        percent.move(two ? 3210 : 3090, row.top, 1305, kNutrientRowHeight);
         sign.setCaption("%");
-        sign.move(two ? 4530 : 4410, row.top, 240, 288);
+        sign.move(two ? 4530 : 4410, row.top, 240, kNutrientRowHeight);
         if (row.topic != 0) {
             amount.setWhatsThisHelpID(row.topic);
             percent.setWhatsThisHelpID(row.topic);
@@ -299,7 +308,7 @@ void frmAdd_Food::layOutNutrientPages() {
 void frmAdd_Food::layOutButtons() {
     auto& bar = Picture1.add(10);
     bar.setBackColor(kButtonBarColor);
-    bar.move(7890, 0, kButtonBarWidth, 4395);
+    bar.move(scaleWidth() - kButtonBarWidth, 0, kButtonBarWidth, scaleHeight());
     for (const auto& entry : kButtons) {
         auto& button = dynamic_cast<ui::CommandButton&>(*control(entry.button));
         button.setContainer(&bar);
@@ -405,7 +414,8 @@ frmAddFoodWarning::frmAddFoodWarning() : Form("frmAddFoodWarning", ui::FormKind:
     lblWarning.setCaption(
         "WARNING:  All fields marked with an asterisk (*) must be filled out.  Failing to do so "
         "can result in errors in other parts of the program.");
-    lblWarning.move(90, 120, 4305, 855);
+    // Its four lines fill the window's height.
+    lblWarning.move(90, 30, 4305, 855);
     Picture1.setBackColor(kButtonBarColor);
     Picture1.move(4410, 0, kButtonBarWidth, 885);
     makePictureButton(cmdOK, "OK.png", "Click here to return to the previous screen.");

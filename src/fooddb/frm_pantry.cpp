@@ -21,6 +21,7 @@ namespace {
 constexpr ui::Color kChosenList = ui::rgb(255, 224, 192);  // &H00C0E0FF
 constexpr ui::Color kButtonGrey = ui::rgb(192, 192, 192);
 constexpr const char* kLists[] = {"MainFood", "Favorites", "NewFoods"};
+constexpr int kTabsPerRow = 14;
 
 struct PantryButton {
     const char* caption;
@@ -76,6 +77,8 @@ frmPantry::frmPantry() : Form("frmPantry", ui::FormKind::MdiChild) {
     SSTab1.addTab("Find");
     SSTab1.setFont(ui::Font{"Arial", 7.5, true});
     SSTab1.setToolTipText("Use this alpha-tab to find foods in the pantry alphabetically.");
+    // Two rows of fourteen, so that every letter, "All" and "Find" stay in view.
+    SSTab1.setTabsPerRow(kTabsPerRow);
     SSTab1.move(30, 480, 9450, 645);
     datFood.setVisible(false);
     grdFoods.setDataSource(&datFood);
@@ -92,7 +95,8 @@ frmPantry::frmPantry() : Form("frmPantry", ui::FormKind::MdiChild) {
             grdFoods.setColumnFormat(column, format);
         grdFoods.setColumnGroup(column, column == 0 ? 0 : 1);
     }
-    grdFoods.move(0, 900, 9555, 5145);
+    // The list starts below the tabs and ends at the register (the layout).
+    grdFoods.move(0, SSTab1.top() + SSTab1.height(), 9555, 5145);
     foodRegister.shownFood = [this]() -> std::optional<nutrients::ShownFood> {
         const auto& selected = grdFoods.selBookmarks();
         if (selected.empty())

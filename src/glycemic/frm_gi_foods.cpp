@@ -28,7 +28,7 @@ frmGIFoods::frmGIFoods() : Form("frmGIFoods", ui::FormKind::Dialog) {
     makeOKButton(Command1);
     Command1.move(scaleWidth() - 60 - 1215, 30, 1215, 420);
     rtbGIFood.setLocked(true);
-    rtbGIFood.move(60, 480, 6840, scaleHeight() - 480 - 60);
+    rtbGIFood.move(60, 480, scaleWidth() - 2 * 60, scaleHeight() - 480 - 60);
 
     onLoad = [this] { Form_Load(); };
     cmdOppositeGIFoods.onClick = [this] { cmdOppositeGIFoods_Click(); };

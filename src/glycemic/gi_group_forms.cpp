@@ -8,6 +8,7 @@
 #include "glycemic/gi_globals.h"
 #include "glycemic/gi_look.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/text_fit.h"
 #include "shell/small_services.h"
 
 namespace tavora::glycemic {
@@ -60,7 +61,11 @@ GIGroupForm::GIGroupForm(GIList list, LetterGroup group)
     Label1.setFontName("MS Sans Serif");
     Label1.setFontSize(18);
     Label1.setFontBold(true);
-    Label1.move(kMargin, kMargin, scaleWidth() - kSidePanelWidth - 2 * kMargin, kTitleHeight);
+    // A title too long for one line takes two, and the buttons move down.
+    const double titleWidth = scaleWidth() - kSidePanelWidth - 2 * kMargin;
+    Label1.move(
+        kMargin, kMargin, titleWidth,
+        std::max(kTitleHeight, ui::wrappedTextHeight(Label1.font(), Label1.caption(), titleWidth)));
 
     for (const auto& category : row_.buttons) {
         auto& button = add<ui::CommandButton>(std::string(category.name));
@@ -100,7 +105,7 @@ GIGroupForm::GIGroupForm(GIList list, LetterGroup group)
 void GIGroupForm::layOutCategoryButtons() {
     const auto count = static_cast<int>(categoryButtons_.size());
     const int perColumn = (count + row_.columns - 1) / row_.columns;
-    const double top = kMargin + kTitleHeight + kMargin;
+    const double top = Label1.top() + Label1.height() + kMargin;
     for (int i = 0; i < count; ++i) {
         const int column = i / perColumn;
         const int place = i % perColumn;

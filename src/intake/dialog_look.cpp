@@ -8,12 +8,6 @@
 
 namespace tavora::intake {
 
-namespace {
-// The window's border and caption bar around the client area.
-constexpr double kFrameWidth = 120;
-constexpr double kFrameHeight = 405;
-}  // namespace
-
 std::string intakeGraphic(const char* file) {
     return (shell::gProgramFolder / "Graphics" / file).string();
 }
@@ -25,7 +19,8 @@ void paintIntakeDialog(ui::Form& form, std::string caption, double width, double
     form.setControlBox(false);
     form.setShowInTaskbar(false);
     form.setBackColor(kDialogBlue);
-    form.move(0, 0, width + kFrameWidth, height + kFrameHeight);
+    form.move(0, 0);
+    form.setClientSize(width, height);
     buttonPanel.setBackColor(kButtonPanel);
     buttonPanel.setBordered(false);
 }

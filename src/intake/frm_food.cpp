@@ -27,6 +27,9 @@ namespace {
 constexpr draw::Color kScreenGrey = draw::rgb(192, 192, 192);
 constexpr draw::Color kWhite = draw::rgb(255, 255, 255);
 constexpr const char* kLoadPlace = "frmFood Load Event";
+// The strip's second row of portion read-outs: two lines of text.
+constexpr double kPortionRowTop = 420;
+constexpr double kPortionLineHeight = 210;
 
 constexpr const char* kMealNames[] = {
     "Breakfast", "Mid-Morning Snack", "Lunch",       "Mid-Afternoon Snack",
@@ -152,31 +155,33 @@ void frmFood::buildFoodStrip() {
     place(cmdGI, 3540, 450, 375, 345);
     finder.comboChooseRate.setToolTipText("Displays glycemic rating of selected food.");
     place(finder.comboChooseRate, 3960, 450, 1515, 315);
+    // The two portion read-outs stand one above the other in the strip's
+    // second row, each a line of its text high.
     Lebel2.setFont(ui::Font{"Arial", 7, false});
     Label7.setFont(ui::Font{"Arial", 7, false});
     Lebel2.setCaption("Portion Calories:");
     Lebel2.setBackColor(kScreenGrey);
-    place(Lebel2, 5520, 420, 1155, 195);
+    place(Lebel2, 5520, kPortionRowTop, 1125, kPortionLineHeight);
     Label7.setCaption("Portion Grams:");
     Label7.setBackColor(kScreenGrey);
-    place(Label7, 5520, 600, 1155, 165);
+    place(Label7, 5520, kPortionRowTop + kPortionLineHeight, 1125, kPortionLineHeight);
     finder.lblCaloriesBox.setBackColor(kWhite);
     finder.lblCaloriesBox.setForeColor(draw::rgb(255, 0, 0));
     finder.lblCaloriesBox.setToolTipText(
         "Displays the number of calories in the food based on how many portions you consumed.");
-    place(finder.lblCaloriesBox, 6660, 420, 435, 195);
+    place(finder.lblCaloriesBox, 6660, kPortionRowTop, 525, kPortionLineHeight);
     finder.lblGramsBox.setBackColor(kWhite);
     finder.lblGramsBox.setForeColor(draw::rgb(0, 0, 255));
     finder.lblGramsBox.setToolTipText(
         "Displays the number of grams in the food you selected based on the portions you "
         "consumed.");
-    place(finder.lblGramsBox, 6660, 600, 465, 165);
+    place(finder.lblGramsBox, 6660, kPortionRowTop + kPortionLineHeight, 525, kPortionLineHeight);
     finder.txtServings->setToolTipText(
         "Type in how many portions of this food you ate, based on the serving size shown in "
         "purple below.");
-    place(*finder.txtServings, 7140, 450, 375, 315);
+    place(*finder.txtServings, 7200, 450, 375, 315);
     finder.Label1.setBackColor(kButtonPanel);
-    place(finder.Label1, 7530, 510, 705, 225);
+    place(finder.Label1, 7590, 510, 705, 225);
     cmdSave.setCaption("Record Now");
     cmdSave.setBackColor(kScreenGrey);
     cmdSave.setToolTipText("Click here to save this food to your intake recorder.");
@@ -198,8 +203,8 @@ void frmFood::buildGramStrip() {
     };
     constexpr GramPlace gramPlaces[] = {{"lblFatGrams", 120, 285, 480},
                                         {"lblCarbGrams", 1200, 1065, 2280},
-                                        {"lblProteinGrams", 3120, 615, 3720},
-                                        {"lblAlcoholGrams", 4560, 585, 5280}};
+                                        {"lblProteinGrams", 3120, 615, 3735},
+                                        {"lblAlcoholGrams", 4560, 705, 5280}};
     for (const auto& gram : gramPlaces) {
         place(*control(std::string(gram.name) + "Caption"), gram.captionLeft, 30, gram.captionWidth,
               195);
@@ -217,11 +222,12 @@ void frmFood::buildGramStrip() {
     const char* totalTip =
         "The Personal Food Rating window shows the running daily numeric total for all foods "
         "that you have recorded using the PR/GI rating feature.";
+    // Each caption and its figure side by side, inside the strip's height.
     const SummaryLabel labels[] = {
-        {lblPRtarget, "PRTarget:", draw::rgb(128, 0, 128), 6000, 855, 255},
-        {lblPointsTotal, "", draw::rgb(128, 0, 128), 6840, 585, 255},
-        {lblPRTotal, "PR Total:", draw::rgb(255, 102, 0), 7560, 735, 195},
-        {lblPoints, "", draw::rgb(255, 102, 0), 8280, 585, 195},
+        {lblPRtarget, "PRTarget:", draw::rgb(128, 0, 128), 6000, 825, 195},
+        {lblPointsTotal, "", draw::rgb(128, 0, 128), 6840, 585, 195},
+        {lblPRTotal, "PR Total:", draw::rgb(255, 102, 0), 7560, 720, 195},
+        {lblPoints, "", draw::rgb(255, 102, 0), 8280, 465, 195},
         {Label8, "Credit:", draw::rgb(0, 192, 0), 8760, 495, 195},
         {lblCalorieBank, "", draw::rgb(0, 192, 0), 9360, 675, 195},
     };

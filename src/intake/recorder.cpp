@@ -1,5 +1,6 @@
 #include "intake/recorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -20,6 +21,9 @@ namespace {
 
 constexpr double kBarOrigin = 57;
 constexpr double kLabelX = 5;
+// Between the longest row label and the bars: the target lines' square ends
+// reach two pixels left of where they start.
+constexpr double kLabelGap = 6;
 constexpr double kLongestCalorieLine = 680;
 constexpr double kGlyphWrap = 790;
 constexpr double kTargetLineGap = 37;
@@ -35,11 +39,19 @@ void font(draw::Canvas& canvas, const char* element) {
     shell::Module1::subSetRecorderFont(canvas, element, "frmFood");
 }
 
-// Where a target line of `bars` bars ends: 64 units for each complete ten
-// and 6 for each further bar.
-double targetLineEnd(long long bars) {
-    return kBarOrigin + 64.0 * static_cast<double>(bars / 10) +
-           6.0 * static_cast<double>(bars % 10);
+// Where a target line of `bars` bars from `origin` ends: 64 units for each
+// complete ten and 6 for each further bar.
+double targetLineEnd(double origin, long long bars) {
+    return origin + 64.0 * static_cast<double>(bars / 10) + 6.0 * static_cast<double>(bars % 10);
+}
+
+std::string trimmed(const std::string& text) {
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+bool isShown(const shell::NutrBarRec& rec) {
+    return rec.MyGroup > 0 && rec.MyGroup <= shell::gBarMode;
 }
 
 class RecorderDrawing {
@@ -47,6 +59,7 @@ class RecorderDrawing {
     explicit RecorderDrawing(draw::Canvas& canvas) : canvas_(canvas) {}
 
     void draw() {
+        barOrigin_ = barOrigin();
         step(0, [&] {
             canvas_.setDrawWidth(5);
             canvas_.setForeColor(kRed);
@@ -72,13 +85,25 @@ class RecorderDrawing {
             canvas_.setDrawWidth(4);
         });
         for (int i = 1; i <= shell::kNutrientModelSize; ++i) {
-            const auto& rec = shell::gNutrBars[static_cast<std::size_t>(i)];
-            if (rec.MyGroup > 0 && rec.MyGroup <= shell::gBarMode)
+            if (isShown(shell::gNutrBars[static_cast<std::size_t>(i)]))
                 row(i);
         }
     }
 
   private:
+    // The bars start where the design puts them, or right of the longest
+    // row label when its font needs more room.
+    double barOrigin() {
+        font(canvas_, "txt");
+        double widest = 0;
+        for (int i = 1; i <= shell::kNutrientModelSize; ++i) {
+            const auto& rec = shell::gNutrBars[static_cast<std::size_t>(i)];
+            if (isShown(rec))
+                widest = std::max(widest, canvas_.textWidth(trimmed(rec.NutrName)));
+        }
+        return std::max(kBarOrigin, kLabelX + widest + kLabelGap);
+    }
+
     void step(int marker, const std::function<void()>& body) {
         marker_ = marker;
         try {
@@ -97,13 +122,13 @@ class RecorderDrawing {
         const double length = kilocalories / 10;
         std::string blanks = "  ";
         if (basic::roundHalfEven(length) <= kLongestCalorieLine) {
-            canvas_.line(kBarOrigin, y, kBarOrigin + length, y);
+            canvas_.line(barOrigin_, y, barOrigin_ + length, y);
             canvas_.setCurrentY(canvas_.currentY() - 7);
             canvas_.setFontBold(false);
         } else {
-            canvas_.line(kBarOrigin, y, kLongestCalorieLine, y);
-            canvas_.line(kBarOrigin, y + 10,
-                         kBarOrigin + length - (kLongestCalorieLine - kBarOrigin), y + 10);
+            canvas_.line(barOrigin_, y, kLongestCalorieLine, y);
+            canvas_.line(barOrigin_, y + 10,
+                         barOrigin_ + length - (kLongestCalorieLine - barOrigin_), y + 10);
             canvas_.setCurrentY(canvas_.currentY() - 7);
             blanks = "   ";
         }
@@ -124,18 +149,18 @@ class RecorderDrawing {
             canvas_.print(rec.NutrName, draw::semicolon);
         });
         step(4, [&] {
-            canvas_.moveTo(kBarOrigin, R);
+            canvas_.moveTo(barOrigin_, R);
             if (T < 0 || T > 4 * limit)
                 return;
-            const double fullEnd = kBarOrigin + 64.0 * static_cast<double>(scale) / 10.0;
+            const double fullEnd = barOrigin_ + 64.0 * static_cast<double>(scale) / 10.0;
             long long left = T;
             double y = R;
             while (left > limit) {
-                canvas_.line(kBarOrigin, y, fullEnd, y);
+                canvas_.line(barOrigin_, y, fullEnd, y);
                 left -= limit;
                 y += kTargetLineGap;
             }
-            canvas_.line(kBarOrigin, y, targetLineEnd(left), y);
+            canvas_.line(barOrigin_, y, targetLineEnd(barOrigin_, left), y);
         });
         step(5, [&] {
             font(canvas_, "barnum");
@@ -144,7 +169,7 @@ class RecorderDrawing {
         });
         const nutrients::BarGlyphs glyphs{rec.Code4, rec.Code3, rec.Code2, rec.Code1};
         nutrients::GlyphRunLayout layout;
-        layout.leftStart = kBarOrigin;
+        layout.leftStart = barOrigin_;
         layout.wrapLimit = kGlyphWrap;
         layout.dotEvery = 0;
         layout.blankEvery = 10;
@@ -152,7 +177,7 @@ class RecorderDrawing {
         layout.wrapAfterPartial = true;
         double partial = 0;
         step(6, [&] {
-            canvas_.moveTo(kBarOrigin, R);
+            canvas_.moveTo(barOrigin_, R);
             font(canvas_, "bar");
             nutrients::drawGlyphRun(canvas_, rec.Code4, 1, rec.WholeBars, layout);
         });
@@ -187,6 +212,7 @@ class RecorderDrawing {
 
     draw::Canvas& canvas_;
     int marker_ = 0;
+    double barOrigin_ = kBarOrigin;
 };
 
 }  // namespace

@@ -26,7 +26,9 @@ void enablePrintItem(bool enabled) {
 
 frmDiary::frmDiary() : Form("frmDiary", ui::FormKind::TopLevel) {
     setCaption(" Journal/Notes");
-    move(60, 345, 9345, 6705);
+    // The client area holds the strip and the text box whole.
+    move(60, 345);
+    setClientSize(9375, 6645);
     const auto graphics = shell::gProgramFolder / "Graphics";
     Picture3.setBordered(false);
     Picture3.setBackColor(ui::rgb(0xF2, 0xED, 0xDA));

@@ -184,18 +184,20 @@ frmGraphPic::frmGraphPic() : Form("frmGraphPic", ui::FormKind::MdiChild) {
     struct Option {
         ui::CheckBox* box;
         const char* caption;
+        double width;  // room for the caption on one line beside the box
         bool checked;
         const char* tip;
     };
     const std::array<Option, 6> options{{
-        {&chkDataLabels, "Data Labels", false,
+        {&chkDataLabels, "Data Labels", 1500, false,
          "Check this option to display data labels on the graph."},
-        {&chkTrendLine, "Trend", false, "Check here to show a trend line on the graph."},
-        {&chkMean, "Average", false, "Check here to show an average line on the graph."},
-        {&chkThickLines, "Thick Lines", false, "Check here to display thick lines on the graph."},
-        {&chkZeroData, "Show Zero Data", true,
+        {&chkTrendLine, "Trend", 1020, false, "Check here to show a trend line on the graph."},
+        {&chkMean, "Average", 1260, false, "Check here to show an average line on the graph."},
+        {&chkThickLines, "Thick Lines", 1500, false,
+         "Check here to display thick lines on the graph."},
+        {&chkZeroData, "Show Zero Data", 1920, true,
          "Check here to show data points where the data is zero."},
-        {&chkMarkers, "Show Symbols", true,
+        {&chkMarkers, "Show Symbols", 1800, true,
          "Check here to show symbols on each point of the graph."},
     }};
     double left = 0;
@@ -203,9 +205,9 @@ frmGraphPic::frmGraphPic() : Form("frmGraphPic", ui::FormKind::MdiChild) {
         option.box->setCaption(option.caption);
         option.box->setValue(option.checked ? ui::check::Checked : ui::check::Unchecked);
         option.box->setToolTipText(option.tip);
-        option.box->move(left, 600, 1500, 240);
+        option.box->move(left, 600, option.width, 240);
         option.box->onClick = [this] { applyOptions(); };
-        left += 1560;
+        left += option.width + 60;
     }
     Graph1.move(0, 870, 9480, 4995);
     Graph1.setToolTipText("Displays the graph for the selected statistics above.");

@@ -94,6 +94,12 @@ constexpr const char* kTipsInstructions =
 
 constexpr std::array<double, 3> kGoalTops{660, 1380, 2100};
 constexpr std::array<double, 3> kFrameTops{570, 1290, 2010};
+// The goal frames stand one under the other, none over the next one's title.
+constexpr double kFrameHeight = 705;
+// Room between an instruction text and the block under it.
+constexpr double kBlockGap = 120;
+// Room between a caption and the box under it.
+constexpr double kCaptionGap = 30;
 
 // x rounded to the nearest whole number, halves to the even one.
 double whole(double x) {
@@ -204,7 +210,7 @@ frmJournal::frmJournal() : Form("frmJournal", ui::FormKind::MdiChild) {
         setHelp(box, goalTip, kGoalsTopic);
         auto& frame = ssfGoalsAchieved.add(goal);
         frame.setCaption("Goal #" + std::to_string(goal + 1));
-        frame.move(6420, kFrameTops[at], 2715, 735);
+        frame.move(6420, kFrameTops[at], 2715, kFrameHeight);
         setHelp(frame, nullptr, kAchievedTopic);
         auto& choices = goalChoices(goal);
         for (int choice = 0; choice < 2; ++choice) {
@@ -528,13 +534,8 @@ void frmJournal::Form_Resize() {
     cmdSaveExit[1].move(w - 1635, 60);
     cmdSaveExit[2].move(w - 1635, 60);
 
-    pctGoalsHolder.move(w / 2 - pctGoalsHolder.width() / 2, h / 2 - pctGoalsHolder.height() / 2);
     Label9.setWidth(txtRewards.width());
     Label9.move(w / 2 - Label9.width() / 2, Label9.top());
-    pctDietTipsHolder.move(w / 2 - pctDietTipsHolder.width() / 2,
-                           h / 2 - pctDietTipsHolder.height() / 2);
-    Label11.move(pctDietTipsHolder.left(), Label11.top(), pctDietTipsHolder.width(),
-                 Label11.height());
 
     const double left = w / 2 - txtOther.width() / 2;
     const double p = Picture1.height();
@@ -552,8 +553,19 @@ void frmJournal::Form_Resize() {
     for (std::size_t i = 0; i < column.size(); ++i) {
         column[i]->move(left, tops[i]);
     }
+    // Each caption reaches down to its box, so that all of its lines show.
+    for (std::size_t i = 0; i < column.size(); i += 2) {
+        column[i]->setHeight(std::max(0.0, tops[i + 1] - tops[i] - kCaptionGap));
+    }
     Label9.move(Label9.left(), m + Picture2.height() + 50);
     Label11.move(Label11.left(), m + Picture2.height() + 50);
+    // The goals and the tips follow their instructions, centred across.
+    pctGoalsHolder.move(w / 2 - pctGoalsHolder.width() / 2,
+                        Label9.top() + Label9.height() + kBlockGap);
+    pctDietTipsHolder.move(w / 2 - pctDietTipsHolder.width() / 2,
+                           Label11.top() + Label11.height() + kBlockGap);
+    Label11.move(pctDietTipsHolder.left(), Label11.top(), pctDietTipsHolder.width(),
+                 Label11.height());
 }
 
 }  // namespace tavora::progress

@@ -20,6 +20,8 @@ namespace tavora::progress {
 namespace {
 
 constexpr double kTopBarHeight = 525;
+// A line of the buttons' captions.
+constexpr double kCaptionLineHeight = 195;
 constexpr double kPageWidth = 8500;
 constexpr double kPageHeight = 11000;
 // Printed lines stop above the footer of the page frame.
@@ -55,7 +57,7 @@ frmViewJournal::frmViewJournal() : Form("frmViewJournal", ui::FormKind::MdiChild
     Text1.move(990, 120, 1284, 288);
     Label1.setCaption("Back");
     Label1.setTransparent(true);
-    Label1.move(3690, 120, 510, 180);
+    Label1.move(3690, 120, 510, kCaptionLineHeight);
     auto& back = Command1.add(0);
     back.setPicture((graphics / "JournalBack.png").string());
     back.setToolTipText("Click here to see a previous progress entry.");
@@ -66,7 +68,7 @@ frmViewJournal::frmViewJournal() : Form("frmViewJournal", ui::FormKind::MdiChild
     forward.move(4590, 30, 444, 432);
     Label2.setCaption("Forward");
     Label2.setTransparent(true);
-    Label2.move(5070, 120, 660, 180);
+    Label2.move(5070, 120, 660, kCaptionLineHeight);
     cmdExit.setPicture((graphics / "JournalExit.png").string());
     cmdExit.setCaption("Exit");
     cmdExit.setToolTipText("Click here to return to the previous screen.");

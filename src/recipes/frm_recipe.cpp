@@ -37,6 +37,9 @@ constexpr double kHelpingStripHeight = 285;
 constexpr double kPanelHeight = 1230;
 constexpr double kHelpingPictureHeight = 11745;
 constexpr double kScrollWidth = 255;
+// The second row of the food strip: two lines of portion read-outs.
+constexpr double kPortionRowTop = 420;
+constexpr double kPortionLineHeight = 210;
 constexpr draw::Color kGrey = draw::rgb(192, 192, 192);
 constexpr draw::Color kCream = draw::rgb(242, 237, 218);
 constexpr draw::Color kBlue = draw::rgb(0, 0, 255);
@@ -144,7 +147,7 @@ void frmRecipe::setUpControls() {
     sscRecipe.setToolTipText(
         "Select a recipe to view from this list or use the + button to the right to create a "
         "new recipe.");
-    fooddb::makePictureButton(cmdNewRecipe, "DlgAdd.png", "Click here to add a new recipe.");
+    fooddb::makePictureButton(cmdNewRecipe, "NewRecipe.png", "Click here to add a new recipe.");
     Label2.setCaption("Helpings");
     txtHelpings.setLocked(true);
     txtHelpings.setToolTipText("Displays how many helping this recipe contains.");
@@ -155,9 +158,16 @@ void frmRecipe::setUpControls() {
         "Click here to view the preparation instructions for this recipe.");
     fooddb::makePictureButton(cmdSaveAsNew, "DlgSave.png",
                               "Click here to save this recipe as a new food.");
+    auto& finder = panel.finder;
+    fooddb::makePictureButton(finder.cmdFind, "FindFood.png", finder.cmdFind.toolTipText());
+    fooddb::makePictureButton(finder.cmdAddNewFood, "AddNewFood.png",
+                              finder.cmdAddNewFood.toolTipText());
+    // The portion read-outs and their captions in the small type of the
+    // intake screen's, one line each.
+    for (ui::Label* caption : {&Lebel2, &Label7})
+        caption->setFont(ui::Font{"Arial", 7, false});
     Lebel2.setCaption("Portion Cal:");
     Label7.setCaption("Portion Gm:");
-    auto& finder = panel.finder;
     finder.lblCaloriesBox.setBackColor(draw::colors::White);
     finder.lblCaloriesBox.setForeColor(kRed);
     finder.lblCaloriesBox.setToolTipText(
@@ -221,10 +231,10 @@ void frmRecipe::placeControls() {
     finder.cboFoodName.move(30, 480, 4515, 315);
     finder.cmdFind.move(4560, 420, 315, 435);
     finder.cmdAddNewFood.move(4920, 420, 375, 435);
-    Lebel2.move(5640, 450, 855, 195);
-    finder.lblCaloriesBox.move(6510, 450, 435, 195);
-    Label7.move(5640, 660, 885, 165);
-    finder.lblGramsBox.move(6510, 660, 465, 165);
+    Lebel2.move(5640, kPortionRowTop, 780, kPortionLineHeight);
+    finder.lblCaloriesBox.move(6435, kPortionRowTop, 540, kPortionLineHeight);
+    Label7.move(5640, kPortionRowTop + kPortionLineHeight, 780, kPortionLineHeight);
+    finder.lblGramsBox.move(6435, kPortionRowTop + kPortionLineHeight, 540, kPortionLineHeight);
     finder.txtServings->move(7020, 510, 375, 315);
     finder.Label1.move(7410, 570, 705, 225);
     cmdAddIngredient.move(8130, 480, 1245, 345);

@@ -158,7 +158,7 @@ frmScaleHelpings::frmScaleHelpings() : Form("frmScaleHelpings", ui::FormKind::Di
     placeLabel(Label2, "Helpings", 105, 450, 915, 375);
     for (ui::Control* text : std::initializer_list<ui::Control*>{&Label1, &Label2, &Text1, &Check1})
         useScalingFont(*text);
-    Text1.move(990, 420, 585, 315);
+    Text1.move(1050, 420, 585, 315);
     Text1.setToolTipText("Enter new helpings amount here.");
     Check1.setCaption("Scale Ingredients?");
     Check1.setAlignment(ui::Alignment::Right);

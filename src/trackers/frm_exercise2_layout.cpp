@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -53,9 +54,12 @@ constexpr std::array<ColumnShare, 11> kColumnShares{{
     {"Calories", 0.09, true},
 }};
 
-// The width a text takes in a control's font.
+// The width a text takes in a control's font, in whole pixels of the screen
+// and two more: the screen rounds the letters' widths and places controls
+// on whole pixels, and a caption a pixel short of its text is cut.
 double textWidth(const ui::Control& control, std::string_view text) {
-    return draw::Fonts::shared().textWidth(control.font(), text);
+    const double pixel = ui::host().screen().twipsPerPixelX;
+    return (std::ceil(draw::Fonts::shared().textWidth(control.font(), text) / pixel) + 2) * pixel;
 }
 
 }  // namespace
@@ -187,21 +191,11 @@ void frmExercise2::setUpColumns() {
 // width of the last column's heading; the last column, TargetDuration, takes
 // what they leave.
 void frmExercise2::sizeColumns() {
-    const double inner = std::max(0.0, grdExercise.width() - kGridEdges);
-    const double shared =
-        std::max(0.0, inner - textWidth(grdExercise, "TargetDuration") - kHeadingRoom);
-    double sharesTotal = 0;
-    for (const auto& share : kColumnShares) {
-        sharesTotal += share.share;
-    }
-    const double lastWidth = inner - shared * sharesTotal;
     for (int c = 0; c < grdExercise.columnCount(); ++c) {
         const std::string field = grdExercise.column(c).dataField;
         if (field == "UserID" || field == "ExerciseID" || field == "Present Weight") {
             grdExercise.setColumnVisible(c, false);
-            continue;
-        }
-        if (field == "Distance") {
+        } else if (field == "Distance") {
             grdExercise.setColumnCaption(c, "Dist./Wt.");
         } else if (field == "Repetitions") {
             grdExercise.setColumnCaption(c, "Rep/Rst.");
@@ -209,16 +203,39 @@ void frmExercise2::sizeColumns() {
             grdExercise.setColumnFormat(c, "Short Date");
         } else if (field == "W" || field == "C") {
             grdExercise.setColumnFormat(c, "Yes/No");
-        } else if (field == "TargetDuration") {
-            grdExercise.setColumnWidth(c, lastWidth);
         }
+    }
+    const double inner = std::max(0.0, grdExercise.width() - kGridEdges);
+    const double shared =
+        std::max(0.0, inner - textWidth(grdExercise, "TargetDuration") - kHeadingRoom);
+    // A narrow grid still shows each heading whole; the last column gives up
+    // the room that takes.
+    std::vector<std::pair<int, const ColumnShare*>> sharing;
+    double lastWidth = inner;
+    for (int c = 0; c < grdExercise.columnCount(); ++c) {
         for (const auto& share : kColumnShares) {
-            if (field == share.field) {
-                grdExercise.setColumnWidth(c, shared * share.share);
-                if (share.centred) {
-                    grdExercise.setColumnAlignment(c, ui::Alignment::Center);
-                }
+            if (grdExercise.column(c).dataField == share.field) {
+                sharing.emplace_back(c, &share);
             }
+        }
+    }
+    std::vector<double> widths;
+    for (const auto& [c, share] : sharing) {
+        widths.push_back(
+            std::max(shared * share->share,
+                     textWidth(grdExercise, grdExercise.column(c).caption) + kHeadingRoom));
+        lastWidth -= widths.back();
+    }
+    for (std::size_t i = 0; i < sharing.size(); ++i) {
+        const auto& [c, share] = sharing[i];
+        grdExercise.setColumnWidth(c, widths[i]);
+        if (share->centred) {
+            grdExercise.setColumnAlignment(c, ui::Alignment::Center);
+        }
+    }
+    for (int c = 0; c < grdExercise.columnCount(); ++c) {
+        if (grdExercise.column(c).dataField == "TargetDuration") {
+            grdExercise.setColumnWidth(c, lastWidth);
         }
     }
 }

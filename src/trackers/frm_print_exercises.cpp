@@ -1,5 +1,7 @@
 #include "trackers/frm_print_exercises.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "platform/basic/clock.h"
@@ -30,9 +32,11 @@ constexpr Option kOrderOptions[] = {
     {"Ascending", "Select this option to sort report in ascending order."},
     {"Descending", "Select this option to sort report in descending order."}};
 
+// Options one under the other, `step` apart and a pixel less high than the
+// step at most, as wide as `width`.
 template <std::size_t N>
 void makeOptions(ui::ControlArray<ui::OptionButton>& options, const Option (&design)[N],
-                 double left, double top, double step, bool bold) {
+                 double left, double top, double step, double width, bool bold) {
     for (std::size_t i = 0; i < N; ++i) {
         auto& option = options.add(static_cast<int>(i));
         option.setCaption(design[i].caption);
@@ -40,7 +44,7 @@ void makeOptions(ui::ControlArray<ui::OptionButton>& options, const Option (&des
         option.setFontName("MS Sans Serif");
         option.setFontSize(9.75);
         option.setFontBold(bold);
-        option.move(left, top + step * static_cast<double>(i), 2300, 255);
+        option.move(left, top + step * static_cast<double>(i), width, std::min(step - 15, 255.0));
     }
     options[0].setValue(true);
 }
@@ -66,33 +70,33 @@ frmPrintExercises::frmPrintExercises() : Form("frmPrintExercises", ui::FormKind:
     setBackColor(ui::rgb(132, 165, 230));
     move(0, 0, 6870, 3435);
 
-    makeOptions(optprintselect, kPrintOptions, 120, 60, 270, true);
+    makeOptions(optprintselect, kPrintOptions, 120, 60, 270, 2300, true);
     fraDateRange.setCaption("Date Range");
     fraDateRange.setFontBold(true);
     fraDateRange.setEnabled(false);
     fraDateRange.move(120, 600, 4920, 1050);
     lblRange.setCaption("Select Start and Stop Date for Range of Exercises to Print.");
     lblRange.setTransparent(true);
-    lblRange.move(120, 240, 4800, 240);
+    lblRange.move(120, 240, 4800, 210);
     lblStartDate.setCaption("Start Date");
     lblStartDate.setTransparent(true);
-    lblStartDate.move(120, 450, 1000, 240);
+    lblStartDate.move(120, 450, 1000, 210);
     sscStartDate.setToolTipText("Select the start range of the exercises you would like to print.");
     sscStartDate.move(120, 660, 1500, 315);
     lblStopDate.setCaption("Stop Date");
     lblStopDate.setTransparent(true);
-    lblStopDate.move(2520, 450, 1000, 240);
+    lblStopDate.move(2520, 450, 1000, 210);
     sscStopDate.setToolTipText(
         "Selec the stop date for the range of exercises you would like to print.");
     sscStopDate.move(2520, 660, 1500, 315);
     fraSortBy.setCaption("Sort By");
     fraSortBy.setFontBold(true);
     fraSortBy.move(120, 1710, 2640, 1260);
-    makeOptions(optSortBy, kSortOptions, 120, 240, 240, false);
+    makeOptions(optSortBy, kSortOptions, 120, 240, 240, 2300, false);
     fraSortOrder.setCaption("Sort Order");
     fraSortOrder.setFontBold(true);
     fraSortOrder.move(2880, 1710, 2160, 780);
-    makeOptions(optOrder, kOrderOptions, 120, 240, 240, false);
+    makeOptions(optOrder, kOrderOptions, 120, 240, 240, 1890, false);
 
     pctButtons.setBackColor(ui::rgb(242, 237, 218));
     pctButtons.setBordered(false);

@@ -19,7 +19,8 @@ frmSetTime::frmSetTime() : Form("frmSetTime", ui::FormKind::Dialog) {
     setMaxButton(false);
     setShowInTaskbar(false);
     setBackColor(ui::rgb(0x84, 0xA5, 0xE6));
-    move(0, 0, 5025, 1395);
+    // A client area of 5025 by 1395 twips: the button panel's height and more.
+    setClientSize(5025, 1395);
 
     Label1.setCaption("Enter the time of this Medical Statistic.");
     Label1.setFontName("MS Sans Serif");

@@ -18,7 +18,8 @@ frmConnectingToServer::frmConnectingToServer()
         "Connecting to server....  if you would like to cancel this operation, please click the "
         "\"Cancel\" button to the right.");
     Label1.move(120, 120, 2415, 1215);
-    pnlButton.move(2655, 0, 1260, 1455);
+    // The button panel stands along the right edge, the window's height.
+    pnlButton.move(scaleWidth() - 1260, 0, 1260, scaleHeight());
     btnCommand.setCaption("Cancel");
     btnCommand.setPicture(buttonPicture(ButtonPicture::Cancel));
     btnCommand.setCancel(true);

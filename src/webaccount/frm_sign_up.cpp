@@ -41,7 +41,8 @@ frmSignUp::frmSignUp() : Form("frmSignUp", ui::FormKind::Dialog) {
     txtPassword.setToolTipText("Enter a password for your free web account.");
     txtPassword.move(1380, 2295, 3615, 315);
 
-    pnlButtons.move(5115, 0, 1260, 3660);
+    // The button panel stands along the right edge, the window's height.
+    pnlButtons.move(scaleWidth() - 1260, 0, 1260, scaleHeight());
     cmdOK.setCaption("OK");
     cmdOK.setPicture(buttonPicture(ButtonPicture::Accept));
     cmdOK.setDefault(true);

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "intake/recorder.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/display_list.h"
 #include "platform/draw/draw_test_support.h"
+#include "platform/draw/fonts.h"
 #include "platform/ui/testing/scripted_host.h"
 #include "shell/nutrient_table.h"
 #include "shell/shared_state.h"
@@ -38,7 +40,7 @@ Drawing drawRow(int record, std::int32_t nutrCode, std::int32_t target, std::int
         rec = shell::NutrBarRec{};
     auto& rec = shell::gNutrBars[static_cast<std::size_t>(record)];
     rec.NutrCode = nutrCode;
-    rec.NutrName = "Nutrient";
+    rec.NutrName = "Fat";
     rec.MyGroup = 1;
     rec.Code4 = "F";
     rec.Code3 = "T";
@@ -307,6 +309,64 @@ TEST_P(RecorderTest, CalorieLinesAndTheirTexts) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), c.targetText), texts.end());
         EXPECT_NE(std::find(texts.begin(), texts.end(), c.consumedText), texts.end());
         EXPECT_EQ(draw::itemsOf<draw::Line>(canvas.displayList()).size(), c.lines);
+    }
+}
+
+// The width of a row label without its trailing blanks, in recorder units.
+double labelWidth(const draw::TextRun& run) {
+    const std::string words = run.text.substr(0, run.text.find_last_not_of(' ') + 1);
+    return draw::Fonts::shared().textWidth(run.font, words) / kRecorderTwipsX;
+}
+
+// The design puts the bars 52 units right of the row labels; a longer label
+// in the label font moves every row's bars, target lines and calorie lines
+// right of it, so that no label runs into a bar.
+TEST_P(RecorderTest, BarsStartRightOfTheLongestShownRowLabel) {
+    struct Case {
+        const char* what;
+        std::int16_t barMode;
+        bool shiftsBars;
+    };
+    for (const Case& c : {Case{"nineteen bars: MonoFat is shown", 2, true},
+                          Case{"four bars: only Fat", 1, false}}) {
+        SCOPED_TRACE(c.what);
+        shell::gBarMode = c.barMode;
+        for (auto& rec : shell::gNutrBars)
+            rec = shell::NutrBarRec{};
+        for (const auto& [record, name, group] :
+             {std::tuple{2, "Fat     ", 1}, std::tuple{5, "MonoFat ", 2}}) {
+            auto& rec = shell::gNutrBars[static_cast<std::size_t>(record)];
+            rec.NutrCode = 204;
+            rec.NutrName = name;
+            rec.MyGroup = group;
+            rec.Code4 = "F";
+            rec.Color = static_cast<std::int32_t>(kNutrientColor);
+            rec.TargetBars = 5;
+            rec.WholeBars = 2;
+        }
+        draw::Canvas canvas(9135, 11500);
+        canvas.setScale(0, 0, 9135 / kRecorderTwipsX, 11500 / kRecorderTwipsY);
+        drawRecorder(canvas);
+        double labelEnd = 0;
+        double barStart = 1e9;
+        for (const auto& run : draw::itemsOf<draw::TextRun>(canvas.displayList())) {
+            if (run.font.name == "QuorlinNormal" && run.text != " ")
+                barStart = std::min(barStart, run.x);
+            else if (run.text.starts_with("Fat") || run.text.starts_with("MonoFat"))
+                labelEnd = std::max(labelEnd, run.x + labelWidth(run));
+        }
+        std::set<double> lineStarts;
+        for (const auto& line : draw::itemsOf<draw::Line>(canvas.displayList()))
+            if (line.pen.color == kNutrientColor)
+                lineStarts.insert(line.x1);
+        ASSERT_EQ(lineStarts.size(), 1u) << "every target line starts at the bars";
+        EXPECT_EQ(*lineStarts.begin(), barStart);
+        if (c.shiftsBars) {
+            EXPECT_GT(barStart, 57);
+            EXPECT_GE(barStart, labelEnd + 1);
+        } else {
+            EXPECT_EQ(barStart, 57);
+        }
     }
 }
 

@@ -164,13 +164,24 @@ TEST_F(ProgressCheckerTest, APageNeverReadIsReadBeforeItIsSaved) {
     EXPECT_EQ(progress::loadTips(basic::today())->at(4), 80);
 }
 
-TEST_F(ProgressCheckerTest, ResizeCentresTheBlocksAndSpreadsTheBoxes) {
+// The goals and tips blocks stand centred across, right under their
+// instructions whatever the height (a tall window leaves no band between).
+TEST_F(ProgressCheckerTest, ResizeCentresTheBlocksUnderTheirInstructionsAndSpreadsTheBoxes) {
     auto& screen = open(frmJournal::Observations);
     screen.userGeometry(0, 0, 12000, 9000, 12000, 9000);
     EXPECT_DOUBLE_EQ(screen.pctGoalsHolder.left(), 12000 / 2.0 - 9345 / 2.0);
-    EXPECT_DOUBLE_EQ(screen.pctGoalsHolder.top(), 9000 / 2.0 - 4725 / 2.0);
     EXPECT_DOUBLE_EQ(screen.pctDietTipsHolder.left(), 12000 / 2.0 - 8685 / 2.0);
     EXPECT_DOUBLE_EQ(screen.Label11.left(), screen.pctDietTipsHolder.left());
+    for (const double height : {9000.0, 15000.0}) {
+        screen.userGeometry(0, 0, 12000, height, 12000, height);
+        const double m = std::nearbyint(std::nearbyint(height - 465) / 25);
+        EXPECT_DOUBLE_EQ(screen.Label9.top(), m + 465 + 50);
+        EXPECT_DOUBLE_EQ(screen.pctGoalsHolder.top(),
+                         screen.Label9.top() + screen.Label9.height() + 120);
+        EXPECT_DOUBLE_EQ(screen.pctDietTipsHolder.top(),
+                         screen.Label11.top() + screen.Label11.height() + 120);
+    }
+    screen.userGeometry(0, 0, 12000, 9000, 12000, 9000);
     // u = whole(whole(9000 - 465 - L) / 10)
     const double l = screen.Label7.height();
     const double u = std::nearbyint(std::nearbyint(9000 - 465 - l) / 10);
@@ -178,6 +189,11 @@ TEST_F(ProgressCheckerTest, ResizeCentresTheBlocksAndSpreadsTheBoxes) {
     EXPECT_DOUBLE_EQ(screen.Label2[2].top(), 465 + l + 5 * u - 40);
     EXPECT_DOUBLE_EQ(screen.txtOther.top(), 465 + l + 8 * u);
     EXPECT_DOUBLE_EQ(screen.txtOther.left(), 12000 / 2.0 - 9255 / 2.0);
+    // Each caption reaches down to its box, so that all of its lines show.
+    EXPECT_DOUBLE_EQ(screen.Label2[2].top() + screen.Label2[2].height(),
+                     screen.txtImprovements.top() - 30);
+    EXPECT_DOUBLE_EQ(screen.Label2[3].top() + screen.Label2[3].height(),
+                     screen.txtOther.top() - 30);
 }
 
 }  // namespace

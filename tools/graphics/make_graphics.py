@@ -63,8 +63,11 @@ class Picture:
         self.width = width
         self.height = height
         self.rows = [[background] * width for _ in range(height)]
+        self.origin = (0, 0)
 
     def dot(self, x, y, colour):
+        x += self.origin[0]
+        y += self.origin[1]
         if 0 <= x < self.width and 0 <= y < self.height:
             self.rows[y][x] = colour
 
@@ -282,59 +285,82 @@ def silhouette(female):
 BUTTON_FACE = (192, 192, 192)
 
 
-def ok_picture():
-    # A green check mark and the word OK, on the grey of the buttons.
-    picture = Picture(64, 32, BUTTON_FACE)
-    picture.line(6, 16, 13, 24, GREEN, 4)
-    picture.line(13, 24, 27, 6, GREEN, 4)
-    picture.text(34, 9, "OK", 2, INK)
+# --- picture buttons with a word: a sign drawn in a 32 by 32 box and a word
+# in letters 21 pixels high, on a 148 by 40 picture in the grey of the
+# buttons.  A button shows its picture at about half that size (its height
+# less a margin), so that the word stays some ten pixels high and readable.
+
+WORDED_WIDTH, WORDED_HEIGHT, WORD_SCALE = 148, 40, 3
+
+
+def worded_button(sign, word):
+    picture = Picture(WORDED_WIDTH, WORDED_HEIGHT, BUTTON_FACE)
+    picture.origin = (2, (WORDED_HEIGHT - 32) // 2)
+    sign(picture)
+    picture.origin = (0, 0)
+    left = 38
+    assert left + text_width(word, WORD_SCALE) <= WORDED_WIDTH, word
+    picture.text(left, (WORDED_HEIGHT - 7 * WORD_SCALE) // 2, word, WORD_SCALE, INK)
     return picture
 
 
-def cancel_picture():
-    # A red cross and the word CANCEL, lettered as the dialog buttons.
-    return dialog_button(sign_exit, "CANCEL")
+def sign_ok(p):
+    # A green check mark.
+    p.line(6, 16, 13, 24, GREEN, 4)
+    p.line(13, 24, 27, 6, GREEN, 4)
 
 
-def arrow_picture(word, pointing_right):
-    # A blue arrow and its word: the wizards' Next and Back.
-    picture = Picture(80, 32, BUTTON_FACE)
-    tip, tail = (22, 4) if pointing_right else (4, 22)
-    picture.line(tail, 16, tip, 16, ACCENT, 4)
-    picture.line(tip, 16, (tip + tail) // 2, 8, ACCENT, 4)
-    picture.line(tip, 16, (tip + tail) // 2, 24, ACCENT, 4)
-    picture.text(30, 12, word, 1, INK)
-    return picture
+def sign_cancel(p):
+    # A red cross.
+    p.line(4, 7, 20, 23, RED, 4)
+    p.line(20, 7, 4, 23, RED, 4)
 
 
-def save_picture():
-    # A floppy disk and the word SAVE.
-    picture = Picture(80, 32, BUTTON_FACE)
-    picture.box(4, 5, 24, 27, INK)
-    picture.box(8, 6, 20, 13, WHITE)
-    picture.box(9, 19, 19, 26, GREY)
-    picture.text(32, 12, "SAVE", 1, INK)
-    return picture
+def sign_arrow(pointing_right):
+    # A blue arrow: the wizards' Next and Back.
+    def draw(p):
+        tip, tail = (26, 4) if pointing_right else (4, 26)
+        p.line(tail, 16, tip, 16, ACCENT, 4)
+        p.line(tip, 16, (tip + tail) // 2, 7, ACCENT, 4)
+        p.line(tip, 16, (tip + tail) // 2, 25, ACCENT, 4)
+    return draw
 
 
-def print_picture():
-    # A printer with its sheet and the word PRINT.
-    picture = Picture(80, 32, BUTTON_FACE)
-    picture.box(9, 4, 21, 12, WHITE)
-    picture.box(4, 12, 26, 22, INK)
-    picture.box(9, 19, 21, 28, WHITE)
-    picture.line(11, 23, 19, 23, GREY)
-    picture.text(32, 12, "PRINT", 1, INK)
-    return picture
+def sign_disk(p):
+    # A floppy disk.
+    p.box(4, 5, 24, 27, INK)
+    p.box(8, 6, 20, 13, WHITE)
+    p.box(9, 19, 19, 26, GREY)
 
 
-def help_picture():
-    # A question mark on a blue disc and the word HELP.
-    picture = Picture(80, 32, BUTTON_FACE)
-    picture.disc(14, 16, 11, ACCENT)
-    picture.text(10, 9, "?", 2, WHITE)
-    picture.text(32, 12, "HELP", 1, INK)
-    return picture
+def sign_printer(p):
+    # A printer with its sheet.
+    p.box(9, 4, 21, 12, WHITE)
+    p.box(4, 12, 26, 22, INK)
+    p.box(9, 19, 21, 28, WHITE)
+    p.line(11, 23, 19, 23, GREY)
+
+
+def sign_question(p):
+    # A question mark on a blue disc.
+    p.disc(14, 16, 11, ACCENT)
+    p.text(10, 9, "?", 2, WHITE)
+
+
+def sign_plus(p):
+    # A green plus.
+    p.box(10, 5, 14, 25, GREEN)
+    p.box(2, 13, 22, 17, GREEN)
+
+
+def sign_bin(p):
+    # A waste bin.
+    p.box(6, 10, 18, 27, INK)
+    p.box(8, 12, 16, 25, (230, 230, 230))
+    p.box(4, 7, 20, 9, INK)
+    p.box(10, 4, 14, 7, INK)
+    for x in (10, 12, 14):
+        p.line(x, 14, x, 23, INK)
 
 
 def food_label_picture():
@@ -355,11 +381,6 @@ def food_label_picture():
     for bar in range(6):
         picture.box(46 + bar * 13, 118, 55 + bar * 13, 121, (GREEN, ORANGE, ACCENT)[bar % 3])
     return picture
-
-
-def delete_picture():
-    # A waste bin and the word DELETE, lettered as the dialog buttons.
-    return dialog_button(sign_delete, "DELETE")
 
 
 SIDE_BAR = [
@@ -626,7 +647,14 @@ def button_exit(p):
     p.line(14, 12, 17, 9, GREEN, 2)
 
 
+# The recipe builder's small new-recipe button: a green plus.
+def button_plus(p):
+    p.box(7, 2, 10, 15, GREEN)
+    p.box(2, 7, 15, 10, GREEN)
+
+
 BUTTONS = [
+    ("NewRecipe.png", button_plus),
     ("JournalSave.png", button_save),
     ("JournalSaveExit.png", button_save_exit),
     ("JournalBack.png", button_back),
@@ -676,62 +704,24 @@ WEB_BUTTONS = [
 ]
 
 
-# --- picture buttons of the intake tracker's small dialogs: a sign and a word,
-# 96 by 32 on the grey of the buttons.
-
-def sign_save(p):
-    p.box(4, 6, 23, 25, INK)
-    p.box(8, 6, 19, 13, WHITE)
-    p.box(8, 18, 19, 25, (200, 200, 200))
-
-
-def sign_exit(p):
-    p.line(4, 7, 20, 23, RED, 4)
-    p.line(20, 7, 4, 23, RED, 4)
-
-
-def sign_add(p):
-    p.box(10, 5, 14, 25, GREEN)
-    p.box(2, 13, 22, 17, GREEN)
-
-
-def sign_delete(p):
-    p.box(5, 9, 19, 26, GREY)
-    p.box(3, 6, 21, 7, INK)
-    p.box(9, 3, 15, 5, INK)
-
-
-def sign_print(p):
-    p.box(7, 4, 19, 12, WHITE)
-    p.box(3, 12, 23, 22, INK)
-    p.box(7, 19, 19, 28, WHITE)
-
-
-def sign_help(p):
-    p.ring(12, 15, 10, 2, ACCENT)
-    p.box(11, 19, 13, 21, ACCENT)
-    p.line(9, 11, 12, 8, ACCENT, 2)
-    p.line(12, 8, 15, 11, ACCENT, 2)
-    p.line(15, 11, 12, 15, ACCENT, 2)
-
-
-DIALOG_BUTTONS = [
-    ("DlgSave.png", sign_save, "SAVE"),
-    ("DlgExit.png", sign_exit, "EXIT"),
-    ("DlgAdd.png", sign_add, "ADD"),
-    ("DlgDelete.png", sign_delete, "DELETE"),
-    ("DlgPrint.png", sign_print, "PRINT"),
-    ("DlgHelp.png", sign_help, "HELP"),
+# The worded buttons of the dialogs: the add-food wizard's, the intake
+# tracker's small dialogs' (Dlg...) and the OK and Cancel of many.
+WORDED_BUTTONS = [
+    ("OK.png", sign_ok, "OK"),
+    ("Cancel.png", sign_cancel, "CANCEL"),
+    ("Next.png", sign_arrow(True), "NEXT"),
+    ("Back.png", sign_arrow(False), "BACK"),
+    ("SaveExit.png", sign_disk, "SAVE"),
+    ("Print.png", sign_printer, "PRINT"),
+    ("Help.png", sign_question, "HELP"),
+    ("DeletePlan.png", sign_bin, "DELETE"),
+    ("DlgSave.png", sign_disk, "SAVE"),
+    ("DlgExit.png", sign_cancel, "EXIT"),
+    ("DlgAdd.png", sign_plus, "ADD"),
+    ("DlgDelete.png", sign_bin, "DELETE"),
+    ("DlgPrint.png", sign_printer, "PRINT"),
+    ("DlgHelp.png", sign_question, "HELP"),
 ]
-
-
-def dialog_button(sign, word):
-    # Every word in letters of the same size; a long one starts nearer the
-    # sign so that it ends a pixel short of the right edge.
-    picture = Picture(96, 32, BUTTON_FACE)
-    sign(picture)
-    picture.text(min(30, 95 - text_width(word, 2)), 9, word, 2, INK)
-    return picture
 
 
 CLEAR = (255, 0, 255)
@@ -769,12 +759,8 @@ def main():
         sys.exit("usage: make_graphics.py <output folder>")
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
-    pictures = [("Splash.png", splash()), ("Tavora.png", program_icon()), ("OK.png", ok_picture()),
-                ("Cancel.png", cancel_picture()), ("Next.png", arrow_picture("NEXT", True)),
-                ("Back.png", arrow_picture("BACK", False)), ("SaveExit.png", save_picture()),
-                ("Print.png", print_picture()), ("Help.png", help_picture()),
-                ("AddFoodLeft.png", food_label_picture()),
-                ("DeletePlan.png", delete_picture())]
+    pictures = [("Splash.png", splash()), ("Tavora.png", program_icon()),
+                ("AddFoodLeft.png", food_label_picture())]
     for name, draw in SIDE_BAR + NAVIGATOR + WEB_BUTTONS:
         icon = Picture(32, 32, WHITE)
         draw(icon)
@@ -783,8 +769,8 @@ def main():
         icon = Picture(18, 18, BUTTON_FACE)
         draw(icon)
         pictures.append((name, icon))
-    for name, sign, word in DIALOG_BUTTONS:
-        pictures.append((name, dialog_button(sign, word)))
+    for name, sign, word in WORDED_BUTTONS:
+        pictures.append((name, worded_button(sign, word)))
     for name, picture in pictures:
         with open(os.path.join(folder, name), "wb") as out:
             out.write(picture.png())

@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <type_traits>
 
 #include "platform/qt/control_views.h"
 #include "platform/qt/convert.h"
@@ -65,6 +68,46 @@ class LabelView : public ControlView {
 
   private:
     ui::Label& label_;
+};
+
+// A check box or option button whose caption wraps at word boundaries when
+// it is wider than the control, centred on the control's height beside its
+// mark, as the program's captions are laid out.  Its "wordWrap" property
+// tells that it does.
+template <class Button>
+class WrappingButton : public Button {
+  public:
+    explicit WrappingButton(QWidget* parent) : Button(parent) {
+        this->setProperty("wordWrap", true);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        constexpr bool radio = std::is_same_v<Button, QRadioButton>;
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        QStyleOptionButton mark = option;
+        mark.rect = this->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, this);
+        painter.drawPrimitive(
+            radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, mark);
+        const QRect room = this->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, this);
+        const int flags =
+            static_cast<int>(QStyle::visualAlignment(this->layoutDirection(), Qt::AlignLeft)) |
+            Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        painter.drawItemText(room, flags, option.palette, this->isEnabled(), option.text,
+                             QPalette::WindowText);
+        if (this->hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = painter.fontMetrics().boundingRect(room, flags, option.text) & room;
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+    // The whole control takes the click, its caption's lines as well.
+    bool hitButton(const QPoint& at) const override { return this->rect().contains(at); }
 };
 
 class CommandButtonView : public ControlView {
@@ -139,7 +182,7 @@ class CheckBoxView : public ControlView {
 
   protected:
     QWidget* makeWidget(QWidget* parent) override {
-        auto* w = new QCheckBox(parent);
+        auto* w = new WrappingButton<QCheckBox>(parent);
         w->setTristate(true);
         QObject::connect(w, &QCheckBox::clicked, this, [this] {
             fromUser([this] { box_.userClick(); });
@@ -177,7 +220,7 @@ class OptionButtonView : public ControlView {
 
   protected:
     QWidget* makeWidget(QWidget* parent) override {
-        auto* w = new QRadioButton(parent);
+        auto* w = new WrappingButton<QRadioButton>(parent);
         w->setAutoExclusive(false);  // the model keeps the group
         QObject::connect(w, &QRadioButton::clicked, this, [this] {
             fromUser([this] { option_.userClick(); });

@@ -46,6 +46,9 @@ QFont toQFont(const draw::FontSpec& font) {
     result.setUnderline(font.underline);
     result.setStrikeOut(font.strikethrough);
     result.setKerning(false);
+    // Unhinted, as the canvas measures: a text takes on the screen the width
+    // the layout gave it, whatever hinting the desktop asks for.
+    result.setHintingPreference(QFont::PreferNoHinting);
     return result;
 }
 

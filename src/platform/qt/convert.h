@@ -24,8 +24,9 @@ inline QColor toQColor(std::uint32_t color) {
                   static_cast<int>((color >> 16) & 0xFF));
 }
 
-// The font drawn from the very file the canvas measures with; font files
-// added for the run (the bar fonts) are registered with Qt on first use.
+// The font drawn from the very file the canvas measures with, unhinted as
+// it measures; font files added for the run (the bar fonts) are registered
+// with Qt on first use.
 QFont toQFont(const draw::FontSpec& font);  // ui::Font is the same type
 
 // Twips per screen pixel: 1440 over the screen's logical dots per inch, as a

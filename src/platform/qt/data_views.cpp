@@ -4,9 +4,11 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <vector>
 
 #include "platform/draw/canvas.h"
 #include "platform/qt/canvas_painter.h"
@@ -96,6 +98,53 @@ class GridModel : public QAbstractTableModel {
     ui::Grid& grid_;
 };
 
+// The column headers with the grid's caption in a band above them, as wide
+// as the grid's cells; without a caption only the headers.
+class CaptionedHeader : public QHeaderView {
+  public:
+    explicit CaptionedHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    void setCaption(const QString& caption) {
+        if (caption == caption_) {
+            return;
+        }
+        caption_ = caption;
+        // The table sets its cells below the header's new height.
+        emit geometriesChanged();
+        viewport()->update();
+    }
+
+    QSize sizeHint() const override {
+        QSize size = QHeaderView::sizeHint();
+        size.rheight() += captionHeight();
+        return size;
+    }
+
+  protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        QHeaderView::paintSection(painter, rect.adjusted(0, captionHeight(), 0, 0), logicalIndex);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QHeaderView::paintEvent(event);
+        if (caption_.isEmpty()) {
+            return;
+        }
+        QPainter painter(viewport());
+        QStyleOptionHeader band;
+        band.initFrom(this);
+        band.rect = QRect(0, 0, viewport()->width(), captionHeight());
+        band.text = caption_;
+        band.textAlignment = Qt::AlignCenter;
+        band.position = QStyleOptionHeader::OnlyOneSection;
+        style()->drawControl(QStyle::CE_Header, &band, &painter, this);
+    }
+
+  private:
+    int captionHeight() const { return caption_.isEmpty() ? 0 : fontMetrics().height() + 6; }
+
+    QString caption_;
+};
+
 class GridView : public ControlView {
     // The height of a row when the grid leaves it to the view.
     static constexpr int kRowPixels = 18;
@@ -113,13 +162,17 @@ class GridView : public ControlView {
         auto* table = static_cast<QTableView*>(widget());
         const QSignalBlocker block(table->selectionModel());
         switch (property) {
+            case ui::Property::Caption:
+                static_cast<CaptionedHeader*>(table->horizontalHeader())
+                    ->setCaption(toQString(grid_.caption()));
+                break;
             case ui::Property::Columns:
             case ui::Property::Rows:
                 model_.reset();
                 for (int c = 0; c < grid_.columnCount(); ++c) {
                     table->setColumnHidden(c, !grid_.column(c).visible);
-                    table->setColumnWidth(c, twipsToPixels(grid_.column(c).width));
                 }
+                applyColumnWidths(*table);
                 showSelection(*table);
                 break;
             case ui::Property::CurrentCell:
@@ -139,6 +192,7 @@ class GridView : public ControlView {
   protected:
     QWidget* makeWidget(QWidget* parent) override {
         auto* table = new QTableView(parent);
+        table->setHorizontalHeader(new CaptionedHeader(table));
         table->setModel(&model_);
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -159,7 +213,46 @@ class GridView : public ControlView {
         return table;
     }
 
+    // ControlView watches the table's own widgets, its cells' area too.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* table = static_cast<QTableView*>(widget());
+        if (!isRetired() && table != nullptr && watched == table->viewport() &&
+            event->type() == QEvent::Resize) {
+            applyColumnWidths(*table);
+        }
+        return ControlView::eventFilter(watched, event);
+    }
+
   private:
+    // The columns at the grid's widths; a column group that ends short of
+    // the cells' right edge, with the next group's first column cut there,
+    // reaches to the edge, so that the next group starts on the next page.
+    void applyColumnWidths(QTableView& table) {
+        std::vector<int> widths;
+        for (int c = 0; c < grid_.columnCount(); ++c) {
+            widths.push_back(twipsToPixels(grid_.column(c).width));
+        }
+        const int page = table.viewport()->width();
+        int left = 0;
+        int lastShown = -1;
+        for (int c = 0; c < grid_.columnCount(); ++c) {
+            if (!grid_.column(c).visible) {
+                continue;
+            }
+            const bool groupStart =
+                lastShown >= 0 && grid_.column(c).group != grid_.column(lastShown).group;
+            if (groupStart && left < page && left + widths[c] > page) {
+                widths[lastShown] += page - left;
+                break;
+            }
+            left += widths[c];
+            lastShown = c;
+        }
+        for (int c = 0; c < grid_.columnCount(); ++c) {
+            table.setColumnWidth(c, widths[c]);
+        }
+    }
+
     void showSelection(QTableView& table) {
         table.clearSelection();
         for (int row = 0; row < grid_.rowCount(); ++row) {

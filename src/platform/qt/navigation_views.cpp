@@ -8,6 +8,7 @@
 
 #include "platform/qt/control_views.h"
 #include "platform/qt/convert.h"
+#include "platform/qt/tab_rows.h"
 #include "platform/ui/images.h"
 #include "platform/ui/side_bar.h"
 #include "platform/ui/tab_strip.h"
@@ -23,8 +24,11 @@ class TabStripView : public ControlView {
 
     void update(ui::Property property, ui::Origin origin) override {
         ControlView::update(property, origin);
-        auto* w = static_cast<QTabBar*>(widget());
+        auto* w = static_cast<TabRows*>(widget());
         const QSignalBlocker block(w);
+        if (property == ui::Property::Style) {
+            w->setTabsPerRow(tabs_.tabsPerRow());
+        }
         if (property == ui::Property::List) {
             while (w->count() > 0) {
                 w->removeTab(0);
@@ -42,8 +46,7 @@ class TabStripView : public ControlView {
 
   protected:
     QWidget* makeWidget(QWidget* parent) override {
-        auto* w = new QTabBar(parent);
-        w->setDrawBase(true);
+        auto* w = new TabRows(parent);
         QObject::connect(w, &QTabBar::currentChanged, this,
                          [this](int index) { fromUser([&] { tabs_.userSelect(index); }); });
         return w;

@@ -112,6 +112,11 @@ QWidget* Renderer::formWindow(const ui::Form& form) const {
     return v != nullptr ? v->window() : nullptr;
 }
 
+QWidget* Renderer::formClientArea(const ui::Form& form) const {
+    const auto* v = view(form);
+    return v != nullptr ? v->clientArea() : nullptr;
+}
+
 QWidget* Renderer::controlWidget(const ui::Control& control) const {
     const auto it = controls_.find(&control);
     return it == controls_.end() ? nullptr : it->second->widget();

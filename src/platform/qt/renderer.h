@@ -60,6 +60,9 @@ class Renderer : public ui::Observer {
     // The window of a form (top-level widget or MDI sub-window); nullptr when
     // the form is not loaded.
     QWidget* formWindow(const ui::Form& form) const;
+    // The area the form's own controls sit in (its client area); nullptr
+    // when the form is not loaded.
+    QWidget* formClientArea(const ui::Form& form) const;
     QWidget* controlWidget(const ui::Control& control) const;
     // The control whose widget is `widget` or holds it; nullptr for none.
     ui::Control* controlAt(const QWidget* widget) const;

@@ -292,20 +292,30 @@ void Form::userGeometry(double left, double top, double width, double height, do
     }
 }
 
+double Form::frameWidth() const {
+    return borderStyle_ == FormBorder::None ? 0 : 2 * BorderTwips;
+}
+
+double Form::frameHeight() const {
+    return borderStyle_ == FormBorder::None ? 0 : 2 * BorderTwips + TitleBarTwips;
+}
+
 double Form::scaleWidth() const {
     if (clientWidth_) {
         return *clientWidth_;
     }
-    const double frame = borderStyle_ == FormBorder::None ? 0 : 2 * BorderTwips;
-    return std::max(0.0, width_ - frame);
+    return std::max(0.0, width_ - frameWidth());
 }
 
 double Form::scaleHeight() const {
     if (clientHeight_) {
         return *clientHeight_;
     }
-    const double frame = borderStyle_ == FormBorder::None ? 0 : 2 * BorderTwips + TitleBarTwips;
-    return std::max(0.0, height_ - frame);
+    return std::max(0.0, height_ - frameHeight());
+}
+
+void Form::setClientSize(double width, double height) {
+    move(left_, top_, width + frameWidth(), height + frameHeight());
 }
 
 void Form::resized(bool sizeChanged) {

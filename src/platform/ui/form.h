@@ -132,6 +132,9 @@ class Form {
     // until then it is the outer size less a standard frame and title bar.
     double scaleWidth() const;
     double scaleHeight() const;
+    // Sizes the window for a client area of width by height: the outer size
+    // is that and the standard frame and title bar.
+    void setClientSize(double width, double height);
 
     Color backColor() const { return backColor_; }
     void setBackColor(Color value);
@@ -240,6 +243,9 @@ class Form {
         return assignChanged(field, std::move(value), [&] { changed(property, origin); });
     }
     void resized(bool sizeChanged);
+    // The standard frame's share of the outer size (borders, title bar).
+    double frameWidth() const;
+    double frameHeight() const;
     void becomeHidden();
 
     std::string name_;

@@ -8,7 +8,8 @@
 
 namespace tavora::ui {
 
-// A row of tabs; choosing one (from code or by the user) fires Click when the
+// A row of tabs, or several rows of tabsPerRow tabs each sharing the strip's
+// height; choosing one (from code or by the user) fires Click when the
 // choice changes.  Tabs are numbered from 0.
 class TabStrip : public Control {
   public:
@@ -26,6 +27,9 @@ class TabStrip : public Control {
     int tabCount() const { return static_cast<int>(tabs_.size()); }
     const Tab& tab(int index) const;  // error 35600 when missing
     void setTabCaption(int index, std::string caption);
+    // Tabs in each row; 0 (the default) keeps them all in one row.
+    int tabsPerRow() const { return tabsPerRow_; }
+    void setTabsPerRow(int count) { assign(tabsPerRow_, count, Property::Style); }
 
     int selectedIndex() const { return selected_; }  // -1 without tabs
     void setSelectedIndex(int index);                // error 35600 when missing
@@ -38,6 +42,7 @@ class TabStrip : public Control {
 
     std::vector<Tab> tabs_;
     int selected_ = -1;
+    int tabsPerRow_ = 0;
 };
 
 }  // namespace tavora::ui

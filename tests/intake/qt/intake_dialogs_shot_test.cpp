@@ -127,7 +127,8 @@ TEST_F(IntakeDialogsShotTest, TheFourDialogs) {
 }
 
 // The height, in pixels, of the word on a picture button: the rows holding
-// the lettering's ink right of the sign.
+// the lettering's ink right of the sign, which takes the picture's first 36
+// pixels.
 int letteringHeight(const char* picture) {
     const QImage image(QString::fromStdString(intakeGraphic(picture)));
     EXPECT_FALSE(image.isNull()) << picture;
@@ -135,7 +136,7 @@ int letteringHeight(const char* picture) {
     int first = -1;
     int last = -1;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 24; x < image.width(); ++x)
+        for (int x = 36; x < image.width(); ++x)
             if (image.pixel(x, y) == kInk) {
                 first = first < 0 ? y : first;
                 last = y;

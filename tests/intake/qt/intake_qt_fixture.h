@@ -41,13 +41,7 @@ class IntakeQtTest : public ::testing::Test {
         glycemic::addScreens(shell::screens());
         fooddb::addScreens(shell::screens());
         const auto bin = std::filesystem::path(TAVORA_BINARY_DIR) / "bin";
-        std::filesystem::copy_file(bin / "data/ZLT10000.db", data.foodPath(),
-                                   std::filesystem::copy_options::overwrite_existing);
-        ann = data.addProfile("Ann", "Smith");
-        data.addProfileRow(ann, "2026-01-01", 1800, 150, 120, 140, 20);
-        for (int code : {203, 204, 205, 291, 301, 303, 318, 401, 606, 307})
-            data.addTarget(ann, code, 10);
-        data.writeIniForProfile(std::to_string(ann));
+        ann = data.addDefaultAnnOnRealFoods(bin);
         ASSERT_EQ(shell::basMain::Main({bin, data.dataRoot}).outcome,
                   shell::basMain::StartupOutcome::Running);
     }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 
 #include "platform/db/database.h"
+#include "platform/qt/convert.h"
 #include "platform/qt/front_end.h"
 #include "platform/ui/ui.h"
 #include "qt_test_support.h"
@@ -90,6 +92,80 @@ TEST_F(GridViewTest, ShowsRowsColumnsAndSelectionAndPassesEditsAndButtons) {
     EXPECT_EQ(table->currentIndex().row(), 0);
     table->window()->grab().save(
         QString::fromStdString((testing::screenshotFolder() / "grid.png").string()));
+}
+
+TEST_F(GridViewTest, TheCaptionStandsAboveTheColumnHeaders) {
+    auto& day = ui::forms().get<frmDay>();
+    day.show();
+    auto* table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(day.grdRecView));
+    ASSERT_NE(table, nullptr);
+    QApplication::processEvents();
+    const int plain = table->horizontalHeader()->height();
+    const QPoint headerTop = table->horizontalHeader()->geometry().topLeft();
+
+    day.grdRecView.setCaption("Main Foods");
+    QApplication::processEvents();
+    const int captioned = table->horizontalHeader()->height();
+    EXPECT_GE(captioned, plain + table->fontMetrics().height()) << "a band for the caption";
+    const QImage shot = table->grab().toImage();
+    const QRect middle(headerTop.x() + table->viewport()->width() / 2 - 20, headerTop.y() + 3, 40,
+                       captioned - plain - 6);
+    EXPECT_TRUE(testing::inked(shot, middle)) << "the caption's words, centred above the headers";
+    shot.save(QString::fromStdString((testing::screenshotFolder() / "grid_caption.png").string()));
+
+    day.grdRecView.setCaption("");
+    QApplication::processEvents();
+    EXPECT_EQ(table->horizontalHeader()->height(), plain);
+}
+
+// Columns in two groups; the grid shows the first group on its first page.
+class frmGroups : public ui::Form {
+  public:
+    frmGroups() : Form("frmGroups", ui::FormKind::TopLevel) {
+        setCaption("Groups");
+        move(0, 0, 6600, 3600);
+        grdFoods.move(0, 0, 6000, 2400);
+        grdFoods.addGroup();
+    }
+    ui::Grid& grdFoods = add<ui::Grid>("grdFoods");
+};
+
+TEST_F(GridViewTest, AGroupEndingShortOfTheRightEdgeReachesItSoTheNextStartsOnThePage) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> columns;  // width in pixels, group
+        bool reachesEdge;                          // the second column ends at the edge
+    };
+    const Case cases[] = {
+        {"the next group's first column would be cut", {{150, 0}, {150, 0}, {150, 1}}, true},
+        {"a column inside a group is cut: nothing moves", {{150, 0}, {100, 1}, {200, 1}}, false},
+        {"everything fits: nothing moves", {{100, 0}, {100, 0}, {100, 1}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& form = ui::forms().get<frmGroups>();
+        for (const auto& [width, group] : c.columns) {
+            const int column = form.grdFoods.addColumn("Column");
+            form.grdFoods.setColumnWidth(column, width * screenTwipsPerPixel());
+            form.grdFoods.setColumnGroup(column, group);
+        }
+        form.show();
+        QApplication::processEvents();
+        auto* table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(form.grdFoods));
+        ASSERT_NE(table, nullptr);
+        const int page = table->viewport()->width();
+        ASSERT_LT(c.columns[0].first + c.columns[1].first, page);
+        EXPECT_EQ(table->columnWidth(0), c.columns[0].first);
+        const int secondEnd = table->columnWidth(0) + table->columnWidth(1);
+        if (c.reachesEdge) {
+            EXPECT_EQ(secondEnd, page);
+        } else {
+            EXPECT_EQ(table->columnWidth(1), c.columns[1].first);
+        }
+        EXPECT_EQ(table->columnWidth(2), c.columns[2].first);
+        form.unload();
+        ui::forms().collect();
+    }
 }
 
 TEST_F(GridViewTest, RowsTakeTheGridsRowHeightOrTheViewsOwn) {

@@ -236,6 +236,23 @@ TEST_F(FormTest, ClientSizeComesFromTheRendererOnceItReportsIt) {
     EXPECT_LT(f.scaleWidth(), 7000) << "a new size from code drops the reported client size";
 }
 
+TEST_F(FormTest, ClientSizeSetsTheOuterSizeAroundIt) {
+    for (const auto border : {FormBorder::FixedDialog, FormBorder::Sizable, FormBorder::None}) {
+        frmLogged f("frmSized", FormKind::Dialog);
+        f.setBorderStyle(border);
+        f.move(300, 200);
+        f.setClientSize(5025, 1395);
+        EXPECT_EQ(f.scaleWidth(), 5025);
+        EXPECT_EQ(f.scaleHeight(), 1395);
+        EXPECT_EQ(f.left(), 300) << "the window stays where it is";
+        if (border == FormBorder::None) {
+            EXPECT_EQ(f.height(), 1395);
+        } else {
+            EXPECT_GT(f.height(), 1395 + 300) << "the title bar and the borders come on top";
+        }
+    }
+}
+
 TEST_F(FormTest, EnterAndEscapePressTheDefaultAndCancelButtons) {
     Form f("frmKeys");
     auto& ok = f.add<CommandButton>("cmdOK");

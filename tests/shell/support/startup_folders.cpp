@@ -67,6 +67,18 @@ StartupFolders::~StartupFolders() {
     std::filesystem::remove_all(root, ignored);
 }
 
+std::int32_t StartupFolders::addDefaultAnnOnRealFoods(
+    const std::filesystem::path& programFolder) const {
+    std::filesystem::copy_file(programFolder / "data/ZLT10000.db", foodPath(),
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto ann = addProfile("Ann", "Smith");
+    addProfileRow(ann, "2026-01-01", 1800, 150, 120, 140, 20);
+    for (int code : {203, 204, 205, 291, 301, 303, 318, 401, 606, 307})
+        addTarget(ann, code, 10);
+    writeIniForProfile(std::to_string(ann));
+    return ann;
+}
+
 void StartupFolders::writeIni(const std::string& text) const {
     std::ofstream(iniPath(), std::ios::binary) << text;
 }

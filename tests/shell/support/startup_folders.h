@@ -43,6 +43,10 @@ class StartupFolders {
     void addProfileRow(std::int32_t userId, const std::string& date, double targetCal,
                        double weight, double targetHR, double weightGoal, double targetBF) const;
     void addTarget(std::int32_t userId, std::int32_t nutrCode, double level) const;
+    // Ann Smith as the default profile (target 1800 kcal, ten nutrient
+    // targets) on a copy of the real food database of `programFolder`
+    // (data/ZLT10000.db); returns her id.
+    std::int32_t addDefaultAnnOnRealFoods(const std::filesystem::path& programFolder) const;
 
     // Breaks the list of free pages of the user database: the file still
     // opens but fails its check; its rows survive.

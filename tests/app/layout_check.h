@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tavora::ui {
+class Form;
+}
+namespace tavora::qt {
+class Renderer;
+}
+
+namespace tavora::app::testing {
+
+// What a shown window must keep to, each a kind of fault.
+enum class Rule {
+    Inside,      // a control lies within its container (scrolled pictures excepted)
+    Caption,     // a control's text fits it, measured in the control's own font
+    Overlap,     // two sibling controls that carry text do not overlap
+    ClientSize,  // the form's client size is its window's client area
+    OnScreen,    // the window lies within the screen or the main window's area
+};
+
+const char* ruleName(Rule rule);
+
+struct LayoutFault {
+    Rule rule;
+    std::string control;  // "" for the window itself
+    std::string other;    // the second control of an overlap
+    std::string detail;   // the sizes compared, for the reader
+};
+
+// The faults of one shown form as its Qt window draws it now.
+std::vector<LayoutFault> layoutFaults(const ui::Form& form, const qt::Renderer& renderer);
+
+}  // namespace tavora::app::testing
