@@ -5,10 +5,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -183,7 +187,7 @@ const std::vector<ScreenCase>& screenCases() {
         std::vector<ScreenCase> table;
         const auto registered = [&table](const std::string& name, std::vector<View> views = {}) {
             table.push_back(
-                {name, [name] -> ui::Form& { return openRegistered(name); }, std::move(views)});
+                {name, [name]() -> ui::Form& { return openRegistered(name); }, std::move(views)});
         };
         for (const char* name : {"frmAbout",
                                  "frmAcceptableA_F",
@@ -241,7 +245,7 @@ const std::vector<ScreenCase>& screenCases() {
         registered("frmAdd_Food", addFoodPages());
         // The editor opens a profile with every page's values stored.
         table.push_back({"frmEditProfile",
-                         [] -> ui::Form& {
+                         []() -> ui::Form& {
                              shell::gEditProfileID =
                                  profileeditor::testing::storeProfile(shell::gProfilesDb);
                              return openRegistered("frmEditProfile");
@@ -268,19 +272,26 @@ const std::vector<ScreenCase>& screenCases() {
     return cases;
 }
 
-// The offscreen platform with one screen of the given size, named on the
-// command line of the application the test makes.
-class OffscreenScreen {
+// The screen the test draws on. Normally the offscreen platform with one
+// screen of the given size, named on the command line of the application the
+// test makes. With TAVORA_LAYOUT_REAL_SCREEN set, the X display the test runs
+// on (under a window manager): only the size that display has is checked, and
+// the pictures are of the whole display, as a person sees it.
+class TestScreen {
   public:
-    explicit OffscreenScreen(const ScreenSize& size) {
+    explicit TestScreen(const ScreenSize& size) {
+        if (real())
+            return;
         const auto config = testsupport::scratchFolder("screen") / "screen.json";
         std::ofstream(config) << "{\"screens\": [{\"name\": \"desktop\", \"x\": 0, \"y\": 0, "
                               << "\"width\": " << size.width << ", \"height\": " << size.height
                               << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}";
         platform_ = "offscreen:configfile=" + config.string();
         argv_[2] = platform_.data();
+        argc = 3;
     }
-    int argc = 3;
+    static bool real() { return std::getenv("TAVORA_LAYOUT_REAL_SCREEN") != nullptr; }
+    int argc = 1;
     char** argv() { return argv_; }
 
   private:
@@ -332,18 +343,26 @@ class ScreenLayoutTest : public ::testing::TestWithParam<Param> {
         mainwindow::mainRoutines().clear();
     }
 
-    // A picture of the form's window under build/screenshots/layout.
+    // A picture of the form's window under build/screenshots/layout, or of
+    // the whole display under build/screenshots/layout-real-screen.
     void saveShot(ui::Form& form, std::string name) {
         QWidget* window = frontEnd.renderer().formWindow(form);
         if (window == nullptr)
             return;
         std::replace(name.begin(), name.end(), ' ', '_');
-        const auto folder = qt::testing::screenshotFolder() / "layout";
+        const auto folder = qt::testing::screenshotFolder() /
+                            (TestScreen::real() ? "layout-real-screen" : "layout");
         std::filesystem::create_directories(folder);
-        window->grab().save(QString::fromStdString((folder / (name + ".png")).string()));
+        const auto file = QString::fromStdString((folder / (name + ".png")).string());
+        if (!TestScreen::real()) {
+            window->grab().save(file);
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window->window(), 30000)) << name;
+        QGuiApplication::primaryScreen()->grabWindow(0).save(file);
     }
 
-    OffscreenScreen screen_;
+    TestScreen screen_;
     basic::ClockOverride clock{
         basic::DateTime{basic::Date::fromYmd(2026, 3, 10), basic::TimeOfDay::fromHms(12, 0)}};
     qt::FrontEnd frontEnd;
@@ -363,6 +382,11 @@ const ScreenCase& caseNamed(const std::string& name) {
 TEST_P(ScreenLayoutTest, EveryControlFitsItsWindowAndItsText) {
     const auto& screenCase = caseNamed(std::get<1>(GetParam()));
     const auto& screen = std::get<0>(GetParam());
+    if (TestScreen::real()) {
+        const QSize real = QGuiApplication::primaryScreen()->size();
+        if (real != QSize(screen.width, screen.height))
+            GTEST_SKIP() << "the display is " << real.width() << "x" << real.height();
+    }
     ui::Form& form = screenCase.open();
     std::vector<View> views = screenCase.views;
     if (views.empty())

@@ -284,8 +284,9 @@ TEST_F(RecipeBuilderTest, AFailedRemovalOrAdditionIsToldUnlessTheGridFoundNoData
         const auto& shown = host.messages();
         ASSERT_EQ(shown.size(),
                   shownBefore + (c.removing ? 1 : 0) + (c.toldStart != nullptr ? 1 : 0));
-        if (c.toldEnd != nullptr)
+        if (c.toldEnd != nullptr) {
             EXPECT_TRUE(shown.back().box.text.ends_with(c.toldEnd)) << shown.back().box.text;
+        }
         EXPECT_EQ(screen.grdRecipe.rowCount(), rows);
     }
 }
