@@ -1,7 +1,10 @@
 #include "platform/qt/edit_field_view.h"
 
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -95,6 +98,52 @@ QWidget* EditFieldView::editWidget() const {
         return plain_;
     }
     return rich_;
+}
+
+QWidget* EditFieldView::mouseSurface() const {
+    if (plain_ != nullptr) {
+        return plain_->viewport();
+    }
+    if (rich_ != nullptr) {
+        return rich_->viewport();
+    }
+    return line_;
+}
+
+bool EditFieldView::eventFilter(QObject* watched, QEvent* event) {
+    const bool taken = ControlView::eventFilter(watched, event);
+    if (isRetired() || taken) {
+        return taken;
+    }
+    const bool onSurface = hasEditWidget() && watched == mouseSurface();
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            // Qt moves the focus before it hands the press to the widget, so
+            // the button is down while the focus arrives.
+            focusedByPress_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
+                              (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0 &&
+                              field_.editState().selLength > 0;
+            break;
+        case QEvent::FocusOut:
+            focusedByPress_ = holdingFocusingPress_ = false;
+            break;
+        case QEvent::MouseButtonPress:
+            holdingFocusingPress_ = focusedByPress_ && onSurface &&
+                                    static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+            focusedByPress_ = false;
+            return holdingFocusingPress_;
+        case QEvent::MouseMove:
+            return holdingFocusingPress_ && onSurface;
+        case QEvent::MouseButtonRelease:
+            if (holdingFocusingPress_ && onSurface) {
+                holdingFocusingPress_ = false;
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
 }
 
 QString EditFieldView::widgetText() const {

@@ -38,6 +38,11 @@ class EditFieldView : public ControlView {
 
     bool takeKey(const QKeyEvent& key) override;
     bool takesReturn() const override { return !field_.lineBreak().empty(); }
+    // A click that gives the box the focus leaves the selection the box made
+    // on getting it (a combo box selects its text, a GotFocus handler may
+    // select it), so that typing replaces the text; the widget would put the
+    // caret under the pointer.  A click in the focused box places the caret.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Brings the widget's text and selection to the model's.
     void showField();
@@ -68,6 +73,9 @@ class EditFieldView : public ControlView {
     // of several lines; nothing for keys the widget handles itself.
     std::optional<std::string> typedKeys(const QKeyEvent& key) const;
     QWidget* editWidget() const;
+    // The widget that takes the mouse: the edit, or the viewport of a box of
+    // lines.
+    QWidget* mouseSurface() const;
     QString widgetText() const;
     std::pair<int, int> widgetSelection() const;  // start and end
     void setWidgetSelection(int start, int end);
@@ -86,6 +94,11 @@ class EditFieldView : public ControlView {
     std::string shownModelText_;
     QString shownWidgetText_;
     bool applying_ = false;
+    // The focus came with a press of the left button and the box selected
+    // text on getting it; then that press, until its release, is kept from
+    // the widget.
+    bool focusedByPress_ = false;
+    bool holdingFocusingPress_ = false;
 };
 
 }  // namespace tavora::qt

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <string>
 
 #include "keyboard_support.h"
@@ -270,6 +271,69 @@ TEST_F(KeyboardTest, TabMovesAlongTheTabOrderFromEveryKindOfBox) {
     ASSERT_TRUE(focusOn(frontEnd.renderer().controlWidget(form.txtLate)));
     typeKeys("{Tab}");
     EXPECT_EQ(focused(), &form.optA);
+}
+
+TEST_F(KeyboardTest, AClickThatFocusesABoxKeepsTheSelectionTheBoxMadeOnGettingTheFocus) {
+    enum class At { Middle, LeftEdge };
+    struct Case {
+        const char* box;
+        const char* focusedBefore;
+        bool gotFocusSelects;  // the box's GotFocus selects its whole text
+        const char* start;
+        At at;  // where the click lands in the box
+        const char* keys;
+        const char* text;
+    };
+    const char* hint = "Type in food name, hit enter or click on the magnifying glass";
+    const Case cases[] = {
+        // An editable combo box selects its text on getting the focus.
+        {"cboFood", "txtName", false, hint, At::Middle, "apples", "apples"},
+        {"txtName", "cboFood", true, "Type a name", At::Middle, "Ann", "Ann"},
+        {"txtNotes", "txtName", true, "No notes yet", At::Middle, "Slept well", "Slept well"},
+        // Nothing selected on getting the focus: the click places the caret.
+        {"txtName", "cboFood", false, "Soup", At::LeftEdge, "x", "xSoup"},
+        // A click in the box that has the focus already places the caret.
+        {"cboFood", "cboFood", false, "Pear", At::LeftEdge, "x", "xPear"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " clicked after " + c.focusedBefore + ", typed " +
+                     c.keys);
+        auto& box = *form.control(c.box);
+        auto selectAll = [&box] {
+            if (auto* text = dynamic_cast<ui::TextBox*>(&box)) {
+                text->selectAll();
+            }
+        };
+        box.onGotFocus = c.gotFocusSelects ? std::function<void()>(selectAll) : nullptr;
+        if (auto* text = dynamic_cast<ui::TextBox*>(&box)) {
+            text->setText(c.start);
+        } else {
+            dynamic_cast<ui::ComboBox&>(box).setText(c.start);
+        }
+        ASSERT_TRUE(focusOn(frontEnd.renderer().controlWidget(*form.control(c.focusedBefore))));
+
+        // The part of the widget that takes the mouse: a combo box's edit
+        // part, a box of lines' viewport.
+        QWidget* widget = frontEnd.renderer().controlWidget(box);
+        QWidget* surface = widget;
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            surface = combo->lineEdit();
+        } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+            surface = lines->viewport();
+        }
+        const QPoint at =
+            c.at == At::Middle ? surface->rect().center() : QPoint(1, surface->height() / 2);
+        QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+        ASSERT_EQ(focused(), &box);
+        QTest::keyClicks(QApplication::focusWidget(), c.keys);
+
+        const std::string text = c.box == std::string("cboFood")   ? form.cboFood.text()
+                                 : c.box == std::string("txtName") ? form.txtName.text()
+                                                                   : form.txtNotes.text();
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(widgetText(box), c.text);
+        box.onGotFocus = nullptr;
+    }
 }
 
 TEST_F(KeyboardTest, ReturnAndEscapePressTheDefaultAndCancelButtons) {
