@@ -1,7 +1,5 @@
 #include "platform/qt/edit_field_view.h"
 
-#include <QFocusEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -111,39 +109,45 @@ QWidget* EditFieldView::mouseSurface() const {
 }
 
 bool EditFieldView::eventFilter(QObject* watched, QEvent* event) {
-    const bool taken = ControlView::eventFilter(watched, event);
-    if (isRetired() || taken) {
-        return taken;
-    }
     const bool onSurface = hasEditWidget() && watched == mouseSurface();
     switch (event->type()) {
-        case QEvent::FocusIn:
-            // Qt moves the focus before it hands the press to the widget, so
-            // the button is down while the focus arrives.
-            focusedByPress_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
-                              (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0 &&
-                              field_.editState().selLength > 0;
-            break;
+        case QEvent::KeyPress:
         case QEvent::FocusOut:
-            focusedByPress_ = holdingFocusingPress_ = false;
+            untouchedSelection_ = holdingFirstClick_ = false;
             break;
         case QEvent::MouseButtonPress:
-            holdingFocusingPress_ = focusedByPress_ && onSurface &&
-                                    static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-            focusedByPress_ = false;
-            return holdingFocusingPress_;
+            holdingFirstClick_ = untouchedSelection_ && onSurface &&
+                                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+                                 field_.editState().selLength > 0;
+            untouchedSelection_ = false;
+            break;
+        default:
+            break;
+    }
+    const bool taken = ControlView::eventFilter(watched, event);
+    if (isRetired()) {
+        return taken;
+    }
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            // The model selects on getting the focus, maybe only after the
+            // widget got it (when the program moved the focus); the press
+            // looks at the selection.
+            untouchedSelection_ = true;
+            break;
+        case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
-            return holdingFocusingPress_ && onSurface;
+            return taken || (holdingFirstClick_ && onSurface);
         case QEvent::MouseButtonRelease:
-            if (holdingFocusingPress_ && onSurface) {
-                holdingFocusingPress_ = false;
+            if (holdingFirstClick_ && onSurface) {
+                holdingFirstClick_ = false;
                 return true;
             }
             break;
         default:
             break;
     }
-    return false;
+    return taken;
 }
 
 QString EditFieldView::widgetText() const {
@@ -251,10 +255,14 @@ void EditFieldView::reportSelection() {
 }
 
 void EditFieldView::caretMoved() {
+    // A retired view's control may be gone.
+    if (isRetired() || applying_) {
+        return;
+    }
+    untouchedSelection_ = false;  // the widget chose a caret of its own
     // Mid-edit the widget's positions count in a text the model has not
-    // got yet: the edit reports them with its text.  A retired view's
-    // control may be gone.
-    if (isRetired() || applying_ || !inStep()) {
+    // got yet: the edit reports them with its text.
+    if (!inStep()) {
         return;
     }
     fromUser([this] { reportSelection(); });

@@ -38,10 +38,12 @@ class EditFieldView : public ControlView {
 
     bool takeKey(const QKeyEvent& key) override;
     bool takesReturn() const override { return !field_.lineBreak().empty(); }
-    // A click that gives the box the focus leaves the selection the box made
-    // on getting it (a combo box selects its text, a GotFocus handler may
-    // select it), so that typing replaces the text; the widget would put the
-    // caret under the pointer.  A click in the focused box places the caret.
+    // The selection a box makes on getting the focus (a combo box selects
+    // its text, a GotFocus handler may select it) is there for typing to
+    // replace it: the first click in the box keeps it, whether that click
+    // brought the focus or the box had it already, as long as neither keys
+    // nor the widget itself moved the caret meanwhile.  The widget alone would put the caret under
+    // the pointer, in the middle of a starting text.  Later clicks place the caret.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Brings the widget's text and selection to the model's.
@@ -94,11 +96,11 @@ class EditFieldView : public ControlView {
     std::string shownModelText_;
     QString shownWidgetText_;
     bool applying_ = false;
-    // The focus came with a press of the left button and the box selected
-    // text on getting it; then that press, until its release, is kept from
-    // the widget.
-    bool focusedByPress_ = false;
-    bool holdingFocusingPress_ = false;
+    // The box holds the selection it made on getting the focus (if any),
+    // untouched.
+    bool untouchedSelection_ = false;
+    // The first click's press, until its release, is kept from the widget.
+    bool holdingFirstClick_ = false;
 };
 
 }  // namespace tavora::qt

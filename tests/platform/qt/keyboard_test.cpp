@@ -273,11 +273,13 @@ TEST_F(KeyboardTest, TabMovesAlongTheTabOrderFromEveryKindOfBox) {
     EXPECT_EQ(focused(), &form.optA);
 }
 
-TEST_F(KeyboardTest, AClickThatFocusesABoxKeepsTheSelectionTheBoxMadeOnGettingTheFocus) {
+TEST_F(KeyboardTest, TheFirstClickInABoxKeepsTheSelectionTheBoxMadeOnGettingTheFocus) {
+    // How the box came to have the focus before the click.
+    enum class Focus { ByTheClick, ByTheProgram, ByTheProgramThenEnd, ByTab };
     enum class At { Middle, LeftEdge };
     struct Case {
         const char* box;
-        const char* focusedBefore;
+        Focus focus;
         bool gotFocusSelects;  // the box's GotFocus selects its whole text
         const char* start;
         At at;  // where the click lands in the box
@@ -287,17 +289,23 @@ TEST_F(KeyboardTest, AClickThatFocusesABoxKeepsTheSelectionTheBoxMadeOnGettingTh
     const char* hint = "Type in food name, hit enter or click on the magnifying glass";
     const Case cases[] = {
         // An editable combo box selects its text on getting the focus.
-        {"cboFood", "txtName", false, hint, At::Middle, "apples", "apples"},
-        {"txtName", "cboFood", true, "Type a name", At::Middle, "Ann", "Ann"},
-        {"txtNotes", "txtName", true, "No notes yet", At::Middle, "Slept well", "Slept well"},
+        {"cboFood", Focus::ByTheClick, false, hint, At::Middle, "apples", "apples"},
+        {"cboFood", Focus::ByTheProgram, false, hint, At::Middle, "apples", "apples"},
+        {"txtName", Focus::ByTheClick, true, "Type a name", At::Middle, "Ann", "Ann"},
+        {"txtNotes", Focus::ByTheClick, true, "No notes yet", At::Middle, "Slept well",
+         "Slept well"},
         // Nothing selected on getting the focus: the click places the caret.
-        {"txtName", "cboFood", false, "Soup", At::LeftEdge, "x", "xSoup"},
-        // A click in the box that has the focus already places the caret.
-        {"cboFood", "cboFood", false, "Pear", At::LeftEdge, "x", "xPear"},
+        {"txtName", Focus::ByTheClick, false, "Soup", At::LeftEdge, "x", "xSoup"},
+        // Tab selects a text box's text: the box did not, the click places
+        // the caret.
+        {"txtName", Focus::ByTab, false, "Soup", At::LeftEdge, "x", "xSoup"},
+        // Once a key moved the caret, a click places it.
+        {"cboFood", Focus::ByTheProgramThenEnd, false, "Pear", At::LeftEdge, "x", "xPear"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.box) + " clicked after " + c.focusedBefore + ", typed " +
-                     c.keys);
+        const char* by[] = {"the click", "the program", "the program, then End", "Tab"};
+        SCOPED_TRACE(std::string(c.box) + " focused by " + by[static_cast<int>(c.focus)] +
+                     ", typed " + c.keys);
         auto& box = *form.control(c.box);
         auto selectAll = [&box] {
             if (auto* text = dynamic_cast<ui::TextBox*>(&box)) {
@@ -310,7 +318,15 @@ TEST_F(KeyboardTest, AClickThatFocusesABoxKeepsTheSelectionTheBoxMadeOnGettingTh
         } else {
             dynamic_cast<ui::ComboBox&>(box).setText(c.start);
         }
-        ASSERT_TRUE(focusOn(frontEnd.renderer().controlWidget(*form.control(c.focusedBefore))));
+        ASSERT_TRUE(focusOn(frontEnd.renderer().controlWidget(form.txtLate)));
+        if (c.focus == Focus::ByTab) {
+            frontEnd.renderer().controlWidget(box)->setFocus(Qt::TabFocusReason);
+        } else if (c.focus != Focus::ByTheClick) {
+            box.setFocus();
+        }
+        if (c.focus == Focus::ByTheProgramThenEnd) {
+            typeKeys("{End}");
+        }
 
         // The part of the widget that takes the mouse: a combo box's edit
         // part, a box of lines' viewport.
@@ -334,6 +350,16 @@ TEST_F(KeyboardTest, AClickThatFocusesABoxKeepsTheSelectionTheBoxMadeOnGettingTh
         EXPECT_EQ(widgetText(box), c.text);
         box.onGotFocus = nullptr;
     }
+
+    // The second click in the box places the caret.
+    form.cboFood.setText("Pear");
+    ASSERT_TRUE(focusOn(frontEnd.renderer().controlWidget(form.txtLate)));
+    QLineEdit* edit = widgetOf<QComboBox>(form.cboFood)->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+    EXPECT_EQ(form.cboFood.selLength(), 4) << "the first click keeps the text selected";
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(1, edit->height() / 2));
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    EXPECT_EQ(form.cboFood.text(), "xPear");
 }
 
 TEST_F(KeyboardTest, ReturnAndEscapePressTheDefaultAndCancelButtons) {
