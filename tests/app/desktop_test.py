@@ -14,8 +14,8 @@ folder tavora-setup-data laid out.  xdotool clicks and types as a person would:
 
 The program says where its windows and controls are through its geometry map
 (TAVORA_GEOMETRY_MAP).  Every wait polls that map or the process, with a long
-limit, never a fixed time.  A screenshot of each step goes to the folder given
-(build/screenshots/desktop/).
+limit, never a fixed time.  A screenshot of each step, and the printed reports,
+go to the folder given (build/screenshots/desktop/).
 """
 
 import argparse
@@ -517,6 +517,8 @@ class FirstDay:
         if len(pdfs) != 1:
             found = sorted(p.name for p in self.printouts.glob("*.pdf"))
             raise StepFailed(f"expected one printout of {title} in {self.printouts}: {found}")
+        # Kept beside the screenshots, to be looked at.
+        shutil.copyfile(pdfs[0], self.screenshots / f"{title.lower().replace(' ', '-')}.pdf")
         info = subprocess.run(["pdfinfo", str(pdfs[0])], capture_output=True, text=True,
                               check=True).stdout
         if re.search(r"^Pages:\s+1$", info, re.M) is None:
@@ -536,8 +538,9 @@ class FirstDay:
 
     def check_database(self):
         with sqlite3.connect(self.data / "Profiles.db") as db:
+            # The sample profiles that ship in a new user database aside.
             users = db.execute("SELECT UserID, FirstName, LastName, Gender, Password "
-                               "FROM Users").fetchall()
+                               "FROM Users WHERE Sample = 0").fetchall()
             if [u[1:4] for u in users] != [(*NAME, "F")]:
                 raise StepFailed(f"Users holds {users}")
             user, password = users[0][0], users[0][4]
@@ -572,7 +575,7 @@ def main():
     parser.add_argument("--screenshots", required=True, type=pathlib.Path)
     args = parser.parse_args()
     args.screenshots.mkdir(parents=True, exist_ok=True)
-    for old in args.screenshots.glob("*.png"):
+    for old in [*args.screenshots.glob("*.png"), *args.screenshots.glob("*.pdf")]:
         old.unlink()
     try:
         FirstDay(args.program_folder.resolve(), args.screenshots).run()
