@@ -61,12 +61,12 @@ def wait_until(what, probe, limit=WAIT_LIMIT):
         time.sleep(POLL)
 
 
-def start_announcing(command, what, env=None):
+def start_announcing(command, what, output, env=None):
     """Starts a server that writes its address to a pipe whose descriptor it is
     given; returns the process and the first line it wrote."""
     read_end, write_end = os.pipe()
     process = subprocess.Popen(command(write_end), pass_fds=[write_end], env=env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                               stdout=output, stderr=output)
     os.close(write_end)
     line = b""
     while not line.endswith(b"\n"):
@@ -91,19 +91,48 @@ class Desktop:
     def __init__(self, home):
         runtime = home / "runtime"
         runtime.mkdir(mode=0o700)
+        # What the servers and the window manager say, for a failed start.
+        self.log_path = home / "desktop-output.txt"
+        self.log = self.log_path.open("a")
+        self.xvfb = self.bus = self.wm = None
+        try:
+            self.start(runtime)
+        except BaseException:
+            self.close()
+            raise
+
+    def start(self, runtime):
         self.xvfb, number = start_announcing(
             lambda fd: ["Xvfb", "-screen", "0", SCREEN, "-nolisten", "tcp", "-displayfd", str(fd)],
-            "Xvfb")
-        self.env = dict(os.environ, DISPLAY=f":{number}", HOME=str(home),
+            "Xvfb", self.log)
+        self.env = dict(os.environ, DISPLAY=f":{number}", HOME=str(runtime.parent),
                         XDG_RUNTIME_DIR=str(runtime))
         self.bus, address = start_announcing(
             lambda fd: ["dbus-daemon", "--session", "--nofork", f"--print-address={fd}"],
-            "dbus-daemon", self.env)
+            "dbus-daemon", self.log, self.env)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until("openbox to manage the screen",
-                   lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+                                   stdout=self.log, stderr=self.log)
+        self.wait_for_window_manager()
+
+    def wait_for_window_manager(self):
+        asked = {}
+
+        def managed():
+            for name, process in (("Xvfb", self.xvfb), ("openbox", self.wm)):
+                if process.poll() is not None:
+                    raise StepFailed(f"{name} ended (code {process.returncode})")
+            asked["answer"] = subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                capture_output=True, text=True, check=False, timeout=WAIT_LIMIT)
+            return "window id" in asked["answer"].stdout
+        try:
+            wait_until(f"openbox to manage the screen {self.env['DISPLAY']}", managed)
+        except StepFailed as failure:
+            answer = asked.get("answer")
+            said = "" if answer is None else answer.stdout + answer.stderr
+            raise StepFailed(f"{failure}; xprop said: {said.strip()!r}; the servers and "
+                             f"openbox said:\n{self.log_path.read_text(errors='replace')}")
 
     def run(self, *command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True,
@@ -123,8 +152,10 @@ class Desktop:
 
     def close(self):
         for process in (self.wm, self.bus, self.xvfb):
-            process.terminate()
-            process.wait()
+            if process is not None:
+                process.terminate()
+                process.wait()
+        self.log.close()
 
 
 class Screen:
