@@ -42,8 +42,9 @@ class EditFieldView : public ControlView {
     // its text, a GotFocus handler may select it) is there for typing to
     // replace it: the first click in the box keeps it, whether that click
     // brought the focus or the box had it already, as long as neither keys
-    // nor the widget itself moved the caret meanwhile.  The widget alone would put the caret under
-    // the pointer, in the middle of a starting text.  Later clicks place the caret.
+    // nor the widget itself moved the caret meanwhile.  The widget alone
+    // would put the caret under the pointer, in the middle of a starting
+    // text.  Later clicks place the caret.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Brings the widget's text and selection to the model's.
