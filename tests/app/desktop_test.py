@@ -102,8 +102,12 @@ class Desktop:
             raise
 
     def start(self, runtime):
+        # -noreset: by default the server starts afresh when its last client
+        # leaves, and a client that connects meanwhile (openbox, while the
+        # first xprop that looks for it has just left) is turned away.
         self.xvfb, number = start_announcing(
-            lambda fd: ["Xvfb", "-screen", "0", SCREEN, "-nolisten", "tcp", "-displayfd", str(fd)],
+            lambda fd: ["Xvfb", "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset",
+                        "-displayfd", str(fd)],
             "Xvfb", self.log)
         self.env = dict(os.environ, DISPLAY=f":{number}", HOME=str(runtime.parent),
                         XDG_RUNTIME_DIR=str(runtime))
