@@ -343,8 +343,8 @@ class FirstDay:
         subprocess.run([str(self.program_folder / "tavora-setup-data"), "--program-folder",
                         str(self.program_folder)], env=dict(os.environ, HOME=str(self.home)),
                        check=True, stdout=subprocess.DEVNULL)
-        self.desktop = Desktop(self.home)
         try:
+            self.desktop = Desktop(self.home)
             self.start()
             self.new_profile()
             day = self.record_foods()
@@ -368,7 +368,8 @@ class FirstDay:
             print(f"The run's home folder is kept: {self.home}", file=sys.stderr)
             raise
         finally:
-            self.desktop.close()
+            if self.desktop is not None:
+                self.desktop.close()
         shutil.rmtree(self.home)
         self.log("done")
 
