@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -95,6 +96,58 @@ QWidget* EditFieldView::editWidget() const {
         return plain_;
     }
     return rich_;
+}
+
+QWidget* EditFieldView::mouseSurface() const {
+    if (plain_ != nullptr) {
+        return plain_->viewport();
+    }
+    if (rich_ != nullptr) {
+        return rich_->viewport();
+    }
+    return line_;
+}
+
+bool EditFieldView::eventFilter(QObject* watched, QEvent* event) {
+    const bool onSurface = hasEditWidget() && watched == mouseSurface();
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::FocusOut:
+            untouchedSelection_ = holdingFirstClick_ = false;
+            break;
+        case QEvent::MouseButtonPress:
+            holdingFirstClick_ = untouchedSelection_ && onSurface &&
+                                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+                                 field_.editState().selLength > 0;
+            untouchedSelection_ = false;
+            break;
+        default:
+            break;
+    }
+    const bool taken = ControlView::eventFilter(watched, event);
+    if (isRetired()) {
+        return taken;
+    }
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            // The model selects on getting the focus, maybe only after the
+            // widget got it (when the program moved the focus); the press
+            // looks at the selection.
+            untouchedSelection_ = true;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+            return taken || (holdingFirstClick_ && onSurface);
+        case QEvent::MouseButtonRelease:
+            if (holdingFirstClick_ && onSurface) {
+                holdingFirstClick_ = false;
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return taken;
 }
 
 QString EditFieldView::widgetText() const {
@@ -202,10 +255,14 @@ void EditFieldView::reportSelection() {
 }
 
 void EditFieldView::caretMoved() {
+    // A retired view's control may be gone.
+    if (isRetired() || applying_) {
+        return;
+    }
+    untouchedSelection_ = false;  // the widget chose a caret of its own
     // Mid-edit the widget's positions count in a text the model has not
-    // got yet: the edit reports them with its text.  A retired view's
-    // control may be gone.
-    if (isRetired() || applying_ || !inStep()) {
+    // got yet: the edit reports them with its text.
+    if (!inStep()) {
         return;
     }
     fromUser([this] { reportSelection(); });

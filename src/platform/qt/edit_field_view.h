@@ -38,6 +38,14 @@ class EditFieldView : public ControlView {
 
     bool takeKey(const QKeyEvent& key) override;
     bool takesReturn() const override { return !field_.lineBreak().empty(); }
+    // The selection a box makes on getting the focus (a combo box selects
+    // its text, a GotFocus handler may select it) is there for typing to
+    // replace it: the first click in the box keeps it, whether that click
+    // brought the focus or the box had it already, as long as neither keys
+    // nor the widget itself moved the caret meanwhile.  The widget alone
+    // would put the caret under the pointer, in the middle of a starting
+    // text.  Later clicks place the caret.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Brings the widget's text and selection to the model's.
     void showField();
@@ -68,6 +76,9 @@ class EditFieldView : public ControlView {
     // of several lines; nothing for keys the widget handles itself.
     std::optional<std::string> typedKeys(const QKeyEvent& key) const;
     QWidget* editWidget() const;
+    // The widget that takes the mouse: the edit, or the viewport of a box of
+    // lines.
+    QWidget* mouseSurface() const;
     QString widgetText() const;
     std::pair<int, int> widgetSelection() const;  // start and end
     void setWidgetSelection(int start, int end);
@@ -86,6 +97,11 @@ class EditFieldView : public ControlView {
     std::string shownModelText_;
     QString shownWidgetText_;
     bool applying_ = false;
+    // The box holds the selection it made on getting the focus (if any),
+    // untouched.
+    bool untouchedSelection_ = false;
+    // The first click's press, until its release, is kept from the widget.
+    bool holdingFirstClick_ = false;
 };
 
 }  // namespace tavora::qt

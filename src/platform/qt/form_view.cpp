@@ -523,6 +523,7 @@ QAction* FormView::actionFor(ui::MenuItem& item, QMenu* into) {
             }
         });
     }
+    action->setObjectName(toQString(item.name()));  // named as the model names it
     menuActions_[&item] = action;
     updateMenu(item);
     return action;

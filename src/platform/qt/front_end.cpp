@@ -17,9 +17,11 @@ FrontEnd::FrontEnd(int& argc, char** argv)
     host_ = std::make_unique<QtHost>(*renderer_, *printing_);
     scopedHost_ = std::make_unique<ui::ScopedHost>(*host_);
     renderer_->onLastWindowClosed = [] { QCoreApplication::quit(); };
+    geometryMap_ = GeometryMap::fromEnvironment(*renderer_);
 }
 
 FrontEnd::~FrontEnd() {
+    geometryMap_.reset();
     renderer_->finishEnding();
     ui::forms().unloadAll();
     ui::forms().collect();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/draw/printer.h"
+#include "platform/qt/geometry_map.h"
 #include "platform/qt/printing.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/renderer.h"
@@ -49,6 +50,7 @@ class FrontEnd {
     std::unique_ptr<PrintService> printing_;
     std::unique_ptr<QtHost> host_;
     std::unique_ptr<ui::ScopedHost> scopedHost_;
+    std::unique_ptr<GeometryMap> geometryMap_;  // only when a test asks for it
 };
 
 }  // namespace tavora::qt

@@ -209,7 +209,7 @@ void Renderer::formShown(ui::Form& form, bool modal) {
 
 void Renderer::formHidden(ui::Form& form) {
     if (auto* v = view(form)) {
-        v->hide();
+        handOnActivation(v->window(), [v] { v->hide(); });
     }
     endModal(form);
     checkForLastWindow();
@@ -226,11 +226,29 @@ void Renderer::formUnloaded(ui::Form& form) {
     }
     const auto it = forms_.find(&form);
     if (it != forms_.end()) {
-        retire(std::move(it->second));
-        forms_.erase(it);
+        handOnActivation(it->second->window(), [&] {
+            retire(std::move(it->second));
+            forms_.erase(it);
+        });
     }
     endModal(form);
     checkForLastWindow();
+}
+
+// Left to the window manager, a window that was asked to take the keys just
+// before it closed (the window a message box belonged to) can take the keys
+// with it: no window of the program has them, and a key pressed next is lost.
+void Renderer::handOnActivation(QWidget* window, const std::function<void()>& closing) {
+    QWidget* active = QApplication::activeWindow();
+    const bool hadKeys = window != nullptr && window->isWindow() && window->isVisible() &&
+                         (active == nullptr || active == window);
+    closing();
+    if (!hadKeys) {
+        return;
+    }
+    if (QWidget* next = dialogParent(); next != nullptr && next != window && next->isVisible()) {
+        next->activateWindow();
+    }
 }
 
 void Renderer::checkForLastWindow() {

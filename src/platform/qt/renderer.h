@@ -98,6 +98,9 @@ class Renderer : public ui::Observer {
   private:
     FormView* view(const ui::Form& form) const;
     void endModal(const ui::Form& form);
+    // A form's window is closing: when it has the keys, or no window has
+    // them yet, they go on to the window under it (`closing` is done).
+    void handOnActivation(QWidget* window, const std::function<void()>& closing);
     void checkForLastWindow();
     void endProgram(int exitCode);
     template <class View>

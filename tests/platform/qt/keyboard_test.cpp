@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <string>
 
 #include "keyboard_support.h"
@@ -270,6 +271,95 @@ TEST_F(KeyboardTest, TabMovesAlongTheTabOrderFromEveryKindOfBox) {
     ASSERT_TRUE(focusOn(frontEnd.renderer().controlWidget(form.txtLate)));
     typeKeys("{Tab}");
     EXPECT_EQ(focused(), &form.optA);
+}
+
+TEST_F(KeyboardTest, TheFirstClickInABoxKeepsTheSelectionTheBoxMadeOnGettingTheFocus) {
+    // How the box came to have the focus before the click.
+    enum class Focus { ByTheClick, ByTheProgram, ByTheProgramThenEnd, ByTab };
+    enum class At { Middle, LeftEdge };
+    struct Case {
+        const char* box;
+        Focus focus;
+        bool gotFocusSelects;  // the box's GotFocus selects its whole text
+        const char* start;
+        At at;  // where the click lands in the box
+        const char* keys;
+        const char* text;
+    };
+    const char* hint = "Type in food name, hit enter or click on the magnifying glass";
+    const Case cases[] = {
+        // An editable combo box selects its text on getting the focus.
+        {"cboFood", Focus::ByTheClick, false, hint, At::Middle, "apples", "apples"},
+        {"cboFood", Focus::ByTheProgram, false, hint, At::Middle, "apples", "apples"},
+        {"txtName", Focus::ByTheClick, true, "Type a name", At::Middle, "Ann", "Ann"},
+        {"txtNotes", Focus::ByTheClick, true, "No notes yet", At::Middle, "Slept well",
+         "Slept well"},
+        // Nothing selected on getting the focus: the click places the caret.
+        {"txtName", Focus::ByTheClick, false, "Soup", At::LeftEdge, "x", "xSoup"},
+        // Tab selects a text box's text: the box did not, the click places
+        // the caret.
+        {"txtName", Focus::ByTab, false, "Soup", At::LeftEdge, "x", "xSoup"},
+        // Once a key moved the caret, a click places it.
+        {"cboFood", Focus::ByTheProgramThenEnd, false, "Pear", At::LeftEdge, "x", "xPear"},
+    };
+    for (const auto& c : cases) {
+        const char* by[] = {"the click", "the program", "the program, then End", "Tab"};
+        SCOPED_TRACE(std::string(c.box) + " focused by " + by[static_cast<int>(c.focus)] +
+                     ", typed " + c.keys);
+        auto& box = *form.control(c.box);
+        auto selectAll = [&box] {
+            if (auto* text = dynamic_cast<ui::TextBox*>(&box)) {
+                text->selectAll();
+            }
+        };
+        box.onGotFocus = c.gotFocusSelects ? std::function<void()>(selectAll) : nullptr;
+        if (auto* text = dynamic_cast<ui::TextBox*>(&box)) {
+            text->setText(c.start);
+        } else {
+            dynamic_cast<ui::ComboBox&>(box).setText(c.start);
+        }
+        ASSERT_TRUE(focusOn(frontEnd.renderer().controlWidget(form.txtLate)));
+        if (c.focus == Focus::ByTab) {
+            frontEnd.renderer().controlWidget(box)->setFocus(Qt::TabFocusReason);
+        } else if (c.focus != Focus::ByTheClick) {
+            box.setFocus();
+        }
+        if (c.focus == Focus::ByTheProgramThenEnd) {
+            typeKeys("{End}");
+        }
+
+        // The part of the widget that takes the mouse: a combo box's edit
+        // part, a box of lines' viewport.
+        QWidget* widget = frontEnd.renderer().controlWidget(box);
+        QWidget* surface = widget;
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            surface = combo->lineEdit();
+        } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+            surface = lines->viewport();
+        }
+        const QPoint at =
+            c.at == At::Middle ? surface->rect().center() : QPoint(1, surface->height() / 2);
+        QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+        ASSERT_EQ(focused(), &box);
+        QTest::keyClicks(QApplication::focusWidget(), c.keys);
+
+        const std::string text = c.box == std::string("cboFood")   ? form.cboFood.text()
+                                 : c.box == std::string("txtName") ? form.txtName.text()
+                                                                   : form.txtNotes.text();
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(widgetText(box), c.text);
+        box.onGotFocus = nullptr;
+    }
+
+    // The second click in the box places the caret.
+    form.cboFood.setText("Pear");
+    ASSERT_TRUE(focusOn(frontEnd.renderer().controlWidget(form.txtLate)));
+    QLineEdit* edit = widgetOf<QComboBox>(form.cboFood)->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+    EXPECT_EQ(form.cboFood.selLength(), 4) << "the first click keeps the text selected";
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(1, edit->height() / 2));
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    EXPECT_EQ(form.cboFood.text(), "xPear");
 }
 
 TEST_F(KeyboardTest, ReturnAndEscapePressTheDefaultAndCancelButtons) {

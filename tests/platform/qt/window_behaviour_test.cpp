@@ -52,6 +52,15 @@ class frmAskAgain : public ui::Form {
     ui::CommandButton& cmdOK = add<ui::CommandButton>("cmdOK");
 };
 
+// The program's main window.
+class frmMainWindow : public ui::Form {
+  public:
+    frmMainWindow() : Form("frmMainWindow", ui::FormKind::MdiMain) {
+        setCaption("Main");
+        move(0, 0, 9000, 6000);
+    }
+};
+
 // Shown where the window system puts a new window.
 class frmNotice : public ui::Form {
   public:
@@ -163,6 +172,30 @@ TEST_F(WindowBehaviourTest, WindowPlacedBySystemIsLeftWhereTheSystemPutsIt) {
     notice.move(600, 450);
     QCoreApplication::processEvents();
     EXPECT_EQ(noticeWindow->pos(), QPoint(twipsToPixels(600), twipsToPixels(450)));
+}
+
+TEST_F(WindowBehaviourTest, TheMainWindowTakesTheKeysWhenAWindowOverItCloses) {
+    auto& under = ui::forms().get<frmMainWindow>();
+    under.show();
+    QWidget* underWindow = frontEnd.renderer().formWindow(under);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(underWindow, 60000));
+    for (const bool unload : {false, true}) {
+        SCOPED_TRACE(unload ? "unloaded" : "hidden");
+        auto& closing = ui::forms().get<frmNotice>();
+        closing.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frontEnd.renderer().formWindow(closing), 60000));
+        if (unload) {
+            closing.unload();
+        } else {
+            closing.hide();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return underWindow->isActiveWindow(); }, 60000))
+            << "the keys went to "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle()
+                                             : QString("no window"))
+                   .toStdString();
+    }
+    under.unload();
 }
 
 TEST_F(WindowBehaviourTest, DocumentsOpenAtTheirTop) {

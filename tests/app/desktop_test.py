@@ -1,0 +1,625 @@
+"""A first day with Tavora on a real X server, driven only by X input events.
+
+The tavora binary of the build runs under Xvfb (a display of its own) with
+openbox as the window manager and a session bus, in a fresh home whose data
+folder tavora-setup-data laid out.  xdotool clicks and types as a person would:
+
+  first run: the new-profile wizard, every page filled in; the intake screen:
+  a food name typed key by key, searched (Return the first time, the search
+  button the second), picked from the list and recorded, for two foods; the
+  Nutrition Summary Report printed (no printer, so to PDF, checked with
+  pdftotext); File > Exit;
+  second run: sign-in with the profile's password, and both foods are on the
+  intake screen again; they are in Profiles.db as well.
+
+The program says where its windows and controls are through its geometry map
+(TAVORA_GEOMETRY_MAP).  Every wait polls that map or the process, with a long
+limit, never a fixed time.  A screenshot of each step, and the printed reports,
+go to the folder given (build/screenshots/desktop/).
+"""
+
+import argparse
+import json
+import os
+import pathlib
+import re
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN = "1024x768x24"
+WAIT_LIMIT = 60  # seconds; a step that takes longer has failed
+POLL = 0.05
+KEY_DELAY_MS = "40"  # between typed keys
+
+NAME = ("Alice", "Tester")
+PASSWORD = "Tulip7"
+FOODS = [  # typed name, food picked from the list, how the search is started
+    ("apples", "Apples, raw, with skin", "Return"),
+    ("bananas", "Bananas, raw", "search button"),
+]
+RECORDED = [(9003, "Apples, raw, with skin"), (9040, "Bananas, raw")]  # food codes
+CALORIES = "265"  # 65 for a cup of apple, 200 for a cup of banana
+
+
+class StepFailed(AssertionError):
+    pass
+
+
+def wait_until(what, probe, limit=WAIT_LIMIT):
+    """Polls probe() until it returns something true, and returns that."""
+    deadline = time.monotonic() + limit
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise StepFailed(f"timed out after {limit} s waiting for {what}")
+        time.sleep(POLL)
+
+
+def start_announcing(command, what, output, env=None):
+    """Starts a server that writes its address to a pipe whose descriptor it is
+    given; returns the process and the first line it wrote."""
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen(command(write_end), pass_fds=[write_end], env=env,
+                               stdout=output, stderr=output)
+    os.close(write_end)
+    line = b""
+    while not line.endswith(b"\n"):
+        chunk = os.read(read_end, 256)
+        if not chunk:
+            raise StepFailed(f"{what} ended before it told its address")
+        line += chunk
+    os.close(read_end)
+    return process, line.decode().strip()
+
+
+def centre(rect, box_at_left=False):
+    x, y, width, height = rect
+    # Option buttons and check boxes take a click on their box, not beside it.
+    return (x + 8 if box_at_left else x + width // 2), y + height // 2
+
+
+class Desktop:
+    """A person's session in `home`: Xvfb on a display of its own, a session
+    message bus, and openbox managing the windows."""
+
+    def __init__(self, home):
+        runtime = home / "runtime"
+        runtime.mkdir(mode=0o700)
+        # What the servers and the window manager say, for a failed start.
+        self.log_path = home / "desktop-output.txt"
+        self.log = self.log_path.open("a")
+        self.xvfb = self.bus = self.wm = None
+        try:
+            self.start(runtime)
+        except BaseException:
+            self.close()
+            raise
+
+    def start(self, runtime):
+        # -noreset: by default the server starts afresh when its last client
+        # leaves, and a client that connects meanwhile (openbox, while the
+        # first xprop that looks for it has just left) is turned away.
+        self.xvfb, number = start_announcing(
+            lambda fd: ["Xvfb", "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset",
+                        "-displayfd", str(fd)],
+            "Xvfb", self.log)
+        self.env = dict(os.environ, DISPLAY=f":{number}", HOME=str(runtime.parent),
+                        XDG_RUNTIME_DIR=str(runtime))
+        self.bus, address = start_announcing(
+            lambda fd: ["dbus-daemon", "--session", "--nofork", f"--print-address={fd}"],
+            "dbus-daemon", self.log, self.env)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                   stdout=self.log, stderr=self.log)
+        self.wait_for_window_manager()
+
+    def wait_for_window_manager(self):
+        asked = {}
+
+        def managed():
+            for name, process in (("Xvfb", self.xvfb), ("openbox", self.wm)):
+                if process.poll() is not None:
+                    raise StepFailed(f"{name} ended (code {process.returncode})")
+            asked["answer"] = subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                capture_output=True, text=True, check=False, timeout=WAIT_LIMIT)
+            return "window id" in asked["answer"].stdout
+        try:
+            wait_until(f"openbox to manage the screen {self.env['DISPLAY']}", managed)
+        except StepFailed as failure:
+            answer = asked.get("answer")
+            said = "" if answer is None else answer.stdout + answer.stderr
+            raise StepFailed(f"{failure}; xprop said: {said.strip()!r}; the servers and "
+                             f"openbox said:\n{self.log_path.read_text(errors='replace')}")
+
+    def run(self, *command):
+        return subprocess.run(command, env=self.env, capture_output=True, text=True,
+                              check=False, timeout=WAIT_LIMIT).stdout
+
+    def click(self, x, y):
+        self.run("xdotool", "mousemove", str(x), str(y), "click", "1")
+
+    def type(self, text):
+        self.run("xdotool", "type", "--delay", KEY_DELAY_MS, text)
+
+    def key(self, *keys):
+        self.run("xdotool", "key", "--delay", KEY_DELAY_MS, *keys)
+
+    def screenshot(self, path):
+        self.run("import", "-window", "root", str(path))
+
+    def close(self):
+        for process in (self.wm, self.bus, self.xvfb):
+            if process is not None:
+                process.terminate()
+                process.wait()
+        self.log.close()
+
+
+class Screen:
+    """What the program's geometry map says is on the screen."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def windows(self):
+        try:
+            return json.loads(self.path.read_text())["windows"]
+        except (FileNotFoundError, json.JSONDecodeError):
+            return []
+
+    def form(self, name):
+        return next((w for w in self.windows() if w.get("form") == name), None)
+
+    def control(self, form, name):
+        window = self.form(form)
+        if window is None:
+            return None
+        return next((c for c in window["controls"] if c["name"] == name), None)
+
+    def text(self, form, name):
+        control = self.control(form, name)
+        return None if control is None else control.get("text")
+
+    def summary(self):
+        lines = []
+        for window in self.windows():
+            lines.append(f'{window.get("form") or window.get("kind")} "{window["title"]}"'
+                         + (" (active)" if window["active"] else ""))
+            if window["active"]:
+                lines += [f'    {c["name"]} {c.get("text", "")!r}'[:100]
+                          for c in window["controls"]]
+        return "\n".join(lines)
+
+
+class Tavora:
+    """One run of the program: its start, a person's actions, its end."""
+
+    def __init__(self, desktop, program_folder, home):
+        self.desktop = desktop
+        self.home = home
+        self.screen = Screen(home / "geometry-map.json")
+        self.screen.path.unlink(missing_ok=True)
+        self.log_path = home / "tavora-output.txt"
+        self.log = self.log_path.open("a")
+        env = dict(desktop.env, QT_QPA_PLATFORM="xcb",
+                   TAVORA_GEOMETRY_MAP=str(self.screen.path))
+        self.process = subprocess.Popen([str(program_folder / "tavora")], env=env,
+                                        stdout=self.log, stderr=self.log)
+
+    # --- waiting ------------------------------------------------------------
+
+    def wait(self, what, probe):
+        def probe_while_running():
+            if self.process.poll() is not None:
+                raise StepFailed(f"tavora ended (code {self.process.returncode}) "
+                                 f"while waiting for {what}")
+            return probe()
+        return wait_until(what, probe_while_running)
+
+    def wait_for_form(self, form, title=None):
+        def shown():
+            window = self.screen.form(form)
+            if window is None or not window["active"]:
+                return None
+            return window if title is None or title in window["title"] else None
+        return self.wait(form + (f' titled "{title}"' if title else ""), shown)
+
+    def wait_for_control(self, form, name, **state):
+        def ready():
+            control = self.screen.control(form, name)
+            if control is None or any(control.get(k) != v for k, v in state.items()):
+                return None
+            return control
+        return self.wait(f"{form}.{name} {state or ''}".strip(), ready)
+
+    def wait_for_window(self, kind, holding):
+        """A window that is not a form (a message box, a drop-down list) with
+        a control whose text or first column holds `holding`."""
+        def shown():
+            for window in self.screen.windows():
+                if window.get("kind") != kind or not window["active"]:
+                    continue
+                for control in window["controls"]:
+                    cells = [row[0] for row in control.get("rows", []) if row]
+                    if holding in control.get("text", "") or holding in cells:
+                        return control
+            return None
+        return self.wait(f'a {kind} showing "{holding}"', shown)
+
+    # --- acting -------------------------------------------------------------
+
+    def click(self, form, name, **state):
+        control = self.wait_for_control(form, name, enabled=True, **state)
+        self.desktop.click(*centre(control["rect"], box_at_left="checked" in control))
+
+    def tick(self, form, name):
+        self.click(form, name)
+        self.wait_for_control(form, name, checked=True)
+
+    def click_row(self, control, row_text):
+        rows = [cells[0] if cells else "" for cells in control["rows"]]
+        if row_text not in rows:
+            raise StepFailed(f'"{row_text}" is not among the rows of {control["name"]}: '
+                             f"{rows[:12]}")
+        rect = control["rowRects"][rows.index(row_text)]
+        if rect is None:
+            raise StepFailed(f'"{row_text}" is not scrolled into view')
+        self.desktop.click(*centre(rect))
+
+    def expect(self, what, read, holds):
+        """Waits until holds(read()); fails naming what it read last."""
+        try:
+            return self.wait(what, lambda: holds(read()))
+        except StepFailed as failure:
+            raise StepFailed(f"{what}: it is {read()!r}") from failure
+
+    def type_into(self, form, name, text, secret=False):
+        """Types into the focused box key by key; the box then shows the text,
+        or one mark for each key of a secret."""
+        def shows_it(shown):
+            if secret:
+                return shown is not None and len(shown) == len(text) and text not in shown
+            return shown == text
+        self.wait_for_control(form, name, focus=True)
+        self.desktop.type(text)
+        self.expect(f"{form}.{name} should show {'marks for ' if secret else ''}{text!r} "
+                    "typed into it key by key", lambda: self.screen.text(form, name), shows_it)
+
+    def menu(self, accelerator, *entries):
+        """Opens a menu of the menu bar by its Alt key, then clicks the named
+        entries one after the other."""
+        self.desktop.key(f"alt+{accelerator}")
+        for name in entries:
+            entry = self.wait(f"menu entry {name}", lambda: self.menu_entry(name))
+            self.desktop.click(*centre(entry["rect"]))
+
+    def menu_entry(self, name):
+        for window in self.screen.windows():
+            if window.get("kind") == "QMenu":
+                for entry in window["controls"]:
+                    if entry["name"] == name and entry["enabled"]:
+                        return entry
+        return None
+
+    # --- the end ------------------------------------------------------------
+
+    def wait_for_exit(self):
+        wait_until("tavora to end", lambda: self.process.poll() is not None)
+        self.log.close()
+        output = self.log_path.read_text(errors="replace")
+        if self.process.returncode != 0:
+            raise StepFailed(f"tavora ended with code {self.process.returncode}:\n{output}")
+        for report in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+            if report in output:
+                raise StepFailed(f"{report} in tavora's output:\n{output}")
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.log.close()
+
+
+class FirstDay:
+    def __init__(self, program_folder, screenshots):
+        self.program_folder = program_folder
+        self.screenshots = screenshots
+        self.home = pathlib.Path(tempfile.mkdtemp(prefix="tavora-desktop-"))
+        self.data = self.home / "Larkwell Data Files" / "Data"
+        self.printouts = self.home / "Larkwell Data Files" / "Printouts"
+        self.shots = 0
+        self.app = None
+        self.desktop = None
+
+    def run(self):
+        self.started = time.monotonic()
+        subprocess.run([str(self.program_folder / "tavora-setup-data"), "--program-folder",
+                        str(self.program_folder)], env=dict(os.environ, HOME=str(self.home)),
+                       check=True, stdout=subprocess.DEVNULL)
+        try:
+            self.desktop = Desktop(self.home)
+            self.start()
+            self.new_profile()
+            day = self.record_foods()
+            self.print_report(day)
+            self.exit_program()
+            self.check_database()
+            self.start()
+            self.sign_in()
+            self.open_intake_screen()
+            self.check_recorded_foods()
+            self.step("intake-after-restart")
+            self.exit_program()
+            self.check_database()
+        except BaseException:
+            if self.app is not None:
+                self.shoot("failed")
+                print(f"On the screen:\n{self.app.screen.summary()}", file=sys.stderr)
+                self.app.kill()
+                print(f"tavora's output:\n{self.app.log_path.read_text(errors='replace')}",
+                      file=sys.stderr)
+            print(f"The run's home folder is kept: {self.home}", file=sys.stderr)
+            raise
+        finally:
+            if self.desktop is not None:
+                self.desktop.close()
+        shutil.rmtree(self.home)
+        self.log("done")
+
+    def start(self):
+        self.app = Tavora(self.desktop, self.program_folder, self.home)
+
+    def log(self, text):
+        print(f"[{time.monotonic() - self.started:6.1f} s] {text}", flush=True)
+
+    def shoot(self, name):
+        self.desktop.screenshot(self.screenshots / f"{name}.png")
+
+    def step(self, name):
+        self.shots += 1
+        self.log(name)
+        self.shoot(f"{self.shots:02d}-{name}")
+
+    # --- first run: the new-profile wizard ----------------------------------
+
+    def new_profile(self):
+        app, wizard = self.app, "frmNewProfile"
+        app.wait_for_form(wizard)
+        app.wait_for_control(wizard, "cmdStartProfileWizard")
+        self.step("wizard-start")
+        app.click(wizard, "cmdStartProfileWizard")
+
+        app.wait_for_form(wizard, "Identification Information")
+        app.type_into(wizard, "txtFirstname", NAME[0])
+        app.desktop.key("Tab")
+        app.type_into(wizard, "txtLastname", NAME[1])
+        app.desktop.key("Tab")
+        app.type_into(wizard, "txtAge", "34")
+        app.tick(wizard, "ssoGender(1)")
+        for box in ("txtPassword", "txtConfirmPassword"):
+            app.click(wizard, box)
+            app.type_into(wizard, box, PASSWORD, secret=True)
+        self.step("wizard-identification")
+        self.next_page(0, "Activity Level")
+
+        app.tick(wizard, "optAL(2)")  # slightly inactive: 14 calories a pound
+        self.step("wizard-activity")
+        self.next_page(1, "Target Heart Rate")
+
+        self.fill_in([("txtTargetHR", "135")])
+        self.step("wizard-heart-rate")
+        self.next_page(2, "Weight Information")
+
+        self.fill_in([("txtWeight(0)", "160"), ("txtWeight(1)", "140")])
+        app.tick(wizard, "chkWeightOption(0)")  # lose weight
+        self.fill_in([("txtWeight(4)", "1")])  # a pound a week
+        self.step("wizard-weight")
+        self.next_page(3, "Calorie Targets")
+
+        # 160 lb at 14 calories a pound, less 500 a day for a pound a week.
+        app.wait_for_control(wizard, "txtSustain(0)", text="2240")
+        app.wait_for_control(wizard, "txtTarget(0)", text="1740")
+        self.step("wizard-calories")
+        self.next_page(4, "Choose Nutrition Program")
+
+        app.tick(wizard, "chkNutritionalDefaults")
+        self.next_page(5, "Nutritional Defaults")
+        app.tick(wizard, "optDiet(0)")
+        self.step("wizard-diet")
+        self.next_page(6, "Nutritional Values Have Been Set")
+        self.next_page(7, "Measurements")
+
+        # From one box to the next with Tab, as the page invites.
+        girths = [("txtMeasure(0)", "12"), ("txtMeasure(1)", "10"), ("txtMeasure(3)", "22"),
+                  ("txtMeasure(5)", "14"), ("txtMeasure(8)", "36"), ("txtMeasure(9)", "30"),
+                  ("txtMeasure(11)", "38"), ("txtMeasure(15)", "65")]
+        for i, (box, inches) in enumerate(girths):
+            if i > 0:
+                app.desktop.key("Tab")
+            app.type_into(wizard, box, inches)
+        self.step("wizard-measurements")
+        self.next_page(10, "Body Fat")
+
+        app.wait_for_control(wizard, "txtMeasure(12)", text="23")  # from waist, buttocks, calf
+        app.type_into(wizard, "txtTargetBF", "21")
+        self.step("wizard-body-fat")
+        self.next_page(11, "Body Mass Index")
+        app.wait_for_control(wizard, "txtCurrentBMI", text="26.68")  # 160 lb at 65 in
+        self.next_page(12, "Please Read Disclaimer")
+        app.tick(wizard, "chkReadDisclaimer")
+        self.next_page(13, "We Recommend Taking The Mini Tour Now")
+        self.step("wizard-finish")
+        app.click(wizard, "cmdFinish(0)")
+
+        self.wait_for_signed_in()
+        self.step("welcome")
+
+    def fill_in(self, boxes):
+        for box, value in boxes:
+            self.app.click("frmNewProfile", box)
+            self.app.type_into("frmNewProfile", box, value)
+
+    def next_page(self, index, title):
+        self.app.click("frmNewProfile", f"cmdNext({index})")
+        self.app.wait_for_form("frmNewProfile", title)
+
+    def wait_for_signed_in(self):
+        app, name = self.app, " ".join(NAME)
+        app.wait(f"the main window to name {name}",
+                 lambda: name in (app.screen.form("frmZLTMain") or {}).get("title", ""))
+        app.wait_for_form("frmMiniTour")  # "Show Mini Tour at startup" is on
+
+    # --- the intake screen --------------------------------------------------
+
+    def open_intake_screen(self):
+        app = self.app
+        side_bar = app.wait_for_control("frmZLTMain", "PVOutlookBar1")
+        app.click_row(side_bar, "Intake")
+        app.wait_for_form("frmIntakeTrackerNavigator")
+        app.click("frmIntakeTrackerNavigator", "lblIntakeOption(0)",
+                  text="Record/View Your Intake")
+        app.wait_for_form("frmFood", "Record Your Intake")
+
+    def record_foods(self):
+        """Records every food of FOODS; returns the day the screen shows."""
+        app, screen = self.app, "frmFood"
+        self.open_intake_screen()
+        day = app.wait_for_control(screen, "dtRecordDate")["text"]
+        self.step("intake-screen")
+        for number, (typed, food, search) in enumerate(FOODS, start=1):
+            app.click(screen, "cboFoodName")
+            if number > 1:
+                app.desktop.key("ctrl+a")  # the last food's name is typed over
+            app.type_into(screen, "cboFoodName", typed)
+            self.step(f"food-{number}-typed")
+            if search == "Return":
+                app.desktop.key("Return")
+            else:
+                app.click(screen, "cmdFind")
+            found = app.wait_for_window("QComboBoxPrivateContainer", food)
+            self.step(f"food-{number}-found")
+            app.click_row(found, food)
+            app.wait_for_control(screen, "cboFoodName", text=food)
+            app.click(screen, "cmdSave", text="Record Now")
+            app.wait(f"{food} among the recorded foods",
+                     lambda: food in [name for _, name in self.recorded_foods()])
+            self.step(f"food-{number}-recorded")
+        self.check_recorded_foods()
+        return day
+
+    def recorded_foods(self):
+        grid = self.app.screen.control("frmFood", "grdRecView")
+        rows = [] if grid is None else grid["rows"]
+        return sorted((int(row[2]), row[0]) for row in rows if len(row) > 2 and row[2].isdigit())
+
+    def check_recorded_foods(self):
+        self.app.expect(f"the intake grid should list {RECORDED}", self.recorded_foods,
+                        lambda foods: foods == RECORDED)
+
+    # --- the printed report -------------------------------------------------
+
+    def print_report(self, day):
+        app, dialog = self.app, "RecReport"
+        app.menu("f", "mnuReports", "mnuNutritionSummary")
+        app.wait_for_form(dialog, "Nutrition Summary Report")
+        app.tick(dialog, "sscTextReport")
+        app.tick(dialog, "sscBarsReport")
+        app.tick(dialog, "ssoBarFlag(0)")  # four bars
+        self.step("report-choices")
+        app.click(dialog, "Command1(1)")  # PRINT; with no printer each report becomes a PDF
+        for title in ("Daily Log", "Health Recorder"):
+            app.wait_for_window("QMessageBox", f'The report "{title}')
+            self.step(f"printed-{title.lower().replace(' ', '-')}")
+            app.desktop.key("Return")
+        app.wait("the report dialog to close", lambda: app.screen.form(dialog) is None)
+
+        name = " ".join(NAME)
+        self.check_printout("Daily Log", [
+            f"Daily Log ({day} To {day}) {name}", "Apples, raw, with skin", "Bananas, raw",
+            "Lunch", "1 cup, mashed", f"Total calories for {day} {CALORIES}"])
+        self.check_printout("Health Recorder", [
+            f"Health Recorder {name}", "1740 (Target)", f"{CALORIES} (Consumed)", "Fat", "Carbs",
+            "Protein", "Alcohol"])
+
+    def check_printout(self, title, words):
+        pdfs = [p for p in self.printouts.glob("*.pdf") if p.name.startswith(title)]
+        if len(pdfs) != 1:
+            found = sorted(p.name for p in self.printouts.glob("*.pdf"))
+            raise StepFailed(f"expected one printout of {title} in {self.printouts}: {found}")
+        # Kept beside the screenshots, to be looked at.
+        shutil.copyfile(pdfs[0], self.screenshots / f"{title.lower().replace(' ', '-')}.pdf")
+        info = subprocess.run(["pdfinfo", str(pdfs[0])], capture_output=True, text=True,
+                              check=True).stdout
+        if re.search(r"^Pages:\s+1$", info, re.M) is None:
+            raise StepFailed(f"the {title} printout should have one page:\n{info}")
+        text = " ".join(subprocess.run(["pdftotext", "-layout", str(pdfs[0]), "-"],
+                                       capture_output=True, text=True, check=True).stdout.split())
+        missing = [w for w in words if w not in text]
+        if missing:
+            raise StepFailed(f"the {title} printout lacks {missing}:\n{text}")
+
+    # --- ending, the files, and starting again ------------------------------
+
+    def exit_program(self):
+        self.app.menu("f", "mnuExit")
+        self.app.wait_for_exit()
+        self.log("ended")
+
+    def check_database(self):
+        with sqlite3.connect(self.data / "Profiles.db") as db:
+            # The sample profiles that ship in a new user database aside.
+            users = db.execute("SELECT UserID, FirstName, LastName, Gender, Password "
+                               "FROM Users WHERE Sample = 0").fetchall()
+            if [u[1:4] for u in users] != [(*NAME, "F")]:
+                raise StepFailed(f"Users holds {users}")
+            user, password = users[0][0], users[0][4]
+            if not password or PASSWORD in password:
+                raise StepFailed(f"the password is stored as {password!r}, not as a hash")
+            profile = db.execute("SELECT Weight, WeightGoal, TargetHR, TargetCal FROM UserProfile "
+                                 "WHERE UserID = ?", (user,)).fetchall()
+            rows = db.execute("SELECT FoodCode, Notes FROM UserRecorder WHERE UserID = ? "
+                              "ORDER BY FoodCode", (user,)).fetchall()
+        if profile != [(160, 140, 135, 1740)]:
+            raise StepFailed(f"UserProfile holds {profile}")
+        if rows != RECORDED:
+            raise StepFailed(f"UserRecorder holds {rows}, expected {RECORDED}")
+
+    def sign_in(self):
+        app = self.app
+        app.wait_for_form("frmGetProfile")
+        app.wait_for_control("frmGetProfile", "cboNames", text=" ".join(NAME), focus=True)
+        self.step("chooser")
+        app.desktop.key("Return")  # Load/Open
+        app.wait_for_form("frmGetPassword", " ".join(NAME))
+        app.type_into("frmGetPassword", "txtPassword", PASSWORD, secret=True)
+        self.step("password")
+        app.desktop.key("Return")  # OK
+        self.wait_for_signed_in()
+        self.step("signed-in")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program-folder", required=True, type=pathlib.Path)
+    parser.add_argument("--screenshots", required=True, type=pathlib.Path)
+    args = parser.parse_args()
+    args.screenshots.mkdir(parents=True, exist_ok=True)
+    for old in [*args.screenshots.glob("*.png"), *args.screenshots.glob("*.pdf")]:
+        old.unlink()
+    try:
+        FirstDay(args.program_folder.resolve(), args.screenshots).run()
+    except StepFailed as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
