@@ -212,6 +212,8 @@ class GridView : public ControlView {
         });
         return table;
     }
+    // A click on a cell, after the press has chosen its row.
+    bool clicksOnRelease() const override { return true; }
 
     // ControlView watches the table's own widgets, its cells' area too.
     bool eventFilter(QObject* watched, QEvent* event) override {

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -147,8 +148,18 @@ TEST_F(FoodDbScreenTest, ThePantryShowsTheListTheRegisterAndTheListing) {
     ASSERT_NE(window, nullptr);
     pantry.SSTab1.userSelect('C' - 'A');
     ASSERT_GT(pantry.grdFoods.rowCount(), 10);
-    pantry.grdFoods.userSelectRow(3);
-    pantry.showFood();
+    // A click on a row with the mouse draws that food's register.
+    auto* table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(pantry.grdFoods));
+    ASSERT_NE(table, nullptr);
+    const QModelIndex row = table->model()->index(3, 1);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(row).center());
+    EXPECT_TRUE(shell::gRegisterActive) << "the click drew no register";
+    bool named = false;
+    for (const auto& item : pantry.foodRegister.picRegister.canvas().displayList()) {
+        if (const auto* run = std::get_if<draw::TextRun>(&item))
+            named = named || run->text.find(pantry.grdFoods.rowField(3, "FoodName").toText()) == 0;
+    }
+    EXPECT_TRUE(named) << "the register names the food clicked";
     pantry.foodRegister.picRegister_MouseDown({ui::mouse::Left, 0, 100, 100});
     EXPECT_TRUE(pantry.foodRegister.fraNutrList.visible());
     save(window, "pantry_register_and_listing.png");
