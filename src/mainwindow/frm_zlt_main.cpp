@@ -159,6 +159,10 @@ void frmZLTMain::enableSideBarItems() {
 }
 
 bool frmZLTMain::subCloseToolWindows(const KeepList& keep) {
+    return closeWindowsBut(keep, ui::UnloadMode::FormOwner);
+}
+
+bool frmZLTMain::closeWindowsBut(const KeepList& keep, ui::UnloadMode mode) {
     // The set of loaded screens changes while they close: take a copy.
     const std::vector<ui::Form*> loaded = ui::forms().loaded();
     for (ui::Form* form : loaded) {
@@ -166,7 +170,7 @@ bool frmZLTMain::subCloseToolWindows(const KeepList& keep) {
         for (auto name : keep) {
             kept = kept || form->name() == name;
         }
-        if (!kept && form->isLoaded() && !form->unload(ui::UnloadMode::FormOwner)) {
+        if (!kept && form->isLoaded() && !form->unload(mode)) {
             return false;
         }
     }
@@ -209,12 +213,8 @@ void frmZLTMain::PVOutlookBar1_ItemClick(int item) {
 bool frmZLTMain::MDIForm_QueryUnload() {
     // The tools first, each asking about its own typed text; the journal
     // has the question below.
-    const std::vector<ui::Form*> loaded = ui::forms().loaded();
-    for (ui::Form* form : loaded) {
-        if (form != this && form->name() != kJournal && form->isLoaded() &&
-            !form->unload(ui::UnloadMode::MdiForm)) {
-            return false;
-        }
+    if (!closeWindowsBut(mainAndJournalKeepList(), ui::UnloadMode::MdiForm)) {
+        return false;
     }
     if (ui::forms().isLoaded(kJournal)) {
         if (ui::msgBox("Would you like to save your journal/notes entries before exiting?",

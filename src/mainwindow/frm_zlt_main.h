@@ -52,6 +52,9 @@ class frmZLTMain : public ui::Form {
 
   private:
     void buildSideBar();
+    // Unloads every loaded screen but the main window and those kept, as
+    // closed in the given way; false as soon as one stays.
+    [[nodiscard]] bool closeWindowsBut(const KeepList& keep, ui::UnloadMode mode);
 
     int mealPlanNoProfileCount_ = 0;
 };
