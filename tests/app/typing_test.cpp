@@ -498,9 +498,11 @@ TEST_F(TypingTest, EscPressesTheButtonThatOnlyClosesADialog) {
         return form;
     };
     const Case cases[] = {
-        {"new-profile wizard's first page", []() -> ui::Form& { return show("frmNewProfile"); },
+        {"new-profile wizard's first page",
+         []() -> ui::Form& { return show("frmNewProfile"); },
          {"cmdStartProfileWizard"}},
-        {"change alert", [&]() -> ui::Form& { return shown(ui::forms().get<shell::frmAlarms>()); },
+        {"change alert",
+         [&]() -> ui::Form& { return shown(ui::forms().get<shell::frmAlarms>()); },
          {"cmdClose"}},
         {"shopping list",
          [&]() -> ui::Form& { return shown(ui::forms().get<intake::frmShoppingList>()); },
@@ -511,7 +513,8 @@ TEST_F(TypingTest, EscPressesTheButtonThatOnlyClosesADialog) {
         {"glycemic index list",
          [&]() -> ui::Form& { return shown(ui::forms().get<glycemic::frmGIFoods>()); },
          {"cmdOppositeGIFoods"}},
-        {"add-food wizard, nothing typed", []() -> ui::Form& { return show("frmAdd_Food"); },
+        {"add-food wizard, nothing typed",
+         []() -> ui::Form& { return show("frmAdd_Food"); },
          {"txtFoodName"}},
     };
     for (const Case& c : cases) {

@@ -340,18 +340,26 @@ TEST_P(FailedPreparationSaveTest, AsksAgainAfterTheErrorAndNeverKeepsTheProgram)
 INSTANTIATE_TEST_SUITE_P(
     RecipeFileRefusesWrites, FailedPreparationSaveTest,
     ::testing::Values(
-        FailedPreparationSave{"ExitRetrySucceeds", Close::Exit, true, {ui::Answer::Yes}, true,
+        FailedPreparationSave{
+            "ExitRetrySucceeds", Close::Exit, true, {ui::Answer::Yes}, true, true},
+        FailedPreparationSave{"ExitFailsTwiceThenNo",
+                              Close::Exit,
+                              false,
+                              {ui::Answer::Yes, ui::Answer::No},
+                              false,
                               true},
-        FailedPreparationSave{"ExitFailsTwiceThenNo", Close::Exit, false,
-                              {ui::Answer::Yes, ui::Answer::No}, false, true},
-        FailedPreparationSave{"MenuSwitchRetrySucceeds", Close::MenuSwitch, true,
-                              {ui::Answer::Yes}, true, true},
-        FailedPreparationSave{"MenuSwitchNo", Close::MenuSwitch, false, {ui::Answer::No}, false,
-                              true},
-        FailedPreparationSave{"MenuSwitchCancel", Close::MenuSwitch, false,
-                              {ui::Answer::Cancel}, false, false},
-        FailedPreparationSave{"ExitFailsTwiceThenCancel", Close::Exit, false,
-                              {ui::Answer::Yes, ui::Answer::Cancel}, false, false}),
+        FailedPreparationSave{
+            "MenuSwitchRetrySucceeds", Close::MenuSwitch, true, {ui::Answer::Yes}, true, true},
+        FailedPreparationSave{
+            "MenuSwitchNo", Close::MenuSwitch, false, {ui::Answer::No}, false, true},
+        FailedPreparationSave{
+            "MenuSwitchCancel", Close::MenuSwitch, false, {ui::Answer::Cancel}, false, false},
+        FailedPreparationSave{"ExitFailsTwiceThenCancel",
+                              Close::Exit,
+                              false,
+                              {ui::Answer::Yes, ui::Answer::Cancel},
+                              false,
+                              false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

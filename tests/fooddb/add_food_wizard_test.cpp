@@ -259,14 +259,14 @@ TEST_F(AddFoodWizardTest, ClosingWithATypedFoodStoresOnlyAFoodItWouldTake) {
         {"EscYes", true, nullptr, Close::Escape, ui::Answer::Yes, false, true, true},
         {"EscYesNoName", true, "txtFoodName", Close::Escape, ui::Answer::Yes, true, false, false},
         {"ProgramYes", true, nullptr, Close::ByProgram, ui::Answer::Yes, false, true, true},
-        {"ProgramYesNoServingSize", true, "txtServing_Sz", Close::ByProgram, ui::Answer::Yes,
-         true, false, false},
-        {"ProgramYesNoWeight", true, "txtWeight_gm", Close::ByProgram, ui::Answer::Yes, true,
+        {"ProgramYesNoServingSize", true, "txtServing_Sz", Close::ByProgram, ui::Answer::Yes, true,
          false, false},
+        {"ProgramYesNoWeight", true, "txtWeight_gm", Close::ByProgram, ui::Answer::Yes, true, false,
+         false},
         {"ProgramYesNoCalories", true, "txtCalories", Close::ByProgram, ui::Answer::Yes, true,
          false, false},
-        {"ProgramNoNoWeight", true, "txtWeight_gm", Close::ByProgram, ui::Answer::No, false,
-         false, true},
+        {"ProgramNoNoWeight", true, "txtWeight_gm", Close::ByProgram, ui::Answer::No, false, false,
+         true},
     };
     const std::string question = "Would you like to save the changes to this food?";
     const auto close = [this](frmAdd_Food& wizard, Close how) {
@@ -293,9 +293,9 @@ TEST_F(AddFoodWizardTest, ClosingWithATypedFoodStoresOnlyAFoodItWouldTake) {
         EXPECT_EQ(count(shell::gProfilesDb, "SELECT count(*) FROM NewFoodDes WHERE FoodName = ?",
                         {"Granola Bar"}),
                   c.stored ? 1 : 0);
-        EXPECT_EQ(count(shell::gProfilesDb, "SELECT count(*) FROM NewFoodDes WHERE FoodName = ''",
-                        {}),
-                  0);
+        EXPECT_EQ(
+            count(shell::gProfilesDb, "SELECT count(*) FROM NewFoodDes WHERE FoodName = ''", {}),
+            0);
         EXPECT_EQ(!ui::forms().isLoaded("frmAdd_Food"), c.closed);
         if (ui::forms().isLoaded("frmAdd_Food")) {
             host.expectMessage(question, ui::Answer::No);

@@ -75,9 +75,9 @@ TEST_F(IntakeTest, LoadsInIntakeModeOrInAnyOtherModeAsThePlanner) {
 // lower row, then on to the grid.
 TEST_F(IntakeTest, TabRunsAlongTheFoodStripRowByRow) {
     const std::vector<std::string> rows{
-        "dtRecordDate", "cboFoodName", "cmdFind",   "cmdSpeedRecord",  "cmdAddNewFood",
-        "cmdWater",     "txtWater",    "cmdCoffee", "txtCoffee",       "cboMealTime",
-        "cmdGI",        "comboChooseRate", "txtServings", "cmdSave", "grdRecView"};
+        "dtRecordDate", "cboFoodName",     "cmdFind",     "cmdSpeedRecord", "cmdAddNewFood",
+        "cmdWater",     "txtWater",        "cmdCoffee",   "txtCoffee",      "cboMealTime",
+        "cmdGI",        "comboChooseRate", "txtServings", "cmdSave",        "grdRecView"};
     auto& screen = open();
     std::vector<std::string> order;
     for (const ui::Control* control : screen.tabOrder()) {

@@ -287,8 +287,8 @@ bool ComboBox::userType(const std::string& keys) {
     return typeKeys(keys, locked_ && dropDownList, [this, dropDownList](int key) {
         if (dropDownList) {
             // Typing a letter chooses the next item starting with it.
-            const int i = itemBeginning(*this, std::string(1, static_cast<char>(key)),
-                                        listIndex() + 1);
+            const int i =
+                itemBeginning(*this, std::string(1, static_cast<char>(key)), listIndex() + 1);
             if (i >= 0) {
                 userSelect(i);
             }
@@ -302,9 +302,10 @@ bool ComboBox::userType(const std::string& keys) {
             // a letter that goes on with none begins again with the next
             // item starting with it.  Backspace takes the last letter back.
             const bool chosen = listIndex() >= 0 && edit_.text == list(listIndex());
-            const auto typedSoFar = chosen ? static_cast<std::size_t>(std::clamp(
-                                                 edit_.selStart, 0, static_cast<int>(edit_.text.size())))
-                                           : 0;
+            const auto typedSoFar =
+                chosen ? static_cast<std::size_t>(
+                             std::clamp(edit_.selStart, 0, static_cast<int>(edit_.text.size())))
+                       : 0;
             if (key == '\b') {
                 if (typedSoFar > 0) {
                     storeText(EditState{edit_.text, static_cast<int>(typedSoFar) - 1,

@@ -316,8 +316,8 @@ TEST(ComboBox, LettersTypedIntoALockedComboChooseTheItemTheyBegin) {
         Form form("frmCombo");
         auto& cbo = form.add<ComboBox>("cbo");
         cbo.setLocked(true);
-        for (const char* item :
-             {"*Other activity", "Golf, walking", "Walking, 2 mph", "Walking, 3 mph", "Water aerobics"}) {
+        for (const char* item : {"*Other activity", "Golf, walking", "Walking, 2 mph",
+                                 "Walking, 3 mph", "Water aerobics"}) {
             cbo.addItem(item);
         }
         int clicks = 0;
