@@ -190,7 +190,8 @@ frmAdd_Food::frmAdd_Food() : Form("frmAdd_Food", ui::FormKind::Dialog) {
     cmdPrint.onClick = [this] { cmdPrint_Click(); };
     cmdGlycemicRating.onClick = [this] { cmdGlycemicRating_Click(); };
     cmdWhatsThis.onClick = [] { ui::enterWhatsThisMode(shell::gHelpFile.string()); };
-    cmdCancel.onClick = [this] { unload(); };
+    cmdCancel.setCancel(true);
+    cmdCancel.onClick = [this] { cmdCancel_Click(); };
     cmdHelp.onClick = [] { shell::ContextIDs::subShowHelpContext(kWizardHelpTopic); };
     vsbLabel.onChange = [this] { vsbLabel_Change(); };
     vsbLabel.onScroll = [this] { vsbLabel_Change(); };
@@ -357,14 +358,19 @@ void frmAdd_Food::wireEntryChecks() {
     }
 }
 
-void frmAdd_Food::cmdNext_Click() {
+bool frmAdd_Food::requiredFieldsFilled() {
     for (const auto* box : {&txtFoodName, &txtServing_Sz, &txtWeight_gm, &txtCalories}) {
         if (box->text().empty()) {
             ui::forms().get<frmAddFoodWarning>().show(ui::ShowMode::Modal);
-            return;
+            return false;
         }
     }
-    basAdd_Food::subWizardNext(*this);
+    return true;
+}
+
+void frmAdd_Food::cmdNext_Click() {
+    if (requiredFieldsFilled())
+        basAdd_Food::subWizardNext(*this);
 }
 
 void frmAdd_Food::cmdBack_Click() {
@@ -382,9 +388,14 @@ void frmAdd_Food::cmdSaveAndExit_Click() {
     unload();
 }
 
+void frmAdd_Food::cmdCancel_Click() {
+    if (settleTypedText())
+        unload();
+}
+
 bool frmAdd_Food::settleTypedText() {
     return !typed_.changed() || shell::askToSaveChanges("this food", "Save Food?", [this] {
-        if (basAdd_Food::Save_Food(*this) == 0)
+        if (!requiredFieldsFilled() || basAdd_Food::Save_Food(*this) == 0)
             return false;
         refreshPantryList();
         return true;

@@ -68,6 +68,7 @@ class frmAdd_Food : public ui::Form {
 
     void cmdNext_Click();
     void cmdBack_Click();
+    void cmdCancel_Click();
     void cmdFinish_Click();
     void cmdSaveAndExit_Click();
     void cmdPrint_Click();
@@ -77,11 +78,15 @@ class frmAdd_Food : public ui::Form {
     // The boxes now hold the food as stored (or the empty wizard).
     void keepTypedText() { typed_.keep(); }
     // Asks whether changed boxes are to be saved before the wizard closes
-    // for another screen or with the program; false when the user keeps them
-    // (Cancel) or the save was refused.
+    // (Cancel or Esc, another screen, the program's end); false when the
+    // user keeps them (Cancel) or the save was refused.  Yes saves only a
+    // food whose starred boxes are filled.
     bool settleTypedText();
 
   private:
+    // Whether every box marked with an asterisk holds something; when one
+    // does not, the warning "Field Required!" says so.
+    bool requiredFieldsFilled();
     void layOutPageOne();
     void layOutNutrientPages();
     void layOutButtons();

@@ -27,6 +27,7 @@ frmGIFoods::frmGIFoods() : Form("frmGIFoods", ui::FormKind::Dialog) {
     cmdOppositeGIFoods.move(60, 60, 2715, 360);
     makeOKButton(Command1);
     Command1.move(scaleWidth() - 60 - 1215, 30, 1215, 420);
+    Command1.setCancel(true);
     rtbGIFood.setLocked(true);
     rtbGIFood.move(60, 480, scaleWidth() - 2 * 60, scaleHeight() - 480 - 60);
 

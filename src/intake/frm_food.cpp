@@ -187,6 +187,10 @@ void frmFood::buildFoodStrip() {
     cmdSave.setToolTipText("Click here to save this food to your intake recorder.");
     place(cmdSave, 8340, 480, 1035, 345);
     place(finder.txtFoodCode, 1890, 1830, 645, 285);
+    // Tab runs along the strip's upper row, left to right, then its lower one.
+    setTabOrder({&dtRecordDate, &finder.cboFoodName, &finder.cmdFind, &cmdSpeedRecord,
+                 &finder.cmdAddNewFood, &cmdWater, &txtWater, &cmdCoffee, &txtCoffee, &cboMealTime,
+                 &cmdGI, &finder.comboChooseRate, finder.txtServings, &cmdSave});
 }
 
 void frmFood::buildGramStrip() {

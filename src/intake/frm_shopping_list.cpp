@@ -65,6 +65,7 @@ frmShoppingList::frmShoppingList() : Form("frmShoppingList", ui::FormKind::Dialo
     makePanelButton(cmdCancel, "DlgExit.png",
                     "Click here to return to the previous screen without saving.", 120, 4440, 1260,
                     360);
+    cmdCancel.setCancel(true);
 
     onLoad = [this] { Form_Load(); };
     onActivate = [this] { Form_Activate(); };

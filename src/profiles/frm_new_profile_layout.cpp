@@ -101,6 +101,7 @@ void frmNewProfile::layOutIdentification() {
     cmdUseSampleProfiles.move(2340, 3860, 4800, 560);
     cmdCancel.setCaption("Cancel");
     cmdCancel.move(2340, 4620, 4800, 560);
+    cmdCancel.setCancel(true);
 
     heading(*this, pctID, "Identification Information");
     pageLabel(*this, pctID, "First Name", kLeft, 1000, 1700);

@@ -83,6 +83,25 @@ void showError(const char* place) {
                place);
 }
 
+// Writes the preparation typed before the builder closes.  When the recipe
+// file refuses it (the error shown), the user chooses: Yes tries again, and
+// a refusal is shown and asked about again; No drops the text; Cancel keeps
+// the builder (false).
+bool settlePreparation(frmRecipe& builder) {
+    if (builder.savePreparationEdit())
+        return true;
+    for (;;) {
+        bool refused = false;
+        if (shell::askToSaveChanges("the preparation instructions", "Save Preparation?", [&] {
+                refused = !builder.savePreparationEdit();
+                return !refused;
+            }))
+            return true;
+        if (!refused)
+            return false;
+    }
+}
+
 std::optional<std::int32_t> macroOf(const std::optional<double>& perServing, double portion) {
     if (!perServing)
         return std::nullopt;
@@ -126,7 +145,7 @@ frmRecipe::frmRecipe() : Form("frmRecipe", ui::FormKind::MdiChild) {
     // for another screen, it writes what was typed into it.
     onQueryUnload = [this](bool& cancel, ui::UnloadMode mode) {
         if (shell::closedByProgram(mode))
-            cancel = !savePreparationEdit();
+            cancel = !settlePreparation(*this);
     };
     onDeactivate = [this] {
         const auto* next = ui::forms().active();

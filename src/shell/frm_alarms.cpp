@@ -20,6 +20,7 @@ frmAlarms::frmAlarms() : Form("frmAlarms", ui::FormKind::Dialog) {
     Label1.move(240, 240, 5160, 1800);
     cmdClose.setCaption("Close");
     cmdClose.move(2160, 2160, 1215, 375);
+    cmdClose.setCancel(true);
 
     onLoad = [this] { Form_Load(); };
     cmdClose.onClick = [this] { cmdClose_Click(); };

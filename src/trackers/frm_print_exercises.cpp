@@ -111,6 +111,7 @@ frmPrintExercises::frmPrintExercises() : Form("frmPrintExercises", ui::FormKind:
     Command1.setPicture((graphics / "Cancel.png").string());
     Command1.setToolTipText("Click here to return to the previous screen.");
     Command1.move(120, 2040, 1300, 600);
+    Command1.setCancel(true);
 
     onLoad = [this] { Form_Load(); };
     optprintselect.handle(&ui::OptionButton::onClick,

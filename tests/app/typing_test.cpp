@@ -4,19 +4,29 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/every_screen.h"
+#include "glycemic/frm_gi_foods.h"
+#include "intake/frm_food.h"
 #include "intake/frm_open_meal_plan.h"
+#include "intake/frm_shopping_list.h"
+#include "intake/frm_water_coffee.h"
 #include "mainwindow/main_menu_commands.h"
 #include "mainwindow/main_routines.h"
 #include "platform/basic/clock.h"
@@ -30,11 +40,15 @@
 #include "platform/ui/text_box.h"
 #include "profiles/frm_new_profile.h"
 #include "shell/bas_main.h"
+#include "shell/frm_alarms.h"
 #include "shell/frm_get_profile.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
+#include "trackers/frm_exercise2.h"
+#include "trackers/frm_print_exercises.h"
+#include "trackers/frm_set_time.h"
 
 namespace tavora {
 namespace {
@@ -318,6 +332,207 @@ TEST_F(TypingTest, TheChooserLoadsTheProfileChosenByKeyOnEnterAndClosesOnEsc) {
     qt::testing::typeKeys("{Escape}");
     EXPECT_FALSE(ui::forms().isLoaded("frmGetProfile"));
     EXPECT_EQ(shell::gUserID, bob);
+}
+
+// --- The mouse on arrows and date boxes, letters in a closed list, Esc ----
+
+// The arrow of a scroll bar drawn nearer its top (`upper`) or its bottom,
+// where the style puts it.
+QPoint arrowOf(QScrollBar& bar, bool upper) {
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.upsideDown = bar.invertedAppearance();
+    const auto rectOf = [&](QStyle::SubControl part) {
+        return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+    };
+    const QRect sub = rectOf(QStyle::SC_ScrollBarSubLine);
+    const QRect add = rectOf(QStyle::SC_ScrollBarAddLine);
+    const bool subIsUpper = sub.center().y() < add.center().y();
+    return (upper == subIsUpper ? sub : add).center();
+}
+
+// Clicks with the mouse on the upper ('u') and lower ('d') arrows of the
+// counters of the water and coffee/tea recorder.
+TEST_F(TypingTest, TheUpperArrowOfACounterCountsUp) {
+    struct Case {
+        const char* counter;
+        const char* clicks;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"vsbWater", "u", "1"},
+        {"vsbWater", "uuud", "2"},
+        {"vsbCoffee", "uu", "2"},
+        {"vsbCoffee", "ud", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.counter) + " clicked " + c.clicks);
+        auto& recorder = ui::forms().get<intake::frmWaterCoffee>();
+        recorder.show();
+        QApplication::processEvents();
+        auto& counter = static_cast<ui::VScrollBar&>(*find(recorder, {c.counter}));
+        auto* bar = widgetOf<QScrollBar>(counter);
+        ASSERT_NE(bar, nullptr);
+        for (const char* click = c.clicks; *click != '\0'; ++click) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, arrowOf(*bar, *click == 'u'));
+        }
+        const auto& box = counter.name() == "vsbWater" ? recorder.txtWater : recorder.txtCoffee;
+        EXPECT_EQ(box.text(), c.shown);
+        EXPECT_EQ(std::to_string(counter.value()), c.shown);
+        recorder.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A click on a part of a date or time (the day, the minutes) and digits
+// typed then: the part becomes what was typed.
+TEST_F(TypingTest, ADateOrTimeBoxTakesTheDigitsTypedAfterAClickOnAPart) {
+    using basic::Date;
+    using basic::TimeOfDay;
+    struct Case {
+        const char* what;
+        std::function<ui::DatePicker&()> open;
+        int clickBefore;  // the click puts the caret before this character
+        const char* keys;
+        Date date;
+        std::optional<TimeOfDay> time;  // for a time box
+    };
+    const Date tenth = Date::fromYmd(2026, 3, 10);
+    const auto intakeDate = []() -> ui::DatePicker& {
+        return dynamic_cast<intake::frmFood&>(intakeScreen("FR")).dtRecordDate;
+    };
+    const auto exerciseDate = []() -> ui::DatePicker& {
+        return dynamic_cast<trackers::frmExercise2&>(show("frmExercise2")).ssdExerDate;
+    };
+    const auto timeBox = [tenth]() -> ui::DatePicker& {
+        auto& dialog = ui::forms().get<trackers::frmSetTime>();
+        dialog.dtTime.setValue({tenth, TimeOfDay::fromHms(7, 0)});
+        dialog.show();
+        return dialog.dtTime;
+    };
+    const Case cases[] = {
+        {"intake date, the day 10", intakeDate, 3, "15", Date::fromYmd(2026, 3, 15), {}},
+        {"intake date, the month 3", intakeDate, 0, "2", Date::fromYmd(2026, 2, 10), {}},
+        {"exercise date, the day", exerciseDate, 2, "09", Date::fromYmd(2026, 3, 9), {}},
+        {"medical time, the minutes of 7:00:00 AM", timeBox, 3, "30", tenth,
+         TimeOfDay::fromHms(7, 30)},
+        {"medical time, the hour", timeBox, 0, "9", tenth, TimeOfDay::fromHms(9, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::DatePicker& picker = c.open();
+        QApplication::processEvents();
+        auto* box = widgetOf<QDateTimeEdit>(picker);
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(qt::testing::focusOn(box));
+        auto* line = box->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        int x = 0;
+        while (x < line->width() &&
+               line->cursorPositionAt(QPoint(x, line->height() / 2)) < c.clickBefore) {
+            ++x;
+        }
+        ASSERT_LT(x, line->width()) << line->text().toStdString();
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, line->height() / 2));
+        qt::testing::typeKeys(c.keys);
+        EXPECT_EQ(picker.date(), c.date) << line->text().toStdString();
+        if (c.time) {
+            EXPECT_EQ(picker.time(), *c.time) << line->text().toStdString();
+        }
+        picker.form().unload(ui::UnloadMode::AppWindows);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The exercise list takes no name it does not hold, but letters typed into
+// it choose the first exercise they begin, as in any closed list.
+TEST_F(TypingTest, LettersTypedIntoTheClosedExerciseListChooseAnExercise) {
+    struct Case {
+        const char* keys;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"walking", "Walking, 2 mph"},
+        {"wat", "Water aerobics"},
+        {"Ten", "Tennis, doubles"},
+        {"ww", "Walking, 3 mph"},  // the same letter again: the next one it begins
+    };
+    shell::gProfilesDb.execute(
+        "INSERT INTO Exercises (ExerciseNumber, ExerciseName, BaseCalories, Delta) VALUES "
+        "(1, '*Other activity', 0, 0), (2, 'Golf, walking', 174, 1.95), "
+        "(3, 'Tennis, doubles', 242, 2.72), (4, 'Walking, 2 mph', 113, 1.27), "
+        "(5, 'Walking, 3 mph', 141, 1.59), (6, 'Water aerobics', 222, 2.49)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        auto& recorder = dynamic_cast<trackers::frmExercise2&>(show("frmExercise2"));
+        QApplication::processEvents();
+        ASSERT_TRUE(qt::testing::focusOn(frontEnd.renderer().controlWidget(recorder.sscExercises)));
+        qt::testing::typeKeys(c.keys);
+        EXPECT_EQ(recorder.sscExercises.text(), c.chosen);
+        const int index = recorder.sscExercises.listIndex();
+        ASSERT_GE(index, 0) << "an exercise of the list is chosen";
+        EXPECT_EQ(recorder.sscExercises.list(index), c.chosen);
+        recorder.unload(ui::UnloadMode::AppWindows);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Esc on a dialog whose Cancel, Close or Exit only closes it presses that
+// button.
+TEST_F(TypingTest, EscPressesTheButtonThatOnlyClosesADialog) {
+    struct Case {
+        const char* dialog;
+        std::function<ui::Form&()> open;
+        Named focus;
+    };
+    const auto shown = [](ui::Form& form) -> ui::Form& {
+        form.show();
+        return form;
+    };
+    const Case cases[] = {
+        {"new-profile wizard's first page",
+         []() -> ui::Form& { return show("frmNewProfile"); },
+         {"cmdStartProfileWizard"}},
+        {"change alert",
+         [&]() -> ui::Form& { return shown(ui::forms().get<shell::frmAlarms>()); },
+         {"cmdClose"}},
+        {"shopping list",
+         [&]() -> ui::Form& { return shown(ui::forms().get<intake::frmShoppingList>()); },
+         {"txtEditItem"}},
+        {"exercise summary report",
+         [&]() -> ui::Form& { return shown(ui::forms().get<trackers::frmPrintExercises>()); },
+         {"cmdPrint"}},
+        {"glycemic index list",
+         [&]() -> ui::Form& { return shown(ui::forms().get<glycemic::frmGIFoods>()); },
+         {"cmdOppositeGIFoods"}},
+        {"add-food wizard, nothing typed",
+         []() -> ui::Form& { return show("frmAdd_Food"); },
+         {"txtFoodName"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        ui::Form& form = c.open();
+        const std::string name = form.name();
+        QApplication::processEvents();
+        ASSERT_TRUE(qt::testing::focusOn(frontEnd.renderer().controlWidget(*find(form, c.focus))));
+        qt::testing::typeKeys("{Escape}");
+        // An unloaded form may be gone: it is looked for again.
+        for (const char* opened : {name.c_str(), "frmPersonalProfileNavigator", "frmMiniTour"}) {
+            if (auto* other = ui::forms().find(opened)) {
+                EXPECT_TRUE(opened != name || !other->visible()) << name << " is still open";
+                other->unload(ui::UnloadMode::AppWindows);
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

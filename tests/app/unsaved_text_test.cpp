@@ -13,6 +13,7 @@
 #include "nutrients/screens.h"
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
+#include "platform/db/fault_injection.h"
 #include "profileeditor/frm_edit_profile.h"
 #include "profileeditor/screens.h"
 #include "profileeditor/stored_case.h"
@@ -46,7 +47,7 @@ void PrintTo(const Row& row, std::ostream* os) {
     *os << row.name;
 }
 
-class UnsavedTextTest : public ExerciseRecorderTest, public ::testing::WithParamInterface<Row> {
+class UnsavedTextFixture : public ExerciseRecorderTest {
   protected:
     void SetUp() override {
         ExerciseRecorderTest::SetUp();
@@ -120,6 +121,8 @@ class UnsavedTextTest : public ExerciseRecorderTest, public ::testing::WithParam
     std::int32_t bob = 0;
     std::int32_t edited = 0;  // the profile the editor shows
 };
+
+class UnsavedTextTest : public UnsavedTextFixture, public ::testing::WithParamInterface<Row> {};
 
 // What each screen's edit leaves in the database, read back.
 std::string storedObservation() {
@@ -269,6 +272,94 @@ INSTANTIATE_TEST_SUITE_P(
                           Close::ProfileSwitch, kExercise, ui::Answer::Yes, true, true},
                       Row{"ExerciseRecorderExitNo", "frmExercise2", typeDistance, Close::Exit,
                           kExercise, ui::Answer::No, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The recipe file refusing the preparation typed into the builder while
+// something else closes the builder: the error is shown, then the question.
+// Yes tries again, and when that fails too the error and the question come
+// back; No drops the text and the close goes on; Cancel keeps the builder.
+struct FailedPreparationSave {
+    const char* name;
+    Close close;
+    bool failsOnce;  // only the first write fails; else the file takes none
+    std::vector<ui::Answer> answers;
+    bool stored;
+    bool closeHappens;
+};
+
+void PrintTo(const FailedPreparationSave& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class FailedPreparationSaveTest : public UnsavedTextFixture,
+                                  public ::testing::WithParamInterface<FailedPreparationSave> {};
+
+TEST_P(FailedPreparationSaveTest, AsksAgainAfterTheErrorAndNeverKeepsTheProgram) {
+    const auto& row = GetParam();
+    const std::string question =
+        "Would you like to save the changes to the preparation instructions?";
+    auto& builder = open("frmRecipe");
+    typePreparation(builder);
+    std::optional<db::ScopedWriteFault> fault;
+    if (row.failsOnce) {
+        fault.emplace(1, 3027);
+    } else {
+        shell::gRecipesDb.execute("PRAGMA query_only = ON");
+    }
+    std::string expected;  // E: an error shown, Q: the question
+    for (const auto answer : row.answers) {
+        host.expectMessageStartingWith("Error ");
+        host.expectMessage(question, answer);
+        expected += "EQ";
+    }
+    close(row.close);
+    host.verify();
+    std::string shown;
+    for (const auto& text : host.messageTexts()) {
+        shown += text == question ? "Q" : text.starts_with("Error ") ? "E" : "?";
+    }
+    EXPECT_EQ(shown, expected);
+    shell::gRecipesDb.execute("PRAGMA query_only = OFF");
+    fault.reset();
+    const auto storedText = [] {
+        return shell::gRecipesDb.scalar("SELECT Preparation FROM Recipe").toText();
+    };
+    EXPECT_EQ(storedText() == "Simmer an hour.", row.stored) << storedText();
+    EXPECT_EQ(closeHappened(row.close), row.closeHappens);
+    if (!row.closeHappens) {
+        EXPECT_TRUE(builder.isLoaded()) << "the builder stays with its text";
+        EXPECT_EQ(dynamic_cast<recipes::frmRecipe&>(builder).txtRecipePreparation.text(),
+                  "Simmer an hour.");
+        // Once the file takes writes again, the end of the program stores it.
+        close(Close::Exit);
+        EXPECT_TRUE(closeHappened(Close::Exit));
+        EXPECT_EQ(storedText(), "Simmer an hour.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecipeFileRefusesWrites, FailedPreparationSaveTest,
+    ::testing::Values(
+        FailedPreparationSave{
+            "ExitRetrySucceeds", Close::Exit, true, {ui::Answer::Yes}, true, true},
+        FailedPreparationSave{"ExitFailsTwiceThenNo",
+                              Close::Exit,
+                              false,
+                              {ui::Answer::Yes, ui::Answer::No},
+                              false,
+                              true},
+        FailedPreparationSave{
+            "MenuSwitchRetrySucceeds", Close::MenuSwitch, true, {ui::Answer::Yes}, true, true},
+        FailedPreparationSave{
+            "MenuSwitchNo", Close::MenuSwitch, false, {ui::Answer::No}, false, true},
+        FailedPreparationSave{
+            "MenuSwitchCancel", Close::MenuSwitch, false, {ui::Answer::Cancel}, false, false},
+        FailedPreparationSave{"ExitFailsTwiceThenCancel",
+                              Close::Exit,
+                              false,
+                              {ui::Answer::Yes, ui::Answer::Cancel},
+                              false,
+                              false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "fooddb/add_food_wizard.h"
@@ -234,6 +235,76 @@ TEST_F(AddFoodWizardTest, AFailedSaveSaysSoAndChangesNothing) {
     host.expectMessageStartingWith("A food with this name already exists.");
     host.click(wizard.cmdSaveAndExit);
     EXPECT_TRUE(ui::forms().isLoaded("frmAdd_Food")) << "Save and Exit keeps the wizard open";
+}
+
+// The wizard closed with a food typed and not stored, by Esc or by the
+// program (another screen, the program's end): it asks to save it.  Yes
+// stores only a food Next would let through; a food missing a starred box
+// is not stored, the warning says why and the wizard stays.  No drops the
+// food and Cancel keeps the wizard; it can always be left.
+TEST_F(AddFoodWizardTest, ClosingWithATypedFoodStoresOnlyAFoodItWouldTake) {
+    enum class Close { Escape, ByProgram };
+    struct Case {
+        const char* name;
+        bool typed;
+        const char* emptied;  // a starred box left empty, or nullptr
+        Close close;
+        std::optional<ui::Answer> answer;  // nullopt: nothing is asked
+        bool warned, stored, closed;
+    };
+    const Case cases[] = {
+        {"EscNothingTyped", false, nullptr, Close::Escape, std::nullopt, false, false, true},
+        {"EscNo", true, nullptr, Close::Escape, ui::Answer::No, false, false, true},
+        {"EscCancel", true, nullptr, Close::Escape, ui::Answer::Cancel, false, false, false},
+        {"EscYes", true, nullptr, Close::Escape, ui::Answer::Yes, false, true, true},
+        {"EscYesNoName", true, "txtFoodName", Close::Escape, ui::Answer::Yes, true, false, false},
+        {"ProgramYes", true, nullptr, Close::ByProgram, ui::Answer::Yes, false, true, true},
+        {"ProgramYesNoServingSize", true, "txtServing_Sz", Close::ByProgram, ui::Answer::Yes, true,
+         false, false},
+        {"ProgramYesNoWeight", true, "txtWeight_gm", Close::ByProgram, ui::Answer::Yes, true, false,
+         false},
+        {"ProgramYesNoCalories", true, "txtCalories", Close::ByProgram, ui::Answer::Yes, true,
+         false, false},
+        {"ProgramNoNoWeight", true, "txtWeight_gm", Close::ByProgram, ui::Answer::No, false, false,
+         true},
+    };
+    const std::string question = "Would you like to save the changes to this food?";
+    const auto close = [this](frmAdd_Food& wizard, Close how) {
+        if (how == Close::Escape)
+            host.pressEscape(wizard);
+        else
+            wizard.unload(ui::UnloadMode::FormOwner);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& wizard = open();
+        if (c.typed)
+            fillPageOne(wizard);
+        if (c.emptied != nullptr)
+            dynamic_cast<ui::TextBox&>(*wizard.control(c.emptied)).setText("");
+        if (c.answer)
+            host.expectMessage(question, *c.answer);
+        if (c.warned)
+            host.expectModal("frmAddFoodWarning", [](ui::Form& warning) {
+                static_cast<frmAddFoodWarning&>(warning).cmdOK.onClick();
+            });
+        close(wizard, c.close);
+        host.verify();
+        EXPECT_EQ(count(shell::gProfilesDb, "SELECT count(*) FROM NewFoodDes WHERE FoodName = ?",
+                        {"Granola Bar"}),
+                  c.stored ? 1 : 0);
+        EXPECT_EQ(
+            count(shell::gProfilesDb, "SELECT count(*) FROM NewFoodDes WHERE FoodName = ''", {}),
+            0);
+        EXPECT_EQ(!ui::forms().isLoaded("frmAdd_Food"), c.closed);
+        if (ui::forms().isLoaded("frmAdd_Food")) {
+            host.expectMessage(question, ui::Answer::No);
+            close(wizard, c.close);
+            host.verify();
+            EXPECT_FALSE(ui::forms().isLoaded("frmAdd_Food")) << "No lets the wizard go";
+        }
+        shell::gProfilesDb.execute("DELETE FROM NewFoodDes WHERE FoodName = 'Granola Bar'");
+    }
 }
 
 TEST_F(AddFoodWizardTest, EditingAStoredFoodFillsTheWizardAndItsLabel) {

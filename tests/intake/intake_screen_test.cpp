@@ -2,6 +2,7 @@
 // date refresh, food picking with the rating store and the portion, the grid
 // of recorded foods with its Delete, and the screen's arrangement.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,22 @@ TEST_F(IntakeTest, LoadsInIntakeModeOrInAnyOtherModeAsThePlanner) {
         // The recorder is drawn in intake mode at the load, the target from the profile.
         EXPECT_EQ(recorderShows(screen, "  2000 (Target)"), c.intake);
     }
+}
+
+// Tab runs along the food strip's upper row, left to right, then along its
+// lower row, then on to the grid.
+TEST_F(IntakeTest, TabRunsAlongTheFoodStripRowByRow) {
+    const std::vector<std::string> rows{
+        "dtRecordDate", "cboFoodName",     "cmdFind",     "cmdSpeedRecord", "cmdAddNewFood",
+        "cmdWater",     "txtWater",        "cmdCoffee",   "txtCoffee",      "cboMealTime",
+        "cmdGI",        "comboChooseRate", "txtServings", "cmdSave",        "grdRecView"};
+    auto& screen = open();
+    std::vector<std::string> order;
+    for (const ui::Control* control : screen.tabOrder()) {
+        if (std::find(rows.begin(), rows.end(), control->name()) != rows.end())
+            order.push_back(control->name());
+    }
+    EXPECT_EQ(order, rows);
 }
 
 TEST_F(IntakeTest, AFailingLoadStepStillSwitchesTheMenusAndShowsTheScreen) {

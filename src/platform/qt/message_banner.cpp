@@ -18,7 +18,8 @@ namespace tavora::qt {
 
 MessageBanner::MessageBanner(const std::string& path, const std::string& caption, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      text_(new QTextBrowser) {
+      text_(new QTextBrowser),
+      close_(new QPushButton) {
     setWindowTitle(toQString(caption));
     setModal(true);
     setAutoFillBackground(true);
@@ -39,15 +40,14 @@ MessageBanner::MessageBanner(const std::string& path, const std::string& caption
     QPalette sideBack = side->palette();
     sideBack.setColor(QPalette::Window, toQColor(0x00DAEDF2));
     side->setPalette(sideBack);
-    auto* close = new QPushButton(side);
-    close->setObjectName("Command2");
-    close->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    close->setIconSize(QSize(32, 32));
-    close->setToolTip("Click here to return to the previous screen.");
+    close_->setObjectName("Command2");
+    close_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    close_->setIconSize(QSize(32, 32));
+    close_->setToolTip("Click here to return to the previous screen.");
     auto* sideLayout = new QVBoxLayout(side);
-    sideLayout->addWidget(close);
+    sideLayout->addWidget(close_);
     sideLayout->addStretch(1);
-    connect(close, &QPushButton::clicked, this, [this] {
+    connect(close_, &QPushButton::clicked, this, [this] {
         text_->clear();
         accept();
     });
@@ -60,6 +60,10 @@ MessageBanner::MessageBanner(const std::string& path, const std::string& caption
     if (const auto* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
     }
+}
+
+void MessageBanner::reject() {
+    close_->click();
 }
 
 }  // namespace tavora::qt

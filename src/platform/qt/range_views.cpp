@@ -1,6 +1,8 @@
 // Views of scroll bars, sliders, spin buttons, progress bars and date pickers.
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSlider>
@@ -18,8 +20,10 @@ namespace tavora::qt {
 
 namespace {
 
-// Scroll bars and sliders.  Min may exceed Max in the model; Qt's range is
-// then turned round and shown inverted.
+// Scroll bars and sliders.  Min stands at the top (or left) end and may
+// exceed Max in the model; Qt's minimum stands at that end too, so such a
+// range is shown negated: Qt counts from -Min to -Max, and its upper arrow,
+// which lowers Qt's value, raises the model's, whatever the style draws.
 class RangeView : public ControlView {
   public:
     RangeView(ui::RangeControl& range, Renderer& renderer)
@@ -32,15 +36,10 @@ class RangeView : public ControlView {
         switch (property) {
             case ui::Property::Min:
             case ui::Property::Max:
-            case ui::Property::Value: {
-                const bool inverted = range_.min() > range_.max();
-                w->setInvertedAppearance(inverted);
-                w->setInvertedControls(inverted);
-                w->setRange(std::min(range_.min(), range_.max()),
-                            std::max(range_.min(), range_.max()));
-                w->setValue(range_.value());
+            case ui::Property::Value:
+                w->setRange(shown(range_.min()), shown(range_.max()));
+                w->setValue(shown(range_.value()));
                 break;
-            }
             case ui::Property::SmallChange:
                 w->setSingleStep(range_.smallChange());
                 break;
@@ -76,18 +75,22 @@ class RangeView : public ControlView {
             }
         }
         QObject::connect(w, &QAbstractSlider::sliderMoved, this,
-                         [this](int value) { fromUser([&] { range_.userTrack(value); }); });
+                         [this](int value) { fromUser([&] { range_.userTrack(shown(value)); }); });
         QObject::connect(w, &QAbstractSlider::sliderReleased, this,
                          [this] { fromUser([&] { range_.userTrackEnd(); }); });
         QObject::connect(w, &QAbstractSlider::valueChanged, this, [this, w](int value) {
             if (!w->isSliderDown()) {
-                fromUser([&] { range_.userScrollTo(value); });
+                fromUser([&] { range_.userScrollTo(shown(value)); });
             }
         });
         return w;
     }
 
   private:
+    // A model value as Qt shows it, and back: negated for a range whose Min
+    // exceeds its Max.
+    int shown(int value) const { return range_.min() > range_.max() ? -value : value; }
+
     ui::RangeControl& range_;
 };
 
@@ -193,6 +196,45 @@ QDate toQDate(basic::Date date) {
     return QDate(date.year(), date.month(), date.day());
 }
 
+// A date or time box whose click selects the part clicked (the day, the
+// minutes), so that the digits typed next replace that part.
+class DateTimeBox : public QDateTimeEdit {
+  public:
+    explicit DateTimeBox(QWidget* parent) : QDateTimeEdit(parent) {
+        lineEdit()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            selectSectionAt(lineEdit()->cursorPositionAt(
+                static_cast<QMouseEvent*>(event)->position().toPoint()));
+        }
+        return QDateTimeEdit::eventFilter(watched, event);
+    }
+
+  private:
+    // Selects the part whose text holds the caret place `at` (its ends
+    // included), or else the nearest one.  Where each part stands is learnt
+    // by selecting it.
+    void selectSectionAt(int at) {
+        Section nearest = NoSection;
+        int distance = 0;
+        for (int i = 0; i < sectionCount(); ++i) {
+            setSelectedSection(sectionAt(i));
+            const int start = lineEdit()->selectionStart();
+            const int end = start + static_cast<int>(lineEdit()->selectedText().size());
+            const int away = at < start ? start - at : std::max(0, at - end);
+            if (nearest == NoSection || away < distance) {
+                nearest = sectionAt(i);
+                distance = away;
+            }
+        }
+        setSelectedSection(nearest);
+    }
+};
+
 class DatePickerView : public ControlView {
   public:
     DatePickerView(ui::DatePicker& picker, Renderer& renderer)
@@ -231,7 +273,7 @@ class DatePickerView : public ControlView {
 
   protected:
     QWidget* makeWidget(QWidget* parent) override {
-        auto* w = new QDateTimeEdit(parent);
+        auto* w = new DateTimeBox(parent);
         QObject::connect(w, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& at) {
             const auto date =
                 basic::Date::fromYmd(at.date().year(), at.date().month(), at.date().day());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "platform/basic/error.h"
 
@@ -18,6 +19,23 @@ bool lessIgnoringCase(const std::string& a, const std::string& b) {
 
 basic::Error invalidValue() {
     return basic::Error(380, "Invalid property value");
+}
+
+// The first item from `from` on, round the end, that begins with `typed`,
+// letter case aside; -1 when none does.
+int itemBeginning(const ListControl& control, std::string_view typed, int from) {
+    const int count = control.listCount();
+    for (int step = 0; step < count; ++step) {
+        const std::string& item = control.list((from + step + count) % count);
+        if (item.size() >= typed.size() &&
+            std::equal(typed.begin(), typed.end(), item.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            })) {
+            return (from + step + count) % count;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -265,19 +283,53 @@ void ComboBox::setSelLength(int value) {
 }
 
 bool ComboBox::userType(const std::string& keys) {
-    return typeKeys(keys, locked_, [this](int key) {
-        if (style_ == ComboStyle::DropDownList) {
+    const bool dropDownList = style_ == ComboStyle::DropDownList;
+    return typeKeys(keys, locked_ && dropDownList, [this, dropDownList](int key) {
+        if (dropDownList) {
             // Typing a letter chooses the next item starting with it.
-            const int count = listCount();
-            for (int step = 1; step <= count; ++step) {
-                const int i = (listIndex() + step + count) % count;
-                const std::string& item = list(i);
-                if (!item.empty() &&
-                    std::tolower(static_cast<unsigned char>(item[0])) == std::tolower(key)) {
-                    userSelect(i);
-                    break;
-                }
+            const int i =
+                itemBeginning(*this, std::string(1, static_cast<char>(key)), listIndex() + 1);
+            if (i >= 0) {
+                userSelect(i);
             }
+            return;
+        }
+        if (locked_) {
+            // Its text is never typed, but letters choose from its list: the
+            // letters typed since the last choice (the chosen item's text
+            // before the selection) go on to the first item, from the chosen
+            // one on, that begins with them, shown with the rest selected;
+            // a letter that goes on with none begins again with the next
+            // item starting with it.  Backspace takes the last letter back.
+            const bool chosen = listIndex() >= 0 && edit_.text == list(listIndex());
+            const auto typedSoFar =
+                chosen ? static_cast<std::size_t>(
+                             std::clamp(edit_.selStart, 0, static_cast<int>(edit_.text.size())))
+                       : 0;
+            if (key == '\b') {
+                if (typedSoFar > 0) {
+                    storeText(EditState{edit_.text, static_cast<int>(typedSoFar) - 1,
+                                        static_cast<int>(edit_.text.size() - typedSoFar) + 1},
+                              Origin::User);
+                }
+                return;
+            }
+            std::string typed = edit_.text.substr(0, typedSoFar) + static_cast<char>(key);
+            int i = itemBeginning(*this, typed, std::max(listIndex(), 0));
+            if (i < 0) {
+                typed = std::string(1, static_cast<char>(key));
+                i = itemBeginning(*this, typed, listIndex() + 1);
+            }
+            if (i < 0) {
+                return;
+            }
+            if (i != listIndex()) {
+                userSelect(i);
+            }
+            const auto& item = list(i);
+            storeText(EditState{item, static_cast<int>(typed.size()),
+                                static_cast<int>(item.size() - typed.size())},
+                      Origin::User);
             return;
         }
         EditState next = edit_;

@@ -219,6 +219,17 @@ TEST_F(WindowBehaviourTest, DocumentsOpenAtTheirTop) {
     EXPECT_TRUE(box->toPlainText().startsWith("First line"));
 }
 
+// Esc in a document presses its one button, which empties and closes it.
+TEST_F(WindowBehaviourTest, EscInADocumentPressesItsCloseButton) {
+    MessageBanner banner(longDocument(), "Program Features");
+    banner.show();
+    QCoreApplication::processEvents();
+    QTest::keyClick(banner.document(), Qt::Key_Escape);
+    EXPECT_FALSE(banner.isVisible());
+    EXPECT_EQ(banner.result(), QDialog::Accepted);
+    EXPECT_TRUE(banner.document()->toPlainText().isEmpty());
+}
+
 TEST_F(WindowBehaviourTest, HelpStaysUsableOverAModalWindow) {
     std::filesystem::create_directories(folder);
     const auto file = folder / "Larkwell.hlp";

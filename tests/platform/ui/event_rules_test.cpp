@@ -292,6 +292,45 @@ TEST(ComboBox, DropDownListTextMustNameAnItem) {
     }
 }
 
+// A locked combo box takes no typed text, but the letters typed since the
+// last choice choose the first item they begin (from the chosen one on),
+// shown with the rest of its name selected; a letter that continues no item
+// begins again with the next item starting with it.
+TEST(ComboBox, LettersTypedIntoALockedComboChooseTheItemTheyBegin) {
+    struct Case {
+        const char* keys;
+        const char* text;  // "": no item chosen
+        int selStart;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"walking", "Walking, 2 mph", 7, 1},
+        {"WAT", "Water aerobics", 3, 2},
+        {"ww", "Walking, 3 mph", 1, 2},
+        {"wal\b", "Walking, 2 mph", 2, 1},
+        {"q", "", 0, 0},
+        {"golf", "Golf, walking", 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Form form("frmCombo");
+        auto& cbo = form.add<ComboBox>("cbo");
+        cbo.setLocked(true);
+        for (const char* item : {"*Other activity", "Golf, walking", "Walking, 2 mph",
+                                 "Walking, 3 mph", "Water aerobics"}) {
+            cbo.addItem(item);
+        }
+        int clicks = 0;
+        cbo.onClick = [&] { ++clicks; };
+        cbo.userType(c.keys);
+        EXPECT_EQ(cbo.text(), c.text);
+        EXPECT_EQ(cbo.list(cbo.listIndex()), c.text);
+        EXPECT_EQ(cbo.selStart(), c.selStart);
+        EXPECT_EQ(cbo.selLength(), static_cast<int>(std::string(c.text).size()) - c.selStart);
+        EXPECT_EQ(clicks, c.clicks);
+    }
+}
+
 TEST(ListControl, SortedInsertRemovalAndRangeErrors) {
     Form form("frmList");
     auto& lst = form.add<ListBox>("lst");
