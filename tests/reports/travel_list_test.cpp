@@ -198,9 +198,10 @@ TEST_F(TravelListTest, GramsAreThoseOfTheServingTheCaloriesAreFor) {
 // A food whose name takes two lines keeps as much room under its text as
 // a food of one line keeps under its bars.
 TEST_F(TravelListTest, AWrappedNameLeavesAGapBeforeTheNextFood) {
-    favourite(food::kApple, "Apples, frozen, unsweetened, unheated, sliced, without added sugar");
-    favourite(food::kBanana, "Bananas, raw");
-    favourite(food::kBroccoli, "Broccoli, raw");
+    // Foods of one bar each, so that their bars take one line.
+    userFood(100600, "Apples, frozen, unsweetened, unheated, sliced, without added sugar", 1);
+    userFood(100601, "Bananas, raw", 1);
+    userFood(100602, "Broccoli, raw", 1);
     print();
     ASSERT_EQ(sink.pages.size(), 1u);
     draw::Canvas probe(kPageWidth, 12240, 2.4);
