@@ -87,11 +87,15 @@ void frmMPReportPrint::Command1_Click(int index) {
         Command1[0].setEnabled(false);
         Command1[1].setEnabled(false);
         Gauge1.setValue(0);
-        if (sscReport[0].isChecked())
+        // A printer that failed the text report is not asked for the bars;
+        // a failure of some earlier printout has no say here.
+        bool textFailed = false;
+        if (sscReport[0].isChecked()) {
             MealPlan::subPrintMPText(*this);
+            textFailed = shell::gPrintError == 2;
+        }
         Gauge1.setValue(0);
-        // A printer that failed the text report is not asked for the bars.
-        if (sscReport[1].isChecked() && shell::gPrintError != 2) {
+        if (sscReport[1].isChecked() && !textFailed) {
             sspPanel.setCaption("Printing Bars Report");
             MealPlan::subPrintMPBars(ssoBars[0].value() ? 1 : 2, *this);
         }

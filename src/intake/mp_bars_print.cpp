@@ -7,6 +7,7 @@
 #include "intake/meal_plan_page.h"
 #include "intake/meal_plan_print.h"
 #include "nutrients/bar_glyphs.h"
+#include "nutrients/bar_row_label.h"
 #include "platform/basic/format.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/printer.h"
@@ -57,16 +58,6 @@ double markEnd(long long n) {
 
 void font(draw::Canvas& page, const char* element) {
     shell::Module1::subSetPrinterFont(page, element);
-}
-
-// A smaller size of the font in force, as far as needed for the text to end
-// before x `end` when printed at the current x.
-void fitBefore(draw::Canvas& page, const std::string& text, double end) {
-    constexpr double kSmallestPoints = 5;
-    const double room = end - page.currentX();
-    while (page.textWidth(text) > room && page.font().size > kSmallestPoints) {
-        page.setFontSize(page.font().size - 0.5);
-    }
 }
 
 // The last filler slot after the row's glyphs: the end of that hundred, at
@@ -174,8 +165,7 @@ class BarsPage {
         page.setForeColor(color);
         page.setCurrentX(kNameX);
         font(page, "txt");
-        fitBefore(page, rec.NutrName, kBarX - kNameGap);
-        page.print(rec.NutrName, draw::semicolon);
+        nutrients::printRowLabel(page, rec.NutrName, kBarX - kNameGap);
         page.setCurrentX(kBarX);
         const double y0 = page.currentY();
         targetMarks(t, y0 - 10, color);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "nutrients/bar_glyphs.h"
 #include "platform/basic/format.h"
@@ -148,6 +149,10 @@ class RecorderDrawing {
             font(canvas_, "txt");
             canvas_.print(rec.NutrName, draw::semicolon);
         });
+        // Where the target text goes: after the target lines, or after the
+        // row's glyphs when they run further on the row's one line.
+        double textX = barOrigin_;
+        double textY = R;
         step(4, [&] {
             canvas_.moveTo(barOrigin_, R);
             if (T < 0 || T > 4 * limit)
@@ -162,11 +167,16 @@ class RecorderDrawing {
             }
             canvas_.line(barOrigin_, y, targetLineEnd(barOrigin_, left), y);
         });
-        step(5, [&] {
-            font(canvas_, "barnum");
-            canvas_.moveTo(canvas_.currentX() + 4, canvas_.currentY() - 9);
-            canvas_.print(basic::cStr(static_cast<double>(T) * unit.perBar) + unit.targetSuffix);
-        });
+        textX = canvas_.currentX();
+        textY = canvas_.currentY();
+        // The glyphs' end on the row's first line; none once they wrap.
+        std::optional<double> glyphsEnd = barOrigin_;
+        const auto noteGlyphsEnd = [&] {
+            if (glyphsEnd && canvas_.currentY() == R)
+                glyphsEnd = std::max(*glyphsEnd, canvas_.currentX());
+            else
+                glyphsEnd.reset();
+        };
         const nutrients::BarGlyphs glyphs{rec.Code4, rec.Code3, rec.Code2, rec.Code1};
         nutrients::GlyphRunLayout layout;
         layout.leftStart = barOrigin_;
@@ -181,10 +191,12 @@ class RecorderDrawing {
             font(canvas_, "bar");
             nutrients::drawGlyphRun(canvas_, rec.Code4, 1, rec.WholeBars, layout);
         });
+        noteGlyphsEnd();
         step(7, [&] {
             auto partialOnly = layout;
             partial = nutrients::drawBarGlyphs(canvas_, 0, rec.Fraction, glyphs, partialOnly);
         });
+        noteGlyphsEnd();
         step(8, [&] {
             font(canvas_, "blank");
             canvas_.setForeColor(kHollowGrey);
@@ -193,6 +205,19 @@ class RecorderDrawing {
             hollow.wrapEvery = static_cast<int>(limit);
             const long long first = rec.WholeBars + (partial == 0 ? 1 : 2);
             nutrients::drawGlyphRun(canvas_, rec.Code4, first, T, hollow);
+        });
+        noteGlyphsEnd();
+        // The target text goes on last, so that it stands clear of the
+        // glyphs; the pen stays where the glyphs left it.
+        step(5, [&] {
+            const double gx = canvas_.currentX();
+            const double gy = canvas_.currentY();
+            font(canvas_, "barnum");
+            canvas_.setForeColor(static_cast<draw::Color>(rec.Color));
+            const bool oneLine = textY == R && glyphsEnd.has_value();
+            canvas_.moveTo((oneLine ? std::max(textX, *glyphsEnd) : textX) + 4, textY - 9);
+            canvas_.print(basic::cStr(static_cast<double>(T) * unit.perBar) + unit.targetSuffix);
+            canvas_.moveTo(gx, gy);
         });
         step(10, [&] {
             font(canvas_, "DeltaNum");

@@ -171,6 +171,9 @@ void FoodRegister::subGetData() {
         return;
     auto& canvas = picRegister.canvas();
     picRegister.cls();
+    // The header starts below the strip of the picture that its home place
+    // above the holder's top hides.
+    canvas.setCurrentY(member_ == RegisterMember::Pantry ? 0 : -kHomeTop);
     canvas.setFont(arialFont(7));
     trapped([&] { drawHeader(*food); }, "subGetData");
     canvas.setFont(arialFont(7));

@@ -4,7 +4,6 @@
 
 #include "nutrients/day_totals.h"
 #include "platform/basic/numeric.h"
-#include "platform/basic/scope_exit.h"
 #include "platform/ui/host.h"
 #include "shell/shared_state.h"
 #include "shell/trapped_error.h"
@@ -62,11 +61,16 @@ std::optional<float> averageRange(ReportProgress& progress, basic::Date start, b
     if (refused(days)) {
         return 0.0F;
     }
-    // The averaging steps the shared record date through the range; the
-    // intake screen's date stays as it is, so the record date goes back to it
-    // whatever happens.
+    // The averaging steps the shared record date and the nutrient table
+    // through the range; the intake screen's date stays as it is, so both go
+    // back to it whatever happens.
     const basic::DateTime recordDate = shell::gRecordDate;
-    const basic::ScopeExit restoreRecordDate{[&] { shell::gRecordDate = recordDate; }};
+    const auto backToTheRecordDate = [&] {
+        shell::gRecordDate = recordDate;
+        nutrients::StandardLib::SubGetTodays2();
+        nutrients::StandardLib::subCalcBars2();
+    };
+    bool tableStepped = false;  // the nutrient table has left the record date's day
     try {
         progress.setProgressCaption("Averaging");
         progress.setGaugeMax(days);
@@ -74,6 +78,7 @@ std::optional<float> averageRange(ReportProgress& progress, basic::Date start, b
         // the run, so they are read once.
         const auto totals = nutrients::sumDays(shell::gUserID, start, stop);
         nutrients::StandardLib::subGetTargets();
+        tableStepped = true;
         for (int k = 0; k < days; ++k) {
             progress.setGaugeValue(k);
             ui::host().doEvents();
@@ -90,12 +95,19 @@ std::optional<float> averageRange(ReportProgress& progress, basic::Date start, b
             average.Fraction /= days;
             ui::host().doEvents();
         }
-        shell::gRecordDate = recordDate;
-        nutrients::StandardLib::SubGetTodays2();
-        nutrients::StandardLib::subCalcBars2();
+        backToTheRecordDate();
         return result;
     } catch (const std::exception&) {
-        shell::showTrappedError(shell::currentError(), "f_AverageBars", "Nutrition Summary Report");
+        const basic::Error error = shell::currentError();
+        shell::gRecordDate = recordDate;
+        if (tableStepped) {
+            try {
+                backToTheRecordDate();
+            } catch (const std::exception&) {
+                // The date is back; the first error is the one the user is told.
+            }
+        }
+        shell::showTrappedError(error, "f_AverageBars", "Nutrition Summary Report");
         return std::nullopt;
     }
 }

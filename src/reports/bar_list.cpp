@@ -30,6 +30,8 @@ using fooddb::basPrintLabel::f_PrintRight;
 
 constexpr draw::Color kBlue = draw::rgb(0, 0, 255);
 constexpr int kLastBarOrder = 22;
+// The least room between one food's text and the next food (twips).
+constexpr double kEntryGap = 60;
 constexpr std::int32_t kLastCodeOfNarrowGlyphs = 205;
 // User foods have codes from 100000 to 1000000.
 constexpr std::int32_t kFirstUserFood = 100000;
@@ -91,6 +93,17 @@ class NutrientRows {
         }
         read(shell::gProfilesDb, "NewFoodNutr", userFoods);
         read(shell::gFoodDb, "HopNut", mainFoods);
+        readServingWeights(shell::gProfilesDb, "NewFoodDes", userFoods);
+        readServingWeights(shell::gFoodDb, "HopDes", mainFoods);
+    }
+
+    // The grams of one serving of a food, the serving its nutrient rows are
+    // for; empty for a food without a weight, and for one that is in no food
+    // table (then `stored` is all there is).
+    std::optional<double> servingWeight(std::int32_t foodCode,
+                                        std::optional<double> stored) const {
+        const auto found = servingWeights_.find(foodCode);
+        return found == servingWeights_.end() ? stored : found->second;
     }
 
     // basPrintBars.MakeHop_Nut: the food's rows, none for an unknown food.
@@ -101,16 +114,38 @@ class NutrientRows {
     }
 
   private:
+    static constexpr std::size_t kChunk = 500;
+
+    // The marks and parameters of one chunk of codes for "IN (...)".
+    static std::pair<std::string, db::Params> chunk(const std::vector<std::int32_t>& codes,
+                                                    std::size_t first) {
+        std::string marks;
+        db::Params params;
+        for (std::size_t i = first; i < std::min(codes.size(), first + kChunk); ++i) {
+            marks += marks.empty() ? "?" : ", ?";
+            params.add(codes[i]);
+        }
+        return {marks, params};
+    }
+
+    void readServingWeights(db::Database& database, const std::string& table,
+                            const std::vector<std::int32_t>& codes) {
+        for (std::size_t first = 0; first < codes.size(); first += kChunk) {
+            const auto [marks, params] = chunk(codes, first);
+            auto rows = database.openRecordset("SELECT FoodCode, Weight_gm FROM " + table +
+                                                   " WHERE FoodCode IN (" + marks + ")",
+                                               db::RecordsetType::Snapshot, params);
+            for (; !rows.eof(); rows.moveNext()) {
+                servingWeights_[static_cast<std::int32_t>(rows.field("FoodCode").toInteger())] =
+                    number(rows.field("Weight_gm"));
+            }
+        }
+    }
+
     void read(db::Database& database, const std::string& table,
               const std::vector<std::int32_t>& codes) {
-        constexpr std::size_t kChunk = 500;
         for (std::size_t first = 0; first < codes.size(); first += kChunk) {
-            std::string marks;
-            db::Params params;
-            for (std::size_t i = first; i < std::min(codes.size(), first + kChunk); ++i) {
-                marks += marks.empty() ? "?" : ", ?";
-                params.add(codes[i]);
-            }
+            const auto [marks, params] = chunk(codes, first);
             auto rows = database.openRecordset(
                 "SELECT " + table + ".FoodCode, " + table +
                     ".NutrVal AS AdjNutrVal, NutDes.* FROM " + table + ", NutDes WHERE " + table +
@@ -139,6 +174,7 @@ class NutrientRows {
     }
 
     std::map<std::int32_t, FoodNutrients> byFood_;
+    std::map<std::int32_t, std::optional<double>> servingWeights_;
 };
 
 // The print state of one list.
@@ -188,6 +224,7 @@ class ListPrinter {
         : printer_(printer), foods_(foods), progress_(progress) {}
 
     void PrintText(const NutrientRows& nutrients) {
+        nutrients_ = &nutrients;
         auto& p = page();
         ui::host().doEvents();
         int counter = 0;
@@ -221,8 +258,10 @@ class ListPrinter {
                 belowRunningHead();
             } else {
                 p.endLine();
-                if (yT > p.currentY()) {
-                    p.setCurrentY(yT);
+                // A food whose text runs lower than its bars keeps a gap
+                // under that text too.
+                if (yT > 0 && yT + kEntryGap > p.currentY()) {
+                    p.setCurrentY(yT + kEntryGap);
                 }
             }
             textBottom = block(rows);
@@ -249,9 +288,13 @@ class ListPrinter {
     std::string nameText() const {
         return gList.currentFood + "  [" + foods_.field("FoodCode").toTextOrEmpty() + "]";
     }
+    // The serving and its grams: one serving's, as the calories and bars
+    // are, not those of the portion the favourite was first recorded with.
     std::string servingText() const {
         std::string text = foods_.field("Serving_sz").toTextOrEmpty();
-        if (const auto weight = number(foods_.field("Weight_gm"))) {
+        const auto code = static_cast<std::int32_t>(foods_.field("FoodCode").toInteger());
+        if (const auto weight =
+                nutrients_->servingWeight(code, number(foods_.field("Weight_gm")))) {
             text += "  (" + basic::cStr(basic::roundHalfEven(*weight)) + " gm)";
         }
         return text;
@@ -405,6 +448,7 @@ class ListPrinter {
     draw::Printer& printer_;
     db::Recordset& foods_;
     shell::frmPrinting& progress_;
+    const NutrientRows* nutrients_ = nullptr;
 };
 
 void setTabs(double pageWidth) {

@@ -218,8 +218,10 @@ class DailyLogWriter {
         const std::string name =
             basic::trim(notes) + "  [" + rows.field("FoodCode").toTextOrEmpty() + "]";
         // The name wraps at blanks within its own column, so its words and
-        // the bracketed code stay whole.
+        // the bracketed code stay whole; a word wider than the column is
+        // broken at its edge.
         shell::CPrint wrap(p);
+        wrap.setBreakLongWords(true);
         wrap.setLMargin(kNameX);
         wrap.setRMargin(kPageWidth - kServingSizeX + kColumnGap);
         wrap.Output(name);

@@ -52,6 +52,13 @@ void CPrint::Output(std::string_view text) {
             rest = remaining.substr(lineBreak + 1);
             line = line.substr(0, crlf ? lineBreak - 1 : lineBreak);
         }
+        if (breakLongWords_) {
+            const std::string_view ink = line.substr(0, line.find_last_not_of(' ') + 1);
+            if (device_->textWidth(ink) > usableWidth_) {
+                line = ink.substr(0, fittingPart(ink));
+                rest = remaining.substr(line.size());
+            }
+        }
         rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
         if (beforeLine) {
             beforeLine(device_->textHeight(line));
@@ -60,6 +67,29 @@ void CPrint::Output(std::string_view text) {
         device_->print(line);
         remaining = rest;
     } while (!remaining.empty());
+}
+
+// The length of the longest start of a word that fits the usable width,
+// ending on a whole character; one character at the least.
+std::size_t CPrint::fittingPart(std::string_view word) const {
+    const auto startsCharacter = [&](std::size_t at) {
+        return at >= word.size() || (static_cast<unsigned char>(word[at]) & 0xC0) != 0x80;
+    };
+    std::size_t first = 1;
+    while (!startsCharacter(first)) {
+        ++first;
+    }
+    std::size_t length = first;
+    for (std::size_t next = first + 1; next <= word.size(); ++next) {
+        if (!startsCharacter(next)) {
+            continue;
+        }
+        if (device_->textWidth(word.substr(0, next)) > usableWidth_) {
+            break;
+        }
+        length = next;
+    }
+    return length;
 }
 
 void CPrint::setBMargin(std::int16_t value) {

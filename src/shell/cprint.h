@@ -31,9 +31,9 @@ class CPrint {
     // Prints the text from the device's current line on, each line starting
     // at LMargin and ending with a line end.  Lines break after the last
     // blank that keeps the line within the usable width; a word wider than
-    // that stands alone on its line and runs past the right margin.  A line
-    // break (CR LF, or LF alone) starts a new line; blanks at the start of a
-    // continued line are dropped.  The empty text prints one empty line; a
+    // that stands alone on its line and runs past the right margin, unless
+    // long words are broken (below).  A line break (CR LF, or LF alone)
+    // starts a new line; blanks at the start of a continued line are dropped.  The empty text prints one empty line; a
     // line break at the very end prints no extra line.  Output starts no new
     // page.
     void Output(std::string_view text);
@@ -51,6 +51,11 @@ class CPrint {
     void setLMargin(std::int16_t value);
     void setOutputDev(draw::Canvas& device);
 
+    // On: a word wider than the usable width is broken inside, after its
+    // last character that still fits (at least one character a line), so
+    // no line runs past the right margin.  Off (the start): it stands alone.
+    void setBreakLongWords(bool on) { breakLongWords_ = on; }
+
     // The widest a printed line may be, in the device's scale units.
     int usableWidth() const { return usableWidth_; }
 
@@ -60,6 +65,7 @@ class CPrint {
 
   private:
     void workOutUsableWidth();
+    std::size_t fittingPart(std::string_view word) const;
 
     draw::Canvas* device_;
     std::int16_t lMargin_ = 0;
@@ -67,6 +73,7 @@ class CPrint {
     std::int16_t tMargin_ = 0;
     std::int16_t bMargin_ = 0;
     int usableWidth_ = 0;
+    bool breakLongWords_ = false;
 };
 
 }  // namespace tavora::shell

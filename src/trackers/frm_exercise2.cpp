@@ -58,25 +58,19 @@ frmExercise2::frmExercise2() : Form("frmExercise2", ui::FormKind::MdiChild) {
     pctExerciseInfo.setBordered(false);
     pctExerciseInfo.setBackColor(ui::rgb(192, 192, 192));
     ssdExerDate.setToolTipText("Select the date on which you would like the exercise recorded.");
-    ssdExerDate.move(60, 60, 1400, 315);
     sscExercises.setStyle(ui::ComboStyle::DropDownCombo);
     sscExercises.setLocked(true);  // a name is chosen from the list, never typed
-    sscExercises.move(1520, 60, 3000, 315);
     cmdAddExercise.setPicture((shell::gProgramFolder / "Graphics" / "AddExercise.png").string());
     cmdAddExercise.setCaption("Add");
     cmdAddExercise.setToolTipText("Click here to add a new exercise to the list on the left.");
-    cmdAddExercise.move(4580, 45, 900, 345);
     cmdDelete.setPicture((shell::gProgramFolder / "Graphics" / "DeleteExercise.png").string());
     cmdDelete.setCaption("Delete");
     cmdDelete.setToolTipText("Click here to delete the exercise shown in the list to the left.");
-    cmdDelete.move(5540, 45, 900, 345);
     cmdCalculate.setCaption("Calculate Calories Burned");
     cmdCalculate.setToolTipText(
         "Click here to calculate the calories burned for the selected exercise.");
-    cmdCalculate.move(6500, 45, 2200, 345);
     cmdRecordExercise.setCaption("Record This Exercise");
     cmdRecordExercise.setToolTipText("Click here to record the selected exercise.");
-    cmdRecordExercise.move(8760, 45, 1900, 345);
 
     for (const auto& [label, text] : std::initializer_list<std::pair<ui::Label*, const char*>>{
              {&lblDurationSpin, "h  m  s"},

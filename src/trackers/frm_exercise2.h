@@ -112,6 +112,9 @@ class frmExercise2 : public ui::Form {
     void arrangeDesign();
     // The bands and the grid for the screen's present size.
     void arrangeScreen();
+    // The entry panel across `width`: the exercise box narrows, and the
+    // values take a further line, as far as needed for everything to fit.
+    void arrangeEntry(double width);
     // The figures strip across `width`: one row, or two when one is too wide.
     void arrangeFigures(double width);
     // The calorie balancer, weight and body measures; false when the profile

@@ -27,6 +27,14 @@ constexpr double kBoxGap = 15;    // between a spin button and its box
 constexpr double kGap = 100;      // between two columns of the entry panel
 constexpr double kPairGap = 300;  // between two figures of the strip
 constexpr double kMargin = 60;
+// The exercise box at its widest and at its narrowest, when the buttons
+// beside it need the room.
+constexpr double kExerciseBoxWidth = 3000;
+constexpr double kNarrowestExerciseBox = 1500;
+// What a button takes beside its caption.
+constexpr double kButtonRoom = 300;
+// From one line of values (captions over boxes) to the next.
+constexpr double kValuesLineHeight = 600;
 // The room a check box's square takes before its caption.
 constexpr double kCheckSquare = 330;
 // What the grid's columns leave for its row selector, vertical scroll bar
@@ -67,9 +75,42 @@ double textWidth(const ui::Control& control, std::string_view text) {
 void frmExercise2::arrangeDesign() {
     move(0, 0, kDesignWidth, kDesignHeight);
     pctExerciseInfo.move(0, 0, kDesignWidth, kEntryHeight);
+    pctGramInfoBack.move(0, kEntryHeight, kDesignWidth, kFiguresRowHeight);
+    grdExercise.move(0, kEntryHeight + kFiguresRowHeight, kDesignWidth - 100, 4000);
+    arrangeScreen();
+}
 
-    // The second row of the entry panel: each value under its caption, a
-    // column as wide as the wider of the two.
+void frmExercise2::arrangeEntry(double width) {
+    const double room = width - kMargin;
+
+    // The first row: date, exercise box and the four buttons, the two
+    // buttons of text alone as wide as their captions need.
+    constexpr double kRowGap = 60;
+    const auto captionButton = [](const ui::CommandButton& button, double designWidth) {
+        return std::min(designWidth, textWidth(button, button.caption()) + kButtonRoom);
+    };
+    const std::vector<std::pair<ui::Control*, double>> buttons{
+        {&cmdAddExercise, 900},
+        {&cmdDelete, 900},
+        {&cmdCalculate, captionButton(cmdCalculate, 2200)},
+        {&cmdRecordExercise, captionButton(cmdRecordExercise, 1900)}};
+    double buttonsWidth = 0;
+    for (const auto& button : buttons) {
+        buttonsWidth += kRowGap + button.second;
+    }
+    const double exerciseLeft = kMargin + 1400 + kRowGap;
+    const double exerciseWidth =
+        std::clamp(room - exerciseLeft - buttonsWidth, kNarrowestExerciseBox, kExerciseBoxWidth);
+    ssdExerDate.move(kMargin, 60, 1400, 315);
+    sscExercises.move(exerciseLeft, 60, exerciseWidth, 315);
+    double at = exerciseLeft + exerciseWidth;
+    for (const auto& [button, buttonWidth] : buttons) {
+        button->move(at + kRowGap, 45, buttonWidth, 345);
+        at += kRowGap + buttonWidth;
+    }
+
+    // The second row: each value under its caption, a column as wide as the
+    // wider of the two.
     struct Column {
         ui::Label* caption;
         std::vector<std::pair<ui::Control*, double>> parts;  // left to right, with widths
@@ -87,7 +128,19 @@ void frmExercise2::arrangeDesign() {
         {&lblTrgtCals, {{&spnTrgtCals, kSpinWidth}, {&txtTrgtCals, 700}}},
         {&lblTrgtDuration, {{&spnTrgtDuration, kSpinWidth}, {&txtTrgtDuration, 700}}},
     };
+    const double checkWidth =
+        kCheckSquare + std::max(textWidth(chkWarmUp, chkWarmUp.caption()),
+                                textWidth(chkCoolDown, chkCoolDown.caption()));
+    // Columns go on from left to right; one that would reach past the panel
+    // starts a further line of values below, and the panel grows by it.
     double left = kMargin;
+    double top = kCaptionTop;
+    const auto roomFor = [&](double width) {
+        if (left > kMargin && left + width > room) {
+            left = kMargin;
+            top += kValuesLineHeight;
+        }
+    };
     for (const auto& column : columns) {
         double partsWidth = -kBoxGap;
         for (const auto& part : column.parts) {
@@ -95,23 +148,20 @@ void frmExercise2::arrangeDesign() {
         }
         const double width =
             std::max(partsWidth, textWidth(*column.caption, column.caption->caption()));
-        column.caption->move(left, kCaptionTop, width, 240);
+        roomFor(width);
+        column.caption->move(left, top, width, 240);
         double at = left;
         for (const auto& [control, partWidth] : column.parts) {
-            control->move(at, kBoxTop, partWidth, kBoxHeight);
+            control->move(at, top + kBoxTop - kCaptionTop, partWidth, kBoxHeight);
             at += partWidth + kBoxGap;
         }
         left += width + kGap;
     }
-    const double checkWidth =
-        kCheckSquare + std::max(textWidth(chkWarmUp, chkWarmUp.caption()),
-                                textWidth(chkCoolDown, chkCoolDown.caption()));
-    chkWarmUp.move(left, kCaptionTop, checkWidth, 240);
-    chkCoolDown.move(left, kCaptionTop + 300, checkWidth, 240);
-
-    pctGramInfoBack.move(0, kEntryHeight, kDesignWidth, kFiguresRowHeight);
-    grdExercise.move(0, kEntryHeight + kFiguresRowHeight, kDesignWidth - 100, 4000);
-    arrangeScreen();
+    roomFor(checkWidth);
+    chkWarmUp.move(left, top, checkWidth, 240);
+    chkCoolDown.move(left, top + 300, checkWidth, 240);
+    pctExerciseInfo.setHeight(kEntryHeight + (top - kCaptionTop));
+    pctGramInfoBack.setTop(pctExerciseInfo.top() + pctExerciseInfo.height());
 }
 
 void frmExercise2::Form_Resize() {
@@ -124,6 +174,7 @@ void frmExercise2::Form_Resize() {
 void frmExercise2::arrangeScreen() {
     const double width = scaleWidth();
     pctExerciseInfo.setWidth(width);
+    arrangeEntry(width);
     arrangeFigures(width);
     grdExercise.setWidth(std::max(0.0, width - 100));
     grdExercise.setTop(pctExerciseInfo.top() + pctExerciseInfo.height() + pctGramInfoBack.height());

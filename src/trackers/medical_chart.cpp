@@ -41,7 +41,12 @@ void fillMedicalChart(draw::Chart& chart, db::Recordset& readings,
             const auto& value = readings.valueAt(
                 point - 1,
                 readings.fieldIndex(statistic.valueColumns[static_cast<std::size_t>(set - 1)]));
-            chart.setValue(set, point, value.isNumber() ? value.toDouble() : 0.0);
+            // A reading whose value was never written is no point at all.
+            if (value.isNull()) {
+                chart.clearValue(set, point);
+            } else {
+                chart.setValue(set, point, value.isNumber() ? value.toDouble() : 0.0);
+            }
         }
     }
 }

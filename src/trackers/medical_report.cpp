@@ -12,6 +12,7 @@ namespace tavora::trackers {
 
 namespace {
 
+constexpr const char* kTitle = "Medical Checker";
 constexpr double kPageWidth = 8500;
 constexpr double kPageHeight = 11000;
 constexpr double kPageEnd = 0.85 * kPageHeight;
@@ -37,6 +38,9 @@ class ReportPrinter {
         : grid_(screen.SSDBGrid1), printer_(printer), name_(screen.Combo1.text()) {}
 
     void print() {
+        if (printer_.documentTitle().empty()) {
+            printer_.setDocumentTitle(kTitle);
+        }
         auto& page = printer_.page();
         setFont(page, kTextSize, true, false);
         page.setScale(0, 0, kPageWidth, kPageHeight);
@@ -80,7 +84,7 @@ class ReportPrinter {
     }
 
     void frame() {
-        shell::Module6::subPrinterBoilerplate(printer_.page(), "Medical Checker", shell::gUserName,
+        shell::Module6::subPrinterBoilerplate(printer_.page(), kTitle, shell::gUserName,
                                               basic::shortDate(basic::today()));
     }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plan_print_fixture.h"
+#include "platform/basic/text.h"
 
 namespace tavora::intake::testing {
 namespace {
@@ -42,7 +43,7 @@ TEST_F(MealPlanPrintTest, BarsPrintTheRowsOfTheLevelAndTheSharesOverAllRecords) 
 
 TEST_F(MealPlanPrintTest, NamesEndBeforeTheFirstGlyph) {
     const std::vector<std::string> names = {"MonoFat ", "SolFiber", "InsFiber", "WWWWWWWW",
-                                            "Fat     "};
+                                            "Alcohol ", "Sodium  ", "Cholest ", "Fat     "};
     std::vector<Nutrient> rows;
     for (std::size_t i = 0; i < names.size(); ++i)
         rows.push_back({static_cast<int>(i) + 2, 301, 1, 10, 3, 0, names[i].c_str()});
@@ -59,10 +60,20 @@ TEST_F(MealPlanPrintTest, NamesEndBeforeTheFirstGlyph) {
     }
     ASSERT_EQ(printedNames.size(), names.size());
     ASSERT_EQ(firstGlyph, 750);
-    for (const auto& run : printedNames)
-        EXPECT_LT(run.x + run.width, firstGlyph) << run.text << " at " << run.font.size;
+    // The letters end before the glyphs; trailing blanks carry no ink.
+    draw::Canvas measure(12240, 15840, 2.4);
+    measure.setScale(0, 0, 8500, 11000);
+    for (const auto& run : printedNames) {
+        measure.setFont(run.font);
+        EXPECT_LT(run.x + measure.textWidth(basic::rtrim(run.text)), firstGlyph)
+            << run.text << " at " << run.font.size;
+    }
     EXPECT_GT(printedNames.back().font.size, printedNames[3].font.size)
         << "a short name keeps its size";
+    // Trailing blanks take no room: a name whose letters fit keeps the size
+    // of the shortest.
+    for (std::size_t i = 4; i < names.size(); ++i)
+        EXPECT_EQ(printedNames[i].font.size, printedNames.back().font.size) << names[i];
 }
 
 TEST_F(MealPlanPrintTest, AnEmptyPlanPrintsTargetsHollowAndBareShares) {

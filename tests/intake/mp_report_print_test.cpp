@@ -156,37 +156,45 @@ TEST_F(MPReportPrintTest, TheBarsReportCannotBeChosenWhileTheChooserIsLoaded) {
 }
 
 TEST_F(MPReportPrintTest, APrinterFailureIsToldOnceAndCancelsWhatIsLeft) {
+    constexpr int kNever = 0;
     struct Case {
         const char* what;
+        bool text;      // the text report ticked (the bars report always is)
         int failsFrom;  // the first of the window-event runs that fail
         std::size_t printed;
     };
     const Case cases[] = {
-        {"while the bars report prints its tenth record", 3 + 10, 1},
-        {"while the text report prints: the bars report is not started", 2, 0},
+        {"while the bars report prints its tenth record", true, 3 + 10, 1},
+        {"while the text report prints: the bars report is not started", true, 2, 0},
+        {"only the bars report, after an earlier printout failed: it prints", false, kNever, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        shell::gPrintError = 2;  // as after any failed printout before this one
         const auto messages = host.messages().size();
         const auto printed = host.printedDocuments().size();
         const int killed = host.killedDocuments();
         auto& dialog = openDialog();
-        host.click(dialog.sscReport[0]);
+        if (c.text)
+            host.click(dialog.sscReport[0]);
         host.click(dialog.sscReport[1]);
         int calls = 0;
         host.setDoEventsHook([&calls, &c] {
-            if (++calls >= c.failsFrom)
+            if (c.failsFrom != kNever && ++calls >= c.failsFrom)
                 throw basic::Error(basic::err::PrinterError);
         });
-        host.expectMessage(" 482 - " + basic::Error(basic::err::PrinterError).description());
+        const bool fails = c.failsFrom != kNever;
+        if (fails)
+            host.expectMessage(" 482 - " + basic::Error(basic::err::PrinterError).description());
         host.click(dialog.Command1[0]);
         host.setDoEventsHook({});
         host.verify();
-        ASSERT_EQ(host.messages().size(), messages + 1) << "told once";
-        EXPECT_EQ(host.messages().back().box.title, "Unable to Print");
+        ASSERT_EQ(host.messages().size(), messages + (fails ? 1 : 0)) << "told once, if at all";
+        if (fails)
+            EXPECT_EQ(host.messages().back().box.title, "Unable to Print");
         EXPECT_EQ(host.printedDocuments().size() - printed, c.printed);
-        EXPECT_EQ(host.killedDocuments() - killed, 1);
-        EXPECT_EQ(shell::gPrintError, 2);
+        EXPECT_EQ(host.killedDocuments() - killed, fails ? 1 : 0);
+        EXPECT_EQ(shell::gPrintError, fails ? 2 : 0);
         EXPECT_FALSE(ui::forms().isLoaded("frmMPReportPrint"));
     }
 }

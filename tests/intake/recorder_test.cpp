@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
@@ -31,21 +33,22 @@ struct Drawing {
     std::set<double> solidLines;
     std::vector<draw::TextRun> texts;  // Arial
     std::vector<draw::Line> targetLines;
+    double firstLineGlyphsEnd = 0;  // the right end of the glyphs on the row's first line
 };
 
 // One nutrient row drawn alone: record `record` with the given bars.
 Drawing drawRow(int record, std::int32_t nutrCode, std::int32_t target, std::int32_t whole,
-                double fraction) {
+                double fraction, const std::array<const char*, 4>& codes = {"F", "T", "H", "Q"}) {
     for (auto& rec : shell::gNutrBars)
         rec = shell::NutrBarRec{};
     auto& rec = shell::gNutrBars[static_cast<std::size_t>(record)];
     rec.NutrCode = nutrCode;
     rec.NutrName = "Fat";
     rec.MyGroup = 1;
-    rec.Code4 = "F";
-    rec.Code3 = "T";
-    rec.Code2 = "H";
-    rec.Code1 = "Q";
+    rec.Code4 = codes[0];
+    rec.Code3 = codes[1];
+    rec.Code2 = codes[2];
+    rec.Code1 = codes[3];
     rec.Color = static_cast<std::int32_t>(kNutrientColor);
     rec.TargetBars = target;
     rec.WholeBars = whole;
@@ -68,6 +71,12 @@ Drawing drawRow(int record, std::int32_t nutrCode, std::int32_t target, std::int
     for (const auto& line : draw::itemsOf<draw::Line>(canvas.displayList()))
         if (line.pen.color == kNutrientColor)
             drawing.targetLines.push_back(line);
+    std::set<double> glyphLines = drawing.solidLines;
+    glyphLines.insert(drawing.hollowLines.begin(), drawing.hollowLines.end());
+    for (const auto& run : draw::itemsOf<draw::TextRun>(canvas.displayList()))
+        if (run.font.name.starts_with("Quorlin") && !glyphLines.empty() &&
+            run.y == *glyphLines.begin())
+            drawing.firstLineGlyphsEnd = std::max(drawing.firstLineGlyphsEnd, run.x + run.width);
     return drawing;
 }
 
@@ -275,6 +284,43 @@ TEST_P(RecorderTest, RowsShowConsumedPartialHollowAndTargetBars) {
             EXPECT_DOUBLE_EQ(drawing.targetLines[i].x2, c.lineEnds[i]);
             EXPECT_DOUBLE_EQ(drawing.targetLines[i].y1 - drawing.targetLines[0].y1, 37.0 * i);
         }
+    }
+}
+
+// The target text stands after the target line, or after the glyphs of a
+// row of one line when they run further (more eaten than the target, or
+// glyphs wider than the line's measure): never over a glyph.
+TEST_P(RecorderTest, TheTargetTextStandsClearOfTheRowsGlyphs) {
+    const auto fonts = std::filesystem::path(TAVORA_BINARY_DIR) / "bin" / "fonts";
+    for (const char* file : {"ZLTQLN.TTF", "ZLTQLH.TTF"})
+        draw::Fonts::shared().addFontFile(fonts / file);
+    constexpr std::array<const char*, 4> kWide{"F", "3", "2", "1"};
+    constexpr std::array<const char*, 4> kNarrow{"h", "6", "5", "4"};
+    struct Case {
+        const char* what;
+        int record;
+        std::int32_t code, target, whole;
+        double fraction;
+        std::array<const char*, 4> glyphs;
+        const char* targetText;
+    };
+    const Case cases[] = {
+        {"fat, part eaten", 2, 204, 35, 13, 0.5, kWide, "70g. = 100%"},
+        {"carbohydrate, part eaten", 3, 205, 50, 23, 0.5, kWide, "100g. = 100%"},
+        {"alcohol over a target of 0", 21, 221, 0, 9, 0, kNarrow, "0g. = 100%"},
+        {"nothing eaten", 6, 318, 8, 0, 0, kNarrow, "80%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Drawing drawing =
+            drawRow(c.record, c.code, c.target, c.whole, c.fraction, c.glyphs);
+        const auto* target = textOf(drawing, c.targetText);
+        ASSERT_NE(target, nullptr);
+        ASSERT_GT(drawing.firstLineGlyphsEnd, 57);
+        EXPECT_GE(target->x, drawing.firstLineGlyphsEnd);
+        ASSERT_FALSE(drawing.targetLines.empty());
+        EXPECT_GE(target->x, drawing.targetLines.back().x2);
+        EXPECT_EQ(target->color, kNutrientColor);
     }
 }
 

@@ -89,6 +89,10 @@ TEST_P(FoodRegisterMemberTest, HeaderEnergyAndStripAreDrawnOnceWithTheirPlacesAn
     EXPECT_DOUBLE_EQ(plain[2].x, 0.75 * screen.foodRegister.picRegister.width());
     EXPECT_TRUE(plain[2].font.bold);
     EXPECT_EQ(plain[2].font.size, 8);
+    // At its home place the register's top line stands whole inside its holder.
+    screen.foodRegister.moveHome();
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_GE(plain[i].y + screen.foodRegister.picRegister.top(), 0) << plain[i].text;
     EXPECT_EQ(plain[3].text, "95");  // the energy row, 208
     EXPECT_DOUBLE_EQ(plain[3].x + plain[3].width, 400);
     EXPECT_EQ(plain[3].color, draw::rgb(255, 0, 0));

@@ -195,6 +195,45 @@ TEST_F(AveragingTest, AnErrorIsReportedAndToldApartFromARangeWithoutFood) {
     EXPECT_EQ(shell::gRecordDate, (basic::DateTime{day(20), {}}));
 }
 
+// Progress that fails when the gauge reaches one day of the range, as any
+// step inside the averaging loop may.
+class FailingProgress : public testing::RecordingOptions {
+  public:
+    explicit FailingProgress(int failingDay) : failingDay_(failingDay) {}
+    void setGaugeValue(int value) override {
+        if (value == failingDay_) {
+            throw basic::Error(basic::err::Overflow);
+        }
+        RecordingOptions::setGaugeValue(value);
+    }
+
+  private:
+    int failingDay_;
+};
+
+TEST_F(AveragingTest, AFailureInsideTheRangeLeavesTheRecordDateWithItsOwnNutrientTable) {
+    record(20, kOneBar, 3);
+    for (int d = 5; d <= 7; ++d) {
+        record(d, kOneBar, 1);
+    }
+    for (const int failingDay : {0, 2}) {
+        SCOPED_TRACE(failingDay);
+        shell::gRecordDate = basic::DateTime{day(20), {}};
+        nutrients::StandardLib::SubGetTodays2();
+        nutrients::StandardLib::subCalcBars2();
+        ASSERT_EQ(gNutrBars[1].Total, 300);
+        FailingProgress failing(failingDay);
+        host.expectMessageStartingWith("Error # 6");
+
+        EXPECT_FALSE(Module6::averageRange(failing, day(5), day(7)).has_value());
+
+        host.verify();
+        EXPECT_EQ(shell::gRecordDate, (basic::DateTime{day(20), {}}));
+        EXPECT_EQ(gNutrBars[1].Total, 300) << "day 20's intake, not the failing day's";
+        EXPECT_EQ(gNutrBars[2].WholeBars, 3);
+    }
+}
+
 // A report averaged while the intake screen shows another day: afterwards
 // the screen, the record date and the nutrient table still agree on that
 // day, so water and food go to the day the screen shows.

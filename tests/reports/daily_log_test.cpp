@@ -144,12 +144,21 @@ std::string squeezed(const std::string& text) {
     return out;
 }
 
+std::string withoutBlanks(const std::string& text) {
+    std::string out;
+    for (const char ch : text)
+        if (ch != ' ')
+            out += ch;
+    return out;
+}
+
 TEST_F(DailyLogTest, FoodNamesWrapAtBlanksWithinTheirColumn) {
     struct Case {
         const char* what;
         std::string name;
         int code;
         std::vector<std::string> lines;  // empty: as many as the column needs
+        bool wordsWhole = true;
     };
     const std::string word(60, 'w');
     const Case cases[] = {
@@ -162,7 +171,12 @@ TEST_F(DailyLogTest, FoodNamesWrapAtBlanksWithinTheirColumn) {
          "Milk, whole, 3.25% milkfat, with added vitamin D",
          1077,
          {}},
-        {"a word wider than the column stands alone", word, 1, {word, "[1]"}},
+        {"a word wider than the column is broken at its edge", word, 1, {}, false},
+        {"a name with no blank",
+         "Cereals,ready-to-eat,multigrain,toasted,with-raisins",
+         8001,
+         {},
+         false},
     };
     draw::Canvas measure(12240, 15840, 2.4);
     measure.setScale(0, 0, 8500, 11000);
@@ -182,10 +196,7 @@ TEST_F(DailyLogTest, FoodNamesWrapAtBlanksWithinTheirColumn) {
             lines.push_back(line);
             words += (words.empty() ? "" : " ") + line;
             measure.setFont(run.font);
-            if (line != word) {
-                EXPECT_LE(run.x + measure.textWidth(line), 2950)
-                    << line << ": clear of Serving Size";
-            }
+            EXPECT_LE(run.x + measure.textWidth(line), 2950) << line << ": clear of Serving Size";
         }
         if (!c.lines.empty()) {
             EXPECT_EQ(lines, c.lines);
@@ -193,7 +204,12 @@ TEST_F(DailyLogTest, FoodNamesWrapAtBlanksWithinTheirColumn) {
         EXPECT_GT(lines.size(), 0u);
         const std::string code = "[" + std::to_string(c.code) + "]";
         EXPECT_TRUE(lines.back().ends_with(code)) << "the code whole on the last line";
-        EXPECT_EQ(squeezed(words), squeezed(c.name + " " + code)) << "no word is cut";
+        if (c.wordsWhole) {
+            EXPECT_EQ(squeezed(words), squeezed(c.name + " " + code)) << "no word is cut";
+        } else {
+            EXPECT_GE(lines.size(), 2u);
+            EXPECT_EQ(withoutBlanks(words), withoutBlanks(c.name + code)) << "nothing lost";
+        }
         // The other columns stand on the name's last line.
         double lastNameY = 0;
         double servingsY = -1;

@@ -146,10 +146,10 @@ TEST_F(TravelListTest, OneFoodMakesOneLandscapePageWithItsBlock) {
     EXPECT_EQ(page.heightTwips(), 12240);
     EXPECT_EQ(heads(page), std::vector<std::string>{"AP - AP - 1"});
     EXPECT_EQ(joined(page, 8), "Apples, raw, with skin  [9003]");
-    EXPECT_EQ(joined(page, 7), "1 cup  (100 gm)");
+    const auto& apple = testsupport::fixtureFood(food::kApple);
+    EXPECT_EQ(joined(page, 7), "1 cup  (" + basic::cStr(*apple.grams) + " gm)");
     bool calories = false, footer = false;
     int glyphs = 0;
-    const auto& apple = testsupport::fixtureFood(food::kApple);
     for (const auto& run : texts(page)) {
         calories |=
             run.font.size == 14 && run.text == basic::cStr(basic::roundHalfEven(apple.calories));
@@ -164,6 +164,64 @@ TEST_F(TravelListTest, OneFoodMakesOneLandscapePageWithItsBlock) {
     EXPECT_TRUE(footer);
     EXPECT_GT(glyphs, 0);
     EXPECT_FALSE(ui::forms().isLoaded("frmPrinting")) << "the progress window is unloaded";
+}
+
+// The favourite keeps the grams of the portion it was first recorded
+// with; the list's calories and bars are for one serving, and so are the
+// grams printed beside them.
+TEST_F(TravelListTest, GramsAreThoseOfTheServingTheCaloriesAreFor) {
+    shell::gProfilesDb.execute(
+        "INSERT INTO NewFoodDes (FoodCode, FoodName, Serving_sz, Weight_gm) "
+        "VALUES (100500, 'Granola bar', '1 bar', 30)");
+    struct Case {
+        int code;
+        const char* name;
+        double stored;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {food::kApple, "Apples, raw, with skin", 364,
+         "(" + basic::cStr(*testsupport::fixtureFood(food::kApple).grams) + " gm)"},
+        {100500, "Granola bar", 90, "(30 gm)"},
+        {777777, "In no food table", 100, "(100 gm)"},
+    };
+    for (const auto& c : cases)
+        favourite(c.code, c.name, "1 serving", c.stored);
+    print();
+    ASSERT_EQ(sink.pages.size(), 1u);
+    const std::string servings = joined(sink.pages[0], 7);
+    for (const auto& c : cases)
+        EXPECT_NE(servings.find("1 serving  " + c.printed), std::string::npos)
+            << c.name << " in " << servings;
+}
+
+// A food whose name takes two lines keeps as much room under its text as
+// a food of one line keeps under its bars.
+TEST_F(TravelListTest, AWrappedNameLeavesAGapBeforeTheNextFood) {
+    // Foods of one bar each, so that their bars take one line.
+    userFood(100600, "Apples, frozen, unsweetened, unheated, sliced, without added sugar", 1);
+    userFood(100601, "Bananas, raw", 1);
+    userFood(100602, "Broccoli, raw", 1);
+    print();
+    ASSERT_EQ(sink.pages.size(), 1u);
+    draw::Canvas probe(kPageWidth, 12240, 2.4);
+    std::vector<double> nameTops;
+    std::vector<double> servingBottoms;
+    for (const auto& run : texts(sink.pages[0])) {
+        probe.setFont(run.font);
+        if (run.text == " ")
+            continue;
+        // A food's name takes at most three lines; later pieces of it are skipped.
+        if (run.font.size == 8 && (nameTops.empty() || run.y > nameTops.back() + 400))
+            nameTops.push_back(run.y);
+        const double bottom = run.y + probe.textHeight(run.text);
+        if (run.font.size == 7 && (servingBottoms.empty() || bottom > servingBottoms.back() + 1))
+            servingBottoms.push_back(bottom);
+    }
+    ASSERT_EQ(nameTops.size(), 3u);
+    ASSERT_EQ(servingBottoms.size(), 3u);
+    EXPECT_GT(nameTops[1] - servingBottoms[0], 0) << "after the wrapped name";
+    EXPECT_GT(nameTops[2] - servingBottoms[1], 0) << "after a name of one line";
 }
 
 TEST_F(TravelListTest, BarsGoOnIntoTheNextColumnAtTheBarsStart) {

@@ -74,6 +74,35 @@ TEST(CPrintOutput, WrapsBetweenTheMarginsOnTheCanvas) {
     }
 }
 
+TEST(CPrintOutput, LongWordsBrokenOnRequestEndWithinTheMargin) {
+    const WrapCase cases[] = {
+        {"abcdefghijklmnop", {"abcdefghij", "klmnop"}},
+        {"abcdefghijklmnop qr st", {"abcdefghij", "klmnop qr ", "st"}},
+        {"ab abcdefghijklmnopqrstuvwxy", {"ab ", "abcdefghij", "klmnopqrst", "uvwxy"}},
+        {"abcdefghijklmn\r\nop", {"abcdefghij", "klmn", "op"}},
+        {"aaaa bbbb cccc", {"aaaa bbbb ", "cccc"}},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+         {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "\xc3\xa9"}},
+    };
+    for (const auto& c : cases) {
+        FixedPitchPage page;
+        CPrint wrap(page.canvas);
+        wrap.setLMargin(500);
+        wrap.setRMargin(250);
+        wrap.setBreakLongWords(true);
+        wrap.Output(c.text);
+        EXPECT_EQ(page.lines(), c.lines) << c.text;
+    }
+    // With no usable width at all, each character takes a line of its own.
+    FixedPitchPage page;
+    CPrint wrap(page.canvas);
+    wrap.setLMargin(500);
+    wrap.setRMargin(1500);
+    wrap.setBreakLongWords(true);
+    wrap.Output("abc");
+    EXPECT_EQ(page.lines(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
 TEST(CPrintOutput, NoUsableWidthPutsEveryWordOnItsOwnLine) {
     for (const std::int16_t rightMargin : {1500, 3000}) {
         FixedPitchPage page;

@@ -100,6 +100,42 @@ TEST_F(ExerciseRecorderTest, NewProfileLoadsTheDefaults) {
     EXPECT_TRUE(menu("mnuDeleteSelectedExercise").enabled());
 }
 
+// At the screen's narrowest (its design width) the entry panel and the
+// figures strip hold every control whole, none over another.
+TEST_F(ExerciseRecorderTest, EntryPanelAndFiguresStripHoldTheirControlsAtTheNarrowest) {
+    auto& recorder = openRecorder();
+    ASSERT_LE(recorder.scaleWidth(), 9540);
+    EXPECT_GE(recorder.pctGramInfoBack.top(),
+              recorder.pctExerciseInfo.top() + recorder.pctExerciseInfo.height());
+    EXPECT_GE(recorder.grdExercise.top(),
+              recorder.pctGramInfoBack.top() + recorder.pctGramInfoBack.height());
+    for (const ui::Control* panel :
+         {static_cast<const ui::Control*>(&recorder.pctExerciseInfo),
+          static_cast<const ui::Control*>(&recorder.pctGramInfoBack)}) {
+        std::vector<const ui::Control*> shown;
+        for (const auto* control : recorder.controlsIn(panel)) {
+            if (control->visible()) {
+                shown.push_back(control);
+            }
+        }
+        ASSERT_GT(shown.size(), 5U) << panel->name();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const auto* a = shown[i];
+            EXPECT_GE(a->left(), 0) << a->name();
+            EXPECT_LE(a->left() + a->width(), panel->width()) << a->name() << " inside";
+            EXPECT_LE(a->top() + a->height(), panel->height()) << a->name() << " inside";
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const auto* b = shown[j];
+                const bool apart = a->left() + a->width() <= b->left() ||
+                                   b->left() + b->width() <= a->left() ||
+                                   a->top() + a->height() <= b->top() ||
+                                   b->top() + b->height() <= a->top();
+                EXPECT_TRUE(apart) << a->name() << " over " << b->name();
+            }
+        }
+    }
+}
+
 TEST_F(ExerciseRecorderTest, ShowsTheIntakeBalancerAndRatings) {
     for (int day = -7; day <= 0; ++day) {
         shell::gProfilesDb.execute(

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/draw_test_support.h"
 #include "platform/ui/host.h"
 #include "trackers_fixture.h"
 
@@ -69,6 +70,28 @@ TEST_F(MedicalTrackerTest, CholesterolReportPrintsSixColumnsUnderTheChart) {
     EXPECT_EQ(row[0].text, basic::shortDate(basic::today().addDays(-1)));
     EXPECT_EQ(row[1].text, "7:30:00 AM");
     EXPECT_EQ(countOf(texts, "Medical Checker"), 1);
+    EXPECT_EQ(host.printedDocuments()[0].title, "Medical Checker") << "the printout's name";
+}
+
+// One blood pressure reading without its pulse: its two values are marked
+// on the printed chart, and its row prints no figure for the pulse.
+TEST_F(MedicalTrackerTest, ALoneReadingIsMarkedAndAValueNeverWrittenPrintsNothing) {
+    addReading("Blood Pressure", today(-1), "07:30:00", {120, 80});
+    auto& tracker = openTracker();
+    show(tracker, "Blood Pressure");
+    printReport();
+    const auto& page = host.printedDocuments().at(0).pages.at(0);
+    EXPECT_EQ(draw::itemsOf<draw::Circle>(page).size(), 1U) << "systolic, the first set";
+    const auto texts = textsOf(page);
+    const auto row = runsAt(texts, find(texts, "120")->y);
+    std::vector<std::string> shown;
+    for (const auto& run : row) {
+        if (!run.text.empty()) {
+            shown.push_back(run.text);
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{basic::shortDate(basic::today().addDays(-1)),
+                                               "7:30:00 AM", "120", "80"}));
 }
 
 TEST_F(MedicalTrackerTest, LongReportRepeatsNameAndHeadingsOnEveryPage) {

@@ -145,6 +145,33 @@ TEST_F(MedicalTrackerTest, ChartSetsFollowTheStatistic) {
     EXPECT_TRUE(tracker.Graph1.chart().drawnPoints(1).empty());
 }
 
+// A reading stored before all its values were written (its time set, the
+// row left) is no point of the sets it has no value for; a set's only
+// reading is still a point.
+TEST_F(MedicalTrackerTest, OnlyWrittenValuesArePointsOfTheChart) {
+    addReading("Blood Glucose", today(-2), "07:00:00", {});
+    addReading("Blood Glucose", today(-1), "07:00:00", {104});
+    addReading("Blood Pressure", today(-1), "07:00:00", {120, 80});
+    using Points = std::vector<std::pair<int, double>>;
+    struct Case {
+        std::string statistic;
+        std::vector<Points> sets;
+    };
+    auto& tracker = openTracker();
+    for (const auto& c : std::vector<Case>{
+             {"Blood Glucose", {{{2, 104}}}},
+             {"Blood Pressure", {{{1, 120}}, {{1, 80}}, {}}},
+         }) {
+        show(tracker, c.statistic);
+        const auto& chart = tracker.Graph1.chart();
+        ASSERT_EQ(chart.setCount(), static_cast<int>(c.sets.size())) << c.statistic;
+        for (int set = 1; set <= chart.setCount(); ++set) {
+            EXPECT_EQ(chart.drawnPoints(set), c.sets[static_cast<std::size_t>(set - 1)])
+                << c.statistic << " set " << set;
+        }
+    }
+}
+
 TEST_F(MedicalTrackerTest, LimitLinesAreRoundedToOneDecimalAndShownAsPlainNumbers) {
     struct Case {
         std::string high, low;

@@ -61,9 +61,14 @@ void Chart::setValue(int set, int point, double value) {
     dataSet(set).values[static_cast<std::size_t>(point - 1)] = value;
 }
 
+void Chart::clearValue(int set, int point) {
+    checkPoint(point);
+    dataSet(set).values[static_cast<std::size_t>(point - 1)].reset();
+}
+
 double Chart::value(int set, int point) const {
     checkPoint(point);
-    return dataSet(set).values[static_cast<std::size_t>(point - 1)];
+    return dataSet(set).values[static_cast<std::size_t>(point - 1)].value_or(0.0);
 }
 
 void Chart::setPointLabel(int point, std::string label) {
@@ -94,7 +99,7 @@ int Chart::appearance(int set) const {
 
 void Chart::reset() {
     for (auto& set : sets_) {
-        std::fill(set.values.begin(), set.values.end(), 0.0);
+        std::fill(set.values.begin(), set.values.end(), std::optional<double>(0.0));
     }
 }
 
@@ -109,9 +114,9 @@ std::vector<std::pair<int, double>> Chart::drawnPoints(int set) const {
     const DataSet& data = dataSet(set);
     std::vector<std::pair<int, double>> points;
     for (int point = 1; point <= pointCount_; ++point) {
-        const double value = data.values[static_cast<std::size_t>(point - 1)];
-        if (drawZeroPoints_ || value != 0) {
-            points.emplace_back(point, value);
+        const auto& value = data.values[static_cast<std::size_t>(point - 1)];
+        if (value && (drawZeroPoints_ || *value != 0)) {
+            points.emplace_back(point, *value);
         }
     }
     return points;

@@ -26,6 +26,9 @@ class Chart {
     void setPointCount(int count);  // below 1 raises error 380
     // A set or point outside the counts raises error 9.
     void setValue(int set, int point, double value);
+    // A point left without a value (a reading not taken) is never drawn,
+    // whether or not zero points are; its value reads as 0.
+    void clearValue(int set, int point);
     double value(int set, int point) const;
     void setPointLabel(int point, std::string label);
     const std::string& pointLabel(int point) const;
@@ -36,9 +39,10 @@ class Chart {
     void setAppearance(int set, int look);
     int appearance(int set) const;
     // The points of a set that are drawn, as (point, value) in point order:
-    // all of them, or without the points of value 0 when those are left out.
+    // those with a value, without the points of value 0 when those are left
+    // out.
     std::vector<std::pair<int, double>> drawnPoints(int set) const;
-    // Clears every point value to 0; labels, legends and settings stay.
+    // Sets every point value to 0; labels, legends and settings stay.
     void reset();
 
     // Titles
@@ -114,7 +118,7 @@ class Chart {
 
   private:
     struct DataSet {
-        std::vector<double> values;
+        std::vector<std::optional<double>> values;
         std::string legend;
         int look = 1;
     };

@@ -204,7 +204,8 @@ class ChartPainter {
             line(area_.xOf(points[i - 1].first), area_.yOf(points[i - 1].second),
                  area_.xOf(points[i].first), area_.yOf(points[i].second), color, lineWidth_);
         }
-        if (chart_.symbols()) {
+        // A lone point has no line to show it, so it gets its symbol anyway.
+        if (chart_.symbols() || points.size() == 1) {
             pointSymbols(points, symbols[static_cast<std::size_t>(set - 1) % symbols.size()],
                          color);
         }
@@ -245,19 +246,23 @@ class ChartPainter {
         canvas_.setFillStyle(FillStyle::Transparent);
     }
 
-    // Each value above its point; a label that would overlap the one before,
-    // or repeat its text, is left out.
+    // Each value above its point, kept inside the plot so that the first and
+    // last labels stay clear of the axis numbers and the frame; a label that
+    // would overlap the one before, or repeat its text, is left out.
     void dataLabels(const std::vector<std::pair<int, double>>& points, Color color) {
         canvas_.setFont(labelFont);
         double freeFrom = std::numeric_limits<double>::lowest();
         std::string previous;
+        const double gap = units_.x(padding / 2);
         for (const auto& [point, value] : points) {
             const std::string text = basic::format(value, chart_.dataLabelFormat());
             const double textWidth = canvas_.textWidth(text);
-            const double x = area_.xOf(point) - textWidth / 2;
+            const double x = std::max(
+                area_.plotLeft + gap,
+                std::min(area_.xOf(point) - textWidth / 2, area_.plotRight - textWidth));
             if (x >= freeFrom && text != std::exchange(previous, text)) {
                 printAt(x, area_.yOf(value) - labelHeight_ - units_.y(symbolRadius), text, color);
-                freeFrom = x + textWidth + units_.x(padding / 2);
+                freeFrom = x + textWidth + gap;
             }
         }
     }

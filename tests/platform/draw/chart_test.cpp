@@ -4,6 +4,7 @@
 
 #include "draw_test_support.h"
 #include "platform/basic/error.h"
+#include "platform/basic/format.h"
 #include "platform/draw/fonts.h"
 
 namespace tavora::draw {
@@ -178,6 +179,98 @@ TEST_F(ChartTest, DataLabelsSymbolsAndThickLines) {
         }
     }
     EXPECT_NE(circles.front().pen.color, itemsOf<Box>(list).back().pen.color);
+}
+
+// Points with no drawn neighbour (one reading, or one among readings left
+// out) show as a mark of their own, since no line runs through them.
+TEST_F(ChartTest, APointWithoutNeighboursIsMarkedWithoutSymbolsSwitchedOn) {
+    struct Case {
+        const char* name;
+        int points;
+        std::vector<std::pair<int, double>> values;  // set 1; the rest left without a value
+        bool drawZeroPoints;
+        int markedPoint;
+    };
+    const Case cases[] = {
+        {"the only point of the chart", 1, {{1, 104}}, true, 1},
+        {"the only reading among points without one", 5, {{4, 151}}, true, 4},
+        {"the only point left when zeros are left out", 5, {{2, 0}, {3, 150}}, false, 3},
+    };
+    for (const auto& c : cases) {
+        Chart lone;
+        lone.setPointCount(c.points);
+        for (int point = 1; point <= c.points; ++point) {
+            lone.clearValue(1, point);
+        }
+        for (const auto& [point, value] : c.values) {
+            lone.setValue(1, point, value);
+        }
+        lone.setDrawZeroPoints(c.drawZeroPoints);
+        lone.setFixedScale(true);
+        lone.setYAxisMin(100);
+        lone.setYAxisMax(200);
+        lone.draw(screen);
+        const auto a = lone.layout(screen, 0, 0, 9000, 5000);
+        const auto circles = itemsOf<Circle>(screen.displayList());
+        ASSERT_EQ(circles.size(), 1u) << c.name;
+        EXPECT_NEAR(circles[0].x, a.xOf(c.markedPoint), tolerance) << c.name;
+        EXPECT_NEAR(circles[0].y, a.yOf(c.values.back().second), tolerance) << c.name;
+    }
+    // Two points make a line and need no mark.
+    chart.draw(screen);
+    EXPECT_TRUE(itemsOf<Circle>(screen.displayList()).empty());
+}
+
+TEST_F(ChartTest, APointWithoutAValueIsNeverDrawnNorCountedInTheMean) {
+    chart.setValue(1, 3, 152);
+    chart.clearValue(1, 2);
+    EXPECT_DOUBLE_EQ(chart.value(1, 2), 0);
+    const Chart::Layout a = plot();
+    for (const bool drawZeroPoints : {true, false}) {
+        chart.setDrawZeroPoints(drawZeroPoints);
+        chart.draw(screen);
+        const DisplayList& list = screen.displayList();
+        EXPECT_EQ(countLines(list, a.xOf(1), a.yOf(150), a.xOf(3), a.yOf(152)), 1)
+            << "the line joins the readings either side";
+        for (const auto& line : itemsOf<Line>(list)) {
+            EXPECT_FALSE(std::abs(line.x2 - a.xOf(2)) < tolerance &&
+                         std::abs(line.y2 - a.yOf(100)) < tolerance)
+                << "no line down to the axis at the point without a value";
+        }
+        const double mean = (150 + 152 + 151 + 149) / 4.0;
+        EXPECT_EQ(countLines(list, a.plotLeft, a.yOf(mean), a.plotRight, a.yOf(mean)), 1);
+    }
+    chart.reset();
+    chart.setDrawZeroPoints(true);
+    EXPECT_EQ(chart.drawnPoints(1).size(), 5u) << "a reset gives every point a value again";
+}
+
+// Each data label stays inside the plot: the first one clear of the axis
+// numbers left of it, the last one inside the frame.
+TEST_F(ChartTest, DataLabelsStayInsideThePlot) {
+    const struct {
+        const char* format;
+        double first, last;
+    } cases[] = {{"###.##", 96.34, 112.5}, {"####.0", 1500.5, 1999.5}};
+    chart.setFixedScale(false);
+    chart.setMeanLine(false);
+    for (const auto& c : cases) {
+        chart.setDataLabelFormat(c.format);
+        chart.setValue(1, 1, c.first);
+        chart.setValue(1, 5, c.last);
+        chart.draw(screen);
+        const Chart::Layout a = plot();
+        const auto all = itemsOf<TextRun>(screen.displayList());
+        for (const double value : {c.first, c.last}) {
+            const std::string text = basic::format(value, c.format);
+            const auto label = std::find_if(all.begin(), all.end(), [&](const TextRun& run) {
+                return run.text == text && run.y < a.plotBottom;
+            });
+            ASSERT_NE(label, all.end()) << text;
+            EXPECT_GT(label->x, a.plotLeft) << text;
+            EXPECT_LE(label->x + label->width, a.plotRight + tolerance) << text;
+        }
+    }
 }
 
 TEST(ChartAxisTest, AnAutomaticAxisFitsTheDrawnValuesInWholeSteps) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fooddb/dialog_look.h"
+#include "fooddb/screens.h"
 #include "mainwindow/main_routines.h"
 #include "mainwindow/print_commands.h"
 #include "nutrients/qt/real_foods.h"
@@ -96,7 +97,10 @@ class RecipeScreenTest : public qt::testing::FrontEndTest {
             }
             qt::testing::clickButton(dialog, "OK");
         });
+        // Every screen the builder opens, the add-food wizard among them,
+        // as in the program.
         addScreens(shell::screens());
+        fooddb::addScreens(shell::screens());
     }
     void TearDown() override {
         mainwindow::mainRoutines().clear();
@@ -133,8 +137,7 @@ class RecipeScreenTest : public qt::testing::FrontEndTest {
 TEST_F(RecipeScreenTest, TheBuilderShowsAHelpingAndTheRecipePrintsOnTwoFramedPages) {
     addSupper();
     auto& screen = dynamic_cast<frmRecipe&>(shell::screens().show("frmRecipe"));
-    screen.setWindowState(ui::WindowState::Normal);
-    screen.move(0, 0, 11000, 7600);
+    screen.setWindowState(ui::WindowState::Maximized);
     screen.cmdPreparation_Click();
     QCoreApplication::processEvents();
     ASSERT_EQ(screen.grdRecipe.rowCount(), 5);
@@ -143,6 +146,9 @@ TEST_F(RecipeScreenTest, TheBuilderShowsAHelpingAndTheRecipePrintsOnTwoFramedPag
     auto* bars = frontEnd.renderer().controlWidget(screen.picHelpingBars);
     ASSERT_NE(bars, nullptr);
     EXPECT_TRUE(qt::testing::hasInk(bars->grab().toImage()));
+    const auto* newFood = screen.control("cmdAddNewFood");
+    ASSERT_NE(newFood, nullptr);
+    EXPECT_TRUE(newFood->enabled()) << "the add-food wizard is there to open";
     EXPECT_TRUE(window->grab().toImage().save(
         QString::fromStdString((screenshotFolder() / "recipe_builder.png").string())));
 

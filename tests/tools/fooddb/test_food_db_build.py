@@ -165,6 +165,16 @@ class FoodRows(unittest.TestCase):
                 foods.food_rows(self.food(code=code), self.CODES, {208, 204})
         self.assertIsNotNone(foods.food_rows(self.food(code=99999), self.CODES, {208, 204}))
 
+    def test_names_lose_their_outer_blanks(self):
+        # Some USDA names begin with a blank; a list sorted or grouped by the
+        # first letter must see the name's first letter.
+        for name in (" Cereals ready-to-eat, QUAKER", "Cereals ready-to-eat, QUAKER  ",
+                     "\tCereals ready-to-eat, QUAKER"):
+            with self.subTest(name=name):
+                food = usda.Food(1, name, (), {"Energy": 100.0})
+                hopdes, _ = foods.food_rows(food, self.CODES, {208, 204})
+                self.assertEqual(hopdes[1:3], ("Cereals ready-to-eat, QUAKER",) * 2)
+
     def test_food_without_known_values_is_left_out(self):
         self.assertIsNone(foods.food_rows(self.food(values={"Ash": 1.0}), self.CODES, {208, 204}))
 

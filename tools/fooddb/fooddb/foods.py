@@ -85,6 +85,7 @@ def food_rows(food, codes, modelled_codes):
     if not values:
         return None
     calories = values.get(ENERGY)
-    hopdes = (food.code, food.name, food.name, serving_text, grams, calories, "0")
+    name = food.name.strip()  # a few USDA names begin with a blank
+    hopdes = (food.code, name, name, serving_text, grams, calories, "0")
     hopnut = [(food.code, code, value) for code, value in sorted(values.items())]
     return hopdes, hopnut
