@@ -12,6 +12,7 @@
 #include "intake/calorie_balance.h"
 #include "intake/frm_food.h"
 #include "intake/rec_view.h"
+#include "intake/screen_refresh.h"
 #include "nutrients/day_totals.h"
 #include "platform/basic/clock.h"
 #include "platform/ui/testing/scripted_host.h"
@@ -87,6 +88,37 @@ void BM_RefreshAfterRecording(benchmark::State& state) {
     state.counters["drawn"] = static_cast<double>(screen.picRecorder.canvas().displayList().size());
 }
 BENCHMARK(BM_RefreshAfterRecording)->Unit(benchmark::kMillisecond);
+
+// A meal plan of 15 rows, as after every change of the plan: its totals and
+// bars, the grid and the recorder (the figure asked for is 5 ms).
+void BM_RefreshPlan(benchmark::State& state) {
+    intakeData();
+    ui::testing::ScriptedHost host;
+    basic::ClockOverride clock{basic::DateTime{kToday, {}}};
+    auto& profiles = shell::gProfilesDb;
+    profiles.execute(
+        "INSERT INTO UserMealPlanIndex (UserID, MealPlanName) VALUES (?, 'Fifteen')", {kUser});
+    shell::gMealPlanNumber = static_cast<std::int32_t>(profiles.lastInsertRowId());
+    std::vector<std::int64_t> foods;
+    shell::gFoodDb.forEachRow(
+        "SELECT FoodCode FROM HopDes ORDER BY FoodCode LIMIT ?", {kRowsPerDay},
+        [&](const db::RowView& row) { foods.push_back(row.integer(0)); });
+    for (std::size_t i = 0; i < foods.size(); ++i)
+        profiles.execute(
+            "INSERT INTO UserMealPlan (MealPlanNumber, UserID, MealID, FoodCode, Servings, "
+            "Calories, FoodName, Notes) VALUES (?, ?, ?, ?, 1.5, ?, 'Food', 'Food')",
+            {shell::gMealPlanNumber, kUser, static_cast<int>(i % 7 + 1), foods[i], 150.5});
+    shell::gScreenMode = "MP";
+    intake::frmFood screen;
+    screen.load();
+    for (auto _ : state) {
+        intake::refreshPlan(screen);
+        benchmark::DoNotOptimize(screen.grdMealPlan.rowCount());
+    }
+    state.counters["rows"] = screen.grdMealPlan.rowCount();
+    shell::gScreenMode = "FR";
+}
+BENCHMARK(BM_RefreshPlan)->Unit(benchmark::kMillisecond);
 
 void BM_CalorieBalancer(benchmark::State& state) {
     intakeData();

@@ -153,7 +153,9 @@ void frmRecProps::cmdRecCancel_Click() {
 frmScaleHelpings::frmScaleHelpings() : Form("frmScaleHelpings", ui::FormKind::Dialog) {
     fooddb::frameDialog(*this, "Scale Recipe Helpings", 4485, 1485);
     fooddb::paintDialog(*this, Picture1);
-    placeLabel(Label1, "", 150, 120, 2775, 375);
+    // One line of the recipe's name, ending where the helpings begin: a
+    // taller box would lie over them.
+    placeLabel(Label1, "", 150, 120, 2775, 300);
     Label1.setFontBold(true);
     placeLabel(Label2, "Helpings", 105, 450, 915, 375);
     for (ui::Control* text : std::initializer_list<ui::Control*>{&Label1, &Label2, &Text1, &Check1})

@@ -21,6 +21,7 @@
 
 #include "app/every_screen.h"
 #include "fooddb/frm_add_food.h"
+#include "glycemic/gi_globals.h"
 #include "intake/frm_food.h"
 #include "layout_check.h"
 #include "mainwindow/main_menu_commands.h"
@@ -38,6 +39,7 @@
 #include "profiles/profile_dialogs.h"
 #include "progress/frm_journal.h"
 #include "recipes/frm_recipe.h"
+#include "recipes/recipe_tables.h"
 #include "shell/bas_main.h"
 #include "shell/frm_printing.h"
 #include "shell/frm_profile_password.h"
@@ -57,6 +59,9 @@ struct ScreenSize {
     int width;
     int height;
 };
+// The recipe of the recipe builder's cases.
+constexpr const char* kSoup = "Vegetable Soup";
+
 constexpr ScreenSize kScreenSizes[] = {{1024, 768}, {1366, 768}, {1920, 1080}};
 
 void PrintTo(const ScreenSize& size, std::ostream* out) {
@@ -228,7 +233,6 @@ const std::vector<ScreenCase>& screenCases() {
                                  "frmProgressTrackerNavigator",
                                  "frmRecProps",
                                  "frmRecipeTrackerNavigator",
-                                 "frmScaleHelpings",
                                  "frmSetTime",
                                  "frmShoppingList",
                                  "frmUnacceptableA_F",
@@ -255,6 +259,18 @@ const std::vector<ScreenCase>& screenCases() {
         registered("frmJournal", journalPages());
         registered("frmNewProfile", wizardPages());
         registered("frmRecipe", recipeViews());
+        // The builder opens the scaling dialog on its recipe, whose name it shows.
+        table.push_back({"frmScaleHelpings",
+                         []() -> ui::Form& {
+                             shell::gRecipesDb.forEachRow(
+                                 "SELECT RecipeID, Servings FROM Recipe WHERE RecipeName = ?",
+                                 {kSoup}, [](const db::RowView& row) {
+                                     recipes::gRecipeID = static_cast<std::int32_t>(row.integer(0));
+                                     shell::gRecipeHelpings = row.real(1);
+                                 });
+                             return openRegistered("frmScaleHelpings");
+                         },
+                         {}});
         const auto dialog = [&table](const char* name, ui::Form& (*open)()) {
             table.push_back({name, open, {}});
         };
@@ -320,6 +336,12 @@ class ScreenLayoutTest : public ::testing::TestWithParam<Param> {
     }
     void SetUp() override {
         testsupport::resetProgramState();
+        // What the recipe and glycemic screens last showed outlives their
+        // windows: each case starts from the program's start.
+        recipes::gRecipeID = 0;
+        recipes::gRecipeScaling = false;
+        glycemic::gGICategory.clear();
+        glycemic::gGIListMode = glycemic::kUnacceptableList;
         mainwindow::kSplashPauseMilliseconds = 0;
         addEveryScreen(shell::screens());
         const auto bin = std::filesystem::path(TAVORA_BINARY_DIR) / "bin";
@@ -331,8 +353,8 @@ class ScreenLayoutTest : public ::testing::TestWithParam<Param> {
             auto recipes = db::Database::open(data.recipesPath());
             recipes.execute(
                 "INSERT INTO Recipe (RecipeName, RecipeDesc, Servings, Preparation, ProfileID) "
-                "VALUES ('Vegetable Soup', 'Hot soup', 4, 'Simmer for an hour.', ?)",
-                {static_cast<int>(ann)});
+                "VALUES (?, 'Hot soup', 4, 'Simmer for an hour.', ?)",
+                {kSoup, static_cast<int>(ann)});
         }
         ASSERT_EQ(shell::basMain::Main({bin, data.dataRoot}).outcome,
                   shell::basMain::StartupOutcome::Running);

@@ -43,8 +43,11 @@ class AboutBoxTest : public ::testing::Test {
         return program;
     }
     std::filesystem::path mark() const { return data.root / "tool-ran"; }
+    // Waits for the mark; only a tool that never ran reaches the ceiling (a
+    // loaded machine may take seconds to start one).
     bool toolRan() const {
-        for (int i = 0; i < 100 && !std::filesystem::exists(mark()); ++i) {
+        const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(mark()) && std::chrono::steady_clock::now() < ceiling) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return std::filesystem::exists(mark());

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 
@@ -18,8 +19,8 @@ namespace tavora::testsupport {
 
 namespace {
 
-constexpr auto kStallLimit = std::chrono::seconds(5);
-constexpr int kReadTimeoutMs = 2000;
+// How often a wait looks whether the server was told to stop.
+constexpr int kSliceMs = 20;
 
 int listenOnLoopback(int& port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -37,9 +38,13 @@ int listenOnLoopback(int& port) {
     return fd;
 }
 
-bool waitReadable(int fd, int milliseconds) {
-    pollfd one{fd, POLLIN, 0};
+bool waitReady(int fd, short events, int milliseconds) {
+    pollfd one{fd, events, 0};
     return ::poll(&one, 1, milliseconds) > 0;
+}
+
+bool waitReadable(int fd, int milliseconds) {
+    return waitReady(fd, POLLIN, milliseconds);
 }
 
 std::string reasonOf(int status) {
@@ -170,7 +175,7 @@ void LoopbackServer::run() {
         if (!waitReadable(listener_, 50)) {
             continue;
         }
-        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (connection < 0) {
             continue;
         }
@@ -180,14 +185,37 @@ void LoopbackServer::run() {
     }
 }
 
+bool LoopbackServer::waitUntilReady(int connection, short events) const {
+    while (!stop_) {
+        if (waitReady(connection, events, kSliceMs)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LoopbackServer::waitForTls(ssl_st* ssl, int connection, int result) const {
+    switch (SSL_get_error(ssl, result)) {
+        case SSL_ERROR_WANT_READ:
+            return waitUntilReady(connection, POLLIN);
+        case SSL_ERROR_WANT_WRITE:
+            return waitUntilReady(connection, POLLOUT);
+        default:
+            return false;
+    }
+}
+
 void LoopbackServer::serve(int connection) {
     SSL* ssl = nullptr;
     if (tls_) {
-        timeval timeout{kReadTimeoutMs / 1000, 0};
-        ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+        // However long a slow client takes to begin: the handshake waits for
+        // it, or for the client to go away, or for the server to stop.
         ssl = SSL_new(tls_->context);
         SSL_set_fd(ssl, connection);
-        if (SSL_accept(ssl) != 1) {
+        int accepted = 0;
+        while ((accepted = SSL_accept(ssl)) != 1 && waitForTls(ssl, connection, accepted)) {
+        }
+        if (accepted != 1) {
             SSL_free(ssl);
             ERR_clear_error();
             return;
@@ -195,17 +223,36 @@ void LoopbackServer::serve(int connection) {
     }
     auto receive = [&](char* buffer, int size) -> int {
         if (ssl != nullptr) {
-            return SSL_read(ssl, buffer, size);
+            int got = 0;
+            while ((got = SSL_read(ssl, buffer, size)) <= 0 && waitForTls(ssl, connection, got)) {
+            }
+            return got;
         }
-        return waitReadable(connection, kReadTimeoutMs)
+        return waitUntilReady(connection, POLLIN)
                    ? static_cast<int>(::recv(connection, buffer, static_cast<std::size_t>(size), 0))
                    : -1;
     };
     auto send = [&](const std::string& text) {
-        if (ssl != nullptr) {
-            SSL_write(ssl, text.data(), static_cast<int>(text.size()));
-        } else {
-            ::send(connection, text.data(), text.size(), MSG_NOSIGNAL);
+        std::size_t sent = 0;
+        while (sent < text.size()) {
+            const char* from = text.data() + sent;
+            const std::size_t left = text.size() - sent;
+            int wrote = 0;
+            if (ssl != nullptr) {
+                wrote = SSL_write(ssl, from, static_cast<int>(left));
+                if (wrote <= 0 && waitForTls(ssl, connection, wrote)) {
+                    continue;
+                }
+            } else {
+                wrote = static_cast<int>(::send(connection, from, left, MSG_NOSIGNAL));
+                if (wrote < 0 && errno == EAGAIN && waitUntilReady(connection, POLLOUT)) {
+                    continue;
+                }
+            }
+            if (wrote <= 0) {
+                return;
+            }
+            sent += static_cast<std::size_t>(wrote);
         }
     };
     std::string head;
@@ -230,16 +277,17 @@ void LoopbackServer::serve(int connection) {
             requests_.push_back(request);
         }
         const Reply reply = replyFor(request.path);
-        // Waits out a delay or a stall, ending early when the client gives up.
-        const auto until = std::chrono::steady_clock::now() +
-                           (reply.stall ? std::chrono::milliseconds(kStallLimit) : reply.delay);
+        // Waits out a delay, or a stall until released, ending early when
+        // the client gives up or the server stops.
+        const auto until = std::chrono::steady_clock::now() + reply.delay;
         bool clientGone = false;
-        while (!stop_ && !clientGone && std::chrono::steady_clock::now() < until) {
+        while (!stop_ && !clientGone &&
+               (reply.stall ? !released_ : std::chrono::steady_clock::now() < until)) {
             char peek = 0;
             clientGone = waitReadable(connection, 5) &&
                          ::recv(connection, &peek, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
         }
-        if (!reply.stall && !clientGone && !stop_) {
+        if (!clientGone && !stop_) {
             send("HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) +
                  "\r\nContent-Type: text/plain\r\nContent-Length: " +
                  std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);

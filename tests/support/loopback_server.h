@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+struct ssl_st;
+
 namespace tavora::testsupport {
 
 // A certificate and key made at test time for 127.0.0.1 (self-signed), in
@@ -32,16 +34,20 @@ class SelfSignedCertificate {
 
 // A small HTTP server on 127.0.0.1 (any free port) for tests, on a thread of
 // its own: it answers each request with the reply scripted for its path,
-// records every request, and can delay a reply or stall (accept and never
-// answer).  With a certificate it speaks HTTPS.  Every wait is bounded; it
-// takes at most `requestCap` requests; the destructor stops and joins it.
+// records every request, and can delay a reply or stall it (hold it until
+// released, or until the server stops).  With a certificate it speaks HTTPS.  It
+// waits for a client however slow, until the client goes away or the server
+// stops; it takes at most `requestCap` requests; the destructor stops and
+// joins it.
 class LoopbackServer {
   public:
     struct Reply {
         int status = 200;
         std::string body;
         std::chrono::milliseconds delay{0};
-        bool stall = false;  // hold the connection open without answering
+        // Hold the connection open without answering until release() or the
+        // server's end.
+        bool stall = false;
     };
     struct Request {
         std::string path;    // without the query
@@ -69,9 +75,19 @@ class LoopbackServer {
 
     std::vector<Request> requests() const;
 
+    // Stalled replies are given from now on: the one held, and later ones
+    // at once.
+    void release() { released_ = true; }
+
   private:
     void run();
     void serve(int connection);
+    // Wait until the connection is ready for `events` (poll's): false when
+    // the server was told to stop first.
+    bool waitUntilReady(int connection, short events) const;
+    // After an OpenSSL call on the connection gave `result`: waits for what
+    // it wants and says whether to call it again.
+    bool waitForTls(ssl_st* ssl, int connection, int result) const;
     Reply replyFor(const std::string& path);
 
     struct Tls;
@@ -80,6 +96,7 @@ class LoopbackServer {
     int port_ = 0;
     std::size_t requestCap_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> released_{false};
     mutable std::mutex mutex_;
     struct Queue {
         std::deque<Reply> replies;

@@ -183,8 +183,9 @@ TEST_F(WebAccountRequests, CancelEndsSilentlyWhereAnEmptyReplyIsAnError) {
         if (c.kind == DeleteKind) {
             downloadFirst(host);
         }
+        // A reply to be cancelled is held until then.
         server.reply(kPaths[static_cast<std::size_t>(c.kind)],
-                     LoopbackServer::Reply{200, "", 300ms});
+                     LoopbackServer::Reply{200, "", 0ms, c.cancel});
         const auto rowsBefore = syncRows();
         if (!c.message.empty()) {
             host.expectMessage(c.message);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -11,7 +12,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QWidget>
 
 #include "mainwindow/frm_zlt_main.h"
@@ -94,6 +94,29 @@ double whiteShare(const QImage& image) {
     return image.isNull() ? 0 : double(white) / (double(image.width()) * image.height());
 }
 
+// Notes when a widget of the splash's window has been painted.
+class SplashPaintWatch : public QObject {
+  public:
+    explicit SplashPaintWatch(qt::Renderer& renderer) : renderer_(renderer) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool painted = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted) {
+            auto* splash = ui::forms().find<shell::InitSplash>();
+            auto* widget = qobject_cast<QWidget*>(watched);
+            painted = splash != nullptr && widget != nullptr &&
+                      widget->window() == renderer_.formWindow(*splash);
+        }
+        return false;
+    }
+
+  private:
+    qt::Renderer& renderer_;
+};
+
 TEST_F(MainWindowScreenTest, SplashIsPaintedOnTopWhileTheMainWindowWaits) {
     mainwindow::kSplashPauseMilliseconds = 500;
     data.addProfile("Ann", "Smith");
@@ -102,21 +125,25 @@ TEST_F(MainWindowScreenTest, SplashIsPaintedOnTopWhileTheMainWindowWaits) {
     bool mainShownMeanwhile = true;
     bool staysOnTop = false;
     bool grabbed = false;
-    // Fires while the main window's load pauses: what the screen shows then.
-    QTimer::singleShot(200, [&] {
-        auto* splash = ui::forms().find<shell::InitSplash>();
-        if (splash == nullptr) {
-            return;
-        }
-        QWidget* window = frontEnd.renderer().formWindow(*splash);
-        onScreen = window->screen()->grabWindow(window->winId()).toImage();
-        staysOnTop = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        auto* main = ui::forms().find("frmZLTMain");
-        mainShownMeanwhile = main != nullptr && main->visible();
-        grabbed = true;
-    });
+    // The first time the program waits for more events once the splash has
+    // been painted (the main window's pause): what the screen shows then.
+    SplashPaintWatch watch(frontEnd.renderer());
+    const auto waiting = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
+            auto* splash = ui::forms().find<shell::InitSplash>();
+            if (grabbed || !watch.painted || splash == nullptr) {
+                return;
+            }
+            QWidget* window = frontEnd.renderer().formWindow(*splash);
+            onScreen = window->screen()->grabWindow(window->winId()).toImage();
+            staysOnTop = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            auto* main = ui::forms().find("frmZLTMain");
+            mainShownMeanwhile = main != nullptr && main->visible();
+            grabbed = true;
+        });
     ASSERT_EQ(shell::basMain::Main({programFolder, data.dataRoot}).outcome,
               shell::basMain::StartupOutcome::Running);
+    QObject::disconnect(waiting);
     ASSERT_TRUE(grabbed) << "the pause lets the program go on drawing";
     EXPECT_FALSE(mainShownMeanwhile);
     EXPECT_TRUE(staysOnTop);

@@ -289,7 +289,8 @@ TEST_F(RendererTest, DoEventsLetsACancelButtonStopALongLoop) {
     bool cancelled = false;
     ask.cmdOK.onClick = [&] { cancelled = true; };
     ask.show();
-    QTimer::singleShot(20, [&] {
+    // The click waits in the queue until the loop lets the window have it.
+    QTimer::singleShot(0, [&] {
         QTest::mouseClick(frontEnd.renderer().controlWidget(ask.cmdOK), Qt::LeftButton);
     });
     // The shape of the report loops: work, yield to the window, check the flag.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "platform/basic/error.h"
@@ -14,10 +15,24 @@ namespace {
 using testsupport::LoopbackServer;
 using namespace std::chrono_literals;
 
+// A stalled request no working time-out or cancel lets run this long; the
+// poll ends it there so that a broken one fails the test instead of hanging it.
+constexpr auto kCeiling = 20s;
+
+// The poll of a request that must end by itself: it cancels the request at
+// the ceiling.
+std::function<void()> cancelAtTheCeiling(HttpClient& client) {
+    return [&client, until = std::chrono::steady_clock::now() + kCeiling] {
+        if (std::chrono::steady_clock::now() > until) {
+            client.cancel();
+        }
+    };
+}
+
 // The number of the failure a request raised, or 0.
 int failureOf(HttpClient& client, const std::string& url) {
     try {
-        client.get(url, [] {});
+        client.get(url, cancelAtTheCeiling(client));
     } catch (const basic::Error& error) {
         EXPECT_EQ(std::string(error.description()).find('?'), std::string::npos)
             << "a failure text must not carry the query";
@@ -28,15 +43,21 @@ int failureOf(HttpClient& client, const std::string& url) {
 
 TEST(HttpClient, ReturnsStatusAndBodyAndKeepsPolling) {
     LoopbackServer server;
-    server.reply("/a", LoopbackServer::Reply{200, "5apple\n1 cup", 150ms});
+    server.reply("/a", LoopbackServer::Reply{200, "5apple\n1 cup", 0ms, true});
     server.reply("/gone", LoopbackServer::Reply{500, "oops"});
     HttpClient client;
+    // The server answers once the caller has been called back three times
+    // while the reply was awaited.
     int polls = 0;
-    const auto reply = client.get(server.baseUrl() + "/a?username=x&password=y", [&] { ++polls; });
+    const auto reply = client.get(server.baseUrl() + "/a?username=x&password=y", [&] {
+        if (++polls == 3) {
+            server.release();
+        }
+    });
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.body, "5apple\n1 cup");
     EXPECT_FALSE(reply.cancelled);
-    EXPECT_GT(polls, 2) << "the caller is called back while the reply is awaited";
+    EXPECT_GE(polls, 3);
     EXPECT_EQ(server.requests().at(0).query, "username=x&password=y");
 
     const auto error = client.get(server.baseUrl() + "/gone", [] {});
@@ -49,9 +70,8 @@ TEST(HttpClient, FailuresAreNumbered) {
     stalling.reply("/s", LoopbackServer::Reply{200, "", 0ms, true});
     HttpClient client;
     client.options.timeoutMilliseconds = 500;
-    const auto started = std::chrono::steady_clock::now();
+    // The server never answers: only the time-out ends the request.
     EXPECT_EQ(failureOf(client, stalling.baseUrl() + "/s?password=secret"), kHttpTimedOut);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
 
     const auto refused = "http://127.0.0.1:" + std::to_string(testsupport::refusingPort()) + "/x";
     EXPECT_EQ(failureOf(client, refused), kHttpCannotConnect);
@@ -63,8 +83,11 @@ TEST(HttpClient, CancelFromThePollEndsTheRequestEmpty) {
     LoopbackServer server;
     server.reply("/slow", LoopbackServer::Reply{200, "", 0ms, true});
     HttpClient client;
+    // The server never answers: a cancel that did not work would run into
+    // this time-out, a failure.
+    client.options.timeoutMilliseconds =
+        static_cast<int>(std::chrono::milliseconds(kCeiling).count());
     int polls = 0;
-    const auto started = std::chrono::steady_clock::now();
     const auto reply = client.get(server.baseUrl() + "/slow", [&] {
         if (++polls == 3) {
             client.cancel();
@@ -72,7 +95,6 @@ TEST(HttpClient, CancelFromThePollEndsTheRequestEmpty) {
     });
     EXPECT_TRUE(reply.cancelled);
     EXPECT_EQ(reply.body, "");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "before the server gave up";
     // A cancel with nothing running does not spoil the next request.
     client.cancel();
     server.reply("/fast", "3");

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "platform/basic/error.h"
 #include "platform/sys/sound.h"
@@ -107,6 +109,10 @@ TEST(WaveReader, RejectsBrokenFiles) {
     }
 }
 
+// How long a wait for the player's thread may last: only a player that
+// never gets there reaches it, however loaded the machine.
+constexpr auto kCeiling = std::chrono::seconds(20);
+
 // A device that records what it is given.
 struct DeviceLog {
     std::mutex mutex;
@@ -148,9 +154,11 @@ class UiQueue {
             queue_.push_back(std::move(fn));
         };
     }
-    // Runs what was posted, waiting up to two seconds for the first item.
+    // Runs what was posted, waiting for the first item (up to a ceiling only
+    // a player that never posts reaches).
     int drain() {
-        for (int i = 0; i < 200 && empty(); ++i) {
+        const auto ceiling = std::chrono::steady_clock::now() + kCeiling;
+        while (empty() && std::chrono::steady_clock::now() < ceiling) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         int ran = 0;
@@ -224,7 +232,8 @@ TEST_F(SoundPlayerTest, FailedWriteStillEndsThePlaying) {
     log.failWrite = true;
     SoundPlayer player(factory(), ui.poster());
     ASSERT_TRUE(player.play(tone()));
-    for (int i = 0; i < 200 && player.playing(); ++i) {
+    const auto ceiling = std::chrono::steady_clock::now() + kCeiling;
+    while (player.playing() && std::chrono::steady_clock::now() < ceiling) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_FALSE(player.playing());
