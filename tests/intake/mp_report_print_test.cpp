@@ -190,8 +190,9 @@ TEST_F(MPReportPrintTest, APrinterFailureIsToldOnceAndCancelsWhatIsLeft) {
         host.setDoEventsHook({});
         host.verify();
         ASSERT_EQ(host.messages().size(), messages + (fails ? 1 : 0)) << "told once, if at all";
-        if (fails)
+        if (fails) {
             EXPECT_EQ(host.messages().back().box.title, "Unable to Print");
+        }
         EXPECT_EQ(host.printedDocuments().size() - printed, c.printed);
         EXPECT_EQ(host.killedDocuments() - killed, fails ? 1 : 0);
         EXPECT_EQ(shell::gPrintError, fails ? 2 : 0);
