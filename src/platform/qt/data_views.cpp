@@ -204,6 +204,13 @@ class GridTable : public QTableView {
     std::function<void(const QModelIndex&)> onMove;
 
   protected:
+    // Only the left button picks a cell: the right one opens the grid's
+    // pop-up over the rows already picked, and picks nothing after it.
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            QTableView::mousePressEvent(event);
+        }
+    }
     // A drag over the cells selects nothing and leaves the current cell
     // where the press put it.
     void mouseMoveEvent(QMouseEvent* event) override {

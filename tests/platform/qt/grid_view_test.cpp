@@ -112,7 +112,7 @@ TEST_F(GridViewTest, TheHighlightedRowIsTheCurrentAndSelectedRowWhateverPickedIt
     const auto cell = [table](int row, int column) {
         return table->visualRect(table->model()->index(row, column)).center();
     };
-    enum class Act { Selector, CtrlSelector, Cell, Key };
+    enum class Act { Selector, CtrlSelector, Cell, RightCell, Key };
     struct Case {
         const char* what;
         int start;  // the current and only selected row before
@@ -128,6 +128,7 @@ TEST_F(GridViewTest, TheHighlightedRowIsTheCurrentAndSelectedRowWhateverPickedIt
         {"a click on the first row's selector", 2, Act::Selector, 0, {}, 0, {0}, true},
         {"a Ctrl+click on a selector adds its row", 0, Act::CtrlSelector, 1, {}, 1, {0, 1}, true},
         {"a click on a cell", 0, Act::Cell, 1, {}, 1, {1}, true},
+        {"a right-click on a cell picks nothing", 0, Act::RightCell, 2, {}, 0, {0}, false},
         {"Down", 0, Act::Key, -1, Qt::Key_Down, 1, {1}, false},
         {"Down on the last row stays", 2, Act::Key, -1, Qt::Key_Down, 2, {2}, false},
         {"Up", 2, Act::Key, -1, Qt::Key_Up, 1, {1}, false},
@@ -149,7 +150,10 @@ TEST_F(GridViewTest, TheHighlightedRowIsTheCurrentAndSelectedRowWhateverPickedIt
                                   selector(c.row));
                 break;
             case Act::Cell:
-                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell(c.row, 0));
+            case Act::RightCell:
+                QTest::mouseClick(table->viewport(),
+                                  c.act == Act::Cell ? Qt::LeftButton : Qt::RightButton, {},
+                                  cell(c.row, 0));
                 break;
             case Act::Key:
                 QTest::keyClick(table, c.key);
