@@ -302,11 +302,13 @@ class Tavora:
             entry = self.wait(f"menu entry {name}", lambda: self.menu_entry(name))
             self.desktop.click(*centre(entry["rect"]))
 
-    def menu_entry(self, name):
+    def menu_entry(self, name, by="name"):
+        """An entry of an open menu by its name, or by its text (the entries
+        of a pop-up have no names)."""
         for window in self.screen.windows():
             if window.get("kind") == "QMenu":
                 for entry in window["controls"]:
-                    if entry["name"] == name and entry["enabled"]:
+                    if entry.get(by) == name and entry["enabled"]:
                         return entry
         return None
 
@@ -534,7 +536,7 @@ class FirstDay:
         self.step("intake-bananas-picked-by-its-selector")
         app.desktop.click(x, y, button=3)
         entry = app.wait("the pop-up's Delete Selected Food",
-                         lambda: app.menu_entry("mnuDeleteThisFood"))
+                         lambda: app.menu_entry("Delete Selected Food", by="text"))
         app.desktop.click(*centre(entry["rect"]))
         app.wait(f"{food} to leave the intake grid",
                  lambda: [name for _, name in self.recorded_foods()] == [RECORDED[0][1]])
