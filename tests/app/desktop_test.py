@@ -10,7 +10,9 @@ folder tavora-setup-data laid out.  xdotool clicks and types as a person would:
   Nutrition Summary Report printed (no printer, so to PDF, checked with
   pdftotext); File > Exit;
   second run: sign-in with the profile's password, and both foods are on the
-  intake screen again; they are in Profiles.db as well.
+  intake screen again; they are in Profiles.db as well; a click on the first
+  food, then on the second food's row selector, and Delete Selected Food
+  deletes the second.
 
 The program says where its windows and controls are through its geometry map
 (TAVORA_GEOMETRY_MAP).  Every wait polls that map or the process, with a long
@@ -142,8 +144,8 @@ class Desktop:
         return subprocess.run(command, env=self.env, capture_output=True, text=True,
                               check=False, timeout=WAIT_LIMIT).stdout
 
-    def click(self, x, y):
-        self.run("xdotool", "mousemove", str(x), str(y), "click", "1")
+    def click(self, x, y, button=1):
+        self.run("xdotool", "mousemove", str(x), str(y), "click", str(button))
 
     def type(self, text):
         self.run("xdotool", "type", "--delay", KEY_DELAY_MS, text)
@@ -300,11 +302,13 @@ class Tavora:
             entry = self.wait(f"menu entry {name}", lambda: self.menu_entry(name))
             self.desktop.click(*centre(entry["rect"]))
 
-    def menu_entry(self, name):
+    def menu_entry(self, name, by="name"):
+        """An entry of an open menu by its name, or by its text (the entries
+        of a pop-up have no names)."""
         for window in self.screen.windows():
             if window.get("kind") == "QMenu":
                 for entry in window["controls"]:
-                    if entry["name"] == name and entry["enabled"]:
+                    if entry.get(by) == name and entry["enabled"]:
                         return entry
         return None
 
@@ -356,8 +360,9 @@ class FirstDay:
             self.open_intake_screen()
             self.check_recorded_foods()
             self.step("intake-after-restart")
+            self.delete_by_row_selector()
             self.exit_program()
-            self.check_database()
+            self.check_database(RECORDED[:1])
         except BaseException:
             if self.app is not None:
                 self.shoot("failed")
@@ -519,6 +524,24 @@ class FirstDay:
         rows = [] if grid is None else grid["rows"]
         return sorted((int(row[2]), row[0]) for row in rows if len(row) > 2 and row[2].isdigit())
 
+    def delete_by_row_selector(self):
+        """Bananas picked by the box at the left of its row, after a click on
+        the Apples row: Delete Selected Food deletes Bananas."""
+        app, food = self.app, RECORDED[1][1]
+        app.click_row(app.wait_for_control("frmFood", "grdRecView"), RECORDED[0][1])
+        grid = app.wait_for_control("frmFood", "grdRecView")
+        rect = grid["rowRects"][[row[0] for row in grid["rows"]].index(food)]
+        x, y = centre(rect)
+        app.desktop.click(rect[0] - 7, y)  # the box at the row's left
+        self.step("intake-bananas-picked-by-its-selector")
+        app.desktop.click(x, y, button=3)
+        entry = app.wait("the pop-up's Delete Selected Food",
+                         lambda: app.menu_entry("Delete Selected Food", by="text"))
+        app.desktop.click(*centre(entry["rect"]))
+        app.wait(f"{food} to leave the intake grid",
+                 lambda: [name for _, name in self.recorded_foods()] == [RECORDED[0][1]])
+        self.step("intake-bananas-deleted")
+
     def check_recorded_foods(self):
         self.app.expect(f"the intake grid should list {RECORDED}", self.recorded_foods,
                         lambda foods: foods == RECORDED)
@@ -572,7 +595,7 @@ class FirstDay:
         self.app.wait_for_exit()
         self.log("ended")
 
-    def check_database(self):
+    def check_database(self, recorded=RECORDED):
         with sqlite3.connect(self.data / "Profiles.db") as db:
             # The sample profiles that ship in a new user database aside.
             users = db.execute("SELECT UserID, FirstName, LastName, Gender, Password "
@@ -588,8 +611,8 @@ class FirstDay:
                               "ORDER BY FoodCode", (user,)).fetchall()
         if profile != [(160, 140, 135, 1740)]:
             raise StepFailed(f"UserProfile holds {profile}")
-        if rows != RECORDED:
-            raise StepFailed(f"UserRecorder holds {rows}, expected {RECORDED}")
+        if rows != recorded:
+            raise StepFailed(f"UserRecorder holds {rows}, expected {recorded}")
 
     def sign_in(self):
         app = self.app

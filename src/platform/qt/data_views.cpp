@@ -3,11 +3,14 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <optional>
 #include <vector>
 
 #include "platform/draw/canvas.h"
@@ -145,6 +148,115 @@ class CaptionedHeader : public QHeaderView {
     QString caption_;
 };
 
+// The boxes at the left of the rows: a click on one picks its row, and the
+// current row's box carries a pointer.  Rows keep the grid's height.
+class RowSelectors : public QHeaderView {
+  public:
+    explicit RowSelectors(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+        setSectionResizeMode(QHeaderView::Fixed);
+    }
+
+    void showCurrentRow(int row) {
+        current_ = row;
+        viewport()->update();
+    }
+
+  protected:
+    // A drag over the selectors picks no other row than the press did.
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (event->buttons() == Qt::NoButton) {
+            QHeaderView::mouseMoveEvent(event);
+        }
+    }
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        if (logicalIndex != current_) {
+            return;
+        }
+        const int half = std::max(2, std::min(rect.width(), rect.height()) / 3);
+        const QPoint middle = rect.center();
+        const QPoint pointer[] = {{middle.x() - half / 2, middle.y() - half},
+                                  {middle.x() - half / 2, middle.y() + half},
+                                  {middle.x() + half / 2 + 1, middle.y()}};
+        painter->save();
+        // The section's painting leaves the painter clipped to nothing.
+        painter->setClipRect(rect);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().color(QPalette::ButtonText));
+        painter->drawPolygon(pointer, 3);
+        painter->restore();
+    }
+
+  private:
+    int current_ = -1;
+};
+
+// The table of a grid.  It selects nothing of itself: the grid says which
+// rows are selected, and the table shows them.  The keys that move the
+// current cell report where it would go.
+class GridTable : public QTableView {
+  public:
+    explicit GridTable(QWidget* parent) : QTableView(parent) {}
+
+    std::function<void(const QModelIndex&)> onMove;
+
+  protected:
+    // Only the left button picks a cell: the right one opens the grid's
+    // pop-up over the rows already picked, and picks nothing after it.
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            QTableView::mousePressEvent(event);
+        }
+    }
+    // A drag over the cells selects nothing and leaves the current cell
+    // where the press put it.
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (event->buttons() == Qt::NoButton) {
+            QTableView::mouseMoveEvent(event);
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const auto action = cursorAction(event->key());
+        if (!action) {
+            QTableView::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        const QModelIndex next = moveCursor(*action, event->modifiers());
+        if (next.isValid() && next != currentIndex() && onMove) {
+            onMove(next);
+            scrollTo(currentIndex());
+        }
+    }
+
+  private:
+    static std::optional<CursorAction> cursorAction(int key) {
+        switch (key) {
+            case Qt::Key_Up:
+                return MoveUp;
+            case Qt::Key_Down:
+                return MoveDown;
+            case Qt::Key_Left:
+                return MoveLeft;
+            case Qt::Key_Right:
+                return MoveRight;
+            case Qt::Key_PageUp:
+                return MovePageUp;
+            case Qt::Key_PageDown:
+                return MovePageDown;
+            case Qt::Key_Home:
+                return MoveHome;
+            case Qt::Key_End:
+                return MoveEnd;
+            default:
+                return std::nullopt;
+        }
+    }
+};
+
 class GridView : public ControlView {
     // The height of a row when the grid leaves it to the view.
     static constexpr int kRowPixels = 18;
@@ -176,6 +288,11 @@ class GridView : public ControlView {
                 showSelection(*table);
                 break;
             case ui::Property::CurrentCell:
+                showSelection(*table);
+                if (origin == ui::Origin::Code && table->currentIndex().isValid()) {
+                    table->scrollTo(table->currentIndex());
+                }
+                break;
             case ui::Property::Selection:
                 showSelection(*table);
                 break;
@@ -191,15 +308,19 @@ class GridView : public ControlView {
 
   protected:
     QWidget* makeWidget(QWidget* parent) override {
-        auto* table = new QTableView(parent);
+        auto* table = new GridTable(parent);
         table->setHorizontalHeader(new CaptionedHeader(table));
+        table->setVerticalHeader(new RowSelectors(table));
         table->setModel(&model_);
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
-        table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        table->setSelectionMode(QAbstractItemView::NoSelection);
         table->verticalHeader()->setDefaultSectionSize(kRowPixels);
         table->verticalHeader()->setFixedWidth(twipsToPixels(ui::kRowSelectorWidth));
         table->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
+        // A press on a cell or on a row's selector picks the row (Ctrl adds
+        // it to the selection or takes it out); a key moves to a row and
+        // picks it.
         QObject::connect(table, &QTableView::pressed, this, [this](const QModelIndex& index) {
             const bool extend = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
             fromUser([&] {
@@ -210,6 +331,21 @@ class GridView : public ControlView {
                 }
             });
         });
+        QObject::connect(table->verticalHeader(), &QHeaderView::sectionPressed, this,
+                         [this](int row) {
+                             const bool extend =
+                                 QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
+                             fromUser([&] { grid_.userSelectRow(row, extend); });
+                         });
+        table->onMove = [this](const QModelIndex& index) {
+            fromUser([&] {
+                const bool newRow = index.row() != grid_.row();
+                grid_.userSetCell(index.row(), index.column());
+                if (newRow) {
+                    grid_.userSelectRow(index.row());
+                }
+            });
+        };
         return table;
     }
     // A click on a cell, after the press has chosen its row.
@@ -263,11 +399,15 @@ class GridView : public ControlView {
                     model_.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
             }
         }
-        if (grid_.row() >= 0 && grid_.row() < grid_.rowCount()) {
-            const int column = std::max(0, grid_.col());
-            table.selectionModel()->setCurrentIndex(model_.index(grid_.row(), column),
-                                                    QItemSelectionModel::NoUpdate);
-        }
+        const bool current = grid_.row() >= 0 && grid_.row() < grid_.rowCount();
+        table.selectionModel()->setCurrentIndex(
+            current ? model_.index(grid_.row(), std::max(0, grid_.col())) : QModelIndex(),
+            QItemSelectionModel::NoUpdate);
+        static_cast<RowSelectors*>(table.verticalHeader())
+            ->showCurrentRow(current ? grid_.row() : -1);
+        // The selection model's signals are blocked meanwhile: the table
+        // learns of the change here.
+        table.viewport()->update();
     }
 
     ui::Grid& grid_;

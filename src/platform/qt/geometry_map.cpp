@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QRegion>
 #include <QSaveFile>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBox>
@@ -75,12 +76,24 @@ QString shownText(const QWidget& widget) {
     return {};
 }
 
+// The column a row's place on the screen is taken from: the one shown, or
+// the first column a table does not hide.
+int placeColumn(const QAbstractItemModel& model, int onlyColumn, const QAbstractItemView* view) {
+    const auto* table = qobject_cast<const QTableView*>(view);
+    int column = std::max(onlyColumn, 0);
+    while (table != nullptr && column + 1 < model.columnCount() && table->isColumnHidden(column)) {
+        ++column;
+    }
+    return column;
+}
+
 // The rows of a list or grid (only the displayed column of a combo box's
 // list), and where each row is on the screen while it is scrolled into view.
 void addRows(QJsonObject& entry, const QAbstractItemModel& model, int onlyColumn,
              const QAbstractItemView* view) {
     QJsonArray rows;
     QJsonArray rects;
+    const int placed = placeColumn(model, onlyColumn, view);
     for (int row = 0; row < std::min(model.rowCount(), kMostRows); ++row) {
         QJsonArray cells;
         for (int column = 0; column < model.columnCount(); ++column) {
@@ -92,7 +105,7 @@ void addRows(QJsonObject& entry, const QAbstractItemModel& model, int onlyColumn
         if (view != nullptr) {
             const QWidget& port = *view->viewport();
             const QRect shown =
-                view->visualRect(model.index(row, std::max(onlyColumn, 0))) & port.rect();
+                view->visualRect(model.index(row, placed)) & port.rect();
             rects.append(shown.isEmpty() ? QJsonValue() : toJson(onScreen(port, shown)));
         }
     }

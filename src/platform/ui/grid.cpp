@@ -256,6 +256,15 @@ void Grid::rebind() {
     }
 }
 
+void Grid::dataRefreshed() {
+    const bool hadSelection = !selection_.empty();
+    clearSelection();
+    rebind();
+    if (hadSelection) {
+        raise(onSelChange);
+    }
+}
+
 int Grid::addNewRow(std::vector<std::pair<std::string, basic::Variant>> values) {
     if (recordset() == nullptr) {
         throw basic::Error(91, "Object variable or With block variable not set");

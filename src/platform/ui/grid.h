@@ -160,11 +160,9 @@ class Grid : public Captioned<Control>, private DataBound {
 
   private:
     // A refresh reads a new recordset, whose bookmarks name other rows than
-    // the old one's: the selection does not carry over.
-    void dataRefreshed() override {
-        clearSelection();
-        rebind();
-    }
+    // the old one's: the selection does not carry over, and SelChange tells
+    // the window that the rows it had selected are no longer.
+    void dataRefreshed() override;
     db::Recordset* recordset() const;
     void checkColumn(int index) const;
     GridGroup& editGroup(int index);

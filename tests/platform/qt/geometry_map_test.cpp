@@ -4,12 +4,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 
+#include "platform/db/database.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/front_end.h"
 #include "platform/qt/geometry_map.h"
@@ -141,6 +143,41 @@ TEST_F(GeometryMapTest, NamesWhatTheScreenShowsWhereItIsAndNeverAPassword) {
         [](const QJsonObject& m) { return !control(m, "frmMapped", "txtHidden").isEmpty(); });
     EXPECT_TRUE(control(later, "frmMapped", "txtName").isEmpty());
     EXPECT_EQ(control(later, "frmMapped", "txtHidden")["text"], "under the front page");
+    form.unload();
+}
+
+// A list of profiles whose first column, the id, is hidden.
+class frmProfiles : public ui::Form {
+  public:
+    frmProfiles() : Form("frmProfiles", ui::FormKind::Dialog) {
+        setCaption("Profiles");
+        move(0, 0, 6000, 4000);
+        SSDBGrid1.move(120, 120, 5000, 3000);
+    }
+    ui::Grid& SSDBGrid1 = add<ui::Grid>("SSDBGrid1");
+};
+
+TEST_F(GeometryMapTest, AGridsRowsAreWhereItsFirstShownColumnIs) {
+    GeometryMap geometry(frontEnd.renderer(), toQString(path.string()));
+    auto db = db::Database::openInMemory();
+    db.execute("CREATE TABLE Users (UserID INTEGER PRIMARY KEY, FirstName TEXT)");
+    db.execute("INSERT INTO Users (FirstName) VALUES ('Dana'), ('Eve')");
+    auto users = db.openRecordset("SELECT UserID, FirstName FROM Users ORDER BY UserID");
+    auto& form = ui::forms().get<frmProfiles>();
+    form.SSDBGrid1.setRecordset(&users);
+    form.SSDBGrid1.setColumnVisible(0, false);
+    form.show();
+    auto* table = widgetOf<QTableView>(form.SSDBGrid1);
+    ASSERT_NE(table, nullptr);
+
+    const auto map = mapOnceReady(
+        [](const QJsonObject& m) { return !control(m, "frmProfiles", "SSDBGrid1").isEmpty(); });
+    const auto rects = control(map, "frmProfiles", "SSDBGrid1")["rowRects"].toArray();
+    ASSERT_EQ(rects.size(), 2);
+    const QRect eve = table->visualRect(table->model()->index(1, 1));
+    const QPoint corner = table->viewport()->mapToGlobal(eve.topLeft());
+    EXPECT_EQ(rects[1].toArray(),
+              (QJsonArray{corner.x(), corner.y(), eve.width(), eve.height()}));
     form.unload();
 }
 

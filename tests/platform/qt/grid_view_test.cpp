@@ -9,6 +9,7 @@
 #include "platform/qt/convert.h"
 #include "platform/qt/front_end.h"
 #include "platform/ui/ui.h"
+#include "keyboard_support.h"
 #include "qt_test_support.h"
 
 namespace tavora::qt {
@@ -92,6 +93,127 @@ TEST_F(GridViewTest, ShowsRowsColumnsAndSelectionAndPassesEditsAndButtons) {
     EXPECT_EQ(table->currentIndex().row(), 0);
     table->window()->grab().save(
         QString::fromStdString((testing::screenshotFolder() / "grid.png").string()));
+}
+
+// The row's selector box at the left, a cell, or an arrow key: the row the
+// grid highlights is the model's current and selected row, with the events
+// a program watches for, so that what it acts on is what the user sees.
+TEST_F(GridViewTest, TheHighlightedRowIsTheCurrentAndSelectedRowWhateverPickedIt) {
+    auto& day = showDay();
+    auto& grid = day.grdRecView;
+    auto* table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(grid));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(testing::focusOn(table));
+    auto* selectors = table->verticalHeader();
+    const auto selector = [selectors](int row) {
+        return QPoint(selectors->width() / 2,
+                      selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2);
+    };
+    const auto cell = [table](int row, int column) {
+        return table->visualRect(table->model()->index(row, column)).center();
+    };
+    enum class Act { Selector, CtrlSelector, Cell, RightCell, Key };
+    struct Case {
+        const char* what;
+        int start;  // the current and only selected row before
+        Act act;
+        int row;            // the selector's or cell's row
+        Qt::Key key;        // for Act::Key
+        int current;        // the current row after
+        std::vector<int> selected;
+        bool clicked;  // the grid's Click fired
+    };
+    const Case cases[] = {
+        {"a click on the third row's selector", 0, Act::Selector, 2, {}, 2, {2}, true},
+        {"a click on the first row's selector", 2, Act::Selector, 0, {}, 0, {0}, true},
+        {"a Ctrl+click on a selector adds its row", 0, Act::CtrlSelector, 1, {}, 1, {0, 1}, true},
+        {"a click on a cell", 0, Act::Cell, 1, {}, 1, {1}, true},
+        {"a right-click on a cell picks nothing", 0, Act::RightCell, 2, {}, 0, {0}, false},
+        {"Down", 0, Act::Key, -1, Qt::Key_Down, 1, {1}, false},
+        {"Down on the last row stays", 2, Act::Key, -1, Qt::Key_Down, 2, {2}, false},
+        {"Up", 2, Act::Key, -1, Qt::Key_Up, 1, {1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.userSelectRow(c.start);
+        ASSERT_EQ(grid.row(), c.start);
+        std::string events;
+        grid.onRowColChange = [&](int, int) { events += "RowColChange "; };
+        grid.onSelChange = [&] { events += "SelChange "; };
+        grid.onClick = [&] { events += "Click "; };
+        switch (c.act) {
+            case Act::Selector:
+            case Act::CtrlSelector:
+                QTest::mouseClick(selectors->viewport(), Qt::LeftButton,
+                                  c.act == Act::CtrlSelector ? Qt::ControlModifier
+                                                             : Qt::KeyboardModifiers{},
+                                  selector(c.row));
+                break;
+            case Act::Cell:
+            case Act::RightCell:
+                QTest::mouseClick(table->viewport(),
+                                  c.act == Act::Cell ? Qt::LeftButton : Qt::RightButton, {},
+                                  cell(c.row, 0));
+                break;
+            case Act::Key:
+                QTest::keyClick(table, c.key);
+                break;
+        }
+        EXPECT_EQ(grid.row(), c.current);
+        EXPECT_EQ(table->currentIndex().row(), c.current);
+        std::vector<int> selected;
+        std::vector<int> highlighted;
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            if (grid.isSelected(row))
+                selected.push_back(row);
+            if (table->selectionModel()->isRowSelected(row, {}))
+                highlighted.push_back(row);
+        }
+        EXPECT_EQ(selected, c.selected) << "the model's selection";
+        EXPECT_EQ(highlighted, c.selected) << "the rows the grid highlights";
+        const bool moved = c.current != c.start;
+        EXPECT_EQ(events.find("RowColChange") != std::string::npos, moved) << events;
+        EXPECT_EQ(events.find("SelChange") != std::string::npos, moved) << events;
+        EXPECT_EQ(events.find("Click") != std::string::npos, c.clicked) << events;
+        grid.onRowColChange = nullptr;
+        grid.onSelChange = nullptr;
+        grid.onClick = nullptr;
+    }
+    day.unload();
+}
+
+// Code moves the current row: the grid scrolls to it and its selector box
+// carries the pointer, whatever is selected.
+TEST_F(GridViewTest, TheCurrentRowThatCodeMovesToIsShownWithItsPointer) {
+    for (int meal = 10; meal < 40; ++meal) {
+        db.execute("INSERT INTO UserRecorder (Notes, Servings, Calories, MealID) VALUES "
+                   "('Tea', 1, 2, ?)",
+                   {meal});
+    }
+    auto& day = showDay();
+    auto& grid = day.grdRecView;
+    auto* table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(grid));
+    ASSERT_NE(table, nullptr);
+    QApplication::processEvents();
+    auto* selectors = table->verticalHeader();
+    const auto pointerAt = [selectors](int row) {
+        QApplication::processEvents();
+        const QImage shot = selectors->viewport()->grab().toImage();
+        const int middle = selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2;
+        return testing::inked(shot, QRect(selectors->width() / 2 - 2, middle - 2, 5, 5));
+    };
+    grid.userSelectRow(1);
+    for (const int row : {grid.rowCount() - 1, 0, 20}) {
+        SCOPED_TRACE(row);
+        grid.setRow(row);
+        EXPECT_TRUE(table->viewport()->rect().contains(
+            table->visualRect(table->model()->index(row, 0))))
+            << "scrolled into view";
+        EXPECT_TRUE(pointerAt(row));
+        EXPECT_FALSE(pointerAt(row == 0 ? 2 : row - 1));
+        EXPECT_TRUE(table->selectionModel()->isRowSelected(1, {})) << "the selection stays";
+    }
+    day.unload();
 }
 
 TEST_F(GridViewTest, TheCaptionStandsAboveTheColumnHeaders) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/basic/error.h"
 #include "platform/db/database.h"
@@ -149,15 +150,22 @@ TEST_F(GridTest, SelectedRowsAreBookmarksThatDeleteExactlyThoseRows) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM UserRecorder").toInteger(), 2);
 }
 
-TEST_F(GridTest, RefreshOfItsDataControlDropsTheSelection) {
+TEST_F(GridTest, RefreshOfItsDataControlDropsTheSelectionWithSelChange) {
     Grid& g = f.grdRecView;
     g.userSelectRow(0);
     ASSERT_EQ(g.rowField(0, "Notes").toText(), "Toast");
+    // The window learns that nothing is selected, with the fresh rows in place.
+    std::vector<std::size_t> seen;
+    g.onSelChange = [&] { seen.push_back(g.selBookmarks().size() * 10 + g.rowCount()); };
     db.execute("DELETE FROM UserRecorder WHERE Notes = 'Toast'");
     f.datRecView.refresh();
     // The fresh rows' bookmarks would name Tea under Toast's old bookmark.
     EXPECT_TRUE(g.selBookmarks().empty());
     EXPECT_FALSE(g.isSelected(0));
+    EXPECT_EQ(seen, std::vector<std::size_t>{3});
+
+    f.datRecView.refresh();
+    EXPECT_EQ(seen.size(), 1u) << "nothing was selected: no change to tell";
 }
 
 TEST_F(GridTest, CurrentCellFollowsTheUserWithRowColChange) {
