@@ -31,8 +31,8 @@ bool isOnPage(const ui::Control& control, const ui::Control& page) {
 
 // The control of the page that takes the keys when it comes to the front:
 // its first unlocked box in the tab order, or on a page without one the
-// first control on it that takes the focus (of a group of options the one
-// chosen).
+// first control on it that takes the focus, a locked box passed over (of a
+// group of options the one chosen).
 ui::Control* firstFocusOf(ui::Form& form, const ui::PictureBox& page) {
     for (ui::Control* control : form.tabOrder()) {
         auto* box = dynamic_cast<ui::TextBox*>(control);
@@ -41,7 +41,9 @@ ui::Control* firstFocusOf(ui::Form& form, const ui::PictureBox& page) {
         }
     }
     return form.nextTabStop(nullptr, false, [&page](const ui::Control& control) {
-        return isOnPage(control, page) && dynamic_cast<const ui::PictureBox*>(&control) == nullptr;
+        const auto* box = dynamic_cast<const ui::TextBox*>(&control);
+        return isOnPage(control, page) && dynamic_cast<const ui::PictureBox*>(&control) == nullptr &&
+               (box == nullptr || !box->locked());
     });
 }
 

@@ -380,6 +380,10 @@ TEST_F(TypingTest, TypingReplacesTheNumberOfTheBoxAPageOrDialogOpensIn) {
         auto* box = dynamic_cast<ui::TextBox*>(find(form, c.box));
         ASSERT_NE(box, nullptr);
         QWidget* widget = frontEnd.renderer().controlWidget(*box);
+        // The window comes to the front as the window system brings it; the
+        // box is the screen's choice.
+        widget->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(widget->window(), 60000));
         EXPECT_TRUE(QTest::qWaitFor([widget] { return widget->hasFocus(); }, 60000))
             << "the focus is not in " << c.box.name;
         EXPECT_EQ(box->text(), c.start);
@@ -441,8 +445,9 @@ TEST_F(TypingTest, TheWizardCanBeFinishedWithTheKeyboardAlone) {
         {"Weight Information",
          [&] {
              qt::testing::typeKeys("160{Tab}160");
-             tabTo(wizard.chkWeightOption[2]);
-             qt::testing::typeKeys(" ");
+             tabTo(wizard.chkWeightOption[0]);  // the group's stop
+             qt::testing::typeKeys("{Down}{Down}");
+             EXPECT_TRUE(wizard.chkWeightOption[2].value()) << "Remain the Same Weight";
          },
          &wizard.cmdNext[frmNewProfile::PageWeight]},
         {"Calorie Targets", [] { qt::testing::typeKeys("2100"); },
@@ -464,6 +469,8 @@ TEST_F(TypingTest, TheWizardCanBeFinishedWithTheKeyboardAlone) {
          &wizard.cmdNext[frmNewProfile::PageDisclaimer]},
         {"We Recommend Taking The Mini Tour Now", [] {}, &wizard.cmdFinish[0]},
     };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl() != nullptr; }, 60000))
+        << "the wizard opened with no control focused";
     tabTo(wizard.cmdStartProfileWizard);
     qt::testing::typeKeys(" ");
     for (const auto& page : pages) {
