@@ -392,12 +392,14 @@ void frmFood::loadMealPlanMode() {
     ui::host().doEvents();
 }
 
+// The rating figures first: a profile without a calorie target (no target
+// row at all) still shows them.
 void frmFood::refreshSummaries() {
+    if (intakeMode_) {
+        lblPoints.setCaption(f_Points_Daily(dtRecordDate.date()));
+        lblPointsTotal.setCaption(f_Points_Target());
+    }
     lblCalorieBank.setCaption(f_Calorie_Bank(lblCalorieBank, Label8));
-    if (!intakeMode_)
-        return;
-    lblPoints.setCaption(f_Points_Daily(dtRecordDate.date()));
-    lblPointsTotal.setCaption(f_Points_Target());
 }
 
 void frmFood::dtRecordDate_Change() {

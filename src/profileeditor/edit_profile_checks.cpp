@@ -304,6 +304,10 @@ void frmEditProfile::subCalculateBars() {
     if (!target) {
         return;  // the save names a target that is not a number
     }
+    if (const auto refusal = calorieTargetRefusal(*target, txtRDI)) {
+        refuseIn(txtTarget[0], *refusal);
+        return;
+    }
     try {
         fillNutrientTargets(*target, chart_, macronutrientBoxes(false), macronutrientBoxes(true),
                             txtRDI, txtRDIBars);

@@ -5,6 +5,7 @@
 #include "profileeditor/edit_profile_save.h"
 #include "profileeditor/editor_texts.h"
 #include "profileeditor/frm_edit_profile.h"
+#include "profiles/profile_page_boxes.h"
 #include "profiles/wizard_support.h"
 #include "shell/module3.h"
 #include "shell/shared_state.h"
@@ -56,6 +57,8 @@ constexpr BoxCheck kMacronutrient{frmEditProfile::ItemCustomNutrition, "Nutritio
                                   "Enter a positive whole number for Nutrition"};
 constexpr BoxCheck kAmount{frmEditProfile::ItemAdditionalNutrients, "Nutrition",
                            "Enter a positive whole number for Nutrition"};
+
+const std::string kTooLarge = "Too Large";
 
 double read(ui::TextBox& box, const BoxCheck& check) {
     const std::string& text = box.text();
@@ -124,6 +127,9 @@ EditedProfile frmEditProfile::collectEdits() {
     if (p.targetCalories <= 0) {
         throw RefusedBox{&txtTarget[0], ItemCalorieTargets, kCalories.title, kCalories.text};
     }
+    if (const auto refusal = calorieTargetRefusal(p.targetCalories, txtRDI)) {
+        throw RefusedBox{&txtTarget[0], ItemCalorieTargets, kTooLarge, *refusal};
+    }
     p.defaultsProgram = chkNutritionalDefaults.value() == 1;
     const auto option = dietOption();
     p.dietProgram = storedDietProgram(option);
@@ -133,8 +139,11 @@ EditedProfile frmEditProfile::collectEdits() {
                                                          read(txtBars[r], kMacronutrient)};
     }
     for (int i = 0; i < kAdditionalNutrients; ++i) {
-        p.additional[static_cast<std::size_t>(i)] = {read(txtRDI[i], kAmount),
-                                                     read(txtRDIBars[i], kAmount)};
+        const double amount = read(txtRDI[i], kAmount);
+        if (const auto refusal = amountRefusal(i, amount, p.targetCalories)) {
+            throw RefusedBox{&txtRDI[i], ItemAdditionalNutrients, kTooLarge, *refusal};
+        }
+        p.additional[static_cast<std::size_t>(i)] = {amount, read(txtRDIBars[i], kAmount)};
     }
     p.bicep = measureIn(txtMeasure[measure::Bicep], ItemMeasurements);
     p.forearm = measureIn(txtMeasure[measure::Forearm], ItemMeasurements);

@@ -117,16 +117,18 @@ void frmNewProfile::Form_Load() {
     shell::Module1::subInitgUSRDI();
     mActivityChosen = mGenderChosen = mLoseWeight = mGainWeight = mSameWeight = false;
     mWeightOptionChosen = mProgramChosen = mDietChosen = false;
+    // A pointer that cannot be set costs only the pointer.
+    shell::runTrappedStep([this] { giveButtonsTheHandPointer(); }, "Form_Load", name());
     // From here on an error ends the loading; the wizard stays open.
+    loadError_.clear();
     try {
-        giveButtonsTheHandPointer();
         mBFTables = loadBodyFatTables(bodyFatTablesPath());
         subAllignNutritionGraph();
         subLabelNutritionGraph();
     } catch (const std::exception&) {
         const auto error = shell::currentError();
-        ui::msgBox("Error " + std::to_string(error.number()) + " " + error.description() +
-                   " in frmNewProfile Load event");
+        loadError_ = "Error " + std::to_string(error.number()) + " " + error.description();
+        ui::msgBox(loadError_ + " in frmNewProfile Load event");
     }
 }
 
@@ -174,20 +176,24 @@ void frmNewProfile::cmdUseSampleProfiles_Click() {
 }
 
 // Cancel and Exit discard what was entered and end on the Personal Profile
-// Navigator; the profile that was current stays current, with its caption.
+// Navigator, over the screen a profile opens with when the wizard leaves one
+// current (Cancel) or on a first run (Exit).  The profile that was current
+// stays current, with its caption.
 void frmNewProfile::cmdCancel_Click() {
+    unload();
     turnIntroductionOff();
-    leaveWizard();
+    leaveWizard(shell::gUserID != 0);
 }
 
 void frmNewProfile::cmdExit_Click(int) {
-    leaveWizard();
+    unload();
+    leaveWizard(shell::gFirstRun);
 }
 
-void frmNewProfile::leaveWizard() {
-    unload();
-    if (shell::gFirstRun && shell::mainMenuChecked("mnuShowMiniTour")) {
-        openIfAvailable("frmMiniTour");
+void frmNewProfile::leaveWizard(bool profileScreenFirst) {
+    if (profileScreenFirst) {
+        openIfAvailable(shell::mainMenuChecked("mnuShowMiniTour") ? "frmMiniTour"
+                                                                  : "frmIntakeTrackerNavigator");
     }
     openIfAvailable("frmPersonalProfileNavigator");
 }
@@ -277,6 +283,10 @@ void frmNewProfile::cmdNext_Click(int index) {
             const auto target = numberOrNothing(txtTarget[0]);
             if (!target || *target <= 0) {
                 say("Calorie Target", "Your daily calorie target must be a number above 0.");
+                return;
+            }
+            if (const auto refusal = calorieTargetRefusal(*target, txtRDI)) {
+                refuseIn(txtTarget[0], *refusal);
                 return;
             }
             if (*target < kLowCalorieWarningBelow) {

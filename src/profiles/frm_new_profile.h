@@ -246,7 +246,9 @@ class frmNewProfile : public ui::Form {
     void connectHandlers();
 
     bool checkWeightPage();
-    void leaveWizard();
+    // The screens Cancel and Exit end on; `profileScreenFirst` opens the one
+    // a profile opens with under the navigator.
+    void leaveWizard(bool profileScreenFirst);
     static std::filesystem::path bodyFatTablesPath();
     void giveButtonsTheHandPointer();
     void turnIntroductionOff();
@@ -266,6 +268,7 @@ class frmNewProfile : public ui::Form {
     bool mProgramChosen = false;
     bool mDietChosen = false;
     std::optional<BodyFatTables> mBFTables;
+    std::string loadError_;  // the error that ended the loading, if one did
     ChartHeights chart_ = defaultChart();
     ui::PictureBox* currentPage_ = nullptr;
     bool checkingAmounts_ = false;  // the amount check moves the focus itself

@@ -256,8 +256,13 @@ std::array<ui::TextBox*, kMacronutrientRows> frmNewProfile::macronutrientBoxes(b
 
 void frmNewProfile::subCalculateBars() {
     try {
-        fillNutrientTargets(basic::cDbl(txtTarget[0].text()), chart_, macronutrientBoxes(false),
-                            macronutrientBoxes(true), txtRDI, txtRDIBars);
+        const double target = basic::cDbl(txtTarget[0].text());
+        if (const auto refusal = calorieTargetRefusal(target, txtRDI)) {
+            refuseIn(txtTarget[0], *refusal);
+            return;
+        }
+        fillNutrientTargets(target, chart_, macronutrientBoxes(false), macronutrientBoxes(true),
+                            txtRDI, txtRDIBars);
     } catch (const std::exception&) {
         const auto error = shell::currentError();
         ui::msgBox("Error # " + std::to_string(error.number()) + error.description(),

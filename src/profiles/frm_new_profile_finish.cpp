@@ -26,7 +26,7 @@ void frmNewProfile::cmdFinish_Click(int index) {
     if (!mBFTables) {
         say("Body-Fat Tables Missing",
             "The body-fat tables could not be read from \"" + bodyFatTablesPath().string() +
-                "\", so the profile cannot be made.  Nothing was saved.");
+                "\" (" + loadError_ + "), so the profile cannot be made.  Nothing was saved.");
         return;
     }
     if (!subSaveProfile()) {

@@ -211,6 +211,7 @@ void frmNewProfile::layOutNutrition() {
     chkCustomProgram.move(600, 1960, 4000, 315);
     cmdMoreInfoAgain.setCaption("More Info...");
     cmdMoreInfoAgain.move(600, 2600, 1400, 375);
+    setTabOrder({&chkNutritionalDefaults, &chkCustomProgram, &cmdMoreInfoAgain});
 
     heading(*this, pctDefaultNutrition, "Nutritional Defaults");
     for (int k = 0; k < kDietPrograms; ++k) {
@@ -353,6 +354,7 @@ void frmNewProfile::layOutBody() {
     placed(inPage(txtMeasure, measure::BodyFat, pctBodyFat), 3200, 1700, 900);
     pageLabel(*this, pctBodyFat, "Target body fat %", kLeft, 2180, 2600);
     placed(txtTargetBF, 3200, 2140, 900);
+    setTabOrder({&sscAutoCalc, &txtMeasure[measure::BodyFat], &txtTargetBF});
 
     heading(*this, pctBMI, "Body Mass Index");
     pageLabel(*this, pctBMI, "Current body mass index", kLeft, 940, 2600);

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "platform/basic/error.h"
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
 #include "platform/ui/host.h"
 #include "profiles/wizard_support.h"
 #include "shell/module1_usrdi.h"
-#include "shell/trapped_error.h"
 
 namespace tavora::profiles {
 
@@ -18,6 +18,33 @@ const ui::Color kYellow = ui::rgb(255, 255, 0);
 
 float amountPerBar(int index) {
     return shell::Module1::gUSRDI[static_cast<std::size_t>(index + 1)];
+}
+
+bool isOnPage(const ui::Control& control, const ui::Control& page) {
+    for (const ui::Control* c = control.container(); c != nullptr; c = c->container()) {
+        if (c == &page) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The control of the page that takes the keys when it comes to the front:
+// its first unlocked box in the tab order, or on a page without one the
+// first control on it that takes the focus, a locked box passed over (of a
+// group of options the one chosen).
+ui::Control* firstFocusOf(ui::Form& form, const ui::PictureBox& page) {
+    for (ui::Control* control : form.tabOrder()) {
+        auto* box = dynamic_cast<ui::TextBox*>(control);
+        if (box != nullptr && box->container() == &page && !box->locked() && box->isUsable()) {
+            return box;
+        }
+    }
+    return form.nextTabStop(nullptr, false, [&page](const ui::Control& control) {
+        const auto* box = dynamic_cast<const ui::TextBox*>(&control);
+        return isOnPage(control, page) && dynamic_cast<const ui::PictureBox*>(&control) == nullptr &&
+               (box == nullptr || !box->locked());
+    });
 }
 
 }  // namespace
@@ -42,12 +69,8 @@ void bringPageToFront(ui::Form& form, ui::PictureBox& page) {
         }
     }
     page.zOrder();
-    for (ui::Control* control : form.tabOrder()) {
-        auto* box = dynamic_cast<ui::TextBox*>(control);
-        if (box != nullptr && box->container() == &page && !box->locked() && box->isUsable()) {
-            box->setFocus();
-            break;
-        }
+    if (ui::Control* first = firstFocusOf(form, page)) {
+        first->setFocus();
     }
 }
 
@@ -127,6 +150,33 @@ void fillDefaultAmounts(ui::ControlArray<ui::TextBox>& amounts) {
     }
 }
 
+std::optional<std::string> calorieTargetRefusal(double calorieTarget,
+                                                ui::ControlArray<ui::TextBox>& amounts) {
+    const auto fibre = basic::toNumber(amounts[kFiberRow].text());
+    if (!amountRefusal(kFiberRow, fibre.value_or(0), calorieTarget)) {
+        return std::nullopt;
+    }
+    return "A daily calorie target of " + basic::cStr(calorieTarget) +
+           " calories gives targets too large to keep.  Type a smaller calorie target.";
+}
+
+std::optional<std::string> amountRefusal(int index, double amount, double calorieTarget) {
+    try {
+        additionalNutrientBars(index, amount, calorieTarget, amountPerBar(index));
+        return std::nullopt;
+    } catch (const basic::Error&) {
+        const auto& nutrient = kAdditionalNutrientTable[static_cast<std::size_t>(index)];
+        return "A daily " + std::string(nutrient.label) + " amount of " + basic::cStr(amount) +
+               " " + std::string(nutrient.unit) + " is too large to keep.  Type a smaller amount.";
+    }
+}
+
+void refuseIn(ui::TextBox& box, const std::string& text) {
+    ui::msgBox(text, ui::Buttons::OK, ui::Icon::Exclamation, "Too Large");
+    wizard::focusIfUsable(box);
+    box.selectAll();
+}
+
 void checkAdditionalAmounts(ui::ControlArray<ui::TextBox>& amounts,
                             ui::ControlArray<ui::TextBox>& amountBars, double calorieTarget) {
     for (int i = 0; i < kAdditionalNutrients; ++i) {
@@ -144,13 +194,12 @@ void checkAdditionalAmounts(ui::ControlArray<ui::TextBox>& amounts,
                 }
                 continue;
             }
-            try {
-                amountBars[i].setText(std::to_string(
-                    additionalNutrientBars(i, *amount, calorieTarget, amountPerBar(i))));
-            } catch (const std::exception&) {
-                ui::msgBox("Error " + std::to_string(shell::currentError().number()) +
-                           " in subCalculateRDI ");
+            if (const auto refusal = amountRefusal(i, *amount, calorieTarget)) {
+                refuseIn(box, *refusal);
+                continue;
             }
+            amountBars[i].setText(std::to_string(
+                additionalNutrientBars(i, *amount, calorieTarget, amountPerBar(i))));
             continue;
         }
         ui::msgBox(std::string(kAmountMustBePositive), ui::Buttons::OK, ui::Icon::Exclamation,

@@ -6,6 +6,8 @@
 // screen hands its own controls; the rules live here once.
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "platform/ui/control_array.h"
 #include "platform/ui/form.h"
@@ -29,7 +31,7 @@ ChartBoxes chartBoxesOf(ui::ControlArray<ui::PictureBox>& fat, ui::PictureBox& p
 
 // Shows one page of a screen whose pages are its top-level picture boxes,
 // hiding the others; the page's first unlocked box in the tab order takes
-// the typing.
+// the typing, on a page without one its first control the keys reach.
 void bringPageToFront(ui::Form& form, ui::PictureBox& page);
 
 // Stacks the boxes at the heights of the chart.
@@ -56,6 +58,19 @@ void fillDefaultAmounts(ui::ControlArray<ui::TextBox>& amounts);
 // again from the calorie target.
 void checkAdditionalAmounts(ui::ControlArray<ui::TextBox>& amounts,
                             ui::ControlArray<ui::TextBox>& amountBars, double calorieTarget);
+
+// A target in bars is a whole number of 16 bits wherever a profile keeps
+// or counts it.  The refusal of a calorie target whose bars, or the fibre
+// bars it gives with the fibre amount of `amounts` (when that is a number),
+// do not fit; nullopt when they do.
+std::optional<std::string> calorieTargetRefusal(double calorieTarget,
+                                                ui::ControlArray<ui::TextBox>& amounts);
+// The refusal of additional nutrient `index`'s amount when its bars at the
+// calorie target do not fit; nullopt when they do.
+std::optional<std::string> amountRefusal(int index, double amount, double calorieTarget);
+// Shows a refusal and leaves the focus in the box refused, its text
+// selected for typing over.
+void refuseIn(ui::TextBox& box, const std::string& text);
 
 // The body fat of a group from its three girth boxes of `measures`, which
 // are marked yellow (the other girth boxes white); the result goes into the

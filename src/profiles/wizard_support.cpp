@@ -1,7 +1,6 @@
 #include "profiles/wizard_support.h"
 
 #include "platform/basic/numeric.h"
-#include "platform/ui/forms.h"
 #include "platform/ui/host.h"
 #include "platform/ui/text_box.h"
 #include "shell/screen_openers.h"
@@ -47,7 +46,7 @@ void focusIfUsable(ui::Control& control) {
 }
 
 void openIfAvailable(std::string_view screen) {
-    if (shell::screens().has(screen) && !ui::forms().isLoaded(screen)) {
+    if (shell::screens().has(screen)) {
         shell::screens().show(screen);
     }
 }

@@ -47,7 +47,8 @@ std::string fieldName(std::string_view label);
 // from code); the focus then stays where it is.
 void focusIfUsable(ui::Control& control);
 
-// Opens a screen when the program has it and it is not open yet.
+// Loads and shows a screen when the program has it; one open already comes
+// to the front.
 void openIfAvailable(std::string_view screen);
 
 }  // namespace tavora::profiles::wizard

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/every_screen.h"
+#include "fooddb/frm_add_food.h"
 #include "glycemic/frm_gi_foods.h"
 #include "intake/frm_food.h"
 #include "intake/frm_open_meal_plan.h"
@@ -38,7 +39,9 @@
 #include "platform/ui/list_controls.h"
 #include "platform/ui/rich_text_box.h"
 #include "platform/ui/text_box.h"
+#include "profileeditor/frm_edit_profile.h"
 #include "profiles/frm_new_profile.h"
+#include "recipes/recipe_tables.h"
 #include "shell/bas_main.h"
 #include "shell/frm_alarms.h"
 #include "shell/frm_get_profile.h"
@@ -315,6 +318,189 @@ TEST_F(TypingTest, TheWizardsWeightPageStartsInTheCurrentWeight) {
     qt::testing::typeKeys("1{Tab}");
     EXPECT_EQ(wizard.txtWeight[4].text(), "1");
     EXPECT_EQ(focused(), "txtPR(-1)");
+    wizard.unload(ui::UnloadMode::AppWindows);
+}
+
+// A box the screen gives the focus to as a page or dialog opens holds its
+// starting number selected: the digits typed replace it.
+TEST_F(TypingTest, TypingReplacesTheNumberOfTheBoxAPageOrDialogOpensIn) {
+    struct Case {
+        const char* screen;
+        std::function<ui::Form&()> open;
+        Named box;
+        const char* start;  // what the box holds as it opens
+        const char* keys;
+        const char* text;
+    };
+    const std::vector<Case> cases{
+        {"wizard, Calorie Targets",
+         [this]() -> ui::Form& {
+             auto& wizard = dynamic_cast<profiles::frmNewProfile&>(show("frmNewProfile"));
+             wizard.txtTarget[0].setText("2250");
+             wizard.showPage(wizard.pctSummary, "Calorie Targets");
+             return wizard;
+         },
+         {"txtTarget", 0},
+         "2250",
+         "2100",
+         "2100"},
+        {"profile editor, Weight",
+         [this]() -> ui::Form& {
+             // The fields the editor shows that the short profile row leaves empty.
+             shell::gProfilesDb.execute(
+                 "UPDATE UserProfile SET ActivityLvl = 14, Age = 40, DietType = 'D', "
+                 "DietProgram = 1, SustainCalories = 2400 WHERE UserID = ?",
+                 {static_cast<int>(bob)});
+             shell::gEditProfileID = bob;
+             auto& editor = dynamic_cast<profileeditor::frmEditProfile&>(show("frmEditProfile"));
+             editor.showPage(editor.pctWeight);
+             return editor;
+         },
+         {"txtWeight", 0},
+         "180",
+         "150",
+         "150"},
+        {"Scale Recipe Helpings",
+         []() -> ui::Form& {
+             recipes::gRecipeID = static_cast<std::int32_t>(
+                 shell::gRecipesDb.scalar("SELECT RecipeID FROM Recipe WHERE RecipeName = 'Soup'")
+                     .toInteger());
+             shell::gRecipeHelpings = 4;
+             return show("frmScaleHelpings");
+         },
+         {"Text1"},
+         "4",
+         "8",
+         "8"},
+        {"add-food wizard, vitamins and minerals",
+         []() -> ui::Form& {
+             auto& wizard = dynamic_cast<fooddb::frmAdd_Food&>(show("frmAdd_Food"));
+             wizard.txtFoodName.setText("Granola");
+             wizard.txtServing_Sz.setText("1 cup");
+             wizard.txtWeight_gm.setText("50");
+             wizard.cmdNext.userClick();
+             wizard.txtGmVal[0].setText("200");
+             wizard.cmdNext.userClick();
+             return wizard;
+         },
+         {"txtDVal2", 0},
+         "0",
+         "10",
+         "10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + ": typed " + c.keys);
+        ui::Form& form = c.open();
+        auto* box = dynamic_cast<ui::TextBox*>(find(form, c.box));
+        ASSERT_NE(box, nullptr);
+        QWidget* widget = frontEnd.renderer().controlWidget(*box);
+        // The window comes to the front as the window system brings it; the
+        // box is the screen's choice.
+        widget->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(widget->window(), 60000));
+        EXPECT_TRUE(QTest::qWaitFor([widget] { return widget->hasFocus(); }, 60000))
+            << "the focus is not in " << c.box.name;
+        EXPECT_EQ(box->text(), c.start);
+        qt::testing::typeKeys(c.keys);
+        EXPECT_EQ(box->text(), c.text);
+        form.unload(ui::UnloadMode::AppWindows);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The new-profile wizard from its first page to Finish with the keyboard
+// alone: every page gives the keys to one of its controls as it comes up,
+// Tab moves down the page, Space presses the focused button or option.
+TEST_F(TypingTest, TheWizardCanBeFinishedWithTheKeyboardAlone) {
+    auto& wizard = dynamic_cast<profiles::frmNewProfile&>(show("frmNewProfile"));
+    auto& renderer = frontEnd.renderer();
+    const auto focusedControl = [&renderer]() -> ui::Control* {
+        return renderer.controlAt(QApplication::focusWidget());
+    };
+    const auto name = [](const ui::Control* control) {
+        return control != nullptr
+                   ? control->name() + "(" + std::to_string(control->index()) + ")"
+                   : std::string("none");
+    };
+    const auto onPage = [&wizard](const ui::Control* control) {
+        for (const ui::Control* c = control != nullptr ? control->container() : nullptr;
+             c != nullptr; c = c->container()) {
+            if (c == wizard.currentPage()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Tab until `target` has the focus; Space presses it.
+    const auto tabTo = [&](ui::Control& target) {
+        for (int k = 0; k < 40 && focusedControl() != &target; ++k) {
+            qt::testing::typeKeys("{Tab}");
+        }
+        ASSERT_EQ(focusedControl(), &target) << "Tab never reached " << name(&target);
+    };
+    struct Page {
+        const char* caption;  // of the page reached
+        std::function<void()> answer;
+        ui::CommandButton* onward;
+    };
+    using profiles::frmNewProfile;
+    const std::vector<Page> pages{
+        {"Identification Information",
+         [&] {
+             qt::testing::typeKeys("Ann{Tab}Lee{Tab}40");
+             tabTo(wizard.ssoGender[0]);
+             qt::testing::typeKeys(" ");
+         },
+         &wizard.cmdNext[frmNewProfile::PageID]},
+        {"Activity Level", [] { qt::testing::typeKeys(" "); },
+         &wizard.cmdNext[frmNewProfile::PageActivityLevel]},
+        {"Target Heart Rate", [] { qt::testing::typeKeys("130"); },
+         &wizard.cmdNext[frmNewProfile::PageTargetHeartRate]},
+        {"Weight Information",
+         [&] {
+             qt::testing::typeKeys("160{Tab}160");
+             tabTo(wizard.chkWeightOption[0]);  // the group's stop
+             qt::testing::typeKeys("{Down}{Down}");
+             EXPECT_TRUE(wizard.chkWeightOption[2].value()) << "Remain the Same Weight";
+         },
+         &wizard.cmdNext[frmNewProfile::PageWeight]},
+        {"Calorie Targets", [] { qt::testing::typeKeys("2100"); },
+         &wizard.cmdNext[frmNewProfile::PageSummary]},
+        {"Choose Nutrition Program", [] { qt::testing::typeKeys(" "); },
+         &wizard.cmdNext[frmNewProfile::PageNutritionChoice]},
+        {"Nutritional Defaults", [] { qt::testing::typeKeys(" "); },
+         &wizard.cmdNext[frmNewProfile::PageDefaultNutrition]},
+        {"Nutritional Values Have Been Set", [] {},
+         &wizard.cmdNext[frmNewProfile::PageAttention]},
+        {"Measurements", [] {}, &wizard.cmdNext[frmNewProfile::PageMeasurements]},
+        {"Body Fat", [] {}, &wizard.cmdNext[frmNewProfile::PageBodyFat]},
+        {"Body Mass Index", [] {}, &wizard.cmdNext[frmNewProfile::PageBMI]},
+        {"Please Read Disclaimer",
+         [&] {
+             tabTo(wizard.chkReadDisclaimer);
+             qt::testing::typeKeys(" ");
+         },
+         &wizard.cmdNext[frmNewProfile::PageDisclaimer]},
+        {"We Recommend Taking The Mini Tour Now", [] {}, &wizard.cmdFinish[0]},
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedControl() != nullptr; }, 60000))
+        << "the wizard opened with no control focused";
+    tabTo(wizard.cmdStartProfileWizard);
+    qt::testing::typeKeys(" ");
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.caption);
+        ASSERT_EQ(wizard.caption(), page.caption);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return onPage(focusedControl()); }, 60000))
+            << "the focus is in " << name(focusedControl());
+        page.answer();
+        tabTo(*page.onward);
+        if (page.onward == &wizard.cmdFinish[0]) {
+            break;  // Finish is the save's business, tested with the wizard
+        }
+        qt::testing::typeKeys(" ");
+    }
+    EXPECT_EQ(wizard.txtTarget[0].text(), "2100");
+    EXPECT_EQ(wizard.txtFirstname.text() + " " + wizard.txtLastname.text(), "Ann Lee");
     wizard.unload(ui::UnloadMode::AppWindows);
 }
 

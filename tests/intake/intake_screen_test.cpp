@@ -12,6 +12,7 @@
 #include "platform/db/fault_injection.h"
 #include "platform/draw/display_list.h"
 #include "platform/draw/draw_test_support.h"
+#include "shell/module3.h"
 #include "shell/nutrient_table.h"
 #include "shell/profile_switch.h"
 #include "support/fixture_foods.h"
@@ -100,6 +101,26 @@ TEST_F(IntakeTest, AFailingLoadStepStillSwitchesTheMenusAndShowsTheScreen) {
     auto& screen = open("FR");
     EXPECT_TRUE(screen.visible());
     EXPECT_TRUE(main->menu("mnuAllNutrients")->enabled());
+    host.verify();
+}
+
+// A profile without a single target row has no calorie target, but its
+// rating target reads 0 all the same.
+TEST_F(IntakeTest, AProfileWithoutTargetRowsShowsARatingTargetOfNought) {
+    const auto cy = data.addProfile("Cy", "Noe");
+    shell::gUserID = static_cast<std::int16_t>(cy);
+    const std::string noRecord = "Error # 3021No current record.";
+    for (int k = 0; k < 3; ++k) {
+        host.expectMessage(noRecord + " in subLoadProfile2");
+    }
+    shell::Module3::subLoadProfile2();
+    host.expectMessage("Error in SubGetTodays2")
+        .expectMessage("1" + noRecord + " in subRefreshRecorder")
+        .expectMessage("10" + noRecord + " in subRefreshRecorder")
+        .expectMessage(noRecord + " in frmFood Load Event");
+    auto& screen = open();
+    EXPECT_EQ(screen.lblPointsTotal.caption(), "0");
+    EXPECT_EQ(screen.lblPoints.caption(), "0");
     host.verify();
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/db/fault_injection.h"
 #include "profiles/new_profile_save.h"
@@ -195,23 +198,64 @@ TEST_F(NewProfileSaveTest, AFieldThatIsNotANumberIsRefusedBeforeTheSave) {
     EXPECT_EQ(shell::gUserID, 0);
 }
 
-// Without the body-fat tables the wizard's loading ends at its box (the chart
-// and its defaults stay unfilled) and Finish refuses, naming the file.
-TEST_F(NewProfileSaveTest, WithoutTheBodyFatTablesTheLoadEndsAndFinishRefuses) {
-    shell::gProgramFolder = testsupport::scratchFolder("program without tables");
-    const auto table = shell::gProgramFolder / "Textfiles" / "table.txt";
-    host.expectMessageStartingWith("Error ");
-    auto& w = wizard();
-    host.verify();
-    EXPECT_EQ(w.txtTotalPercent.text(), "") << "the chart was not filled";
-    host.expectMessage("The body-fat tables could not be read from \"" + table.string() +
-                       "\", so the profile cannot be made.  Nothing was saved.");
-    w.showPage(w.pctStartMiniTour);
-    host.click(w.cmdFinish[0]);
-    host.verify();
-    EXPECT_TRUE(ui::forms().isLoaded("frmNewProfile"));
-    EXPECT_EQ(rowsOf("Users"), 0);
-    EXPECT_EQ(shell::gUserID, 0);
+// A program folder without the hand pointer costs the wizard only the
+// pointer.  Without the body-fat tables the loading ends at its box (the
+// chart and its defaults stay unfilled) and Finish refuses, naming the error
+// that ended the loading.
+TEST_F(NewProfileSaveTest, AMissingPointerCostsOnlyThePointerAndMissingTablesRefuseFinish) {
+    struct Case {
+        const char* folder;
+        std::vector<const char*> missing;
+        bool pointer;  // the pointer is there
+        bool tables;   // the tables are there
+    };
+    const Case cases[] = {
+        {"program without pointer", {"Graphics/hand32.cur"}, false, true},
+        {"program without tables", {"Textfiles/table.txt"}, true, false},
+        {"program without both", {"Graphics/hand32.cur", "Textfiles/table.txt"}, false, false},
+    };
+    const auto build = std::filesystem::path(TAVORA_BINARY_DIR) / "bin";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        shell::gProgramFolder = testsupport::scratchFolder(c.folder);
+        for (const char* sub : {"Textfiles", "Graphics"}) {
+            std::filesystem::copy(build / sub, shell::gProgramFolder / sub,
+                                  std::filesystem::copy_options::recursive);
+        }
+        for (const char* file : c.missing) {
+            std::filesystem::remove(shell::gProgramFolder / file);
+        }
+        const auto notFound = [](const char* file) {
+            return "File not found: " + (shell::gProgramFolder / file).string();
+        };
+        if (!c.pointer) {
+            host.expectMessage("Error # 53" + notFound("Graphics/hand32.cur") + " in Form_Load");
+        }
+        const std::string tablesError = "Error 53 " + notFound("Textfiles/table.txt");
+        if (!c.tables) {
+            host.expectMessage(tablesError + " in frmNewProfile Load event");
+        }
+        auto& w = wizard();
+        host.verify();
+        EXPECT_EQ(w.txtTotalPercent.text().empty(), !c.tables) << "the chart filled";
+        if (c.tables) {
+            testing::walkToFinishPage(host, w, WizardEntries{});
+        } else {
+            host.expectMessage("The body-fat tables could not be read from \"" +
+                               (shell::gProgramFolder / "Textfiles/table.txt").string() + "\" (" +
+                               tablesError + "), so the profile cannot be made.  Nothing was saved.");
+            w.showPage(w.pctStartMiniTour);
+        }
+        host.click(w.cmdFinish[0]);
+        host.verify();
+        EXPECT_EQ(ui::forms().isLoaded("frmNewProfile"), !c.tables);
+        EXPECT_EQ(rowsOf("Users"), c.tables ? 1 : 0);
+        if (w.isLoaded()) {
+            w.unload();
+        }
+        shell::gProfilesDb.execute("DELETE FROM Users");
+        shell::gUserID = 0;
+    }
 }
 
 // Finish makes the new profile current without touching the main window's

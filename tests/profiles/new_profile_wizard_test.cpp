@@ -377,25 +377,30 @@ TEST_F(NewProfileWizardTest, HeartRateCalculatorWritesOnlyOnDone) {
     }
 }
 
-// Cancel and Exit end on the Personal Profile Navigator in every case; on a
-// first run the welcome screen opens too when the Help menu asks for it.
+// Cancel and Exit end on the Personal Profile Navigator in every case, in
+// front of the screen a profile opens with (the welcome screen when the Help
+// menu asks for it, else the Intake Tracker Navigator): after a Cancel that
+// leaves a profile current, or an Exit on a first run.
 TEST_F(NewProfileWizardTest, CancelAndExitEndOnTheProfileNavigator) {
     testsupport::StandInScreens screens;
     screens.add({"frmPersonalProfileNavigator", "frmIntakeTrackerNavigator", "frmMiniTour"});
+    enum class Under { Nothing, Welcome, IntakeNavigator };
     struct Case {
         const char* how;
         bool exitFromAPage;
         bool profileCurrent;
         bool firstRun;
         bool miniTourChecked;
-        bool miniTour;
+        Under under;
     };
     const Case cases[] = {
-        {"Cancel, no profile, first run", false, false, true, false, false},
-        {"Cancel, profile current, first run, tour", false, true, true, true, true},
-        {"Cancel, profile current", false, true, false, true, false},
-        {"Exit, profile current", true, true, false, false, false},
-        {"Exit, first run, tour", true, false, true, true, true},
+        {"Cancel, no profile, first run, tour", false, false, true, true, Under::Nothing},
+        {"Cancel, profile current, first run, tour", false, true, true, true, Under::Welcome},
+        {"Cancel, profile current, tour", false, true, false, true, Under::Welcome},
+        {"Cancel, profile current", false, true, false, false, Under::IntakeNavigator},
+        {"Exit, profile current, tour", true, true, false, true, Under::Nothing},
+        {"Exit, first run, tour", true, false, true, true, Under::Welcome},
+        {"Exit, first run", true, false, true, false, Under::IntakeNavigator},
     };
     std::int32_t profile = 0;
     for (const auto& c : cases) {
@@ -421,11 +426,33 @@ TEST_F(NewProfileWizardTest, CancelAndExitEndOnTheProfileNavigator) {
         }
         EXPECT_FALSE(ui::forms().isLoaded("frmNewProfile"));
         EXPECT_TRUE(screens.shown("frmPersonalProfileNavigator"));
-        EXPECT_FALSE(screens.shown("frmIntakeTrackerNavigator"));
-        EXPECT_EQ(screens.shown("frmMiniTour"), c.miniTour);
+        EXPECT_EQ(screens.shown("frmMiniTour"), c.under == Under::Welcome);
+        EXPECT_EQ(screens.shown("frmIntakeTrackerNavigator"), c.under == Under::IntakeNavigator);
+        ASSERT_NE(ui::forms().active(), nullptr);
+        EXPECT_EQ(ui::forms().active()->name(), "frmPersonalProfileNavigator");
         EXPECT_EQ(shell::gUserID, c.profileCurrent ? profile : 0);
         EXPECT_EQ(mainForm.caption(), caption);
     }
+}
+
+// On a first run the welcome screen comes to the front after Finish, also
+// when an earlier Exit left it open under the navigator.
+TEST_F(NewProfileWizardTest, FinishOnAFirstRunBringsTheWelcomeScreenToTheFront) {
+    testsupport::StandInScreens screens;
+    screens.add({"frmPersonalProfileNavigator", "frmIntakeTrackerNavigator", "frmMiniTour"});
+    shell::gFirstRun = true;
+    mainForm.menu("mnuShowMiniTour")->setChecked(true);
+    auto& w = wizard();
+    testing::walkToFinishPage(host, w, WizardEntries{});
+    w.showPage(w.pctBMI);
+    host.click(w.cmdExit[Page::PageBMI]);
+    ASSERT_EQ(ui::forms().active(), &screens["frmPersonalProfileNavigator"]);
+
+    auto& again = wizard();
+    testing::walkToFinishPage(host, again, WizardEntries{});
+    host.click(again.cmdFinish[0]);
+    EXPECT_FALSE(ui::forms().isLoaded("frmNewProfile"));
+    EXPECT_EQ(ui::forms().active(), &screens["frmMiniTour"]);
 }
 
 TEST_F(NewProfileWizardTest, CancelAndExitKeepTheCurrentProfile) {

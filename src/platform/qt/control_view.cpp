@@ -266,9 +266,15 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
             fromUser([&] { control_.userMouseMove(args); });
             break;
         }
-        case QEvent::FocusIn:
-            fromUser([this] { control_.userFocus(); });
+        case QEvent::FocusIn: {
+            // A window that opens with no control focused yet gives the focus
+            // to its first control, as the program would.
+            const bool opening =
+                static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason &&
+                control_.form().activeControl() == nullptr;
+            fromUser([this, opening] { opening ? control_.windowFocus() : control_.userFocus(); });
             break;
+        }
         case QEvent::KeyPress:
             // Keys reach the control's own widget (it is its parts' focus
             // proxy); what its parts pass on is the widget's business.

@@ -483,6 +483,9 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
                 renderer_.userInput([this] { form_.userActivate(); });
             }
             break;
+        case QEvent::WindowTitleChange:
+            keepCaptionInTitle();
+            break;
         case QEvent::Wheel:
             return scrollWithWheel(event);
         case QEvent::KeyPress: {
@@ -503,6 +506,20 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return false;
+}
+
+// A maximised child window shows its caption after the main window's title,
+// and gives that title back as it was when the child was maximised; a caption
+// set in between is put back in its place.
+void FormView::keepCaptionInTitle() {
+    if (form_.kind() != ui::FormKind::MdiMain) {
+        return;
+    }
+    const QString caption = toQString(form_.caption());
+    const QString title = window_->windowTitle();
+    if (title != caption && !title.startsWith(caption + QStringLiteral(" - ["))) {
+        window_->setWindowTitle(caption);
+    }
 }
 
 QAction* FormView::actionFor(ui::MenuItem& item, QMenu* into) {

@@ -56,6 +56,7 @@ class FormView : public QObject {
   private:
     // A wheel turned where no control takes it scrolls the window's only
     // vertical scroll bar; false when the window has none or several.
+    void keepCaptionInTitle();
     bool scrollWithWheel(QEvent* event);
     void applyGeometry();
     void applyFlags();

@@ -291,4 +291,12 @@ bool Control::userFocus() {
     return true;
 }
 
+bool Control::windowFocus() {
+    if (!canFocus() || !isUsable()) {
+        return false;
+    }
+    form_->moveFocusTo(this, Origin::Code);
+    return true;
+}
+
 }  // namespace tavora::ui

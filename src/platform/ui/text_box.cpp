@@ -44,6 +44,12 @@ void TextBox::selectAll() {
     store(std::move(next), Origin::Code);
 }
 
+void TextBox::focusArrived(Origin origin) {
+    if (origin == Origin::Code && !multiLine_) {
+        storeEdit(edit_, EditState{edit_.text, 0, static_cast<int>(edit_.text.size())}, origin);
+    }
+}
+
 bool TextBox::userType(const std::string& keys) {
     return typeKeys(keys, locked_, [this](int key) {
         EditState next = edit_;

@@ -58,6 +58,12 @@ class TextBox : public Control, public EditField {
     bool userEdit(EditState next) override;
     bool userSelectText(int start, int length) override;
 
+  protected:
+    // A one-line box the program gives the focus to selects its whole text,
+    // so that typing replaces the starting value; the user's Tab and click
+    // are the front end's business, and a box of lines keeps its caret.
+    void focusArrived(Origin origin) override;
+
   private:
     bool store(EditState next, Origin origin);
 
