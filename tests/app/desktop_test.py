@@ -452,7 +452,9 @@ class FirstDay:
         self.step("wizard-measurements")
         self.next_page(10, "Body Fat")
 
-        app.wait_for_control(wizard, "txtMeasure(12)", text="23")  # from waist, buttocks, calf
+        # The page opens in its first box, the computed body fat; Tab leads down to the target.
+        app.wait_for_control(wizard, "txtMeasure(12)", text="23", focus=True)  # waist, buttocks, calf
+        app.desktop.key("Tab")
         app.type_into(wizard, "txtTargetBF", "21")
         self.step("wizard-body-fat")
         self.next_page(11, "Body Mass Index")
