@@ -378,6 +378,7 @@ TEST_F(TypingTest, TypingReplacesTheNumberOfTheBoxAPageOrDialogOpensIn) {
              wizard.txtFoodName.setText("Granola");
              wizard.txtServing_Sz.setText("1 cup");
              wizard.txtWeight_gm.setText("50");
+             wizard.txtCalories.setText("200");
              wizard.cmdNext.userClick();
              wizard.txtGmVal[0].setText("200");
              wizard.cmdNext.userClick();
