@@ -86,6 +86,7 @@ PageFile::PageFile(Bytes file) : file_(file) {
         countIsCurrent ? std::min<std::uint64_t>(counted, pagesThere) : pagesThere);
     textEncoding_ = headerField(file, 56);
     firstFreeListTrunk_ = headerField(file, 32);
+    freePageCount_ = headerField(file, 36);
     autoVacuum_ = headerField(file, 52) != 0;
 }
 
@@ -138,13 +139,26 @@ std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t numbe
     const std::size_t cellArray = header + (isLeaf(page.type) ? 8 : 12);
     const std::size_t cells = *readBigEndian(bytes, header + 3, 2);
     const std::size_t cellArrayEnd = cellArray + 2 * cells;
-    if (cellArrayEnd > bytes.size())
-        return std::nullopt;
-    for (std::size_t i = 0; i < cells; ++i) {
-        const std::uint32_t offset = *readBigEndian(bytes, cellArray + 2 * i, 2);
-        if (offset < cellArrayEnd || offset >= file.usableSize())
-            return std::nullopt;
-        page.cellOffsets.push_back(offset);
+    if (cellArrayEnd <= bytes.size()) {
+        for (std::size_t i = 0; i < cells; ++i) {
+            const std::uint32_t offset = *readBigEndian(bytes, cellArray + 2 * i, 2);
+            if (offset >= cellArrayEnd && offset < file.usableSize())
+                page.cellOffsets.push_back(offset);
+            else
+                page.whole = false;  // the cell of a damaged pointer is left out
+        }
+    } else {
+        // A count the page cannot hold: the pointers are read up to the
+        // first that cannot be one, or up to the cells they point at.
+        page.whole = false;
+        std::size_t lowest = bytes.size();
+        for (std::size_t at = cellArray; at + 2 <= lowest; at += 2) {
+            const std::uint32_t offset = *readBigEndian(bytes, at, 2);
+            if (offset < at + 2 || offset >= file.usableSize())
+                break;
+            page.cellOffsets.push_back(offset);
+            lowest = std::min<std::size_t>(lowest, offset);
+        }
     }
     if (!isLeaf(page.type))
         page.rightChild = *readBigEndian(bytes, header + 8, 4);

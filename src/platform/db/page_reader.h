@@ -36,6 +36,8 @@ class PageFile {
     // 1 UTF-8, 2 UTF-16 little-endian, 3 UTF-16 big-endian.
     std::uint32_t textEncoding() const { return textEncoding_; }
     std::uint32_t firstFreeListTrunk() const { return firstFreeListTrunk_; }
+    // The pages on the list of free pages, as the header counts them.
+    std::uint32_t freePageCount() const { return freePageCount_; }
 
     // The usable bytes of page `number` (counted from 1), fewer of a page cut
     // short at the end of the file; empty when there is no such page.
@@ -51,6 +53,7 @@ class PageFile {
     std::uint32_t pageCount_ = 0;
     std::uint32_t textEncoding_ = 1;
     std::uint32_t firstFreeListTrunk_ = 0;
+    std::uint32_t freePageCount_ = 0;
     bool autoVacuum_ = false;
 };
 
@@ -61,13 +64,17 @@ struct BtreePage {
     std::uint32_t number = 0;
     PageType type = PageType::TableLeaf;
     std::uint32_t rightChild = 0;
+    // The cells whose pointers lie within the page; `whole` is false when
+    // a pointer (or the count of them) was damaged and its cell left out.
     std::vector<std::uint32_t> cellOffsets;
+    bool whole = true;
 };
 
 bool isLeaf(PageType type);
 bool isTablePage(PageType type);
 
-// Page `number` read as a b-tree page; none when it is not one.
+// Page `number` read as a b-tree page; none when it is not one (its type
+// byte is not a b-tree page's).
 std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t number);
 
 // One cell: the page left of it (interior pages), its rowid (table pages)

@@ -27,6 +27,22 @@ bool sameName(const std::string& a, const std::string& b) {
     });
 }
 
+// Whether `word` stands in `sql` as a word of its own, in any letter case.
+bool containsWord(const std::string& sql, const std::string& word) {
+    std::string upper = sql;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    auto isWordChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+    };
+    for (auto at = upper.find(word); at != std::string::npos; at = upper.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !isWordChar(upper[at - 1])) && (end == upper.size() || !isWordChar(upper[end])))
+            return true;
+    }
+    return false;
+}
+
 struct Column {
     std::string name;
     std::string type;
@@ -119,6 +135,8 @@ std::optional<SalvageTree> SalvageSource::tree(const SchemaEntry& entry) {
     if (!described)
         return std::nullopt;
     tree.copied = entry.type == "table" && !entry.name.starts_with("sqlite_");
+    if (entry.type == "index" && !containsWord(entry.sql, "WHERE"))
+        tree.countsRowsOf = entry.table;
     return tree;
 }
 

@@ -32,6 +32,10 @@ struct SalvageTree {
     // A table of the user's whose rows are copied (SQLite's own tables and
     // indexes are walked only to know their pages).
     bool copied = false;
+    // An index with an entry for every row of the table it is on (one
+    // without a WHERE clause): when it is read whole, it counts that
+    // table's rows.
+    std::string countsRowsOf;
     // The column each field of a record goes to; empty for a generated
     // column, which SQLite computes itself.
     std::vector<std::string> fieldColumns;

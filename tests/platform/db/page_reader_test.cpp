@@ -105,15 +105,18 @@ class PageReader : public ::testing::Test {
 
 // Every cell of a tree, walked alone.
 std::vector<Cell> cellsOf(const PageFile& file, const Tree& tree, bool* whole = nullptr) {
-    PageClaims claims(file.pageCount());
+    PageCache pages(file);
+    const TreeReach reach =
+        reachTree(pages, tree.root, tree.kind, [](std::uint32_t) { return false; });
     std::vector<Cell> cells;
-    const bool walked =
-        walkTree(file, tree.root, tree.kind, claims, [&](PageType, const std::vector<Cell>& read) {
-            cells.insert(cells.end(), read.begin(), read.end());
-            return true;
-        });
+    bool pagesWhole = true;
+    for (const auto& [number, range] : reach.pages) {
+        const ReadPage* page = pages.read(number);
+        cells.insert(cells.end(), page->cells.begin(), page->cells.end());
+        pagesWhole = pagesWhole && page->whole;
+    }
     if (whole)
-        *whole = walked;
+        *whole = reach.whole && pagesWhole;
     return cells;
 }
 
@@ -194,32 +197,35 @@ TEST_F(PageReader, AWrongPageOrChainIsNoneAndTheRestReads) {
     struct Case {
         const char* what;
         std::function<void(FileBytes&)> change;
-        bool leafReads;  // the page reads as a b-tree page, all but one cell whole
+        // The leaf's cells that cannot be read; -1 when the page is no
+        // b-tree page.  A damaged pointer costs its own cell only.
+        int unread;
     };
     const Case cases[] = {
-        {"a type no b-tree page has", [&](FileBytes& b) { b[leafAt] = 0; }, false},
+        {"a type no b-tree page has", [&](FileBytes& b) { b[leafAt] = 0; }, -1},
         {"more cells than the page holds", [&](FileBytes& b) { put(b, leafAt + 3, 0xffff, 2); },
-         false},
-        {"a cell in the cell pointers", [&](FileBytes& b) { put(b, leafAt + 8, 8, 2); }, false},
-        {"a cell past the page", [&](FileBytes& b) { put(b, leafAt + 8, 0xfff0 + 0xf, 2); }, false},
+         0},
+        {"a cell in the cell pointers", [&](FileBytes& b) { put(b, leafAt + 8, 8, 2); }, 1},
+        {"a cell past the page", [&](FileBytes& b) { put(b, leafAt + 8, 0xfff0 + 0xf, 2); }, 1},
         {"a chain that runs into itself", [&](FileBytes& b) { put(b, overflowAt, overflow, 4); },
-         true},
+         1},
         {"a chain that runs past the file", [&](FileBytes& b) { put(b, overflowAt, 0xfffffff, 4); },
-         true},
-        {"a chain that ends too soon", [&](FileBytes& b) { put(b, overflowAt, 0, 4); }, true},
-        {"a chain into the first page", [&](FileBytes& b) { put(b, overflowAt, 1, 4); }, true},
+         1},
+        {"a chain that ends too soon", [&](FileBytes& b) { put(b, overflowAt, 0, 4); }, 1},
+        {"a chain into the first page", [&](FileBytes& b) { put(b, overflowAt, 1, 4); }, 1},
     };
+    const std::size_t intactCells = readBtreePage(intactFile, leaf)->cellOffsets.size();
     for (const auto& c : cases) {
         FileBytes bytes = intact;
         c.change(bytes);
         const PageFile file(bytes);
-        const auto page = readBtreePage(file, leaf);
-        ASSERT_EQ(page.has_value(), c.leafReads) << c.what;
+        PageCache pages(file);
+        const ReadPage* page = pages.read(leaf);
+        ASSERT_EQ(page != nullptr, c.unread >= 0) << c.what;
         if (page) {
-            std::size_t unread = 0;
-            for (std::size_t i = 0; i < page->cellOffsets.size(); ++i)
-                unread += readCell(file, *page, i) ? 0 : 1;
-            EXPECT_EQ(unread, 1u) << c.what;
+            EXPECT_EQ(page->cells.size(), intactCells - static_cast<std::size_t>(c.unread))
+                << c.what;
+            EXPECT_FALSE(page->whole) << c.what;
         }
         for (const Tree& tree : trees) {
             if (tree.pages.contains(leaf) || tree.pages.contains(overflow))
@@ -363,14 +369,6 @@ TEST_F(PageReader, GarbageAnywhereIsReadWithoutFault) {
             EXPECT_EQ(error.number(), err::DatabaseDamaged);
             continue;
         }
-        PageClaims claims(file->pageCount());
-        const PageVisitor visit = [&](PageType, const std::vector<Cell>& cells) {
-            for (const Cell& cell : cells) {
-                EXPECT_LE(cell.payload.size(), bytes.size());
-                decodeRecord(cell.payload);
-            }
-            return true;
-        };
         for (const Tree& tree : trees) {
             bool whole = false;
             const auto cells = cellsOf(*file, tree, &whole);
@@ -378,10 +376,15 @@ TEST_F(PageReader, GarbageAnywhereIsReadWithoutFault) {
                 EXPECT_TRUE(whole) << "round " << round << ": " << tree.name;
                 EXPECT_EQ(cells.size(), intactCells[tree.name]) << "round " << round;
             }
-            walkTree(*file, tree.root, tree.kind, claims, visit);
         }
-        claimFreePages(*file, claims);
-        visitUnclaimedPages(*file, claims, visit);
+        readFreeList(*file);
+        PageCache pages(*file);
+        for (std::uint32_t number = 1; number <= file->pageCount(); ++number)
+            if (const ReadPage* page = pages.read(number))
+                for (const Cell& cell : page->cells) {
+                    EXPECT_LE(cell.payload.size(), bytes.size());
+                    decodeRecord(cell.payload);
+                }
     }
 }
 
