@@ -101,7 +101,8 @@ class Placer {
         : pages_(pages),
           trees_(trees),
           free_(readFreeList(pages.file())),
-          taken_(std::size_t{pages.file().pageCount()} + 1) {
+          taken_(std::size_t{pages.file().pageCount()} + 1),
+          inPlace_(taken_.size()) {
         placement_.trees.resize(trees.size());
         for (const auto& tree : trees)
             rules_.emplace_back(tree.shape);
@@ -202,6 +203,8 @@ class Placer {
                     refusedPages[page] = true;
                     anyRefused = true;
                 }
+            if (inPlace.size() == 1)
+                inPlace_[inPlace.front()] = true;
         }
         if (anyRefused)
             for (std::size_t i = 0; i < trees_.size(); ++i)
@@ -296,7 +299,9 @@ class Placer {
                 std::none_of(candidates.begin(), candidates.end(),
                              [&](std::size_t tree) { return trees_[tree].holdsRows; }))
                 continue;
-            if (!free_.whole)
+            // A page freed long ago may hold anything, unless it is where
+            // a tree leads and of that tree's shape.
+            if (!free_.whole && !inPlace_[number])
                 candidates.clear();
             for (const Cell* cell : cells)
                 placement_.strays.push_back(
@@ -309,7 +314,8 @@ class Placer {
     const std::vector<PlacementTree>& trees_;
     FreePages free_;
     std::vector<TreeRule> rules_;
-    std::vector<bool> taken_;  // pages a tree or a cell took
+    std::vector<bool> taken_;    // pages a tree or a cell took
+    std::vector<bool> inPlace_;  // of pages alike, the one a tree reaches whose shape it has
     Placement placement_;
 };
 

@@ -178,13 +178,21 @@ struct DamageShadow {
     std::map<std::string, std::set<std::int64_t>> touched;
 };
 
-DamageShadow shadowOf(const std::filesystem::path& intact, const PageMap& map,
-                      const std::set<std::int64_t>& damaged) {
+DamageShadow shadowOf(const std::filesystem::path& intact, const PageMap& map, const Rows& all,
+                      const std::set<std::int64_t>& damaged, const std::string& damagedBytes) {
     const std::string text = fileBytes(intact);
+    // A page copied over a page of another table of the same shape: which
+    // of the two is in its place no page tells, and its rows may be set
+    // aside rather than kept.
+    std::set<std::int64_t> copiedAway;
+    for (const std::int64_t to : damaged)
+        for (std::int64_t from = 1; from <= map.pages; ++from)
+            if (!damaged.contains(from) && map.owner.contains(from) && map.owner.contains(to) &&
+                map.owner.at(from) != map.owner.at(to) &&
+                pageBytes(damagedBytes, map, to) == pageBytes(text, map, from))
+                copiedAway.insert(from);
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     const ff::PageFile file(bytes);
-    auto db = Database::open(intact, {.readOnly = true});
-    const Rows all = rowsOf(db);
     DamageShadow shadow;
     for (const auto& table : map.tables) {
         std::set<std::int64_t> rowids;
@@ -203,7 +211,7 @@ DamageShadow shadowOf(const std::filesystem::path& intact, const PageMap& map,
                                 [&](std::uint32_t p) { return damaged.contains(p); });
                 if (hit || overflowHit)
                     touched.insert(cell->rowid);
-                else if (!above)
+                else if (!above && !copiedAway.contains(number))
                     rowids.insert(cell->rowid);
             }
             if (page->type == ff::PageType::TableInterior)
@@ -236,15 +244,16 @@ struct Outcome {
 // damaged original kept byte for byte; the rows set aside in their file.
 Outcome checkRepair(const std::filesystem::path& intact, const std::filesystem::path& path,
                     const std::set<std::int64_t>& damaged, const std::string& what) {
-    const PageMap map = pageMapOf(intact);
-    Rows original;
-    {
+    // The undamaged file's pages and rows, read once for every copy of it.
+    static std::map<std::filesystem::path, std::pair<PageMap, Rows>> read;
+    if (!read.contains(intact)) {
         auto db = Database::open(intact, {.readOnly = true});
-        original = rowsOf(db);
+        read[intact] = {pageMapOf(intact), rowsOf(db)};
     }
-    const DamageShadow shadow = shadowOf(intact, map, damaged);
-    const Rows& reachable = shadow.reachable;
+    const auto& [map, original] = read.at(intact);
     const std::string damagedBytes = fileBytes(path);
+    const DamageShadow shadow = shadowOf(intact, map, original, damaged, damagedBytes);
+    const Rows& reachable = shadow.reachable;
     Outcome outcome;
     RepairResult result;
     try {
@@ -299,8 +308,6 @@ Outcome checkRepair(const std::filesystem::path& intact, const std::filesystem::
     outcome.setAside = result.unplacedRows;
     if (result.unplacedRows > 0) {
         auto aside = Database::open(result.unplacedFile, {.readOnly = true});
-        if (std::getenv("DEBUG_ASIDE"))
-            aside.forEachRow("SELECT r.Page, r.RowID, r.Reason, group_concat(quote(f.Value), '|') FROM UnplacedRows r JOIN UnplacedFields f USING (RowNo) GROUP BY r.RowNo LIMIT 40", {}, [&](const RowView& row) { std::cout << what << ": " << row.text(0) << " " << row.text(1) << " " << row.text(2) << " " << row.text(3).substr(0, 100) << "\n"; });
         EXPECT_EQ(aside.scalar("SELECT count(*) FROM UnplacedRows").toInteger(),
                   result.unplacedRows)
             << what;
