@@ -207,14 +207,7 @@ class Salvage {
             &present, nullptr);
         if (!present)
             return;
-        auto prepare = [&](const char* sql) {
-            sqlite3_stmt* raw = nullptr;
-            const int rc = sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr);
-            detail::StatementHandle statement(raw);
-            if (rc != SQLITE_OK)
-                raiseSqliteError(rc, db_.get(), target_.string());
-            return statement;
-        };
+        auto prepare = [&](const char* sql) { return prepareOn(db_.get(), sql, target_); };
         const auto keepHigher =
             prepare("UPDATE main.sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1");
         const auto add = prepare(

@@ -64,6 +64,15 @@ detail::ConnectionHandle openSqliteFile(const std::filesystem::path& path, int f
     return handle;
 }
 
+detail::StatementHandle prepareOn(sqlite3* db, const char* sql, const std::filesystem::path& path) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    detail::StatementHandle statement(raw);
+    if (rc != SQLITE_OK)
+        raiseSqliteError(rc, db, path.string());
+    return statement;
+}
+
 SalvageSource::SalvageSource(const std::filesystem::path& file)
     : file_(file), db_(openSqliteFile(file, SQLITE_OPEN_READONLY)) {}
 

@@ -16,6 +16,9 @@ namespace tavora::db {
 // one so that a damaged schema can still be read.  Raises the mapped error.
 detail::ConnectionHandle openSqliteFile(const std::filesystem::path& path, int flags);
 
+// A statement prepared on `db`, the file at `path`; raises the mapped error.
+detail::StatementHandle prepareOn(sqlite3* db, const char* sql, const std::filesystem::path& path);
+
 struct SchemaEntry {
     std::string type;  // table, index, view, trigger
     std::string name;

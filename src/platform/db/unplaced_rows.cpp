@@ -20,14 +20,7 @@ void UnplacedRows::exec(const char* sql) {
 
 void UnplacedRows::add(std::uint32_t page, std::int64_t rowid, const file_format::Record& record,
                        const char* why) {
-    auto prepare = [&](const char* sql) {
-        sqlite3_stmt* raw = nullptr;
-        const int rc = sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr);
-        detail::StatementHandle statement(raw);
-        if (rc != SQLITE_OK)
-            raiseSqliteError(rc, db_.get(), file_.string());
-        return statement;
-    };
+    auto prepare = [&](const char* sql) { return prepareOn(db_.get(), sql, file_); };
     if (!db_) {
         detail::noteWrite("rows set aside");
         db_ = openSqliteFile(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
