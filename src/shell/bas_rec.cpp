@@ -64,6 +64,9 @@ void reportLostRows(const std::filesystem::path& path, const db::RepairResult& r
     } else {
         text += ".\r\n";
     }
+    if (result.tablesMissing)
+        text += "Some of the list of tables could not be read: tables it named may be missing, "
+                "their rows among those kept apart.\r\n";
     if (result.unplacedRows > 0) {
         text += std::to_string(result.unplacedRows);
         text += result.unplacedRows == 1 ? " row" : " rows";
@@ -95,7 +98,7 @@ bool dbRepair(const std::filesystem::path& path) {
     try {
         const auto result = db::repairAndCompact(
             path, food ? db::RepairScope::KeepEveryRow : db::RepairScope::SalvageRows);
-        if (!result.lost.empty() || result.unplacedRows > 0) {
+        if (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing) {
             reportLostRows(path, result);
         }
     } catch (const std::exception&) {

@@ -306,9 +306,11 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope) {
                     "The rows salvaged from '" + path.string() + "' failed their check");
             before = salvaged.rowsBefore;
             result.unplacedRows = salvaged.unplacedRows;
+            result.tablesMissing = salvaged.tablesMissing;
         }
         result.lost = lostRows(before, rowCounts(files.compact));
-        if (scope == RepairScope::KeepEveryRow && (!result.lost.empty() || result.unplacedRows > 0))
+        if (scope == RepairScope::KeepEveryRow && (!result.lost.empty() || result.unplacedRows > 0 ||
+                                                result.tablesMissing))
             throw basic::Error(
                 err::DatabaseDamaged,
                 "'" + path.string() + "' is damaged: some of its rows cannot be read");

@@ -44,6 +44,9 @@ struct RepairResult {
     // there are none.
     std::int64_t unplacedRows = 0;
     std::filesystem::path unplacedFile;
+    // Some entries of the list of tables could not be read: tables may be
+    // missing from the repaired file, their rows among those set aside.
+    bool tablesMissing = false;
 };
 
 // Repairs and compacts the (closed) database file at `path`, always on

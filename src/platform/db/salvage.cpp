@@ -192,7 +192,11 @@ class Salvage {
                              "no table can be shown to own it");
         }
         unplaced.finish();
-        return {rowsBefore(trees, placement), unplaced.count()};
+        bool tablesMissing = false;
+        for (std::size_t i = 0; i < trees.size(); ++i)
+            if (trees[i].name == "sqlite_master")
+                tablesMissing = !placement.trees[i].whole || placement.trees[i].damagedCells > 0;
+        return {rowsBefore(trees, placement), unplaced.count(), tablesMissing};
     }
 
     // AUTOINCREMENT counters never go back below what the damaged file knew.

@@ -30,6 +30,9 @@ struct SalvageReport {
     // Rows read from pages no table could be shown to own, kept in the file
     // `unplaced` (which exists only when there are some).
     std::int64_t unplacedRows = 0;
+    // Some entries of the list of tables could not be read: a table may be
+    // missing, its rows among those set aside.
+    bool tablesMissing = false;
 };
 
 // Copies what can still be read of the damaged database file `source` into

@@ -235,6 +235,7 @@ struct Outcome {
     std::int64_t reachable = 0;  // rows its own tree still reached
     std::int64_t setAside = 0;
     std::int64_t foreign = 0;  // rows in a table that were not that table's
+    bool repaired = false;     // false when the repair gave up (3049)
 };
 
 // Repairs `path` (a damaged copy of `intact`) and checks what the repair
@@ -242,8 +243,11 @@ struct Outcome {
 // another table, none deleted before); every row its own tree still
 // reached kept; the loss told never smaller than the real loss; the
 // damaged original kept byte for byte; the rows set aside in their file.
+// `beyondSalvage` allows the one other outcome: the repair gives up with
+// 3049, leaving the damaged file as it was.
 Outcome checkRepair(const std::filesystem::path& intact, const std::filesystem::path& path,
-                    const std::set<std::int64_t>& damaged, const std::string& what) {
+                    const std::set<std::int64_t>& damaged, const std::string& what,
+                    bool beyondSalvage = false) {
     // The undamaged file's pages and rows, read once for every copy of it.
     static std::map<std::filesystem::path, std::pair<PageMap, Rows>> read;
     if (!read.contains(intact)) {
@@ -259,17 +263,29 @@ Outcome checkRepair(const std::filesystem::path& intact, const std::filesystem::
     try {
         result = repairAndCompact(path);
     } catch (const basic::Error& error) {
-        ADD_FAILURE() << what << ": " << error.number() << " " << error.description();
+        if (!beyondSalvage || error.number() != err::DatabaseDamaged)
+            ADD_FAILURE() << what << ": " << error.number() << " " << error.description();
+        EXPECT_EQ(fileBytes(path), damagedBytes) << what;
         return outcome;
     }
+    outcome.repaired = true;
     auto db = Database::open(path);
     EXPECT_TRUE(integrityProblems(db).empty()) << what;
     const Rows repaired = rowsOf(db);
+    std::int64_t missingRows = 0;  // rows its tree reaches of tables gone from the list
     std::map<std::string, const LostRows*> told;
     for (const auto& lost : result.lost)
         told[lost.table] = &lost;
     for (const auto& table : map.tables) {
         const auto& had = original.at(table);
+        if (!repaired.contains(table)) {
+            // Its entry in the list of tables lost: the loss is told and its
+            // rows are among those set aside.
+            EXPECT_TRUE(result.tablesMissing) << what << ": " << table << " is gone without a word";
+            missingRows += static_cast<std::int64_t>(
+                reachable.count(table) ? reachable.at(table).size() : 0);
+            continue;
+        }
         const auto& has = repaired.at(table);
         const auto& touched = shadow.touched.at(table);
         std::set<std::int64_t> rowids;
@@ -305,6 +321,7 @@ Outcome checkRepair(const std::filesystem::path& intact, const std::filesystem::
         }
     }
     EXPECT_EQ(fileBytes(result.keptOriginal), damagedBytes) << what;
+    EXPECT_GE(result.unplacedRows, missingRows) << what;
     outcome.setAside = result.unplacedRows;
     if (result.unplacedRows > 0) {
         auto aside = Database::open(result.unplacedFile, {.readOnly = true});
@@ -479,6 +496,166 @@ TEST_F(RepairEvidence, RowsTwinTablesCouldBothHaveLostAreSetAside) {
                                 "(SELECT count(*) FROM MPWaterCoffee)")
                           .toInteger();
     EXPECT_EQ(kept + outcome.setAside, rows) << "every row kept or set aside";
+}
+
+std::string bigEndian(std::int64_t value, std::size_t width) {
+    std::string bytes(width, '\0');
+    for (std::size_t i = width; i-- > 0; value >>= 8)
+        bytes[i] = static_cast<char>(value & 0xff);
+    return bytes;
+}
+
+std::string bigEndian32(std::int64_t value) {
+    return bigEndian(value, 4);
+}
+
+// A positive integer as a record stores it, in the fewest bytes.
+std::string recordInteger(std::int64_t value) {
+    return bigEndian(value, value < 0x80 ? 1 : value < 0x8000 ? 2 : value < 0x800000 ? 3 : 4);
+}
+
+// Writes `to` over the first `from` in page `page`; false when the page
+// holds no `from`.
+bool replaceInPage(std::string& bytes, const PageMap& map, std::int64_t page,
+                   const std::string& from, const std::string& to) {
+    std::string content = pageBytes(bytes, map, page);
+    const auto at = content.find(from);
+    if (at == std::string::npos)
+        return false;
+    content.replace(at, to.size(), to);
+    writePage(bytes, map, page, content);
+    return true;
+}
+
+// Points the first overflow pointer of a journal entry at `target`; the
+// page written is returned.
+std::int64_t pointJournalOverflowAt(std::string& bytes, const PageMap& map, std::int64_t target) {
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    const ff::PageFile file(data);
+    for (const std::int64_t leaf : map.leaves.at("Journal")) {
+        const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
+        for (std::size_t i = 0; page && i < page->cellOffsets.size(); ++i) {
+            const auto cell = ff::readCell(file, *page, i);
+            if (cell && !cell->overflowPages.empty() &&
+                replaceInPage(bytes, map, leaf, bigEndian32(cell->overflowPages.front()),
+                              bigEndian32(target)))
+                return leaf;
+        }
+    }
+    ADD_FAILURE() << "no journal entry has an overflow page";
+    return 0;
+}
+
+using Damage = std::function<std::set<std::int64_t>(std::string&, const PageMap&)>;
+
+// A page that looks valid in the wrong place, or a few chosen bytes: the
+// repair ends with every readable row kept and the rest told lost or set
+// aside, or with 3049; never with a row in the wrong table, a table or a
+// row gone without a word, or another error.
+TEST_F(RepairEvidence, AValidLookingPageInTheWrongPlaceOrChosenBytesLoseNothingUntold) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    // `exact`: no row's own bytes were changed, so every row kept is, field
+    // by field, a row its table had.
+    struct Case {
+        const char* what;
+        Damage damage;
+        bool exact = true;
+    };
+    const Case cases[] = {
+        {"a schema leaf overwritten by a copy of another table's leaf",
+         [](std::string& bytes, const PageMap& map) {
+             std::set<std::int64_t> pages;
+             for (const std::int64_t leaf : map.leaves.at("sqlite_master"))
+                 if (leaf != 1 && pages.empty()) {
+                     writePage(bytes, map, leaf,
+                               pageBytes(bytes, map, map.leaves.at("WaterCoffee").front()));
+                     pages.insert(leaf);
+                 }
+             EXPECT_FALSE(pages.empty()) << "the schema has a leaf besides page 1";
+             return pages;
+         }},
+        {"a copy of the AUTOINCREMENT counters' leaf over an intake leaf",
+         [](std::string& bytes, const PageMap& map) {
+             const std::int64_t leaf = map.leaves.at("UserRecorder")[2];
+             writePage(bytes, map, leaf,
+                       pageBytes(bytes, map, map.leaves.at("sqlite_sequence").front()));
+             return std::set<std::int64_t>{leaf};
+         }},
+        {"a copy of the AUTOINCREMENT counters' leaf over the intake root",
+         [](std::string& bytes, const PageMap& map) {
+             const std::int64_t root = map.roots.at("UserRecorder");
+             writePage(bytes, map, root,
+                       pageBytes(bytes, map, map.leaves.at("sqlite_sequence").front()));
+             return std::set<std::int64_t>{root};
+         }},
+        {"a root leading into another table's pages",
+         [](std::string& bytes, const PageMap& map) {
+             std::set<std::int64_t> pages;
+             for (const char* table : {"UserExerLog", "UserProfile"}) {
+                 const std::int64_t root = map.roots.at(table);
+                 writePage(bytes, map, root,
+                           pageBytes(bytes, map,
+                                     map.roots.at(std::string(table) == "UserExerLog"
+                                                      ? "UserRecorder"
+                                                      : "WaterCoffee")));
+                 pages.insert(root);
+             }
+             return pages;
+         }},
+        {"NULs in one table's CREATE text",
+         [](std::string& bytes, const PageMap& map) {
+             std::set<std::int64_t> pages;
+             for (const auto& [name, leaves] : map.leaves)
+                 for (const std::int64_t leaf : name == "sqlite_master" ? leaves
+                                                                         : std::vector<std::int64_t>{})
+                     if (pages.empty() && replaceInPage(bytes, map, leaf, "CREATE TABLE Journal (",
+                                                        "CREATE TABLE Journal (" +
+                                                            std::string(4, '\0')))
+                         pages.insert(leaf);
+             EXPECT_FALSE(pages.empty()) << "the journal's CREATE text is on a schema leaf";
+             return pages;
+         }},
+        {"two favourites made one by their unique key",
+         [&intact](std::string& bytes, const PageMap& map) {
+             auto db = Database::open(intact, {.readOnly = true});
+             std::vector<std::pair<std::int64_t, std::int64_t>> keys;
+             db.forEachRow("SELECT UserID, FoodCode FROM Favorites ORDER BY rowid LIMIT 2", {},
+                           [&](const RowView& row) {
+                               keys.emplace_back(row.integer(0), row.integer(1));
+                           });
+             const std::int64_t leaf = map.leaves.at("Favorites").front();
+             EXPECT_TRUE(replaceInPage(bytes, map, leaf, recordInteger(keys[1].first),
+                                       recordInteger(keys[0].first)) &&
+                         replaceInPage(bytes, map, leaf, recordInteger(keys[1].second),
+                                       recordInteger(keys[0].second)));
+             return std::set<std::int64_t>{leaf};
+         },
+         false},
+        {"an overflow pointer past the file's end",
+         [](std::string& bytes, const PageMap& map) {
+             return std::set<std::int64_t>{pointJournalOverflowAt(bytes, map, map.pages + 40)};
+         }},
+        {"an overflow pointer naming another table's leaf",
+         [](std::string& bytes, const PageMap& map) {
+             return std::set<std::int64_t>{
+                 pointJournalOverflowAt(bytes, map, map.leaves.at("WaterCoffee").back())};
+         }},
+    };
+    for (const auto& c : cases) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, c.damage, damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what, true);
+        EXPECT_EQ(outcome.foreign, 0) << c.what;
+        if (!c.exact || !outcome.repaired)
+            continue;
+        auto original = Database::open(intact, {.readOnly = true});
+        auto repaired = Database::open(path, {.readOnly = true});
+        const Rows had = rowsOf(original);
+        for (const auto& [table, rows] : rowsOf(repaired))
+            for (const auto& row : rows)
+                EXPECT_TRUE(had.at(table).contains(row))
+                    << c.what << ": " << table << " keeps a row read wrongly: " << row;
+    }
 }
 
 // ---- Damage chosen by a seed --------------------------------------------
