@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -167,16 +168,24 @@ class Salvage {
                 inserters[i] = std::make_unique<RowInserter>(db_.get(), target_, trees[i],
                                                              placed.file().textEncoding());
         auto insert = [&](std::size_t tree, const PageRow& row, const Record& record) {
-            if (inserters[tree] && !inserters[tree]->insert(record, row.cell->rowid))
-                unplaced.add(row.page, row.cell->rowid, record, "its key is another row's");
+            if (!inserters[tree] || inserters[tree]->insert(record, row.cell->rowid))
+                return true;
+            unplaced.add(row.page, row.cell->rowid, record,
+                         "its table refuses it: its key is another row's, or a value is one the "
+                         "table does not take");
+            return false;
         };
+        // A table that refuses a row its own tree reached may have a page
+        // of another table in its tree: how many rows it held is unknown.
+        std::set<std::string> refusing;
         std::unordered_set<std::string> strayPrints;
         for (const auto& stray : placement.strays)
             strayPrints.insert(fingerprint(stray.row));
         std::unordered_set<std::string> copied;  // rows copied that a stray may repeat
         for (std::size_t i = 0; i < trees.size(); ++i) {
             for (const PageRow& row : placement.trees[i].rows) {
-                insert(i, row, *file_format::decodeRecord(row.cell->payload));
+                if (!insert(i, row, *file_format::decodeRecord(row.cell->payload)))
+                    refusing.insert(trees[i].name);
                 if (!strayPrints.empty() && strayPrints.contains(fingerprint(row)))
                     copied.insert(fingerprint(row));
             }
@@ -196,7 +205,10 @@ class Salvage {
         for (std::size_t i = 0; i < trees.size(); ++i)
             if (trees[i].name == "sqlite_master")
                 tablesMissing = !placement.trees[i].whole || placement.trees[i].damagedCells > 0;
-        return {rowsBefore(trees, placement), unplaced.count(), tablesMissing};
+        auto before = rowsBefore(trees, placement);
+        for (const auto& table : refusing)
+            before[table] = -1;
+        return {std::move(before), unplaced.count(), tablesMissing};
     }
 
     // AUTOINCREMENT counters never go back below what the damaged file knew.

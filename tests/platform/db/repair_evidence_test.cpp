@@ -631,6 +631,15 @@ TEST_F(RepairEvidence, AValidLookingPageInTheWrongPlaceOrChosenBytesLoseNothingU
              return std::set<std::int64_t>{leaf};
          },
          false},
+        {"a one-leaf table's root overwritten by a copy of another table's leaf, itself "
+         "overwritten",
+         [](std::string& bytes, const PageMap& map) {
+             const std::int64_t root = map.roots.at("MPWaterCoffee");
+             const std::int64_t from = map.leaves.at("UserMealPlanIndex").front();
+             writePage(bytes, map, root, pageBytes(bytes, map, from));
+             writePage(bytes, map, from, std::string(static_cast<std::size_t>(map.pageSize), 'R'));
+             return std::set<std::int64_t>{root, from};
+         }},
         {"an overflow pointer past the file's end",
          [](std::string& bytes, const PageMap& map) {
              return std::set<std::int64_t>{pointJournalOverflowAt(bytes, map, map.pages + 40)};
