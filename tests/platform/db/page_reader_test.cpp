@@ -388,5 +388,55 @@ TEST_F(PageReader, GarbageAnywhereIsReadWithoutFault) {
     }
 }
 
+// Pages that lead to one another by many pointers each (a crafted file:
+// every path through them is a different route to the same pages): the walk
+// asks after each page a bounded number of times, however many routes lead
+// to it, and a refused page at the bottom is not asked after again.
+TEST_F(PageReader, EveryPageIsVisitedABoundedNumberOfTimesWhateverLeadsToIt) {
+    constexpr std::uint32_t pageSize = 4096;
+    constexpr std::size_t kPointers = 40;
+    const std::vector<std::uint32_t> chain(tree("Tags").pages.begin(), tree("Tags").pages.end());
+    ASSERT_GE(chain.size(), 8u);
+    FileBytes bytes = intact;
+    const std::uint32_t bottom = chain.back();
+    // Each page of the chain an index interior page whose every pointer (its
+    // cells' and its right child) leads to the next.
+    for (std::size_t n = 0; n + 1 < chain.size(); ++n) {
+        const std::size_t at = std::size_t{chain[n] - 1} * pageSize;
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(at + pageSize), 0);
+        auto put = [&](std::size_t offset, std::uint32_t value, int width) {
+            for (int i = width - 1; i >= 0; --i, value >>= 8)
+                bytes[at + offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value);
+        };
+        const std::uint32_t next = chain[n + 1];
+        constexpr std::uint32_t kCell = 8;  // child, payload size, a one-integer record
+        const std::uint32_t content = pageSize - kCell * kPointers;
+        put(0, 0x02, 1);
+        put(3, kPointers, 2);
+        put(5, content, 2);
+        put(8, next, 4);
+        for (std::uint32_t i = 0; i < kPointers; ++i) {
+            const std::uint32_t cell = content + kCell * i;
+            put(12 + 2 * i, cell, 2);
+            put(cell, next, 4);
+            put(cell + 4, 0x03020100u + i % 100, 4);
+        }
+    }
+    const PageFile file(bytes);
+    for (const bool refuseBottom : {false, true}) {
+        PageCache pages(file);
+        std::map<std::uint32_t, int> asked;
+        const TreeReach reach = reachTree(pages, chain.front(), TreeKind::Index, [&](std::uint32_t page) {
+            ++asked[page];
+            return refuseBottom && page == bottom;
+        });
+        for (const auto& [page, times] : asked)
+            EXPECT_LE(times, 2) << "page " << page << (refuseBottom ? ", the bottom refused" : "");
+        EXPECT_EQ(asked.size(), chain.size());
+        EXPECT_EQ(reach.whole, false);
+    }
+}
+
 }  // namespace
 }  // namespace tavora::db::file_format
