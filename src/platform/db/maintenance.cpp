@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <ctime>
+#include <fstream>
 #include <iomanip>
 #include <map>
 #include <optional>
@@ -18,6 +19,8 @@
 #include "platform/db/database.h"
 #include "platform/db/fault_injection.h"
 #include "platform/db/like_builder.h"
+#include "platform/db/mapped_file.h"
+#include "platform/db/page_reader.h"
 #include "platform/db/result_codes.h"
 #include "platform/db/salvage.h"
 
@@ -115,6 +118,27 @@ std::string sizeText(std::uintmax_t bytes) {
                            " free in its folder.  The file has not been changed.");
 }
 
+// A changed count of reserved bytes in the header leaves every page
+// unreadable: the copy takes the count its first page reads with.
+void mendReservedBytes(const fs::path& work) {
+    std::optional<std::uint8_t> fits;
+    std::uint8_t header = 0;
+    {
+        const MappedFile mapped(work);
+        if (mapped.bytes().size() <= 20)
+            return;
+        header = mapped.bytes()[20];
+        fits = file_format::reservedBytesPagesFit(mapped.bytes());
+    }
+    if (!fits || *fits == header)
+        return;
+    std::fstream file(work, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(20);
+    file.put(static_cast<char>(*fits));
+    if (!file.flush())
+        throw basic::Error(err::CannotWrite, "Could not write '" + work.string() + "'");
+}
+
 // Copies the original to `work` with the journal a crash left beside it,
 // which SQLite then rolls back in the copy as it would in the original.
 void makeWorkingCopy(const fs::path& original, const fs::path& work) {
@@ -124,6 +148,7 @@ void makeWorkingCopy(const fs::path& original, const fs::path& work) {
     const fs::path journal = original.string() + "-journal";
     if (fs::exists(journal, error))
         fs::copy_file(journal, work.string() + "-journal");
+    mendReservedBytes(work);
     try {
         auto db = Database::open(work);
         db.scalar("SELECT count(*) FROM sqlite_master");

@@ -90,6 +90,33 @@ PageFile::PageFile(Bytes file) : file_(file) {
     autoVacuum_ = headerField(file, 52) != 0;
 }
 
+std::optional<std::uint8_t> reservedBytesPagesFit(Bytes file) {
+    if (file.size() < kFileHeaderSize)
+        return std::nullopt;
+    // The first page is all it takes, at most the largest page size.
+    std::vector<std::uint8_t> header(file.begin(),
+                                     file.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                                        file.size(), 65536)));
+    std::vector<int> candidates{file[20], 0};
+    for (int value = 1; value < 256; ++value)
+        candidates.push_back(value);
+    for (const int value : candidates) {
+        header[20] = static_cast<std::uint8_t>(value);
+        try {
+            const PageFile pages(header);
+            const auto first = readBtreePage(pages, 1);
+            bool whole = first && first->whole;
+            for (std::size_t i = 0; whole && i < first->cellOffsets.size(); ++i)
+                whole = readCell(pages, *first, i).has_value();
+            if (whole)
+                return static_cast<std::uint8_t>(value);
+        } catch (const basic::Error&) {
+            // Too many reserved bytes for the page size.
+        }
+    }
+    return std::nullopt;
+}
+
 Bytes PageFile::page(std::uint32_t number) const {
     if (number == 0 || number > pageCount_)
         return {};

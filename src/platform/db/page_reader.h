@@ -73,6 +73,12 @@ struct BtreePage {
 bool isLeaf(PageType type);
 bool isTablePage(PageType type);
 
+// The bytes reserved at the end of each page (the header's byte 20) with
+// which the first page reads whole: the header's own value, else 0, else
+// the first that fits; none when no value does.  A changed header byte
+// would otherwise leave every page unreadable.
+std::optional<std::uint8_t> reservedBytesPagesFit(Bytes file);
+
 // Page `number` read as a b-tree page; none when it is not one (its type
 // byte is not a b-tree page's).
 std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t number);

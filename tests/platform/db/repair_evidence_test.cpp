@@ -640,6 +640,11 @@ TEST_F(RepairEvidence, AValidLookingPageInTheWrongPlaceOrChosenBytesLoseNothingU
              writePage(bytes, map, from, std::string(static_cast<std::size_t>(map.pageSize), 'R'));
              return std::set<std::int64_t>{root, from};
          }},
+        {"the header's count of bytes reserved per page changed",
+         [](std::string& bytes, const PageMap&) {
+             bytes[20] = 32;
+             return std::set<std::int64_t>{1};
+         }},
         {"an overflow pointer past the file's end",
          [](std::string& bytes, const PageMap& map) {
              return std::set<std::int64_t>{pointJournalOverflowAt(bytes, map, map.pages + 40)};
