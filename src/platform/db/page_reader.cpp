@@ -65,7 +65,7 @@ bool readOverflow(const PageFile& file, std::uint32_t first, std::uint64_t remai
 
 }  // namespace
 
-PageFile::PageFile(Bytes file) : file_(file) {
+PageFile::PageFile(Bytes file, std::optional<std::uint8_t> reservedBytes) : file_(file) {
     if (file.size() < kFileHeaderSize ||
         !std::equal(std::begin(kMagic), std::end(kMagic), file.begin()))
         raiseNotADatabase("no database header");
@@ -73,7 +73,7 @@ PageFile::PageFile(Bytes file) : file_(file) {
     pageSize_ = size == 1 ? 65536 : size;
     if (pageSize_ < 512 || pageSize_ > 65536 || (pageSize_ & (pageSize_ - 1)) != 0)
         raiseNotADatabase("page size " + std::to_string(size));
-    const std::uint32_t reserved = file[20];
+    const std::uint32_t reserved = reservedBytes.value_or(file[20]);
     if (pageSize_ - reserved < 480)
         raiseNotADatabase("too many reserved bytes");
     usableSize_ = pageSize_ - reserved;
@@ -93,17 +93,12 @@ PageFile::PageFile(Bytes file) : file_(file) {
 std::optional<std::uint8_t> reservedBytesPagesFit(Bytes file) {
     if (file.size() < kFileHeaderSize)
         return std::nullopt;
-    // The first page is all it takes, at most the largest page size.
-    std::vector<std::uint8_t> header(file.begin(),
-                                     file.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
-                                                        file.size(), 65536)));
     std::vector<int> candidates{file[20], 0};
     for (int value = 1; value < 256; ++value)
         candidates.push_back(value);
     for (const int value : candidates) {
-        header[20] = static_cast<std::uint8_t>(value);
         try {
-            const PageFile pages(header);
+            const PageFile pages(file, static_cast<std::uint8_t>(value));
             const auto first = readBtreePage(pages, 1);
             bool whole = first && first->whole;
             for (std::size_t i = 0; whole && i < first->cellOffsets.size(); ++i)

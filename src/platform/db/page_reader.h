@@ -23,8 +23,9 @@ enum class PageType : std::uint8_t {
 class PageFile {
   public:
     // Reads the header of `file`; error 3049 when it is not that of a
-    // database file.  The bytes must outlive this.
-    explicit PageFile(Bytes file);
+    // database file.  The bytes must outlive this.  `reserved`, when given,
+    // stands for the header's count of bytes reserved at each page's end.
+    explicit PageFile(Bytes file, std::optional<std::uint8_t> reserved = std::nullopt);
 
     // The pages the database has: its header's count, or when that is out of
     // date the file's length, and never more pages than the file holds (a
