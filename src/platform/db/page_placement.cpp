@@ -72,13 +72,14 @@ class TreeRule {
         return true;
     }
 
-    // Most of the page's records are of this tree.
+    // Most of the page's records are of this tree; a page with none (the
+    // root of an empty table or index) holds nothing against it.
     bool takes(const std::vector<Cell>& cells, bool exactly = false) const {
         std::size_t held = 0;
         for (const Cell& cell : cells)
             if (const auto record = decodeRecord(cell.payload); record && holds(*record, exactly))
                 ++held;
-        return 2 * held > cells.size();
+        return cells.empty() || 2 * held > cells.size();
     }
 
   private:
