@@ -44,19 +44,35 @@ void testOpen(const std::filesystem::path& path, const db::OpenOptions& options)
 
 namespace {
 
-// Said once, after a repair that could not read every row.
+// Said once, after a repair that could not read every row or could not
+// tell the table of some.
 void reportLostRows(const std::filesystem::path& path, const db::RepairResult& result) {
     std::string text = "'";
     text += path.string();
-    text += "' was damaged and has been repaired, but rows that could not be read are lost:\r\n";
-    for (const auto& table : result.lost) {
-        text += "    ";
-        text += table.table;
-        text += ": ";
-        text += table.before < 0 ? std::string("an unknown number of rows")
-                                 : std::to_string(table.before - table.after) + " of " +
-                                       std::to_string(table.before) + " rows";
-        text += "\r\n";
+    text += "' was damaged and has been repaired";
+    if (!result.lost.empty()) {
+        text += ", but rows that could not be read are lost:\r\n";
+        for (const auto& table : result.lost) {
+            text += "    ";
+            text += table.table;
+            text += ": ";
+            text += table.before < 0 ? std::string("an unknown number of rows")
+                                     : std::to_string(table.before - table.after) + " of " +
+                                           std::to_string(table.before) + " rows";
+            text += "\r\n";
+        }
+    } else {
+        text += ".\r\n";
+    }
+    if (result.tablesMissing)
+        text += "Some of the list of tables could not be read: tables it named may be missing, "
+                "their rows among those kept apart.\r\n";
+    if (result.unplacedRows > 0) {
+        text += std::to_string(result.unplacedRows);
+        text += result.unplacedRows == 1 ? " row" : " rows";
+        text += " that could not be placed in a table with certainty are kept apart in '";
+        text += result.unplacedFile.string();
+        text += "'.\r\n";
     }
     text += "The damaged file is kept as '";
     text += result.keptOriginal.string();
@@ -82,7 +98,7 @@ bool dbRepair(const std::filesystem::path& path) {
     try {
         const auto result = db::repairAndCompact(
             path, food ? db::RepairScope::KeepEveryRow : db::RepairScope::SalvageRows);
-        if (!result.lost.empty()) {
+        if (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing) {
             reportLostRows(path, result);
         }
     } catch (const std::exception&) {

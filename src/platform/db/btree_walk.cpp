@@ -4,102 +4,151 @@ namespace tavora::db::file_format {
 
 namespace {
 
-struct PageCells {
-    std::vector<Cell> cells;
-    bool whole = true;  // every cell could be read
-};
-
-PageCells cellsOf(const PageFile& file, const BtreePage& page) {
-    PageCells read;
-    for (std::size_t i = 0; i < page.cellOffsets.size(); ++i) {
-        if (auto cell = readCell(file, page, i))
-            read.cells.push_back(std::move(*cell));
-        else
-            read.whole = false;
-    }
-    return read;
-}
-
-void claimPage(PageClaims& claims, std::uint32_t page, const std::vector<Cell>& cells) {
-    claims.claim(page);
+bool allInRange(const std::vector<Cell>& cells, const KeyRange& range) {
     for (const Cell& cell : cells)
-        for (const std::uint32_t overflow : cell.overflowPages)
-            claims.claim(overflow);
-}
-
-}  // namespace
-
-bool PageClaims::claim(std::uint32_t page) {
-    if (page == 0 || page >= claimed_.size() || claimed_[page])
-        return false;
-    claimed_[page] = true;
+        if (!range.holds(cell.rowid))
+            return false;
     return true;
 }
 
-bool PageClaims::claimed(std::uint32_t page) const {
-    return page < claimed_.size() && claimed_[page];
+// The dividers of a table's interior page, each above the one before.
+bool dividersInOrder(const std::vector<Cell>& cells) {
+    for (std::size_t i = 1; i < cells.size(); ++i)
+        if (cells[i].rowid <= cells[i - 1].rowid)
+            return false;
+    return true;
 }
+
+bool mostlyInRange(const std::vector<Cell>& cells, const KeyRange& range) {
+    std::size_t inRange = 0;
+    for (const Cell& cell : cells)
+        inRange += range.holds(cell.rowid) ? 1 : 0;
+    return cells.empty() || 2 * inRange > cells.size();
+}
+
+}  // namespace
 
 TreeKind kindOf(PageType type) {
     return isTablePage(type) ? TreeKind::Table : TreeKind::Index;
 }
 
-bool walkTree(const PageFile& file, std::uint32_t root, TreeKind kind, PageClaims& claims,
-              const PageVisitor& visit) {
-    bool whole = true;
-    // Pages still to read, the next one last: a loop in a damaged tree ends
-    // at a page taken already, and each page is read once.
-    std::vector<std::uint32_t> pending{root};
-    while (!pending.empty()) {
-        const std::uint32_t number = pending.back();
-        pending.pop_back();
-        const auto page = claims.claimed(number) ? std::nullopt : readBtreePage(file, number);
-        if (!page || kindOf(page->type) != kind) {
-            whole = false;
-            continue;
+PageCache::PageCache(const PageFile& file)
+    : file_(file), pages_(std::size_t{file.pageCount()} + 1), done_(pages_.size()) {}
+
+PageCache::~PageCache() = default;
+
+const ReadPage* PageCache::read(std::uint32_t number) {
+    if (number >= pages_.size())
+        return nullptr;
+    if (!done_[number]) {
+        done_[number] = true;
+        if (auto page = readBtreePage(file_, number)) {
+            auto read = std::make_unique<ReadPage>();
+            read->whole = page->whole;
+            for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
+                if (auto cell = readCell(file_, *page, i))
+                    read->cells.push_back(std::move(*cell));
+                else
+                    read->whole = false;
+            }
+            read->page = std::move(*page);
+            pages_[number] = std::move(read);
         }
-        PageCells read = cellsOf(file, *page);
-        if (page->type != PageType::TableInterior && !visit(page->type, read.cells)) {
-            whole = false;
-            continue;
-        }
-        whole = whole && read.whole;
-        claimPage(claims, number, read.cells);
-        if (isLeaf(page->type))
-            continue;
-        pending.push_back(page->rightChild);
-        for (auto cell = read.cells.rbegin(); cell != read.cells.rend(); ++cell)
-            pending.push_back(cell->child);
     }
-    return whole;
+    return pages_[number].get();
 }
 
-void claimFreePages(const PageFile& file, PageClaims& claims) {
+TreeReach reachTree(PageCache& pages, std::uint32_t root, TreeKind kind,
+                    const std::function<bool(std::uint32_t)>& refused) {
+    TreeReach reach;
+    std::vector<bool> seen(std::size_t{pages.file().pageCount()} + 1);
+    // Pages still to read, the next one last: each page is read once, and
+    // a loop in a damaged tree ends at a page seen already.
+    std::vector<std::pair<std::uint32_t, KeyRange>> pending{{root, KeyRange{}}};
+    while (!pending.empty()) {
+        const auto [number, range] = pending.back();
+        pending.pop_back();
+        const bool again = number < seen.size() && seen[number];
+        if (number < seen.size())
+            seen[number] = true;
+        if (!again && refused(number))
+            reach.outOfOrder.push_back(number);
+        const ReadPage* page = again || refused(number) ? nullptr : pages.read(number);
+        if (!page || kindOf(page->page.type) != kind) {
+            reach.lose(range);
+            continue;
+        }
+        const PageType type = page->page.type;
+        if (kind == TreeKind::Table) {
+            const bool inOrder = isLeaf(type) ? mostlyInRange(page->cells, range)
+                                              : allInRange(page->cells, range) &&
+                                                    dividersInOrder(page->cells);
+            if (!inOrder || (!isLeaf(type) && !page->whole)) {
+                // A damaged divider leaves its children's ranges unknown:
+                // they are found again among the pages no tree reaches.
+                reach.lose(range);
+                reach.outOfOrder.push_back(number);
+                continue;
+            }
+        }
+        if (type != PageType::TableInterior)
+            reach.pages.emplace_back(number, range);
+        if (isLeaf(type))
+            continue;
+        // The children, the last one first: child i holds the keys from
+        // divider i-1 (exclusive) up to divider i.
+        KeyRange last = range;
+        if (kind == TreeKind::Table && !page->cells.empty())
+            last.above = page->cells.back().rowid;
+        pending.emplace_back(page->page.rightChild, last);
+        for (std::size_t i = page->cells.size(); i-- > 0;) {
+            KeyRange child = range;
+            if (kind == TreeKind::Table) {
+                child.upTo = page->cells[i].rowid;
+                if (i > 0)
+                    child.above = page->cells[i - 1].rowid;
+            }
+            pending.emplace_back(page->cells[i].child, child);
+        }
+    }
+    return reach;
+}
+
+FreePages readFreeList(const PageFile& file) {
+    FreePages free;
+    free.pages.resize(std::size_t{file.pageCount()} + 1);
+    auto take = [&](std::uint32_t page) {
+        if (page < 2 || page >= free.pages.size() || free.pages[page])
+            return false;
+        free.pages[page] = true;
+        return true;
+    };
+    std::uint64_t counted = 0;
     // Each trunk page: the next trunk, a count, then that many free pages.
-    for (std::uint32_t trunk = file.firstFreeListTrunk(); claims.claim(trunk);) {
+    for (std::uint32_t trunk = file.firstFreeListTrunk(); trunk != 0;) {
+        if (!take(trunk)) {
+            free.whole = false;
+            break;
+        }
+        ++counted;
         const Bytes bytes = file.page(trunk);
-        const std::uint32_t count = readBigEndian(bytes, 4, 4).value_or(0);
-        for (std::size_t i = 0; i < count; ++i) {
+        const auto count = readBigEndian(bytes, 4, 4);
+        if (!count || *count > bytes.size() / 4 - 2) {
+            free.whole = false;
+            break;
+        }
+        for (std::size_t i = 0; i < *count; ++i) {
             const auto leaf = readBigEndian(bytes, 8 + 4 * i, 4);
-            if (!leaf)
-                break;
-            claims.claim(*leaf);
+            if (!leaf || !take(*leaf))
+                free.whole = false;
+            else
+                ++counted;
         }
         trunk = readBigEndian(bytes, 0, 4).value_or(0);
     }
-}
-
-void visitUnclaimedPages(const PageFile& file, PageClaims& claims, const PageVisitor& visit) {
-    for (std::uint32_t number = 2; number <= file.pageCount(); ++number) {
-        if (claims.claimed(number) || file.isBookkeepingPage(number))
-            continue;
-        const auto page = readBtreePage(file, number);
-        if (!page || page->type == PageType::TableInterior)
-            continue;
-        PageCells read = cellsOf(file, *page);
-        if (read.whole && !read.cells.empty() && visit(page->type, read.cells))
-            claimPage(claims, number, read.cells);
-    }
+    if (counted != file.freePageCount())
+        free.whole = false;
+    return free;
 }
 
 }  // namespace tavora::db::file_format

@@ -2,52 +2,91 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/db/page_reader.h"
 
 // Walks over the b-trees of a database file read page by page, for a salvage:
-// which pages each tree holds, and which pages no tree reaches any longer.
+// which pages each tree reaches in key order, and the key ranges whose pages
+// it could not read.
 namespace tavora::db::file_format {
-
-// The pages the walks have taken, each for one tree or for the list of free
-// pages at the most.
-class PageClaims {
-  public:
-    explicit PageClaims(std::uint32_t pageCount) : claimed_(std::size_t{pageCount} + 1) {}
-    // False when the page does not exist or was taken already.
-    bool claim(std::uint32_t page);
-    bool claimed(std::uint32_t page) const;
-
-  private:
-    std::vector<bool> claimed_;
-};
 
 // Table trees hold a table's rows by rowid; index trees an index's entries
 // or the rows of a table without rowids.
 enum class TreeKind { Table, Index };
 TreeKind kindOf(PageType type);
 
-// Given a page's type and the cells of it that could be read (none for the
-// interior pages of a table tree, which hold no rows); returns false for a
-// page that is not of the tree, which is then left unclaimed.
-using PageVisitor = std::function<bool(PageType type, const std::vector<Cell>& cells)>;
+// A b-tree page with the cells of it that could be read.
+struct ReadPage {
+    BtreePage page;
+    std::vector<Cell> cells;
+    bool whole = true;  // every cell pointer and every cell could be read
+};
 
-// Walks the tree whose root is page `root` in key order, handing each page
-// with rows to `visit` and claiming what it takes, overflow pages included.
-// A page that cannot be read, is of the other kind of tree or was taken
-// already is stepped over, and so is a cell that cannot be read: the walk
-// goes on with the next page and returns false, for a tree read in part.
-bool walkTree(const PageFile& file, std::uint32_t root, TreeKind kind, PageClaims& claims,
-              const PageVisitor& visit);
+// Reads each page of a file once, however often it is asked for: a page
+// that is not a b-tree page is remembered as such.
+class PageCache {
+  public:
+    explicit PageCache(const PageFile& file);
+    ~PageCache();
+    PageCache(const PageCache&) = delete;
+    PageCache& operator=(const PageCache&) = delete;
 
-// Claims the pages on the list of free pages, which may still hold rows
-// deleted long ago.
-void claimFreePages(const PageFile& file, PageClaims& claims);
+    const PageFile& file() const { return file_; }
+    // Page `number` as a b-tree page; null when it is not one.
+    const ReadPage* read(std::uint32_t number);
 
-// Hands `visit` each page no walk claimed that holds rows (a leaf of either
-// kind of tree, or an interior page of an index tree), when every cell of it
-// can be read; the pages it takes are claimed.
-void visitUnclaimedPages(const PageFile& file, PageClaims& claims, const PageVisitor& visit);
+  private:
+    const PageFile& file_;
+    std::vector<std::unique_ptr<ReadPage>> pages_;
+    std::vector<bool> done_;
+};
+
+// The rowids `above` < rowid <= `upTo` of a part of a table tree.  Rowids
+// start at 1: a cell with rowid 0 or less is damaged.
+struct KeyRange {
+    std::int64_t above = 0;
+    std::int64_t upTo = std::numeric_limits<std::int64_t>::max();
+
+    bool holds(std::int64_t rowid) const { return rowid > above && rowid <= upTo; }
+};
+
+// One tree as its pages lead from its root.
+struct TreeReach {
+    // The pages that hold rows (leaves, and interior pages of index trees),
+    // in key order, with the key range their parents give them (the whole
+    // range for index trees, whose keys are not compared).
+    std::vector<std::pair<std::uint32_t, KeyRange>> pages;
+    // The key ranges whose pages could not be read, or broke the key order.
+    std::vector<KeyRange> uncovered;
+    // Pages read where the tree leads but not taken: their keys break the
+    // order, or they were refused.
+    std::vector<std::uint32_t> outOfOrder;
+    bool whole = true;  // every page below the root was read and in order
+
+    void lose(const KeyRange& range) {
+        whole = false;
+        uncovered.push_back(range);
+    }
+};
+
+// Walks the tree whose root is page `root`.  A page that cannot be read, is
+// of the other kind of tree, is `refused`, comes round a second time, or
+// whose keys lie outside the range its parent gives it (its rowids on a
+// leaf, its dividers on an interior page) is not the tree's: its range is
+// uncovered.  A leaf with a few damaged rowids is still the tree's.
+TreeReach reachTree(PageCache& pages, std::uint32_t root, TreeKind kind,
+                    const std::function<bool(std::uint32_t)>& refused);
+
+// The pages on the list of free pages, which may still hold rows deleted
+// long ago; `whole` is false when some of the list could not be read.
+struct FreePages {
+    std::vector<bool> pages;  // by page number
+    bool whole = true;
+};
+FreePages readFreeList(const PageFile& file);
 
 }  // namespace tavora::db::file_format

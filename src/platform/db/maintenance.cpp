@@ -7,8 +7,10 @@
 #include <array>
 #include <cctype>
 #include <ctime>
+#include <fstream>
 #include <iomanip>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -17,6 +19,8 @@
 #include "platform/db/database.h"
 #include "platform/db/fault_injection.h"
 #include "platform/db/like_builder.h"
+#include "platform/db/mapped_file.h"
+#include "platform/db/page_reader.h"
 #include "platform/db/result_codes.h"
 #include "platform/db/salvage.h"
 
@@ -27,7 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array journalSuffixes{"", "-journal", "-wal", "-shm"};
-constexpr std::array temporarySuffixes{".tmp", ".salvage.tmp", ".compact.tmp"};
+constexpr std::array temporarySuffixes{".tmp", ".salvage.tmp", ".compact.tmp", ".unplaced.tmp"};
 
 // A check that stops at a page it cannot read reports that as its problem.
 std::vector<std::string> checkProblems(Database& db, const char* pragma) {
@@ -70,6 +74,7 @@ struct RepairFiles {
         work = folder / (stamp + temporarySuffixes[0]);
         salvage = folder / (stamp + temporarySuffixes[1]);
         compact = folder / (stamp + temporarySuffixes[2]);
+        unplaced = folder / (stamp + temporarySuffixes[3]);
         removeAll();
     }
     ~RepairFiles() { removeAll(); }
@@ -77,12 +82,12 @@ struct RepairFiles {
     RepairFiles& operator=(const RepairFiles&) = delete;
 
     void removeAll() const {
-        for (const auto* file : {&work, &salvage, &compact})
+        for (const auto* file : {&work, &salvage, &compact, &unplaced})
             removeWithJournals(*file);
     }
     // A failure on a copy names the original, the file the user knows.
     std::string naming(std::string text, const fs::path& original) const {
-        for (const auto* file : {&work, &salvage, &compact}) {
+        for (const auto* file : {&work, &salvage, &compact, &unplaced}) {
             const std::string name = file->string();
             for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at))
                 text.replace(at, name.size(), original.string());
@@ -93,6 +98,7 @@ struct RepairFiles {
     fs::path work;
     fs::path salvage;
     fs::path compact;
+    fs::path unplaced;
 };
 
 std::string sizeText(std::uintmax_t bytes) {
@@ -112,6 +118,27 @@ std::string sizeText(std::uintmax_t bytes) {
                            " free in its folder.  The file has not been changed.");
 }
 
+// A changed count of reserved bytes in the header leaves every page
+// unreadable: the copy takes the count its first page reads with.
+void mendReservedBytes(const fs::path& work) {
+    std::optional<std::uint8_t> fits;
+    std::uint8_t header = 0;
+    {
+        const MappedFile mapped(work);
+        if (mapped.bytes().size() <= 20)
+            return;
+        header = mapped.bytes()[20];
+        fits = file_format::reservedBytesPagesFit(mapped.bytes());
+    }
+    if (!fits || *fits == header)
+        return;
+    std::fstream file(work, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(20);
+    file.put(static_cast<char>(*fits));
+    if (!file.flush())
+        throw basic::Error(err::CannotWrite, "Could not write '" + work.string() + "'");
+}
+
 // Copies the original to `work` with the journal a crash left beside it,
 // which SQLite then rolls back in the copy as it would in the original.
 void makeWorkingCopy(const fs::path& original, const fs::path& work) {
@@ -121,6 +148,7 @@ void makeWorkingCopy(const fs::path& original, const fs::path& work) {
     const fs::path journal = original.string() + "-journal";
     if (fs::exists(journal, error))
         fs::copy_file(journal, work.string() + "-journal");
+    mendReservedBytes(work);
     try {
         auto db = Database::open(work);
         db.scalar("SELECT count(*) FROM sqlite_master");
@@ -136,8 +164,9 @@ void makeWorkingCopy(const fs::path& original, const fs::path& work) {
 // pages to free them and stops at an overwritten one.  The old pages stay
 // unused in the copy and are left out of the compacted result.  The indexes
 // a table's constraints make have no SQL of their own and are rebuilt in
-// place.  Damage that stops it (a table that cannot be read) leaves the copy
-// as it was, for the check to find.
+// place.  Damage that stops it (a table that cannot be read, a UNIQUE index
+// that rows read wrongly break) leaves the copy as it was, for the check to
+// find; only a failed write ends the repair.
 void rebuildIndexes(const fs::path& file) {
     try {
         auto db = Database::open(file);
@@ -160,7 +189,7 @@ void rebuildIndexes(const fs::path& file) {
             db.execute("REINDEX " + quoteIdentifier(index));
         transaction.commit();
     } catch (const basic::Error& error) {
-        if (error.number() != err::DatabaseDamaged)
+        if (error.number() == err::CannotWrite || error.number() == err::NotEnoughSpace)
             throw;
     }
 }
@@ -184,18 +213,33 @@ bool compactInto(const fs::path& from, const fs::path& to) {
     return false;
 }
 
+// A table is told lost when it holds fewer rows than the damaged file's
+// pages show it had, or when they do not show how many it had.
 std::vector<LostRows> lostRows(const std::map<std::string, std::int64_t>& before,
-                               const std::map<std::string, std::int64_t>& after,
-                               const std::set<std::string>& incomplete) {
+                               const std::map<std::string, std::int64_t>& after) {
     std::vector<LostRows> lost;
     for (const auto& [table, rows] : before) {
         const auto found = after.find(table);
         const std::int64_t kept =
             found == after.end() ? 0 : std::max<std::int64_t>(found->second, 0);
-        if (rows > kept || (rows < 0 && incomplete.contains(table)))
+        if (rows > kept || rows < 0)
             lost.push_back({table, rows, kept});
     }
     return lost;
+}
+
+// The damaged copy's pages, when every table's tree is whole; none when
+// they are not, or the schema cannot be read.
+std::optional<PageCensus> wholeCensus(const fs::path& file) {
+    try {
+        PageCensus census = censusOfPages(file);
+        if (census.whole)
+            return census;
+    } catch (const basic::Error& error) {
+        if (error.number() != err::DatabaseDamaged)
+            throw;
+    }
+    return std::nullopt;
 }
 
 void syncPath(const fs::path& path) {
@@ -206,11 +250,12 @@ void syncPath(const fs::path& path) {
     }
 }
 
-fs::path asideName(const fs::path& path) {
-    const std::string base = path.string() + ".damaged-" + localTime("%Y%m%d-%H%M%S");
-    fs::path aside = base;
+fs::path asideName(const fs::path& path, const char* kind = ".damaged-",
+                   const char* extension = "") {
+    const std::string base = path.string() + kind + localTime("%Y%m%d-%H%M%S");
+    fs::path aside = base + extension;
     for (int n = 2; fs::exists(aside); ++n)
-        aside = base + "-" + std::to_string(n);
+        aside = base + "-" + std::to_string(n) + extension;
     return aside;
 }
 
@@ -260,30 +305,53 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope) {
     try {
         makeWorkingCopy(path, files.work);
         rebuildIndexes(files.work);
-        const auto before = rowCounts(files.work);
-        std::set<std::string> incomplete;
-        if (!compactInto(files.work, files.compact)) {
+        RepairResult result;
+        // The compacted copy is taken only when its pages show every
+        // table's tree whole and it holds each row they reach: SQLite reads
+        // a page in the wrong place as readily as the right one.
+        std::map<std::string, std::int64_t> before;
+        const auto census = wholeCensus(files.work);
+        if (census && compactInto(files.work, files.compact) &&
+            rowCounts(files.compact) == census->rows) {
+            before = census->rows;
+        } else {
             // Row by row into a file made from the schema, whose indexes
             // are then built afresh from the rows.  The rows are read from
             // the pages of a fresh copy, which holds no index pages the
             // rebuild left unused.
+            removeWithJournals(files.compact);
             removeWithJournals(files.work);
             makeWorkingCopy(path, files.work);
             detail::noteWrite("salvaged copy");
-            incomplete = salvageInto(files.work, files.salvage);
+            const SalvageReport salvaged = salvageInto(files.work, files.salvage, files.unplaced);
             removeWithJournals(files.work);
             if (!compactInto(files.salvage, files.compact))
                 throw basic::Error(
                     err::DatabaseDamaged,
                     "The rows salvaged from '" + path.string() + "' failed their check");
+            before = salvaged.rowsBefore;
+            result.unplacedRows = salvaged.unplacedRows;
+            result.tablesMissing = salvaged.tablesMissing;
         }
-        RepairResult result;
-        result.lost = lostRows(before, rowCounts(files.compact), incomplete);
-        if (scope == RepairScope::KeepEveryRow && !result.lost.empty())
+        result.lost = lostRows(before, rowCounts(files.compact));
+        if (scope == RepairScope::KeepEveryRow && (!result.lost.empty() || result.unplacedRows > 0 ||
+                                                result.tablesMissing))
             throw basic::Error(
                 err::DatabaseDamaged,
                 "'" + path.string() + "' is damaged: some of its rows cannot be read");
-        result.keptOriginal = replaceKeepingOriginal(path, files.compact);
+        if (result.unplacedRows > 0) {
+            result.unplacedFile = asideName(path, ".unplaced-", ".db");
+            detail::noteWrite("rows set aside");
+            syncPath(files.unplaced);
+            fs::rename(files.unplaced, result.unplacedFile);
+        }
+        try {
+            result.keptOriginal = replaceKeepingOriginal(path, files.compact);
+        } catch (...) {
+            if (!result.unplacedFile.empty())
+                removeWithJournals(result.unplacedFile);
+            throw;
+        }
         return result;
     } catch (const basic::Error& failure) {
         if (failure.number() == err::NotEnoughSpace)

@@ -38,12 +38,23 @@ struct LostRows {
 struct RepairResult {
     std::filesystem::path keptOriginal;  // the damaged original, kept beside the repaired file
     std::vector<LostRows> lost;          // empty when every row was kept
+    // Rows read from the damaged file's pages that no table could be shown
+    // to own, kept in a file of their own beside the repaired one,
+    // "<name>.unplaced-<date-time>.db" (see unplaced_rows.h); no file when
+    // there are none.
+    std::int64_t unplacedRows = 0;
+    std::filesystem::path unplacedFile;
+    // Some entries of the list of tables could not be read: tables may be
+    // missing from the repaired file, their rows among those set aside.
+    bool tablesMissing = false;
 };
 
 // Repairs and compacts the (closed) database file at `path`, always on
 // copies in its folder: the indexes of a copy are dropped and made again
-// from their SQL; when the copy is still damaged, the rows on every page of
-// it that can be read are salvaged into a new file; the result is checked
+// from their SQL, and the copy compacted; when its pages show a table's tree
+// damaged, or the compacted copy lacks a row they hold, the rows on every
+// page that can be read are salvaged into a new file instead (rows no table
+// can be shown to own go to a file of their own); the result is checked
 // and compacted.  Only then is the original kept beside it as
 // "<name>.damaged-<date-time>" and the result renamed into its place.
 // Any failure leaves the original as it was and no temporary file behind;
@@ -60,7 +71,8 @@ std::filesystem::path setAside(const std::filesystem::path& path);
 
 // Removes what an interrupted repair left in `folder`: the repair's
 // temporary files ("03121409.tmp", "03121409.salvage.tmp",
-// "03121409.compact.tmp") and their journals; nothing else.
+// "03121409.compact.tmp", "03121409.unplaced.tmp") and their journals;
+// nothing else.
 void removeRepairLeftovers(const std::filesystem::path& folder);
 
 // Copies the database at `source` compacted to `target` the same way: one

@@ -65,7 +65,7 @@ bool readOverflow(const PageFile& file, std::uint32_t first, std::uint64_t remai
 
 }  // namespace
 
-PageFile::PageFile(Bytes file) : file_(file) {
+PageFile::PageFile(Bytes file, std::optional<std::uint8_t> reservedBytes) : file_(file) {
     if (file.size() < kFileHeaderSize ||
         !std::equal(std::begin(kMagic), std::end(kMagic), file.begin()))
         raiseNotADatabase("no database header");
@@ -73,7 +73,7 @@ PageFile::PageFile(Bytes file) : file_(file) {
     pageSize_ = size == 1 ? 65536 : size;
     if (pageSize_ < 512 || pageSize_ > 65536 || (pageSize_ & (pageSize_ - 1)) != 0)
         raiseNotADatabase("page size " + std::to_string(size));
-    const std::uint32_t reserved = file[20];
+    const std::uint32_t reserved = reservedBytes.value_or(file[20]);
     if (pageSize_ - reserved < 480)
         raiseNotADatabase("too many reserved bytes");
     usableSize_ = pageSize_ - reserved;
@@ -86,7 +86,30 @@ PageFile::PageFile(Bytes file) : file_(file) {
         countIsCurrent ? std::min<std::uint64_t>(counted, pagesThere) : pagesThere);
     textEncoding_ = headerField(file, 56);
     firstFreeListTrunk_ = headerField(file, 32);
+    freePageCount_ = headerField(file, 36);
     autoVacuum_ = headerField(file, 52) != 0;
+}
+
+std::optional<std::uint8_t> reservedBytesPagesFit(Bytes file) {
+    if (file.size() < kFileHeaderSize)
+        return std::nullopt;
+    std::vector<int> candidates{file[20], 0};
+    for (int value = 1; value < 256; ++value)
+        candidates.push_back(value);
+    for (const int value : candidates) {
+        try {
+            const PageFile pages(file, static_cast<std::uint8_t>(value));
+            const auto first = readBtreePage(pages, 1);
+            bool whole = first && first->whole;
+            for (std::size_t i = 0; whole && i < first->cellOffsets.size(); ++i)
+                whole = readCell(pages, *first, i).has_value();
+            if (whole)
+                return static_cast<std::uint8_t>(value);
+        } catch (const basic::Error&) {
+            // Too many reserved bytes for the page size.
+        }
+    }
+    return std::nullopt;
 }
 
 Bytes PageFile::page(std::uint32_t number) const {
@@ -138,13 +161,26 @@ std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t numbe
     const std::size_t cellArray = header + (isLeaf(page.type) ? 8 : 12);
     const std::size_t cells = *readBigEndian(bytes, header + 3, 2);
     const std::size_t cellArrayEnd = cellArray + 2 * cells;
-    if (cellArrayEnd > bytes.size())
-        return std::nullopt;
-    for (std::size_t i = 0; i < cells; ++i) {
-        const std::uint32_t offset = *readBigEndian(bytes, cellArray + 2 * i, 2);
-        if (offset < cellArrayEnd || offset >= file.usableSize())
-            return std::nullopt;
-        page.cellOffsets.push_back(offset);
+    if (cellArrayEnd <= bytes.size()) {
+        for (std::size_t i = 0; i < cells; ++i) {
+            const std::uint32_t offset = *readBigEndian(bytes, cellArray + 2 * i, 2);
+            if (offset >= cellArrayEnd && offset < file.usableSize())
+                page.cellOffsets.push_back(offset);
+            else
+                page.whole = false;  // the cell of a damaged pointer is left out
+        }
+    } else {
+        // A count the page cannot hold: the pointers are read up to the
+        // first that cannot be one, or up to the cells they point at.
+        page.whole = false;
+        std::size_t lowest = bytes.size();
+        for (std::size_t at = cellArray; at + 2 <= lowest; at += 2) {
+            const std::uint32_t offset = *readBigEndian(bytes, at, 2);
+            if (offset < at + 2 || offset >= file.usableSize())
+                break;
+            page.cellOffsets.push_back(offset);
+            lowest = std::min<std::size_t>(lowest, offset);
+        }
     }
     if (!isLeaf(page.type))
         page.rightChild = *readBigEndian(bytes, header + 8, 4);

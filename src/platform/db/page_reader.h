@@ -23,8 +23,9 @@ enum class PageType : std::uint8_t {
 class PageFile {
   public:
     // Reads the header of `file`; error 3049 when it is not that of a
-    // database file.  The bytes must outlive this.
-    explicit PageFile(Bytes file);
+    // database file.  The bytes must outlive this.  `reserved`, when given,
+    // stands for the header's count of bytes reserved at each page's end.
+    explicit PageFile(Bytes file, std::optional<std::uint8_t> reserved = std::nullopt);
 
     // The pages the database has: its header's count, or when that is out of
     // date the file's length, and never more pages than the file holds (a
@@ -36,6 +37,8 @@ class PageFile {
     // 1 UTF-8, 2 UTF-16 little-endian, 3 UTF-16 big-endian.
     std::uint32_t textEncoding() const { return textEncoding_; }
     std::uint32_t firstFreeListTrunk() const { return firstFreeListTrunk_; }
+    // The pages on the list of free pages, as the header counts them.
+    std::uint32_t freePageCount() const { return freePageCount_; }
 
     // The usable bytes of page `number` (counted from 1), fewer of a page cut
     // short at the end of the file; empty when there is no such page.
@@ -51,6 +54,7 @@ class PageFile {
     std::uint32_t pageCount_ = 0;
     std::uint32_t textEncoding_ = 1;
     std::uint32_t firstFreeListTrunk_ = 0;
+    std::uint32_t freePageCount_ = 0;
     bool autoVacuum_ = false;
 };
 
@@ -61,13 +65,23 @@ struct BtreePage {
     std::uint32_t number = 0;
     PageType type = PageType::TableLeaf;
     std::uint32_t rightChild = 0;
+    // The cells whose pointers lie within the page; `whole` is false when
+    // a pointer (or the count of them) was damaged and its cell left out.
     std::vector<std::uint32_t> cellOffsets;
+    bool whole = true;
 };
 
 bool isLeaf(PageType type);
 bool isTablePage(PageType type);
 
-// Page `number` read as a b-tree page; none when it is not one.
+// The bytes reserved at the end of each page (the header's byte 20) with
+// which the first page reads whole: the header's own value, else 0, else
+// the first that fits; none when no value does.  A changed header byte
+// would otherwise leave every page unreadable.
+std::optional<std::uint8_t> reservedBytesPagesFit(Bytes file);
+
+// Page `number` read as a b-tree page; none when it is not one (its type
+// byte is not a b-tree page's).
 std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t number);
 
 // One cell: the page left of it (interior pages), its rowid (table pages)

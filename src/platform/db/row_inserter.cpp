@@ -5,8 +5,6 @@
 
 namespace tavora::db {
 
-namespace {
-
 int sqliteEncoding(std::uint32_t textEncoding) {
     switch (textEncoding) {
         case 2:
@@ -17,8 +15,6 @@ int sqliteEncoding(std::uint32_t textEncoding) {
             return SQLITE_UTF8;
     }
 }
-
-}  // namespace
 
 void bindFieldValue(sqlite3_stmt* statement, int parameter, const file_format::FieldValue& value,
                     int textEncoding) {
@@ -79,7 +75,7 @@ sqlite3_stmt* RowInserter::statementFor(std::size_t fields) {
     return raw;
 }
 
-void RowInserter::insert(const file_format::Record& record, std::int64_t rowid) {
+bool RowInserter::insert(const file_format::Record& record, std::int64_t rowid) {
     sqlite3_stmt* statement = statementFor(record.size());
     sqlite3_reset(statement);
     int parameter = 1;
@@ -92,6 +88,7 @@ void RowInserter::insert(const file_format::Record& record, std::int64_t rowid) 
     const int primary = rc & 0xff;
     if (rc != SQLITE_DONE && primary != SQLITE_CONSTRAINT && primary != SQLITE_MISMATCH)
         raiseSqliteError(rc, db_, target_.string());
+    return rc == SQLITE_DONE;
 }
 
 }  // namespace tavora::db

@@ -10,6 +10,10 @@
 
 namespace tavora::db {
 
+// The SQLite text encoding (SQLITE_UTF8, ...) of a file format's number for it
+// (1 UTF-8, 2 UTF-16le, 3 UTF-16be).
+int sqliteEncoding(std::uint32_t textEncoding);
+
 // Binds a field read from a page to a parameter of a statement; text is in
 // the SQLite encoding given (SQLITE_UTF8, SQLITE_UTF16LE, SQLITE_UTF16BE).
 void bindFieldValue(sqlite3_stmt* statement, int parameter, const file_format::FieldValue& value,
@@ -24,10 +28,11 @@ class RowInserter {
     RowInserter(sqlite3* db, const std::filesystem::path& target, const SalvageTree& table,
                 std::uint32_t textEncoding);
 
-    // Adds one row (the rowid is not used for a table without rowids).  A row
-    // that breaks a constraint or a column's type was read wrongly and is
-    // left out; a failed write raises the mapped error.
-    void insert(const file_format::Record& record, std::int64_t rowid);
+    // Adds one row (the rowid is not used for a table without rowids); false
+    // when it breaks a constraint or a column's type (its rowid or key is
+    // taken, say), and it is not added.  A failed write raises the mapped
+    // error.
+    bool insert(const file_format::Record& record, std::int64_t rowid);
 
   private:
     sqlite3_stmt* statementFor(std::size_t fields);

@@ -3,76 +3,122 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
+#include <unordered_set>
 #include <vector>
 
-#include "platform/db/btree_walk.h"
+#include "platform/basic/error.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/mapped_file.h"
+#include "platform/db/page_placement.h"
 #include "platform/db/result_codes.h"
 #include "platform/db/row_inserter.h"
 #include "platform/db/salvage_source.h"
+#include "platform/db/unplaced_rows.h"
 
 namespace tavora::db {
 
 namespace {
 
 using file_format::Cell;
-using file_format::PageType;
+using file_format::PageRow;
+using file_format::Placement;
 using file_format::Record;
 
 bool isInternal(const std::string& name) {
     return name.starts_with("sqlite_");
 }
 
-// The records of a page's cells, none for a cell whose record is not whole.
-std::vector<std::optional<Record>> recordsOf(const std::vector<Cell>& cells) {
-    std::vector<std::optional<Record>> records;
-    records.reserve(cells.size());
-    for (const Cell& cell : cells)
-        records.push_back(file_format::decodeRecord(cell.payload));
-    return records;
+// The pages of the file at `path`, placed among the trees of its schema.
+class PlacedFile {
+  public:
+    PlacedFile(const std::filesystem::path& path, const std::vector<SalvageTree>& trees)
+        : mapped_(path), file_(mapped_.bytes()), pages_(file_) {
+        std::vector<file_format::PlacementTree> shapes;
+        for (const SalvageTree& tree : trees)
+            shapes.push_back({tree.root, tree.shape,
+                              tree.copied || tree.shape.kind == file_format::TreeKind::Table});
+        placement_ = file_format::placeRows(pages_, shapes);
+    }
+
+    const file_format::PageFile& file() const { return file_; }
+    const Placement& placement() const { return placement_; }
+
+  private:
+    MappedFile mapped_;
+    file_format::PageFile file_;
+    file_format::PageCache pages_;
+    Placement placement_;
+};
+
+// The rows a table held, where the pages tell: an index of it read whole
+// has an entry for each; else its own tree read whole has them all.
+std::map<std::string, std::int64_t> rowsBefore(const std::vector<SalvageTree>& trees,
+                                               const Placement& placement) {
+    std::map<std::string, std::int64_t> rows;
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+        const auto& tree = placement.trees[i];
+        if (trees[i].copied && !rows.contains(trees[i].name))
+            rows[trees[i].name] = tree.whole ? static_cast<std::int64_t>(tree.rows.size() +
+                                                                        tree.damagedCells)
+                                             : -1;
+    }
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+        const auto& index = placement.trees[i];
+        const auto table = rows.find(trees[i].countsRowsOf);
+        if (table != rows.end() && index.whole && index.damagedCells == 0)
+            table->second = std::max(table->second, static_cast<std::int64_t>(index.rows.size()));
+    }
+    return rows;
 }
 
-// What the salvage has of one b-tree: where its rows go, and whether every
-// one of them was read.
-struct TreeRows {
-    const SalvageTree* tree = nullptr;
-    std::unique_ptr<RowInserter> inserter;  // tables whose rows are copied
-    bool whole = true;
-
-    void insert(const Record& record, const Cell& cell) const {
-        if (inserter)
-            inserter->insert(record, cell.rowid);
-    }
-};
+// A row and its rowid, to know a copy of it.
+std::string fingerprint(const PageRow& row) {
+    std::string print(reinterpret_cast<const char*>(&row.cell->rowid), sizeof row.cell->rowid);
+    print.append(reinterpret_cast<const char*>(row.cell->payload.data()), row.cell->payload.size());
+    return print;
+}
 
 class Salvage {
   public:
-    Salvage(const std::filesystem::path& source, const std::filesystem::path& target)
+    Salvage(const std::filesystem::path& source, const std::filesystem::path& target,
+            const std::filesystem::path& unplaced)
         : sourcePath_(source),
           target_(target),
+          unplacedPath_(unplaced),
           source_(source),
           db_(openSqliteFile(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {}
 
-    std::set<std::string> run() {
+    SalvageReport run() {
         const auto schema = source_.schema();
         if (const auto pageSize = source_.integer("PRAGMA page_size"))
             exec("PRAGMA main.page_size = " + std::to_string(*pageSize));
         exec("BEGIN");
-        for (const auto& entry : schema)
-            if (entry.type == "table" && !isInternal(entry.name) && !entry.sql.empty())
-                exec(entry.sql);
+        std::size_t tables = 0;
+        for (const auto& entry : schema) {
+            if (entry.type == "table" && !isInternal(entry.name) && !entry.sql.empty()) {
+                makeTable(entry.sql);
+                ++tables;
+            }
+        }
+        // A schema whose entries are none of the four kinds was read wrongly
+        // (with the wrong text encoding, say): nothing would be kept.
+        if (tables == 0 && std::none_of(schema.begin(), schema.end(), [](const SchemaEntry& entry) {
+                return entry.type == "table" || entry.type == "index" || entry.type == "view" ||
+                       entry.type == "trigger";
+            }))
+            throw basic::Error(err::DatabaseDamaged, "The list of tables cannot be read");
         const auto trees = source_.trees(schema);
-        const std::set<std::string> incomplete = copyRows(trees);
+        SalvageReport report = copyRows(trees);
         for (const char* type : {"index", "view", "trigger"})
             for (const auto& entry : schema)
                 if (entry.type == type && !entry.sql.empty())
-                    exec(entry.sql);
+                    makeIndexOrView(entry.sql);
         copySequences();
         if (const auto version = source_.integer("PRAGMA user_version"))
             exec("PRAGMA main.user_version = " + std::to_string(*version));
         exec("COMMIT");
-        return incomplete;
+        return report;
     }
 
   private:
@@ -82,82 +128,87 @@ class Salvage {
             raiseSqliteError(rc, db_.get(), target_.string());
     }
 
-    // Reads the rows from the pages themselves: each tree from its root,
-    // stepping over the pages that cannot be read, then the pages no tree
-    // reaches any longer (those below a damaged interior page), each given
-    // to the damaged tree whose records it holds.  Returns the tables of
-    // which some pages could not be read.
-    std::set<std::string> copyRows(const std::vector<SalvageTree>& trees) {
-        const MappedFile mapped(sourcePath_);
-        const file_format::PageFile file(mapped.bytes());
-        file_format::PageClaims claims(file.pageCount());
-        std::vector<TreeRows> rows(trees.size());
-        for (std::size_t i = 0; i < trees.size(); ++i) {
-            rows[i].tree = &trees[i];
+    // The schema's own text may be damaged: a table that cannot be made
+    // again leaves the file beyond salvage.
+    void makeTable(const std::string& sql) {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, &message);
+        const std::string text = message ? message : "";
+        sqlite3_free(message);
+        if (rc == SQLITE_OK)
+            return;
+        if ((rc & 0xff) == SQLITE_ERROR)
+            throw basic::Error(err::DatabaseDamaged,
+                               "The list of tables cannot be read (" + text + ")");
+        raiseSqliteError(rc, db_.get(), target_.string());
+    }
+
+    // An index that the rows break (a UNIQUE index made over rows that
+    // were never the table's), or a view or trigger whose text is damaged,
+    // is left out rather than losing the rows.
+    void makeIndexOrView(const std::string& sql) {
+        exec("SAVEPOINT entry");
+        const int rc = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr);
+        const int primary = rc & 0xff;
+        if (rc != SQLITE_OK && primary != SQLITE_ERROR && primary != SQLITE_CONSTRAINT)
+            raiseSqliteError(rc, db_.get(), target_.string());
+        exec(rc == SQLITE_OK ? "RELEASE entry" : "ROLLBACK TO entry; RELEASE entry");
+    }
+
+    // Reads the rows from the pages themselves and writes each where the
+    // pages show it belongs: first the rows of each table's own tree, then
+    // those of the pages no tree reaches.
+    SalvageReport copyRows(const std::vector<SalvageTree>& trees) {
+        const PlacedFile placed(sourcePath_, trees);
+        const Placement& placement = placed.placement();
+        UnplacedRows unplaced(unplacedPath_, placed.file().textEncoding());
+        std::vector<std::unique_ptr<RowInserter>> inserters(trees.size());
+        for (std::size_t i = 0; i < trees.size(); ++i)
             if (trees[i].copied)
-                rows[i].inserter = std::make_unique<RowInserter>(db_.get(), target_, trees[i],
-                                                                 file.textEncoding());
-        }
-        for (TreeRows& tree : rows) {
-            const bool walked = file_format::walkTree(
-                file, tree.tree->root, tree.tree->shape.kind, claims,
-                [&](PageType, const std::vector<Cell>& cells) { return takePage(tree, cells); });
-            tree.whole = walked && tree.whole;
-        }
-        file_format::claimFreePages(file, claims);
-        file_format::visitUnclaimedPages(file, claims,
-                                         [&](PageType type, const std::vector<Cell>& cells) {
-                                             return takeStrayPage(rows, type, cells);
-                                         });
-        std::set<std::string> incomplete;
-        for (const TreeRows& tree : rows)
-            if (tree.tree->copied && !tree.whole)
-                incomplete.insert(tree.tree->name);
-        return incomplete;
-    }
-
-    // A page reached from its tree's root: its rows are the tree's, unless
-    // most of them do not fit it (a page written over with another's).
-    static bool takePage(TreeRows& tree, const std::vector<Cell>& cells) {
-        const auto records = recordsOf(cells);
-        std::size_t fitting = 0;
-        for (const auto& record : records)
-            fitting += record && file_format::fits(tree.tree->shape, *record) ? 1 : 0;
-        if (2 * fitting <= cells.size() && !cells.empty())
+                inserters[i] = std::make_unique<RowInserter>(db_.get(), target_, trees[i],
+                                                             placed.file().textEncoding());
+        auto insert = [&](std::size_t tree, const PageRow& row, const Record& record) {
+            if (!inserters[tree] || inserters[tree]->insert(record, row.cell->rowid))
+                return true;
+            unplaced.add(row.page, row.cell->rowid, record,
+                         "its table refuses it: its key is another row's, or a value is one the "
+                         "table does not take");
             return false;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (records[i] && file_format::fits(tree.tree->shape, *records[i]))
-                tree.insert(*records[i], cells[i]);
-            else
-                tree.whole = false;
-        }
-        return true;
-    }
-
-    // A page no tree reaches: it goes to the one tree read in part whose
-    // records it holds, when exactly one fits them.
-    static bool takeStrayPage(const std::vector<TreeRows>& rows, PageType type,
-                              const std::vector<Cell>& cells) {
-        std::vector<Record> records;
-        for (auto& record : recordsOf(cells)) {
-            if (!record)
-                return false;
-            records.push_back(std::move(*record));
-        }
-        std::vector<const TreeRows*> candidates;
-        std::vector<const file_format::TreeShape*> shapes;
-        for (const TreeRows& tree : rows) {
-            if (!tree.whole && tree.tree->shape.kind == file_format::kindOf(type)) {
-                candidates.push_back(&tree);
-                shapes.push_back(&tree.tree->shape);
+        };
+        // A table that refuses a row its own tree reached may have a page
+        // of another table in its tree: how many rows it held is unknown.
+        std::set<std::string> refusing;
+        std::unordered_set<std::string> strayPrints;
+        for (const auto& stray : placement.strays)
+            strayPrints.insert(fingerprint(stray.row));
+        std::unordered_set<std::string> copied;  // rows copied that a stray may repeat
+        for (std::size_t i = 0; i < trees.size(); ++i) {
+            for (const PageRow& row : placement.trees[i].rows) {
+                if (!insert(i, row, *file_format::decodeRecord(row.cell->payload)))
+                    refusing.insert(trees[i].name);
+                if (!strayPrints.empty() && strayPrints.contains(fingerprint(row)))
+                    copied.insert(fingerprint(row));
             }
         }
-        const auto chosen = file_format::closestShape(shapes, records);
-        if (!chosen)
-            return false;
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            candidates[*chosen]->insert(records[i], cells[i]);
-        return true;
+        for (const auto& stray : placement.strays) {
+            if (!copied.insert(fingerprint(stray.row)).second)
+                continue;
+            const Record record = *file_format::decodeRecord(stray.row.cell->payload);
+            if (stray.tree)
+                insert(*stray.tree, stray.row, record);
+            else
+                unplaced.add(stray.row.page, stray.row.cell->rowid, record,
+                             "no table can be shown to own it");
+        }
+        unplaced.finish();
+        bool tablesMissing = false;
+        for (std::size_t i = 0; i < trees.size(); ++i)
+            if (trees[i].name == "sqlite_master")
+                tablesMissing = !placement.trees[i].whole || placement.trees[i].damagedCells > 0;
+        auto before = rowsBefore(trees, placement);
+        for (const auto& table : refusing)
+            before[table] = -1;
+        return {std::move(before), unplaced.count(), tablesMissing};
     }
 
     // AUTOINCREMENT counters never go back below what the damaged file knew.
@@ -172,14 +223,7 @@ class Salvage {
             &present, nullptr);
         if (!present)
             return;
-        auto prepare = [&](const char* sql) {
-            sqlite3_stmt* raw = nullptr;
-            const int rc = sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr);
-            detail::StatementHandle statement(raw);
-            if (rc != SQLITE_OK)
-                raiseSqliteError(rc, db_.get(), target_.string());
-            return statement;
-        };
+        auto prepare = [&](const char* sql) { return prepareOn(db_.get(), sql, target_); };
         const auto keepHigher =
             prepare("UPDATE main.sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1");
         const auto add = prepare(
@@ -199,6 +243,7 @@ class Salvage {
 
     std::filesystem::path sourcePath_;
     std::filesystem::path target_;
+    std::filesystem::path unplacedPath_;
     SalvageSource source_;
     detail::ConnectionHandle db_;
 };
@@ -232,9 +277,24 @@ std::map<std::string, std::int64_t> rowCounts(const std::filesystem::path& file)
     return counts;
 }
 
-std::set<std::string> salvageInto(const std::filesystem::path& source,
-                                  const std::filesystem::path& target) {
-    return Salvage(source, target).run();
+PageCensus censusOfPages(const std::filesystem::path& file) {
+    SalvageSource source(file);
+    const auto trees = source.trees(source.schema());
+    const PlacedFile placed(file, trees);
+    PageCensus census;
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+        const auto& tree = placed.placement().trees[i];
+        if (trees[i].copied)
+            census.rows[trees[i].name] = static_cast<std::int64_t>(tree.rows.size());
+        if (trees[i].shape.kind == file_format::TreeKind::Table || trees[i].copied)
+            census.whole = census.whole && tree.whole && tree.damagedCells == 0;
+    }
+    return census;
+}
+
+SalvageReport salvageInto(const std::filesystem::path& source, const std::filesystem::path& target,
+                          const std::filesystem::path& unplaced) {
+    return Salvage(source, target, unplaced).run();
 }
 
 }  // namespace tavora::db

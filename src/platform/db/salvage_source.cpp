@@ -27,6 +27,22 @@ bool sameName(const std::string& a, const std::string& b) {
     });
 }
 
+// Whether `word` stands in `sql` as a word of its own, in any letter case.
+bool containsWord(const std::string& sql, const std::string& word) {
+    std::string upper = sql;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    auto isWordChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+    };
+    for (auto at = upper.find(word); at != std::string::npos; at = upper.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !isWordChar(upper[at - 1])) && (end == upper.size() || !isWordChar(upper[end])))
+            return true;
+    }
+    return false;
+}
+
 struct Column {
     std::string name;
     std::string type;
@@ -46,6 +62,15 @@ detail::ConnectionHandle openSqliteFile(const std::filesystem::path& path, int f
     if ((flags & SQLITE_OPEN_READONLY) != 0)
         sqlite3_exec(raw, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
     return handle;
+}
+
+detail::StatementHandle prepareOn(sqlite3* db, const char* sql, const std::filesystem::path& path) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    detail::StatementHandle statement(raw);
+    if (rc != SQLITE_OK)
+        raiseSqliteError(rc, db, path.string());
+    return statement;
 }
 
 SalvageSource::SalvageSource(const std::filesystem::path& file)
@@ -119,6 +144,8 @@ std::optional<SalvageTree> SalvageSource::tree(const SchemaEntry& entry) {
     if (!described)
         return std::nullopt;
     tree.copied = entry.type == "table" && !entry.name.starts_with("sqlite_");
+    if (entry.type == "index" && !containsWord(entry.sql, "WHERE"))
+        tree.countsRowsOf = entry.table;
     return tree;
 }
 

@@ -16,6 +16,9 @@ namespace tavora::db {
 // one so that a damaged schema can still be read.  Raises the mapped error.
 detail::ConnectionHandle openSqliteFile(const std::filesystem::path& path, int flags);
 
+// A statement prepared on `db`, the file at `path`; raises the mapped error.
+detail::StatementHandle prepareOn(sqlite3* db, const char* sql, const std::filesystem::path& path);
+
 struct SchemaEntry {
     std::string type;  // table, index, view, trigger
     std::string name;
@@ -32,6 +35,10 @@ struct SalvageTree {
     // A table of the user's whose rows are copied (SQLite's own tables and
     // indexes are walked only to know their pages).
     bool copied = false;
+    // An index with an entry for every row of the table it is on (one
+    // without a WHERE clause): when it is read whole, it counts that
+    // table's rows.
+    std::string countsRowsOf;
     // The column each field of a record goes to; empty for a generated
     // column, which SQLite computes itself.
     std::vector<std::string> fieldColumns;

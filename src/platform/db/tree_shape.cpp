@@ -44,25 +44,4 @@ bool fits(const TreeShape& shape, const Record& record) {
     return true;
 }
 
-std::optional<std::size_t> closestShape(const std::vector<const TreeShape*>& shapes,
-                                        const std::vector<Record>& records) {
-    std::optional<std::size_t> closest;
-    bool tied = false;
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
-        const bool all = std::all_of(records.begin(), records.end(), [&](const Record& record) {
-            return fits(*shapes[i], record);
-        });
-        if (!all)
-            continue;
-        const std::size_t width = shapes[i]->fields.size();
-        if (closest && width == shapes[*closest]->fields.size()) {
-            tied = true;
-        } else if (!closest || width < shapes[*closest]->fields.size()) {
-            closest = i;
-            tied = false;
-        }
-    }
-    return tied ? std::nullopt : closest;
-}
-
 }  // namespace tavora::db::file_format

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -30,12 +29,10 @@ struct TreeShape {
     bool fewerFieldsAllowed = false;
 };
 
+// Whether every field of the record is of a kind its column holds, the
+// record having no more fields than the shape (and, unless fewer are
+// allowed, exactly as many).  The field counts a tree's pages show are
+// checked by the caller.
 bool fits(const TreeShape& shape, const Record& record);
-
-// The one shape of `shapes` that every record fits, and that has the fewest
-// fields of those that do; none when no shape or more than one fits as
-// closely.
-std::optional<std::size_t> closestShape(const std::vector<const TreeShape*>& shapes,
-                                        const std::vector<Record>& records);
 
 }  // namespace tavora::db::file_format

@@ -28,12 +28,14 @@ constexpr int kUserVersion = 7;
 
 // A user database of the usual shape: profiles with AUTOINCREMENT ids,
 // thousands of intake rows behind two indexes and with a column added
-// later, notes kept in key order (a table without rowids), and a few values
-// too long for one page.
+// later, notes kept in key order (a table without rowids), a few values
+// too long for one page, and a table with no row yet (its root page empty).
 void makeUserDatabase(const std::filesystem::path& path) {
     auto db = Database::create(path);
     db.execute(R"(
         CREATE TABLE Users (UserID INTEGER PRIMARY KEY AUTOINCREMENT, UserName TEXT);
+        CREATE TABLE Favorites (UserID INTEGER, FoodCode INTEGER);
+        CREATE INDEX Favorites_User_Food ON Favorites (UserID, FoodCode);
         CREATE TABLE UserRecorder (UserID INTEGER, ConDate TEXT, FoodCode INTEGER,
                                    Servings REAL, Notes TEXT);
         CREATE INDEX UserRecorder_User_Day ON UserRecorder (UserID, ConDate);
@@ -151,7 +153,8 @@ TEST_P(RepairOfDamage, KeepsEveryRowOnAWholePageAndReportsTheRest) {
     std::set<std::string> short_;
     for (const auto& [table, rows] : {std::pair<std::string, std::int64_t>{"Users", kUsers - 1},
                                       {"UserRecorder", kIntake},
-                                      {"Notes", kNotes}}) {
+                                      {"Notes", kNotes},
+                                      {"Favorites", 0}}) {
         const std::int64_t whole = rowsOnWholePages(intact, table, damaged);
         EXPECT_EQ(rowsOf(db, table), whole) << table;
         if (whole < rows)

@@ -105,15 +105,18 @@ class PageReader : public ::testing::Test {
 
 // Every cell of a tree, walked alone.
 std::vector<Cell> cellsOf(const PageFile& file, const Tree& tree, bool* whole = nullptr) {
-    PageClaims claims(file.pageCount());
+    PageCache pages(file);
+    const TreeReach reach =
+        reachTree(pages, tree.root, tree.kind, [](std::uint32_t) { return false; });
     std::vector<Cell> cells;
-    const bool walked =
-        walkTree(file, tree.root, tree.kind, claims, [&](PageType, const std::vector<Cell>& read) {
-            cells.insert(cells.end(), read.begin(), read.end());
-            return true;
-        });
+    bool pagesWhole = true;
+    for (const auto& [number, range] : reach.pages) {
+        const ReadPage* page = pages.read(number);
+        cells.insert(cells.end(), page->cells.begin(), page->cells.end());
+        pagesWhole = pagesWhole && page->whole;
+    }
     if (whole)
-        *whole = walked;
+        *whole = reach.whole && pagesWhole;
     return cells;
 }
 
@@ -194,32 +197,35 @@ TEST_F(PageReader, AWrongPageOrChainIsNoneAndTheRestReads) {
     struct Case {
         const char* what;
         std::function<void(FileBytes&)> change;
-        bool leafReads;  // the page reads as a b-tree page, all but one cell whole
+        // The leaf's cells that cannot be read; -1 when the page is no
+        // b-tree page.  A damaged pointer costs its own cell only.
+        int unread;
     };
     const Case cases[] = {
-        {"a type no b-tree page has", [&](FileBytes& b) { b[leafAt] = 0; }, false},
+        {"a type no b-tree page has", [&](FileBytes& b) { b[leafAt] = 0; }, -1},
         {"more cells than the page holds", [&](FileBytes& b) { put(b, leafAt + 3, 0xffff, 2); },
-         false},
-        {"a cell in the cell pointers", [&](FileBytes& b) { put(b, leafAt + 8, 8, 2); }, false},
-        {"a cell past the page", [&](FileBytes& b) { put(b, leafAt + 8, 0xfff0 + 0xf, 2); }, false},
+         0},
+        {"a cell in the cell pointers", [&](FileBytes& b) { put(b, leafAt + 8, 8, 2); }, 1},
+        {"a cell past the page", [&](FileBytes& b) { put(b, leafAt + 8, 0xfff0 + 0xf, 2); }, 1},
         {"a chain that runs into itself", [&](FileBytes& b) { put(b, overflowAt, overflow, 4); },
-         true},
+         1},
         {"a chain that runs past the file", [&](FileBytes& b) { put(b, overflowAt, 0xfffffff, 4); },
-         true},
-        {"a chain that ends too soon", [&](FileBytes& b) { put(b, overflowAt, 0, 4); }, true},
-        {"a chain into the first page", [&](FileBytes& b) { put(b, overflowAt, 1, 4); }, true},
+         1},
+        {"a chain that ends too soon", [&](FileBytes& b) { put(b, overflowAt, 0, 4); }, 1},
+        {"a chain into the first page", [&](FileBytes& b) { put(b, overflowAt, 1, 4); }, 1},
     };
+    const std::size_t intactCells = readBtreePage(intactFile, leaf)->cellOffsets.size();
     for (const auto& c : cases) {
         FileBytes bytes = intact;
         c.change(bytes);
         const PageFile file(bytes);
-        const auto page = readBtreePage(file, leaf);
-        ASSERT_EQ(page.has_value(), c.leafReads) << c.what;
+        PageCache pages(file);
+        const ReadPage* page = pages.read(leaf);
+        ASSERT_EQ(page != nullptr, c.unread >= 0) << c.what;
         if (page) {
-            std::size_t unread = 0;
-            for (std::size_t i = 0; i < page->cellOffsets.size(); ++i)
-                unread += readCell(file, *page, i) ? 0 : 1;
-            EXPECT_EQ(unread, 1u) << c.what;
+            EXPECT_EQ(page->cells.size(), intactCells - static_cast<std::size_t>(c.unread))
+                << c.what;
+            EXPECT_FALSE(page->whole) << c.what;
         }
         for (const Tree& tree : trees) {
             if (tree.pages.contains(leaf) || tree.pages.contains(overflow))
@@ -363,14 +369,6 @@ TEST_F(PageReader, GarbageAnywhereIsReadWithoutFault) {
             EXPECT_EQ(error.number(), err::DatabaseDamaged);
             continue;
         }
-        PageClaims claims(file->pageCount());
-        const PageVisitor visit = [&](PageType, const std::vector<Cell>& cells) {
-            for (const Cell& cell : cells) {
-                EXPECT_LE(cell.payload.size(), bytes.size());
-                decodeRecord(cell.payload);
-            }
-            return true;
-        };
         for (const Tree& tree : trees) {
             bool whole = false;
             const auto cells = cellsOf(*file, tree, &whole);
@@ -378,10 +376,65 @@ TEST_F(PageReader, GarbageAnywhereIsReadWithoutFault) {
                 EXPECT_TRUE(whole) << "round " << round << ": " << tree.name;
                 EXPECT_EQ(cells.size(), intactCells[tree.name]) << "round " << round;
             }
-            walkTree(*file, tree.root, tree.kind, claims, visit);
         }
-        claimFreePages(*file, claims);
-        visitUnclaimedPages(*file, claims, visit);
+        readFreeList(*file);
+        PageCache pages(*file);
+        for (std::uint32_t number = 1; number <= file->pageCount(); ++number)
+            if (const ReadPage* page = pages.read(number))
+                for (const Cell& cell : page->cells) {
+                    EXPECT_LE(cell.payload.size(), bytes.size());
+                    decodeRecord(cell.payload);
+                }
+    }
+}
+
+// Pages that lead to one another by many pointers each (a crafted file:
+// every path through them is a different route to the same pages): the walk
+// asks after each page a bounded number of times, however many routes lead
+// to it, and a refused page at the bottom is not asked after again.
+TEST_F(PageReader, EveryPageIsVisitedABoundedNumberOfTimesWhateverLeadsToIt) {
+    constexpr std::uint32_t pageSize = 4096;
+    constexpr std::size_t kPointers = 40;
+    const std::vector<std::uint32_t> chain(tree("Tags").pages.begin(), tree("Tags").pages.end());
+    ASSERT_GE(chain.size(), 8u);
+    FileBytes bytes = intact;
+    const std::uint32_t bottom = chain.back();
+    // Each page of the chain an index interior page whose every pointer (its
+    // cells' and its right child) leads to the next.
+    for (std::size_t n = 0; n + 1 < chain.size(); ++n) {
+        const std::size_t at = std::size_t{chain[n] - 1} * pageSize;
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(at + pageSize), 0);
+        auto put = [&](std::size_t offset, std::uint32_t value, int width) {
+            for (int i = width - 1; i >= 0; --i, value >>= 8)
+                bytes[at + offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value);
+        };
+        const std::uint32_t next = chain[n + 1];
+        constexpr std::uint32_t kCell = 8;  // child, payload size, a one-integer record
+        const std::uint32_t content = pageSize - kCell * kPointers;
+        put(0, 0x02, 1);
+        put(3, kPointers, 2);
+        put(5, content, 2);
+        put(8, next, 4);
+        for (std::uint32_t i = 0; i < kPointers; ++i) {
+            const std::uint32_t cell = content + kCell * i;
+            put(12 + 2 * i, cell, 2);
+            put(cell, next, 4);
+            put(cell + 4, 0x03020100u + i % 100, 4);
+        }
+    }
+    const PageFile file(bytes);
+    for (const bool refuseBottom : {false, true}) {
+        PageCache pages(file);
+        std::map<std::uint32_t, int> asked;
+        const TreeReach reach = reachTree(pages, chain.front(), TreeKind::Index, [&](std::uint32_t page) {
+            ++asked[page];
+            return refuseBottom && page == bottom;
+        });
+        for (const auto& [page, times] : asked)
+            EXPECT_LE(times, 2) << "page " << page << (refuseBottom ? ", the bottom refused" : "");
+        EXPECT_EQ(asked.size(), chain.size());
+        EXPECT_EQ(reach.whole, false);
     }
 }
 

@@ -1,0 +1,329 @@
+#include "platform/db/page_placement.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+#include <unordered_map>
+
+namespace tavora::db::file_format {
+
+namespace {
+
+std::string_view viewOf(Bytes bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Groups of pages that hold rows and whose bytes are the same: a page
+// written over with a copy of another, and the other.  Free pages are left
+// out, for a page freed may keep what a page in use holds.
+std::vector<std::vector<std::uint32_t>> alikePages(PageCache& pages, const FreePages& free) {
+    const PageFile& file = pages.file();
+    std::unordered_map<std::string_view, std::vector<std::uint32_t>> alike;
+    for (std::uint32_t number = 1; number <= file.pageCount(); ++number) {
+        const ReadPage* page = free.pages[number] ? nullptr : pages.read(number);
+        if (page && !page->cells.empty() && page->page.type != PageType::TableInterior)
+            alike[viewOf(file.page(number))].push_back(number);
+    }
+    std::vector<std::vector<std::uint32_t>> groups;
+    for (auto& [bytes, numbers] : alike)
+        if (numbers.size() > 1)
+            groups.push_back(std::move(numbers));
+    return groups;
+}
+
+// What one tree holds: the field counts of its records.
+class TreeRule {
+  public:
+    explicit TreeRule(const TreeShape& shape) : shape_(shape) {
+        counts_.insert(shape.fields.size());
+    }
+
+    // The field counts fewer than the columns' and the kinds of value of
+    // each field seen on a page only this tree reaches.
+    void learnFrom(const std::vector<Cell>& cells) {
+        for (const Cell& cell : cells) {
+            const auto record = decodeRecord(cell.payload);
+            if (!record || !fits(shape_, *record))
+                continue;
+            if (shape_.fewerFieldsAllowed)
+                counts_.insert(record->size());
+            seen_ = true;
+            kinds_.resize(std::max(kinds_.size(), record->size()));
+            for (std::size_t i = 0; i < record->size(); ++i)
+                kinds_[i] |= kindBit((*record)[i]);
+        }
+    }
+
+    // A tree none of whose own records could be read holds any count its
+    // columns allow; `exactly`, only its columns' count or one its pages
+    // show, and in each field a kind of value its pages show there.
+    bool holds(const Record& record, bool exactly = false) const {
+        if (!fits(shape_, record))
+            return false;
+        if (!exactly)
+            return !seen_ || counts_.contains(record.size());
+        if (!counts_.contains(record.size()))
+            return false;
+        for (std::size_t i = 0; i < record.size() && seen_; ++i) {
+            const unsigned bit = kindBit(record[i]);
+            if (bit != kNull && (i >= kinds_.size() || (kinds_[i] & bit) == 0))
+                return false;
+        }
+        return true;
+    }
+
+    // Most of the page's records are of this tree; a page with none (the
+    // root of an empty table or index) holds nothing against it.
+    bool takes(const std::vector<Cell>& cells, bool exactly = false) const {
+        std::size_t held = 0;
+        for (const Cell& cell : cells)
+            if (const auto record = decodeRecord(cell.payload); record && holds(*record, exactly))
+                ++held;
+        return cells.empty() || 2 * held > cells.size();
+    }
+
+  private:
+    const TreeShape& shape_;
+    static constexpr unsigned kNull = 1;
+    // Numbers are one kind: a REAL column stores whole values as integers.
+    static unsigned kindBit(const FieldValue& value) {
+        const auto type = value.type == FieldValue::Type::Real ? FieldValue::Type::Integer : value.type;
+        return 1u << static_cast<unsigned>(type);
+    }
+
+    std::set<std::size_t> counts_;
+    std::vector<unsigned> kinds_;  // per field, a bit for each kind of value seen
+    bool seen_ = false;
+};
+
+class Placer {
+  public:
+    Placer(PageCache& pages, const std::vector<PlacementTree>& trees)
+        : pages_(pages),
+          trees_(trees),
+          free_(readFreeList(pages.file())),
+          taken_(std::size_t{pages.file().pageCount()} + 1),
+          inPlace_(taken_.size()) {
+        placement_.trees.resize(trees.size());
+        for (const auto& tree : trees)
+            rules_.emplace_back(tree.shape);
+    }
+
+    Placement run() {
+        const std::vector<TreeReach> reaches = reachTrees();
+        const auto reachers = reachersOf(reaches);
+        std::unordered_map<std::uint32_t, std::size_t> owners;
+        for (const auto& [page, trees] : reachers) {
+            std::vector<std::size_t> fitting;
+            const auto& cells = pages_.read(page)->cells;
+            for (const std::size_t tree : trees)
+                if (rules_[tree].takes(cells))
+                    fitting.push_back(tree);
+            // Of several trees, the one whose field count the records have.
+            if (fitting.size() > 1)
+                std::erase_if(fitting, [&](std::size_t tree) { return !rules_[tree].takes(cells, true); });
+            if (fitting.size() == 1) {
+                owners[page] = fitting.front();
+                taken_[page] = true;
+            }
+        }
+        for (std::size_t i = 0; i < trees_.size(); ++i) {
+            TreePlacement& tree = placement_.trees[i];
+            tree.whole = reaches[i].whole;
+            tree.uncovered = reaches[i].uncovered;
+            for (const auto& [page, range] : reaches[i].pages) {
+                const auto owner = owners.find(page);
+                if (owner == owners.end() || owner->second != i)
+                    loseRange(tree, range);
+                else
+                    takeReachedPage(i, page, range);
+            }
+        }
+        takeStrayPages();
+        return std::move(placement_);
+    }
+
+  private:
+    static std::unordered_map<std::uint32_t, std::vector<std::size_t>> reachersOf(
+        const std::vector<TreeReach>& reaches) {
+        std::unordered_map<std::uint32_t, std::vector<std::size_t>> reachers;
+        for (std::size_t i = 0; i < reaches.size(); ++i)
+            for (const auto& [page, range] : reaches[i].pages)
+                reachers[page].push_back(i);
+        return reachers;
+    }
+
+    // Each tree as its pages lead.  Of pages alike, the one a tree reaches
+    // and whose records have that tree's field count is in its place when
+    // it is the only such one and every other is where a tree leads (and
+    // out of its order, or not of its shape); otherwise which one is in its
+    // place cannot be told, and no tree takes any of them.  The field counts
+    // a tree's pages show are learnt from the pages only it reaches and of
+    // which there is no copy.
+    std::vector<TreeReach> reachTrees() {
+        std::vector<bool> refusedPages(taken_.size());
+        const auto refused = [&](std::uint32_t page) {
+            return page < refusedPages.size() && refusedPages[page];
+        };
+        std::vector<TreeReach> reaches;
+        for (const auto& tree : trees_)
+            reaches.push_back(reachTree(pages_, tree.root, tree.shape.kind, refused));
+        const auto groups = alikePages(pages_, free_);
+        std::vector<bool> alike(taken_.size());
+        for (const auto& group : groups)
+            for (const std::uint32_t page : group)
+                alike[page] = true;
+        const auto reachers = reachersOf(reaches);
+        for (std::size_t i = 0; i < trees_.size(); ++i)
+            for (const auto& [page, range] : reaches[i].pages)
+                if (reachers.at(page).size() == 1 && !alike[page])
+                    rules_[i].learnFrom(pages_.read(page)->cells);
+        std::vector<bool> ledTo(taken_.size());
+        for (const auto& reach : reaches) {
+            for (const auto& [page, range] : reach.pages)
+                ledTo[page] = true;
+            for (const std::uint32_t page : reach.outOfOrder)
+                if (page < ledTo.size())
+                    ledTo[page] = true;
+        }
+        bool anyRefused = false;
+        for (const auto& group : groups) {
+            std::vector<std::uint32_t> inPlace;
+            for (const std::uint32_t page : group) {
+                const auto found = reachers.find(page);
+                if (found != reachers.end() &&
+                    std::any_of(found->second.begin(), found->second.end(), [&](std::size_t tree) {
+                        return rules_[tree].takes(pages_.read(page)->cells, true);
+                    }))
+                    inPlace.push_back(page);
+            }
+            const bool allLedTo = std::all_of(group.begin(), group.end(),
+                                              [&](std::uint32_t page) { return ledTo[page]; });
+            for (const std::uint32_t page : group)
+                if (!(allLedTo && inPlace.size() == 1 && inPlace.front() == page)) {
+                    refusedPages[page] = true;
+                    anyRefused = true;
+                }
+            if (inPlace.size() == 1)
+                inPlace_[inPlace.front()] = true;
+        }
+        if (anyRefused)
+            for (std::size_t i = 0; i < trees_.size(); ++i)
+                if (std::any_of(reaches[i].pages.begin(), reaches[i].pages.end(),
+                                [&](const auto& page) { return refusedPages[page.first]; }))
+                    reaches[i] = reachTree(pages_, trees_[i].root, trees_[i].shape.kind, refused);
+        return reaches;
+    }
+
+    static void loseRange(TreePlacement& tree, const KeyRange& range) {
+        tree.whole = false;
+        tree.uncovered.push_back(range);
+    }
+
+    // The overflow pages of a cell, when none of them is a page a tree
+    // took or another cell's: a damaged cell may name any page.
+    bool takeOverflow(const Cell& cell) {
+        for (const std::uint32_t page : cell.overflowPages)
+            if (taken_[page])
+                return false;
+        for (const std::uint32_t page : cell.overflowPages)
+            taken_[page] = true;
+        return true;
+    }
+
+    void takeReachedPage(std::size_t index, std::uint32_t number, const KeyRange& range) {
+        TreePlacement& tree = placement_.trees[index];
+        const ReadPage& page = *pages_.read(number);
+        if (!page.whole)
+            tree.whole = false;
+        const bool table = trees_[index].shape.kind == TreeKind::Table;
+        for (const Cell& cell : page.cells) {
+            const auto record = decodeRecord(cell.payload);
+            if (record && rules_[index].holds(*record) && (!table || range.holds(cell.rowid)) &&
+                takeOverflow(cell))
+                tree.rows.push_back({number, &cell});
+            else
+                ++tree.damagedCells;
+        }
+    }
+
+    // The trees a stray page could be a lost page of.
+    std::vector<std::size_t> candidatesFor(PageType type, const std::vector<const Cell*>& cells,
+                                           const std::vector<Record>& records) const {
+        std::vector<std::size_t> candidates;
+        for (std::size_t i = 0; i < trees_.size(); ++i) {
+            const TreePlacement& tree = placement_.trees[i];
+            if (tree.whole || trees_[i].shape.kind != kindOf(type))
+                continue;
+            bool fits = true;
+            for (std::size_t c = 0; c < records.size() && fits; ++c) {
+                const std::int64_t rowid = cells[c]->rowid;
+                fits = rules_[i].holds(records[c]) &&
+                       (trees_[i].shape.kind == TreeKind::Index ||
+                        std::any_of(tree.uncovered.begin(), tree.uncovered.end(),
+                                    [&](const KeyRange& range) { return range.holds(rowid); }));
+            }
+            if (fits)
+                candidates.push_back(i);
+        }
+        // Of several trees, the one whose field count the records have.
+        if (candidates.size() > 1)
+            std::erase_if(candidates, [&](std::size_t tree) {
+                return !std::all_of(records.begin(), records.end(), [&](const Record& record) {
+                    return rules_[tree].holds(record, true);
+                });
+            });
+        return candidates;
+    }
+
+    void takeStrayPages() {
+        const PageFile& file = pages_.file();
+        for (std::uint32_t number = 2; number <= file.pageCount(); ++number) {
+            if (taken_[number] || free_.pages[number] || file.isBookkeepingPage(number))
+                continue;
+            const ReadPage* page = pages_.read(number);
+            if (!page || page->page.type == PageType::TableInterior)
+                continue;
+            std::vector<Record> records;
+            std::vector<const Cell*> cells;
+            for (const Cell& cell : page->cells) {
+                if (auto record = decodeRecord(cell.payload); record && takeOverflow(cell)) {
+                    records.push_back(std::move(*record));
+                    cells.push_back(&cell);
+                }
+            }
+            if (cells.empty())
+                continue;
+            taken_[number] = true;
+            auto candidates = candidatesFor(page->page.type, cells, records);
+            if (!candidates.empty() &&
+                std::none_of(candidates.begin(), candidates.end(),
+                             [&](std::size_t tree) { return trees_[tree].holdsRows; }))
+                continue;
+            // A page freed long ago may hold anything, unless it is where
+            // a tree leads and of that tree's shape.
+            if (!free_.whole && !inPlace_[number])
+                candidates.clear();
+            for (const Cell* cell : cells)
+                placement_.strays.push_back(
+                    {{number, cell},
+                     candidates.size() == 1 ? std::optional(candidates.front()) : std::nullopt});
+        }
+    }
+
+    PageCache& pages_;
+    const std::vector<PlacementTree>& trees_;
+    FreePages free_;
+    std::vector<TreeRule> rules_;
+    std::vector<bool> taken_;    // pages a tree or a cell took
+    std::vector<bool> inPlace_;  // of pages alike, the one a tree reaches whose shape it has
+    Placement placement_;
+};
+
+}  // namespace
+
+Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees) {
+    return Placer(pages, trees).run();
+}
+
+}  // namespace tavora::db::file_format

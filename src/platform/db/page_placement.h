@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/db/btree_walk.h"
+#include "platform/db/tree_shape.h"
+
+// Which rows of a damaged file belong to which tree, on evidence only: a row
+// is a tree's when the tree reaches its page in key order, or when its page
+// is one no tree reaches and exactly one damaged tree could have lost it.
+namespace tavora::db::file_format {
+
+struct PlacementTree {
+    std::uint32_t root = 0;
+    TreeShape shape;
+    bool holdsRows = true;  // false for an index, whose entries are not rows
+};
+
+// A row read from a page: its page, and the cell on it.
+struct PageRow {
+    std::uint32_t page = 0;
+    const Cell* cell = nullptr;
+};
+
+struct TreePlacement {
+    std::vector<PageRow> rows;  // the rows its own pages hold, in key order
+    // Cells on its pages that are damaged: unreadable, of a shape the tree
+    // does not hold, or with a rowid outside their page's range.
+    std::size_t damagedCells = 0;
+    // Every page below the root was read, in key order, and is the tree's;
+    // its rows are then `rows` and the damaged cells.
+    bool whole = true;
+    // The key ranges of a table tree whose pages were not found.
+    std::vector<KeyRange> uncovered;
+};
+
+// A row on a page no tree reaches: the tree it goes to, or none when no one
+// damaged tree could have lost it (the row is then set aside).
+struct StrayRow {
+    PageRow row;
+    std::optional<std::size_t> tree;
+};
+
+struct Placement {
+    std::vector<TreePlacement> trees;  // in the order of the trees given
+    std::vector<StrayRow> strays;      // in page order
+};
+
+// Places the rows of the file read through `pages`.  A reached page's rows
+// are the tree's when they have one of the field counts the tree holds
+// (its columns', or, for a table whose columns were added later, the counts
+// its pages no other tree reaches show) and fitting values; a page reached
+// by several trees goes to the one it fits, and when it fits more than one
+// it is treated as a page no tree reaches.  Pages whose bytes are the same
+// as another page's are copies, and which of them is in its place cannot be
+// told: none is taken as reached.  A stray page goes to the one tree that is
+// not whole, of its kind, that its records fit and (table trees) whose
+// uncovered ranges hold its rowids; never when the list of free pages could
+// not be read whole, for it may then be a page freed long ago.  A stray page
+// of index entries (one only indexes could have lost) is no row.
+Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees);
+
+}  // namespace tavora::db::file_format

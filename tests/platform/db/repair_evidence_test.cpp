@@ -1,0 +1,807 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <iostream>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+
+#include "db_test_support.h"
+#include "platform/db/database.h"
+#include "platform/db/maintenance.h"
+#include "platform/db/page_reader.h"
+#include "platform/db/result_codes.h"
+#include "shell/schema/schema.h"
+
+// The repair on damaged copies of a user database of the program's own
+// schema: a row goes into a table only on evidence that it is that table's,
+// what cannot be placed is set aside, and no loss goes untold.
+namespace tavora::db {
+namespace {
+
+using testing::fileBytes;
+using testing::TempFolder;
+namespace ff = file_format;
+
+using Rows = std::map<std::string, std::set<std::string>>;  // table: "rowid|values"
+
+struct Sizes {
+    int intake = 600;       // UserRecorder
+    int waterCoffee = 300;  // WaterCoffee and MPWaterCoffee, twins by their columns
+    int journal = 60;       // some entries long enough for overflow pages
+    int other = 30;         // every other table
+};
+
+// Every row of every table of the user's, as "rowid|value|value...", each
+// value as SQL quotes it.
+Rows rowsOf(Database& db) {
+    Rows rows;
+    std::vector<std::string> tables;
+    db.forEachRow(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'", {},
+        [&](const RowView& row) { tables.push_back(row.text(0)); });
+    for (const auto& table : tables) {
+        std::string values;
+        db.forEachRow("SELECT name FROM pragma_table_info(?)", {table}, [&](const RowView& row) {
+            values += "||'|'||quote(\"" + row.text(0) + "\")";
+        });
+        auto& set = rows[table];
+        db.forEachRow("SELECT rowid" + values + " FROM \"" + table + "\"", {},
+                      [&](const RowView& row) { set.insert(row.text(0)); });
+    }
+    return rows;
+}
+
+// Fills every table of a new user database with rows whose values are
+// unique to their table, then deletes some (a block of intake rows among
+// them, whose pages go on the list of free pages).
+void makeUserFile(const std::filesystem::path& path, const Sizes& sizes) {
+    auto db = Database::create(path);
+    schema::createOrUpgrade(db, schema::DatabaseKind::Profiles);
+    std::vector<std::string> tables;
+    db.forEachRow(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+        "ORDER BY name",
+        {}, [&](const RowView& row) { tables.push_back(row.text(0)); });
+    auto tx = db.transaction();
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        const std::string& table = tables[t];
+        struct Column {
+            std::string name;
+            std::string type;
+            bool key;
+        };
+        std::vector<Column> columns;
+        db.forEachRow("SELECT name, upper(type), pk FROM pragma_table_info(?)", {table},
+                      [&](const RowView& row) {
+                          columns.push_back({row.text(0), row.text(1), row.integer(2) != 0});
+                      });
+        const int count = table == "UserRecorder"                                ? sizes.intake
+                          : table == "WaterCoffee" || table == "MPWaterCoffee" ? sizes.waterCoffee
+                          : table == "Journal"                                 ? sizes.journal
+                                                                               : sizes.other;
+        std::string names;
+        std::string marks;
+        for (const auto& column : columns) {
+            names += (names.empty() ? "\"" : ", \"") + column.name + "\"";
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        const std::string insert =
+            "INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + marks + ")";
+        for (int row = 1; row <= count; ++row) {
+            std::vector<basic::Variant> values;
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const auto& column = columns[c];
+                const std::int64_t number =
+                    static_cast<std::int64_t>(t + 1) * 1000000 + row * 40 + static_cast<int>(c);
+                if (column.key && column.type == "INTEGER")
+                    values.emplace_back(std::int64_t{row});
+                else if (column.type.find("INT") != std::string::npos)
+                    values.emplace_back(number);
+                else if (column.type == "REAL" || column.type == "DOUBLE")
+                    values.emplace_back(static_cast<double>(number) + 0.25);
+                else if (table == "Journal" && column.name == "Journal" && row % 12 == 5)
+                    values.emplace_back(std::string(9000 + row, static_cast<char>('a' + row % 26)));
+                else
+                    values.emplace_back(table + " " + std::to_string(row) + "." +
+                                        std::to_string(c));
+            }
+            db.execute(insert, Params(std::move(values)));
+        }
+        db.execute("DELETE FROM \"" + table + "\" WHERE rowid % 9 = 4");
+    }
+    db.execute("DELETE FROM UserRecorder WHERE rowid BETWEEN ? AND ?",
+               {std::int64_t{sizes.intake / 3}, std::int64_t{sizes.intake / 2}});
+    tx.commit();
+}
+
+// The pages of the file as SQLite lists them: each tree's, by type.
+struct PageMap {
+    std::int64_t pageSize = 0;
+    std::int64_t pages = 0;
+    std::map<std::string, std::vector<std::int64_t>> leaves;    // by table or index
+    std::map<std::string, std::vector<std::int64_t>> interior;  // by table or index
+    std::map<std::string, std::int64_t> roots;
+    std::map<std::int64_t, std::string> owner;  // b-tree pages (not overflow pages)
+    std::vector<std::string> tables;            // user tables, by name
+    std::int64_t firstTrunk = 0;
+};
+
+PageMap pageMapOf(const std::filesystem::path& path) {
+    PageMap map;
+    auto db = Database::open(path, {.readOnly = true});
+    map.pageSize = db.scalar("PRAGMA page_size").toInteger();
+    map.pages = db.scalar("PRAGMA page_count").toInteger();
+    db.forEachRow("SELECT name, pageno, pagetype FROM dbstat", {}, [&](const RowView& row) {
+        const std::string type = row.text(2);
+        if (type == "overflow")
+            return;
+        const std::string name = row.text(0) == "sqlite_schema" ? "sqlite_master" : row.text(0);
+        (type == "leaf" ? map.leaves : map.interior)[name].push_back(row.integer(1));
+        map.owner[row.integer(1)] = name;
+    });
+    db.forEachRow("SELECT name, rootpage, type FROM sqlite_master WHERE rootpage > 0", {},
+                  [&](const RowView& row) {
+                      map.roots[row.text(0)] = row.integer(1);
+                      if (row.text(2) == "table" && !row.text(0).starts_with("sqlite"))
+                          map.tables.push_back(row.text(0));
+                  });
+    map.roots["sqlite_master"] = 1;
+    const std::string bytes = fileBytes(path);
+    for (int i = 32; i < 36; ++i)
+        map.firstTrunk = map.firstTrunk * 256 + static_cast<unsigned char>(bytes[i]);
+    return map;
+}
+
+void writePage(std::string& bytes, const PageMap& map, std::int64_t page,
+               const std::string& content) {
+    bytes.replace(static_cast<std::size_t>((page - 1) * map.pageSize),
+                  static_cast<std::size_t>(map.pageSize), content);
+}
+
+std::string pageBytes(const std::string& bytes, const PageMap& map, std::int64_t page) {
+    return bytes.substr(static_cast<std::size_t>((page - 1) * map.pageSize),
+                        static_cast<std::size_t>(map.pageSize));
+}
+
+// What the damage left of each table, read from the undamaged file: the
+// rows on pages the damage left alone that its own tree still reaches
+// (every page above them and every overflow page of theirs untouched), and
+// the rowids of the rows whose own bytes it hit, which may come back with
+// other values (no page says which bytes were the row's).
+struct DamageShadow {
+    Rows reachable;
+    std::map<std::string, std::set<std::int64_t>> touched;
+};
+
+DamageShadow shadowOf(const std::filesystem::path& intact, const PageMap& map, const Rows& all,
+                      const std::set<std::int64_t>& damaged, const std::string& damagedBytes) {
+    const std::string text = fileBytes(intact);
+    // A page copied over a page of another table of the same shape: which
+    // of the two is in its place no page tells, and its rows may be set
+    // aside rather than kept.
+    std::set<std::int64_t> copiedAway;
+    for (const std::int64_t to : damaged)
+        for (std::int64_t from = 1; from <= map.pages; ++from)
+            if (!damaged.contains(from) && map.owner.contains(from) && map.owner.contains(to) &&
+                map.owner.at(from) != map.owner.at(to) &&
+                pageBytes(damagedBytes, map, to) == pageBytes(text, map, from))
+                copiedAway.insert(from);
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    const ff::PageFile file(bytes);
+    DamageShadow shadow;
+    for (const auto& table : map.tables) {
+        std::set<std::int64_t> rowids;
+        auto& touched = shadow.touched[table];
+        std::function<void(std::uint32_t, bool)> walk = [&](std::uint32_t number, bool above) {
+            const bool hit = damaged.contains(number);
+            const auto page = ff::readBtreePage(file, number);
+            for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
+                const auto cell = ff::readCell(file, *page, i);
+                if (page->type == ff::PageType::TableInterior) {
+                    walk(cell->child, above || hit);
+                    continue;
+                }
+                const bool overflowHit =
+                    std::any_of(cell->overflowPages.begin(), cell->overflowPages.end(),
+                                [&](std::uint32_t p) { return damaged.contains(p); });
+                if (hit || overflowHit)
+                    touched.insert(cell->rowid);
+                else if (!above && !copiedAway.contains(number))
+                    rowids.insert(cell->rowid);
+            }
+            if (page->type == ff::PageType::TableInterior)
+                walk(page->rightChild, above || hit);
+        };
+        walk(static_cast<std::uint32_t>(map.roots.at(table)), false);
+        for (const auto& row : all.at(table))
+            if (rowids.contains(std::stoll(row.substr(0, row.find('|')))))
+                shadow.reachable[table].insert(row);
+    }
+    return shadow;
+}
+
+std::int64_t rowidOf(const std::string& row) {
+    return std::stoll(row.substr(0, row.find('|')));
+}
+
+// What one repair of a damaged copy came to, for the figures of a long run.
+struct Outcome {
+    std::int64_t kept = 0;       // rows of the repaired file
+    std::int64_t reachable = 0;  // rows its own tree still reached
+    std::int64_t setAside = 0;
+    std::int64_t foreign = 0;  // rows in a table that were not that table's
+    bool repaired = false;     // false when the repair gave up (3049)
+};
+
+// Repairs `path` (a damaged copy of `intact`) and checks what the repair
+// promises: a sound file; every row in it a row its table had (no row of
+// another table, none deleted before); every row its own tree still
+// reached kept; the loss told never smaller than the real loss; the
+// damaged original kept byte for byte; the rows set aside in their file.
+// `beyondSalvage` allows the one other outcome: the repair gives up with
+// 3049, leaving the damaged file as it was.
+Outcome checkRepair(const std::filesystem::path& intact, const std::filesystem::path& path,
+                    const std::set<std::int64_t>& damaged, const std::string& what,
+                    bool beyondSalvage = false) {
+    // The undamaged file's pages and rows, read once for every copy of it.
+    static std::map<std::filesystem::path, std::pair<PageMap, Rows>> read;
+    if (!read.contains(intact)) {
+        auto db = Database::open(intact, {.readOnly = true});
+        read[intact] = {pageMapOf(intact), rowsOf(db)};
+    }
+    const auto& [map, original] = read.at(intact);
+    const std::string damagedBytes = fileBytes(path);
+    const DamageShadow shadow = shadowOf(intact, map, original, damaged, damagedBytes);
+    const Rows& reachable = shadow.reachable;
+    Outcome outcome;
+    RepairResult result;
+    try {
+        result = repairAndCompact(path);
+    } catch (const basic::Error& error) {
+        if (!beyondSalvage || error.number() != err::DatabaseDamaged)
+            ADD_FAILURE() << what << ": " << error.number() << " " << error.description();
+        EXPECT_EQ(fileBytes(path), damagedBytes) << what;
+        return outcome;
+    }
+    outcome.repaired = true;
+    auto db = Database::open(path);
+    EXPECT_TRUE(integrityProblems(db).empty()) << what;
+    const Rows repaired = rowsOf(db);
+    std::int64_t missingRows = 0;  // rows its tree reaches of tables gone from the list
+    std::map<std::string, const LostRows*> told;
+    for (const auto& lost : result.lost)
+        told[lost.table] = &lost;
+    for (const auto& table : map.tables) {
+        const auto& had = original.at(table);
+        if (!repaired.contains(table)) {
+            // Its entry in the list of tables lost: the loss is told and its
+            // rows are among those set aside.
+            EXPECT_TRUE(result.tablesMissing) << what << ": " << table << " is gone without a word";
+            missingRows += static_cast<std::int64_t>(
+                reachable.count(table) ? reachable.at(table).size() : 0);
+            continue;
+        }
+        const auto& has = repaired.at(table);
+        const auto& touched = shadow.touched.at(table);
+        std::set<std::int64_t> rowids;
+        for (const auto& row : has)
+            rowids.insert(rowidOf(row));
+        std::int64_t missing = 0;
+        for (const auto& row : had)
+            missing += has.contains(row) || (touched.contains(rowidOf(row)) &&
+                                             rowids.contains(rowidOf(row)))
+                           ? 0
+                           : 1;
+        for (const auto& row : has) {
+            if (!had.contains(row) && !touched.contains(rowidOf(row))) {
+                ++outcome.foreign;
+                ADD_FAILURE() << what << ": " << table << " holds a row it never had: " << row;
+            }
+        }
+        std::int64_t reachedKept = 0;
+        for (const auto& row : reachable.count(table) ? reachable.at(table) : std::set<std::string>{})
+            reachedKept += has.contains(row) ? 1 : 0;
+        const auto reachedCount =
+            static_cast<std::int64_t>(reachable.count(table) ? reachable.at(table).size() : 0);
+        EXPECT_EQ(reachedKept, reachedCount) << what << ": " << table << " lost rows its tree reaches";
+        outcome.kept += static_cast<std::int64_t>(has.size());
+        outcome.reachable += reachedCount;
+        const auto lost = told.find(table);
+        if (missing > 0 && lost == told.end()) {
+            ADD_FAILURE() << what << ": " << table << " lost " << missing << " rows without a word";
+        }
+        if (lost != told.end() && lost->second->before >= 0) {
+            EXPECT_GE(lost->second->before - lost->second->after, missing) << what << ": " << table;
+            EXPECT_EQ(lost->second->after, static_cast<std::int64_t>(has.size())) << what;
+        }
+    }
+    EXPECT_EQ(fileBytes(result.keptOriginal), damagedBytes) << what;
+    EXPECT_GE(result.unplacedRows, missingRows) << what;
+    outcome.setAside = result.unplacedRows;
+    if (result.unplacedRows > 0) {
+        auto aside = Database::open(result.unplacedFile, {.readOnly = true});
+        EXPECT_EQ(aside.scalar("SELECT count(*) FROM UnplacedRows").toInteger(),
+                  result.unplacedRows)
+            << what;
+    } else {
+        EXPECT_TRUE(result.unplacedFile.empty()) << what;
+    }
+    return outcome;
+}
+
+// The user file, made once for the whole run: made afresh, it takes longer
+// than most repairs.
+class RepairEvidence : public ::testing::Test {
+  protected:
+    static const std::filesystem::path& userFile(const Sizes& sizes, const std::string& name) {
+        // In the process's own temporary folder, which outlives each test's.
+        static std::map<std::string, std::filesystem::path> made;
+        auto& path = made[name];
+        if (path.empty()) {
+            path = std::filesystem::temp_directory_path() / ("user-" + name + ".db");
+            std::filesystem::remove(path);
+            makeUserFile(path, sizes);
+        }
+        return path;
+    }
+
+    // A copy of the user file as Profiles.db in a folder of its own, with
+    // `damage` done to its bytes; the pages it wrote are returned.
+    std::filesystem::path damagedCopy(
+        const std::filesystem::path& intact,
+        const std::function<std::set<std::int64_t>(std::string&, const PageMap&)>& damage,
+        std::set<std::int64_t>& damaged) {
+        const auto data = folder_ / ("data" + std::to_string(++copies_));
+        std::filesystem::create_directory(data);
+        const auto path = data / "Profiles.db";
+        std::string bytes = fileBytes(intact);
+        damaged = damage(bytes, pageMapOf(intact));
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    TempFolder folder_;
+    int copies_ = 0;
+};
+
+// The figures of the issue: a full-sized user file.
+const Sizes kFullSize{3000, 1000, 222, 30};
+
+// A page of another table written where the intake table's first leaf was
+// (a misdirected write): the intake rows of every other leaf are kept, the
+// water and coffee rows are not taken for intake rows, and the loss told
+// covers the leaf.
+TEST_F(RepairEvidence, APageOfAnotherTableInTheIntakeTableIsNotTakenForIntakeRows) {
+    const auto& intact = userFile(kFullSize, "full");
+    std::set<std::int64_t> damaged;
+    std::int64_t firstLeafRows = 0;
+    const auto path = damagedCopy(
+        intact,
+        [&](std::string& bytes, const PageMap& map) {
+            const auto& water = map.leaves.at("WaterCoffee");
+            const std::int64_t first = map.leaves.at("UserRecorder").front();
+            auto db = Database::open(intact, {.readOnly = true});
+            firstLeafRows = db.scalar("SELECT ncell FROM dbstat WHERE pageno = ?", {first})
+                                .toInteger();
+            writePage(bytes, map, first, pageBytes(bytes, map, water[water.size() / 2]));
+            return std::set<std::int64_t>{first};
+        },
+        damaged);
+    const Outcome outcome = checkRepair(intact, path, damaged, "misdirected write");
+    EXPECT_EQ(outcome.foreign, 0);
+    auto db = Database::open(path);
+    auto original = Database::open(intact, {.readOnly = true});
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM UserRecorder").toInteger(),
+              original.scalar("SELECT count(*) FROM UserRecorder").toInteger() - firstLeafRows);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM WaterCoffee").toInteger(),
+              original.scalar("SELECT count(*) FROM WaterCoffee").toInteger())
+        << "the copy repeats rows WaterCoffee still holds";
+}
+
+// Damage of the kinds a single table takes, where every one of its rows is
+// still on a readable page: each is kept in it, none set aside.
+TEST_F(RepairEvidence, EveryReadableRowOfADamagedTreeIsKeptInItsTable) {
+    const auto& intact = userFile(kFullSize, "full");
+    struct Case {
+        const char* what;
+        std::function<std::set<std::int64_t>(std::string&, const PageMap&)> damage;
+    };
+    const Case cases[] = {
+        {"random bytes over the intake table's root",
+         [](std::string& bytes, const PageMap& map) {
+             const std::int64_t root = map.roots.at("UserRecorder");
+             writePage(bytes, map, root, std::string(static_cast<std::size_t>(map.pageSize), 'Q'));
+             return std::set<std::int64_t>{root};
+         }},
+        {"a leaf of its own copied over the intake table's root",
+         [](std::string& bytes, const PageMap& map) {
+             const std::int64_t root = map.roots.at("UserRecorder");
+             writePage(bytes, map, root,
+                       pageBytes(bytes, map, map.leaves.at("UserRecorder")[3]));
+             return std::set<std::int64_t>{root};
+         }},
+        {"the journal's root zeroed",
+         [](std::string& bytes, const PageMap& map) {
+             const std::int64_t root = map.roots.at("Journal");
+             writePage(bytes, map, root, std::string(static_cast<std::size_t>(map.pageSize), '\0'));
+             return std::set<std::int64_t>{root};
+         }},
+    };
+    for (const auto& c : cases) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, c.damage, damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
+        auto original = Database::open(intact, {.readOnly = true});
+        EXPECT_EQ(outcome.kept, static_cast<std::int64_t>([&] {
+                      std::int64_t rows = 0;
+                      for (const auto& [table, set] : rowsOf(original))
+                          rows += static_cast<std::int64_t>(set.size());
+                      return rows;
+                  }()))
+            << c.what;
+        EXPECT_EQ(outcome.setAside, 0) << c.what;
+    }
+}
+
+// Rows deleted long ago sit on free pages; with the list of free pages and
+// the intake table's root both damaged, none comes back.
+TEST_F(RepairEvidence, DeletedRowsDoNotComeBackWhenTheFreeListIsDamaged) {
+    const auto& intact = userFile(kFullSize, "full");
+    std::set<std::int64_t> damaged;
+    const auto path = damagedCopy(
+        intact,
+        [](std::string& bytes, const PageMap& map) {
+            EXPECT_NE(map.firstTrunk, 0) << "the file has free pages";
+            const std::int64_t root = map.roots.at("UserRecorder");
+            for (const std::int64_t page : {map.firstTrunk, root})
+                writePage(bytes, map, page, std::string(static_cast<std::size_t>(map.pageSize), 'Z'));
+            return std::set<std::int64_t>{map.firstTrunk, root};
+        },
+        damaged);
+    const Outcome outcome = checkRepair(intact, path, damaged, "free list and intake root");
+    EXPECT_EQ(outcome.foreign, 0);
+    EXPECT_GT(outcome.setAside, 0) << "the intake rows are set aside, not guessed";
+}
+
+// Two tables of the same columns' kinds both damaged at their roots: a row
+// either could have lost is set aside, never put in the wrong one.
+TEST_F(RepairEvidence, RowsTwinTablesCouldBothHaveLostAreSetAside) {
+    const auto& intact = userFile(kFullSize, "full");
+    std::set<std::int64_t> damaged;
+    const auto path = damagedCopy(
+        intact,
+        [](std::string& bytes, const PageMap& map) {
+            std::set<std::int64_t> pages;
+            for (const char* table : {"WaterCoffee", "MPWaterCoffee"}) {
+                pages.insert(map.roots.at(table));
+                writePage(bytes, map, map.roots.at(table),
+                          std::string(static_cast<std::size_t>(map.pageSize), 'T'));
+            }
+            return pages;
+        },
+        damaged);
+    const Outcome outcome = checkRepair(intact, path, damaged, "twin roots");
+    EXPECT_EQ(outcome.foreign, 0);
+    auto original = Database::open(intact, {.readOnly = true});
+    const auto rows = original.scalar("SELECT (SELECT count(*) FROM WaterCoffee) + "
+                                      "(SELECT count(*) FROM MPWaterCoffee)")
+                          .toInteger();
+    auto db = Database::open(path);
+    const auto kept = db.scalar("SELECT (SELECT count(*) FROM WaterCoffee) + "
+                                "(SELECT count(*) FROM MPWaterCoffee)")
+                          .toInteger();
+    EXPECT_EQ(kept + outcome.setAside, rows) << "every row kept or set aside";
+}
+
+std::string bigEndian(std::int64_t value, std::size_t width) {
+    std::string bytes(width, '\0');
+    for (std::size_t i = width; i-- > 0; value >>= 8)
+        bytes[i] = static_cast<char>(value & 0xff);
+    return bytes;
+}
+
+std::string bigEndian32(std::int64_t value) {
+    return bigEndian(value, 4);
+}
+
+// A positive integer as a record stores it, in the fewest bytes.
+std::string recordInteger(std::int64_t value) {
+    return bigEndian(value, value < 0x80 ? 1 : value < 0x8000 ? 2 : value < 0x800000 ? 3 : 4);
+}
+
+// Writes `to` over the first `from` in page `page`; false when the page
+// holds no `from`.
+bool replaceInPage(std::string& bytes, const PageMap& map, std::int64_t page,
+                   const std::string& from, const std::string& to) {
+    std::string content = pageBytes(bytes, map, page);
+    const auto at = content.find(from);
+    if (at == std::string::npos)
+        return false;
+    content.replace(at, to.size(), to);
+    writePage(bytes, map, page, content);
+    return true;
+}
+
+// Points the first overflow pointer of a journal entry at `target`; the
+// page written is returned.
+std::int64_t pointJournalOverflowAt(std::string& bytes, const PageMap& map, std::int64_t target) {
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    const ff::PageFile file(data);
+    for (const std::int64_t leaf : map.leaves.at("Journal")) {
+        const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
+        for (std::size_t i = 0; page && i < page->cellOffsets.size(); ++i) {
+            const auto cell = ff::readCell(file, *page, i);
+            if (cell && !cell->overflowPages.empty() &&
+                replaceInPage(bytes, map, leaf, bigEndian32(cell->overflowPages.front()),
+                              bigEndian32(target)))
+                return leaf;
+        }
+    }
+    ADD_FAILURE() << "no journal entry has an overflow page";
+    return 0;
+}
+
+using Damage = std::function<std::set<std::int64_t>(std::string&, const PageMap&)>;
+
+// A page that looks valid in the wrong place, or a few chosen bytes: the
+// repair ends with every readable row kept and the rest told lost or set
+// aside, or with 3049; never with a row in the wrong table, a table or a
+// row gone without a word, or another error.
+TEST_F(RepairEvidence, AValidLookingPageInTheWrongPlaceOrChosenBytesLoseNothingUntold) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    // `exact`: no row's own bytes were changed, so every row kept is, field
+    // by field, a row its table had.
+    struct Case {
+        const char* what;
+        Damage damage;
+        bool exact = true;
+    };
+    const Case cases[] = {
+        {"a schema leaf overwritten by a copy of another table's leaf",
+         [](std::string& bytes, const PageMap& map) {
+             std::set<std::int64_t> pages;
+             for (const std::int64_t leaf : map.leaves.at("sqlite_master"))
+                 if (leaf != 1 && pages.empty()) {
+                     writePage(bytes, map, leaf,
+                               pageBytes(bytes, map, map.leaves.at("WaterCoffee").front()));
+                     pages.insert(leaf);
+                 }
+             EXPECT_FALSE(pages.empty()) << "the schema has a leaf besides page 1";
+             return pages;
+         }},
+        {"a copy of the AUTOINCREMENT counters' leaf over an intake leaf",
+         [](std::string& bytes, const PageMap& map) {
+             const std::int64_t leaf = map.leaves.at("UserRecorder")[2];
+             writePage(bytes, map, leaf,
+                       pageBytes(bytes, map, map.leaves.at("sqlite_sequence").front()));
+             return std::set<std::int64_t>{leaf};
+         }},
+        {"a copy of the AUTOINCREMENT counters' leaf over the intake root",
+         [](std::string& bytes, const PageMap& map) {
+             const std::int64_t root = map.roots.at("UserRecorder");
+             writePage(bytes, map, root,
+                       pageBytes(bytes, map, map.leaves.at("sqlite_sequence").front()));
+             return std::set<std::int64_t>{root};
+         }},
+        {"a root leading into another table's pages",
+         [](std::string& bytes, const PageMap& map) {
+             std::set<std::int64_t> pages;
+             for (const char* table : {"UserExerLog", "UserProfile"}) {
+                 const std::int64_t root = map.roots.at(table);
+                 writePage(bytes, map, root,
+                           pageBytes(bytes, map,
+                                     map.roots.at(std::string(table) == "UserExerLog"
+                                                      ? "UserRecorder"
+                                                      : "WaterCoffee")));
+                 pages.insert(root);
+             }
+             return pages;
+         }},
+        {"NULs in one table's CREATE text",
+         [](std::string& bytes, const PageMap& map) {
+             std::set<std::int64_t> pages;
+             for (const auto& [name, leaves] : map.leaves)
+                 for (const std::int64_t leaf : name == "sqlite_master" ? leaves
+                                                                         : std::vector<std::int64_t>{})
+                     if (pages.empty() && replaceInPage(bytes, map, leaf, "CREATE TABLE Journal (",
+                                                        "CREATE TABLE Journal (" +
+                                                            std::string(4, '\0')))
+                         pages.insert(leaf);
+             EXPECT_FALSE(pages.empty()) << "the journal's CREATE text is on a schema leaf";
+             return pages;
+         }},
+        {"two favourites made one by their unique key",
+         [&intact](std::string& bytes, const PageMap& map) {
+             auto db = Database::open(intact, {.readOnly = true});
+             std::vector<std::pair<std::int64_t, std::int64_t>> keys;
+             db.forEachRow("SELECT UserID, FoodCode FROM Favorites ORDER BY rowid LIMIT 2", {},
+                           [&](const RowView& row) {
+                               keys.emplace_back(row.integer(0), row.integer(1));
+                           });
+             const std::int64_t leaf = map.leaves.at("Favorites").front();
+             EXPECT_TRUE(replaceInPage(bytes, map, leaf, recordInteger(keys[1].first),
+                                       recordInteger(keys[0].first)) &&
+                         replaceInPage(bytes, map, leaf, recordInteger(keys[1].second),
+                                       recordInteger(keys[0].second)));
+             return std::set<std::int64_t>{leaf};
+         },
+         false},
+        {"a one-leaf table's root overwritten by a copy of another table's leaf, itself "
+         "overwritten",
+         [](std::string& bytes, const PageMap& map) {
+             const std::int64_t root = map.roots.at("MPWaterCoffee");
+             const std::int64_t from = map.leaves.at("UserMealPlanIndex").front();
+             writePage(bytes, map, root, pageBytes(bytes, map, from));
+             writePage(bytes, map, from, std::string(static_cast<std::size_t>(map.pageSize), 'R'));
+             return std::set<std::int64_t>{root, from};
+         }},
+        {"the header's count of bytes reserved per page changed",
+         [](std::string& bytes, const PageMap&) {
+             bytes[20] = 32;
+             return std::set<std::int64_t>{1};
+         }},
+        {"an overflow pointer past the file's end",
+         [](std::string& bytes, const PageMap& map) {
+             return std::set<std::int64_t>{pointJournalOverflowAt(bytes, map, map.pages + 40)};
+         }},
+        {"an overflow pointer naming another table's leaf",
+         [](std::string& bytes, const PageMap& map) {
+             return std::set<std::int64_t>{
+                 pointJournalOverflowAt(bytes, map, map.leaves.at("WaterCoffee").back())};
+         }},
+    };
+    for (const auto& c : cases) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, c.damage, damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what, true);
+        EXPECT_EQ(outcome.foreign, 0) << c.what;
+        if (!c.exact || !outcome.repaired)
+            continue;
+        auto original = Database::open(intact, {.readOnly = true});
+        auto repaired = Database::open(path, {.readOnly = true});
+        const Rows had = rowsOf(original);
+        for (const auto& [table, rows] : rowsOf(repaired))
+            for (const auto& row : rows)
+                EXPECT_TRUE(had.at(table).contains(row))
+                    << c.what << ": " << table << " keeps a row read wrongly: " << row;
+    }
+}
+
+// ---- Damage chosen by a seed --------------------------------------------
+
+enum class Harm { RandomBytes, OtherTablesPage, OwnTablesPage, FreeListTrunk, Interior, Zeroed, HeaderBytes };
+constexpr int kHarms = 7;
+
+// Damages `count` pages of the file, each by a harm the seed picks; page 1
+// (the file header and the list of tables) is left alone.
+std::set<std::int64_t> seededDamage(std::string& bytes, const PageMap& map, std::mt19937& random,
+                                    int count) {
+    std::set<std::int64_t> damaged;
+    auto below = [&](std::size_t bound) { return static_cast<std::size_t>(random() % bound); };
+    std::vector<std::int64_t> candidates;
+    for (std::int64_t page = 2; page <= map.pages; ++page)
+        if (!map.owner.contains(page) || map.owner.at(page) != "sqlite_master")
+            candidates.push_back(page);
+    auto anyPage = [&] { return candidates[below(candidates.size())]; };
+    auto pick = [&](const std::vector<std::int64_t>& pages) { return pages[below(pages.size())]; };
+    const std::string intact = bytes;
+    for (int n = 0; n < count; ++n) {
+        std::int64_t page = anyPage();
+        std::string content;
+        switch (static_cast<Harm>(below(kHarms))) {
+            case Harm::RandomBytes:
+                content.resize(static_cast<std::size_t>(map.pageSize));
+                for (auto& byte : content)
+                    byte = static_cast<char>(random());
+                break;
+            case Harm::OtherTablesPage: {
+                const auto& from = map.tables[below(map.tables.size())];
+                const auto& to = map.tables[below(map.tables.size())];
+                if (from == to || map.leaves.at(from).empty())
+                    continue;
+                const auto& targets = below(2) == 0 || !map.interior.contains(to)
+                                          ? map.leaves.at(to)
+                                          : map.interior.at(to);
+                page = pick(targets);
+                content = pageBytes(intact, map, pick(map.leaves.at(from)));
+                break;
+            }
+            case Harm::OwnTablesPage: {
+                const auto& table = map.tables[below(map.tables.size())];
+                const auto& leaves = map.leaves.at(table);
+                if (leaves.size() < 2 && !map.interior.contains(table))
+                    continue;
+                page = below(2) == 0 && map.interior.contains(table) ? pick(map.interior.at(table))
+                                                                     : pick(leaves);
+                content = pageBytes(intact, map, pick(leaves));
+                break;
+            }
+            case Harm::FreeListTrunk:
+                if (map.firstTrunk == 0)
+                    continue;
+                page = map.firstTrunk;
+                content.assign(static_cast<std::size_t>(map.pageSize), static_cast<char>(random()));
+                break;
+            case Harm::Interior: {
+                const auto& table = map.tables[below(map.tables.size())];
+                if (!map.interior.contains(table))
+                    continue;
+                page = pick(map.interior.at(table));
+                content.assign(static_cast<std::size_t>(map.pageSize), static_cast<char>(random()));
+                break;
+            }
+            case Harm::Zeroed:
+                content.assign(static_cast<std::size_t>(map.pageSize), '\0');
+                break;
+            case Harm::HeaderBytes: {
+                // A b-tree page header field or cell pointer at 0, all ones
+                // or anything.
+                if (!map.owner.contains(page))
+                    continue;
+                content = pageBytes(bytes, map, page);
+                const char values[] = {'\0', static_cast<char>(0xff), static_cast<char>(random())};
+                const std::size_t at = below(24);
+                content[at] = values[below(3)];
+                content[at + 1] = values[below(3)];
+                break;
+            }
+        }
+        if (content == pageBytes(bytes, map, page))
+            continue;
+        writePage(bytes, map, page, content);
+        damaged.insert(page);
+    }
+    return damaged;
+}
+
+// How many seeds a run checks: TAVORA_REPAIR_SEEDS for a longer run than
+// the suite's.
+int seedsToRun(int suite) {
+    const char* asked = std::getenv("TAVORA_REPAIR_SEEDS");
+    return asked ? std::max(1, std::atoi(asked)) : suite;
+}
+
+class RepairOfSeededDamage : public RepairEvidence, public ::testing::WithParamInterface<int> {};
+
+// 1, 3 or 10 pages damaged by each seed's choice of harm; every promise of
+// the repair checked on each.  The figures of the run are printed.
+TEST_P(RepairOfSeededDamage, KeepsWhatItsTreesReachAndPlacesNothingWithoutEvidence) {
+    constexpr int kSeedsPerPart = 25;
+    const Sizes small{240, 120, 40, 12};
+    const auto& intact = userFile(small, "small");
+    const int seeds = seedsToRun(kSeedsPerPart * 8) / 8;
+    Outcome total;
+    for (int n = 0; n < seeds; ++n) {
+        const int seed = GetParam() * seeds + n;
+        std::mt19937 random(static_cast<std::mt19937::result_type>(seed) * 7919u + 17u);
+        const int pages = std::array{1, 3, 10}[static_cast<std::size_t>(seed % 3)];
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(
+            intact,
+            [&](std::string& bytes, const PageMap& map) {
+                return seededDamage(bytes, map, random, pages);
+            },
+            damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, "seed " + std::to_string(seed));
+        total.kept += outcome.kept;
+        total.reachable += outcome.reachable;
+        total.setAside += outcome.setAside;
+        total.foreign += outcome.foreign;
+        std::filesystem::remove_all(path.parent_path());
+        if (HasFatalFailure())
+            return;
+    }
+    std::cout << "seeds " << seeds << ": rows kept " << total.kept << " / reached by their trees "
+              << total.reachable << ", set aside " << total.setAside << ", foreign "
+              << total.foreign << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RepairOfSeededDamage, ::testing::Range(0, 8));
+
+}  // namespace
+}  // namespace tavora::db
