@@ -30,6 +30,17 @@ class frmFrame : public ui::Form {
     }
 };
 
+// A main window with a menu bar: a maximised child then shows its caption in
+// the main window's title.
+class frmMenuFrame : public ui::Form {
+  public:
+    frmMenuFrame() : Form("frmMenuFrame", ui::FormKind::MdiMain) {
+        setCaption("Tavora - Dana Lowe");
+        move(0, 0, 15000, 11000);
+        addMenu("mnuFile", "&File").add("mnuExit", "E&xit");
+    }
+};
+
 // Dialogs of their own: one the program gives no place, one it places.
 class frmUnplaced : public ui::Form {
   public:
@@ -186,6 +197,118 @@ TEST_F(WindowFrameTest, ChildMadeMaximisedIsMaximisedWhenItComesToTheFront) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return windowOf(behind)->isMaximized(); }, 30000));
         EXPECT_EQ(behind.windowState(), ui::WindowState::Maximized);
         expectSeesItsClient(behind);
+        main.unload();
+        ui::forms().collect();
+    }
+}
+
+// A caption the main window is given while a maximised child shows its own
+// in the title stays, whatever happens to that child or to the windows over
+// the main window: the title never names the caption it had before.
+TEST_F(WindowFrameTest, TheTitleKeepsTheCaptionSetWhileAChildIsMaximised) {
+    const std::string caption = "Tavora - Eve Marsh";
+    struct Case {
+        const char* what;
+        std::function<void(frmMenuFrame& main, frmTool& child)> step;
+        bool childInTitle;  // the title names the child in front at the end
+    };
+    const auto setCaption = [&](frmMenuFrame& main) { main.setCaption(caption); };
+    const auto overAnotherWindow = [&](frmMenuFrame& main) {
+        auto& over = ui::forms().get<frmPlaced>();
+        over.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frontEnd.renderer().formWindow(over), 30000));
+        main.setCaption(caption);
+        over.unload();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frontEnd.renderer().formWindow(main), 30000));
+    };
+    const std::vector<Case> cases{
+        {"set with the child in front", [&](frmMenuFrame& main, frmTool&) { setCaption(main); },
+         true},
+        {"set while another window is over the main window",
+         [&](frmMenuFrame& main, frmTool&) { overAnotherWindow(main); }, true},
+        {"set, then the child closes",
+         [&](frmMenuFrame& main, frmTool& child) {
+             setCaption(main);
+             child.unload();
+         },
+         false},
+        {"set, then the child is hidden",
+         [&](frmMenuFrame& main, frmTool& child) {
+             setCaption(main);
+             child.hide();
+         },
+         false},
+        {"set, then the child is restored",
+         [&](frmMenuFrame& main, frmTool& child) {
+             setCaption(main);
+             child.setWindowState(ui::WindowState::Normal);
+         },
+         false},
+        {"set while another window is over the main window, then the child closes",
+         [&](frmMenuFrame& main, frmTool& child) {
+             overAnotherWindow(main);
+             child.unload();
+         },
+         false},
+        {"set while another maximised child is in front, then that one closes",
+         [&](frmMenuFrame& main, frmTool&) {
+             auto& front = ui::forms().create<frmTool>();
+             front.setCaption("Welcome");
+             front.setWindowState(ui::WindowState::Maximized);
+             front.show();
+             setCaption(main);
+             front.unload();
+         },
+         true},
+        {"set over another window while another maximised child is in front, then it closes",
+         [&](frmMenuFrame& main, frmTool&) {
+             auto& front = ui::forms().create<frmTool>();
+             front.setCaption("Welcome");
+             front.setWindowState(ui::WindowState::Maximized);
+             front.show();
+             overAnotherWindow(main);
+             front.unload();
+         },
+         true},
+        {"set while a child maximised before is hidden, then that child comes back",
+         [&](frmMenuFrame& main, frmTool& child) {
+             auto& earlier = ui::forms().create<frmTool>();
+             earlier.setWindowState(ui::WindowState::Maximized);
+             earlier.show();
+             earlier.hide();
+             setCaption(main);
+             child.hide();
+             earlier.show();
+         },
+         false},
+        {"set over another window while a child maximised before is hidden, then it comes back",
+         [&](frmMenuFrame& main, frmTool& child) {
+             auto& earlier = ui::forms().create<frmTool>();
+             earlier.setWindowState(ui::WindowState::Maximized);
+             earlier.show();
+             earlier.hide();
+             overAnotherWindow(main);
+             child.unload();
+             earlier.show();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& main = ui::forms().get<frmMenuFrame>();
+        main.show();
+        QWidget* mainWindow = frontEnd.renderer().formWindow(main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow, 30000));
+        auto& child = ui::forms().create<frmTool>();
+        child.setWindowState(ui::WindowState::Maximized);
+        child.show();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return mainWindow->windowTitle() == "Tavora - Dana Lowe - [Tool]"; }, 30000))
+            << mainWindow->windowTitle().toStdString();
+        c.step(main, child);
+        const std::string title = c.childInTitle ? caption + " - [Tool]" : caption;
+        QTest::qWaitFor([&] { return mainWindow->windowTitle().toStdString() == title; }, 30000);
+        EXPECT_EQ(mainWindow->windowTitle().toStdString(), title);
         main.unload();
         ui::forms().collect();
     }
