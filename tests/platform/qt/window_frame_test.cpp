@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -210,7 +211,7 @@ TEST_F(WindowFrameTest, TheTitleKeepsTheCaptionSetWhileAChildIsMaximised) {
     struct Case {
         const char* what;
         std::function<void(frmMenuFrame& main, frmTool& child)> step;
-        bool childInTitle;  // the title names the child in front at the end
+        const char* childInTitle;  // the child the title names at the end, if any
     };
     const auto setCaption = [&](frmMenuFrame& main) { main.setCaption(caption); };
     const auto overAnotherWindow = [&](frmMenuFrame& main) {
@@ -221,35 +222,63 @@ TEST_F(WindowFrameTest, TheTitleKeepsTheCaptionSetWhileAChildIsMaximised) {
         over.unload();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frontEnd.renderer().formWindow(main), 30000));
     };
+    // As a modal wizard does: the caption changes in the modal window's handler.
+    const auto inAModalWindow = [&](frmMenuFrame& main) {
+        auto& modal = ui::forms().get<frmUnplaced>();
+        QTimer::singleShot(0, [&] {
+            main.setCaption(caption);
+            modal.unload();
+        });
+        modal.show(ui::ShowMode::Modal);
+    };
+    const auto anotherChildOpens = [] {
+        auto& next = ui::forms().create<frmTool>();
+        next.setCaption("Next");
+        next.setWindowState(ui::WindowState::Maximized);
+        next.show();
+    };
     const std::vector<Case> cases{
+        {"set in a modal window, then another maximised child opens",
+         [&](frmMenuFrame& main, frmTool&) {
+             inAModalWindow(main);
+             anotherChildOpens();
+         },
+         "Next"},
+        {"set in a modal window, then the child closes and another opens",
+         [&](frmMenuFrame& main, frmTool& child) {
+             inAModalWindow(main);
+             child.unload();
+             anotherChildOpens();
+         },
+         "Next"},
         {"set with the child in front", [&](frmMenuFrame& main, frmTool&) { setCaption(main); },
-         true},
+         "Tool"},
         {"set while another window is over the main window",
-         [&](frmMenuFrame& main, frmTool&) { overAnotherWindow(main); }, true},
+         [&](frmMenuFrame& main, frmTool&) { overAnotherWindow(main); }, "Tool"},
         {"set, then the child closes",
          [&](frmMenuFrame& main, frmTool& child) {
              setCaption(main);
              child.unload();
          },
-         false},
+         nullptr},
         {"set, then the child is hidden",
          [&](frmMenuFrame& main, frmTool& child) {
              setCaption(main);
              child.hide();
          },
-         false},
+         nullptr},
         {"set, then the child is restored",
          [&](frmMenuFrame& main, frmTool& child) {
              setCaption(main);
              child.setWindowState(ui::WindowState::Normal);
          },
-         false},
+         nullptr},
         {"set while another window is over the main window, then the child closes",
          [&](frmMenuFrame& main, frmTool& child) {
              overAnotherWindow(main);
              child.unload();
          },
-         false},
+         nullptr},
         {"set while another maximised child is in front, then that one closes",
          [&](frmMenuFrame& main, frmTool&) {
              auto& front = ui::forms().create<frmTool>();
@@ -259,7 +288,7 @@ TEST_F(WindowFrameTest, TheTitleKeepsTheCaptionSetWhileAChildIsMaximised) {
              setCaption(main);
              front.unload();
          },
-         true},
+         "Tool"},
         {"set over another window while another maximised child is in front, then it closes",
          [&](frmMenuFrame& main, frmTool&) {
              auto& front = ui::forms().create<frmTool>();
@@ -269,7 +298,7 @@ TEST_F(WindowFrameTest, TheTitleKeepsTheCaptionSetWhileAChildIsMaximised) {
              overAnotherWindow(main);
              front.unload();
          },
-         true},
+         "Tool"},
         {"set while a child maximised before is hidden, then that child comes back",
          [&](frmMenuFrame& main, frmTool& child) {
              auto& earlier = ui::forms().create<frmTool>();
@@ -280,7 +309,7 @@ TEST_F(WindowFrameTest, TheTitleKeepsTheCaptionSetWhileAChildIsMaximised) {
              child.hide();
              earlier.show();
          },
-         false},
+         nullptr},
         {"set over another window while a child maximised before is hidden, then it comes back",
          [&](frmMenuFrame& main, frmTool& child) {
              auto& earlier = ui::forms().create<frmTool>();
@@ -291,7 +320,7 @@ TEST_F(WindowFrameTest, TheTitleKeepsTheCaptionSetWhileAChildIsMaximised) {
              child.unload();
              earlier.show();
          },
-         true},
+         "Tool"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,7 +335,8 @@ TEST_F(WindowFrameTest, TheTitleKeepsTheCaptionSetWhileAChildIsMaximised) {
             [&] { return mainWindow->windowTitle() == "Tavora - Dana Lowe - [Tool]"; }, 30000))
             << mainWindow->windowTitle().toStdString();
         c.step(main, child);
-        const std::string title = c.childInTitle ? caption + " - [Tool]" : caption;
+        const std::string title =
+            c.childInTitle != nullptr ? caption + " - [" + c.childInTitle + "]" : caption;
         QTest::qWaitFor([&] { return mainWindow->windowTitle().toStdString() == title; }, 30000);
         EXPECT_EQ(mainWindow->windowTitle().toStdString(), title);
         main.unload();
