@@ -180,7 +180,7 @@ frmAdd_Food::frmAdd_Food() : Form("frmAdd_Food", ui::FormKind::Dialog) {
         keepTypedText();
     };
     onQueryUnload = [this](bool& cancel, ui::UnloadMode mode) {
-        if (shell::closedByProgram(mode))
+        if (shell::closedFromOutside(mode))
             cancel = !settleTypedText();
     };
     cmdNext.onClick = [this] { cmdNext_Click(); };

@@ -37,7 +37,7 @@ frmEditProfile::frmEditProfile() : Form("frmEditProfile", ui::FormKind::Dialog) 
 void frmEditProfile::connectHandlers() {
     onLoad = [this] { Form_Load(); };
     onQueryUnload = [this](bool& cancel, ui::UnloadMode mode) {
-        if (shell::closedByProgram(mode)) {
+        if (shell::closedFromOutside(mode)) {
             cancel = !settleTypedText();
         }
     };

@@ -294,7 +294,7 @@ frmJournal::frmJournal() : Form("frmJournal", ui::FormKind::MdiChild) {
                       [this](int, const ui::MouseEventArgs&) { cmdLastRec_MouseDown(); });
     sldProgress.handle(&ui::Slider::onChange, [this](int index) { sldProgress_Change(index); });
     onQueryUnload = [this](bool& cancel, ui::UnloadMode mode) {
-        if (shell::closedByProgram(mode)) {
+        if (shell::closedFromOutside(mode)) {
             cancel = !settleTypedText();
         }
     };

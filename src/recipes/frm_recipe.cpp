@@ -144,7 +144,7 @@ frmRecipe::frmRecipe() : Form("frmRecipe", ui::FormKind::MdiChild) {
     // The preparation box is bound to its recipe: closed with the program or
     // for another screen, it writes what was typed into it.
     onQueryUnload = [this](bool& cancel, ui::UnloadMode mode) {
-        if (shell::closedByProgram(mode))
+        if (shell::closedFromOutside(mode))
             cancel = !settlePreparation(*this);
     };
     onDeactivate = [this] {

@@ -35,8 +35,8 @@ bool TypedText::changed() const {
         [](const ui::TextBox* box, const std::string& kept) { return box->text() == kept; });
 }
 
-bool closedByProgram(ui::UnloadMode mode) {
-    return mode == ui::UnloadMode::FormOwner || mode == ui::UnloadMode::MdiForm;
+bool closedFromOutside(ui::UnloadMode mode) {
+    return mode != ui::UnloadMode::Code;
 }
 
 bool askToSaveChanges(std::string_view what, std::string_view title,

@@ -31,11 +31,12 @@ class TypedText {
     std::vector<std::string> kept_;
 };
 
-// Whether a close in this mode is one the user did not ask for on the screen
-// itself: the main window closes it to open another screen (FormOwner) or
-// because the program ends (MdiForm).  A screen's own buttons unload it by
-// Code and keep what they do.
-bool closedByProgram(ui::UnloadMode mode);
+// Whether a close in this mode comes from outside the screen's own buttons,
+// so typed text must be settled first: the window's close box or Alt+F4
+// (ControlMenu), the main window opening another screen (FormOwner), the
+// program's end (MdiForm) or the session's.  A screen's own buttons unload it
+// by Code and keep what they do.
+bool closedFromOutside(ui::UnloadMode mode);
 
 // "Would you like to save the changes to <what>?" with Yes, No and Cancel;
 // Yes runs `save`.  True when the close may go on: No, or a save that

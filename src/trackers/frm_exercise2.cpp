@@ -157,7 +157,7 @@ frmExercise2::frmExercise2() : Form("frmExercise2", ui::FormKind::MdiChild) {
     onLoad = [this] { Form_Load(); };
     onResize = [this] { Form_Resize(); };
     onQueryUnload = [this](bool& cancel, ui::UnloadMode mode) {
-        if (shell::closedByProgram(mode)) {
+        if (shell::closedFromOutside(mode)) {
             cancel = !settleTypedText();
         }
     };

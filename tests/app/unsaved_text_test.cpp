@@ -1,6 +1,6 @@
 // Text typed into a screen and not saved yet, when the screen closes without
-// the user asking for it there: another screen opened from the main
-// window's menus, another profile loaded, the program's end.  Each screen
+// the user asking for it there: its close box, another screen opened from the
+// main window's menus, another profile loaded, the program's end.  Each screen
 // asks (and saves on Yes, keeps everything on Cancel) or saves as it goes.
 #include <filesystem>
 #include <functional>
@@ -29,7 +29,7 @@
 namespace tavora::testsupport {
 namespace {
 
-enum class Close { MenuSwitch, ProfileSwitch, Exit };
+enum class Close { CloseBox, MenuSwitch, ProfileSwitch, Exit };
 
 struct Row {
     const char* name;
@@ -83,9 +83,12 @@ class UnsavedTextFixture : public ExerciseRecorderTest {
         return shell::screens().show(screen);
     }
 
-    void close(Close how) {
+    void close(Close how, ui::Form& screen) {
         auto& main = *ui::forms().find<mainwindow::frmZLTMain>();
         switch (how) {
+            case Close::CloseBox:
+                host.closeWindow(screen);
+                break;
             case Close::MenuSwitch:
                 host.chooseMenu(*main.menu("mnuGoToGraphing"));
                 break;
@@ -106,8 +109,10 @@ class UnsavedTextFixture : public ExerciseRecorderTest {
         }
     }
 
-    bool closeHappened(Close how) const {
+    bool closeHappened(Close how, const char* screen) const {
         switch (how) {
+            case Close::CloseBox:
+                return !ui::forms().isLoaded(screen);
             case Close::MenuSwitch:
                 return ui::forms().isLoaded("frmGraphPic");
             case Close::ProfileSwitch:
@@ -149,10 +154,10 @@ TEST_P(UnsavedTextTest, IsAskedForOrSavedBeforeTheScreenCloses) {
         host.expectMessage(question, row.answer);
     }
 
-    close(row.close);
+    close(row.close, screen);
 
     host.verify();
-    EXPECT_EQ(closeHappened(row.close), row.closeHappens);
+    EXPECT_EQ(closeHappened(row.close, row.screen), row.closeHappens);
     const std::string name = row.screen;
     // The typed text is stored, or it is still there to be saved.
     bool stored = false;
@@ -171,7 +176,7 @@ TEST_P(UnsavedTextTest, IsAskedForOrSavedBeforeTheScreenCloses) {
     } else if (name == "frmEditProfile") {
         stored =
             shell::gProfilesDb
-                .scalar("SELECT FirstName FROM Users WHERE UserID = ?", {static_cast<int>(ann)})
+                .scalar("SELECT FirstName FROM Users WHERE UserID = ?", {static_cast<int>(edited)})
                 .toText() == "Annie";
     } else if (name == "frmMedCheck") {
         stored = openMedical().scalar("SELECT Value FROM \"Blood Glucose\"").toDouble() == 101.5;
@@ -258,8 +263,16 @@ INSTANTIATE_TEST_SUITE_P(
                           ui::Answer::No, true, true},
                       Row{"AddFoodWizardMenuSwitchYes", "frmAdd_Food", typeFood, Close::MenuSwitch,
                           kFood, ui::Answer::Yes, true, true},
+                      Row{"AddFoodWizardCloseBoxYes", "frmAdd_Food", typeFood, Close::CloseBox,
+                          kFood, ui::Answer::Yes, true, true},
+                      Row{"AddFoodWizardCloseBoxCancel", "frmAdd_Food", typeFood, Close::CloseBox,
+                          kFood, ui::Answer::Cancel, false, false},
                       Row{"AddFoodWizardExitCancel", "frmAdd_Food", typeFood, Close::Exit, kFood,
                           ui::Answer::Cancel, false, false},
+                      Row{"ProfileEditorCloseBoxYes", "frmEditProfile", typeFirstName,
+                          Close::CloseBox, kProfile, ui::Answer::Yes, true, true},
+                      Row{"ProfileEditorCloseBoxNo", "frmEditProfile", typeFirstName,
+                          Close::CloseBox, kProfile, ui::Answer::No, false, true},
                       Row{"ProfileEditorExitCancel", "frmEditProfile", typeFirstName, Close::Exit,
                           kProfile, ui::Answer::Cancel, false, false},
                       Row{"ProfileEditorExitNo", "frmEditProfile", typeFirstName, Close::Exit,
@@ -312,7 +325,7 @@ TEST_P(FailedPreparationSaveTest, AsksAgainAfterTheErrorAndNeverKeepsTheProgram)
         host.expectMessage(question, answer);
         expected += "EQ";
     }
-    close(row.close);
+    close(row.close, builder);
     host.verify();
     std::string shown;
     for (const auto& text : host.messageTexts()) {
@@ -325,14 +338,14 @@ TEST_P(FailedPreparationSaveTest, AsksAgainAfterTheErrorAndNeverKeepsTheProgram)
         return shell::gRecipesDb.scalar("SELECT Preparation FROM Recipe").toText();
     };
     EXPECT_EQ(storedText() == "Simmer an hour.", row.stored) << storedText();
-    EXPECT_EQ(closeHappened(row.close), row.closeHappens);
+    EXPECT_EQ(closeHappened(row.close, "frmRecipe"), row.closeHappens);
     if (!row.closeHappens) {
         EXPECT_TRUE(builder.isLoaded()) << "the builder stays with its text";
         EXPECT_EQ(dynamic_cast<recipes::frmRecipe&>(builder).txtRecipePreparation.text(),
                   "Simmer an hour.");
         // Once the file takes writes again, the end of the program stores it.
-        close(Close::Exit);
-        EXPECT_TRUE(closeHappened(Close::Exit));
+        close(Close::Exit, builder);
+        EXPECT_TRUE(closeHappened(Close::Exit, "frmRecipe"));
         EXPECT_EQ(storedText(), "Simmer an hour.");
     }
 }
