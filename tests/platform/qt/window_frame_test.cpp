@@ -337,8 +337,10 @@ TEST_F(WindowFrameTest, TheTitleKeepsTheCaptionSetWhileAChildIsMaximised) {
         c.step(main, child);
         const std::string title =
             c.childInTitle != nullptr ? caption + " - [" + c.childInTitle + "]" : caption;
-        QTest::qWaitFor([&] { return mainWindow->windowTitle().toStdString() == title; }, 30000);
-        EXPECT_EQ(mainWindow->windowTitle().toStdString(), title);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return mainWindow->windowTitle().toStdString() == title; }, 30000))
+            << "the title is \"" << mainWindow->windowTitle().toStdString() << "\", not \"" << title
+            << "\"";
         main.unload();
         ui::forms().collect();
     }
