@@ -36,7 +36,8 @@ bool TypedText::changed() const {
 }
 
 bool closedFromOutside(ui::UnloadMode mode) {
-    return mode != ui::UnloadMode::Code;
+    return mode == ui::UnloadMode::ControlMenu || mode == ui::UnloadMode::FormOwner ||
+           mode == ui::UnloadMode::MdiForm;
 }
 
 bool askToSaveChanges(std::string_view what, std::string_view title,

@@ -33,9 +33,9 @@ class TypedText {
 
 // Whether a close in this mode comes from outside the screen's own buttons,
 // so typed text must be settled first: the window's close box or Alt+F4
-// (ControlMenu), the main window opening another screen (FormOwner), the
-// program's end (MdiForm) or the session's.  A screen's own buttons unload it
-// by Code and keep what they do.
+// (ControlMenu), the main window opening another screen (FormOwner) or the
+// program's end (MdiForm).  A screen's own buttons unload it by Code and keep
+// what they do.
 bool closedFromOutside(ui::UnloadMode mode);
 
 // "Would you like to save the changes to <what>?" with Yes, No and Cancel;
