@@ -16,3 +16,11 @@ if(TAVORA_SANITIZE)
     target_compile_options(tavora_policy INTERFACE ${_tavora_san})
     target_link_options(tavora_policy INTERFACE ${_tavora_san})
 endif()
+
+# LLVM's linker links the large sanitized test programs in about a third of
+# the time the default linker takes.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld TAVORA_HAS_LLD)
+if(TAVORA_HAS_LLD)
+    target_link_options(tavora_policy INTERFACE -fuse-ld=lld)
+endif()

@@ -3,14 +3,16 @@
 #   tavora_library(<name> SOURCES ... [DEPS ...])
 #   tavora_test(<name> SOURCES ... [DEPS ...] [ENVIRONMENT ...])
 #
-# Every test program runs in a folder of its own (tests/support/test_main.cpp).
+# Every test program runs in a folder of its own (tests/support/test_main.cpp),
+# and is one ctest test: its tests run one after the other in one process, so
+# each test must leave nothing behind that the next one could trip over, and
+# the suite pays a program's start once, not once per test.
 # Tests compile with GoogleTest precompiled; tests of the Qt front end (those
 # that link tavora_qt or a Qt module) with Qt's headers precompiled as well.
 #
 # Libraries are static, include from src/ ("platform/basic/error.h"), and are
 # recorded so the Qt Widgets check can walk them.
 
-include(GoogleTest)
 include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
 
 function(tavora_library name)
@@ -40,8 +42,8 @@ function(tavora_test name)
     else()
         tavora_precompile_headers(${name} test ${TAVORA_PCH_GTEST_HEADERS})
     endif()
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "${A_ENVIRONMENT}")
+    add_test(NAME ${name} COMMAND ${name})
+    if(A_ENVIRONMENT)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${A_ENVIRONMENT}")
+    endif()
 endfunction()
