@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fstream>
 #include <iomanip>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -228,11 +229,35 @@ std::vector<LostRows> lostRows(const std::map<std::string, std::int64_t>& before
     return lost;
 }
 
-// The damaged copy's pages, when every table's tree is whole; none when
-// they are not, or the schema cannot be read.
-std::optional<PageCensus> wholeCensus(const fs::path& file) {
+// The entries of the schema the program gives `file` at its version (the
+// header's user version, which holds without the list of tables); none
+// without a program schema.
+std::vector<SchemaEntry> programEntries(const fs::path& file, const ProgramSchema& programSchema) {
+    std::vector<SchemaEntry> entries;
+    if (!programSchema)
+        return entries;
+    std::optional<std::uint32_t> version;
+    {
+        const MappedFile mapped(file);
+        version = file_format::readBigEndian(mapped.bytes(), 60, 4);
+    }
+    auto model = Database::openInMemory();
+    programSchema(model, static_cast<int>(std::min<std::uint32_t>(
+                             version.value_or(0), std::numeric_limits<int>::max())));
+    model.forEachRow("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL",
+                     {}, [&](const RowView& row) {
+                         entries.push_back({row.text(0), row.text(1), row.text(2), 0, row.text(3)});
+                     });
+    return entries;
+}
+
+// The damaged copy's pages, when every table's tree is whole and its schema
+// holds every entry of `expected`; none when they are not, or the schema
+// cannot be read.
+std::optional<PageCensus> wholeCensus(const fs::path& file,
+                                      const std::vector<SchemaEntry>& expected) {
     try {
-        PageCensus census = censusOfPages(file);
+        PageCensus census = censusOfPages(file, expected);
         if (census.whole)
             return census;
     } catch (const basic::Error& error) {
@@ -292,7 +317,8 @@ std::vector<std::string> pageProblems(Database& db) {
     return checkProblems(db, "PRAGMA quick_check");
 }
 
-RepairResult repairAndCompact(const fs::path& path, RepairScope scope) {
+RepairResult repairAndCompact(const fs::path& path, RepairScope scope,
+                              const ProgramSchema& programSchema) {
     std::error_code error;
     if (!fs::is_regular_file(path, error))
         throw basic::Error(err::CannotOpenFile, "Could not find file '" + path.string() + "'");
@@ -304,13 +330,14 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope) {
     RepairFiles files(path.parent_path());
     try {
         makeWorkingCopy(path, files.work);
+        const auto expected = programEntries(files.work, programSchema);
         rebuildIndexes(files.work);
         RepairResult result;
         // The compacted copy is taken only when its pages show every
         // table's tree whole and it holds each row they reach: SQLite reads
         // a page in the wrong place as readily as the right one.
         std::map<std::string, std::int64_t> before;
-        const auto census = wholeCensus(files.work);
+        const auto census = wholeCensus(files.work, expected);
         if (census && compactInto(files.work, files.compact) &&
             rowCounts(files.compact) == census->rows) {
             before = census->rows;
@@ -323,7 +350,8 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope) {
             removeWithJournals(files.work);
             makeWorkingCopy(path, files.work);
             detail::noteWrite("salvaged copy");
-            const SalvageReport salvaged = salvageInto(files.work, files.salvage, files.unplaced);
+            const SalvageReport salvaged =
+                salvageInto(files.work, files.salvage, files.unplaced, expected);
             removeWithJournals(files.work);
             if (!compactInto(files.salvage, files.compact))
                 throw basic::Error(

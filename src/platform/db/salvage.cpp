@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/basic/error.h"
+#include "platform/basic/text.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/mapped_file.h"
 #include "platform/db/page_placement.h"
@@ -27,6 +28,19 @@ using file_format::Record;
 
 bool isInternal(const std::string& name) {
     return name.starts_with("sqlite_");
+}
+
+// The entries of `expected` whose names `schema` lacks.
+std::vector<SchemaEntry> entriesLost(const std::vector<SchemaEntry>& schema,
+                                     const std::vector<SchemaEntry>& expected) {
+    std::set<std::string> names;
+    for (const auto& entry : schema)
+        names.insert(basic::lcase(entry.name));
+    std::vector<SchemaEntry> lost;
+    for (const auto& entry : expected)
+        if (!isInternal(entry.name) && !names.contains(basic::lcase(entry.name)))
+            lost.push_back(entry);
+    return lost;
 }
 
 // The pages of the file at `path`, placed among the trees of its schema.
@@ -82,10 +96,11 @@ std::string fingerprint(const PageRow& row) {
 class Salvage {
   public:
     Salvage(const std::filesystem::path& source, const std::filesystem::path& target,
-            const std::filesystem::path& unplaced)
+            const std::filesystem::path& unplaced, const std::vector<SchemaEntry>& expected)
         : sourcePath_(source),
           target_(target),
           unplacedPath_(unplaced),
+          expected_(expected),
           source_(source),
           db_(openSqliteFile(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {}
 
@@ -108,12 +123,20 @@ class Salvage {
                        entry.type == "trigger";
             }))
             throw basic::Error(err::DatabaseDamaged, "The list of tables cannot be read");
+        const auto lost = entriesLost(schema, expected_);
+        for (const auto& entry : lost)
+            if (entry.type == "table")
+                makeTable(entry.sql);
         const auto trees = source_.trees(schema);
-        SalvageReport report = copyRows(trees);
+        SalvageReport report = copyRows(trees, lost.empty());
+        for (const auto& entry : lost)
+            if (entry.type == "table")
+                report.rowsBefore[entry.name] = -1;
         for (const char* type : {"index", "view", "trigger"})
-            for (const auto& entry : schema)
-                if (entry.type == type && !entry.sql.empty())
-                    makeIndexOrView(entry.sql);
+            for (const auto* entries : {&schema, &lost})
+                for (const auto& entry : *entries)
+                    if (entry.type == type && !entry.sql.empty())
+                        makeIndexOrView(entry.sql);
         copySequences();
         if (const auto version = source_.integer("PRAGMA user_version"))
             exec("PRAGMA main.user_version = " + std::to_string(*version));
@@ -157,10 +180,17 @@ class Salvage {
 
     // Reads the rows from the pages themselves and writes each where the
     // pages show it belongs: first the rows of each table's own tree, then
-    // those of the pages no tree reaches.
-    SalvageReport copyRows(const std::vector<SalvageTree>& trees) {
+    // those of the pages no tree reaches, unless the list of tables may lack
+    // a table (`noneLost` false, or, without the program's schema, the list
+    // not read whole), which may be the one they are of.
+    SalvageReport copyRows(const std::vector<SalvageTree>& trees, bool noneLost) {
         const PlacedFile placed(sourcePath_, trees);
         const Placement& placement = placed.placement();
+        bool listWhole = true;
+        for (std::size_t i = 0; i < trees.size(); ++i)
+            if (trees[i].name == "sqlite_master")
+                listWhole = placement.trees[i].whole && placement.trees[i].damagedCells == 0;
+        const bool complete = expected_.empty() ? listWhole : noneLost;
         UnplacedRows unplaced(unplacedPath_, placed.file().textEncoding());
         std::vector<std::unique_ptr<RowInserter>> inserters(trees.size());
         for (std::size_t i = 0; i < trees.size(); ++i)
@@ -194,21 +224,19 @@ class Salvage {
             if (!copied.insert(fingerprint(stray.row)).second)
                 continue;
             const Record record = *file_format::decodeRecord(stray.row.cell->payload);
-            if (stray.tree)
+            if (stray.tree && complete)
                 insert(*stray.tree, stray.row, record);
             else
                 unplaced.add(stray.row.page, stray.row.cell->rowid, record,
-                             "no table can be shown to own it");
+                             complete ? "no table can be shown to own it"
+                                      : "the list of tables lacks an entry: the table it is "
+                                        "of may be that one");
         }
         unplaced.finish();
-        bool tablesMissing = false;
-        for (std::size_t i = 0; i < trees.size(); ++i)
-            if (trees[i].name == "sqlite_master")
-                tablesMissing = !placement.trees[i].whole || placement.trees[i].damagedCells > 0;
         auto before = rowsBefore(trees, placement);
         for (const auto& table : refusing)
             before[table] = -1;
-        return {std::move(before), unplaced.count(), tablesMissing};
+        return {std::move(before), unplaced.count(), expected_.empty() && !listWhole};
     }
 
     // AUTOINCREMENT counters never go back below what the damaged file knew.
@@ -244,6 +272,7 @@ class Salvage {
     std::filesystem::path sourcePath_;
     std::filesystem::path target_;
     std::filesystem::path unplacedPath_;
+    const std::vector<SchemaEntry>& expected_;
     SalvageSource source_;
     detail::ConnectionHandle db_;
 };
@@ -277,11 +306,14 @@ std::map<std::string, std::int64_t> rowCounts(const std::filesystem::path& file)
     return counts;
 }
 
-PageCensus censusOfPages(const std::filesystem::path& file) {
+PageCensus censusOfPages(const std::filesystem::path& file,
+                         const std::vector<SchemaEntry>& expected) {
     SalvageSource source(file);
-    const auto trees = source.trees(source.schema());
+    const auto schema = source.schema();
+    const auto trees = source.trees(schema);
     const PlacedFile placed(file, trees);
     PageCensus census;
+    census.whole = entriesLost(schema, expected).empty();
     for (std::size_t i = 0; i < trees.size(); ++i) {
         const auto& tree = placed.placement().trees[i];
         if (trees[i].copied)
@@ -293,8 +325,9 @@ PageCensus censusOfPages(const std::filesystem::path& file) {
 }
 
 SalvageReport salvageInto(const std::filesystem::path& source, const std::filesystem::path& target,
-                          const std::filesystem::path& unplaced) {
-    return Salvage(source, target, unplaced).run();
+                          const std::filesystem::path& unplaced,
+                          const std::vector<SchemaEntry>& expected) {
+    return Salvage(source, target, unplaced, expected).run();
 }
 
 }  // namespace tavora::db

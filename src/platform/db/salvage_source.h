@@ -54,8 +54,10 @@ class SalvageSource {
   public:
     explicit SalvageSource(const std::filesystem::path& file);
 
-    // Every entry of the schema table, in its order; error 3049 when it
-    // cannot be read whole.
+    // Every entry of the schema table, in its order: read by SQLite, or when
+    // SQLite cannot read it whole, from its pages (see schema_pages.h), the
+    // tables then described by SQLite from their CREATE statements alone.
+    // Error 3049 when neither finds an entry.
     std::vector<SchemaEntry> schema();
     // The b-trees of the schema, the schema table's own first.
     std::vector<SalvageTree> trees(const std::vector<SchemaEntry>& schema);
@@ -69,12 +71,18 @@ class SalvageSource {
                     const std::string& parameter = {});
 
   private:
+    // The connection whose schema describes the file's tables: the file's
+    // own, or one made from the statements read from its pages.
+    sqlite3* described() const { return statements_ ? statements_.get() : db_.get(); }
+    bool describedRows(const std::string& sql, const std::function<void(sqlite3_stmt*)>& onRow,
+                       const std::string& parameter);
     std::optional<SalvageTree> tree(const SchemaEntry& entry);
     bool describeTable(const std::string& table, SalvageTree& tree);
     bool describeIndex(const std::string& index, const std::string& table, SalvageTree& tree);
 
     std::filesystem::path file_;
     detail::ConnectionHandle db_;
+    detail::ConnectionHandle statements_;
 };
 
 }  // namespace tavora::db
