@@ -137,7 +137,6 @@ class Salvage {
                 for (const auto& entry : *entries)
                     if (entry.type == type && !entry.sql.empty())
                         makeIndexOrView(entry.sql);
-        copySequences();
         if (const auto version = source_.integer("PRAGMA user_version"))
             exec("PRAGMA main.user_version = " + std::to_string(*version));
         exec("COMMIT");
@@ -233,14 +232,19 @@ class Salvage {
                                         "of may be that one");
         }
         unplaced.finish();
+        for (std::size_t i = 0; i < trees.size(); ++i)
+            if (trees[i].name == "sqlite_sequence")
+                copySequences(placement.trees[i].rows,
+                              sqliteEncoding(placed.file().textEncoding()));
         auto before = rowsBefore(trees, placement);
         for (const auto& table : refusing)
             before[table] = -1;
         return {std::move(before), unplaced.count(), expected_.empty() && !listWhole};
     }
 
-    // AUTOINCREMENT counters never go back below what the damaged file knew.
-    void copySequences() {
+    // AUTOINCREMENT counters never go back below what the damaged file knew:
+    // the rows of its sqlite_sequence, read from its pages.
+    void copySequences(const std::vector<PageRow>& rows, int textEncoding) {
         bool present = false;
         sqlite3_exec(
             db_.get(), "SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'",
@@ -257,16 +261,19 @@ class Salvage {
         const auto add = prepare(
             "INSERT INTO main.sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
             "(SELECT 1 FROM main.sqlite_sequence WHERE name = ?1)");
-        source_.forEachRow("SELECT name, seq FROM sqlite_sequence", [&](sqlite3_stmt* row) {
+        for (const PageRow& row : rows) {
+            const auto record = file_format::decodeRecord(row.cell->payload);
+            if (!record || record->size() != 2)
+                continue;
             for (auto* statement : {keepHigher.get(), add.get()}) {
                 sqlite3_reset(statement);
-                sqlite3_bind_value(statement, 1, sqlite3_column_value(row, 0));
-                sqlite3_bind_value(statement, 2, sqlite3_column_value(row, 1));
+                bindFieldValue(statement, 1, (*record)[0], textEncoding);
+                bindFieldValue(statement, 2, (*record)[1], textEncoding);
                 const int rc = sqlite3_step(statement);
                 if (rc != SQLITE_DONE)
                     raiseSqliteError(rc, db_.get(), target_.string());
             }
-        });
+        }
     }
 
     std::filesystem::path sourcePath_;

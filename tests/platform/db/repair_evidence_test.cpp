@@ -58,7 +58,7 @@ Rows rowsOf(Database& db) {
 
 // Fills every table of a new user database with rows whose values are
 // unique to their table, then deletes some (a block of intake rows among
-// them, whose pages go on the list of free pages).
+// them, whose pages go on the list of free pages, and the newest meal plan).
 void makeUserFile(const std::filesystem::path& path, const Sizes& sizes) {
     auto db = Database::create(path);
     schema::createOrUpgrade(db, schema::DatabaseKind::Profiles);
@@ -116,6 +116,11 @@ void makeUserFile(const std::filesystem::path& path, const Sizes& sizes) {
     }
     db.execute("DELETE FROM UserRecorder WHERE rowid BETWEEN ? AND ?",
                {std::int64_t{sizes.intake / 3}, std::int64_t{sizes.intake / 2}});
+    // A meal plan's number is never given again: its counter stays above
+    // the numbers left once the newest plan is deleted.
+    db.execute(
+        "DELETE FROM UserMealPlanIndex WHERE rowid = (SELECT max(rowid) FROM "
+        "UserMealPlanIndex)");
     tx.commit();
 }
 
@@ -758,6 +763,13 @@ TEST_F(RepairEvidence, AListOfTablesSQLiteCannotReadIsReadFromItsPages) {
     };
     auto original = Database::open(intact, {.readOnly = true});
     const Rows had = rowsOf(original);
+    // The AUTOINCREMENT counters, which never go back.
+    auto counters = [](Database& db) {
+        std::map<std::string, std::int64_t> seq;
+        db.forEachRow("SELECT name, seq FROM sqlite_sequence", {},
+                      [&](const RowView& row) { seq[row.text(0)] = row.integer(1); });
+        return seq;
+    };
     for (const auto& c : cases) {
         std::set<std::int64_t> damaged;
         const auto path = damagedCopy(intact, c.damage, damaged);
@@ -766,6 +778,8 @@ TEST_F(RepairEvidence, AListOfTablesSQLiteCannotReadIsReadFromItsPages) {
         EXPECT_EQ(outcome.foreign, 0) << c.what;
         if (!c.keepsEveryRow)
             continue;
+        auto repaired = Database::open(path, {.readOnly = true});
+        EXPECT_EQ(counters(repaired), counters(original)) << c.what;
         std::int64_t rows = 0;
         for (const auto& [table, set] : had)
             rows += table == (c.entryLost ? c.entryLost : "")
