@@ -228,8 +228,8 @@ class Salvage {
             else
                 unplaced.add(stray.row.page, stray.row.cell->rowid, record,
                              complete ? "no table can be shown to own it"
-                                      : "the list of tables lacks an entry: the table it is "
-                                        "of may be that one");
+                                      : "an entry of the list of tables is lost, and it may "
+                                        "be that table's");
         }
         unplaced.finish();
         for (std::size_t i = 0; i < trees.size(); ++i)
