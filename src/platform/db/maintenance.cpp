@@ -9,7 +9,6 @@
 #include <ctime>
 #include <fstream>
 #include <iomanip>
-#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -230,24 +229,36 @@ std::vector<LostRows> lostRows(const std::map<std::string, std::int64_t>& before
 }
 
 // The entries of the schema the program gives `file` at its version (the
-// header's user version, which holds without the list of tables); none
-// without a program schema.
+// header's user version, which holds without the list of tables), each
+// table's with the columns it had at the first version that made it: its
+// oldest rows hold that many fields.  None without a program schema.
 std::vector<SchemaEntry> programEntries(const fs::path& file, const ProgramSchema& programSchema) {
     std::vector<SchemaEntry> entries;
     if (!programSchema)
         return entries;
-    std::optional<std::uint32_t> version;
+    std::uint32_t version = 0;
     {
         const MappedFile mapped(file);
-        version = file_format::readBigEndian(mapped.bytes(), 60, 4);
+        version = file_format::readBigEndian(mapped.bytes(), 60, 4).value_or(0);
     }
-    auto model = Database::openInMemory();
-    programSchema(model, static_cast<int>(std::min<std::uint32_t>(
-                             version.value_or(0), std::numeric_limits<int>::max())));
-    model.forEachRow("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL",
-                     {}, [&](const RowView& row) {
-                         entries.push_back({row.text(0), row.text(1), row.text(2), 0, row.text(3)});
-                     });
+    std::map<std::string, std::size_t> fewest;  // by table
+    for (std::uint32_t step = 1; step <= version; ++step) {
+        auto model = Database::openInMemory();
+        programSchema(model, static_cast<int>(step));
+        if (static_cast<std::uint32_t>(model.userVersion()) < step)
+            break;  // the program has no such version
+        entries.clear();
+        model.forEachRow(
+            "SELECT m.type, m.name, m.tbl_name, m.sql, CASE m.type WHEN 'table' THEN (SELECT "
+            "count(*) FROM pragma_table_xinfo(m.name) WHERE hidden IN (0, 3)) ELSE 0 END FROM "
+            "sqlite_master AS m WHERE m.sql IS NOT NULL",
+            {}, [&](const RowView& row) {
+                auto& fields = fewest[row.text(1)];
+                if (fields == 0)
+                    fields = static_cast<std::size_t>(row.integer(4));
+                entries.push_back({row.text(0), row.text(1), row.text(2), 0, row.text(3), fields});
+            });
+    }
     return entries;
 }
 

@@ -51,7 +51,8 @@ struct RepairResult {
 };
 
 // Makes in an empty database the schema the program gives a file of its own
-// at a version (the file's PRAGMA user_version).
+// at a version (a PRAGMA user_version).  The repair makes each version up to
+// the damaged file's, to know the columns each table was first made with.
 using ProgramSchema = std::function<void(Database& database, int version)>;
 
 // Repairs and compacts the (closed) database file at `path`, always on

@@ -43,6 +43,18 @@ std::vector<SchemaEntry> entriesLost(const std::vector<SchemaEntry>& schema,
     return lost;
 }
 
+// The trees of `schema`, each table's records held to the fewest fields
+// the program's schema (`expected`) shows its rows hold.
+std::vector<SalvageTree> treesOf(SalvageSource& source, const std::vector<SchemaEntry>& schema,
+                                 const std::vector<SchemaEntry>& expected) {
+    auto trees = source.trees(schema);
+    for (auto& tree : trees)
+        for (const auto& entry : expected)
+            if (entry.type == "table" && basic::equalsNoCase(entry.name, tree.name))
+                tree.shape.fewestFields = entry.fewestFields;
+    return trees;
+}
+
 // The pages of the file at `path`, placed among the trees of its schema.
 class PlacedFile {
   public:
@@ -127,7 +139,7 @@ class Salvage {
         for (const auto& entry : lost)
             if (entry.type == "table")
                 makeTable(entry.sql);
-        const auto trees = source_.trees(schema);
+        const auto trees = treesOf(source_, schema, expected_);
         SalvageReport report = copyRows(trees, lost.empty());
         for (const auto& entry : lost)
             if (entry.type == "table")
@@ -317,7 +329,7 @@ PageCensus censusOfPages(const std::filesystem::path& file,
                          const std::vector<SchemaEntry>& expected) {
     SalvageSource source(file);
     const auto schema = source.schema();
-    const auto trees = source.trees(schema);
+    const auto trees = treesOf(source, schema, expected);
     const PlacedFile placed(file, trees);
     PageCensus census;
     census.whole = entriesLost(schema, expected).empty();

@@ -25,6 +25,9 @@ struct SchemaEntry {
     std::string table;  // the table an index or trigger belongs to
     std::uint32_t root = 0;
     std::string sql;  // empty for the indexes a table's constraints make
+    // Of a table of the program's schema: the fields of its oldest rows
+    // (the columns it was made with); 0 when not known.
+    std::size_t fewestFields = 0;
 };
 
 // A b-tree of the damaged file as its schema describes it.

@@ -674,6 +674,16 @@ TEST_F(RepairEvidence, AValidLookingPageInTheWrongPlaceOrChosenBytesLoseNothingU
              writePage(bytes, map, from, std::string(static_cast<std::size_t>(map.pageSize), 'R'));
              return std::set<std::int64_t>{root, from};
          }},
+        {"a one-leaf table's root overwritten by a copy of the leaf of a table of fewer "
+         "columns, itself overwritten",
+         [](std::string& bytes, const PageMap& map) {
+             const std::int64_t root = map.roots.at("UserExerLog");
+             const std::int64_t from = map.roots.at("Journal");
+             EXPECT_FALSE(map.interior.contains("Journal")) << "the journal is one leaf";
+             writePage(bytes, map, root, pageBytes(bytes, map, from));
+             writePage(bytes, map, from, std::string(static_cast<std::size_t>(map.pageSize), 'R'));
+             return std::set<std::int64_t>{root, from};
+         }},
         {"the header's count of bytes reserved per page changed",
          [](std::string& bytes, const PageMap&) {
              bytes[20] = 32;
