@@ -117,7 +117,12 @@ class Salvage {
           db_(openSqliteFile(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {}
 
     SalvageReport run() {
-        const auto schema = source_.schema();
+        const auto schema = [&] {
+            auto entries = source_.schema();
+            return entriesLost(entries, expected_).empty()
+                       ? entries
+                       : source_.withEveryLeaf(std::move(entries));
+        }();
         if (const auto pageSize = source_.integer("PRAGMA page_size"))
             exec("PRAGMA main.page_size = " + std::to_string(*pageSize));
         exec("BEGIN");

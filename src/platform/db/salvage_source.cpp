@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <set>
 
 #include "platform/basic/error.h"
+#include "platform/basic/text.h"
 #include "platform/db/result_codes.h"
 #include "platform/db/schema_pages.h"
 
@@ -153,6 +155,21 @@ std::vector<SchemaEntry> SalvageSource::schema() {
         throw basic::Error(err::DatabaseDamaged,
                            "The list of tables cannot be read (" + problem + ")");
     statements_ = databaseOf(entries);
+    return entries;
+}
+
+std::vector<SchemaEntry> SalvageSource::withEveryLeaf(std::vector<SchemaEntry> entries) {
+    std::set<std::string> names;
+    for (const auto& entry : entries)
+        names.insert(basic::lcase(entry.name));
+    bool added = false;
+    for (auto& entry : schemaFromPages(file_, true))
+        if (names.insert(basic::lcase(entry.name)).second) {
+            entries.push_back(std::move(entry));
+            added = true;
+        }
+    if (added)
+        statements_ = databaseOf(entries);
     return entries;
 }
 

@@ -62,6 +62,10 @@ class SalvageSource {
     // tables then described by SQLite from their CREATE statements alone.
     // Error 3049 when neither finds an entry.
     std::vector<SchemaEntry> schema();
+    // The entries schema() read with those of every table leaf that holds
+    // schema entries added, of the names they lack: a damaged page of the
+    // schema may cut short the list SQLite reads without a word.
+    std::vector<SchemaEntry> withEveryLeaf(std::vector<SchemaEntry> entries);
     // The b-trees of the schema, the schema table's own first.
     std::vector<SalvageTree> trees(const std::vector<SchemaEntry>& schema);
 

@@ -89,7 +89,7 @@ Found entriesOn(const file_format::ReadPage& page, TextReader& reader, bool ever
 
 }  // namespace
 
-std::vector<SchemaEntry> schemaFromPages(const std::filesystem::path& path) {
+std::vector<SchemaEntry> schemaFromPages(const std::filesystem::path& path, bool everyLeaf) {
     const MappedFile mapped(path);
     const file_format::PageFile file(mapped.bytes());
     file_format::PageCache pages(file);
@@ -103,7 +103,7 @@ std::vector<SchemaEntry> schemaFromPages(const std::filesystem::path& path) {
         for (auto& entry : entriesOn(*pages.read(number), reader, false))
             found.push_back(std::move(entry));
     }
-    if (!reach.whole) {
+    if (everyLeaf || !reach.whole) {
         const auto free = file_format::readFreeList(file);
         for (std::uint32_t number = 2; number <= file.pageCount(); ++number) {
             const auto* page =

@@ -729,6 +729,9 @@ TEST_F(RepairEvidence, AListOfTablesSQLiteCannotReadIsReadFromItsPages) {
         // all set aside; null: only what the checks of every repair ask.
         const char* entryLost = nullptr;
         bool keepsEveryRow = false;
+        // The leaves of the list its tree no longer reaches are set aside
+        // with the rows of pages no tree reaches: its own entries, no row.
+        bool listLeavesAside = false;
     };
     const Case cases[] = {
         {"page 1's b-tree header and cell pointers overwritten",
@@ -739,6 +742,12 @@ TEST_F(RepairEvidence, AListOfTablesSQLiteCannotReadIsReadFromItsPages) {
              return std::set<std::int64_t>{1};
          },
          nullptr, true},
+        {"page 1's count of cells set to 0: SQLite reads the last leaf of the list alone",
+         [](std::string& bytes, const PageMap&) {
+             bytes[103] = bytes[104] = '\0';
+             return std::set<std::int64_t>{1};
+         },
+         nullptr, true, true},
         {"a leaf of the list of tables overwritten with random bytes",
          [](std::string& bytes, const PageMap& map) {
              std::mt19937 random(39);
@@ -803,7 +812,11 @@ TEST_F(RepairEvidence, AListOfTablesSQLiteCannotReadIsReadFromItsPages) {
             EXPECT_GE(outcome.setAside, lostRows) << c.what;
         } else {
             EXPECT_TRUE(outcome.told.empty()) << c.what;
-            EXPECT_EQ(outcome.setAside, 0) << c.what;
+            EXPECT_LE(outcome.setAside,
+                      c.listLeavesAside
+                          ? original.scalar("SELECT count(*) FROM sqlite_master").toInteger()
+                          : 0)
+                << c.what;
         }
     }
 }
