@@ -90,6 +90,22 @@ std::string foodDbSetAside(const std::filesystem::path& path, const std::string&
            "installer, tavora-setup-data (it never overwrites a file), then start Tavora again.";
 }
 
+// The schema the program gives the file at `path`, to know an entry the
+// damaged file lost by; none for a file that is not one of the three.
+db::ProgramSchema programSchemaOf(const std::filesystem::path& path) {
+    const std::pair<const std::filesystem::path*, schema::DatabaseKind> files[] = {
+        {&gFoodDbPath, schema::DatabaseKind::Food},
+        {&gProfilesDbPath, schema::DatabaseKind::Profiles},
+        {&gRecipesDbPath, schema::DatabaseKind::Recipes},
+    };
+    for (const auto& [file, kind] : files)
+        if (path == *file)
+            return [kind](db::Database& database, int version) {
+                schema::createAtVersion(database, kind, version);
+            };
+    return {};
+}
+
 }  // namespace
 
 bool dbRepair(const std::filesystem::path& path) {
@@ -97,7 +113,8 @@ bool dbRepair(const std::filesystem::path& path) {
     const bool food = path == gFoodDbPath;
     try {
         const auto result = db::repairAndCompact(
-            path, food ? db::RepairScope::KeepEveryRow : db::RepairScope::SalvageRows);
+            path, food ? db::RepairScope::KeepEveryRow : db::RepairScope::SalvageRows,
+            programSchemaOf(path));
         if (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing) {
             reportLostRows(path, result);
         }

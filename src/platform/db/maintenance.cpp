@@ -228,11 +228,47 @@ std::vector<LostRows> lostRows(const std::map<std::string, std::int64_t>& before
     return lost;
 }
 
-// The damaged copy's pages, when every table's tree is whole; none when
-// they are not, or the schema cannot be read.
-std::optional<PageCensus> wholeCensus(const fs::path& file) {
+// The entries of the schema the program gives `file` at its version (the
+// header's user version, which holds without the list of tables), each
+// table's with the columns it had at the first version that made it: its
+// oldest rows hold that many fields.  None without a program schema.
+std::vector<SchemaEntry> programEntries(const fs::path& file, const ProgramSchema& programSchema) {
+    std::vector<SchemaEntry> entries;
+    if (!programSchema)
+        return entries;
+    std::uint32_t version = 0;
+    {
+        const MappedFile mapped(file);
+        version = file_format::readBigEndian(mapped.bytes(), 60, 4).value_or(0);
+    }
+    std::map<std::string, std::size_t> fewest;  // by table
+    for (std::uint32_t step = 1; step <= version; ++step) {
+        auto model = Database::openInMemory();
+        programSchema(model, static_cast<int>(step));
+        if (static_cast<std::uint32_t>(model.userVersion()) < step)
+            break;  // the program has no such version
+        entries.clear();
+        model.forEachRow(
+            "SELECT m.type, m.name, m.tbl_name, m.sql, CASE m.type WHEN 'table' THEN (SELECT "
+            "count(*) FROM pragma_table_xinfo(m.name) WHERE hidden IN (0, 3)) ELSE 0 END FROM "
+            "sqlite_master AS m WHERE m.sql IS NOT NULL",
+            {}, [&](const RowView& row) {
+                auto& fields = fewest[row.text(1)];
+                if (fields == 0)
+                    fields = static_cast<std::size_t>(row.integer(4));
+                entries.push_back({row.text(0), row.text(1), row.text(2), 0, row.text(3), fields});
+            });
+    }
+    return entries;
+}
+
+// The damaged copy's pages, when every table's tree is whole and its schema
+// holds every entry of `expected`; none when they are not, or the schema
+// cannot be read.
+std::optional<PageCensus> wholeCensus(const fs::path& file,
+                                      const std::vector<SchemaEntry>& expected) {
     try {
-        PageCensus census = censusOfPages(file);
+        PageCensus census = censusOfPages(file, expected);
         if (census.whole)
             return census;
     } catch (const basic::Error& error) {
@@ -292,7 +328,8 @@ std::vector<std::string> pageProblems(Database& db) {
     return checkProblems(db, "PRAGMA quick_check");
 }
 
-RepairResult repairAndCompact(const fs::path& path, RepairScope scope) {
+RepairResult repairAndCompact(const fs::path& path, RepairScope scope,
+                              const ProgramSchema& programSchema) {
     std::error_code error;
     if (!fs::is_regular_file(path, error))
         throw basic::Error(err::CannotOpenFile, "Could not find file '" + path.string() + "'");
@@ -304,13 +341,14 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope) {
     RepairFiles files(path.parent_path());
     try {
         makeWorkingCopy(path, files.work);
+        const auto expected = programEntries(files.work, programSchema);
         rebuildIndexes(files.work);
         RepairResult result;
         // The compacted copy is taken only when its pages show every
         // table's tree whole and it holds each row they reach: SQLite reads
         // a page in the wrong place as readily as the right one.
         std::map<std::string, std::int64_t> before;
-        const auto census = wholeCensus(files.work);
+        const auto census = wholeCensus(files.work, expected);
         if (census && compactInto(files.work, files.compact) &&
             rowCounts(files.compact) == census->rows) {
             before = census->rows;
@@ -323,7 +361,8 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope) {
             removeWithJournals(files.work);
             makeWorkingCopy(path, files.work);
             detail::noteWrite("salvaged copy");
-            const SalvageReport salvaged = salvageInto(files.work, files.salvage, files.unplaced);
+            const SalvageReport salvaged =
+                salvageInto(files.work, files.salvage, files.unplaced, expected);
             removeWithJournals(files.work);
             if (!compactInto(files.salvage, files.compact))
                 throw basic::Error(

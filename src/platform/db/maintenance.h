@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,12 +50,19 @@ struct RepairResult {
     bool tablesMissing = false;
 };
 
+// Makes in an empty database the schema the program gives a file of its own
+// at a version (a PRAGMA user_version).  The repair makes each version up to
+// the damaged file's, to know the columns each table was first made with.
+using ProgramSchema = std::function<void(Database& database, int version)>;
+
 // Repairs and compacts the (closed) database file at `path`, always on
 // copies in its folder: the indexes of a copy are dropped and made again
 // from their SQL, and the copy compacted; when its pages show a table's tree
-// damaged, or the compacted copy lacks a row they hold, the rows on every
-// page that can be read are salvaged into a new file instead (rows no table
-// can be shown to own go to a file of their own); the result is checked
+// damaged, its schema lacks an entry `programSchema` (when given) has, or
+// the compacted copy lacks a row they hold, the rows on every page that can
+// be read are salvaged into a new file instead (rows no table can be shown
+// to own go to a file of their own; a table whose entry is lost is made
+// from `programSchema`, its loss told as unknown); the result is checked
 // and compacted.  Only then is the original kept beside it as
 // "<name>.damaged-<date-time>" and the result renamed into its place.
 // Any failure leaves the original as it was and no temporary file behind;
@@ -63,7 +71,8 @@ struct RepairResult {
 // 3026 when the disk has not enough space (with the space the repair
 // needs), 3051 when a copy cannot be written.
 RepairResult repairAndCompact(const std::filesystem::path& path,
-                              RepairScope scope = RepairScope::SalvageRows);
+                              RepairScope scope = RepairScope::SalvageRows,
+                              const ProgramSchema& programSchema = {});
 
 // Renames the damaged file at `path` to "<name>.damaged-<date-time>" beside
 // it and returns the new path.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/basic/error.h"
+#include "platform/basic/text.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/mapped_file.h"
 #include "platform/db/page_placement.h"
@@ -27,6 +28,31 @@ using file_format::Record;
 
 bool isInternal(const std::string& name) {
     return name.starts_with("sqlite_");
+}
+
+// The entries of `expected` whose names `schema` lacks.
+std::vector<SchemaEntry> entriesLost(const std::vector<SchemaEntry>& schema,
+                                     const std::vector<SchemaEntry>& expected) {
+    std::set<std::string> names;
+    for (const auto& entry : schema)
+        names.insert(basic::lcase(entry.name));
+    std::vector<SchemaEntry> lost;
+    for (const auto& entry : expected)
+        if (!isInternal(entry.name) && !names.contains(basic::lcase(entry.name)))
+            lost.push_back(entry);
+    return lost;
+}
+
+// The trees of `schema`, each table's records held to the fewest fields
+// the program's schema (`expected`) shows its rows hold.
+std::vector<SalvageTree> treesOf(SalvageSource& source, const std::vector<SchemaEntry>& schema,
+                                 const std::vector<SchemaEntry>& expected) {
+    auto trees = source.trees(schema);
+    for (auto& tree : trees)
+        for (const auto& entry : expected)
+            if (entry.type == "table" && basic::equalsNoCase(entry.name, tree.name))
+                tree.shape.fewestFields = entry.fewestFields;
+    return trees;
 }
 
 // The pages of the file at `path`, placed among the trees of its schema.
@@ -82,15 +108,21 @@ std::string fingerprint(const PageRow& row) {
 class Salvage {
   public:
     Salvage(const std::filesystem::path& source, const std::filesystem::path& target,
-            const std::filesystem::path& unplaced)
+            const std::filesystem::path& unplaced, const std::vector<SchemaEntry>& expected)
         : sourcePath_(source),
           target_(target),
           unplacedPath_(unplaced),
+          expected_(expected),
           source_(source),
           db_(openSqliteFile(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {}
 
     SalvageReport run() {
-        const auto schema = source_.schema();
+        const auto schema = [&] {
+            auto entries = source_.schema();
+            return entriesLost(entries, expected_).empty()
+                       ? entries
+                       : source_.withEveryLeaf(std::move(entries));
+        }();
         if (const auto pageSize = source_.integer("PRAGMA page_size"))
             exec("PRAGMA main.page_size = " + std::to_string(*pageSize));
         exec("BEGIN");
@@ -108,13 +140,20 @@ class Salvage {
                        entry.type == "trigger";
             }))
             throw basic::Error(err::DatabaseDamaged, "The list of tables cannot be read");
-        const auto trees = source_.trees(schema);
-        SalvageReport report = copyRows(trees);
+        const auto lost = entriesLost(schema, expected_);
+        for (const auto& entry : lost)
+            if (entry.type == "table")
+                makeTable(entry.sql);
+        const auto trees = treesOf(source_, schema, expected_);
+        SalvageReport report = copyRows(trees, lost.empty());
+        for (const auto& entry : lost)
+            if (entry.type == "table")
+                report.rowsBefore[entry.name] = -1;
         for (const char* type : {"index", "view", "trigger"})
-            for (const auto& entry : schema)
-                if (entry.type == type && !entry.sql.empty())
-                    makeIndexOrView(entry.sql);
-        copySequences();
+            for (const auto* entries : {&schema, &lost})
+                for (const auto& entry : *entries)
+                    if (entry.type == type && !entry.sql.empty())
+                        makeIndexOrView(entry.sql);
         if (const auto version = source_.integer("PRAGMA user_version"))
             exec("PRAGMA main.user_version = " + std::to_string(*version));
         exec("COMMIT");
@@ -157,10 +196,17 @@ class Salvage {
 
     // Reads the rows from the pages themselves and writes each where the
     // pages show it belongs: first the rows of each table's own tree, then
-    // those of the pages no tree reaches.
-    SalvageReport copyRows(const std::vector<SalvageTree>& trees) {
+    // those of the pages no tree reaches, unless the list of tables may lack
+    // a table (`noneLost` false, or, without the program's schema, the list
+    // not read whole), which may be the one they are of.
+    SalvageReport copyRows(const std::vector<SalvageTree>& trees, bool noneLost) {
         const PlacedFile placed(sourcePath_, trees);
         const Placement& placement = placed.placement();
+        bool listWhole = true;
+        for (std::size_t i = 0; i < trees.size(); ++i)
+            if (trees[i].name == "sqlite_master")
+                listWhole = placement.trees[i].whole && placement.trees[i].damagedCells == 0;
+        const bool complete = expected_.empty() ? listWhole : noneLost;
         UnplacedRows unplaced(unplacedPath_, placed.file().textEncoding());
         std::vector<std::unique_ptr<RowInserter>> inserters(trees.size());
         for (std::size_t i = 0; i < trees.size(); ++i)
@@ -194,25 +240,28 @@ class Salvage {
             if (!copied.insert(fingerprint(stray.row)).second)
                 continue;
             const Record record = *file_format::decodeRecord(stray.row.cell->payload);
-            if (stray.tree)
+            if (stray.tree && complete)
                 insert(*stray.tree, stray.row, record);
             else
                 unplaced.add(stray.row.page, stray.row.cell->rowid, record,
-                             "no table can be shown to own it");
+                             complete ? "no table can be shown to own it"
+                                      : "an entry of the list of tables is lost, and it may "
+                                        "be that table's");
         }
         unplaced.finish();
-        bool tablesMissing = false;
         for (std::size_t i = 0; i < trees.size(); ++i)
-            if (trees[i].name == "sqlite_master")
-                tablesMissing = !placement.trees[i].whole || placement.trees[i].damagedCells > 0;
+            if (trees[i].name == "sqlite_sequence")
+                copySequences(placement.trees[i].rows,
+                              sqliteEncoding(placed.file().textEncoding()));
         auto before = rowsBefore(trees, placement);
         for (const auto& table : refusing)
             before[table] = -1;
-        return {std::move(before), unplaced.count(), tablesMissing};
+        return {std::move(before), unplaced.count(), expected_.empty() && !listWhole};
     }
 
-    // AUTOINCREMENT counters never go back below what the damaged file knew.
-    void copySequences() {
+    // AUTOINCREMENT counters never go back below what the damaged file knew:
+    // the rows of its sqlite_sequence, read from its pages.
+    void copySequences(const std::vector<PageRow>& rows, int textEncoding) {
         bool present = false;
         sqlite3_exec(
             db_.get(), "SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'",
@@ -229,21 +278,25 @@ class Salvage {
         const auto add = prepare(
             "INSERT INTO main.sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
             "(SELECT 1 FROM main.sqlite_sequence WHERE name = ?1)");
-        source_.forEachRow("SELECT name, seq FROM sqlite_sequence", [&](sqlite3_stmt* row) {
+        for (const PageRow& row : rows) {
+            const auto record = file_format::decodeRecord(row.cell->payload);
+            if (!record || record->size() != 2)
+                continue;
             for (auto* statement : {keepHigher.get(), add.get()}) {
                 sqlite3_reset(statement);
-                sqlite3_bind_value(statement, 1, sqlite3_column_value(row, 0));
-                sqlite3_bind_value(statement, 2, sqlite3_column_value(row, 1));
+                bindFieldValue(statement, 1, (*record)[0], textEncoding);
+                bindFieldValue(statement, 2, (*record)[1], textEncoding);
                 const int rc = sqlite3_step(statement);
                 if (rc != SQLITE_DONE)
                     raiseSqliteError(rc, db_.get(), target_.string());
             }
-        });
+        }
     }
 
     std::filesystem::path sourcePath_;
     std::filesystem::path target_;
     std::filesystem::path unplacedPath_;
+    const std::vector<SchemaEntry>& expected_;
     SalvageSource source_;
     detail::ConnectionHandle db_;
 };
@@ -277,11 +330,14 @@ std::map<std::string, std::int64_t> rowCounts(const std::filesystem::path& file)
     return counts;
 }
 
-PageCensus censusOfPages(const std::filesystem::path& file) {
+PageCensus censusOfPages(const std::filesystem::path& file,
+                         const std::vector<SchemaEntry>& expected) {
     SalvageSource source(file);
-    const auto trees = source.trees(source.schema());
+    const auto schema = source.schema();
+    const auto trees = treesOf(source, schema, expected);
     const PlacedFile placed(file, trees);
     PageCensus census;
+    census.whole = entriesLost(schema, expected).empty();
     for (std::size_t i = 0; i < trees.size(); ++i) {
         const auto& tree = placed.placement().trees[i];
         if (trees[i].copied)
@@ -293,8 +349,9 @@ PageCensus censusOfPages(const std::filesystem::path& file) {
 }
 
 SalvageReport salvageInto(const std::filesystem::path& source, const std::filesystem::path& target,
-                          const std::filesystem::path& unplaced) {
-    return Salvage(source, target, unplaced).run();
+                          const std::filesystem::path& unplaced,
+                          const std::vector<SchemaEntry>& expected) {
+    return Salvage(source, target, unplaced, expected).run();
 }
 
 }  // namespace tavora::db

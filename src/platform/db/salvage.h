@@ -5,6 +5,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "platform/db/salvage_source.h"
 
 namespace tavora::db {
 
@@ -20,8 +23,11 @@ struct PageCensus {
     std::map<std::string, std::int64_t> rows;
     bool whole = true;
 };
-// Errors: 3049 when the file's schema cannot be read.
-PageCensus censusOfPages(const std::filesystem::path& file);
+// `expected` is the program's schema for the file, when it has one: a
+// schema that lacks one of its entries is not whole either.  Errors: 3049
+// when the file's schema cannot be read.
+PageCensus censusOfPages(const std::filesystem::path& file,
+                         const std::vector<SchemaEntry>& expected = {});
 
 struct SalvageReport {
     // Rows per table the damaged file held, where its pages tell (an index
@@ -30,8 +36,9 @@ struct SalvageReport {
     // Rows read from pages no table could be shown to own, kept in the file
     // `unplaced` (which exists only when there are some).
     std::int64_t unplacedRows = 0;
-    // Some entries of the list of tables could not be read: a table may be
-    // missing, its rows among those set aside.
+    // Some entries of the list of tables could not be read and no schema
+    // was given to know them by: a table may be missing, its rows among
+    // those set aside.
     bool tablesMissing = false;
 };
 
@@ -43,10 +50,16 @@ struct SalvageReport {
 // the AUTOINCREMENT counters and the user version.  A row no table can be
 // shown to own, or whose rowid a table's own row holds, goes to `unplaced`
 // (see unplaced_rows.h); a row the same as one copied is a copy of it.
+// An entry of `expected` (the program's schema for the file, when it has
+// one) that source's schema lacks is made from it: a table of it so made
+// has lost an unknown number of rows, which are among those set aside, for
+// no tree of its is known.  Rows of pages no tree reaches are set aside
+// whenever the list of tables may lack a table.
 // Errors: 3049 when source's schema cannot be read or its tables cannot be
 // made again, the error of the write (3026, 3051) when target cannot be
 // written.
 SalvageReport salvageInto(const std::filesystem::path& source, const std::filesystem::path& target,
-                          const std::filesystem::path& unplaced);
+                          const std::filesystem::path& unplaced,
+                          const std::vector<SchemaEntry>& expected = {});
 
 }  // namespace tavora::db

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <set>
 
 #include "platform/basic/error.h"
+#include "platform/basic/text.h"
 #include "platform/db/result_codes.h"
+#include "platform/db/schema_pages.h"
 
 namespace tavora::db {
 
@@ -76,11 +79,12 @@ detail::StatementHandle prepareOn(sqlite3* db, const char* sql, const std::files
 SalvageSource::SalvageSource(const std::filesystem::path& file)
     : file_(file), db_(openSqliteFile(file, SQLITE_OPEN_READONLY)) {}
 
-bool SalvageSource::forEachRow(const std::string& sql,
-                               const std::function<void(sqlite3_stmt*)>& onRow,
-                               const std::string& parameter) {
+namespace {
+
+bool rowsOf(sqlite3* db, const std::string& sql, const std::function<void(sqlite3_stmt*)>& onRow,
+            const std::string& parameter) {
     sqlite3_stmt* raw = nullptr;
-    sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &raw, nullptr);
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
     const detail::StatementHandle read(raw);
     if (!read)
         return false;
@@ -90,6 +94,32 @@ bool SalvageSource::forEachRow(const std::string& sql,
     for (; rc == SQLITE_ROW; rc = sqlite3_step(read.get()))
         onRow(read.get());
     return rc == SQLITE_DONE;
+}
+
+// An empty database holding the tables and indexes of `schema`, made from
+// their statements: what SQLite tells of them, it tells from these alone.
+// A statement it does not take is left out.
+detail::ConnectionHandle databaseOf(const std::vector<SchemaEntry>& schema) {
+    auto db = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    for (const char* type : {"table", "index"})
+        for (const auto& entry : schema)
+            if (entry.type == type && !entry.name.starts_with("sqlite_") && !entry.sql.empty())
+                sqlite3_exec(db.get(), entry.sql.c_str(), nullptr, nullptr, nullptr);
+    return db;
+}
+
+}  // namespace
+
+bool SalvageSource::forEachRow(const std::string& sql,
+                               const std::function<void(sqlite3_stmt*)>& onRow,
+                               const std::string& parameter) {
+    return rowsOf(db_.get(), sql, onRow, parameter);
+}
+
+bool SalvageSource::describedRows(const std::string& sql,
+                                  const std::function<void(sqlite3_stmt*)>& onRow,
+                                  const std::string& parameter) {
+    return rowsOf(described(), sql, onRow, parameter);
 }
 
 std::optional<std::int64_t> SalvageSource::integer(const std::string& sql,
@@ -117,9 +147,29 @@ std::vector<SchemaEntry> SalvageSource::schema() {
                                    : 0,
                                textOf(row, 4)});
         });
-    if (!whole || entries.empty())
-        throw basic::Error(err::DatabaseDamaged, "The list of tables cannot be read (" +
-                                                     std::string(sqlite3_errmsg(db_.get())) + ")");
+    if (whole && !entries.empty())
+        return entries;
+    const std::string problem = sqlite3_errmsg(db_.get());
+    entries = schemaFromPages(file_);
+    if (entries.empty())
+        throw basic::Error(err::DatabaseDamaged,
+                           "The list of tables cannot be read (" + problem + ")");
+    statements_ = databaseOf(entries);
+    return entries;
+}
+
+std::vector<SchemaEntry> SalvageSource::withEveryLeaf(std::vector<SchemaEntry> entries) {
+    std::set<std::string> names;
+    for (const auto& entry : entries)
+        names.insert(basic::lcase(entry.name));
+    bool added = false;
+    for (auto& entry : schemaFromPages(file_, true))
+        if (names.insert(basic::lcase(entry.name)).second) {
+            entries.push_back(std::move(entry));
+            added = true;
+        }
+    if (added)
+        statements_ = databaseOf(entries);
     return entries;
 }
 
@@ -151,10 +201,10 @@ std::optional<SalvageTree> SalvageSource::tree(const SchemaEntry& entry) {
 
 namespace {
 
-std::vector<Column> columnsOf(SalvageSource& source, const std::string& table) {
+std::vector<Column> columnsOf(sqlite3* db, const std::string& table) {
     std::vector<Column> columns;
-    source.forEachRow(
-        "SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1) ORDER BY cid",
+    rowsOf(
+        db, "SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1) ORDER BY cid",
         [&](sqlite3_stmt* row) {
             columns.push_back({textOf(row, 0), textOf(row, 1), sqlite3_column_int(row, 2) > 0,
                                sqlite3_column_int(row, 3)});
@@ -191,21 +241,22 @@ void addField(SalvageTree& tree, const Column& column) {
 }  // namespace
 
 bool SalvageSource::describeTable(const std::string& table, SalvageTree& tree) {
-    const std::vector<Column> columns = columnsOf(*this, table);
+    const std::vector<Column> columns = columnsOf(described(), table);
     if (columns.empty())
         return false;
     tree.shape.fewerFieldsAllowed = true;
     std::string primaryKey;
-    forEachRow(
+    describedRows(
         "SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'",
         [&](sqlite3_stmt* row) { primaryKey = textOf(row, 0); }, table);
-    const bool withoutRowid =
-        integer("SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?1", table)
-            .value_or(0) != 0;
+    bool withoutRowid = false;
+    describedRows(
+        "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?1",
+        [&](sqlite3_stmt* row) { withoutRowid = sqlite3_column_int(row, 0) != 0; }, table);
     if (withoutRowid) {
         // The record holds the key's columns first, then the others.
         tree.shape.kind = file_format::TreeKind::Index;
-        forEachRow(
+        describedRows(
             "SELECT cid FROM pragma_index_xinfo(?1) ORDER BY seqno",
             [&](sqlite3_stmt* row) {
                 const int column = sqlite3_column_int(row, 0);
@@ -234,11 +285,11 @@ bool SalvageSource::describeTable(const std::string& table, SalvageTree& tree) {
 
 bool SalvageSource::describeIndex(const std::string& index, const std::string& table,
                                   SalvageTree& tree) {
-    const std::vector<Column> columns = columnsOf(*this, table);
+    const std::vector<Column> columns = columnsOf(described(), table);
     tree.shape.kind = file_format::TreeKind::Index;
     // An entry holds the indexed columns, then the rowid (or the key of a
     // table without rowids).
-    forEachRow(
+    describedRows(
         "SELECT cid FROM pragma_index_xinfo(?1) ORDER BY seqno",
         [&](sqlite3_stmt* row) {
             const int column = sqlite3_column_int(row, 0);

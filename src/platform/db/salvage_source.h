@@ -25,6 +25,9 @@ struct SchemaEntry {
     std::string table;  // the table an index or trigger belongs to
     std::uint32_t root = 0;
     std::string sql;  // empty for the indexes a table's constraints make
+    // Of a table of the program's schema: the fields of its oldest rows
+    // (the columns it was made with); 0 when not known.
+    std::size_t fewestFields = 0;
 };
 
 // A b-tree of the damaged file as its schema describes it.
@@ -54,9 +57,15 @@ class SalvageSource {
   public:
     explicit SalvageSource(const std::filesystem::path& file);
 
-    // Every entry of the schema table, in its order; error 3049 when it
-    // cannot be read whole.
+    // Every entry of the schema table, in its order: read by SQLite, or when
+    // SQLite cannot read it whole, from its pages (see schema_pages.h), the
+    // tables then described by SQLite from their CREATE statements alone.
+    // Error 3049 when neither finds an entry.
     std::vector<SchemaEntry> schema();
+    // The entries schema() read with those of every table leaf that holds
+    // schema entries added, of the names they lack: a damaged page of the
+    // schema may cut short the list SQLite reads without a word.
+    std::vector<SchemaEntry> withEveryLeaf(std::vector<SchemaEntry> entries);
     // The b-trees of the schema, the schema table's own first.
     std::vector<SalvageTree> trees(const std::vector<SchemaEntry>& schema);
 
@@ -69,12 +78,18 @@ class SalvageSource {
                     const std::string& parameter = {});
 
   private:
+    // The connection whose schema describes the file's tables: the file's
+    // own, or one made from the statements read from its pages.
+    sqlite3* described() const { return statements_ ? statements_.get() : db_.get(); }
+    bool describedRows(const std::string& sql, const std::function<void(sqlite3_stmt*)>& onRow,
+                       const std::string& parameter);
     std::optional<SalvageTree> tree(const SchemaEntry& entry);
     bool describeTable(const std::string& table, SalvageTree& tree);
     bool describeIndex(const std::string& index, const std::string& table, SalvageTree& tree);
 
     std::filesystem::path file_;
     detail::ConnectionHandle db_;
+    detail::ConnectionHandle statements_;
 };
 
 }  // namespace tavora::db

@@ -36,6 +36,7 @@ FieldRule ruleForDeclaredType(std::string_view declaredType) {
 
 bool fits(const TreeShape& shape, const Record& record) {
     if (record.empty() || record.size() > shape.fields.size() ||
+        record.size() < shape.fewestFields ||
         (!shape.fewerFieldsAllowed && record.size() != shape.fields.size()))
         return false;
     for (std::size_t i = 0; i < record.size(); ++i)

@@ -27,11 +27,14 @@ struct TreeShape {
     // Rows written before a column was added hold fewer fields; an index
     // entry holds them all.
     bool fewerFieldsAllowed = false;
+    // The fewest fields a row holds, when known (the columns its table had
+    // when it was made); 0 when not.
+    std::size_t fewestFields = 0;
 };
 
 // Whether every field of the record is of a kind its column holds, the
 // record having no more fields than the shape (and, unless fewer are
-// allowed, exactly as many).  The field counts a tree's pages show are
+// allowed, exactly as many; never fewer than the fewest).  The field counts a tree's pages show are
 // checked by the caller.
 bool fits(const TreeShape& shape, const Record& record);
 

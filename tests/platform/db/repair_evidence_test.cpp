@@ -58,7 +58,7 @@ Rows rowsOf(Database& db) {
 
 // Fills every table of a new user database with rows whose values are
 // unique to their table, then deletes some (a block of intake rows among
-// them, whose pages go on the list of free pages).
+// them, whose pages go on the list of free pages, and the newest meal plan).
 void makeUserFile(const std::filesystem::path& path, const Sizes& sizes) {
     auto db = Database::create(path);
     schema::createOrUpgrade(db, schema::DatabaseKind::Profiles);
@@ -116,6 +116,11 @@ void makeUserFile(const std::filesystem::path& path, const Sizes& sizes) {
     }
     db.execute("DELETE FROM UserRecorder WHERE rowid BETWEEN ? AND ?",
                {std::int64_t{sizes.intake / 3}, std::int64_t{sizes.intake / 2}});
+    // A meal plan's number is never given again: its counter stays above
+    // the numbers left once the newest plan is deleted.
+    db.execute(
+        "DELETE FROM UserMealPlanIndex WHERE rowid = (SELECT max(rowid) FROM "
+        "UserMealPlanIndex)");
     tx.commit();
 }
 
@@ -173,10 +178,18 @@ std::string pageBytes(const std::string& bytes, const PageMap& map, std::int64_t
 // (every page above them and every overflow page of theirs untouched), and
 // the rowids of the rows whose own bytes it hit, which may come back with
 // other values (no page says which bytes were the row's).
+// The tables whose entries in the list of tables the damage hit are
+// `entryLost`: their pages no tree leads to, and their rows may be set aside.
 struct DamageShadow {
     Rows reachable;
     std::map<std::string, std::set<std::int64_t>> touched;
+    std::set<std::string> entryLost;
 };
+
+// A record's field as text (the user file is UTF-8).
+std::string fieldText(const ff::FieldValue& field) {
+    return {reinterpret_cast<const char*>(field.bytes.data()), field.bytes.size()};
+}
 
 DamageShadow shadowOf(const std::filesystem::path& intact, const PageMap& map, const Rows& all,
                       const std::set<std::int64_t>& damaged, const std::string& damagedBytes) {
@@ -194,6 +207,18 @@ DamageShadow shadowOf(const std::filesystem::path& intact, const PageMap& map, c
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     const ff::PageFile file(bytes);
     DamageShadow shadow;
+    for (const std::int64_t leaf : map.leaves.at("sqlite_master")) {
+        const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
+        for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
+            const auto cell = ff::readCell(file, *page, i);
+            const bool overflowHit =
+                std::any_of(cell->overflowPages.begin(), cell->overflowPages.end(),
+                            [&](std::uint32_t p) { return damaged.contains(p); });
+            const auto record = ff::decodeRecord(cell->payload);
+            if ((damaged.contains(leaf) || overflowHit) && fieldText((*record)[0]) == "table")
+                shadow.entryLost.insert(fieldText((*record)[1]));
+        }
+    }
     for (const auto& table : map.tables) {
         std::set<std::int64_t> rowids;
         auto& touched = shadow.touched[table];
@@ -236,10 +261,12 @@ struct Outcome {
     std::int64_t setAside = 0;
     std::int64_t foreign = 0;  // rows in a table that were not that table's
     bool repaired = false;     // false when the repair gave up (3049)
+    std::map<std::string, std::int64_t> told;  // the loss told: rows before, by table
 };
 
 // Repairs `path` (a damaged copy of `intact`) and checks what the repair
-// promises: a sound file; every row in it a row its table had (no row of
+// promises: a sound file with every table of the program's schema, at its
+// version; every row in it a row its table had (no row of
 // another table, none deleted before); every row its own tree still
 // reached kept; the loss told never smaller than the real loss; the
 // damaged original kept byte for byte; the rows set aside in their file.
@@ -261,7 +288,9 @@ Outcome checkRepair(const std::filesystem::path& intact, const std::filesystem::
     Outcome outcome;
     RepairResult result;
     try {
-        result = repairAndCompact(path);
+        result = repairAndCompact(path, RepairScope::SalvageRows, [](Database& db, int version) {
+            schema::createAtVersion(db, schema::DatabaseKind::Profiles, version);
+        });
     } catch (const basic::Error& error) {
         if (!beyondSalvage || error.number() != err::DatabaseDamaged)
             ADD_FAILURE() << what << ": " << error.number() << " " << error.description();
@@ -271,19 +300,18 @@ Outcome checkRepair(const std::filesystem::path& intact, const std::filesystem::
     outcome.repaired = true;
     auto db = Database::open(path);
     EXPECT_TRUE(integrityProblems(db).empty()) << what;
+    EXPECT_EQ(db.userVersion(), schema::currentVersion(schema::DatabaseKind::Profiles)) << what;
     const Rows repaired = rowsOf(db);
-    std::int64_t missingRows = 0;  // rows its tree reaches of tables gone from the list
+    std::int64_t missingRows = 0;  // rows its tree reaches of tables whose entry was lost
     std::map<std::string, const LostRows*> told;
-    for (const auto& lost : result.lost)
+    for (const auto& lost : result.lost) {
         told[lost.table] = &lost;
+        outcome.told[lost.table] = lost.before;
+    }
     for (const auto& table : map.tables) {
         const auto& had = original.at(table);
         if (!repaired.contains(table)) {
-            // Its entry in the list of tables lost: the loss is told and its
-            // rows are among those set aside.
-            EXPECT_TRUE(result.tablesMissing) << what << ": " << table << " is gone without a word";
-            missingRows += static_cast<std::int64_t>(
-                reachable.count(table) ? reachable.at(table).size() : 0);
+            ADD_FAILURE() << what << ": " << table << " is gone from the repaired file";
             continue;
         }
         const auto& has = repaired.at(table);
@@ -308,7 +336,13 @@ Outcome checkRepair(const std::filesystem::path& intact, const std::filesystem::
             reachedKept += has.contains(row) ? 1 : 0;
         const auto reachedCount =
             static_cast<std::int64_t>(reachable.count(table) ? reachable.at(table).size() : 0);
-        EXPECT_EQ(reachedKept, reachedCount) << what << ": " << table << " lost rows its tree reaches";
+        // A table whose entry is lost has no tree to place its rows by:
+        // they are set aside.
+        if (shadow.entryLost.contains(table))
+            missingRows += reachedCount - reachedKept;
+        else
+            EXPECT_EQ(reachedKept, reachedCount)
+                << what << ": " << table << " lost rows its tree reaches";
         outcome.kept += static_cast<std::int64_t>(has.size());
         outcome.reachable += reachedCount;
         const auto lost = told.find(table);
@@ -640,6 +674,16 @@ TEST_F(RepairEvidence, AValidLookingPageInTheWrongPlaceOrChosenBytesLoseNothingU
              writePage(bytes, map, from, std::string(static_cast<std::size_t>(map.pageSize), 'R'));
              return std::set<std::int64_t>{root, from};
          }},
+        {"a one-leaf table's root overwritten by a copy of the leaf of a table of fewer "
+         "columns, itself overwritten",
+         [](std::string& bytes, const PageMap& map) {
+             const std::int64_t root = map.roots.at("UserExerLog");
+             const std::int64_t from = map.roots.at("Journal");
+             EXPECT_FALSE(map.interior.contains("Journal")) << "the journal is one leaf";
+             writePage(bytes, map, root, pageBytes(bytes, map, from));
+             writePage(bytes, map, from, std::string(static_cast<std::size_t>(map.pageSize), 'R'));
+             return std::set<std::int64_t>{root, from};
+         }},
         {"the header's count of bytes reserved per page changed",
          [](std::string& bytes, const PageMap&) {
              bytes[20] = 32;
@@ -672,22 +716,126 @@ TEST_F(RepairEvidence, AValidLookingPageInTheWrongPlaceOrChosenBytesLoseNothingU
     }
 }
 
+// The list of tables SQLite cannot read is read from its pages: every
+// table whose entry can be read keeps the rows its tree reaches; a table
+// whose entry is lost is made again from the program's schema, its loss told
+// as unknown and its rows set aside, never put in another table.
+TEST_F(RepairEvidence, AListOfTablesSQLiteCannotReadIsReadFromItsPages) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    struct Case {
+        const char* what;
+        Damage damage;
+        // The one table told lost (with an unknown count), whose rows are
+        // all set aside; null: only what the checks of every repair ask.
+        const char* entryLost = nullptr;
+        bool keepsEveryRow = false;
+        // The leaves of the list its tree no longer reaches are set aside
+        // with the rows of pages no tree reaches: its own entries, no row.
+        bool listLeavesAside = false;
+    };
+    const Case cases[] = {
+        {"page 1's b-tree header and cell pointers overwritten",
+         [](std::string& bytes, const PageMap& map) {
+             EXPECT_FALSE(map.interior.at("sqlite_master").empty())
+                 << "the list of tables spans leaves below page 1";
+             std::fill(bytes.begin() + 100, bytes.begin() + 200, '\xa5');
+             return std::set<std::int64_t>{1};
+         },
+         nullptr, true},
+        {"page 1's count of cells set to 0: SQLite reads the last leaf of the list alone",
+         [](std::string& bytes, const PageMap&) {
+             bytes[103] = bytes[104] = '\0';
+             return std::set<std::int64_t>{1};
+         },
+         nullptr, true, true},
+        {"a leaf of the list of tables overwritten with random bytes",
+         [](std::string& bytes, const PageMap& map) {
+             std::mt19937 random(39);
+             std::string content(static_cast<std::size_t>(map.pageSize), '\0');
+             for (auto& byte : content)
+                 byte = static_cast<char>(random());
+             const std::int64_t leaf = map.leaves.at("sqlite_master")[1];
+             writePage(bytes, map, leaf, content);
+             return std::set<std::int64_t>{leaf};
+         }},
+        {"the cell pointer of the journal's entry pointing past its page",
+         [](std::string& bytes, const PageMap& map) {
+             const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+             const ff::PageFile file(data);
+             for (const std::int64_t leaf : map.leaves.at("sqlite_master")) {
+                 const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
+                 for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
+                     const auto cell = ff::readCell(file, *page, i);
+                     const auto record = ff::decodeRecord(cell->payload);
+                     if (fieldText((*record)[0]) != "table" || fieldText((*record)[1]) != "Journal")
+                         continue;
+                     const auto at = static_cast<std::size_t>((leaf - 1) * map.pageSize) +
+                                     (leaf == 1 ? 100 : 0) + 8 + 2 * i;
+                     bytes[at] = bytes[at + 1] = '\xff';
+                     return std::set<std::int64_t>{leaf};
+                 }
+             }
+             ADD_FAILURE() << "the journal has no entry";
+             return std::set<std::int64_t>{};
+         },
+         "Journal", true},
+    };
+    auto original = Database::open(intact, {.readOnly = true});
+    const Rows had = rowsOf(original);
+    // The AUTOINCREMENT counters, which never go back.
+    auto counters = [](Database& db) {
+        std::map<std::string, std::int64_t> seq;
+        db.forEachRow("SELECT name, seq FROM sqlite_sequence", {},
+                      [&](const RowView& row) { seq[row.text(0)] = row.integer(1); });
+        return seq;
+    };
+    for (const auto& c : cases) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, c.damage, damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
+        EXPECT_TRUE(outcome.repaired) << c.what;
+        EXPECT_EQ(outcome.foreign, 0) << c.what;
+        if (!c.keepsEveryRow)
+            continue;
+        auto repaired = Database::open(path, {.readOnly = true});
+        EXPECT_EQ(counters(repaired), counters(original)) << c.what;
+        std::int64_t rows = 0;
+        for (const auto& [table, set] : had)
+            rows += table == (c.entryLost ? c.entryLost : "")
+                        ? 0
+                        : static_cast<std::int64_t>(set.size());
+        EXPECT_EQ(outcome.kept, rows) << c.what;
+        if (c.entryLost) {
+            const auto lostRows = static_cast<std::int64_t>(had.at(c.entryLost).size());
+            EXPECT_EQ(outcome.told, (std::map<std::string, std::int64_t>{{c.entryLost, -1}}))
+                << c.what;
+            EXPECT_GE(outcome.setAside, lostRows) << c.what;
+        } else {
+            EXPECT_TRUE(outcome.told.empty()) << c.what;
+            EXPECT_LE(outcome.setAside,
+                      c.listLeavesAside
+                          ? original.scalar("SELECT count(*) FROM sqlite_master").toInteger()
+                          : 0)
+                << c.what;
+        }
+    }
+}
+
 // ---- Damage chosen by a seed --------------------------------------------
 
 enum class Harm { RandomBytes, OtherTablesPage, OwnTablesPage, FreeListTrunk, Interior, Zeroed, HeaderBytes };
 constexpr int kHarms = 7;
 
-// Damages `count` pages of the file, each by a harm the seed picks; page 1
-// (the file header and the list of tables) is left alone.
+// Damages `count` pages of the file, each by a harm the seed picks; the
+// file header (the first 100 bytes of page 1) is left alone: its damage has
+// cases of its own.
 std::set<std::int64_t> seededDamage(std::string& bytes, const PageMap& map, std::mt19937& random,
                                     int count) {
     std::set<std::int64_t> damaged;
     auto below = [&](std::size_t bound) { return static_cast<std::size_t>(random() % bound); };
-    std::vector<std::int64_t> candidates;
-    for (std::int64_t page = 2; page <= map.pages; ++page)
-        if (!map.owner.contains(page) || map.owner.at(page) != "sqlite_master")
-            candidates.push_back(page);
-    auto anyPage = [&] { return candidates[below(candidates.size())]; };
+    auto anyPage = [&] {
+        return static_cast<std::int64_t>(below(static_cast<std::size_t>(map.pages))) + 1;
+    };
     auto pick = [&](const std::vector<std::int64_t>& pages) { return pages[below(pages.size())]; };
     const std::string intact = bytes;
     for (int n = 0; n < count; ++n) {
@@ -745,12 +893,14 @@ std::set<std::int64_t> seededDamage(std::string& bytes, const PageMap& map, std:
                     continue;
                 content = pageBytes(bytes, map, page);
                 const char values[] = {'\0', static_cast<char>(0xff), static_cast<char>(random())};
-                const std::size_t at = below(24);
+                const std::size_t at = (page == 1 ? 100 : 0) + below(24);
                 content[at] = values[below(3)];
                 content[at + 1] = values[below(3)];
                 break;
             }
         }
+        if (page == 1)
+            content.replace(0, 100, bytes, 0, 100);
         if (content == pageBytes(bytes, map, page))
             continue;
         writePage(bytes, map, page, content);

@@ -1,0 +1,128 @@
+#include "platform/db/schema_pages.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "platform/basic/text.h"
+#include "platform/db/btree_walk.h"
+#include "platform/db/mapped_file.h"
+#include "platform/db/row_inserter.h"
+
+namespace tavora::db {
+
+namespace {
+
+using file_format::FieldValue;
+using file_format::Record;
+
+// The text fields of a record as UTF-8, whatever the file's encoding:
+// SQLite converts them.
+class TextReader {
+  public:
+    explicit TextReader(std::uint32_t textEncoding)
+        : encoding_(sqliteEncoding(textEncoding)),
+          db_(openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)),
+          select_(prepareOn(db_.get(), "SELECT ?1", ":memory:")) {}
+
+    std::optional<std::string> text(const FieldValue& field) {
+        if (field.type != FieldValue::Type::Text)
+            return std::nullopt;
+        sqlite3_reset(select_.get());
+        bindFieldValue(select_.get(), 1, field, encoding_);
+        if (sqlite3_step(select_.get()) != SQLITE_ROW)
+            return std::nullopt;
+        const auto* text = sqlite3_column_text(select_.get(), 0);
+        return text ? std::string(reinterpret_cast<const char*>(text),
+                                  static_cast<std::size_t>(sqlite3_column_bytes(select_.get(), 0)))
+                    : std::string();
+    }
+
+  private:
+    int encoding_;
+    detail::ConnectionHandle db_;
+    detail::StatementHandle select_;
+};
+
+// The entry a record of the schema table holds; none when the record is
+// not one.
+std::optional<SchemaEntry> entryOf(const Record& record, TextReader& reader) {
+    if (record.size() != 5 || record[3].type != FieldValue::Type::Integer ||
+        record[3].integer < 0 || record[3].integer > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    const auto type = reader.text(record[0]);
+    const auto name = reader.text(record[1]);
+    const auto table = reader.text(record[2]);
+    if (!type || !name || !table || name->empty() ||
+        (*type != "table" && *type != "index" && *type != "view" && *type != "trigger"))
+        return std::nullopt;
+    std::string sql;
+    if (const auto text = reader.text(record[4]))
+        sql = *text;
+    else if (record[4].type != FieldValue::Type::Null || *type != "index")
+        return std::nullopt;
+    if (!sql.empty() && !basic::lcase(sql.substr(0, 6)).starts_with("create"))
+        return std::nullopt;
+    return SchemaEntry{*type, *name, *table, static_cast<std::uint32_t>(record[3].integer), sql};
+}
+
+using Found = std::vector<std::pair<std::int64_t, SchemaEntry>>;  // by rowid
+
+// The entries among a page's records; with `every`, none unless every record
+// is one and one at least has its CREATE statement.
+Found entriesOn(const file_format::ReadPage& page, TextReader& reader, bool every) {
+    Found found;
+    bool statement = false;
+    for (const auto& cell : page.cells) {
+        const auto record = file_format::decodeRecord(cell.payload);
+        auto entry = record ? entryOf(*record, reader) : std::nullopt;
+        if (!entry) {
+            if (every)
+                return {};
+            continue;
+        }
+        statement = statement || !entry->sql.empty();
+        found.emplace_back(cell.rowid, std::move(*entry));
+    }
+    return every && !statement ? Found{} : found;
+}
+
+}  // namespace
+
+std::vector<SchemaEntry> schemaFromPages(const std::filesystem::path& path, bool everyLeaf) {
+    const MappedFile mapped(path);
+    const file_format::PageFile file(mapped.bytes());
+    file_format::PageCache pages(file);
+    TextReader reader(file.textEncoding());
+    Found found;
+    std::vector<bool> reached(std::size_t{file.pageCount()} + 1);
+    const auto reach = file_format::reachTree(pages, 1, file_format::TreeKind::Table,
+                                              [](std::uint32_t) { return false; });
+    for (const auto& [number, range] : reach.pages) {
+        reached[number] = true;
+        for (auto& entry : entriesOn(*pages.read(number), reader, false))
+            found.push_back(std::move(entry));
+    }
+    if (everyLeaf || !reach.whole) {
+        const auto free = file_format::readFreeList(file);
+        for (std::uint32_t number = 2; number <= file.pageCount(); ++number) {
+            const auto* page =
+                reached[number] || free.pages[number] || file.isBookkeepingPage(number)
+                    ? nullptr
+                    : pages.read(number);
+            if (page && page->page.type == file_format::PageType::TableLeaf)
+                for (auto& entry : entriesOn(*page, reader, true))
+                    found.push_back(std::move(entry));
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<SchemaEntry> entries;
+    std::set<std::string> names;
+    for (auto& [rowid, entry] : found)
+        if (names.insert(basic::lcase(entry.name)).second)
+            entries.push_back(std::move(entry));
+    return entries;
+}
+
+}  // namespace tavora::db
