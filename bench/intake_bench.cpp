@@ -96,13 +96,13 @@ void BM_RefreshPlan(benchmark::State& state) {
     ui::testing::ScriptedHost host;
     basic::ClockOverride clock{basic::DateTime{kToday, {}}};
     auto& profiles = shell::gProfilesDb;
-    profiles.execute(
-        "INSERT INTO UserMealPlanIndex (UserID, MealPlanName) VALUES (?, 'Fifteen')", {kUser});
+    profiles.execute("INSERT INTO UserMealPlanIndex (UserID, MealPlanName) VALUES (?, 'Fifteen')",
+                     {kUser});
     shell::gMealPlanNumber = static_cast<std::int32_t>(profiles.lastInsertRowId());
     std::vector<std::int64_t> foods;
-    shell::gFoodDb.forEachRow(
-        "SELECT FoodCode FROM HopDes ORDER BY FoodCode LIMIT ?", {kRowsPerDay},
-        [&](const db::RowView& row) { foods.push_back(row.integer(0)); });
+    shell::gFoodDb.forEachRow("SELECT FoodCode FROM HopDes ORDER BY FoodCode LIMIT ?",
+                              {kRowsPerDay},
+                              [&](const db::RowView& row) { foods.push_back(row.integer(0)); });
     for (std::size_t i = 0; i < foods.size(); ++i)
         profiles.execute(
             "INSERT INTO UserMealPlan (MealPlanNumber, UserID, MealID, FoodCode, Servings, "
