@@ -32,25 +32,26 @@ class UserFiles {
             auto db = Database::create(intact());
             tavora::schema::createOrUpgrade(db, tavora::schema::DatabaseKind::Profiles);
             std::vector<std::string> tables;
-            db.forEachRow("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                          "name NOT LIKE 'sqlite%'",
-                          {}, [&](const tavora::db::RowView& row) { tables.push_back(row.text(0)); });
+            db.forEachRow(
+                "SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                "name NOT LIKE 'sqlite%'",
+                {}, [&](const tavora::db::RowView& row) { tables.push_back(row.text(0)); });
             auto tx = db.transaction();
             for (const auto& table : tables) {
-                const int rows = table == "UserRecorder" ? 3000
+                const int rows = table == "UserRecorder"  ? 3000
                                  : table == "WaterCoffee" ? 1000
                                                           : 40;
                 std::string columns;
                 std::size_t count = 0;
                 // Every column but an INTEGER PRIMARY KEY, which is the rowid.
-                db.forEachRow("SELECT name FROM pragma_table_info(?1) WHERE NOT (pk = 1 AND "
-                              "upper(type) = 'INTEGER' AND (SELECT count(*) FROM "
-                              "pragma_table_info(?1) WHERE pk > 0) = 1)",
-                              {table},
-                              [&](const tavora::db::RowView& row) {
-                                  columns += (columns.empty() ? "\"" : ", \"") + row.text(0) + "\"";
-                                  ++count;
-                              });
+                db.forEachRow(
+                    "SELECT name FROM pragma_table_info(?1) WHERE NOT (pk = 1 AND "
+                    "upper(type) = 'INTEGER' AND (SELECT count(*) FROM "
+                    "pragma_table_info(?1) WHERE pk > 0) = 1)",
+                    {table}, [&](const tavora::db::RowView& row) {
+                        columns += (columns.empty() ? "\"" : ", \"") + row.text(0) + "\"";
+                        ++count;
+                    });
                 std::string marks;
                 for (std::size_t c = 0; c < count; ++c)
                     marks += c ? ", ?" : "?";
@@ -118,15 +119,17 @@ void BM_PlainCopyOfEveryRow(benchmark::State& state) {
         auto copy = Database::create(files.work() / "copy.db");
         copy.execute("ATTACH DATABASE ? AS source", {files.intact().string()});
         std::vector<std::string> tables;
-        copy.forEachRow("SELECT name, sql FROM source.sqlite_master WHERE type = 'table' AND "
-                        "name NOT LIKE 'sqlite%'",
-                        {}, [&](const tavora::db::RowView& row) {
-                            copy.execute(row.text(1));
-                            tables.push_back(row.text(0));
-                        });
+        copy.forEachRow(
+            "SELECT name, sql FROM source.sqlite_master WHERE type = 'table' AND "
+            "name NOT LIKE 'sqlite%'",
+            {}, [&](const tavora::db::RowView& row) {
+                copy.execute(row.text(1));
+                tables.push_back(row.text(0));
+            });
         auto tx = copy.transaction();
         for (const auto& table : tables)
-            copy.execute("INSERT INTO main.\"" + table + "\" SELECT * FROM source.\"" + table + "\"");
+            copy.execute("INSERT INTO main.\"" + table + "\" SELECT * FROM source.\"" + table +
+                         "\"");
         tx.commit();
     }
 }

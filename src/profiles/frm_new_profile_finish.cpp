@@ -24,9 +24,9 @@ using namespace wizard;
 
 void frmNewProfile::cmdFinish_Click(int index) {
     if (!mBFTables) {
-        say("Body-Fat Tables Missing",
-            "The body-fat tables could not be read from \"" + bodyFatTablesPath().string() +
-                "\" (" + loadError_ + "), so the profile cannot be made.  Nothing was saved.");
+        say("Body-Fat Tables Missing", "The body-fat tables could not be read from \"" +
+                                           bodyFatTablesPath().string() + "\" (" + loadError_ +
+                                           "), so the profile cannot be made.  Nothing was saved.");
         return;
     }
     if (!subSaveProfile()) {

@@ -42,7 +42,8 @@ ui::Control* firstFocusOf(ui::Form& form, const ui::PictureBox& page) {
     }
     return form.nextTabStop(nullptr, false, [&page](const ui::Control& control) {
         const auto* box = dynamic_cast<const ui::TextBox*>(&control);
-        return isOnPage(control, page) && dynamic_cast<const ui::PictureBox*>(&control) == nullptr &&
+        return isOnPage(control, page) &&
+               dynamic_cast<const ui::PictureBox*>(&control) == nullptr &&
                (box == nullptr || !box->locked());
     });
 }
@@ -198,8 +199,8 @@ void checkAdditionalAmounts(ui::ControlArray<ui::TextBox>& amounts,
                 refuseIn(box, *refusal);
                 continue;
             }
-            amountBars[i].setText(std::to_string(
-                additionalNutrientBars(i, *amount, calorieTarget, amountPerBar(i))));
+            amountBars[i].setText(
+                std::to_string(additionalNutrientBars(i, *amount, calorieTarget, amountPerBar(i))));
             continue;
         }
         ui::msgBox(std::string(kAmountMustBePositive), ui::Buttons::OK, ui::Icon::Exclamation,

@@ -100,8 +100,7 @@ class NutrientRows {
     // The grams of one serving of a food, the serving its nutrient rows are
     // for; empty for a food without a weight, and for one that is in no food
     // table (then `stored` is all there is).
-    std::optional<double> servingWeight(std::int32_t foodCode,
-                                        std::optional<double> stored) const {
+    std::optional<double> servingWeight(std::int32_t foodCode, std::optional<double> stored) const {
         const auto found = servingWeights_.find(foodCode);
         return found == servingWeights_.end() ? stored : found->second;
     }
@@ -132,9 +131,9 @@ class NutrientRows {
                             const std::vector<std::int32_t>& codes) {
         for (std::size_t first = 0; first < codes.size(); first += kChunk) {
             const auto [marks, params] = chunk(codes, first);
-            auto rows = database.openRecordset("SELECT FoodCode, Weight_gm FROM " + table +
-                                                   " WHERE FoodCode IN (" + marks + ")",
-                                               db::RecordsetType::Snapshot, params);
+            auto rows = database.openRecordset(
+                "SELECT FoodCode, Weight_gm FROM " + table + " WHERE FoodCode IN (" + marks + ")",
+                db::RecordsetType::Snapshot, params);
             for (; !rows.eof(); rows.moveNext()) {
                 servingWeights_[static_cast<std::int32_t>(rows.field("FoodCode").toInteger())] =
                     number(rows.field("Weight_gm"));

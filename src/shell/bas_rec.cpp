@@ -65,8 +65,9 @@ void reportLostRows(const std::filesystem::path& path, const db::RepairResult& r
         text += ".\r\n";
     }
     if (result.tablesMissing)
-        text += "Some of the list of tables could not be read: tables it named may be missing, "
-                "their rows among those kept apart.\r\n";
+        text +=
+            "Some of the list of tables could not be read: tables it named may be missing, "
+            "their rows among those kept apart.\r\n";
     if (result.unplacedRows > 0) {
         text += std::to_string(result.unplacedRows);
         text += result.unplacedRows == 1 ? " row" : " rows";

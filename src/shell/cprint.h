@@ -33,9 +33,9 @@ class CPrint {
     // blank that keeps the line within the usable width; a word wider than
     // that stands alone on its line and runs past the right margin, unless
     // long words are broken (below).  A line break (CR LF, or LF alone)
-    // starts a new line; blanks at the start of a continued line are dropped.  The empty text prints one empty line; a
-    // line break at the very end prints no extra line.  Output starts no new
-    // page.
+    // starts a new line; blanks at the start of a continued line are dropped.  The empty text
+    // prints one empty line; a line break at the very end prints no extra line.  Output starts no
+    // new page.
     void Output(std::string_view text);
 
     // Margins are never negative: a negative value is stored as 0.  Setting

@@ -170,32 +170,27 @@ TEST_F(RowSelectorTest, EachScreenActsOnTheRowWhoseSelectorWasClicked) {
         return foods;
     };
     const std::vector<SelectorCase> cases{
-        {"intake screen, Delete Selected Food",
-         "grdRecView",
+        {"intake screen, Delete Selected Food", "grdRecView",
          []() -> ui::Form& {
              int meal = 0;
              for (const char* food : {"Apples", "Bread", "Cheese", "Dates"}) {
                  shell::gProfilesDb.execute(
                      "INSERT INTO UserRecorder (UserID, ConDate, MealID, FoodCode, Servings, "
                      "Notes) VALUES (?, ?, ?, ?, 1, ?)",
-                     {static_cast<int>(shell::gUserID), basic::Date::fromYmd(2026, 3, 10),
-                      ++meal, testsupport::food::kApple, food});
+                     {static_cast<int>(shell::gUserID), basic::Date::fromYmd(2026, 3, 10), ++meal,
+                      testsupport::food::kApple, food});
              }
              shell::gScreenMode = "FR";
              return shell::screens().show("frmFood");
          },
-         0,
-         1,
+         0, 1,
          [&](ui::Form&) {
              shell::gMainForm->menu("mnuDeleteThisFood")->userClick();
              return "the foods left are " + foodsOfTheDay();
          },
          "the foods left are Apples;Cheese;Dates;"},
-        {"profile editor's selection, Edit Profile",
-         "SSDBGrid1",
-         []() -> ui::Form& { return shell::screens().show("frmEPSelect"); },
-         0,
-         1,
+        {"profile editor's selection, Edit Profile", "SSDBGrid1",
+         []() -> ui::Form& { return shell::screens().show("frmEPSelect"); }, 0, 1,
          [this](ui::Form& form) {
              std::string opened = "no editor";
              WhenShownModally editor("frmEditProfile", [&](ui::Form& shown) {
@@ -206,18 +201,14 @@ TEST_F(RowSelectorTest, EachScreenActsOnTheRowWhoseSelectorWasClicked) {
              return opened;
          },
          "the editor of Eve Marsh"},
-        {"Delete Profiles, Delete Profile",
-         "SSDBGrid1",
-         []() -> ui::Form& { return shell::screens().show("frmDeleteProfile"); },
-         0,
-         1,
+        {"Delete Profiles, Delete Profile", "SSDBGrid1",
+         []() -> ui::Form& { return shell::screens().show("frmDeleteProfile"); }, 0, 1,
          [this](ui::Form& form) {
              clickButtonOf(form, "btnDelete");
              return asked.empty() ? std::string("no question") : asked.back();
          },
          "Delete Profile for [Eve Marsh]?"},
-        {"Meal Plans, delete",
-         "ssgMealPlans",
+        {"Meal Plans, delete", "ssgMealPlans",
          []() -> ui::Form& {
              for (const char* plan : {"Plan A", "Plan B"}) {
                  shell::gProfilesDb.execute(
@@ -227,8 +218,7 @@ TEST_F(RowSelectorTest, EachScreenActsOnTheRowWhoseSelectorWasClicked) {
              }
              return shell::screens().show("frmOpenMealPlan");
          },
-         0,
-         1,
+         0, 1,
          [this](ui::Form& form) {
              clickButtonOf(form, "cmdDelete");
              return asked.empty() ? std::string("no question") : asked.back();

@@ -419,9 +419,8 @@ TEST_F(TypingTest, TheWizardCanBeFinishedWithTheKeyboardAlone) {
         return renderer.controlAt(QApplication::focusWidget());
     };
     const auto name = [](const ui::Control* control) {
-        return control != nullptr
-                   ? control->name() + "(" + std::to_string(control->index()) + ")"
-                   : std::string("none");
+        return control != nullptr ? control->name() + "(" + std::to_string(control->index()) + ")"
+                                  : std::string("none");
     };
     const auto onPage = [&wizard](const ui::Control* control) {
         for (const ui::Control* c = control != nullptr ? control->container() : nullptr;
@@ -471,8 +470,7 @@ TEST_F(TypingTest, TheWizardCanBeFinishedWithTheKeyboardAlone) {
          &wizard.cmdNext[frmNewProfile::PageNutritionChoice]},
         {"Nutritional Defaults", [] { qt::testing::typeKeys(" "); },
          &wizard.cmdNext[frmNewProfile::PageDefaultNutrition]},
-        {"Nutritional Values Have Been Set", [] {},
-         &wizard.cmdNext[frmNewProfile::PageAttention]},
+        {"Nutritional Values Have Been Set", [] {}, &wizard.cmdNext[frmNewProfile::PageAttention]},
         {"Measurements", [] {}, &wizard.cmdNext[frmNewProfile::PageMeasurements]},
         {"Body Fat", [] {}, &wizard.cmdNext[frmNewProfile::PageBodyFat]},
         {"Body Mass Index", [] {}, &wizard.cmdNext[frmNewProfile::PageBMI]},

@@ -312,8 +312,7 @@ TEST_P(RecorderTest, TheTargetTextStandsClearOfTheRowsGlyphs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Drawing drawing =
-            drawRow(c.record, c.code, c.target, c.whole, c.fraction, c.glyphs);
+        const Drawing drawing = drawRow(c.record, c.code, c.target, c.whole, c.fraction, c.glyphs);
         const auto* target = textOf(drawing, c.targetText);
         ASSERT_NE(target, nullptr);
         ASSERT_GT(drawing.firstLineGlyphsEnd, 57);

@@ -8,8 +8,8 @@
 #include "profiles/new_profile_save.h"
 #include "shell/medical_files.h"
 #include "shell/password_hash.h"
-#include "wizard_driver.h"
 #include "support/process_folder.h"
+#include "wizard_driver.h"
 #include "wizard_fixture.h"
 
 namespace tavora::profiles {
@@ -243,7 +243,8 @@ TEST_F(NewProfileSaveTest, AMissingPointerCostsOnlyThePointerAndMissingTablesRef
         } else {
             host.expectMessage("The body-fat tables could not be read from \"" +
                                (shell::gProgramFolder / "Textfiles/table.txt").string() + "\" (" +
-                               tablesError + "), so the profile cannot be made.  Nothing was saved.");
+                               tablesError +
+                               "), so the profile cannot be made.  Nothing was saved.");
             w.showPage(w.pctStartMiniTour);
         }
         host.click(w.cmdFinish[0]);

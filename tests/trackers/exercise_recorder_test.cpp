@@ -109,9 +109,8 @@ TEST_F(ExerciseRecorderTest, EntryPanelAndFiguresStripHoldTheirControlsAtTheNarr
               recorder.pctExerciseInfo.top() + recorder.pctExerciseInfo.height());
     EXPECT_GE(recorder.grdExercise.top(),
               recorder.pctGramInfoBack.top() + recorder.pctGramInfoBack.height());
-    for (const ui::Control* panel :
-         {static_cast<const ui::Control*>(&recorder.pctExerciseInfo),
-          static_cast<const ui::Control*>(&recorder.pctGramInfoBack)}) {
+    for (const ui::Control* panel : {static_cast<const ui::Control*>(&recorder.pctExerciseInfo),
+                                     static_cast<const ui::Control*>(&recorder.pctGramInfoBack)}) {
         std::vector<const ui::Control*> shown;
         for (const auto* control : recorder.controlsIn(panel)) {
             if (control->visible()) {
@@ -126,10 +125,9 @@ TEST_F(ExerciseRecorderTest, EntryPanelAndFiguresStripHoldTheirControlsAtTheNarr
             EXPECT_LE(a->top() + a->height(), panel->height()) << a->name() << " inside";
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 const auto* b = shown[j];
-                const bool apart = a->left() + a->width() <= b->left() ||
-                                   b->left() + b->width() <= a->left() ||
-                                   a->top() + a->height() <= b->top() ||
-                                   b->top() + b->height() <= a->top();
+                const bool apart =
+                    a->left() + a->width() <= b->left() || b->left() + b->width() <= a->left() ||
+                    a->top() + a->height() <= b->top() || b->top() + b->height() <= a->top();
                 EXPECT_TRUE(apart) << a->name() << " over " << b->name();
             }
         }

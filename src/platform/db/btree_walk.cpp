@@ -80,9 +80,9 @@ TreeReach reachTree(PageCache& pages, std::uint32_t root, TreeKind kind,
         }
         const PageType type = page->page.type;
         if (kind == TreeKind::Table) {
-            const bool inOrder = isLeaf(type) ? mostlyInRange(page->cells, range)
-                                              : allInRange(page->cells, range) &&
-                                                    dividersInOrder(page->cells);
+            const bool inOrder =
+                isLeaf(type) ? mostlyInRange(page->cells, range)
+                             : allInRange(page->cells, range) && dividersInOrder(page->cells);
             if (!inOrder || (!isLeaf(type) && !page->whole)) {
                 // A damaged divider leaves its children's ranges unknown:
                 // they are found again among the pages no tree reaches.

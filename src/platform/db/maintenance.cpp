@@ -373,8 +373,8 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope,
             result.tablesMissing = salvaged.tablesMissing;
         }
         result.lost = lostRows(before, rowCounts(files.compact));
-        if (scope == RepairScope::KeepEveryRow && (!result.lost.empty() || result.unplacedRows > 0 ||
-                                                result.tablesMissing))
+        if (scope == RepairScope::KeepEveryRow &&
+            (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing))
             throw basic::Error(
                 err::DatabaseDamaged,
                 "'" + path.string() + "' is damaged: some of its rows cannot be read");

@@ -87,7 +87,8 @@ class TreeRule {
     static constexpr unsigned kNull = 1;
     // Numbers are one kind: a REAL column stores whole values as integers.
     static unsigned kindBit(const FieldValue& value) {
-        const auto type = value.type == FieldValue::Type::Real ? FieldValue::Type::Integer : value.type;
+        const auto type =
+            value.type == FieldValue::Type::Real ? FieldValue::Type::Integer : value.type;
         return 1u << static_cast<unsigned>(type);
     }
 
@@ -121,7 +122,8 @@ class Placer {
                     fitting.push_back(tree);
             // Of several trees, the one whose field count the records have.
             if (fitting.size() > 1)
-                std::erase_if(fitting, [&](std::size_t tree) { return !rules_[tree].takes(cells, true); });
+                std::erase_if(fitting,
+                              [&](std::size_t tree) { return !rules_[tree].takes(cells, true); });
             if (fitting.size() == 1) {
                 owners[page] = fitting.front();
                 taken_[page] = true;

@@ -85,9 +85,8 @@ std::map<std::string, std::int64_t> rowsBefore(const std::vector<SalvageTree>& t
     for (std::size_t i = 0; i < trees.size(); ++i) {
         const auto& tree = placement.trees[i];
         if (trees[i].copied && !rows.contains(trees[i].name))
-            rows[trees[i].name] = tree.whole ? static_cast<std::int64_t>(tree.rows.size() +
-                                                                        tree.damagedCells)
-                                             : -1;
+            rows[trees[i].name] =
+                tree.whole ? static_cast<std::int64_t>(tree.rows.size() + tree.damagedCells) : -1;
     }
     for (std::size_t i = 0; i < trees.size(); ++i) {
         const auto& index = placement.trees[i];

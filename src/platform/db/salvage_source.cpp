@@ -40,7 +40,8 @@ bool containsWord(const std::string& sql, const std::string& word) {
     };
     for (auto at = upper.find(word); at != std::string::npos; at = upper.find(word, at + 1)) {
         const std::size_t end = at + word.size();
-        if ((at == 0 || !isWordChar(upper[at - 1])) && (end == upper.size() || !isWordChar(upper[end])))
+        if ((at == 0 || !isWordChar(upper[at - 1])) &&
+            (end == upper.size() || !isWordChar(upper[end])))
             return true;
     }
     return false;

@@ -25,10 +25,12 @@ void UnplacedRows::add(std::uint32_t page, std::int64_t rowid, const file_format
         detail::noteWrite("rows set aside");
         db_ = openSqliteFile(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         exec("BEGIN");
-        exec("CREATE TABLE UnplacedRows (RowNo INTEGER PRIMARY KEY, Page INTEGER, "
-             "RowID INTEGER, Reason TEXT)");
-        exec("CREATE TABLE UnplacedFields (RowNo INTEGER, FieldNo INTEGER, Value, "
-             "PRIMARY KEY (RowNo, FieldNo)) WITHOUT ROWID");
+        exec(
+            "CREATE TABLE UnplacedRows (RowNo INTEGER PRIMARY KEY, Page INTEGER, "
+            "RowID INTEGER, Reason TEXT)");
+        exec(
+            "CREATE TABLE UnplacedFields (RowNo INTEGER, FieldNo INTEGER, Value, "
+            "PRIMARY KEY (RowNo, FieldNo)) WITHOUT ROWID");
         addRow_ = prepare("INSERT INTO UnplacedRows (Page, RowID, Reason) VALUES (?, ?, ?)");
         addField_ = prepare("INSERT INTO UnplacedFields VALUES (?, ?, ?)");
     }

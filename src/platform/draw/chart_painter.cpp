@@ -257,9 +257,9 @@ class ChartPainter {
         for (const auto& [point, value] : points) {
             const std::string text = basic::format(value, chart_.dataLabelFormat());
             const double textWidth = canvas_.textWidth(text);
-            const double x = std::max(
-                area_.plotLeft + gap,
-                std::min(area_.xOf(point) - textWidth / 2, area_.plotRight - textWidth));
+            const double x =
+                std::max(area_.plotLeft + gap,
+                         std::min(area_.xOf(point) - textWidth / 2, area_.plotRight - textWidth));
             if (x >= freeFrom && text != std::exchange(previous, text)) {
                 printAt(x, area_.yOf(value) - labelHeight_ - units_.y(symbolRadius), text, color);
                 freeFrom = x + textWidth + gap;

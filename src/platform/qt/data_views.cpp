@@ -331,12 +331,11 @@ class GridView : public ControlView {
                 }
             });
         });
-        QObject::connect(table->verticalHeader(), &QHeaderView::sectionPressed, this,
-                         [this](int row) {
-                             const bool extend =
-                                 QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
-                             fromUser([&] { grid_.userSelectRow(row, extend); });
-                         });
+        QObject::connect(
+            table->verticalHeader(), &QHeaderView::sectionPressed, this, [this](int row) {
+                const bool extend = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
+                fromUser([&] { grid_.userSelectRow(row, extend); });
+            });
         table->onMove = [this](const QModelIndex& index) {
             fromUser([&] {
                 const bool newRow = index.row() != grid_.row();

@@ -104,8 +104,7 @@ void addRows(QJsonObject& entry, const QAbstractItemModel& model, int onlyColumn
         rows.append(cells);
         if (view != nullptr) {
             const QWidget& port = *view->viewport();
-            const QRect shown =
-                view->visualRect(model.index(row, placed)) & port.rect();
+            const QRect shown = view->visualRect(model.index(row, placed)) & port.rect();
             rects.append(shown.isEmpty() ? QJsonValue() : toJson(onScreen(port, shown)));
         }
     }

@@ -203,8 +203,7 @@ TEST_F(PageReader, AWrongPageOrChainIsNoneAndTheRestReads) {
     };
     const Case cases[] = {
         {"a type no b-tree page has", [&](FileBytes& b) { b[leafAt] = 0; }, -1},
-        {"more cells than the page holds", [&](FileBytes& b) { put(b, leafAt + 3, 0xffff, 2); },
-         0},
+        {"more cells than the page holds", [&](FileBytes& b) { put(b, leafAt + 3, 0xffff, 2); }, 0},
         {"a cell in the cell pointers", [&](FileBytes& b) { put(b, leafAt + 8, 8, 2); }, 1},
         {"a cell past the page", [&](FileBytes& b) { put(b, leafAt + 8, 0xfff0 + 0xf, 2); }, 1},
         {"a chain that runs into itself", [&](FileBytes& b) { put(b, overflowAt, overflow, 4); },
@@ -427,10 +426,11 @@ TEST_F(PageReader, EveryPageIsVisitedABoundedNumberOfTimesWhateverLeadsToIt) {
     for (const bool refuseBottom : {false, true}) {
         PageCache pages(file);
         std::map<std::uint32_t, int> asked;
-        const TreeReach reach = reachTree(pages, chain.front(), TreeKind::Index, [&](std::uint32_t page) {
-            ++asked[page];
-            return refuseBottom && page == bottom;
-        });
+        const TreeReach reach =
+            reachTree(pages, chain.front(), TreeKind::Index, [&](std::uint32_t page) {
+                ++asked[page];
+                return refuseBottom && page == bottom;
+            });
         for (const auto& [page, times] : asked)
             EXPECT_LE(times, 2) << "page " << page << (refuseBottom ? ", the bottom refused" : "");
         EXPECT_EQ(asked.size(), chain.size());

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <iostream>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <random>
 #include <set>
@@ -41,9 +41,8 @@ struct Sizes {
 Rows rowsOf(Database& db) {
     Rows rows;
     std::vector<std::string> tables;
-    db.forEachRow(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'", {},
-        [&](const RowView& row) { tables.push_back(row.text(0)); });
+    db.forEachRow("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'",
+                  {}, [&](const RowView& row) { tables.push_back(row.text(0)); });
     for (const auto& table : tables) {
         std::string values;
         db.forEachRow("SELECT name FROM pragma_table_info(?)", {table}, [&](const RowView& row) {
@@ -80,7 +79,7 @@ void makeUserFile(const std::filesystem::path& path, const Sizes& sizes) {
                       [&](const RowView& row) {
                           columns.push_back({row.text(0), row.text(1), row.integer(2) != 0});
                       });
-        const int count = table == "UserRecorder"                                ? sizes.intake
+        const int count = table == "UserRecorder"                              ? sizes.intake
                           : table == "WaterCoffee" || table == "MPWaterCoffee" ? sizes.waterCoffee
                           : table == "Journal"                                 ? sizes.journal
                                                                                : sizes.other;
@@ -259,8 +258,8 @@ struct Outcome {
     std::int64_t kept = 0;       // rows of the repaired file
     std::int64_t reachable = 0;  // rows its own tree still reached
     std::int64_t setAside = 0;
-    std::int64_t foreign = 0;  // rows in a table that were not that table's
-    bool repaired = false;     // false when the repair gave up (3049)
+    std::int64_t foreign = 0;                  // rows in a table that were not that table's
+    bool repaired = false;                     // false when the repair gave up (3049)
     std::map<std::string, std::int64_t> told;  // the loss told: rows before, by table
 };
 
@@ -321,8 +320,8 @@ Outcome checkRepair(const std::filesystem::path& intact, const std::filesystem::
             rowids.insert(rowidOf(row));
         std::int64_t missing = 0;
         for (const auto& row : had)
-            missing += has.contains(row) || (touched.contains(rowidOf(row)) &&
-                                             rowids.contains(rowidOf(row)))
+            missing += has.contains(row) ||
+                               (touched.contains(rowidOf(row)) && rowids.contains(rowidOf(row)))
                            ? 0
                            : 1;
         for (const auto& row : has) {
@@ -332,7 +331,8 @@ Outcome checkRepair(const std::filesystem::path& intact, const std::filesystem::
             }
         }
         std::int64_t reachedKept = 0;
-        for (const auto& row : reachable.count(table) ? reachable.at(table) : std::set<std::string>{})
+        for (const auto& row :
+             reachable.count(table) ? reachable.at(table) : std::set<std::string>{})
             reachedKept += has.contains(row) ? 1 : 0;
         const auto reachedCount =
             static_cast<std::int64_t>(reachable.count(table) ? reachable.at(table).size() : 0);
@@ -420,8 +420,8 @@ TEST_F(RepairEvidence, APageOfAnotherTableInTheIntakeTableIsNotTakenForIntakeRow
             const auto& water = map.leaves.at("WaterCoffee");
             const std::int64_t first = map.leaves.at("UserRecorder").front();
             auto db = Database::open(intact, {.readOnly = true});
-            firstLeafRows = db.scalar("SELECT ncell FROM dbstat WHERE pageno = ?", {first})
-                                .toInteger();
+            firstLeafRows =
+                db.scalar("SELECT ncell FROM dbstat WHERE pageno = ?", {first}).toInteger();
             writePage(bytes, map, first, pageBytes(bytes, map, water[water.size() / 2]));
             return std::set<std::int64_t>{first};
         },
@@ -455,8 +455,7 @@ TEST_F(RepairEvidence, EveryReadableRowOfADamagedTreeIsKeptInItsTable) {
         {"a leaf of its own copied over the intake table's root",
          [](std::string& bytes, const PageMap& map) {
              const std::int64_t root = map.roots.at("UserRecorder");
-             writePage(bytes, map, root,
-                       pageBytes(bytes, map, map.leaves.at("UserRecorder")[3]));
+             writePage(bytes, map, root, pageBytes(bytes, map, map.leaves.at("UserRecorder")[3]));
              return std::set<std::int64_t>{root};
          }},
         {"the journal's root zeroed",
@@ -493,7 +492,8 @@ TEST_F(RepairEvidence, DeletedRowsDoNotComeBackWhenTheFreeListIsDamaged) {
             EXPECT_NE(map.firstTrunk, 0) << "the file has free pages";
             const std::int64_t root = map.roots.at("UserRecorder");
             for (const std::int64_t page : {map.firstTrunk, root})
-                writePage(bytes, map, page, std::string(static_cast<std::size_t>(map.pageSize), 'Z'));
+                writePage(bytes, map, page,
+                          std::string(static_cast<std::size_t>(map.pageSize), 'Z'));
             return std::set<std::int64_t>{map.firstTrunk, root};
         },
         damaged);
@@ -522,12 +522,15 @@ TEST_F(RepairEvidence, RowsTwinTablesCouldBothHaveLostAreSetAside) {
     const Outcome outcome = checkRepair(intact, path, damaged, "twin roots");
     EXPECT_EQ(outcome.foreign, 0);
     auto original = Database::open(intact, {.readOnly = true});
-    const auto rows = original.scalar("SELECT (SELECT count(*) FROM WaterCoffee) + "
-                                      "(SELECT count(*) FROM MPWaterCoffee)")
+    const auto rows = original
+                          .scalar(
+                              "SELECT (SELECT count(*) FROM WaterCoffee) + "
+                              "(SELECT count(*) FROM MPWaterCoffee)")
                           .toInteger();
     auto db = Database::open(path);
-    const auto kept = db.scalar("SELECT (SELECT count(*) FROM WaterCoffee) + "
-                                "(SELECT count(*) FROM MPWaterCoffee)")
+    const auto kept = db.scalar(
+                            "SELECT (SELECT count(*) FROM WaterCoffee) + "
+                            "(SELECT count(*) FROM MPWaterCoffee)")
                           .toInteger();
     EXPECT_EQ(kept + outcome.setAside, rows) << "every row kept or set aside";
 }
@@ -627,11 +630,11 @@ TEST_F(RepairEvidence, AValidLookingPageInTheWrongPlaceOrChosenBytesLoseNothingU
              std::set<std::int64_t> pages;
              for (const char* table : {"UserExerLog", "UserProfile"}) {
                  const std::int64_t root = map.roots.at(table);
-                 writePage(bytes, map, root,
-                           pageBytes(bytes, map,
-                                     map.roots.at(std::string(table) == "UserExerLog"
-                                                      ? "UserRecorder"
-                                                      : "WaterCoffee")));
+                 writePage(
+                     bytes, map, root,
+                     pageBytes(bytes, map,
+                               map.roots.at(std::string(table) == "UserExerLog" ? "UserRecorder"
+                                                                                : "WaterCoffee")));
                  pages.insert(root);
              }
              return pages;
@@ -640,11 +643,11 @@ TEST_F(RepairEvidence, AValidLookingPageInTheWrongPlaceOrChosenBytesLoseNothingU
          [](std::string& bytes, const PageMap& map) {
              std::set<std::int64_t> pages;
              for (const auto& [name, leaves] : map.leaves)
-                 for (const std::int64_t leaf : name == "sqlite_master" ? leaves
-                                                                         : std::vector<std::int64_t>{})
-                     if (pages.empty() && replaceInPage(bytes, map, leaf, "CREATE TABLE Journal (",
-                                                        "CREATE TABLE Journal (" +
-                                                            std::string(4, '\0')))
+                 for (const std::int64_t leaf :
+                      name == "sqlite_master" ? leaves : std::vector<std::int64_t>{})
+                     if (pages.empty() &&
+                         replaceInPage(bytes, map, leaf, "CREATE TABLE Journal (",
+                                       "CREATE TABLE Journal (" + std::string(4, '\0')))
                          pages.insert(leaf);
              EXPECT_FALSE(pages.empty()) << "the journal's CREATE text is on a schema leaf";
              return pages;
@@ -653,10 +656,9 @@ TEST_F(RepairEvidence, AValidLookingPageInTheWrongPlaceOrChosenBytesLoseNothingU
          [&intact](std::string& bytes, const PageMap& map) {
              auto db = Database::open(intact, {.readOnly = true});
              std::vector<std::pair<std::int64_t, std::int64_t>> keys;
-             db.forEachRow("SELECT UserID, FoodCode FROM Favorites ORDER BY rowid LIMIT 2", {},
-                           [&](const RowView& row) {
-                               keys.emplace_back(row.integer(0), row.integer(1));
-                           });
+             db.forEachRow(
+                 "SELECT UserID, FoodCode FROM Favorites ORDER BY rowid LIMIT 2", {},
+                 [&](const RowView& row) { keys.emplace_back(row.integer(0), row.integer(1)); });
              const std::int64_t leaf = map.leaves.at("Favorites").front();
              EXPECT_TRUE(replaceInPage(bytes, map, leaf, recordInteger(keys[1].first),
                                        recordInteger(keys[0].first)) &&
@@ -823,7 +825,15 @@ TEST_F(RepairEvidence, AListOfTablesSQLiteCannotReadIsReadFromItsPages) {
 
 // ---- Damage chosen by a seed --------------------------------------------
 
-enum class Harm { RandomBytes, OtherTablesPage, OwnTablesPage, FreeListTrunk, Interior, Zeroed, HeaderBytes };
+enum class Harm {
+    RandomBytes,
+    OtherTablesPage,
+    OwnTablesPage,
+    FreeListTrunk,
+    Interior,
+    Zeroed,
+    HeaderBytes
+};
 constexpr int kHarms = 7;
 
 // Damages `count` pages of the file, each by a harm the seed picks; the

@@ -176,8 +176,7 @@ TEST_F(GeometryMapTest, AGridsRowsAreWhereItsFirstShownColumnIs) {
     ASSERT_EQ(rects.size(), 2);
     const QRect eve = table->visualRect(table->model()->index(1, 1));
     const QPoint corner = table->viewport()->mapToGlobal(eve.topLeft());
-    EXPECT_EQ(rects[1].toArray(),
-              (QJsonArray{corner.x(), corner.y(), eve.width(), eve.height()}));
+    EXPECT_EQ(rects[1].toArray(), (QJsonArray{corner.x(), corner.y(), eve.width(), eve.height()}));
     form.unload();
 }
 

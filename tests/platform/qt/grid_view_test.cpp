@@ -5,11 +5,11 @@
 #include <QTableView>
 #include <QTest>
 
+#include "keyboard_support.h"
 #include "platform/db/database.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/front_end.h"
 #include "platform/ui/ui.h"
-#include "keyboard_support.h"
 #include "qt_test_support.h"
 
 namespace tavora::qt {
@@ -117,9 +117,9 @@ TEST_F(GridViewTest, TheHighlightedRowIsTheCurrentAndSelectedRowWhateverPickedIt
         const char* what;
         int start;  // the current and only selected row before
         Act act;
-        int row;            // the selector's or cell's row
-        Qt::Key key;        // for Act::Key
-        int current;        // the current row after
+        int row;      // the selector's or cell's row
+        Qt::Key key;  // for Act::Key
+        int current;  // the current row after
         std::vector<int> selected;
         bool clicked;  // the grid's Click fired
     };
@@ -144,10 +144,10 @@ TEST_F(GridViewTest, TheHighlightedRowIsTheCurrentAndSelectedRowWhateverPickedIt
         switch (c.act) {
             case Act::Selector:
             case Act::CtrlSelector:
-                QTest::mouseClick(selectors->viewport(), Qt::LeftButton,
-                                  c.act == Act::CtrlSelector ? Qt::ControlModifier
-                                                             : Qt::KeyboardModifiers{},
-                                  selector(c.row));
+                QTest::mouseClick(
+                    selectors->viewport(), Qt::LeftButton,
+                    c.act == Act::CtrlSelector ? Qt::ControlModifier : Qt::KeyboardModifiers{},
+                    selector(c.row));
                 break;
             case Act::Cell:
             case Act::RightCell:
@@ -186,9 +186,10 @@ TEST_F(GridViewTest, TheHighlightedRowIsTheCurrentAndSelectedRowWhateverPickedIt
 // carries the pointer, whatever is selected.
 TEST_F(GridViewTest, TheCurrentRowThatCodeMovesToIsShownWithItsPointer) {
     for (int meal = 10; meal < 40; ++meal) {
-        db.execute("INSERT INTO UserRecorder (Notes, Servings, Calories, MealID) VALUES "
-                   "('Tea', 1, 2, ?)",
-                   {meal});
+        db.execute(
+            "INSERT INTO UserRecorder (Notes, Servings, Calories, MealID) VALUES "
+            "('Tea', 1, 2, ?)",
+            {meal});
     }
     auto& day = showDay();
     auto& grid = day.grdRecView;
@@ -199,15 +200,16 @@ TEST_F(GridViewTest, TheCurrentRowThatCodeMovesToIsShownWithItsPointer) {
     const auto pointerAt = [selectors](int row) {
         QApplication::processEvents();
         const QImage shot = selectors->viewport()->grab().toImage();
-        const int middle = selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2;
+        const int middle =
+            selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2;
         return testing::inked(shot, QRect(selectors->width() / 2 - 2, middle - 2, 5, 5));
     };
     grid.userSelectRow(1);
     for (const int row : {grid.rowCount() - 1, 0, 20}) {
         SCOPED_TRACE(row);
         grid.setRow(row);
-        EXPECT_TRUE(table->viewport()->rect().contains(
-            table->visualRect(table->model()->index(row, 0))))
+        EXPECT_TRUE(
+            table->viewport()->rect().contains(table->visualRect(table->model()->index(row, 0))))
             << "scrolled into view";
         EXPECT_TRUE(pointerAt(row));
         EXPECT_FALSE(pointerAt(row == 0 ? 2 : row - 1));
