@@ -231,12 +231,14 @@ TEST_F(WindowFrameTest, TheTitleKeepsTheCaptionSetWhileAChildIsMaximised) {
         });
         modal.show(ui::ShowMode::Modal);
     };
-    const auto anotherChildOpens = [] {
-        auto& next = ui::forms().create<frmTool>();
-        next.setCaption("Next");
-        next.setWindowState(ui::WindowState::Maximized);
-        next.show();
+    const auto openMaximised = [](const char* childCaption) -> frmTool& {
+        auto& child = ui::forms().create<frmTool>();
+        child.setCaption(childCaption);
+        child.setWindowState(ui::WindowState::Maximized);
+        child.show();
+        return child;
     };
+    const auto anotherChildOpens = [&] { openMaximised("Next"); };
     const std::vector<Case> cases{
         {"set in a modal window, then another maximised child opens",
          [&](frmMenuFrame& main, frmTool&) {
@@ -281,29 +283,21 @@ TEST_F(WindowFrameTest, TheTitleKeepsTheCaptionSetWhileAChildIsMaximised) {
          nullptr},
         {"set while another maximised child is in front, then that one closes",
          [&](frmMenuFrame& main, frmTool&) {
-             auto& front = ui::forms().create<frmTool>();
-             front.setCaption("Welcome");
-             front.setWindowState(ui::WindowState::Maximized);
-             front.show();
+             auto& front = openMaximised("Welcome");
              setCaption(main);
              front.unload();
          },
          "Tool"},
         {"set over another window while another maximised child is in front, then it closes",
          [&](frmMenuFrame& main, frmTool&) {
-             auto& front = ui::forms().create<frmTool>();
-             front.setCaption("Welcome");
-             front.setWindowState(ui::WindowState::Maximized);
-             front.show();
+             auto& front = openMaximised("Welcome");
              overAnotherWindow(main);
              front.unload();
          },
          "Tool"},
         {"set while a child maximised before is hidden, then that child comes back",
          [&](frmMenuFrame& main, frmTool& child) {
-             auto& earlier = ui::forms().create<frmTool>();
-             earlier.setWindowState(ui::WindowState::Maximized);
-             earlier.show();
+             auto& earlier = openMaximised("Tool");
              earlier.hide();
              setCaption(main);
              child.hide();
@@ -312,9 +306,7 @@ TEST_F(WindowFrameTest, TheTitleKeepsTheCaptionSetWhileAChildIsMaximised) {
          nullptr},
         {"set over another window while a child maximised before is hidden, then it comes back",
          [&](frmMenuFrame& main, frmTool& child) {
-             auto& earlier = ui::forms().create<frmTool>();
-             earlier.setWindowState(ui::WindowState::Maximized);
-             earlier.show();
+             auto& earlier = openMaximised("Tool");
              earlier.hide();
              overAnotherWindow(main);
              child.unload();
