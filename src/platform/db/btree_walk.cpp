@@ -52,6 +52,8 @@ const ReadPage* PageCache::read(std::uint32_t number) {
                     read->whole = false;
             }
             read->page = std::move(*page);
+            if (read->whole && !spaceAccountedFor(file_, read->page, read->cells))
+                read->whole = false;
             pages_[number] = std::move(read);
         }
     }

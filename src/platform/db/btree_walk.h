@@ -23,7 +23,9 @@ TreeKind kindOf(PageType type);
 struct ReadPage {
     BtreePage page;
     std::vector<Cell> cells;
-    bool whole = true;  // every cell pointer and every cell could be read
+    // every cell pointer and every cell could be read, and they account for
+    // every byte of the content area
+    bool whole = true;
 };
 
 // Reads each page of a file once, however often it is asked for: a page

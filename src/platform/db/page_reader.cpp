@@ -213,6 +213,7 @@ std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::s
         if (!rowid)
             return std::nullopt;
         cell.rowid = static_cast<std::int64_t>(*rowid);
+        cell.onPage = static_cast<std::uint32_t>(at);
         return cell;
     }
     const auto size = varint();
@@ -229,12 +230,58 @@ std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::s
         return std::nullopt;
     const Bytes kept = cellBytes.subspan(at, static_cast<std::size_t>(local));
     cell.payload.assign(kept.begin(), kept.end());
+    // SQLite never makes a cell smaller than 4 bytes, the size of a free block.
+    cell.onPage = std::max<std::uint32_t>(
+        4, static_cast<std::uint32_t>(at + kept.size() + (*size > local ? 4 : 0)));
     if (*size > local) {
         const auto first = readBigEndian(cellBytes, at + kept.size(), 4);
         if (!first || !readOverflow(file, *first, *size - local, cell))
             return std::nullopt;
     }
     return cell;
+}
+
+bool spaceAccountedFor(const PageFile& file, const BtreePage& page,
+                       const std::vector<Cell>& cells) {
+    const Bytes bytes = file.page(page.number);
+    const std::size_t header = page.number == 1 ? kFileHeaderSize : 0;
+    const std::size_t usable = file.usableSize();
+    if (bytes.size() < usable || cells.size() != page.cellOffsets.size())
+        return false;
+    const std::size_t pointersEnd =
+        header + (isLeaf(page.type) ? 8 : 12) + 2 * page.cellOffsets.size();
+    std::size_t contentStart = *readBigEndian(bytes, header + 5, 2);
+    if (contentStart == 0)
+        contentStart = 65536;
+    if (contentStart < pointersEnd || contentStart > usable)
+        return false;
+    // Each cell's and free block's bytes, [start, end).
+    std::vector<std::pair<std::size_t, std::size_t>> used;
+    used.reserve(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        used.emplace_back(page.cellOffsets[i], page.cellOffsets[i] + cells[i].onPage);
+    // The free blocks: each names the next, further on, and its own size.
+    for (std::size_t block = *readBigEndian(bytes, header + 1, 2), after = 0; block != 0;) {
+        if (block <= after || block + 4 > usable)
+            return false;
+        const std::size_t size = *readBigEndian(bytes, block + 2, 2);
+        if (size < 4)
+            return false;
+        used.emplace_back(block, block + size);
+        after = block + size;
+        block = *readBigEndian(bytes, block, 2);
+    }
+    std::sort(used.begin(), used.end());
+    std::size_t fragments = 0;
+    std::size_t reached = contentStart;
+    for (const auto& [start, end] : used) {
+        if (start < reached || end > usable)
+            return false;  // before the content area, overlapping or past the page
+        fragments += start - reached;
+        reached = end;
+    }
+    fragments += usable - reached;
+    return fragments == bytes[header + 7];
 }
 
 }  // namespace tavora::db::file_format

@@ -92,10 +92,18 @@ struct Cell {
     std::int64_t rowid = 0;
     std::vector<std::uint8_t> payload;
     std::vector<std::uint32_t> overflowPages;
+    std::uint32_t onPage = 0;  // the bytes the cell takes on its own page
 };
 
 // Cell `index` of a page; none when it or one of its overflow pages cannot
 // be read.
 std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::size_t index);
+
+// Whether every byte of a page's cell content area belongs to one of
+// `cells` (the page's cells, each read, in the order of its pointers), to a
+// free block or to the fragments its header counts, as SQLite keeps every
+// page it writes.  A damaged count of cells or cell pointer leaves bytes of
+// cells no pointer names, which this finds.
+bool spaceAccountedFor(const PageFile& file, const BtreePage& page, const std::vector<Cell>& cells);
 
 }  // namespace tavora::db::file_format

@@ -583,6 +583,19 @@ std::int64_t pointJournalOverflowAt(std::string& bytes, const PageMap& map, std:
     return 0;
 }
 
+// Gives b-tree page `page` (not page 1) the count of cells `count` makes of
+// its own; the page is returned.
+std::int64_t setCellCount(std::string& bytes, const PageMap& map, std::int64_t page,
+                          const std::function<int(std::uint16_t)>& count) {
+    const auto at = static_cast<std::size_t>((page - 1) * map.pageSize) + 3;
+    const auto had = static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) << 8 |
+                                                static_cast<std::uint8_t>(bytes[at + 1]));
+    const int now = count(had);
+    bytes[at] = static_cast<char>(now >> 8);
+    bytes[at + 1] = static_cast<char>(now & 0xff);
+    return page;
+}
+
 using Damage = std::function<std::set<std::int64_t>(std::string&, const PageMap&)>;
 
 // A page that looks valid in the wrong place, or a few chosen bytes: the
@@ -685,6 +698,20 @@ TEST_F(RepairEvidence, AValidLookingPageInTheWrongPlaceOrChosenBytesLoseNothingU
              writePage(bytes, map, root, pageBytes(bytes, map, from));
              writePage(bytes, map, from, std::string(static_cast<std::size_t>(map.pageSize), 'R'));
              return std::set<std::int64_t>{root, from};
+         }},
+        // The cells the count no longer covers are still on the page, and
+        // its header still shows the space they take.
+        {"a one-leaf table's count of cells set to 0",
+         [](std::string& bytes, const PageMap& map) {
+             EXPECT_FALSE(map.interior.contains("Exercises")) << "the exercises are one leaf";
+             return std::set<std::int64_t>{setCellCount(bytes, map, map.roots.at("Exercises"),
+                                                        [](std::uint16_t) { return 0; })};
+         }},
+        {"an intake leaf's count of cells 3 fewer",
+         [](std::string& bytes, const PageMap& map) {
+             return std::set<std::int64_t>{setCellCount(bytes, map,
+                                                        map.leaves.at("UserRecorder")[1],
+                                                        [](std::uint16_t n) { return n - 3; })};
          }},
         {"the header's count of bytes reserved per page changed",
          [](std::string& bytes, const PageMap&) {
