@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -239,7 +241,23 @@ TEST_F(WindowFrameTest, TheTitleKeepsTheCaptionSetWhileAChildIsMaximised) {
         return child;
     };
     const auto anotherChildOpens = [&] { openMaximised("Next"); };
+    // Qt draws a maximised child's own title bar while the menu bar is
+    // hidden, and leaves the title alone; it puts back the title it found
+    // when the child was maximised as the child closes.
+    const auto withTheMenuBarHidden = [&](frmMenuFrame& main) {
+        auto* menuBar = qobject_cast<QMainWindow*>(frontEnd.renderer().formWindow(main))->menuBar();
+        menuBar->hide();
+        main.setCaption(caption);
+        menuBar->show();
+    };
     const std::vector<Case> cases{
+        {"set while the menu bar is hidden, then the child closes and another opens",
+         [&](frmMenuFrame& main, frmTool& child) {
+             withTheMenuBarHidden(main);
+             child.unload();
+             anotherChildOpens();
+         },
+         "Next"},
         {"set in a modal window, then another maximised child opens",
          [&](frmMenuFrame& main, frmTool&) {
              inAModalWindow(main);
