@@ -15,6 +15,9 @@ if(TAVORA_SANITIZE)
     set(_tavora_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_compile_options(tavora_policy INTERFACE ${_tavora_san})
     target_link_options(tavora_policy INTERFACE ${_tavora_san})
+    # Line tables are all a sanitizer's report needs; full debug information
+    # doubles the time of each precompiled header and the size of every object.
+    target_compile_options(tavora_policy INTERFACE -g1)
 endif()
 
 # LLVM's linker links the large sanitized test programs in about a third of
