@@ -7,6 +7,10 @@
 # and is one ctest test: its tests run one after the other in one process, so
 # each test must leave nothing behind that the next one could trip over, and
 # the suite pays a program's start once, not once per test.
+# A test program's sources compile as a few unity sources, which takes a
+# third of the time of compiling each on its own: the names a test file keeps
+# to itself (in its anonymous namespace) must differ from its program's
+# other files'.
 # Tests compile with GoogleTest precompiled; tests of the Qt front end (those
 # that link tavora_qt or a Qt module) with Qt's headers precompiled as well.
 #
@@ -27,6 +31,7 @@ function(tavora_test name)
     cmake_parse_arguments(A "" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
     find_package(GTest REQUIRED)
     add_executable(${name} ${A_SOURCES})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE

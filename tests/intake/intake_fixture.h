@@ -23,6 +23,11 @@
 
 namespace tavora::intake::testing {
 
+// What a speed-record of a whole meal, snack or menu item says.
+constexpr const char* kRecorded =
+    "Your complete selected meal, snack or menu item has been speed-recorded to the Intake "
+    "Tracker";
+
 inline const char* const kSansFont =
     "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 

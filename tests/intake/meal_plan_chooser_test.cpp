@@ -16,10 +16,6 @@ namespace {
 
 namespace food = testsupport::food;
 
-constexpr const char* kRecorded =
-    "Your complete selected meal, snack or menu item has been speed-recorded to the Intake "
-    "Tracker";
-
 class ChooserTest : public IntakeTest {
   protected:
     std::int32_t addPlan(const std::string& name, const std::string& date, int foods) {

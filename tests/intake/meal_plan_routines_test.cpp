@@ -41,10 +41,6 @@ class MealPlanRoutinesTest : public IntakeTest {
     void pressSpeedRecord(frmFood& screen) { host.click(screen.cmdSpeedRecord); }
 };
 
-constexpr const char* kRecorded =
-    "Your complete selected meal, snack or menu item has been speed-recorded to the Intake "
-    "Tracker";
-
 TEST_F(MealPlanRoutinesTest, SpeedRecordingFromTheIntakeScreen) {
     addShippedMeals();
     auto& screen = open();

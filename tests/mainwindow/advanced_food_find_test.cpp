@@ -53,9 +53,9 @@ class FoodBoxStandIn : public ui::Form {
     std::vector<std::int64_t> picks;
 };
 
-class PantryStandIn : public ui::Form {
+class PantryGridStandIn : public ui::Form {
   public:
-    PantryStandIn() : Form("frmPantry", ui::FormKind::MdiChild) {
+    PantryGridStandIn() : Form("frmPantry", ui::FormKind::MdiChild) {
         datFood.setDatabase(&shell::gFoodDb);
     }
     ui::DataControl& datFood = add<ui::DataControl>("datFood");
@@ -104,7 +104,7 @@ class AdvancedFoodFindTest : public MainWindowTest {
             });
         }
         shell::screens().add("frmPantry",
-                             []() -> ui::Form& { return ui::forms().get<PantryStandIn>(); });
+                             []() -> ui::Form& { return ui::forms().get<PantryGridStandIn>(); });
         auto& main = startSignedIn();
         for (const auto& food : kExtraFoods) {
             shell::gFoodDb.execute(
@@ -216,7 +216,7 @@ TEST_F(AdvancedFoodFindTest, FoundFoodsGoWhereTheScreenModeTakesThem) {
             box->cboFoodName.clear();
             box->cboFoodName.setText("");
         }
-        auto* pantry = ui::forms().find<PantryStandIn>();
+        auto* pantry = ui::forms().find<PantryGridStandIn>();
         ASSERT_EQ(pantry != nullptr, c.mode == std::string("PN"));
         if (pantry != nullptr) {
             EXPECT_EQ(pantry->grdFoods.caption(), "Find Results");

@@ -138,9 +138,9 @@ TEST_F(PlanCommandsTest, NoteAndGoalOpenTheProgressCheckerOnTheirPane) {
 }
 
 // The pantry as far as Edit > Recipe uses it: its list buttons.
-class PantryStandIn : public ui::Form {
+class PantryListsStandIn : public ui::Form {
   public:
-    PantryStandIn() : Form("frmPantry", ui::FormKind::MdiChild) {
+    PantryListsStandIn() : Form("frmPantry", ui::FormKind::MdiChild) {
         for (int i = 0; i < 3; ++i) {
             cmdFoodOption.add(i);
         }
@@ -153,7 +153,7 @@ class PantryStandIn : public ui::Form {
 
 TEST_F(PlanCommandsTest, EditRecipeOffersThePantryOfNewFoods) {
     shell::screens().add("frmPantry",
-                         []() -> ui::Form& { return ui::forms().get<PantryStandIn>(); });
+                         []() -> ui::Form& { return ui::forms().get<PantryListsStandIn>(); });
     standIns.add({"frmRecipe"});
     auto& main = startSignedIn();
     const std::string question =
@@ -173,7 +173,7 @@ TEST_F(PlanCommandsTest, EditRecipeOffersThePantryOfNewFoods) {
     EXPECT_FALSE(standIns.shown("frmRecipe")) << "the other tools close";
     EXPECT_TRUE(journal.isLoaded()) << "the journal stays";
     ASSERT_TRUE(ui::forms().isLoaded("frmPantry"));
-    EXPECT_EQ(ui::forms().find<PantryStandIn>()->chosenList, 2);
+    EXPECT_EQ(ui::forms().find<PantryListsStandIn>()->chosenList, 2);
     journal.unload();
 }
 

@@ -19,9 +19,7 @@ namespace {
 using shell::gNutrBars;
 namespace food = testsupport::food;
 
-// A food of its own: 100 kcal and exactly one bar of record 2's nutrient a
-// serving, so servings give whole bars and fractions directly.
-constexpr std::int32_t kOneBar = 4242;
+using testing::kOneBar;
 
 class AveragingTest : public nutrients::testing::NutrientTest {
   protected:

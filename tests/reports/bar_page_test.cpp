@@ -22,9 +22,9 @@ using testing::CanvasPages;
 using testing::RecordingOptions;
 using testing::texts;
 
-constexpr draw::Color kRowColor = draw::rgb(0, 0, 200);
+using testing::kRowColor;
 constexpr draw::Color kRed = draw::rgb(255, 0, 0);
-constexpr draw::Color kGreen = draw::rgb(0, 128, 0);
+using testing::kGreen;
 const nutrients::BarGlyphs kGlyphs{"F", "E", "D", "C"};
 
 BarRow row(std::int32_t group, std::int32_t target, std::int32_t whole, double fraction,

@@ -25,7 +25,7 @@ using testing::RecordingOptions;
 using testing::texts;
 
 constexpr draw::Color kBlue = draw::rgb(0, 0, 255);
-constexpr draw::Color kGreen = draw::rgb(0, 128, 0);
+using testing::kGreen;
 
 // Ann's intake log in March 2026, drawn on letter pages.
 class DailyLogTest : public testing::IntakeLogTest {

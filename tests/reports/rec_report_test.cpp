@@ -24,8 +24,7 @@ namespace {
 
 using shell::gNutrBars;
 
-// 100 kcal and one bar of record 2's nutrient a serving.
-constexpr std::int32_t kOneBar = 4242;
+using testing::kOneBar;
 
 // Ann's dialog on 5 March 2026 with food eaten on the 3rd and the 5th.
 class RecReportTest : public nutrients::testing::NutrientTest {

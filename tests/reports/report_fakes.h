@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/basic/date.h"
 #include "platform/draw/canvas.h"
+#include "platform/draw/color.h"
 #include "platform/draw/display_list.h"
 #include "reports/report_pages.h"
 #include "reports/report_progress.h"
@@ -12,6 +14,14 @@
 #include "shell/page_frame.h"
 
 namespace tavora::reports::testing {
+
+// A food of its own: 100 kcal and exactly one bar of record 2's nutrient a
+// serving, so servings give whole bars and fractions directly.
+constexpr std::int32_t kOneBar = 4242;
+
+// The colours the report fixtures give the bars and rows.
+constexpr draw::Color kRowColor = draw::rgb(0, 0, 200);
+constexpr draw::Color kGreen = draw::rgb(0, 128, 0);
 
 // The options window as the report routines see it, recording what they
 // tell it.

@@ -22,7 +22,7 @@ using testing::texts;
 constexpr double kTwipsPerUnit = 12240.0 / 8500;
 constexpr double kLetterHeight = 15840;
 constexpr double kPageGap = 240;
-constexpr draw::Color kRowColor = draw::rgb(0, 0, 200);
+using testing::kRowColor;
 
 BarRow row(int target, int whole) {
     return BarRow{

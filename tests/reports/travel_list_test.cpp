@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "intake_log_fixture.h"
 #include "mainwindow/main_routines.h"
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
@@ -29,7 +30,7 @@ namespace {
 using testing::texts;
 namespace food = testsupport::food;
 
-constexpr int kAnn = 7;
+using testing::kAnn;
 constexpr double kPageWidth = 15840;  // landscape letter paper
 constexpr double kHalf = kPageWidth / 2;
 

@@ -33,8 +33,8 @@ using qt::testing::hasInk;
 using qt::testing::screenshotFolder;
 
 constexpr std::int32_t kAnn = 7;
-constexpr std::int32_t kCheddar = 1009;
-constexpr std::int32_t kRawApple = 9003;
+using nutrients::testing::kCheddar;
+using nutrients::testing::kRawApple;
 constexpr std::int32_t kSalmon = 15076;
 
 using qt::testing::inked;

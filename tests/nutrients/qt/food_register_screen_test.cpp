@@ -23,8 +23,8 @@ namespace {
 using qt::testing::hasInk;
 using qt::testing::screenshotFolder;
 
-constexpr std::int32_t kRawApple = 9003;
-constexpr std::int32_t kCheddar = 1009;
+using nutrients::testing::kCheddar;
+using nutrients::testing::kRawApple;
 
 // The comparison screen's panel on the real food database, drawn by Qt.
 class FoodRegisterScreenTest : public ::testing::Test {

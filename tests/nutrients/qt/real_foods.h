@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "nutrients/nutrient_table_setup.h"
@@ -11,6 +12,10 @@
 #include "support/test_data_folder.h"
 
 namespace tavora::nutrients::testing {
+
+// Foods of the real database the screens are shown with.
+constexpr std::int32_t kCheddar = 1009;
+constexpr std::int32_t kRawApple = 9003;
 
 // The program's real bar fonts and food database (read-only) with the
 // nutrient table loaded, and the test folder's user database.

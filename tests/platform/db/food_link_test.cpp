@@ -24,7 +24,7 @@ void makeFoodDatabase(const std::filesystem::path& path, const std::string& food
     food.execute("INSERT INTO HopDes (FoodCode, FoodName) VALUES (1001, ?)", {foodName});
 }
 
-void makeUserDatabase(const std::filesystem::path& path) {
+void makeIntakeOnlyDatabase(const std::filesystem::path& path) {
     auto user = Database::create(path);
     user.execute(R"(
         CREATE TABLE UserRecorder (UserID INTEGER, FoodCode INTEGER, Servings REAL);
@@ -36,7 +36,7 @@ TEST(FoodLink, UserDatabaseJoinsFoodTablesAndFollowsTheFoodFileWhenItMoves) {
     TempFolder folder;
     std::filesystem::create_directories(folder / "C");
     makeFoodDatabase(folder / "C/food.db", "Apple");
-    makeUserDatabase(folder / "C/profiles.db");
+    makeIntakeOnlyDatabase(folder / "C/profiles.db");
 
     const char* dayTotal =
         "SELECT sum(r.Servings * n.NutrVal) FROM UserRecorder r "
@@ -83,7 +83,7 @@ TEST(FoodLink, UserDatabaseJoinsFoodTablesAndFollowsTheFoodFileWhenItMoves) {
 
 TEST(FoodLink, RefusesMissingOrIncompleteFoodFilesAndKeepsNoHalfLink) {
     TempFolder folder;
-    makeUserDatabase(folder / "profiles.db");
+    makeIntakeOnlyDatabase(folder / "profiles.db");
     Database::create(folder / "empty.db").execute("CREATE TABLE HopDes (FoodCode INTEGER)");
     auto user = Database::open(folder / "profiles.db");
     EXPECT_EQ(errorNumberOf([&] { linkFoodTables(user, folder / "absent.db"); }),

@@ -54,8 +54,6 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
-}  // namespace
-
 TEST_F(RegistryStoreTest, MissingStoreKeyOrValueGivesTheDefault) {
     RegistryStore store(folder_);
     EXPECT_EQ(store.readText(RegistryRoot::Machine, kInstallKey, "Install Path", "1"), "1");
@@ -172,3 +170,5 @@ TEST(RegistryStoreFolder, ConfigurationFolderFollowsTheEnvironment) {
     }
     EXPECT_EQ(RegistryStore(fs::path("/x")).file(), fs::path("/x/registry.ini"));
 }
+
+}  // namespace

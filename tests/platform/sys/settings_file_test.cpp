@@ -64,8 +64,6 @@ class SettingsFileTest : public ::testing::Test {
     fs::path path_;
 };
 
-}  // namespace
-
 TEST_F(SettingsFileTest, ReadsKeysOfSections) {
     struct Case {
         const char* file;
@@ -273,3 +271,5 @@ TEST_F(SettingsFileTest, ReplacingKeepsPermissionsAndFollowsLinks) {
     ASSERT_EQ(::stat(path_.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
+
+}  // namespace

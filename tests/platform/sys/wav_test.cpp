@@ -111,7 +111,7 @@ TEST(WaveReader, RejectsBrokenFiles) {
 
 // How long a wait for the player's thread may last: only a player that
 // never gets there reaches it, however loaded the machine.
-constexpr auto kCeiling = std::chrono::seconds(20);
+constexpr auto kPlayerCeiling = std::chrono::seconds(20);
 
 // A device that records what it is given.
 struct DeviceLog {
@@ -157,7 +157,7 @@ class UiQueue {
     // Runs what was posted, waiting for the first item (up to a ceiling only
     // a player that never posts reaches).
     int drain() {
-        const auto ceiling = std::chrono::steady_clock::now() + kCeiling;
+        const auto ceiling = std::chrono::steady_clock::now() + kPlayerCeiling;
         while (empty() && std::chrono::steady_clock::now() < ceiling) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -232,7 +232,7 @@ TEST_F(SoundPlayerTest, FailedWriteStillEndsThePlaying) {
     log.failWrite = true;
     SoundPlayer player(factory(), ui.poster());
     ASSERT_TRUE(player.play(tone()));
-    const auto ceiling = std::chrono::steady_clock::now() + kCeiling;
+    const auto ceiling = std::chrono::steady_clock::now() + kPlayerCeiling;
     while (player.playing() && std::chrono::steady_clock::now() < ceiling) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
