@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
-#include "platform/db/maintenance.h"
+#include "platform/db/repair/repair.h"
 #include "shell/schema/schema.h"
 
 namespace {

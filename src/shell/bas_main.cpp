@@ -4,7 +4,7 @@
 
 #include "platform/basic/numeric.h"
 #include "platform/basic/text.h"
-#include "platform/db/maintenance.h"
+#include "platform/db/repair/repair.h"
 #include "platform/draw/fonts.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"

@@ -3,6 +3,7 @@
 #include "platform/basic/text.h"
 #include "platform/db/food_link.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/repair/repair.h"
 #include "platform/db/result_codes.h"
 #include "platform/ui/host.h"
 #include "shell/bas_err_handler.h"
@@ -64,6 +65,14 @@ void reportLostRows(const std::filesystem::path& path, const db::RepairResult& r
     } else {
         text += ".\r\n";
     }
+    for (const auto& [table, rows] : result.setAsideFrom) {
+        text += "    ";
+        text += table;
+        text += ": ";
+        text += std::to_string(rows);
+        text += rows == 1 ? " row" : " rows";
+        text += " found among its own that it never held or no longer holds\r\n";
+    }
     if (result.tablesMissing)
         text +=
             "Some of the list of tables could not be read: tables it named may be missing, "
@@ -101,9 +110,13 @@ db::ProgramSchema programSchemaOf(const std::filesystem::path& path) {
     };
     for (const auto& [file, kind] : files)
         if (path == *file)
-            return [kind](db::Database& database, int version) {
-                schema::createAtVersion(database, kind, version);
-            };
+            return {schema::currentVersion(kind),
+                    [kind](db::Database& database, int version) {
+                        schema::createAtVersion(database, kind, version);
+                    },
+                    [kind](std::int64_t headerVersion) {
+                        schema::refuseNewerRelease(kind, headerVersion);
+                    }};
     return {};
 }
 

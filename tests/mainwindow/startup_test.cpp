@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/db/food_link.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/repair/repair.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/testing/scripted_host.h"
 #include "profiles/sample_profiles.h"

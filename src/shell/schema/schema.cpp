@@ -107,12 +107,16 @@ std::vector<db::SchemaStep> schemaSteps(DatabaseKind kind) {
     return stepsUpTo(kind, currentVersion(kind));
 }
 
+void refuseNewerRelease(DatabaseKind kind, std::int64_t version) {
+    throw basic::Error(basic::err::InvalidProcedureCall,
+                       fileName(kind) + " was written by a newer release (schema version " +
+                           std::to_string(version) + ")");
+}
+
 void createOrUpgrade(db::Database& database, DatabaseKind kind) {
     const int version = database.userVersion();
     if (version > currentVersion(kind))
-        throw basic::Error(basic::err::InvalidProcedureCall,
-                           fileName(kind) + " was written by a newer release (schema version " +
-                               std::to_string(version) + ")");
+        refuseNewerRelease(kind, version);
     db::upgradeSchema(database, schemaSteps(kind));
 }
 

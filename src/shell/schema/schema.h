@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ std::string fileName(DatabaseKind kind);
 // a file that another upgrade path has extended takes the step safely.
 std::vector<db::SchemaStep> schemaSteps(DatabaseKind kind);
 int currentVersion(DatabaseKind kind);
+
+// Raises the error that tells a file of a newer release (its header's
+// schema version given).
+[[noreturn]] void refuseNewerRelease(DatabaseKind kind, std::int64_t version);
 
 // Brings a new (empty) or older database to the current version in one
 // transaction; a failure leaves the file as it was and is raised.

@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/db/fault_injection.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/repair/repair.h"
 #include "platform/db/result_codes.h"
 #include "support/file_damage.h"
 
@@ -345,7 +346,8 @@ TEST_P(RepairWriteFault, AFailedWriteLeavesTheOriginalAndNoStrayFile) {
                         "There is not enough space on the disk to repair '" + path.string() +
                         "': the repair needs "))
                         << error.description();
-                    EXPECT_NE(error.description().find(" KB free"), std::string::npos)
+                    EXPECT_TRUE(error.description().find(" KB free") != std::string::npos ||
+                                error.description().find(" MB free") != std::string::npos)
                         << error.description();
                 }
             }

@@ -1,4 +1,4 @@
-#include "platform/db/page_reader.h"
+#include "platform/db/repair/page_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "db_test_support.h"
-#include "platform/db/btree_walk.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/repair/btree_walk.h"
+#include "platform/db/repair/row_inserter.h"
 #include "platform/db/result_codes.h"
-#include "platform/db/row_inserter.h"
 
 namespace tavora::db::file_format {
 namespace {

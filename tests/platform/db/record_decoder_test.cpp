@@ -1,4 +1,4 @@
-#include "platform/db/record_decoder.h"
+#include "platform/db/repair/record_decoder.h"
 
 #include <gtest/gtest.h>
 

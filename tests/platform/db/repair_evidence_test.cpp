@@ -13,7 +13,8 @@
 #include "db_test_support.h"
 #include "platform/db/database.h"
 #include "platform/db/maintenance.h"
-#include "platform/db/page_reader.h"
+#include "platform/db/repair/page_reader.h"
+#include "platform/db/repair/repair.h"
 #include "platform/db/result_codes.h"
 #include "shell/schema/schema.h"
 
@@ -111,8 +112,12 @@ void makeUserFile(const std::filesystem::path& path, const Sizes& sizes) {
             }
             db.execute(insert, Params(std::move(values)));
         }
-        db.execute("DELETE FROM \"" + table + "\" WHERE rowid % 9 = 4");
     }
+    // Deleted rows stay on the pages they were on, as SQLite built without
+    // secure deletion leaves them: the repair must not take them back.
+    db.execute("PRAGMA secure_delete = OFF");
+    for (const auto& table : tables)
+        db.execute("DELETE FROM \"" + table + "\" WHERE rowid % 9 = 4");
     db.execute("DELETE FROM UserRecorder WHERE rowid BETWEEN ? AND ?",
                {std::int64_t{sizes.intake / 3}, std::int64_t{sizes.intake / 2}});
     // A meal plan's number is never given again: its counter stays above
@@ -253,6 +258,14 @@ std::int64_t rowidOf(const std::string& row) {
     return std::stoll(row.substr(0, row.find('|')));
 }
 
+// The program's schema of the user file, as the program gives it the repair.
+ProgramSchema profilesSchema() {
+    constexpr auto kind = schema::DatabaseKind::Profiles;
+    return {schema::currentVersion(kind),
+            [](Database& db, int version) { schema::createAtVersion(db, kind, version); },
+            [](std::int64_t version) { schema::refuseNewerRelease(kind, version); }};
+}
+
 // What one repair of a damaged copy came to, for the figures of a long run.
 struct Outcome {
     std::int64_t kept = 0;       // rows of the repaired file
@@ -287,9 +300,7 @@ Outcome checkRepair(const std::filesystem::path& intact, const std::filesystem::
     Outcome outcome;
     RepairResult result;
     try {
-        result = repairAndCompact(path, RepairScope::SalvageRows, [](Database& db, int version) {
-            schema::createAtVersion(db, schema::DatabaseKind::Profiles, version);
-        });
+        result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
     } catch (const basic::Error& error) {
         if (!beyondSalvage || error.number() != err::DatabaseDamaged)
             ADD_FAILURE() << what << ": " << error.number() << " " << error.description();
@@ -482,7 +493,8 @@ TEST_F(RepairEvidence, EveryReadableRowOfADamagedTreeIsKeptInItsTable) {
 }
 
 // Rows deleted long ago sit on free pages; with the list of free pages and
-// the intake table's root both damaged, none comes back.
+// the intake table's root both damaged, none comes back: the intake table's
+// indexes name every row it holds, and no deleted one.
 TEST_F(RepairEvidence, DeletedRowsDoNotComeBackWhenTheFreeListIsDamaged) {
     const auto& intact = userFile(kFullSize, "full");
     std::set<std::int64_t> damaged;
@@ -499,7 +511,9 @@ TEST_F(RepairEvidence, DeletedRowsDoNotComeBackWhenTheFreeListIsDamaged) {
         damaged);
     const Outcome outcome = checkRepair(intact, path, damaged, "free list and intake root");
     EXPECT_EQ(outcome.foreign, 0);
-    EXPECT_GT(outcome.setAside, 0) << "the intake rows are set aside, not guessed";
+    auto original = Database::open(intact, {.readOnly = true});
+    auto db = Database::open(path, {.readOnly = true});
+    EXPECT_EQ(rowsOf(db).at("UserRecorder"), rowsOf(original).at("UserRecorder"));
 }
 
 // Two tables of the same columns' kinds both damaged at their roots: a row

@@ -1,4 +1,4 @@
-#include "platform/db/page_reader.h"
+#include "platform/db/repair/page_reader.h"
 
 #include <algorithm>
 #include <limits>
@@ -141,19 +141,41 @@ bool isTablePage(PageType type) {
     return type == PageType::TableLeaf || type == PageType::TableInterior;
 }
 
-std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t number) {
+namespace {
+thread_local std::vector<unsigned>* pageReads = nullptr;
+}  // namespace
+
+ScopedPageReadTally::ScopedPageReadTally() : previous_(pageReads) {
+    pageReads = &reads_;
+}
+
+ScopedPageReadTally::~ScopedPageReadTally() {
+    pageReads = previous_;
+}
+
+unsigned ScopedPageReadTally::most() const {
+    return reads_.empty() ? 0 : *std::max_element(reads_.begin(), reads_.end());
+}
+
+std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t number,
+                                       std::optional<PageType> as) {
     const Bytes bytes = file.page(number);
     const std::size_t header = number == 1 ? kFileHeaderSize : 0;
     if (bytes.size() < header + 12)
         return std::nullopt;
+    if (pageReads) {
+        if (pageReads->size() <= number)
+            pageReads->resize(std::size_t{number} + 1);
+        ++(*pageReads)[number];
+    }
     BtreePage page;
     page.number = number;
-    switch (bytes[header]) {
+    switch (as ? static_cast<std::uint8_t>(*as) : bytes[header]) {
         case 2:
         case 5:
         case 10:
         case 13:
-            page.type = static_cast<PageType>(bytes[header]);
+            page.type = as.value_or(static_cast<PageType>(bytes[header]));
             break;
         default:
             return std::nullopt;

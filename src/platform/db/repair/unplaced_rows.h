@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/db/connection.h"
-#include "platform/db/record_decoder.h"
+#include "platform/db/repair/record_decoder.h"
 
 namespace tavora::db {
 

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "platform/db/connection.h"
-#include "platform/db/record_decoder.h"
-#include "platform/db/salvage_source.h"
+#include "platform/db/repair/record_decoder.h"
+#include "platform/db/repair/salvage_source.h"
 
 namespace tavora::db {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/db/page_reader.h"
+#include "platform/db/repair/page_reader.h"
 
 // Walks over the b-trees of a database file read page by page, for a salvage:
 // which pages each tree reaches in key order, and the key ranges whose pages

@@ -8,13 +8,19 @@
 #include <vector>
 
 #include "platform/db/connection.h"
-#include "platform/db/tree_shape.h"
+#include "platform/db/repair/tree_shape.h"
 
 namespace tavora::db {
 
 // Opens a file with SQLite itself, with extended result codes; a read-only
 // one so that a damaged schema can still be read.  Raises the mapped error.
 detail::ConnectionHandle openSqliteFile(const std::filesystem::path& path, int flags);
+
+// An empty database in memory holding the tables and indexes of `schema`,
+// made from their statements: what SQLite tells of them, it tells from these
+// alone.  A statement it does not take is left out.
+struct SchemaEntry;
+detail::ConnectionHandle databaseOf(const std::vector<SchemaEntry>& schema);
 
 // A statement prepared on `db`, the file at `path`; raises the mapped error.
 detail::StatementHandle prepareOn(sqlite3* db, const char* sql, const std::filesystem::path& path);
@@ -49,6 +55,16 @@ struct SalvageTree {
     // of the INTEGER PRIMARY KEY, which the rowid stands in for.
     std::string rowidColumn;
     std::optional<std::size_t> rowidField;
+    // Of a table, each field's value in a row written before its column was
+    // added (its column's default), as comparable_value.h has it; of a
+    // table without rowids, also the fields its key takes, first.
+    std::vector<std::optional<std::string>> fieldDefaults;  // none: not known
+    std::size_t keyFields = 0;
+    // Of an index: the table column of each of its fields ("" for the rowid
+    // or an expression), and how many of them at the end are the key of the
+    // row the entry names (the rowid, or a table without rowids' key).
+    std::vector<std::string> indexColumns;
+    std::size_t indexKeyFields = 0;
 };
 
 // The damaged file, read through SQLite on a connection of its own: a read

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/db/btree_walk.h"
-#include "platform/db/tree_shape.h"
+#include "platform/db/repair/btree_walk.h"
+#include "platform/db/repair/tree_shape.h"
 
 // Which rows of a damaged file belong to which tree, on evidence only: a row
 // is a tree's when the tree reaches its page in key order, or when its page
@@ -43,9 +43,17 @@ struct StrayRow {
     std::optional<std::size_t> tree;
 };
 
+// What the list of free pages says of a page a tree reaches.
+enum PageEvidence : std::uint8_t {
+    kOnFreeList = 1,  // the list names it too: which of the two is right is not known
+    kCopyOfFreePage = 2,  // its bytes are those of a page on the list: a freed page copied there
+};
+
 struct Placement {
     std::vector<TreePlacement> trees;  // in the order of the trees given
     std::vector<StrayRow> strays;      // in page order
+    std::vector<std::uint8_t> evidence;  // by page number: PageEvidence bits
+    bool freeListWhole = true;
 };
 
 // Places the rows of the file read through `pages`.  A reached page's rows

@@ -1,4 +1,4 @@
-#include "platform/db/row_inserter.h"
+#include "platform/db/repair/row_inserter.h"
 
 #include "platform/db/like_builder.h"
 #include "platform/db/result_codes.h"

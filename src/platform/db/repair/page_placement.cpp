@@ -1,9 +1,10 @@
-#include "platform/db/page_placement.h"
+#include "platform/db/repair/page_placement.h"
 
 #include <algorithm>
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tavora::db::file_format {
 
@@ -142,6 +143,8 @@ class Placer {
             }
         }
         takeStrayPages();
+        noteFreePageEvidence(owners);
+        placement_.freeListWhole = free_.whole;
         return std::move(placement_);
     }
 
@@ -215,6 +218,24 @@ class Placer {
                                 [&](const auto& page) { return refusedPages[page.first]; }))
                     reaches[i] = reachTree(pages_, trees_[i].root, trees_[i].shape.kind, refused);
         return reaches;
+    }
+
+    // A page a tree took that the list of free pages also names, or whose
+    // bytes are a free page's (a page with rows: empty ones are alike).
+    void noteFreePageEvidence(const std::unordered_map<std::uint32_t, std::size_t>& owners) {
+        const PageFile& file = pages_.file();
+        placement_.evidence.assign(taken_.size(), 0);
+        std::unordered_set<std::string_view> freeBytes;
+        for (std::uint32_t number = 2; number < free_.pages.size(); ++number)
+            if (free_.pages[number])
+                freeBytes.insert(viewOf(file.page(number)));
+        for (const auto& [page, tree] : owners) {
+            if (free_.pages[page])
+                placement_.evidence[page] |= kOnFreeList;
+            else if (!pages_.read(page)->cells.empty() &&
+                     freeBytes.contains(viewOf(file.page(page))))
+                placement_.evidence[page] |= kCopyOfFreePage;
+        }
     }
 
     static void loseRange(TreePlacement& tree, const KeyRange& range) {

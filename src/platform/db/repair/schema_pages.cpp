@@ -1,13 +1,15 @@
-#include "platform/db/schema_pages.h"
+#include "platform/db/repair/schema_pages.h"
 
 #include <algorithm>
 #include <limits>
+#include <cctype>
 #include <set>
+#include <string_view>
 
 #include "platform/basic/text.h"
-#include "platform/db/btree_walk.h"
-#include "platform/db/mapped_file.h"
-#include "platform/db/row_inserter.h"
+#include "platform/db/repair/btree_walk.h"
+#include "platform/db/repair/mapped_file.h"
+#include "platform/db/repair/row_inserter.h"
 
 namespace tavora::db {
 
@@ -123,6 +125,57 @@ std::vector<SchemaEntry> schemaFromPages(const std::filesystem::path& path, bool
         if (names.insert(basic::lcase(entry.name)).second)
             entries.push_back(std::move(entry));
     return entries;
+}
+
+namespace {
+
+// The encodings in which a schema record's statement reads "CREATE".
+unsigned createEncodings(const Record& record) {
+    if (record.size() != 5 || record[4].type != FieldValue::Type::Text)
+        return 0;
+    const std::string_view create = "CREATE";
+    const auto& bytes = record[4].bytes;
+    unsigned found = 0;
+    for (const std::uint32_t encoding : {1u, 2u, 3u}) {
+        const std::size_t width = encoding == 1 ? 1 : 2;
+        if (bytes.size() < create.size() * width)
+            continue;
+        bool reads = true;
+        for (std::size_t i = 0; i < create.size() && reads; ++i) {
+            const std::size_t at = i * width + (encoding == 3 ? 1 : 0);
+            const std::size_t zero = encoding == 2 ? at + 1 : encoding == 3 ? at - 1 : at;
+            reads = std::toupper(bytes[at]) == create[i] && (width == 1 || bytes[zero] == 0);
+        }
+        if (reads)
+            found |= 1u << encoding;
+    }
+    return found;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> schemaTextEncoding(const std::filesystem::path& path) {
+    const MappedFile mapped(path);
+    const file_format::PageFile file(mapped.bytes());
+    file_format::PageCache pages(file);
+    unsigned found = 0;
+    auto look = [&](std::uint32_t number) {
+        if (const auto* page = pages.read(number);
+            page && page->page.type == file_format::PageType::TableLeaf)
+            for (const auto& cell : page->cells)
+                if (const auto record = file_format::decodeRecord(cell.payload))
+                    found |= createEncodings(*record);
+    };
+    const auto reach = file_format::reachTree(pages, 1, file_format::TreeKind::Table,
+                                              [](std::uint32_t) { return false; });
+    for (const auto& [number, range] : reach.pages)
+        look(number);
+    for (std::uint32_t number = 2; found == 0 && number <= file.pageCount(); ++number)
+        look(number);
+    for (const std::uint32_t encoding : {1u, 2u, 3u})
+        if (found == 1u << encoding)
+            return encoding;
+    return std::nullopt;
 }
 
 }  // namespace tavora::db

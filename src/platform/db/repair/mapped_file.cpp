@@ -1,4 +1,4 @@
-#include "platform/db/mapped_file.h"
+#include "platform/db/repair/mapped_file.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

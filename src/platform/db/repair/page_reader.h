@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/db/record_decoder.h"
+#include "platform/db/repair/record_decoder.h"
 
 // The pages of an SQLite database file read as the file format lays them out,
 // without SQLite, so that a damaged file can be read past its bad pages.
@@ -80,9 +80,26 @@ bool isTablePage(PageType type);
 // would otherwise leave every page unreadable.
 std::optional<std::uint8_t> reservedBytesPagesFit(Bytes file);
 
-// Page `number` read as a b-tree page; none when it is not one (its type
-// byte is not a b-tree page's).
-std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t number);
+// Page `number` read as a b-tree page (of type `as` when given, whatever its
+// type byte says); none when it is not one (its type byte is not a b-tree
+// page's).
+std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t number,
+                                       std::optional<PageType> as = std::nullopt);
+
+// For tests: while one lives, counts how often this thread reads each page.
+class ScopedPageReadTally {
+  public:
+    ScopedPageReadTally();
+    ~ScopedPageReadTally();
+    ScopedPageReadTally(const ScopedPageReadTally&) = delete;
+    ScopedPageReadTally& operator=(const ScopedPageReadTally&) = delete;
+    // The most reads of any one page.
+    unsigned most() const;
+
+  private:
+    std::vector<unsigned> reads_;
+    std::vector<unsigned>* previous_;
+};
 
 // One cell: the page left of it (interior pages), its rowid (table pages)
 // and its payload, with the part kept on overflow pages put back (leaf

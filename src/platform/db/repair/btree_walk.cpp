@@ -1,4 +1,4 @@
-#include "platform/db/btree_walk.h"
+#include "platform/db/repair/btree_walk.h"
 
 namespace tavora::db::file_format {
 
@@ -37,25 +37,44 @@ PageCache::PageCache(const PageFile& file)
 
 PageCache::~PageCache() = default;
 
+namespace {
+
+std::unique_ptr<ReadPage> readWhole(const PageFile& file, std::uint32_t number,
+                                    std::optional<PageType> as = std::nullopt) {
+    auto page = readBtreePage(file, number, as);
+    if (!page)
+        return nullptr;
+    auto read = std::make_unique<ReadPage>();
+    read->whole = page->whole;
+    for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
+        if (auto cell = readCell(file, *page, i))
+            read->cells.push_back(std::move(*cell));
+        else
+            read->whole = false;
+    }
+    read->page = std::move(*page);
+    if (read->whole && !spaceAccountedFor(file, read->page, read->cells))
+        read->whole = false;
+    return read;
+}
+
+}  // namespace
+
 const ReadPage* PageCache::read(std::uint32_t number) {
     if (number >= pages_.size())
         return nullptr;
     if (!done_[number]) {
         done_[number] = true;
-        if (auto page = readBtreePage(file_, number)) {
-            auto read = std::make_unique<ReadPage>();
-            read->whole = page->whole;
-            for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
-                if (auto cell = readCell(file_, *page, i))
-                    read->cells.push_back(std::move(*cell));
-                else
-                    read->whole = false;
-            }
-            read->page = std::move(*page);
-            if (read->whole && !spaceAccountedFor(file_, read->page, read->cells))
-                read->whole = false;
-            pages_[number] = std::move(read);
+        auto read = readWhole(file_, number);
+        // A leaf whose type byte reads "interior" does not read whole as
+        // one; when it reads whole as a leaf, its cells are kept.
+        if (read && !read->whole && !isLeaf(read->page.type)) {
+            const PageType leaf = isTablePage(read->page.type) ? PageType::TableLeaf
+                                                               : PageType::IndexLeaf;
+            if (auto asLeaf = readWhole(file_, number, leaf); asLeaf && asLeaf->whole)
+                read = std::move(asLeaf);
         }
+        pages_[number] = std::move(read);
     }
     return pages_[number].get();
 }

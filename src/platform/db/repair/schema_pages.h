@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
-#include "platform/db/salvage_source.h"
+#include "platform/db/repair/salvage_source.h"
 
 namespace tavora::db {
 
@@ -18,5 +20,11 @@ namespace tavora::db {
 // valid.  In the order of their rowids, one entry per name; empty when no
 // page holds any.  Errors: 3049 when the file's header is not a database's.
 std::vector<SchemaEntry> schemaFromPages(const std::filesystem::path& file, bool everyLeaf = false);
+
+// The text encoding (1 UTF-8, 2 UTF-16le, 3 UTF-16be) in which the schema
+// entries on the pages read as CREATE statements, those of the schema's tree
+// from page 1, else of every table leaf; none when they read so in no
+// encoding or in more than one.  The header's own field may be damaged.
+std::optional<std::uint32_t> schemaTextEncoding(const std::filesystem::path& file);
 
 }  // namespace tavora::db

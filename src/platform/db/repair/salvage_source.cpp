@@ -1,4 +1,4 @@
-#include "platform/db/salvage_source.h"
+#include "platform/db/repair/salvage_source.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,8 @@
 #include "platform/basic/error.h"
 #include "platform/basic/text.h"
 #include "platform/db/result_codes.h"
-#include "platform/db/schema_pages.h"
+#include "platform/db/repair/comparable_value.h"
+#include "platform/db/repair/schema_pages.h"
 
 namespace tavora::db {
 
@@ -52,6 +53,7 @@ struct Column {
     std::string type;
     bool primaryKey = false;
     int hidden = 0;  // 1 hidden, 2 generated and not stored, 3 generated and stored
+    std::optional<std::string> defaultValue;  // as comparable_value.h has it; none: not known
 };
 
 }  // namespace
@@ -97,9 +99,8 @@ bool rowsOf(sqlite3* db, const std::string& sql, const std::function<void(sqlite
     return rc == SQLITE_DONE;
 }
 
-// An empty database holding the tables and indexes of `schema`, made from
-// their statements: what SQLite tells of them, it tells from these alone.
-// A statement it does not take is left out.
+}  // namespace
+
 detail::ConnectionHandle databaseOf(const std::vector<SchemaEntry>& schema) {
     auto db = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     for (const char* type : {"table", "index"})
@@ -108,8 +109,6 @@ detail::ConnectionHandle databaseOf(const std::vector<SchemaEntry>& schema) {
                 sqlite3_exec(db.get(), entry.sql.c_str(), nullptr, nullptr, nullptr);
     return db;
 }
-
-}  // namespace
 
 bool SalvageSource::forEachRow(const std::string& sql,
                                const std::function<void(sqlite3_stmt*)>& onRow,
@@ -202,13 +201,47 @@ std::optional<SalvageTree> SalvageSource::tree(const SchemaEntry& entry) {
 
 namespace {
 
+// The value of a column's default (its SQL text, none for NULL), as
+// comparable_value.h has it; none when SQLite cannot work it out alone.
+std::optional<std::string> defaultOf(sqlite3* db, sqlite3_stmt* row, int column) {
+    if (sqlite3_column_type(row, column) == SQLITE_NULL)
+        return file_format::comparable({});
+    std::optional<std::string> value;
+    rowsOf(
+        db, "SELECT " + textOf(row, column),
+        [&](sqlite3_stmt* result) {
+        file_format::FieldValue field;
+        const std::string text = textOf(result, 0);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+        switch (sqlite3_column_type(result, 0)) {
+            case SQLITE_INTEGER:
+                field.type = file_format::FieldValue::Type::Integer;
+                field.integer = sqlite3_column_int64(result, 0);
+                break;
+            case SQLITE_FLOAT:
+                field.type = file_format::FieldValue::Type::Real;
+                field.real = sqlite3_column_double(result, 0);
+                break;
+            case SQLITE_TEXT:
+                field.type = file_format::FieldValue::Type::Text;
+                field.bytes = {bytes, text.size()};
+                break;
+            default:
+                return;  // a blob or NULL made by an expression: not compared
+        }
+        value = file_format::comparable(field);
+        },
+        {});
+    return value;
+}
+
 std::vector<Column> columnsOf(sqlite3* db, const std::string& table) {
     std::vector<Column> columns;
     rowsOf(
-        db, "SELECT name, type, pk, hidden FROM pragma_table_xinfo(?1) ORDER BY cid",
+        db, "SELECT name, type, pk, hidden, dflt_value FROM pragma_table_xinfo(?1) ORDER BY cid",
         [&](sqlite3_stmt* row) {
             columns.push_back({textOf(row, 0), textOf(row, 1), sqlite3_column_int(row, 2) > 0,
-                               sqlite3_column_int(row, 3)});
+                               sqlite3_column_int(row, 3), defaultOf(db, row, 4)});
         },
         table);
     return columns;
@@ -237,6 +270,7 @@ std::string rowidName(const std::vector<Column>& columns) {
 void addField(SalvageTree& tree, const Column& column) {
     tree.shape.fields.push_back(file_format::ruleForDeclaredType(column.type));
     tree.fieldColumns.push_back(column.hidden == 0 ? column.name : std::string());
+    tree.fieldDefaults.push_back(column.defaultValue);
 }
 
 }  // namespace
@@ -258,11 +292,14 @@ bool SalvageSource::describeTable(const std::string& table, SalvageTree& tree) {
         // The record holds the key's columns first, then the others.
         tree.shape.kind = file_format::TreeKind::Index;
         describedRows(
-            "SELECT cid FROM pragma_index_xinfo(?1) ORDER BY seqno",
+            "SELECT cid, key FROM pragma_index_xinfo(?1) ORDER BY seqno",
             [&](sqlite3_stmt* row) {
                 const int column = sqlite3_column_int(row, 0);
-                if (column >= 0 && static_cast<std::size_t>(column) < columns.size())
+                if (column >= 0 && static_cast<std::size_t>(column) < columns.size()) {
                     addField(tree, columns[static_cast<std::size_t>(column)]);
+                    if (sqlite3_column_int(row, 1) != 0)
+                        ++tree.keyFields;
+                }
             },
             primaryKey);
         return !tree.shape.fields.empty();
@@ -277,6 +314,7 @@ bool SalvageSource::describeTable(const std::string& table, SalvageTree& tree) {
             tree.rowidField = tree.shape.fields.size();
             tree.shape.fields.push_back(FieldRule::Null);
             tree.fieldColumns.push_back(column.name);
+            tree.fieldDefaults.emplace_back();
         } else {
             addField(tree, column);
         }
@@ -291,12 +329,17 @@ bool SalvageSource::describeIndex(const std::string& index, const std::string& t
     // An entry holds the indexed columns, then the rowid (or the key of a
     // table without rowids).
     describedRows(
-        "SELECT cid FROM pragma_index_xinfo(?1) ORDER BY seqno",
+        "SELECT cid, key FROM pragma_index_xinfo(?1) ORDER BY seqno",
         [&](sqlite3_stmt* row) {
             const int column = sqlite3_column_int(row, 0);
+            const bool known = column >= 0 && static_cast<std::size_t>(column) < columns.size();
+            tree.indexColumns.push_back(known ? columns[static_cast<std::size_t>(column)].name
+                                              : std::string());
+            if (sqlite3_column_int(row, 1) == 0)
+                ++tree.indexKeyFields;
             if (column == -1)
                 tree.shape.fields.push_back(FieldRule::WholeNumber);
-            else if (column >= 0 && static_cast<std::size_t>(column) < columns.size())
+            else if (known)
                 tree.shape.fields.push_back(file_format::ruleForDeclaredType(
                     columns[static_cast<std::size_t>(column)].type));
             else

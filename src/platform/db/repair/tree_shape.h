@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/db/btree_walk.h"
-#include "platform/db/record_decoder.h"
+#include "platform/db/repair/btree_walk.h"
+#include "platform/db/repair/record_decoder.h"
 
 // What the records of one b-tree look like, for telling whose a page is when
 // no readable page above it says so.

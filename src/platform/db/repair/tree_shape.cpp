@@ -1,4 +1,4 @@
-#include "platform/db/tree_shape.h"
+#include "platform/db/repair/tree_shape.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,0 +1,411 @@
+#include "platform/db/repair/repair.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <iomanip>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "platform/basic/error.h"
+#include "platform/db/database.h"
+#include "platform/db/fault_injection.h"
+#include "platform/db/like_builder.h"
+#include "platform/db/maintenance.h"
+#include "platform/db/repair/mapped_file.h"
+#include "platform/db/repair/page_reader.h"
+#include "platform/db/repair/salvage.h"
+#include "platform/db/repair/schema_evidence.h"
+#include "platform/db/repair/schema_pages.h"
+#include "platform/db/result_codes.h"
+
+namespace tavora::db {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array temporarySuffixes{".tmp", ".salvage.tmp", ".compact.tmp", ".unplaced.tmp"};
+// What SQLite may keep beside a database: its rollback journal, or its
+// write-ahead log and the log's index.
+constexpr std::array journalSuffixes{"-journal", "-wal", "-shm"};
+
+// The repair's own files, named by month, day, hour and second ("03121409")
+// so that what an interrupted repair leaves can be told from anything else.
+struct RepairFiles {
+    explicit RepairFiles(const fs::path& folder) {
+        const std::string stamp = localTime("%m%d%H%S");
+        work = folder / (stamp + temporarySuffixes[0]);
+        salvage = folder / (stamp + temporarySuffixes[1]);
+        compact = folder / (stamp + temporarySuffixes[2]);
+        unplaced = folder / (stamp + temporarySuffixes[3]);
+        removeAll();
+    }
+    ~RepairFiles() { removeAll(); }
+    RepairFiles(const RepairFiles&) = delete;
+    RepairFiles& operator=(const RepairFiles&) = delete;
+
+    void removeAll() const {
+        for (const auto* file : {&work, &salvage, &compact, &unplaced})
+            removeWithJournals(*file);
+    }
+    // The bytes the repair's files take now.
+    std::uintmax_t bytes() const {
+        std::uintmax_t total = 0;
+        for (const auto* file : {&work, &salvage, &compact, &unplaced})
+            for (const char* suffix : {"", "-journal"}) {
+                std::error_code error;
+                const auto size = fs::file_size(file->string() + suffix, error);
+                total += error ? 0 : size;
+            }
+        return total;
+    }
+    // A failure on a copy names the original, the file the user knows.
+    std::string naming(std::string text, const fs::path& original) const {
+        for (const auto* file : {&work, &salvage, &compact, &unplaced}) {
+            const std::string name = file->string();
+            for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at))
+                text.replace(at, name.size(), original.string());
+        }
+        return text;
+    }
+
+    fs::path work;
+    fs::path salvage;
+    fs::path compact;
+    fs::path unplaced;
+};
+
+std::string sizeText(std::uintmax_t bytes) {
+    constexpr std::uintmax_t kilobyte = 1024;
+    constexpr std::uintmax_t megabyte = kilobyte * kilobyte;
+    if (bytes < megabyte)
+        return std::to_string((bytes + kilobyte - 1) / kilobyte) + " KB";
+    std::ostringstream text;
+    // Rounded up: the figure is the space that is enough.
+    text << std::fixed << std::setprecision(1)
+         << static_cast<double>((bytes * 10 + megabyte - 1) / megabyte) / 10 << " MB";
+    return text.str();
+}
+
+[[noreturn]] void raiseNoSpace(const fs::path& original, std::uintmax_t needed) {
+    throw basic::Error(err::NotEnoughSpace,
+                       "There is not enough space on the disk to repair '" + original.string() +
+                           "': the repair needs " + sizeText(needed) +
+                           " free in its folder.  The file has not been changed.");
+}
+
+// Writes `value` over the header's bytes at `offset` in the working copy.
+void writeHeader(const fs::path& work, std::streamoff offset, const std::string& value) {
+    std::fstream file(work, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(offset);
+    file.write(value.data(), static_cast<std::streamsize>(value.size()));
+    if (!file.flush())
+        throw basic::Error(err::CannotWrite, "Could not write '" + work.string() + "'");
+}
+
+// The header fields that, damaged, leave every page unreadable take what
+// the pages show: the count of reserved bytes the first page reads with,
+// the text encoding the schema's statements read in.
+void mendHeader(const fs::path& work) {
+    std::optional<std::uint8_t> fits;
+    std::uint8_t reserved = 0;
+    std::uint32_t encoding = 0;
+    {
+        const MappedFile mapped(work);
+        if (mapped.bytes().size() <= 100)
+            return;
+        reserved = mapped.bytes()[20];
+        encoding = file_format::readBigEndian(mapped.bytes(), 56, 4).value_or(0);
+        fits = file_format::reservedBytesPagesFit(mapped.bytes());
+    }
+    if (fits && *fits != reserved)
+        writeHeader(work, 20, std::string(1, static_cast<char>(*fits)));
+    std::optional<std::uint32_t> shown;
+    try {
+        shown = schemaTextEncoding(work);
+    } catch (const basic::Error&) {
+        return;  // not a database's header: the repair says so later
+    }
+    if (shown && *shown != encoding)
+        writeHeader(work, 56, std::string("\0\0\0", 3) + static_cast<char>(*shown));
+}
+
+// Copies the original to `work` with the journal a crash left beside it,
+// which SQLite then rolls back in the copy as it would in the original.
+void makeWorkingCopy(const fs::path& original, const fs::path& work) {
+    detail::noteWrite("working copy");
+    fs::copy_file(original, work);
+    std::error_code error;
+    const fs::path journal = original.string() + "-journal";
+    if (fs::exists(journal, error))
+        fs::copy_file(journal, work.string() + "-journal");
+    mendHeader(work);
+    // Opening the copy rolls the journal back; what damage stops there is
+    // for the pages to tell.
+    try {
+        auto db = Database::open(work);
+        db.scalar("SELECT count(*) FROM sqlite_master");
+    } catch (const basic::Error& failure) {
+        if (failure.number() == err::CannotWrite || failure.number() == err::NotEnoughSpace)
+            throw;
+    }
+}
+
+// Drops every index of the copy and makes it again from its stored SQL, in
+// one transaction, and gives the copy the version its list of tables shows.
+// The entries are taken out of the schema table rather than dropped one by
+// one: dropping (or REINDEX) has to read an index's pages to free them and
+// stops at an overwritten one.  The old pages stay unused in the copy and
+// are left out of the compacted result.  The indexes a table's constraints
+// make have no SQL of their own and are rebuilt in place.  Damage that stops
+// it (a table that cannot be read, a UNIQUE index that rows read wrongly
+// break) leaves the copy as it was, for the check to find; only a failed
+// write ends the repair.
+void rebuildIndexes(const fs::path& file, std::optional<int> version) {
+    try {
+        auto db = Database::open(file);
+        std::vector<std::string> statements;
+        std::vector<std::string> constraintIndexes;
+        db.forEachRow("SELECT name, sql FROM sqlite_master WHERE type = 'index'", {},
+                      [&](const RowView& row) {
+                          if (row.isNull(1))
+                              constraintIndexes.push_back(row.text(0));
+                          else
+                              statements.push_back(row.text(1));
+                      });
+        auto transaction = db.transaction();
+        db.execute("PRAGMA writable_schema = ON");
+        db.execute("DELETE FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+        db.execute("PRAGMA writable_schema = RESET");
+        for (const auto& statement : statements)
+            db.execute(statement);
+        for (const auto& index : constraintIndexes)
+            db.execute("REINDEX " + quoteIdentifier(index));
+        if (version)
+            db.execute("PRAGMA user_version = " + std::to_string(*version));
+        transaction.commit();
+    } catch (const basic::Error& error) {
+        if (error.number() == err::CannotWrite || error.number() == err::NotEnoughSpace)
+            throw;
+    }
+}
+
+// A table is told lost when it holds fewer rows than the damaged file's
+// pages show it had, or when they do not show how many it had.
+std::vector<LostRows> lostRows(const std::map<std::string, std::int64_t>& before,
+                               const std::map<std::string, std::int64_t>& after) {
+    std::vector<LostRows> lost;
+    for (const auto& [table, rows] : before) {
+        const auto found = after.find(table);
+        const std::int64_t kept =
+            found == after.end() ? 0 : std::max<std::int64_t>(found->second, 0);
+        if (rows > kept || rows < 0)
+            lost.push_back({table, rows, kept});
+    }
+    return lost;
+}
+
+void syncPath(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Keeps the original beside the result under its "damaged" name (a second
+// name for the same file, so the original stays in place until the result
+// replaces it in one step), then renames the result into place.  A journal
+// a crash left beside the original is the original's: it goes with it.
+fs::path replaceKeepingOriginal(const fs::path& path, const fs::path& result) {
+    syncPath(result);
+    const fs::path aside = asideName(path);
+    detail::noteWrite("damaged original kept");
+    std::error_code linkError;
+    fs::create_hard_link(path, aside, linkError);
+    if (linkError)
+        fs::copy_file(path, aside);
+    try {
+        detail::noteWrite("replacement of the original");
+        fs::rename(result, path);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(aside, ignored);
+        throw;
+    }
+    for (const char* suffix : journalSuffixes) {
+        std::error_code ignored;
+        const fs::path journal = path.string() + suffix;
+        if (fs::exists(journal, ignored))
+            fs::rename(journal, aside.string() + suffix, ignored);
+    }
+    syncPath(path.parent_path());
+    return aside;
+}
+
+// The space the repair still has: what the folder has free and what its
+// own files already take.
+class Room {
+  public:
+    Room(const fs::path& folder, const RepairFiles& files) : folder_(folder), files_(files) {}
+
+    // Raises 3026 with `needed`, the whole repair's need as far as it is
+    // known, when there is less than `atLeast` (by default, all of it).
+    void ensure(const fs::path& original, std::uintmax_t needed,
+                std::optional<std::uintmax_t> atLeast = std::nullopt) {
+        needed_ = needed;
+        std::error_code error;
+        const auto space = fs::space(folder_, error);
+        if (!error && space.available + files_.bytes() < atLeast.value_or(needed))
+            raiseNoSpace(original, needed);
+    }
+    // The need last named, for a disk that fills up all the same.
+    std::uintmax_t needed() const { return needed_; }
+
+  private:
+    fs::path folder_;
+    const RepairFiles& files_;
+    std::uintmax_t needed_ = 0;
+};
+
+struct Analysis {
+    bool agrees = false;
+    std::map<std::string, std::int64_t> treeRows;
+};
+
+RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
+                            const ProgramSchema& programSchema, const RepairFiles& files,
+                            Room& room) {
+    const std::uintmax_t size = fs::file_size(path);
+    makeWorkingCopy(path, files.work);
+    const auto program = programEntries(files.work, programSchema);
+    const std::optional<int> version =
+        programSchema ? std::optional<int>(program.version) : std::nullopt;
+    RepairResult result;
+    std::map<std::string, std::int64_t> before;
+    bool compacted = false;
+    {
+        auto damaged = std::make_unique<DamagedFile>(files.work, program.entries);
+        if (damaged->agrees()) {
+            // The trees hold every row: the indexes are made again from them,
+            // in the copy, which then has the file's size and the new
+            // indexes' and is compacted.
+            const auto rows = damaged->treeRows();
+            damaged.reset();
+            room.ensure(path, 3 * size);
+            rebuildIndexes(files.work, version);
+            if (compactInto(files.work, files.compact) && rowCounts(files.compact) == rows) {
+                before = rows;
+                compacted = true;
+            } else {
+                // The copy's pages fooled the census: read them afresh.
+                removeWithJournals(files.compact);
+                removeWithJournals(files.work);
+                makeWorkingCopy(path, files.work);
+                damaged = std::make_unique<DamagedFile>(files.work, program.entries);
+            }
+        }
+        if (!compacted) {
+            // The salvage and its rows set aside beside the working copy;
+            // then, in the rare case that it has free pages, its
+            // compacted copy instead of the working copy.
+            const std::uintmax_t salvage = damaged->salvageBytes();
+            room.ensure(path, size + salvage + salvage);
+            detail::noteWrite("salvaged copy");
+            const SalvageReport salvaged =
+                damaged->salvageInto(files.salvage, files.unplaced, version);
+            damaged.reset();
+            removeWithJournals(files.work);
+            before = salvaged.rowsBefore;
+            result.unplacedRows = salvaged.unplacedRows;
+            result.setAsideFrom = salvaged.setAsideFrom;
+            result.tablesMissing = salvaged.tablesMissing;
+        }
+    }
+    if (!compacted && !compactInto(files.salvage, files.compact))
+        throw basic::Error(err::DatabaseDamaged,
+                           "The rows salvaged from '" + path.string() + "' failed their check");
+    removeWithJournals(files.salvage);
+    result.lost = lostRows(before, rowCounts(files.compact));
+    if (scope == RepairScope::KeepEveryRow &&
+        (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing))
+        throw basic::Error(err::DatabaseDamaged,
+                           "'" + path.string() + "' is damaged: some of its rows cannot be read");
+    if (result.unplacedRows > 0) {
+        result.unplacedFile = asideName(path, ".unplaced-", ".db");
+        detail::noteWrite("rows set aside");
+        syncPath(files.unplaced);
+        fs::rename(files.unplaced, result.unplacedFile);
+    }
+    try {
+        result.keptOriginal = replaceKeepingOriginal(path, files.compact);
+    } catch (...) {
+        if (!result.unplacedFile.empty())
+            removeWithJournals(result.unplacedFile);
+        throw;
+    }
+    return result;
+}
+
+}  // namespace
+
+RepairResult repairAndCompact(const fs::path& path, RepairScope scope,
+                              const ProgramSchema& programSchema) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        throw basic::Error(err::CannotOpenFile, "Could not find file '" + path.string() + "'");
+    RepairFiles files(path.parent_path());
+    Room room(path.parent_path(), files);
+    try {
+        // Until the pages are read, the most a repair of the file's size
+        // takes; the working copy is the least.
+        const std::uintmax_t size = fs::file_size(path);
+        room.ensure(path, 3 * size, size);
+        return repairOnCopies(path, scope, programSchema, files, room);
+    } catch (const basic::Error& failure) {
+        if (failure.number() == err::NotEnoughSpace)
+            raiseNoSpace(path, room.needed());
+        std::string text = files.naming(failure.description(), path);
+        if (text.find(path.string()) == std::string::npos)
+            text += " in '" + path.string() + "'";
+        throw basic::Error(failure.number(), text);
+    } catch (const fs::filesystem_error& failure) {
+        if (failure.code() == std::errc::no_space_on_device)
+            raiseNoSpace(path, room.needed());
+        throw basic::Error(err::CannotWrite,
+                           "Could not repair '" + path.string() + "': " + failure.code().message());
+    }
+}
+
+void removeRepairLeftovers(const fs::path& folder) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        std::string name = entry.path().filename().string();
+        for (const char* journal : journalSuffixes) {
+            const std::string suffix = journal;
+            if (!suffix.empty() && name.ends_with(suffix)) {
+                name.resize(name.size() - suffix.size());
+                break;
+            }
+        }
+        const bool stamped =
+            name.size() > 8 && std::all_of(name.begin(), name.begin() + 8, [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c));
+            });
+        for (const char* suffix : temporarySuffixes) {
+            if (stamped && name.substr(8) == suffix) {
+                std::error_code ignored;
+                fs::remove(entry.path(), ignored);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace tavora::db

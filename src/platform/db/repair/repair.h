@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tavora::db {
+
+class Database;
+
+// How far a repair may go.
+enum class RepairScope {
+    // Rebuild the indexes; when that is not enough, copy every row that can
+    // still be read into a new file made from the schema.
+    SalvageRows,
+    // The same, but a file that would lose rows is left as it is and
+    // reported damaged (for a shipped file that is laid out afresh instead).
+    KeepEveryRow,
+};
+
+// Rows of one table that a repair could not read.
+struct LostRows {
+    std::string table;
+    std::int64_t before = -1;  // rows of the damaged file; -1 when they could not be counted
+    std::int64_t after = 0;    // rows of the repaired file
+};
+
+struct RepairResult {
+    std::filesystem::path keptOriginal;  // the damaged original, kept beside the repaired file
+    std::vector<LostRows> lost;          // empty when every row was kept
+    // Rows read from the damaged file's pages that were not placed in a
+    // table, each with the evidence that kept it out, in a file of their own
+    // beside the repaired one, "<name>.unplaced-<date-time>.db" (see
+    // unplaced_rows.h); no file when there are none.
+    std::int64_t unplacedRows = 0;
+    std::filesystem::path unplacedFile;
+    // Of those, the rows read from a table's own pages, by table: rows
+    // deleted or changed since, or copied there from elsewhere.
+    std::map<std::string, std::int64_t> setAsideFrom;
+    // Some entries of the list of tables could not be read: tables may be
+    // missing from the repaired file, their rows among those set aside.
+    bool tablesMissing = false;
+};
+
+// The schema the program gives a file of its own, step by step: `make`
+// brings an empty database to a version (a PRAGMA user_version) up to
+// `version`, the newest; `refuseNewer` raises the error that tells a file
+// of a newer release (given the version its header reads).  The repair
+// learns from it the version the damaged file's list of tables shows and
+// the columns each table was first made with.
+struct ProgramSchema {
+    int version = 0;
+    std::function<void(Database& database, int version)> make;
+    std::function<void(std::int64_t headerVersion)> refuseNewer;
+
+    explicit operator bool() const { return version > 0 && make != nullptr; }
+};
+
+// Repairs and compacts the (closed) database file at `path`, always on
+// copies in its folder.  The damaged file's own witnesses are read first:
+// its indexes read whole, its list of free pages, its trees' key order,
+// the pages no tree reaches, pages that are byte for byte copies of others,
+// and its header against its pages.  When none disagrees, its indexes are
+// made again from their SQL and the copy compacted; otherwise the rows are
+// salvaged from the pages into a new file made from the schema, each row
+// placed only where the witnesses agree (see salvage.h), the rest set aside
+// in a file of their own.  A table whose entry the list of tables lost is
+// made from `programSchema` (when given), its loss told as unknown; the
+// repaired file takes the version the list of tables shows.  The result is
+// checked and compacted; only then is the original kept beside it as
+// "<name>.damaged-<date-time>" (with the journal a crash left beside it)
+// and the result renamed into its place.
+// Any failure leaves the original as it was and no temporary file behind;
+// it raises a numbered error naming the file: 3024 when it is missing, 3049
+// when it cannot be repaired (for KeepEveryRow: when rows would be lost),
+// 3026 when the disk has not enough space (with the space the repair
+// needs, which is enough for it), 3051 when a copy cannot be written, and
+// `programSchema`'s error when the list of tables holds entries the program
+// never makes (a newer release's file), which is left untouched.
+RepairResult repairAndCompact(const std::filesystem::path& path,
+                              RepairScope scope = RepairScope::SalvageRows,
+                              const ProgramSchema& programSchema = {});
+
+// Removes what an interrupted repair left in `folder`: the repair's
+// temporary files ("03121409.tmp", "03121409.salvage.tmp",
+// "03121409.compact.tmp", "03121409.unplaced.tmp") and their journals;
+// nothing else.
+void removeRepairLeftovers(const std::filesystem::path& folder);
+
+}  // namespace tavora::db

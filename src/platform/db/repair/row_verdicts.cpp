@@ -1,0 +1,266 @@
+#include "platform/db/repair/row_verdicts.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/basic/text.h"
+#include "platform/db/repair/index_witness.h"
+
+namespace tavora::db {
+
+namespace {
+
+using file_format::PageRow;
+using file_format::Record;
+
+std::string_view payloadOf(const PageRow& row) {
+    return {reinterpret_cast<const char*>(row.cell->payload.data()), row.cell->payload.size()};
+}
+
+// A row and its rowid, to know a copy of it.
+std::string fingerprint(const PageRow& row) {
+    std::string print(reinterpret_cast<const char*>(&row.cell->rowid), sizeof row.cell->rowid);
+    print.append(payloadOf(row));
+    return print;
+}
+
+class Judge {
+  public:
+    Judge(const std::vector<SalvageTree>& trees, const file_format::Placement& placement,
+          bool complete)
+        : trees_(trees), placement_(placement), complete_(complete) {
+        verdicts_.placed.resize(trees.size());
+        placedByKey_.resize(trees.size());
+        for (std::size_t i = 0; i < trees.size(); ++i) {
+            witnesses_.push_back(witnessOf(i));
+            verdicts_.witnessed.push_back(trees[i].copied && witnesses_.back()->any());
+        }
+    }
+
+    RowVerdicts run() {
+        for (std::size_t i = 0; i < trees_.size(); ++i)
+            if (trees_[i].copied && witnesses_[i]->any())
+                judgeWitnessedTree(i);
+        for (std::size_t i = 0; i < trees_.size(); ++i)
+            if (trees_[i].copied && !witnesses_[i]->any())
+                judgeTree(i);
+        for (const auto& stray : placement_.strays)
+            judgeStray(stray);
+        settleClaims();
+        settleAgreement();
+        return std::move(verdicts_);
+    }
+
+  private:
+    bool freeEvidence(std::uint32_t page) const {
+        return page < placement_.evidence.size() && placement_.evidence[page] != 0;
+    }
+
+    // The table's indexes on every row whose trees were read whole, of its
+    // shape, on no page the list of free pages names or copies.
+    std::unique_ptr<IndexWitness> witnessOf(std::size_t table) const {
+        auto witness = std::make_unique<IndexWitness>(trees_[table]);
+        if (!trees_[table].copied)
+            return witness;
+        for (std::size_t i = 0; i < trees_.size(); ++i) {
+            const auto& index = placement_.trees[i];
+            if (!basic::equalsNoCase(trees_[i].countsRowsOf, trees_[table].name) || !index.whole ||
+                index.damagedCells > 0 ||
+                std::any_of(index.rows.begin(), index.rows.end(),
+                            [&](const PageRow& row) { return freeEvidence(row.page); }))
+                continue;
+            witness->addIndex(trees_[i], index.rows);
+        }
+        return witness;
+    }
+
+    void setAside(const PageRow& row, const char* reason, const SalvageTree* from = nullptr) {
+        verdicts_.aside.push_back({row, reason});
+        if (from)
+            ++verdicts_.setAsideFrom[from->name];
+    }
+
+    void judgeWitnessedTree(std::size_t i) {
+        const IndexWitness& witness = *witnesses_[i];
+        auto& placed = placedByKey_[i];
+        for (const PageRow& row : placement_.trees[i].rows) {
+            const Record record = *file_format::decodeRecord(row.cell->payload);
+            const std::string key = witness.keyOf(row, record);
+            const auto taken = placed.find(key);
+            if (taken != placed.end() && payloadOf(*taken->second) == payloadOf(row))
+                continue;  // a copy of a row placed
+            if (taken == placed.end() && witness.names(key, row, record)) {
+                placed.emplace(key, &row);
+                verdicts_.placed[i].push_back(row);
+            } else {
+                setAside(row, why::kNotNamed, &trees_[i]);
+            }
+        }
+        verdicts_.rowsBefore[trees_[i].name] = static_cast<std::int64_t>(witness.keys());
+    }
+
+    // A row that repeats one a table's indexes name and that table took.
+    bool copiesAWitnessedRow(const PageRow& row, const Record& record,
+                             std::optional<std::size_t> except = std::nullopt) const {
+        for (std::size_t j = 0; j < trees_.size(); ++j) {
+            if (j == except || !trees_[j].copied || !witnesses_[j]->any() ||
+                !file_format::fits(trees_[j].shape, record))
+                continue;
+            const auto found = placedByKey_[j].find(witnesses_[j]->keyOf(row, record));
+            if (found != placedByKey_[j].end() && payloadOf(*found->second) == payloadOf(row))
+                return true;
+        }
+        return false;
+    }
+
+    void judgeTree(std::size_t i) {
+        const auto& tree = placement_.trees[i];
+        bool known = tree.whole;
+        for (const PageRow& row : tree.rows) {
+            const auto evidence =
+                row.page < placement_.evidence.size() ? placement_.evidence[row.page] : 0;
+            if (evidence != 0) {
+                setAside(row,
+                         (evidence & file_format::kOnFreeList) ? why::kFreePage : why::kCopiedPage,
+                         &trees_[i]);
+                known = false;
+            } else if (copiesAWitnessedRow(row, *file_format::decodeRecord(row.cell->payload), i)) {
+                known = false;
+            } else {
+                verdicts_.placed[i].push_back(row);
+            }
+        }
+        verdicts_.rowsBefore[trees_[i].name] =
+            known ? static_cast<std::int64_t>(tree.rows.size() + tree.damagedCells) : -1;
+    }
+
+    void judgeStray(const file_format::StrayRow& stray) {
+        // Entries of the list of tables are read with the schema, not copied.
+        if (stray.tree && !trees_[*stray.tree].copied)
+            return;
+        const PageRow& row = stray.row;
+        const Record record = *file_format::decodeRecord(row.cell->payload);
+        std::vector<std::size_t> naming;
+        for (std::size_t i = 0; i < trees_.size(); ++i)
+            if (trees_[i].copied && witnesses_[i]->any() &&
+                file_format::fits(trees_[i].shape, record) &&
+                witnesses_[i]->names(witnesses_[i]->keyOf(row, record), row, record))
+                naming.push_back(i);
+        if (naming.size() == 1) {
+            const std::size_t i = naming.front();
+            const std::string key = witnesses_[i]->keyOf(row, record);
+            const auto taken = placedByKey_[i].find(key);
+            if (taken == placedByKey_[i].end())
+                claim(i, key, row);
+            else if (payloadOf(*taken->second) != payloadOf(row))
+                setAside(row, why::kNoOwner);
+            return;
+        }
+        if (naming.size() > 1) {
+            setAside(row, why::kNoOwner);
+            return;
+        }
+        if (copiesAWitnessedRow(row, record))
+            return;
+        if (!complete_) {
+            setAside(row, why::kEntryLost);
+        } else if (!stray.tree) {
+            setAside(row, why::kNoOwner);
+        } else if (witnesses_[*stray.tree]->any()) {
+            setAside(row, why::kNotNamed);
+        } else if (!repeatsATreeRow(row)) {
+            verdicts_.placed[*stray.tree].push_back(row);
+        }
+    }
+
+    void claim(std::size_t table, const std::string& key, const PageRow& row) {
+        const auto [at, added] = claimAt_.emplace(std::make_pair(table, key), claims_.size());
+        if (added)
+            claims_.push_back({table, key, {}});
+        claims_[at->second].rows.push_back(row);
+    }
+
+    // A row the same as one placed from a tree of a table without
+    // witnesses, or as another row of a page no tree reaches placed so.
+    bool repeatsATreeRow(const PageRow& row) {
+        if (!printsMade_) {
+            printsMade_ = true;
+            for (std::size_t i = 0; i < trees_.size(); ++i)
+                if (trees_[i].copied && !witnesses_[i]->any())
+                    for (const PageRow& placed : verdicts_.placed[i])
+                        treePrints_.insert(fingerprint(placed));
+        }
+        return !treePrints_.insert(fingerprint(row)).second;
+    }
+
+    // A key that rows of pages no tree reaches claim goes to them when they
+    // are one row (or copies of it); otherwise which is right is not known.
+    void settleClaims() {
+        for (const Claim& claim : claims_) {
+            const auto& rows = claim.rows;
+            const bool one = std::all_of(rows.begin(), rows.end(), [&](const PageRow& row) {
+                return payloadOf(row) == payloadOf(rows.front());
+            });
+            if (one) {
+                verdicts_.placed[claim.table].push_back(rows.front());
+                placedByKey_[claim.table].emplace(claim.key, &rows.front());
+            } else {
+                for (const PageRow& row : rows)
+                    setAside(row, why::kNoOwner);
+            }
+        }
+    }
+
+    void settleAgreement() {
+        bool agree = placement_.strays.empty() && verdicts_.aside.empty();
+        for (std::size_t i = 0; i < trees_.size() && agree; ++i) {
+            const auto& tree = placement_.trees[i];
+            if (trees_[i].copied || trees_[i].shape.kind == file_format::TreeKind::Table)
+                agree = tree.whole && tree.damagedCells == 0;
+            if (agree && trees_[i].copied && witnesses_[i]->any())
+                agree = placedByKey_[i].size() == witnesses_[i]->keys();
+        }
+        for (const auto bits : placement_.evidence)
+            agree = agree && bits == 0;
+        verdicts_.agree = agree;
+    }
+
+    struct ClaimHash {
+        std::size_t operator()(const std::pair<std::size_t, std::string>& claim) const {
+            return std::hash<std::string>()(claim.second) ^ claim.first;
+        }
+    };
+
+    const std::vector<SalvageTree>& trees_;
+    const file_format::Placement& placement_;
+    bool complete_;
+    RowVerdicts verdicts_;
+    std::vector<std::unique_ptr<IndexWitness>> witnesses_;
+    // Of each table whose indexes are its witnesses: the rows placed, by key.
+    std::vector<std::unordered_map<std::string, const PageRow*>> placedByKey_;
+    // Rows of pages no tree reaches that one table's indexes name, by table
+    // and key, in the order they were read.
+    struct Claim {
+        std::size_t table;
+        std::string key;
+        std::vector<PageRow> rows;
+    };
+    std::vector<Claim> claims_;
+    std::unordered_map<std::pair<std::size_t, std::string>, std::size_t, ClaimHash> claimAt_;
+    // Rows placed in tables without witnesses, made when first needed.
+    std::unordered_set<std::string> treePrints_;
+    bool printsMade_ = false;
+};
+
+}  // namespace
+
+RowVerdicts judgeRows(const std::vector<SalvageTree>& trees,
+                      const file_format::Placement& placement, bool complete) {
+    return Judge(trees, placement, complete).run();
+}
+
+}  // namespace tavora::db

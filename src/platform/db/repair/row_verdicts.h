@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/db/repair/page_placement.h"
+#include "platform/db/repair/salvage_source.h"
+
+namespace tavora::db {
+
+// Why a row read from the pages was not placed in a table.
+namespace why {
+inline constexpr const char* kNotNamed = "a rowid or values no whole index of its table names";
+inline constexpr const char* kFreePage = "on a page the list of free pages names as well";
+inline constexpr const char* kCopiedPage = "on a page that is a copy of another page";
+inline constexpr const char* kNoOwner = "no table can be shown to own it";
+inline constexpr const char* kEntryLost = "its table's entry in the list of tables is lost";
+inline constexpr const char* kRefused =
+    "its table refuses it: its key is another row's, or a value is one the table does not take";
+}  // namespace why
+
+struct AsideRow {
+    file_format::PageRow row;
+    const char* reason;
+};
+
+// Where each row read from the pages goes, on the word of the file's own
+// witnesses.  A table whose indexes were read whole (see index_witness.h)
+// takes exactly the rows they name, from its own tree first, then from the
+// pages no tree reaches when no other table's indexes name them and no
+// other row claims the key; its loss is the keys no row was found for.  A
+// table without such an index takes the rows of its own tree but those of a
+// page the list of free pages names or copies, and the rows of pages no tree
+// reaches that the placement gives it (page_placement.h), when the list of
+// tables is `complete`; a row that repeats one a table's indexes name is a
+// copy and is not placed again.  Every other row is set aside with its
+// reason.
+struct RowVerdicts {
+    std::vector<std::vector<file_format::PageRow>> placed;  // by tree, in the trees' order
+    std::vector<bool> witnessed;  // by tree: a table whose indexes decided its rows
+    std::vector<AsideRow> aside;
+    // Rows each table held: the keys its indexes name, else what its tree
+    // shows; -1 when that is not known.
+    std::map<std::string, std::int64_t> rowsBefore;
+    // Rows read from a table's own tree that were set aside, by table.
+    std::map<std::string, std::int64_t> setAsideFrom;
+    // No witness disagrees with the trees: every tree whole and of its
+    // table's shape, no page a tree takes is free or a free page's copy, no
+    // rows on pages no tree reaches, and every index read whole names
+    // exactly its table's rows.
+    bool agree = true;
+};
+
+RowVerdicts judgeRows(const std::vector<SalvageTree>& trees,
+                      const file_format::Placement& placement, bool complete);
+
+}  // namespace tavora::db

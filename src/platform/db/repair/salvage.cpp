@@ -1,0 +1,344 @@
+#include "platform/db/repair/salvage.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "platform/basic/error.h"
+#include "platform/basic/text.h"
+#include "platform/db/fault_injection.h"
+#include "platform/db/like_builder.h"
+#include "platform/db/repair/mapped_file.h"
+#include "platform/db/repair/page_placement.h"
+#include "platform/db/repair/row_inserter.h"
+#include "platform/db/repair/row_verdicts.h"
+#include "platform/db/repair/unplaced_rows.h"
+#include "platform/db/result_codes.h"
+
+namespace tavora::db {
+
+namespace {
+
+using file_format::PageRow;
+using file_format::Record;
+
+bool isInternal(const std::string& name) {
+    return name.starts_with("sqlite_");
+}
+
+// The entries of `expected` whose names `schema` lacks.
+std::vector<SchemaEntry> entriesLost(const std::vector<SchemaEntry>& schema,
+                                     const std::vector<SchemaEntry>& expected) {
+    std::set<std::string> names;
+    for (const auto& entry : schema)
+        names.insert(basic::lcase(entry.name));
+    std::vector<SchemaEntry> lost;
+    for (const auto& entry : expected)
+        if (!isInternal(entry.name) && !names.contains(basic::lcase(entry.name)))
+            lost.push_back(entry);
+    return lost;
+}
+
+// The trees of `schema`, each table's records held to the fewest fields
+// the program's schema (`expected`) shows its rows hold.
+std::vector<SalvageTree> treesOf(SalvageSource& source, const std::vector<SchemaEntry>& schema,
+                                 const std::vector<SchemaEntry>& expected) {
+    auto trees = source.trees(schema);
+    for (auto& tree : trees)
+        for (const auto& entry : expected)
+            if (entry.type == "table" && basic::equalsNoCase(entry.name, tree.name))
+                tree.shape.fewestFields = entry.fewestFields;
+    return trees;
+}
+
+// The bytes a row takes in a file SQLite writes afresh, at the most: its
+// record, its rowid and cell header, and the slack of pages not full.
+std::uintmax_t rowBytes(const PageRow& row) {
+    constexpr std::uintmax_t kCellHead = 16;
+    return (row.cell->payload.size() + kCellHead) * 3 / 2;
+}
+
+}  // namespace
+
+struct DamagedFile::Read {
+    Read(const std::filesystem::path& path, const std::vector<SchemaEntry>& expectedEntries)
+        : file(path),
+          expected(expectedEntries),
+          source(path),
+          mapped(path),
+          pageFile(mapped.bytes()),
+          pages(pageFile) {
+        schema = source.schema();
+        if (!entriesLost(schema, expected).empty())
+            schema = source.withEveryLeaf(std::move(schema));
+        lost = entriesLost(schema, expected);
+        trees = treesOf(source, schema, expected);
+        std::vector<file_format::PlacementTree> shapes;
+        for (const SalvageTree& tree : trees)
+            shapes.push_back({tree.root, tree.shape,
+                              tree.copied || tree.shape.kind == file_format::TreeKind::Table});
+        placement = file_format::placeRows(pages, shapes);
+        for (std::size_t i = 0; i < trees.size(); ++i)
+            if (trees[i].name == "sqlite_master")
+                listWhole = placement.trees[i].whole && placement.trees[i].damagedCells == 0;
+        // Rows of pages no tree reaches may be those of a table the list
+        // lost, unless the program's schema shows it lost none.
+        const bool complete = expected.empty() ? listWhole : lost.empty();
+        verdicts = judgeRows(trees, placement, complete);
+    }
+
+    std::filesystem::path file;
+    const std::vector<SchemaEntry>& expected;
+    SalvageSource source;
+    MappedFile mapped;
+    file_format::PageFile pageFile;
+    file_format::PageCache pages;
+    std::vector<SchemaEntry> schema;
+    std::vector<SchemaEntry> lost;
+    std::vector<SalvageTree> trees;
+    file_format::Placement placement;
+    bool listWhole = true;
+    RowVerdicts verdicts;
+};
+
+namespace {
+
+// Writes the salvage into a new file through SQLite.
+class SalvageWriter {
+  public:
+    SalvageWriter(DamagedFile::Read& read, const std::filesystem::path& target,
+                  const std::filesystem::path& unplaced)
+        : read_(read),
+          target_(target),
+          unplacedPath_(unplaced),
+          db_(openSqliteFile(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {}
+
+    SalvageReport run(std::optional<int> version) {
+        const auto& schema = read_.schema;
+        const auto& lost = read_.lost;
+        if (const auto pageSize = read_.source.integer("PRAGMA page_size"))
+            exec("PRAGMA main.page_size = " + std::to_string(*pageSize));
+        exec("BEGIN");
+        std::size_t tables = 0;
+        for (const auto& entry : schema) {
+            if (entry.type == "table" && !isInternal(entry.name) && !entry.sql.empty()) {
+                makeTable(entry.sql);
+                ++tables;
+            }
+        }
+        // A schema whose entries are none of the four kinds was read wrongly
+        // (with the wrong text encoding, say): nothing would be kept.
+        if (tables == 0 && std::none_of(schema.begin(), schema.end(), [](const SchemaEntry& entry) {
+                return entry.type == "table" || entry.type == "index" || entry.type == "view" ||
+                       entry.type == "trigger";
+            }))
+            throw basic::Error(err::DatabaseDamaged, "The list of tables cannot be read");
+        for (const auto& entry : lost)
+            if (entry.type == "table")
+                makeTable(entry.sql);
+        SalvageReport report = copyRows();
+        for (const auto& entry : lost)
+            if (entry.type == "table")
+                report.rowsBefore[entry.name] = -1;
+        for (const char* type : {"index", "view", "trigger"})
+            for (const auto* entries : {&schema, &lost})
+                for (const auto& entry : *entries)
+                    if (entry.type == type && !entry.sql.empty())
+                        makeIndexOrView(entry.sql);
+        if (!version)
+            version = read_.source.integer("PRAGMA user_version");
+        if (version)
+            exec("PRAGMA main.user_version = " + std::to_string(*version));
+        exec("COMMIT");
+        return report;
+    }
+
+  private:
+    void exec(const std::string& sql) {
+        const int rc = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            raiseSqliteError(rc, db_.get(), target_.string());
+    }
+
+    // The schema's own text may be damaged: a table that cannot be made
+    // again leaves the file beyond salvage.
+    void makeTable(const std::string& sql) {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, &message);
+        const std::string text = message ? message : "";
+        sqlite3_free(message);
+        if (rc == SQLITE_OK)
+            return;
+        if ((rc & 0xff) == SQLITE_ERROR)
+            throw basic::Error(err::DatabaseDamaged,
+                               "The list of tables cannot be read (" + text + ")");
+        raiseSqliteError(rc, db_.get(), target_.string());
+    }
+
+    // An index that the rows break (a UNIQUE index made over rows that
+    // were never the table's), or a view or trigger whose text is damaged,
+    // is left out rather than losing the rows.
+    void makeIndexOrView(const std::string& sql) {
+        exec("SAVEPOINT entry");
+        const int rc = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr);
+        const int primary = rc & 0xff;
+        if (rc != SQLITE_OK && primary != SQLITE_ERROR && primary != SQLITE_CONSTRAINT)
+            raiseSqliteError(rc, db_.get(), target_.string());
+        exec(rc == SQLITE_OK ? "RELEASE entry" : "ROLLBACK TO entry; RELEASE entry");
+    }
+
+    // Writes the rows placed, each table's, and sets aside the others and
+    // any a table refuses.
+    SalvageReport copyRows() {
+        const auto& trees = read_.trees;
+        const auto& verdicts = read_.verdicts;
+        const std::uint32_t encoding = read_.pageFile.textEncoding();
+        UnplacedRows unplaced(unplacedPath_, encoding);
+        SalvageReport report;
+        report.rowsBefore = verdicts.rowsBefore;
+        report.setAsideFrom = verdicts.setAsideFrom;
+        for (std::size_t i = 0; i < trees.size(); ++i) {
+            if (verdicts.placed[i].empty())
+                continue;
+            RowInserter inserter(db_.get(), target_, trees[i], encoding);
+            for (const PageRow& row : verdicts.placed[i]) {
+                const Record record = *file_format::decodeRecord(row.cell->payload);
+                if (inserter.insert(record, row.cell->rowid))
+                    continue;
+                unplaced.add(row.page, row.cell->rowid, record, why::kRefused);
+                // A table that refuses a row may have a page of another
+                // table among its own: how many rows it held is not known,
+                // unless its indexes tell.
+                if (!verdicts.witnessed[i])
+                    report.rowsBefore[trees[i].name] = -1;
+            }
+        }
+        for (const AsideRow& aside : verdicts.aside)
+            unplaced.add(aside.row.page, aside.row.cell->rowid,
+                         *file_format::decodeRecord(aside.row.cell->payload), aside.reason);
+        unplaced.finish();
+        for (std::size_t i = 0; i < trees.size(); ++i)
+            if (trees[i].name == "sqlite_sequence")
+                copySequences(read_.placement.trees[i].rows, sqliteEncoding(encoding));
+        report.unplacedRows = unplaced.count();
+        report.tablesMissing = read_.expected.empty() && !read_.listWhole;
+        return report;
+    }
+
+    // AUTOINCREMENT counters never go back below what the damaged file knew:
+    // the rows of its sqlite_sequence, read from its pages.
+    void copySequences(const std::vector<PageRow>& rows, int textEncoding) {
+        auto prepare = [&](const char* sql) { return prepareOn(db_.get(), sql, target_); };
+        const auto lookUp =
+            prepare("SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'");
+        const int found = sqlite3_step(lookUp.get());
+        if (found != SQLITE_ROW && found != SQLITE_DONE)
+            raiseSqliteError(found, db_.get(), target_.string());
+        if (found == SQLITE_DONE)
+            return;
+        detail::noteWrite("autoincrement counters");
+        const auto keepHigher =
+            prepare("UPDATE main.sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1");
+        const auto add = prepare(
+            "INSERT INTO main.sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
+            "(SELECT 1 FROM main.sqlite_sequence WHERE name = ?1)");
+        for (const PageRow& row : rows) {
+            const auto record = file_format::decodeRecord(row.cell->payload);
+            if (!record || record->size() != 2)
+                continue;
+            for (auto* statement : {keepHigher.get(), add.get()}) {
+                sqlite3_reset(statement);
+                bindFieldValue(statement, 1, (*record)[0], textEncoding);
+                bindFieldValue(statement, 2, (*record)[1], textEncoding);
+                const int rc = sqlite3_step(statement);
+                if (rc != SQLITE_DONE)
+                    raiseSqliteError(rc, db_.get(), target_.string());
+            }
+        }
+    }
+
+    DamagedFile::Read& read_;
+    std::filesystem::path target_;
+    std::filesystem::path unplacedPath_;
+    detail::ConnectionHandle db_;
+};
+
+}  // namespace
+
+DamagedFile::DamagedFile(const std::filesystem::path& file,
+                         const std::vector<SchemaEntry>& expected)
+    : read_(std::make_unique<Read>(file, expected)) {}
+
+DamagedFile::~DamagedFile() = default;
+
+bool DamagedFile::agrees() const {
+    return read_->verdicts.agree && read_->lost.empty();
+}
+
+std::map<std::string, std::int64_t> DamagedFile::treeRows() const {
+    std::map<std::string, std::int64_t> rows;
+    for (std::size_t i = 0; i < read_->trees.size(); ++i)
+        if (read_->trees[i].copied)
+            rows[read_->trees[i].name] =
+                static_cast<std::int64_t>(read_->placement.trees[i].rows.size());
+    return rows;
+}
+
+std::uintmax_t DamagedFile::salvageBytes() const {
+    const auto& trees = read_->trees;
+    std::map<std::string, std::uintmax_t> indexes;  // by table: how many it has
+    for (const auto& tree : trees)
+        if (tree.shape.kind == file_format::TreeKind::Index && !tree.copied)
+            ++indexes[basic::lcase(tree.countsRowsOf)];
+    std::uintmax_t bytes = 0;
+    for (std::size_t i = 0; i < trees.size(); ++i)
+        for (const PageRow& row : read_->verdicts.placed[i])
+            bytes += rowBytes(row) * (1 + indexes[basic::lcase(trees[i].name)]);
+    // A row set aside: its reason and numbers, and each of its fields.
+    constexpr std::uintmax_t kAsideHead = 160;
+    constexpr std::uintmax_t kAsideField = 24;
+    for (const AsideRow& aside : read_->verdicts.aside) {
+        const auto record = file_format::decodeRecord(aside.row.cell->payload);
+        bytes += rowBytes(aside.row) + kAsideHead + kAsideField * (record ? record->size() : 0);
+    }
+    // Each table and index starts a page of its own, the unplaced rows' file
+    // has two, and each file its first page.
+    return bytes + (trees.size() + 4) * std::uintmax_t{read_->pageFile.usableSize() + 256};
+}
+
+SalvageReport DamagedFile::salvageInto(const std::filesystem::path& target,
+                                       const std::filesystem::path& unplaced,
+                                       std::optional<int> version) {
+    return SalvageWriter(*read_, target, unplaced).run(version);
+}
+
+std::map<std::string, std::int64_t> rowCounts(const std::filesystem::path& file) {
+    std::map<std::string, std::int64_t> counts;
+    try {
+        SalvageSource source(file);
+        std::vector<std::string> names;
+        source.forEachRow(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND "
+            "substr(name, 1, 7) <> 'sqlite_'",
+            [&](sqlite3_stmt* row) {
+                if (const auto* name = sqlite3_column_text(row, 0))
+                    names.emplace_back(reinterpret_cast<const char*>(name));
+            });
+        for (const auto& table : names) {
+            std::int64_t rows = -1;
+            for (const char* how : {"", " NOT INDEXED"}) {
+                const auto found =
+                    source.integer("SELECT count(*) FROM " + quoteIdentifier(table) + how);
+                rows = std::max(rows, found.value_or(-1));
+            }
+            counts[table] = rows;
+        }
+    } catch (const basic::Error&) {
+        // Not even openable: nothing can be counted.
+    }
+    return counts;
+}
+
+}  // namespace tavora::db

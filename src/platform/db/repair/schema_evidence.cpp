@@ -1,0 +1,120 @@
+#include "platform/db/repair/schema_evidence.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/basic/text.h"
+#include "platform/db/database.h"
+#include "platform/db/repair/mapped_file.h"
+#include "platform/db/repair/page_reader.h"
+
+namespace tavora::db {
+
+namespace {
+
+// The entries of a schema and the columns of its tables, by name: "table
+// users", "column users.sample".
+std::set<std::string> itemsOf(sqlite3* db, const std::vector<SchemaEntry>& entries) {
+    std::set<std::string> items;
+    for (const auto& entry : entries) {
+        if (entry.name.starts_with("sqlite_"))
+            continue;
+        items.insert(entry.type + " " + basic::lcase(entry.name));
+        if (entry.type != "table")
+            continue;
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_xinfo(?1)", -1, &raw, nullptr);
+        const detail::StatementHandle columns(raw);
+        if (!columns)
+            continue;
+        sqlite3_bind_text(columns.get(), 1, entry.name.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(columns.get()) == SQLITE_ROW)
+            if (const auto* name = sqlite3_column_text(columns.get(), 0))
+                items.insert("column " + basic::lcase(entry.name) + "." +
+                             basic::lcase(reinterpret_cast<const char*>(name)));
+    }
+    return items;
+}
+
+struct Step {
+    std::vector<SchemaEntry> entries;
+    std::set<std::string> items;
+};
+
+// The program's schema at `version`, each table's entry with the columns it
+// has then.
+Step stepOf(const ProgramSchema& programSchema, int version) {
+    auto model = Database::openInMemory();
+    programSchema.make(model, version);
+    Step step;
+    model.forEachRow(
+        "SELECT m.type, m.name, m.tbl_name, m.sql, CASE m.type WHEN 'table' THEN (SELECT "
+        "count(*) FROM pragma_table_xinfo(m.name) WHERE hidden IN (0, 3)) ELSE 0 END FROM "
+        "sqlite_master AS m WHERE m.sql IS NOT NULL",
+        {}, [&](const RowView& row) {
+            step.entries.push_back({row.text(0), row.text(1), row.text(2), 0, row.text(3),
+                                    static_cast<std::size_t>(row.integer(4))});
+        });
+    const auto db = databaseOf(step.entries);
+    step.items = itemsOf(db.get(), step.entries);
+    return step;
+}
+
+}  // namespace
+
+ProgramEntries programEntries(const std::filesystem::path& file,
+                              const ProgramSchema& programSchema) {
+    if (!programSchema)
+        return {};
+    std::int64_t header = 0;
+    {
+        const MappedFile mapped(file);
+        header = file_format::readBigEndian(mapped.bytes(), 60, 4).value_or(0);
+    }
+    SalvageSource source(file);
+    const auto schema = source.schema();
+    const auto described = databaseOf(schema);
+    const auto held = itemsOf(described.get(), schema);
+    std::vector<Step> steps;
+    std::map<std::string, int> firstStep;  // by item
+    for (int version = 1; version <= programSchema.version; ++version) {
+        steps.push_back(stepOf(programSchema, version));
+        for (const auto& item : steps.back().items)
+            firstStep.emplace(item, version);
+    }
+    int shown = 0;
+    bool unknown = false;
+    for (const auto& item : held) {
+        const auto found = firstStep.find(item);
+        if (found == firstStep.end())
+            unknown = true;
+        else
+            shown = std::max(shown, found->second);
+    }
+    if (unknown && header > programSchema.version && programSchema.refuseNewer)
+        programSchema.refuseNewer(header);
+    // The header holds where the pages do not gainsay it: a list that lost
+    // entries shows less than the file had.
+    if (header >= std::max(shown, 1) && header <= programSchema.version)
+        shown = static_cast<int>(header);
+    else if (shown == 0)
+        shown = programSchema.version;
+    ProgramEntries program{shown, steps[static_cast<std::size_t>(shown - 1)].entries};
+    // A table's oldest rows hold the fields of the step that first made it.
+    for (auto& entry : program.entries)
+        for (const auto& step : steps) {
+            const auto first = std::find_if(
+                step.entries.begin(), step.entries.end(), [&](const SchemaEntry& earlier) {
+                    return earlier.type == "table" && basic::equalsNoCase(earlier.name, entry.name);
+                });
+            if (entry.type == "table" && first != step.entries.end()) {
+                entry.fewestFields = first->fewestFields;
+                break;
+            }
+        }
+    return program;
+}
+
+}  // namespace tavora::db
