@@ -35,6 +35,7 @@ struct Sizes {
     int waterCoffee = 300;  // WaterCoffee and MPWaterCoffee, twins by their columns
     int journal = 60;       // some entries long enough for overflow pages
     int other = 30;         // every other table
+    int salt = 0;           // another person's file: other values in the same tables
 };
 
 // Every row of every table of the user's, as "rowid|value|value...", each
@@ -96,8 +97,8 @@ void makeUserFile(const std::filesystem::path& path, const Sizes& sizes) {
             std::vector<basic::Variant> values;
             for (std::size_t c = 0; c < columns.size(); ++c) {
                 const auto& column = columns[c];
-                const std::int64_t number =
-                    static_cast<std::int64_t>(t + 1) * 1000000 + row * 40 + static_cast<int>(c);
+                const std::int64_t number = static_cast<std::int64_t>(t + 1) * 1000000 + row * 40 +
+                                            static_cast<int>(c) + sizes.salt * 7;
                 if (column.key && column.type == "INTEGER")
                     values.emplace_back(std::int64_t{row});
                 else if (column.type.find("INT") != std::string::npos)
@@ -108,7 +109,8 @@ void makeUserFile(const std::filesystem::path& path, const Sizes& sizes) {
                     values.emplace_back(std::string(9000 + row, static_cast<char>('a' + row % 26)));
                 else
                     values.emplace_back(table + " " + std::to_string(row) + "." +
-                                        std::to_string(c));
+                                        std::to_string(c) +
+                                        (sizes.salt ? " of " + std::to_string(sizes.salt) : ""));
             }
             db.execute(insert, Params(std::move(values)));
         }
@@ -118,8 +120,29 @@ void makeUserFile(const std::filesystem::path& path, const Sizes& sizes) {
     db.execute("PRAGMA secure_delete = OFF");
     for (const auto& table : tables)
         db.execute("DELETE FROM \"" + table + "\" WHERE rowid % 9 = 4");
-    db.execute("DELETE FROM UserRecorder WHERE rowid BETWEEN ? AND ?",
-               {std::int64_t{sizes.intake / 3}, std::int64_t{sizes.intake / 2}});
+    // Blocks of rows deleted whose pages are free with the rows still on
+    // them, as tables dropped after the rows were moved there leave them.
+    const std::pair<std::string, int> blocks[] = {{"UserRecorder", sizes.intake}};
+    for (const auto& [table, size] : blocks) {
+        if (size < 1000)
+            continue;  // too few rows for pages of their own
+        const std::string sql =
+            db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {table}).toText();
+        const std::string columns =
+            db.scalar("SELECT group_concat('\"' || name || '\"') FROM pragma_table_info(?)",
+                      {table})
+                .toText();
+        const std::string gone = std::string("Gone") + table;
+        db.execute("CREATE TABLE " + gone + sql.substr(sql.find('(') - 1));
+        db.execute("INSERT INTO " + gone + " (rowid, " + columns + ") SELECT rowid, " + columns +
+                       " FROM \"" + table + "\" WHERE rowid BETWEEN ? AND ?",
+                   {std::int64_t{size / 3}, std::int64_t{size / 2}});
+        db.execute("DELETE FROM \"" + table + "\" WHERE rowid BETWEEN ? AND ?",
+                   {std::int64_t{size / 3}, std::int64_t{size / 2}});
+    }
+    for (const auto& [table, size] : blocks)
+        if (size >= 1000)
+            db.execute("DROP TABLE Gone" + table);
     // A meal plan's number is never given again: its counter stays above
     // the numbers left once the newest plan is deleted.
     db.execute(
@@ -274,6 +297,7 @@ struct Outcome {
     std::int64_t foreign = 0;                  // rows in a table that were not that table's
     bool repaired = false;                     // false when the repair gave up (3049)
     std::map<std::string, std::int64_t> told;  // the loss told: rows before, by table
+    std::map<std::string, std::int64_t> setAsideFrom;
 };
 
 // Repairs `path` (a damaged copy of `intact`) and checks what the repair
@@ -368,6 +392,7 @@ Outcome checkRepair(const std::filesystem::path& intact, const std::filesystem::
     EXPECT_EQ(fileBytes(result.keptOriginal), damagedBytes) << what;
     EXPECT_GE(result.unplacedRows, missingRows) << what;
     outcome.setAside = result.unplacedRows;
+    outcome.setAsideFrom = result.setAsideFrom;
     if (result.unplacedRows > 0) {
         auto aside = Database::open(result.unplacedFile, {.readOnly = true});
         EXPECT_EQ(aside.scalar("SELECT count(*) FROM UnplacedRows").toInteger(),
@@ -563,6 +588,14 @@ std::string bigEndian32(std::int64_t value) {
 // A positive integer as a record stores it, in the fewest bytes.
 std::string recordInteger(std::int64_t value) {
     return bigEndian(value, value < 0x80 ? 1 : value < 0x8000 ? 2 : value < 0x800000 ? 3 : 4);
+}
+
+// A variable-length integer as records and cells store it.
+std::string recordVarint(std::uint64_t value) {
+    std::string bytes(1, static_cast<char>(value & 0x7f));
+    for (value >>= 7; value > 0; value >>= 7)
+        bytes.insert(bytes.begin(), static_cast<char>(0x80 | (value & 0x7f)));
+    return bytes;
 }
 
 // Writes `to` over the first `from` in page `page`; false when the page
@@ -862,6 +895,333 @@ TEST_F(RepairEvidence, AListOfTablesSQLiteCannotReadIsReadFromItsPages) {
                 << c.what;
         }
     }
+}
+
+// ---- The file's own witnesses ----------------------------------------------
+
+// A page on the list of free pages that still holds rows of `table` (rows
+// deleted since, of its column count); its number and its rows.
+std::pair<std::int64_t, std::size_t> freePageOf(const std::string& bytes, const PageMap& map,
+                                                const std::string& table) {
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    const ff::PageFile file(data);
+    const auto free = ff::readFreeList(file);
+    const auto fields = [&] {
+        for (const std::int64_t leaf : map.leaves.at(table))
+            if (const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf)))
+                if (const auto cell = ff::readCell(file, *page, 0))
+                    return ff::decodeRecord(cell->payload)->size();
+        return std::size_t{0};
+    }();
+    for (std::uint32_t number = 2; number < free.pages.size(); ++number) {
+        if (!free.pages[number])
+            continue;
+        const auto page = ff::readBtreePage(file, number);
+        if (!page || page->type != ff::PageType::TableLeaf || page->cellOffsets.empty())
+            continue;
+        std::size_t rows = 0;
+        for (std::size_t i = 0; i < page->cellOffsets.size(); ++i)
+            if (const auto cell = ff::readCell(file, *page, i))
+                if (const auto record = ff::decodeRecord(cell->payload);
+                    record && record->size() == fields)
+                    ++rows;
+        if (rows > 0 && 2 * rows >= page->cellOffsets.size())
+            return {number, rows};
+    }
+    std::size_t freePages = 0;
+    std::size_t leaves = 0;
+    for (std::uint32_t number = 2; number < free.pages.size(); ++number)
+        if (free.pages[number]) {
+            ++freePages;
+            const auto page = ff::readBtreePage(file, number);
+            leaves += page && page->type == ff::PageType::TableLeaf ? 1 : 0;
+        }
+    ADD_FAILURE() << "no free page holds rows of " << table << " (" << fields << " fields) among "
+                  << freePages << " free pages, " << leaves << " of them table leaves";
+    return {0, 0};
+}
+
+std::string randomPage(const PageMap& map, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string content(static_cast<std::size_t>(map.pageSize), '\0');
+    for (auto& byte : content)
+        byte = static_cast<char>(random());
+    return content;
+}
+
+// Rows a file holds in each table, and in all.
+std::int64_t rowCount(const std::filesystem::path& path, const std::string& table) {
+    auto db = Database::open(path, {.readOnly = true});
+    return db.scalar("SELECT count(*) FROM \"" + table + "\"").toInteger();
+}
+
+// Damage the file itself witnesses: its indexes read whole, its list of
+// free pages, another file's pages.  Every row a table's indexes name is in
+// it, every row they do not name is set aside, and the loss told is true.
+TEST_F(RepairEvidence, TheFilesOwnWitnessesDecideWhereARowGoes) {
+    const auto& intact = userFile(kFullSize, "full");
+    Sizes otherSizes = kFullSize;
+    otherSizes.salt = 3;
+    const auto& other = userFile(otherSizes, "other person's");
+    struct Case {
+        const char* what;
+        Damage damage;
+        // Tables that keep every row they had; rows set aside, at the least.
+        std::vector<std::string> whole;
+        std::size_t setAside = 0;
+    };
+    std::size_t freeIntakeRows = 0;
+    std::size_t freeOtherRows = 0;
+    const Case cases[] = {
+        {"a free page of deleted intake rows over the intake table's interior root",
+         [&](std::string& bytes, const PageMap& map) {
+             const auto [page, rows] = freePageOf(bytes, map, "UserRecorder");
+             freeIntakeRows = rows;
+             const std::int64_t root = map.roots.at("UserRecorder");
+             EXPECT_TRUE(map.interior.contains("UserRecorder"));
+             writePage(bytes, map, root, pageBytes(bytes, map, page));
+             return std::set<std::int64_t>{root};
+         },
+         {"UserRecorder"}},
+        {"a free page of deleted intake rows over the journal's root",
+         [&](std::string& bytes, const PageMap& map) {
+             const auto [page, rows] = freePageOf(bytes, map, "UserRecorder");
+             freeOtherRows = rows;
+             const std::int64_t root = map.roots.at("Journal");
+             writePage(bytes, map, root, pageBytes(bytes, map, page));
+             return std::set<std::int64_t>{root};
+         },
+         {"Journal"}},
+        {"deleted intake rows over the glycemic ratings' root, and an intake leaf over "
+         "another",
+         [&](std::string& bytes, const PageMap& map) {
+             const auto [page, rows] = freePageOf(bytes, map, "UserRecorder");
+             const std::int64_t root = map.roots.at("GlycemicUserRate");
+             writePage(bytes, map, root, pageBytes(bytes, map, page));
+             const auto& leaves = map.leaves.at("UserRecorder");
+             writePage(bytes, map, leaves[4], pageBytes(bytes, map, leaves[9]));
+             return std::set<std::int64_t>{root, leaves[4]};
+         }},
+        {"in a table with no index, a free page of deleted rows over a live leaf, and another "
+         "table's leaf random",
+         [&](std::string& bytes, const PageMap& map) {
+             const auto [page, rows] = freePageOf(bytes, map, "UserRecorder");
+             const std::int64_t leaf = map.leaves.at("MPWaterCoffee").front();
+             writePage(bytes, map, leaf, pageBytes(bytes, map, page));
+             const std::int64_t random = map.leaves.at("WaterCoffee")[2];
+             writePage(bytes, map, random, randomPage(map, 5));
+             return std::set<std::int64_t>{leaf, random};
+         }},
+        {"another person's journal leaf over the intake table's interior root",
+         [&](std::string& bytes, const PageMap& map) {
+             const PageMap theirs = pageMapOf(other);
+             const std::string their = fileBytes(other);
+             const std::int64_t root = map.roots.at("UserRecorder");
+             writePage(bytes, map, root,
+                       pageBytes(their, theirs, theirs.leaves.at("Journal").front()));
+             return std::set<std::int64_t>{root};
+         },
+         {"UserRecorder"}},
+        {"another person's journal leaf over the journal's root",
+         [&](std::string& bytes, const PageMap& map) {
+             const PageMap theirs = pageMapOf(other);
+             const std::string their = fileBytes(other);
+             const std::int64_t root = map.roots.at("Journal");
+             writePage(bytes, map, root,
+                       pageBytes(their, theirs, theirs.leaves.at("Journal").front()));
+             return std::set<std::int64_t>{root};
+         },
+         {"Journal"}},
+        {"an intake leaf whose type byte reads interior",
+         [](std::string& bytes, const PageMap& map) {
+             const std::int64_t leaf = map.leaves.at("UserRecorder")[5];
+             bytes[static_cast<std::size_t>((leaf - 1) * map.pageSize)] = 5;
+             return std::set<std::int64_t>{leaf};
+         },
+         {"UserRecorder"}},
+    };
+    for (const auto& c : cases) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, c.damage, damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
+        EXPECT_TRUE(outcome.repaired) << c.what;
+        EXPECT_EQ(outcome.foreign, 0) << c.what;
+        for (const auto& table : c.whole) {
+            EXPECT_EQ(rowCount(path, table), rowCount(intact, table)) << c.what << ": " << table;
+            EXPECT_FALSE(outcome.told.contains(table)) << c.what << ": " << table;
+        }
+    }
+    // The rows of the free pages copied over the roots are set aside, as
+    // rows no index of their table names.
+    EXPECT_GT(freeIntakeRows, 0u);
+    EXPECT_GT(freeOtherRows, 0u);
+}
+
+// A lost write: an intake leaf as an older copy of the file held it, rows
+// deleted and edited since; with a journal leaf random beside it.  The
+// deleted rows do not come back: the intake table's indexes no longer name
+// them.
+TEST_F(RepairEvidence, AStaleLeafGivesBackNoRowDeletedSince) {
+    const Sizes sizes{1200, 120, 60, 12};
+    const auto& older = userFile(sizes, "older");
+    const auto folder = folder_ / "newer";
+    std::filesystem::create_directory(folder);
+    const auto newer = folder / "user.db";
+    std::filesystem::copy_file(older, newer);
+    const PageMap map = pageMapOf(older);
+    const std::int64_t leaf = map.leaves.at("UserRecorder")[3];
+    std::int64_t deleted = 0;
+    {
+        auto db = Database::open(newer);
+        db.execute("PRAGMA secure_delete = OFF");
+        // The leaf's rows: those between its first and last cell.
+        const std::vector<std::uint8_t> data = [&] {
+            const std::string bytes = fileBytes(older);
+            return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+        }();
+        const ff::PageFile file(data);
+        const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
+        const auto first = ff::readCell(file, *page, 0)->rowid;
+        const auto last = ff::readCell(file, *page, page->cellOffsets.size() - 1)->rowid;
+        db.execute("UPDATE UserRecorder SET Calories = Calories + 1 WHERE rowid BETWEEN ? AND ?",
+                   {first, first + 19});
+        db.execute("DELETE FROM UserRecorder WHERE rowid BETWEEN ? AND ?", {last - 9, last});
+        deleted = db.scalar("SELECT changes()").toInteger();
+    }
+    std::set<std::int64_t> damaged;
+    const auto path = damagedCopy(
+        newer,
+        [&](std::string& bytes, const PageMap& now) {
+            writePage(bytes, now, leaf, pageBytes(fileBytes(older), map, leaf));
+            const std::int64_t journal = now.leaves.at("Journal").front();
+            writePage(bytes, now, journal, randomPage(now, 11));
+            return std::set<std::int64_t>{leaf, journal};
+        },
+        damaged);
+    const Outcome outcome = checkRepair(newer, path, damaged, "a stale intake leaf");
+    EXPECT_EQ(outcome.foreign, 0) << "a row deleted since came back";
+    EXPECT_GT(deleted, 0);
+    EXPECT_GE(outcome.setAside, deleted);
+}
+
+// The header's own fields against its pages: a version above the
+// program's, unreadable or 0, and a changed text encoding, each with a
+// damaged leaf.  The repaired file has the program's version, and the next
+// start opens it as it is.
+TEST_F(RepairEvidence, TheHeaderTakesWhatItsPagesShow) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    const int current = schema::currentVersion(schema::DatabaseKind::Profiles);
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"the version one above the program's", 60, bigEndian32(current + 1)},
+        {"the version unreadable", 60, "QQQQ"},
+        {"the version 0", 60, bigEndian32(0)},
+        {"the text encoding UTF-16", 56, bigEndian32(2)},
+    };
+    for (const auto& c : cases) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(
+            intact,
+            [&](std::string& bytes, const PageMap& map) {
+                bytes.replace(c.at, c.bytes.size(), c.bytes);
+                const std::int64_t leaf = map.leaves.at("UserRecorder")[2];
+                writePage(bytes, map, leaf, randomPage(map, 17));
+                return std::set<std::int64_t>{leaf};
+            },
+            damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
+        ASSERT_TRUE(outcome.repaired) << c.what;
+        auto db = Database::open(path);
+        EXPECT_TRUE(pageProblems(db).empty()) << c.what;
+        EXPECT_NO_THROW(schema::createOrUpgrade(db, schema::DatabaseKind::Profiles)) << c.what;
+        EXPECT_EQ(db.userVersion(), current) << c.what;
+    }
+}
+
+// A journal a crash left beside the damaged file is the original's: the
+// repaired file has none beside it, and opens as the repair left it.
+TEST_F(RepairEvidence, NoJournalIsLeftBesideTheRepairedFile) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    const auto data = folder_ / "crashed";
+    std::filesystem::create_directory(data);
+    const auto path = data / "Profiles.db";
+    std::filesystem::copy_file(intact, path);
+    {
+        // A transaction cut before its commit: the file and its journal as
+        // they are then.
+        auto db = Database::open(path);
+        db.execute("BEGIN");
+        db.execute("DELETE FROM Journal");
+        db.execute("DELETE FROM Exercises");
+        std::filesystem::copy_file(path, data / "cut.db");
+        std::filesystem::copy_file(path.string() + "-journal", data / "cut.db-journal");
+        db.execute("ROLLBACK");
+    }
+    std::filesystem::remove(path);
+    std::filesystem::rename(data / "cut.db", path);
+    std::filesystem::rename(data / "cut.db-journal", path.string() + "-journal");
+    {
+        std::string bytes = fileBytes(path);
+        const PageMap map = pageMapOf(intact);
+        writePage(bytes, map, map.roots.at("Exercises"), randomPage(map, 23));
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    const RepairResult result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
+    EXPECT_FALSE(std::filesystem::exists(path.string() + "-journal"));
+    EXPECT_TRUE(std::filesystem::exists(result.keptOriginal.string() + "-journal"))
+        << "the journal goes with the damaged original";
+    EXPECT_EQ(rowCount(path, "Journal"), rowCount(intact, "Journal"));
+    auto db = Database::open(path);
+    EXPECT_TRUE(integrityProblems(db).empty());
+}
+
+// A leaf that two thousand interior cells lead to: each page is read a
+// fixed number of times, however often the trees lead to it.
+TEST_F(RepairEvidence, EachPageIsReadAFixedNumberOfTimes) {
+    const auto data = folder_ / "crafted";
+    std::filesystem::create_directory(data);
+    const auto path = data / "Crafted.db";
+    {
+        auto db = Database::create(path);
+        db.execute("PRAGMA page_size = 65536");
+        db.execute("VACUUM");
+        db.execute("CREATE TABLE Notes (Text TEXT)");
+        db.execute("CREATE INDEX Notes_Text ON Notes (Text)");
+        auto tx = db.transaction();
+        for (int row = 0; row < 3000; ++row)
+            db.execute("INSERT INTO Notes (Text) VALUES (?)",
+                       {"note " + std::to_string(row) + std::string(60, 'n')});
+        tx.commit();
+    }
+    const PageMap map = pageMapOf(path);
+    ASSERT_TRUE(map.interior.contains("Notes"));
+    const std::int64_t root = map.roots.at("Notes");
+    const std::int64_t leaf = map.leaves.at("Notes").front();
+    // The root rewritten: 2,001 cells, each leading to the same leaf.
+    constexpr int kCells = 2001;
+    std::string page(static_cast<std::size_t>(map.pageSize), '\0');
+    page[0] = 5;
+    page.replace(3, 2, bigEndian(kCells, 2));
+    page.replace(8, 4, bigEndian32(leaf));
+    std::size_t end = page.size();
+    for (int i = 0; i < kCells; ++i) {
+        const std::string cell = bigEndian32(leaf) + recordVarint(i + 1);
+        end -= cell.size();
+        page.replace(end, cell.size(), cell);
+        page.replace(12 + 2 * static_cast<std::size_t>(i), 2,
+                     bigEndian(static_cast<std::int64_t>(end), 2));
+    }
+    page.replace(5, 2, bigEndian(static_cast<std::int64_t>(end), 2));
+    std::string bytes = fileBytes(path);
+    writePage(bytes, map, root, page);
+    std::ofstream(path, std::ios::binary) << bytes;
+    const ff::ScopedPageReadTally tally;
+    repairAndCompact(path);
+    EXPECT_LE(tally.most(), 4u);
 }
 
 // ---- Damage chosen by a seed --------------------------------------------

@@ -69,8 +69,8 @@ const ReadPage* PageCache::read(std::uint32_t number) {
         // A leaf whose type byte reads "interior" does not read whole as
         // one; when it reads whole as a leaf, its cells are kept.
         if (read && !read->whole && !isLeaf(read->page.type)) {
-            const PageType leaf = isTablePage(read->page.type) ? PageType::TableLeaf
-                                                               : PageType::IndexLeaf;
+            const PageType leaf =
+                isTablePage(read->page.type) ? PageType::TableLeaf : PageType::IndexLeaf;
             if (auto asLeaf = readWhole(file_, number, leaf); asLeaf && asLeaf->whole)
                 read = std::move(asLeaf);
         }

@@ -309,8 +309,10 @@ class Placer {
                 continue;
             std::vector<Record> records;
             std::vector<const Cell*> cells;
+            std::vector<bool> shared;
             for (const Cell& cell : page->cells) {
-                if (auto record = decodeRecord(cell.payload); record && takeOverflow(cell)) {
+                if (auto record = decodeRecord(cell.payload)) {
+                    shared.push_back(!takeOverflow(cell));
                     records.push_back(std::move(*record));
                     cells.push_back(&cell);
                 }
@@ -327,10 +329,11 @@ class Placer {
             // a tree leads and of that tree's shape.
             if (!free_.whole && !inPlace_[number])
                 candidates.clear();
-            for (const Cell* cell : cells)
+            for (std::size_t c = 0; c < cells.size(); ++c)
                 placement_.strays.push_back(
-                    {{number, cell},
-                     candidates.size() == 1 ? std::optional(candidates.front()) : std::nullopt});
+                    {{number, cells[c]},
+                     candidates.size() == 1 ? std::optional(candidates.front()) : std::nullopt,
+                     shared[c]});
         }
     }
 

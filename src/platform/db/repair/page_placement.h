@@ -41,17 +41,20 @@ struct TreePlacement {
 struct StrayRow {
     PageRow row;
     std::optional<std::size_t> tree;
+    // Some of its overflow pages are those of a row a tree reaches: only
+    // another witness can tell which of the two they are.
+    bool sharedOverflow = false;
 };
 
 // What the list of free pages says of a page a tree reaches.
 enum PageEvidence : std::uint8_t {
-    kOnFreeList = 1,  // the list names it too: which of the two is right is not known
+    kOnFreeList = 1,      // the list names it too: which of the two is right is not known
     kCopyOfFreePage = 2,  // its bytes are those of a page on the list: a freed page copied there
 };
 
 struct Placement {
-    std::vector<TreePlacement> trees;  // in the order of the trees given
-    std::vector<StrayRow> strays;      // in page order
+    std::vector<TreePlacement> trees;    // in the order of the trees given
+    std::vector<StrayRow> strays;        // in page order
     std::vector<std::uint8_t> evidence;  // by page number: PageEvidence bits
     bool freeListWhole = true;
 };

@@ -166,7 +166,9 @@ class Judge {
         }
         if (copiesAWitnessedRow(row, record))
             return;
-        if (!complete_) {
+        if (stray.sharedOverflow) {
+            setAside(row, why::kNoOwner);
+        } else if (!complete_) {
             setAside(row, why::kEntryLost);
         } else if (!stray.tree) {
             setAside(row, why::kNoOwner);

@@ -7,9 +7,9 @@
 
 #include "platform/basic/error.h"
 #include "platform/basic/text.h"
-#include "platform/db/result_codes.h"
 #include "platform/db/repair/comparable_value.h"
 #include "platform/db/repair/schema_pages.h"
+#include "platform/db/result_codes.h"
 
 namespace tavora::db {
 
@@ -207,31 +207,30 @@ std::optional<std::string> defaultOf(sqlite3* db, sqlite3_stmt* row, int column)
     if (sqlite3_column_type(row, column) == SQLITE_NULL)
         return file_format::comparable({});
     std::optional<std::string> value;
-    rowsOf(
-        db, "SELECT " + textOf(row, column),
-        [&](sqlite3_stmt* result) {
-        file_format::FieldValue field;
-        const std::string text = textOf(result, 0);
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-        switch (sqlite3_column_type(result, 0)) {
-            case SQLITE_INTEGER:
-                field.type = file_format::FieldValue::Type::Integer;
-                field.integer = sqlite3_column_int64(result, 0);
-                break;
-            case SQLITE_FLOAT:
-                field.type = file_format::FieldValue::Type::Real;
-                field.real = sqlite3_column_double(result, 0);
-                break;
-            case SQLITE_TEXT:
-                field.type = file_format::FieldValue::Type::Text;
-                field.bytes = {bytes, text.size()};
-                break;
-            default:
-                return;  // a blob or NULL made by an expression: not compared
-        }
-        value = file_format::comparable(field);
-        },
-        {});
+    rowsOf(db, "SELECT " + textOf(row, column),
+           [&](sqlite3_stmt* result) {
+               file_format::FieldValue field;
+               const std::string text = textOf(result, 0);
+               const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+               switch (sqlite3_column_type(result, 0)) {
+                   case SQLITE_INTEGER:
+                       field.type = file_format::FieldValue::Type::Integer;
+                       field.integer = sqlite3_column_int64(result, 0);
+                       break;
+                   case SQLITE_FLOAT:
+                       field.type = file_format::FieldValue::Type::Real;
+                       field.real = sqlite3_column_double(result, 0);
+                       break;
+                   case SQLITE_TEXT:
+                       field.type = file_format::FieldValue::Type::Text;
+                       field.bytes = {bytes, text.size()};
+                       break;
+                   default:
+                       return;  // a blob or NULL made by an expression: not compared
+               }
+               value = file_format::comparable(field);
+           },
+           {});
     return value;
 }
 

@@ -1,8 +1,8 @@
 #include "platform/db/repair/schema_pages.h"
 
 #include <algorithm>
-#include <limits>
 #include <cctype>
+#include <limits>
 #include <set>
 #include <string_view>
 

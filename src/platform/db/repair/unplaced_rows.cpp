@@ -1,9 +1,9 @@
 #include "platform/db/repair/unplaced_rows.h"
 
 #include "platform/db/fault_injection.h"
-#include "platform/db/result_codes.h"
 #include "platform/db/repair/row_inserter.h"
 #include "platform/db/repair/salvage_source.h"
+#include "platform/db/result_codes.h"
 
 namespace tavora::db {
 
