@@ -307,6 +307,61 @@ TEST_F(AddFoodWizardTest, ClosingWithATypedFoodStoresOnlyAFoodItWouldTake) {
     }
 }
 
+// Each optional box of page one left empty in turn: the food is stored by
+// Save and Exit and opened again from the Pantry's New Foods with that box
+// empty and every other box as typed.
+TEST_F(AddFoodWizardTest, AFoodStoredWithAnEmptyOptionalBoxOpensAgainWithThatBoxEmpty) {
+    struct Box {
+        const char* name;
+        const char* typed;
+        const char* emptied;  // what the box shows again when it was left empty
+    };
+    const Box boxes[] = {
+        {"txtFoodDesc", "Crunchy oat bar", ""}, {"txtMfg", "Acme Mills", ""},
+        {"txtServing_Container", "6", ""},      {"txtCalories_Fat", "45", "0"},
+        {"txtIngredients", "Oats, honey", ""},
+    };
+    auto& pantry = static_cast<frmPantry&>(shell::screens().show("frmPantry"));
+    host.click(pantry.cmdFoodOption[2]);
+    for (const auto& empty : boxes) {
+        SCOPED_TRACE(empty.name);
+        auto& wizard = open();
+        fillPageOne(wizard);
+        for (const auto& box : boxes) {
+            if (&box != &empty)
+                host.type(dynamic_cast<ui::TextBox&>(*wizard.control(box.name)), box.typed);
+        }
+        host.click(wizard.cmdNext);
+        host.click(wizard.cmdNext);
+        host.click(wizard.cmdSaveAndExit);
+        ASSERT_FALSE(ui::forms().isLoaded("frmAdd_Food"));
+
+        const int column = pantry.grdFoods.columnNamed("Food Name");
+        for (int row = 0; row < pantry.grdFoods.rowCount(); ++row) {
+            if (pantry.grdFoods.cellText(row, column) == "Granola Bar")
+                pantry.grdFoods.userSelectRow(row);
+        }
+        host.mouseDown(pantry.grdFoods, ui::mouse::Left);
+        host.click(pantry.cmdEditNewFood);
+        host.verify();
+        auto* edited = ui::forms().find<frmAdd_Food>();
+        ASSERT_NE(edited, nullptr);
+        EXPECT_EQ(edited->txtFoodName.text(), "Granola Bar");
+        EXPECT_EQ(edited->txtServing_Sz.text(), "1 bar");
+        EXPECT_EQ(edited->txtWeight_gm.text(), "40");
+        EXPECT_EQ(edited->txtCalories.text(), "190");
+        for (const auto& box : boxes) {
+            EXPECT_EQ(dynamic_cast<ui::TextBox&>(*edited->control(box.name)).text(),
+                      &box == &empty ? box.emptied : box.typed)
+                << box.name;
+        }
+        EXPECT_FALSE(edited->picShowFood.canvas().displayList().empty());
+        edited->unload();
+        shell::gProfilesDb.execute("DELETE FROM NewFoodDes WHERE FoodName = 'Granola Bar'");
+        pantry.datFood.refresh();
+    }
+}
+
 TEST_F(AddFoodWizardTest, EditingAStoredFoodFillsTheWizardAndItsLabel) {
     EXPECT_EQ(basAdd_Food::f_EditNewFood(kOatCookie), 0);
     auto* wizard = ui::forms().find<frmAdd_Food>();
