@@ -388,9 +388,10 @@ void frmAdd_Food::cmdSaveAndExit_Click() {
     unload();
 }
 
+// Cancel drops what was typed: a food is stored only by Make Label or Save
+// and Exit.  Only a close from outside asks first.
 void frmAdd_Food::cmdCancel_Click() {
-    if (settleTypedText())
-        unload();
+    unload();
 }
 
 bool frmAdd_Food::settleTypedText() {

@@ -77,10 +77,10 @@ class frmAdd_Food : public ui::Form {
 
     // The boxes now hold the food as stored (or the empty wizard).
     void keepTypedText() { typed_.keep(); }
-    // Asks whether changed boxes are to be saved before the wizard closes
-    // (Cancel or Esc, another screen, the program's end); false when the
-    // user keeps them (Cancel) or the save was refused.  Yes saves only a
-    // food whose starred boxes are filled.
+    // Asks whether changed boxes are to be saved before the wizard is
+    // closed from outside (its close box, another screen, the program's
+    // end); false when the user keeps them (Cancel) or the save was refused.
+    // Yes saves only a food whose starred boxes are filled.
     bool settleTypedText();
 
   private:

@@ -228,6 +228,9 @@ void frmPantry::subDeleteSelectedFood() {
     }
     grdFoods.clearSelection();
     datFood.refresh();
+    // The register and its listing name the selected food, and none is now.
+    foodRegister.hideListing();
+    foodRegister.subGetData();
 }
 
 void refreshPantryList() {

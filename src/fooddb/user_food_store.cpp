@@ -146,7 +146,8 @@ UserFoodEntry readUserFood(std::int32_t foodCode) {
     if (rows.eof())
         throw basic::Error(kFoodNotFound, "Food Code: " + std::to_string(foodCode) + " not found");
     UserFoodEntry entry;
-    const auto text = [&rows](std::string_view field) { return rows[field].toText(); };
+    // A field without a value (an optional box left empty) loads as an empty box.
+    const auto text = [&rows](std::string_view field) { return rows[field].toTextOrEmpty(); };
     entry.FoodCode = std::to_string(foodCode);
     entry.FoodName = text("FoodName");
     gLoadedFoodName = entry.FoodName;

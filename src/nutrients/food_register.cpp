@@ -167,8 +167,15 @@ void FoodRegister::subGetData() {
     if (member_ != RegisterMember::Pantry && !shell::gRegisterActive)
         return;
     const std::optional<ShownFood> food = shownFood ? shownFood() : std::nullopt;
-    if (!food)
+    if (!food) {
+        // The Pantry's register is drawn at every call: without a selected
+        // food it is left empty.
+        if (member_ == RegisterMember::Pantry) {
+            picRegister.cls();
+            picRegister.refresh();
+        }
         return;
+    }
     auto& canvas = picRegister.canvas();
     picRegister.cls();
     // The header starts below the strip of the picture that its home place

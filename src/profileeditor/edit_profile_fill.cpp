@@ -15,7 +15,7 @@ namespace {
 
 // The stored program number of the newest UserProfile row (0 when empty).
 int storedProgram(const frmEditProfile& editor) {
-    return static_cast<int>(editor.stored().profile["DietProgram"].toDouble());
+    return static_cast<int>(editor.stored().profile.number("DietProgram"));
 }
 
 template <std::size_t N, class Row>
@@ -42,7 +42,7 @@ void subLoadPersonalData(frmEditProfile& editor) {
     editor.txtLastname.setText(user.text("LastName"));
     editor.ssoGender[user.text("Gender") == "M" ? 0 : 1].setValue(true);
     editor.txtWeight[0].setText(row.text("Weight"));
-    const double rate = row["WeightRate"].isNull() ? 0 : row["WeightRate"].toDouble();
+    const double rate = row.number("WeightRate");
     WeightOption option = WeightOption::Remain;
     if (rate < 0) {
         editor.txtWeight[4].setText(basic::cStr(-rate));
@@ -53,7 +53,8 @@ void subLoadPersonalData(frmEditProfile& editor) {
     }
     editor.chkWeightOption[static_cast<int>(option)].setValue(true);
     editor.txtWeight[1].setText(row.text("WeightGoal"));
-    const int level = static_cast<int>(row["ActivityLvl"].toDouble());
+    // An empty level selects no option.
+    const int level = static_cast<int>(row.number("ActivityLvl"));
     if (level >= kLowestActivityLevel &&
         level < kLowestActivityLevel + static_cast<int>(kActivityLevels.size())) {
         editor.optAL[level - kLowestActivityLevel].setValue(true);

@@ -51,6 +51,11 @@ std::string StoredRow::text(std::string_view name) const {
     return value.toTextOrEmpty();
 }
 
+double StoredRow::number(std::string_view name) const {
+    const auto& value = (*this)[name];
+    return value.isNull() ? 0 : value.toDouble();
+}
+
 std::optional<StoredRow> newestRow(db::Database& profiles, std::string_view table,
                                    std::string_view dateField, std::int32_t userId) {
     auto rows =

@@ -24,6 +24,8 @@ struct StoredRow {
     const basic::Variant& operator[](std::string_view name) const;
     // The field as plain text ("" for Null), as a box shows it.
     std::string text(std::string_view name) const;
+    // The field as a number, 0 for Null (a field stored without a value).
+    double number(std::string_view name) const;
 };
 
 struct StoredProfile {

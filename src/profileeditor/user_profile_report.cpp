@@ -97,7 +97,7 @@ void printProfileBlock(ReportPage& out, const StoredRow& profile,
     out.at(6500, gender);
     out.endLine();
     out.endLine();
-    const int level = static_cast<int>(profile["ActivityLvl"].toDouble());
+    const int level = static_cast<int>(profile.number("ActivityLvl"));
     out.at(600, "Activity Level:");
     out.at(2200, alone(profile["ActivityLvl"]));
     out.then(activityLabel(level));
@@ -165,7 +165,9 @@ void printNutrients(ReportPage& out, const std::vector<StoredRow>& levels) {
         out.at(1000, nutrientOf(code).NutrDesc);
         out.at(3000, alone(level["InputValue"]));
         const auto grams = gramsPerBar(code);
-        out.at(4250, grams ? basic::printed(level["NutrLvl"].toDouble() * *grams) : std::string());
+        const auto& bars = level["NutrLvl"];
+        out.at(4250,
+               grams && !bars.isNull() ? basic::printed(bars.toDouble() * *grams) : std::string());
         out.at(5300, alone(level["NutrLvl"]));
         out.at(6500, alone(level["Percent"]));
         out.endLine();

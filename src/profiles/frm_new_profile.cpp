@@ -175,27 +175,34 @@ void frmNewProfile::cmdUseSampleProfiles_Click() {
     turnIntroductionOff();
 }
 
-// Cancel and Exit discard what was entered and end on the Personal Profile
-// Navigator, over the screen a profile opens with when the wizard leaves one
-// current (Cancel) or on a first run (Exit).  The profile that was current
-// stays current, with its caption.
+// Cancel and Exit discard what was entered and open the Personal Profile
+// Navigator, and the screen a profile opens with when the wizard leaves one
+// current (Cancel) or on a first run (Exit).  The navigator ends in front,
+// but for the welcome screen after an Exit: that stands in front of it, where
+// it is seen, as after Finish.  The profile that was current stays current,
+// with its caption.
 void frmNewProfile::cmdCancel_Click() {
     unload();
     turnIntroductionOff();
-    leaveWizard(shell::gUserID != 0);
+    leaveWizard(shell::gUserID != 0, false);
 }
 
 void frmNewProfile::cmdExit_Click(int) {
     unload();
-    leaveWizard(shell::gFirstRun);
+    leaveWizard(shell::gFirstRun, true);
 }
 
-void frmNewProfile::leaveWizard(bool profileScreenFirst) {
-    if (profileScreenFirst) {
-        openIfAvailable(shell::mainMenuChecked("mnuShowMiniTour") ? "frmMiniTour"
-                                                                  : "frmIntakeTrackerNavigator");
+void frmNewProfile::leaveWizard(bool profileScreen, bool welcomeInFront) {
+    const bool welcome = shell::mainMenuChecked("mnuShowMiniTour");
+    const char* screen = welcome ? "frmMiniTour" : "frmIntakeTrackerNavigator";
+    const bool screenLast = welcome && welcomeInFront;
+    if (profileScreen && !screenLast) {
+        openIfAvailable(screen);
     }
     openIfAvailable("frmPersonalProfileNavigator");
+    if (profileScreen && screenLast) {
+        openIfAvailable(screen);
+    }
 }
 
 void frmNewProfile::cmdMoreInfo_Click(int index) {

@@ -246,9 +246,10 @@ class frmNewProfile : public ui::Form {
     void connectHandlers();
 
     bool checkWeightPage();
-    // The screens Cancel and Exit end on; `profileScreenFirst` opens the one
-    // a profile opens with under the navigator.
-    void leaveWizard(bool profileScreenFirst);
+    // The screens Cancel and Exit end on: the navigator, and with
+    // `profileScreen` the one a profile opens with, under the navigator or,
+    // with `welcomeInFront` when that is the welcome screen, in front of it.
+    void leaveWizard(bool profileScreen, bool welcomeInFront);
     static std::filesystem::path bodyFatTablesPath();
     void giveButtonsTheHandPointer();
     void turnIntroductionOff();

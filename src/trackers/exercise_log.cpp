@@ -39,6 +39,17 @@ std::optional<ExerciseType> exerciseType(std::int32_t number) {
     return typeOf(rs);
 }
 
+std::optional<std::int32_t> exerciseTypeNamed(const std::string& name) {
+    const auto number = shell::gProfilesDb.scalar(
+        "SELECT ExerciseNumber FROM Exercises WHERE ExerciseName = ? "
+        "ORDER BY ExerciseName, ExerciseNumber LIMIT 1",
+        {name});
+    if (number.isNull()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(number.toInteger());
+}
+
 std::int32_t addExerciseType(const std::string& name, double baseCalories) {
     auto transaction = shell::gProfilesDb.transaction();
     const auto number = static_cast<std::int32_t>(

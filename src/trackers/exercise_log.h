@@ -20,6 +20,9 @@ struct ExerciseType {
 // Every type in name order.
 std::vector<ExerciseType> exerciseTypes();
 std::optional<ExerciseType> exerciseType(std::int32_t number);
+// The number of the first type of this name in name order (letter case
+// ignored); nullopt when no type has it.
+std::optional<std::int32_t> exerciseTypeNamed(const std::string& name);
 // A type added by the user: the next number, Delta 0.  Returns its number.
 std::int32_t addExerciseType(const std::string& name, double baseCalories);
 void deleteExerciseType(std::int32_t number);

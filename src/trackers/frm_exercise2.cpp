@@ -483,12 +483,18 @@ void frmExercise2::subAddExercise() {
     sscExercises.setItemData(sscExercises.newIndex(), number);
 }
 
+// Deletes the type the list shows: the item chosen when it shows that name
+// (one of two types of one name), else the first type of that name, as when
+// a log row put its name there.  Nothing happens when no type has it.
 void frmExercise2::cmdDelete_Click() {
     const int index = sscExercises.listIndex();
-    if (index < 0 || sscExercises.list(index) != sscExercises.text()) {
+    const auto number = index >= 0 && sscExercises.list(index) == sscExercises.text()
+                            ? std::optional(static_cast<std::int32_t>(sscExercises.itemData(index)))
+                            : exerciseTypeNamed(sscExercises.text());
+    if (!number) {
         return;
     }
-    deleteExerciseType(static_cast<std::int32_t>(sscExercises.itemData(index)));
+    deleteExerciseType(*number);
     sscExercises.setText("Select Exercise");
     reloadTypes();
     current_.reset();

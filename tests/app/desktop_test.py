@@ -4,11 +4,12 @@ The tavora binary of the build runs under Xvfb (a display of its own) with
 openbox as the window manager and a session bus, in a fresh home whose data
 folder tavora-setup-data laid out.  xdotool clicks and types as a person would:
 
-  first run: the new-profile wizard, every page filled in; the intake screen:
-  a food name typed key by key, searched (Return the first time, the search
-  button the second), picked from the list and recorded, for two foods; the
-  Nutrition Summary Report printed (no printer, so to PDF, checked with
-  pdftotext); File > Exit;
+  first run: the new-profile wizard left by Exit (the welcome screen comes
+  to the front), opened again from the File menu, every page filled in; the
+  intake screen: a food name typed key by key, searched (Return the first
+  time, the search button the second), picked from the list and recorded, for
+  two foods; the Nutrition Summary Report printed (no printer, so to PDF,
+  checked with pdftotext); File > Exit;
   second run: sign-in with the profile's password, and both foods are on the
   intake screen again; they are in Profiles.db as well; a click on the first
   food, then on the second food's row selector, and Delete Selected Food
@@ -350,6 +351,7 @@ class FirstDay:
         try:
             self.desktop = Desktop(self.home)
             self.start()
+            self.exit_first_wizard()
             self.new_profile()
             day = self.record_foods()
             self.print_report(day)
@@ -391,6 +393,27 @@ class FirstDay:
         self.shots += 1
         self.log(name)
         self.shoot(f"{self.shots:02d}-{name}")
+
+    # --- first run: the wizard left by Exit, then opened again -------------
+
+    def exit_first_wizard(self):
+        """Exit on the wizard's first page of entries: the welcome screen comes
+        up maximised and active, in front of the Personal Profile Navigator;
+        File > New Personal Profile opens the wizard again."""
+        app, wizard = self.app, "frmNewProfile"
+        app.wait_for_form(wizard)
+        app.wait_for_control(wizard, "cmdStartProfileWizard", focus=True)
+        app.desktop.key("Return")
+        app.wait_for_form(wizard, "Identification Information")
+        app.click(wizard, "cmdExit(0)")
+        app.wait_for_form("frmMiniTour")
+        app.expect("the main window's title should name the maximised welcome screen",
+                   lambda: (app.screen.form("frmZLTMain") or {}).get("title", ""),
+                   lambda title: title.endswith("[Welcome to Tavora]"))
+        if app.screen.form("frmPersonalProfileNavigator") is None:
+            raise StepFailed("Exit should open the Personal Profile Navigator too")
+        self.step("welcome-after-wizard-exit")
+        app.menu("f", "mnuNew")
 
     # --- first run: the new-profile wizard ----------------------------------
 

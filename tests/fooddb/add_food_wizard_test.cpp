@@ -237,13 +237,14 @@ TEST_F(AddFoodWizardTest, AFailedSaveSaysSoAndChangesNothing) {
     EXPECT_TRUE(ui::forms().isLoaded("frmAdd_Food")) << "Save and Exit keeps the wizard open";
 }
 
-// The wizard closed with a food typed and not stored, by Esc or by the
-// program (another screen, the program's end): it asks to save it.  Yes
-// stores only a food Next would let through; a food missing a starred box
-// is not stored, the warning says why and the wizard stays.  No drops the
-// food and Cancel keeps the wizard; it can always be left.
-TEST_F(AddFoodWizardTest, ClosingWithATypedFoodStoresOnlyAFoodItWouldTake) {
-    enum class Close { Escape, ByProgram };
+// The wizard's own Cancel, and Esc which presses it, close it and store
+// nothing, as its tooltip says.  Closed with a food typed and not stored from
+// outside (its close box, another screen, the program's end) it asks to save
+// it.  Yes stores only a food Next would let through; a food missing a
+// starred box is not stored, the warning says why and the wizard stays.  No
+// drops the food and Cancel keeps the wizard; it can always be left.
+TEST_F(AddFoodWizardTest, CancelDropsATypedFoodAndACloseFromOutsideAsksToStoreIt) {
+    enum class Close { Escape, CancelButton, CloseBox, ByProgram };
     struct Case {
         const char* name;
         bool typed;
@@ -254,10 +255,16 @@ TEST_F(AddFoodWizardTest, ClosingWithATypedFoodStoresOnlyAFoodItWouldTake) {
     };
     const Case cases[] = {
         {"EscNothingTyped", false, nullptr, Close::Escape, std::nullopt, false, false, true},
-        {"EscNo", true, nullptr, Close::Escape, ui::Answer::No, false, false, true},
-        {"EscCancel", true, nullptr, Close::Escape, ui::Answer::Cancel, false, false, false},
-        {"EscYes", true, nullptr, Close::Escape, ui::Answer::Yes, false, true, true},
-        {"EscYesNoName", true, "txtFoodName", Close::Escape, ui::Answer::Yes, true, false, false},
+        {"EscTyped", true, nullptr, Close::Escape, std::nullopt, false, false, true},
+        {"CancelTyped", true, nullptr, Close::CancelButton, std::nullopt, false, false, true},
+        {"CancelNoName", true, "txtFoodName", Close::CancelButton, std::nullopt, false, false,
+         true},
+        {"CloseBoxNothingTyped", false, nullptr, Close::CloseBox, std::nullopt, false, false, true},
+        {"CloseBoxNo", true, nullptr, Close::CloseBox, ui::Answer::No, false, false, true},
+        {"CloseBoxCancel", true, nullptr, Close::CloseBox, ui::Answer::Cancel, false, false, false},
+        {"CloseBoxYes", true, nullptr, Close::CloseBox, ui::Answer::Yes, false, true, true},
+        {"CloseBoxYesNoName", true, "txtFoodName", Close::CloseBox, ui::Answer::Yes, true, false,
+         false},
         {"ProgramYes", true, nullptr, Close::ByProgram, ui::Answer::Yes, false, true, true},
         {"ProgramYesNoServingSize", true, "txtServing_Sz", Close::ByProgram, ui::Answer::Yes, true,
          false, false},
@@ -270,10 +277,17 @@ TEST_F(AddFoodWizardTest, ClosingWithATypedFoodStoresOnlyAFoodItWouldTake) {
     };
     const std::string question = "Would you like to save the changes to this food?";
     const auto close = [this](frmAdd_Food& wizard, Close how) {
-        if (how == Close::Escape)
-            host.pressEscape(wizard);
-        else
-            wizard.unload(ui::UnloadMode::FormOwner);
+        switch (how) {
+            case Close::Escape:
+                return host.pressEscape(wizard);
+            case Close::CancelButton:
+                return host.click(wizard.cmdCancel);
+            case Close::CloseBox:
+                return host.closeWindow(wizard);
+            case Close::ByProgram:
+                wizard.unload(ui::UnloadMode::FormOwner);
+                return;
+        }
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,6 +318,61 @@ TEST_F(AddFoodWizardTest, ClosingWithATypedFoodStoresOnlyAFoodItWouldTake) {
             EXPECT_FALSE(ui::forms().isLoaded("frmAdd_Food")) << "No lets the wizard go";
         }
         shell::gProfilesDb.execute("DELETE FROM NewFoodDes WHERE FoodName = 'Granola Bar'");
+    }
+}
+
+// Each optional box of page one left empty in turn: the food is stored by
+// Save and Exit and opened again from the Pantry's New Foods with that box
+// empty and every other box as typed.
+TEST_F(AddFoodWizardTest, AFoodStoredWithAnEmptyOptionalBoxOpensAgainWithThatBoxEmpty) {
+    struct Box {
+        const char* name;
+        const char* typed;
+        const char* emptied;  // what the box shows again when it was left empty
+    };
+    const Box boxes[] = {
+        {"txtFoodDesc", "Crunchy oat bar", ""}, {"txtMfg", "Acme Mills", ""},
+        {"txtServing_Container", "6", ""},      {"txtCalories_Fat", "45", "0"},
+        {"txtIngredients", "Oats, honey", ""},
+    };
+    auto& pantry = static_cast<frmPantry&>(shell::screens().show("frmPantry"));
+    host.click(pantry.cmdFoodOption[2]);
+    for (const auto& empty : boxes) {
+        SCOPED_TRACE(empty.name);
+        auto& wizard = open();
+        fillPageOne(wizard);
+        for (const auto& box : boxes) {
+            if (&box != &empty)
+                host.type(dynamic_cast<ui::TextBox&>(*wizard.control(box.name)), box.typed);
+        }
+        host.click(wizard.cmdNext);
+        host.click(wizard.cmdNext);
+        host.click(wizard.cmdSaveAndExit);
+        ASSERT_FALSE(ui::forms().isLoaded("frmAdd_Food"));
+
+        const int column = pantry.grdFoods.columnNamed("Food Name");
+        for (int row = 0; row < pantry.grdFoods.rowCount(); ++row) {
+            if (pantry.grdFoods.cellText(row, column) == "Granola Bar")
+                pantry.grdFoods.userSelectRow(row);
+        }
+        host.mouseDown(pantry.grdFoods, ui::mouse::Left);
+        host.click(pantry.cmdEditNewFood);
+        host.verify();
+        auto* edited = ui::forms().find<frmAdd_Food>();
+        ASSERT_NE(edited, nullptr);
+        EXPECT_EQ(edited->txtFoodName.text(), "Granola Bar");
+        EXPECT_EQ(edited->txtServing_Sz.text(), "1 bar");
+        EXPECT_EQ(edited->txtWeight_gm.text(), "40");
+        EXPECT_EQ(edited->txtCalories.text(), "190");
+        for (const auto& box : boxes) {
+            EXPECT_EQ(dynamic_cast<ui::TextBox&>(*edited->control(box.name)).text(),
+                      &box == &empty ? box.emptied : box.typed)
+                << box.name;
+        }
+        EXPECT_FALSE(edited->picShowFood.canvas().displayList().empty());
+        edited->unload();
+        shell::gProfilesDb.execute("DELETE FROM NewFoodDes WHERE FoodName = 'Granola Bar'");
+        pantry.datFood.refresh();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "mainwindow/delete_commands.h"
 #include "mainwindow/main_routines.h"
 #include "platform/db/fault_injection.h"
+#include "platform/draw/draw_test_support.h"
 #include "platform/ui/forms.h"
 #include "shell/screen_openers.h"
 
@@ -152,6 +153,43 @@ TEST_F(PantryTest, HidingSelectedFoodsIsSeenByEveryProfileAndFailsWhole) {
     auto& first = open();
     host.click(first.cmdFoodOption[1]);
     EXPECT_EQ(names(first), "Apple pie;Cheddar cheese;corn chips;");
+}
+
+// The register names the food of the grid's selection: once the selected
+// foods are hidden nothing is selected, and the register and its listing
+// show no food, whichever food they showed before.
+TEST_F(PantryTest, HidingFoodsLeavesTheRegisterWithoutAFood) {
+    struct Case {
+        const char* name;
+        const char* shown;   // clicked in a cell: the register shows it
+        const char* hidden;  // picked by its selector, then hidden
+    };
+    const Case cases[] = {
+        {"another row hidden", "Beer, regular, all", "Bananas, raw"},
+        {"the shown row hidden", "Broccoli, raw", "Broccoli, raw"},
+    };
+    auto& pantry = open();
+    auto& reg = pantry.foodRegister;
+    const auto registerText = [&reg] {
+        std::string all;
+        for (const auto& run : draw::itemsOf<draw::TextRun>(reg.picRegister.canvas().displayList()))
+            all += run.text;
+        return all;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        select(pantry, c.shown);
+        host.click(pantry.grdFoods);
+        ASSERT_NE(registerText().find(c.shown), std::string::npos);
+        host.mouseDown(reg.picRegister, ui::mouse::Left);
+        ASSERT_TRUE(reg.fraNutrList.visible());
+        select(pantry, c.hidden);
+        host.click(pantry.cmdDeleteFood);
+        EXPECT_EQ(names(pantry).find(c.hidden), std::string::npos);
+        EXPECT_TRUE(pantry.grdFoods.selBookmarks().empty());
+        EXPECT_EQ(registerText(), "");
+        EXPECT_FALSE(reg.fraNutrList.visible());
+    }
 }
 
 TEST_F(PantryTest, TheFindTabRunsTheFinderAndCancelKeepsTheList) {

@@ -283,6 +283,45 @@ TEST_F(UserFoodStoreTest, LoadingFillsEveryBoxAndZeroesThoseWithoutARow) {
     }
 }
 
+// A food row whose fields were stored without a value, one field at a time:
+// that box loads empty and the rest of the food loads as stored.
+TEST_F(UserFoodStoreTest, AFieldWithoutAValueLoadsAsAnEmptyBox) {
+    struct Case {
+        const char* field;
+        std::string UserFoodEntry::*box;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"FoodName", &UserFoodEntry::FoodName, "Granola Bar"},
+        {"FoodDesc", &UserFoodEntry::FoodDesc, "Oat bar"},
+        {"Mfg", &UserFoodEntry::Mfg, "Acme"},
+        {"Serving_sz", &UserFoodEntry::Serving_Sz, "1 bar"},
+        {"Weight_gm", &UserFoodEntry::Weight_gm, "40"},
+        {"Serv_Container", &UserFoodEntry::Serving_Container, "6"},
+        {"Calories", &UserFoodEntry::Calories, "190"},
+        {"Calories_Fat", &UserFoodEntry::Calories_Fat, "117"},
+        {"Ingredients", &UserFoodEntry::Ingredients, "Oats"},
+    };
+    auto saved = granolaBar();
+    saved.FoodDesc = "Oat bar";
+    saved.Mfg = "Acme";
+    saved.Ingredients = "Oats";
+    const auto code = basAdd_Food::Save_Food(saved);
+    shell::gProfilesDb.execute(
+        "UPDATE NewFoodNutr SET NutrVal = NULL WHERE FoodCode = ? AND NutrCode = 204", {code});
+    for (const auto& empty : cases) {
+        auto transaction = shell::gProfilesDb.transaction();
+        shell::gProfilesDb.execute(
+            "UPDATE NewFoodDes SET " + std::string(empty.field) + " = NULL WHERE FoodCode = ?",
+            {code});
+        const auto entry = basAdd_Food::readUserFood(code);
+        for (const auto& c : cases)
+            EXPECT_EQ(entry.*c.box, &c == &empty ? "" : c.stored) << empty.field << " " << c.field;
+        EXPECT_EQ(entry.GmVal[0], "0") << "a nutrient row without a value";
+        EXPECT_EQ(entry.GmVal[5], "480.0");
+    }
+}
+
 TEST_F(UserFoodStoreTest, DailyValueConversions) {
     EXPECT_DOUBLE_EQ(basAdd_Food::f_AmountFromDV(60, 50), 30);
     EXPECT_DOUBLE_EQ(basAdd_Food::f_AmountFromDV(60, 0), 0);

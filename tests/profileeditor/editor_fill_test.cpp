@@ -90,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "", 1, true, 0, "300", "0"},
         FillCase{"defaults without a program", with([](auto& s) { s.program = 0; }), 0, "1.5", "",
                  1, true, 0, "300", "25"},
+        FillCase{"no program", with([](auto& s) { s.program = basic::Variant(); }), 0, "1.5", "", 1,
+                 true, 0, "300", "25"},
+        FillCase{"no activity level", with([](auto& s) { s.activity = basic::Variant(); }), 0,
+                 "1.5", "", 1, true, 0, "300", "25"},
         FillCase{"wizard program 2", with([](auto& s) { s.program = 2; }), 0, "1.5", "", 1, true, 1,
                  "300", "25"},
         FillCase{"custom shares", with([](auto& s) {

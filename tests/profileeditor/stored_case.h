@@ -17,7 +17,7 @@ struct StoredCase {
     double weight = 180;
     basic::Variant rate = -1.5;
     double goal = 170;
-    int activity = 15;
+    basic::Variant activity = 15;
     double age = 40;
     basic::Variant prTarget = 25;
     double heartRate = 130;
@@ -25,7 +25,7 @@ struct StoredCase {
     double sustain = 2700;
     double target = 2100;
     std::string dietType = "D";
-    int program = 1;
+    basic::Variant program = 1;
     // Percent of the eight macronutrient rows (fat, protein, carbohydrate,
     // saturated, mono, poly, sugar, alcohol).
     std::array<double, 8> shares{30, 20, 50, 10, 12, 8, 15, 0};

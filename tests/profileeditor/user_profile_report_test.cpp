@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "editor_fixture.h"
@@ -27,6 +29,24 @@ std::vector<TextRun> runsOf(const draw::DisplayList& page) {
         }
     }
     return runs;
+}
+
+// Every text printed on the row of the first run reading `label`, left to
+// right, each followed by "|".
+std::string rowOf(const std::vector<TextRun>& runs, const std::string& label) {
+    const auto first = std::find_if(runs.begin(), runs.end(),
+                                    [&label](const TextRun& run) { return run.text == label; });
+    if (first == runs.end())
+        return "(no " + label + ")";
+    std::vector<TextRun> row;
+    std::copy_if(runs.begin(), runs.end(), std::back_inserter(row),
+                 [&first](const TextRun& run) { return std::abs(run.y - first->y) < 1; });
+    std::stable_sort(row.begin(), row.end(),
+                     [](const TextRun& a, const TextRun& b) { return a.x < b.x; });
+    std::string text;
+    for (const auto& run : row)
+        text += run.text + "|";
+    return text;
 }
 
 // The text printed right of a label on its row ("" when nothing is).
@@ -184,6 +204,21 @@ TEST_F(UserProfileReportTest, EveryActivityLevelIsNamedAsOnTheScreens) {
             return run.text == label;
         })) << level.level;
     }
+}
+
+// Fields stored without a value print nothing where their value and what is
+// worked out from it would stand; the report goes on.
+TEST_F(UserProfileReportTest, FieldsWithoutAValuePrintNothing) {
+    const auto id = storeProfile(StoredCase{});
+    makeCurrent(id);
+    shell::gProfilesDb.execute("UPDATE UserProfile SET ActivityLvl = NULL WHERE UserID = ?", {id});
+    shell::gProfilesDb.execute(
+        "UPDATE UserNutrLvl SET NutrLvl = NULL WHERE UserID = ? AND NutrCode = 204", {id});
+    const auto runs = printCurrent();
+    EXPECT_EQ(rowOf(runs, "Activity Level:"), "Activity Level:|Target Heart Rate:| 130 |");
+    const auto& fat =
+        shell::gNutrBars[static_cast<std::size_t>(shell::StandardLib::FindNutrient(204))];
+    EXPECT_EQ(rowOf(runs, fat.NutrDesc), fat.NutrDesc + "| 630 | 30 |");
 }
 
 TEST_F(UserProfileReportTest, TheMainWindowReachesTheReportByItsRoutineName) {

@@ -377,11 +377,13 @@ TEST_F(NewProfileWizardTest, HeartRateCalculatorWritesOnlyOnDone) {
     }
 }
 
-// Cancel and Exit end on the Personal Profile Navigator in every case, in
-// front of the screen a profile opens with (the welcome screen when the Help
-// menu asks for it, else the Intake Tracker Navigator): after a Cancel that
-// leaves a profile current, or an Exit on a first run.
-TEST_F(NewProfileWizardTest, CancelAndExitEndOnTheProfileNavigator) {
+// Cancel and Exit open the Personal Profile Navigator in every case, and the
+// screen a profile opens with (the welcome screen when the Help menu asks for
+// it, else the Intake Tracker Navigator) after a Cancel that leaves a profile
+// current, or an Exit on a first run.  The navigator ends in front, but for
+// the welcome screen after such an Exit: that ends in front of it, where it
+// is seen, as after Finish.
+TEST_F(NewProfileWizardTest, CancelAndExitEndOnTheProfileNavigatorOrTheWelcomeScreen) {
     testsupport::StandInScreens screens;
     screens.add({"frmPersonalProfileNavigator", "frmIntakeTrackerNavigator", "frmMiniTour"});
     enum class Under { Nothing, Welcome, IntakeNavigator };
@@ -392,15 +394,21 @@ TEST_F(NewProfileWizardTest, CancelAndExitEndOnTheProfileNavigator) {
         bool firstRun;
         bool miniTourChecked;
         Under under;
+        const char* front;
     };
+    constexpr const char* kNavigator = "frmPersonalProfileNavigator";
     const Case cases[] = {
-        {"Cancel, no profile, first run, tour", false, false, true, true, Under::Nothing},
-        {"Cancel, profile current, first run, tour", false, true, true, true, Under::Welcome},
-        {"Cancel, profile current, tour", false, true, false, true, Under::Welcome},
-        {"Cancel, profile current", false, true, false, false, Under::IntakeNavigator},
-        {"Exit, profile current, tour", true, true, false, true, Under::Nothing},
-        {"Exit, first run, tour", true, false, true, true, Under::Welcome},
-        {"Exit, first run", true, false, true, false, Under::IntakeNavigator},
+        {"Cancel, no profile, first run, tour", false, false, true, true, Under::Nothing,
+         kNavigator},
+        {"Cancel, profile current, first run, tour", false, true, true, true, Under::Welcome,
+         kNavigator},
+        {"Cancel, profile current, tour", false, true, false, true, Under::Welcome, kNavigator},
+        {"Cancel, profile current", false, true, false, false, Under::IntakeNavigator, kNavigator},
+        {"Exit, profile current, tour", true, true, false, true, Under::Nothing, kNavigator},
+        {"Exit, first run, tour", true, false, true, true, Under::Welcome, "frmMiniTour"},
+        {"Exit, profile current, first run, tour", true, true, true, true, Under::Welcome,
+         "frmMiniTour"},
+        {"Exit, first run", true, false, true, false, Under::IntakeNavigator, kNavigator},
     };
     std::int32_t profile = 0;
     for (const auto& c : cases) {
@@ -429,14 +437,14 @@ TEST_F(NewProfileWizardTest, CancelAndExitEndOnTheProfileNavigator) {
         EXPECT_EQ(screens.shown("frmMiniTour"), c.under == Under::Welcome);
         EXPECT_EQ(screens.shown("frmIntakeTrackerNavigator"), c.under == Under::IntakeNavigator);
         ASSERT_NE(ui::forms().active(), nullptr);
-        EXPECT_EQ(ui::forms().active()->name(), "frmPersonalProfileNavigator");
+        EXPECT_EQ(ui::forms().active()->name(), c.front);
         EXPECT_EQ(shell::gUserID, c.profileCurrent ? profile : 0);
         EXPECT_EQ(mainForm.caption(), caption);
     }
 }
 
 // On a first run the welcome screen comes to the front after Finish, also
-// when an earlier Exit left it open under the navigator.
+// when, opened by an earlier Exit, it stands open under the navigator.
 TEST_F(NewProfileWizardTest, FinishOnAFirstRunBringsTheWelcomeScreenToTheFront) {
     testsupport::StandInScreens screens;
     screens.add({"frmPersonalProfileNavigator", "frmIntakeTrackerNavigator", "frmMiniTour"});
@@ -446,6 +454,7 @@ TEST_F(NewProfileWizardTest, FinishOnAFirstRunBringsTheWelcomeScreenToTheFront) 
     testing::walkToFinishPage(host, w, WizardEntries{});
     w.showPage(w.pctBMI);
     host.click(w.cmdExit[Page::PageBMI]);
+    screens["frmPersonalProfileNavigator"].show();  // the user turns to the navigator
     ASSERT_EQ(ui::forms().active(), &screens["frmPersonalProfileNavigator"]);
 
     auto& again = wizard();

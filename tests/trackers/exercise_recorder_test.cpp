@@ -500,5 +500,71 @@ TEST_F(ExerciseRecorderTest, ExerciseTypesAreAddedOnceAndDeletedByNumber) {
     EXPECT_FALSE(recorder.currentType());
 }
 
+// Delete removes the exercise type the list shows, however it came to be
+// shown: chosen in the list, or named by a log row picked by its selector
+// (while the list's own choice is another type).  No question is asked; the
+// list is read again and shows "Select Exercise".  With "Select Exercise"
+// shown, or the name of a log row whose type is gone, nothing happens.
+TEST_F(ExerciseRecorderTest, DeleteRemovesTheTypeTheListShows) {
+    enum class Shown { Chosen, LogRow, AfterADelete };
+    struct Case {
+        const char* name;
+        Shown how;
+        const char* logRowName;  // the log row picked for Shown::LogRow
+        const char* deleted;     // nullptr: nothing is deleted
+    };
+    const Case cases[] = {
+        {"chosen in the list", Shown::Chosen, nullptr, "Test Walk"},
+        {"a log row picked by its selector", Shown::LogRow, "Test Walk", "Test Walk"},
+        {"Select Exercise shown", Shown::AfterADelete, nullptr, nullptr},
+        {"a log row of a type no longer there", Shown::LogRow, "Old Swim", nullptr},
+    };
+    addLogRow(today(-1), "Test Walk", 902, 200);
+    addLogRow(today(-2), "Old Swim", 999, 300);
+    const auto typeCount = [] {
+        return shell::gProfilesDb.scalar("SELECT COUNT(*) FROM Exercises").toInteger();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell::gProfilesDb.execute(
+            "INSERT OR IGNORE INTO Exercises (ExerciseNumber, ExerciseName, BaseCalories, Delta) "
+            "VALUES (900, 'Test Run', 300, 2.5), (902, 'Test Walk', 200, 0)");
+        auto& recorder = openRecorder();
+        choose(recorder, "Test Run");
+        if (c.how == Shown::Chosen) {
+            choose(recorder, "Test Walk");
+        } else if (c.how == Shown::LogRow) {
+            for (int row = 0; row < recorder.grdExercise.rowCount(); ++row) {
+                if (recorder.grdExercise.rowField(row, "ExerciseName").toText() == c.logRowName)
+                    recorder.grdExercise.userSelectRow(row);
+            }
+            ASSERT_EQ(recorder.sscExercises.text(), c.logRowName);
+        } else {
+            host.click(recorder.cmdDelete);
+            ASSERT_EQ(recorder.sscExercises.text(), "Select Exercise");
+        }
+        const auto before = typeCount();
+        const auto listed = recorder.sscExercises.listCount();
+        const std::string shown = recorder.sscExercises.text();
+        host.click(recorder.cmdDelete);
+        host.verify();
+        EXPECT_EQ(typeCount(), before - (c.deleted ? 1 : 0));
+        if (c.deleted) {
+            EXPECT_EQ(
+                shell::gProfilesDb
+                    .scalar("SELECT COUNT(*) FROM Exercises WHERE ExerciseName = ?", {c.deleted})
+                    .toInteger(),
+                0);
+            EXPECT_EQ(recorder.sscExercises.listCount(), listed - 1) << "the list is read again";
+            EXPECT_EQ(recorder.sscExercises.text(), "Select Exercise");
+            EXPECT_FALSE(recorder.currentType());
+        } else {
+            EXPECT_EQ(recorder.sscExercises.listCount(), listed);
+            EXPECT_EQ(recorder.sscExercises.text(), shown);
+        }
+        recorder.unload();
+    }
+}
+
 }  // namespace
 }  // namespace tavora::testsupport

@@ -6,11 +6,14 @@
 #include <QDialog>
 #include <QImage>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTest>
 #include <QTextBrowser>
 #include <QWidget>
 
@@ -23,6 +26,8 @@
 #include "platform/qt/qt_test_support.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/whats_this.h"
+#include "profiles/frm_new_profile.h"
+#include "profiles/screens.h"
 #include "shell/bas_main.h"
 #include "shell/init_splash.h"
 #include "shell/screen_openers.h"
@@ -186,6 +191,78 @@ TEST_F(MainWindowScreenTest, WelcomeScreenAndAboutBox) {
     EXPECT_TRUE(hasInk(aboutShot));
     EXPECT_TRUE(
         aboutShot.save(QString::fromStdString((screenshotFolder() / "about_box.png").string())));
+}
+
+// Acts once in the new-profile wizard as soon as its window is shown (inside
+// its modal loop): a click on the start page's button, then on Exit on the
+// page it opens.
+class WizardExit : public QObject {
+  public:
+    explicit WizardExit(qt::Renderer& renderer) : renderer_(renderer) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool exited = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* wizard = ui::forms().find<profiles::frmNewProfile>();
+        if (event->type() != QEvent::Show || acting_ || wizard == nullptr ||
+            watched != renderer_.formWindow(*wizard))
+            return false;
+        acting_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, wizard] {
+                for (ui::Control* button :
+                     {static_cast<ui::Control*>(&wizard->cmdStartProfileWizard),
+                      static_cast<ui::Control*>(
+                          &wizard->cmdExit[profiles::frmNewProfile::PageID])}) {
+                    QApplication::processEvents();
+                    QWidget* widget = renderer_.controlWidget(*button);
+                    if (widget == nullptr || !widget->isVisible()) {
+                        ADD_FAILURE() << button->name() << " is not shown";
+                        wizard->unload();
+                        return;
+                    }
+                    QTest::mouseClick(widget, Qt::LeftButton);
+                }
+                exited = true;
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+  private:
+    qt::Renderer& renderer_;
+    bool acting_ = false;
+};
+
+// Exit in the wizard of a first run: the welcome screen comes up maximised
+// and active, in front of the Personal Profile Navigator, where it is seen.
+TEST_F(MainWindowScreenTest, ExitFromTheFirstRunWizardLeavesTheWelcomeScreenInFront) {
+    data.writeIni("[Popup]\nProfPopup=7\n[Intro]\nShowIntro=True\n[Mini]\nShowMiniDialog=True\n");
+    profiles::addScreens(shell::screens());
+    WizardExit exit(frontEnd.renderer());
+    ASSERT_EQ(shell::basMain::Main({programFolder, data.dataRoot}).outcome,
+              shell::basMain::StartupOutcome::Running);
+    ASSERT_TRUE(exit.exited);
+    EXPECT_FALSE(ui::forms().isLoaded("frmNewProfile"));
+    auto* welcome = ui::forms().find("frmMiniTour");
+    auto* navigator = ui::forms().find("frmPersonalProfileNavigator");
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_TRUE(navigator->visible());
+    QMdiArea* area = frontEnd.renderer().mdiArea();
+    auto* welcomeWindow = qobject_cast<QMdiSubWindow*>(frontEnd.renderer().formWindow(*welcome));
+    ASSERT_NE(welcomeWindow, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return area->activeSubWindow() == welcomeWindow && welcomeWindow->isMaximized(); },
+        30000));
+    EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), welcomeWindow);
+    auto& main = *ui::forms().find<mainwindow::frmZLTMain>();
+    const QImage shot = frontEnd.renderer().formWindow(main)->grab().toImage();
+    EXPECT_TRUE(shot.save(
+        QString::fromStdString((screenshotFolder() / "welcome_after_wizard_exit.png").string())));
 }
 
 TEST_F(MainWindowScreenTest, MainWindowShowsMenusSideBarAndTheChooser) {
