@@ -606,6 +606,12 @@ TEST_F(TypingTest, ADateOrTimeBoxTakesTheDigitsTypedAfterAClickOnAPart) {
     const Case cases[] = {
         {"intake date, the day 10", intakeDate, 3, "15", Date::fromYmd(2026, 3, 15), {}},
         {"intake date, the month 3", intakeDate, 0, "2", Date::fromYmd(2026, 2, 10), {}},
+        {"intake date, the month then the day",
+         intakeDate,
+         0,
+         "0415",
+         Date::fromYmd(2026, 4, 15),
+         {}},
         {"exercise date, the day", exerciseDate, 2, "09", Date::fromYmd(2026, 3, 9), {}},
         {"medical time, the minutes of 7:00:00 AM", timeBox, 3, "30", tenth,
          TimeOfDay::fromHms(7, 30)},
@@ -633,6 +639,38 @@ TEST_F(TypingTest, ADateOrTimeBoxTakesTheDigitsTypedAfterAClickOnAPart) {
             EXPECT_EQ(picker.time(), *c.time) << line->text().toStdString();
         }
         picker.form().unload(ui::UnloadMode::AppWindows);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A whole time typed into the time dialog's box as it opens: the digits fill
+// the hour, then the minutes, then the seconds, each part moving on to the
+// next once no further digit could belong to it.
+TEST_F(TypingTest, DigitsTypedIntoTheTimeDialogFillItsPartsInTurn) {
+    using basic::TimeOfDay;
+    struct Case {
+        const char* keys;
+        TimeOfDay time;
+    };
+    const Case cases[] = {
+        {"0730", TimeOfDay::fromHms(7, 30)},  {"730", TimeOfDay::fromHms(7, 30)},
+        {"1015", TimeOfDay::fromHms(10, 15)}, {"113045", TimeOfDay::fromHms(11, 30, 45)},
+        {"905", TimeOfDay::fromHms(9, 5)},    {"0105", TimeOfDay::fromHms(1, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        auto& dialog = ui::forms().get<trackers::frmSetTime>();
+        dialog.dtTime.setTime(TimeOfDay::fromHms(8, 0));
+        dialog.show();
+        auto* box = widgetOf<QDateTimeEdit>(dialog.dtTime);
+        ASSERT_NE(box, nullptr);
+        box->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box->window(), 60000));
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, 60000))
+            << "the time box has not the focus";
+        qt::testing::typeKeys(c.keys);
+        EXPECT_EQ(dialog.dtTime.time(), c.time) << box->text().toStdString();
+        dialog.unload(ui::UnloadMode::AppWindows);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
