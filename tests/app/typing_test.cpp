@@ -24,6 +24,8 @@
 #include "app/every_screen.h"
 #include "fooddb/frm_add_food.h"
 #include "glycemic/frm_gi_foods.h"
+#include "glycemic/gi_group_forms.h"
+#include "glycemic/gi_group_menus.h"
 #include "intake/frm_food.h"
 #include "intake/frm_open_meal_plan.h"
 #include "intake/frm_shopping_list.h"
@@ -736,6 +738,18 @@ TEST_F(TypingTest, EscPressesTheButtonThatOnlyClosesADialog) {
         {"glycemic index list",
          [&]() -> ui::Form& { return shown(ui::forms().get<glycemic::frmGIFoods>()); },
          {"cmdOppositeGIFoods"}},
+        {"acceptable glycemic foods",
+         [&]() -> ui::Form& { return shown(ui::forms().get<glycemic::frmAcceptableGI>()); },
+         {"cmdA_F"}},
+        {"unacceptable glycemic foods",
+         [&]() -> ui::Form& { return shown(ui::forms().get<glycemic::frmUnacceptableGI>()); },
+         {"cmdN_T"}},
+        {"acceptable glycemic foods, G--M",
+         [&]() -> ui::Form& { return shown(ui::forms().get<glycemic::frmAcceptableG_M>()); },
+         {"cmdMoreInfo"}},
+        {"unacceptable glycemic foods, A--F",
+         [&]() -> ui::Form& { return shown(ui::forms().get<glycemic::frmUnacceptableA_F>()); },
+         {"cmdMoreInfo"}},
         {"add-food wizard, nothing typed",
          []() -> ui::Form& { return show("frmAdd_Food"); },
          {"txtFoodName"}},
