@@ -297,6 +297,44 @@ TEST_F(TypingTest, EveryKindOfBoxOnTheRealScreensReadsAsTyped) {
     }
 }
 
+// A food box opens with its hint selected, so that typing replaces it, and
+// shown from its first word: the caret stands at the start of the hint.
+TEST_F(TypingTest, TheFoodBoxShowsItsHintFromTheStart) {
+    struct Case {
+        const char* screen;
+        std::function<ui::Form&()> open;
+    };
+    const Case cases[] = {
+        {"intake screen", []() -> ui::Form& { return intakeScreen("FR"); }},
+        {"Fair Compare", []() -> ui::Form& { return show("frmFairCompare"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ui::Form& form = c.open();
+        auto* combo = dynamic_cast<ui::ComboBox*>(find(form, {"cboFoodName"}));
+        ASSERT_NE(combo, nullptr);
+        QWidget* widget = frontEnd.renderer().controlWidget(*combo);
+        ASSERT_NE(widget, nullptr);
+        widget->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(widget->window(), 60000));
+        auto* line = widget->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([line] { return line->hasFocus(); }, 60000))
+            << "the food box has not the focus";
+        const std::string hint = combo->text();
+        EXPECT_EQ(hint.rfind("Type in food name", 0), 0U) << hint;
+        EXPECT_EQ(line->selectedText().toStdString(), hint);
+        EXPECT_EQ(line->cursorPosition(), 0);
+        // The caret, at the start, stands at the box's left edge in the box
+        // as drawn: the first words are in sight.
+        line->grab();
+        const QRect caret = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_LT(caret.left(), line->fontMetrics().averageCharWidth() * 2);
+        form.unload(ui::UnloadMode::AppWindows);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The wizard's weight page takes the typing in "Current weight"; Tab runs
 // down the weights to the weekly rate and then to the rating target.
 TEST_F(TypingTest, TheWizardsWeightPageStartsInTheCurrentWeight) {
