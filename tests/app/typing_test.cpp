@@ -683,24 +683,33 @@ TEST_F(TypingTest, ADateOrTimeBoxTakesTheDigitsTypedAfterAClickOnAPart) {
     }
 }
 
-// A whole time typed into the time dialog's box as it opens: the digits fill
-// the hour, then the minutes, then the seconds, each part moving on to the
-// next once no further digit could belong to it.
+// A whole time typed into the time dialog's box as it opens (on a new
+// reading's 12:00:00 AM, or on a time the reading has): the digits fill the
+// hour, then the minutes, then the seconds, each part moving on to the next
+// once no further digit could belong to it.
 TEST_F(TypingTest, DigitsTypedIntoTheTimeDialogFillItsPartsInTurn) {
     using basic::TimeOfDay;
     struct Case {
+        TimeOfDay start;
         const char* keys;
         TimeOfDay time;
     };
+    const TimeOfDay midnight = TimeOfDay::fromHms(0, 0);
+    const TimeOfDay eight = TimeOfDay::fromHms(8, 0);
     const Case cases[] = {
-        {"0730", TimeOfDay::fromHms(7, 30)},  {"730", TimeOfDay::fromHms(7, 30)},
-        {"1015", TimeOfDay::fromHms(10, 15)}, {"113045", TimeOfDay::fromHms(11, 30, 45)},
-        {"905", TimeOfDay::fromHms(9, 5)},    {"0105", TimeOfDay::fromHms(1, 5)},
+        {midnight, "0730", TimeOfDay::fromHms(7, 30)},
+        {eight, "0730", TimeOfDay::fromHms(7, 30)},
+        {midnight, "730", TimeOfDay::fromHms(7, 30)},
+        {eight, "1015", TimeOfDay::fromHms(10, 15)},
+        {midnight, "113045", TimeOfDay::fromHms(11, 30, 45)},
+        {eight, "905", TimeOfDay::fromHms(9, 5)},
+        {midnight, "0105", TimeOfDay::fromHms(1, 5)},
+        {eight, "0105", TimeOfDay::fromHms(1, 5)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.keys);
+        SCOPED_TRACE(std::string(c.keys) + " from " + std::to_string(c.start.hour()) + ":00");
         auto& dialog = ui::forms().get<trackers::frmSetTime>();
-        dialog.dtTime.setTime(TimeOfDay::fromHms(8, 0));
+        dialog.dtTime.setTime(c.start);
         dialog.show();
         auto* box = widgetOf<QDateTimeEdit>(dialog.dtTime);
         ASSERT_NE(box, nullptr);

@@ -52,23 +52,22 @@ bool DateTimeBox::eventFilter(QObject* watched, QEvent* event) {
 void DateTimeBox::keyPressEvent(QKeyEvent* event) {
     const int digit = digitOf(*event);
     const Section section = currentSection();
-    const Section zeroBefore = std::exchange(zeroTypedInto_, NoSection);
+    const bool afterZero = std::exchange(zeroTypedInto_, NoSection) == section;
     if (digit < 0 || !isTwoDigitSection(section)) {
         QDateTimeEdit::keyPressEvent(event);
         return;
     }
-    if (zeroBefore == section) {
-        event->accept();
-        fillSection(section, digit);
-        return;
-    }
     // A part not yet typed into is selected whole.
-    if (digit == 0 && lineEdit()->selectedText() == sectionText(section)) {
+    if (!afterZero && digit == 0 && lineEdit()->selectedText() == sectionText(section)) {
         event->accept();
         zeroTypedInto_ = section;
         return;
     }
     QDateTimeEdit::keyPressEvent(event);
+    // After the zero, this digit makes the part whole.
+    if (afterZero && currentSection() == section && currentSectionIndex() + 1 < sectionCount()) {
+        setSelectedSection(sectionAt(currentSectionIndex() + 1));
+    }
 }
 
 void DateTimeBox::focusOutEvent(QFocusEvent* event) {
@@ -91,54 +90,6 @@ void DateTimeBox::selectSectionAt(int at) {
         }
     }
     setSelectedSection(nearest);
-}
-
-void DateTimeBox::fillSection(Section section, int value) {
-    const QDate date = this->date();
-    const QTime time = this->time();
-    QDateTime next(date, time);
-    switch (section) {
-        case HourSection:
-            if (displayedSections() & AmPmSection) {
-                // On a clock of twelve hours, within the half of the day shown.
-                if (value < 1 || value > 12) {
-                    return;
-                }
-                value = value % 12 + (time.hour() >= 12 ? 12 : 0);
-            }
-            next.setTime(QTime(value, time.minute(), time.second()));
-            break;
-        case MinuteSection:
-            next.setTime(QTime(time.hour(), value, time.second()));
-            break;
-        case SecondSection:
-            next.setTime(QTime(time.hour(), time.minute(), value));
-            break;
-        case MonthSection: {
-            // The day stays, within the month's days.
-            const QDate first(date.year(), value, 1);
-            if (!first.isValid()) {
-                return;
-            }
-            next.setDate(QDate(date.year(), value, std::min(date.day(), first.daysInMonth())));
-            break;
-        }
-        case DaySection:
-            next.setDate(QDate(date.year(), date.month(), value));
-            break;
-        default:
-            return;
-    }
-    if (!next.isValid()) {
-        return;
-    }
-    setDateTime(next);
-    for (int i = 0; i + 1 < sectionCount(); ++i) {
-        if (sectionAt(i) == section) {
-            setSelectedSection(sectionAt(i + 1));
-            break;
-        }
-    }
 }
 
 }  // namespace tavora::qt

@@ -24,12 +24,9 @@ class DateTimeBox : public QDateTimeEdit {
     // Selects the part whose text holds the caret place `at` (its ends
     // included), or else the nearest one.
     void selectSectionAt(int at);
-    // Sets the part to the number typed for it and selects the next part;
-    // a number the part cannot hold changes nothing.
-    void fillSection(Section section, int value);
     // Qt takes no "0" for a part that shows no leading zero (the hour of
     // 7:00 AM, the month of 3/10/2026): a zero typed first into a part waits
-    // here for the digit that follows it.
+    // here for the digit that follows it, which Qt then types alone.
     Section zeroTypedInto_ = NoSection;
 };
 
