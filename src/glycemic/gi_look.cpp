@@ -45,6 +45,7 @@ void paintGIButton(ui::CommandButton& button) {
 
 void makeCancelButton(ui::CommandButton& button) {
     makePictureButton(button, "Cancel.png");
+    button.setCancel(true);
 }
 
 void makeOKButton(ui::CommandButton& button) {

@@ -25,7 +25,7 @@ void paintGIForm(ui::Form& form, ui::PictureBox& sidePanel);
 void paintGIButton(ui::CommandButton& button);
 
 // The picture buttons: a red cross with "Cancel", a green check with "OK";
-// both "Click here to return to the previous screen.".
+// both "Click here to return to the previous screen.".  Esc presses Cancel.
 void makeCancelButton(ui::CommandButton& button);
 void makeOKButton(ui::CommandButton& button);
 

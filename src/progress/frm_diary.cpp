@@ -1,5 +1,7 @@
 #include "progress/frm_diary.h"
 
+#include <algorithm>
+
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
 #include "platform/db/database.h"
@@ -14,6 +16,16 @@ namespace tavora::progress {
 
 namespace {
 
+// The client area holds the strip and the text box whole; the text box stands
+// below the strip, short of the window's right edge, and the two buttons at
+// the strip's right end.
+constexpr double kClientWidth = 9375;
+constexpr double kClientHeight = 6645;
+constexpr double kTextTop = 450;
+constexpr double kTextRightMargin = 90;
+constexpr double kSaveFromRight = kClientWidth - 6300;
+constexpr double kSaveExitFromRight = kClientWidth - 7830;
+
 void enablePrintItem(bool enabled) {
     if (shell::gMainForm != nullptr) {
         if (auto* item = shell::gMainForm->menu("mnuPrintDiary")) {
@@ -26,13 +38,12 @@ void enablePrintItem(bool enabled) {
 
 frmDiary::frmDiary() : Form("frmDiary", ui::FormKind::TopLevel) {
     setCaption(" Journal/Notes");
-    // The client area holds the strip and the text box whole.
     move(60, 345);
-    setClientSize(9375, 6645);
+    setClientSize(kClientWidth, kClientHeight);
     const auto graphics = shell::gProgramFolder / "Graphics";
     Picture3.setBordered(false);
     Picture3.setBackColor(ui::rgb(0xF2, 0xED, 0xDA));
-    Picture3.move(0, 0, 9375, 465);
+    Picture3.move(0, 0, kClientWidth, 465);
     dtRecordDate.move(30, 60, 1245, 315);
     dtRecordDate.setToolTipText(
         "Select the date on which you would like to record your journal/notes.");
@@ -41,14 +52,14 @@ frmDiary::frmDiary() : Form("frmDiary", ui::FormKind::TopLevel) {
     cmdSave.setCaption("Save");
     cmdSave.setToolTipText("Click here to save this journal entry.");
     cmdSave.setWhatsThisHelpID(5027);
-    cmdSave.move(6300, 60, 1455, 360);
+    cmdSave.move(kClientWidth - kSaveFromRight, 60, 1455, 360);
     cmdSaveExit.setPicture((graphics / "JournalSaveExit.png").string());
     cmdSaveExit.setCaption("Save && Exit");
     cmdSaveExit.setToolTipText(
         "Click here to save this journal entry and return to the previous screen.");
     cmdSaveExit.setWhatsThisHelpID(5010);
-    cmdSaveExit.move(7830, 60, 1455, 360);
-    txtJournal.move(0, 450, 9285, 6195);
+    cmdSaveExit.move(kClientWidth - kSaveExitFromRight, 60, 1455, 360);
+    Form_Resize();
     txtJournal.setWhatsThisHelpID(5028);
 
     onLoad = [this] {
@@ -62,10 +73,19 @@ frmDiary::frmDiary() : Form("frmDiary", ui::FormKind::TopLevel) {
         }
     };
     onUnload = [](bool&) { enablePrintItem(false); };
+    onResize = [this] { Form_Resize(); };
     dtRecordDate.onChange = [this] { dtRecordDate_Change(); };
     cmdSave.onClick = [this] { cmdSave_Click(); };
     cmdSaveExit.onClick = [this] { cmdSaveExit_Click(); };
     txtJournal.onClick = [this] { txtJournal_Click(); };
+}
+
+void frmDiary::Form_Resize() {
+    Picture3.setWidth(scaleWidth());
+    cmdSave.setLeft(std::max(0.0, scaleWidth() - kSaveFromRight));
+    cmdSaveExit.setLeft(std::max(0.0, scaleWidth() - kSaveExitFromRight));
+    txtJournal.move(0, kTextTop, std::max(0.0, scaleWidth() - kTextRightMargin),
+                    std::max(0.0, scaleHeight() - kTextTop));
 }
 
 void frmDiary::subInitialize() {

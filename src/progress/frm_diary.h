@@ -38,6 +38,9 @@ class frmDiary : public ui::Form {
     void cmdSaveExit_Click();
     void dtRecordDate_Change();
     void txtJournal_Click();
+    // The strip spans the window with the buttons at its right end, and the
+    // text fills the rest of the window.
+    void Form_Resize();
 
     // Whether the day shown has a stored entry (a save updates it).
     bool updateMode() const { return updateMode_; }

@@ -21,8 +21,13 @@ constexpr double kPageHeight = 15840;
 constexpr double kPageUnitsAcross = 8500;
 // Grey between two pages.
 constexpr double kPageGap = 240;
+// The picture and the scroll bar stand this far from the window's top; the
+// bar runs down to its bottom margin, along the window's right edge.
+constexpr double kMargin = 30;
+constexpr double kBarBottomMargin = 45;
+constexpr double kScrollBarWidth = 225;
 constexpr double kScrollBarLeft = kPageWidth + 65;
-constexpr double kClientWidth = kScrollBarLeft + 225;
+constexpr double kClientWidth = kScrollBarLeft + kScrollBarWidth;
 constexpr double kClientHeight = 6675;
 // Below a page's lowest drawing (page units): the room that keeps the rows
 // of a printed page above its footer, and the footer itself.
@@ -85,14 +90,25 @@ frmPrintToScreen::frmPrintToScreen() : Form("frmPrintToScreen", ui::FormKind::To
     pctReport.setBackColor(draw::rgb(128, 128, 128));
     pctReport.setBordered(false);
     pctReport.setAutoRedraw(true);
-    pctReport.move(30, 30, kPageWidth, kPageHeight);
-    vsbLabel.move(kScrollBarLeft, 30, 225, 6600);
+    pctReport.move(kMargin, kMargin, kPageWidth, kPageHeight);
+    Form_Resize();
     vsbLabel.setMin(0);
     vsbLabel.setMax(0);
     vsbLabel.setSmallChange(100);
     vsbLabel.setLargeChange(1000);
     vsbLabel.onChange = [this] { vsbLabel_Change(); };
     vsbLabel.onScroll = [this] { vsbLabel_Change(); };
+    onResize = [this] { Form_Resize(); };
+}
+
+void frmPrintToScreen::Form_Resize() {
+    const double barLeft = std::max(0.0, scaleWidth() - kScrollBarWidth);
+    vsbLabel.move(barLeft, kMargin, kScrollBarWidth,
+                  std::max(0.0, scaleHeight() - kMargin - kBarBottomMargin));
+    pctReport.setLeft(kMargin + std::max(0.0, (barLeft - kScrollBarLeft) / 2));
+    if (picPage.count() > 0) {
+        fitScrollRange();
+    }
 }
 
 void frmPrintToScreen::vsbLabel_Change() {
@@ -118,7 +134,12 @@ void frmPrintToScreen::fitPictureToPages() {
     const auto& last = picPage[picPage.count()];
     const double height = last.top() + last.height();
     pctReport.setHeight(height);
-    vsbLabel.setMax(static_cast<int>(std::ceil(std::max(0.0, height - kClientHeight + 30))));
+    fitScrollRange();
+}
+
+void frmPrintToScreen::fitScrollRange() {
+    vsbLabel.setMax(
+        static_cast<int>(std::ceil(std::max(0.0, pctReport.height() - scaleHeight() + kMargin))));
 }
 
 void frmPrintToScreen::finishPage() {

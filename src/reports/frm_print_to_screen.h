@@ -56,11 +56,16 @@ class frmPrintToScreen : public ui::Form, public ReportPages {
     int pageCount() const { return picPage.count(); }
 
     void vsbLabel_Change();
+    // The scroll bar along the window's right edge and as tall as the
+    // window, the pages centred in the room left of it.
+    void Form_Resize();
 
   private:
     ui::PictureBox& addPage();
     // The picture as tall as its pages, the scroll range to its bottom.
     void fitPictureToPages();
+    // The scroll range down to the picture's bottom in the window's height.
+    void fitScrollRange();
 
     // The last page is still being drawn on.
     bool pageOpen_ = false;

@@ -33,6 +33,8 @@ ProfileListForm::ProfileListForm(std::string name, ui::FormKind kind, const Text
     SSDBGrid1.move(240, 240, 5340, 3420);
     btnDelete.setCaption(texts.actionCaption);
     btnDelete.setToolTipText(texts.actionToolTip);
+    // Return in the list acts on the row the keys picked.
+    btnDelete.setDefault(true);
     btnDelete.move(5820, 240, 1695, 495);
     cmdMoreInfo.setCaption("More Info...");
     cmdMoreInfo.move(5820, 840, 1695, 495);

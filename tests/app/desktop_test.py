@@ -6,14 +6,18 @@ folder tavora-setup-data laid out.  xdotool clicks and types as a person would:
 
   first run: the new-profile wizard left by Exit (the welcome screen comes
   to the front), opened again from the File menu, every page filled in; the
-  intake screen: a food name typed key by key, searched (Return the first
+  intake screen, whose food box opens with its hint selected and shown from
+  its first word: a food name typed key by key, searched (Return the first
   time, the search button the second), picked from the list and recorded, for
   two foods; the Nutrition Summary Report printed (no printer, so to PDF,
   checked with pdftotext); File > Exit;
-  second run: sign-in with the profile's password, and both foods are on the
-  intake screen again; they are in Profiles.db as well; a click on the first
-  food, then on the second food's row selector, and Delete Selected Food
-  deletes the second.
+  second run: sign-in with the profile's password; Delete Profiles with the
+  keyboard alone (Down picks the profile, Return presses Delete Profile,
+  which refuses the profile in use); Journal/Notes maximised from its title
+  bar, its text box filling the grown window; both foods are on the intake
+  screen again; they are in Profiles.db as well; a click on the first food,
+  then on the second food's row selector, and Delete Selected Food deletes the
+  second.
 
 The program says where its windows and controls are through its geometry map
 (TAVORA_GEOMETRY_MAP).  Every wait polls that map or the process, with a long
@@ -359,6 +363,8 @@ class FirstDay:
             self.check_database()
             self.start()
             self.sign_in()
+            self.delete_profiles_by_keyboard()
+            self.maximise_journal()
             self.open_intake_screen()
             self.check_recorded_foods()
             self.step("intake-after-restart")
@@ -522,6 +528,11 @@ class FirstDay:
         app, screen = self.app, "frmFood"
         self.open_intake_screen()
         day = app.wait_for_control(screen, "dtRecordDate")["text"]
+        # The hint is selected, for typing to replace it, with the caret at
+        # its start: its first words are in sight.
+        hint = app.wait_for_control(screen, "cboFoodName", focus=True, caret=0)["text"]
+        if not hint.startswith("Type in food name"):
+            raise StepFailed(f"the food box opens with {hint!r}")
         self.step("intake-screen")
         for number, (typed, food, search) in enumerate(FOODS, start=1):
             app.click(screen, "cboFoodName")
@@ -570,6 +581,48 @@ class FirstDay:
     def check_recorded_foods(self):
         self.app.expect(f"the intake grid should list {RECORDED}", self.recorded_foods,
                         lambda foods: foods == RECORDED)
+
+    # --- the keyboard in a profile chooser, a maximised journal --------------
+
+    def delete_profiles_by_keyboard(self):
+        app, chooser = self.app, "frmDeleteProfile"
+        app.menu("f", "mnuDeletePP")
+        app.wait_for_form(chooser)
+        app.wait_for_control(chooser, "SSDBGrid1", focus=True)
+        app.wait_for_control(chooser, "btnDelete", enabled=False)
+        app.desktop.key("Down")
+        app.wait_for_control(chooser, "btnDelete", enabled=True)
+        self.step("delete-profiles-picked-by-key")
+        app.desktop.key("Return")
+        app.wait_for_window("QMessageBox", "You can't delete the active user")
+        self.step("delete-profiles-refused")
+        app.desktop.key("Return")
+        app.wait_for_form(chooser)
+        app.click(chooser, "btnExit")
+        app.wait("Delete Profiles to close", lambda: app.screen.form(chooser) is None)
+
+    def maximise_journal(self):
+        """A double click on the title bar maximises a window in openbox."""
+        app, journal = self.app, "frmDiary"
+        app.menu("w", "mnuWindowProgress", "mnuJournalNotes")
+        x, y, width, _ = app.wait_for_form(journal)["rect"]
+        self.desktop.run("xdotool", "mousemove", str(x + width // 2), str(y - 8),
+                         "click", "--repeat", "2", "--delay", "80", "1")
+        screen_width = int(SCREEN.split("x")[0])
+        window = app.expect("Journal/Notes should be as wide as the screen once maximised",
+                            lambda: app.screen.form(journal),
+                            lambda w: w if w and w["rect"][2] >= screen_width - 10 else None)
+        wx, wy, ww, wh = window["rect"]
+
+        def text_box_fills(rect):
+            return (rect is not None and rect[0] + rect[2] >= wx + ww - 10
+                    and rect[1] + rect[3] >= wy + wh - 10)
+        app.expect("the journal's text box should fill the maximised window",
+                   lambda: (app.screen.control(journal, "txtJournal") or {}).get("rect"),
+                   text_box_fills)
+        self.step("journal-maximised")
+        app.desktop.key("alt+F4")  # nothing was typed: it closes without a question
+        app.wait("Journal/Notes to close", lambda: app.screen.form(journal) is None)
 
     # --- the printed report -------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
@@ -281,6 +282,22 @@ std::optional<std::string> windowFault(const QWidget& window) {
            sizeText(screen->geometry().size());
 }
 
+// How far short of the client area's right and bottom edges its controls
+// end (a control beyond an edge counts as reaching it).
+QSize marginsLeft(const ui::Form& form, const qt::Renderer& renderer, const QWidget& client) {
+    int right = 0;
+    int bottom = 0;
+    for (const auto* control : form.controlsIn(nullptr)) {
+        const QWidget* widget = renderer.controlWidget(*control);
+        if (widget != nullptr && widget->isVisibleTo(&client) && widget->width() > 0 &&
+            widget->height() > 0) {
+            right = std::max(right, widget->geometry().right() + 1);
+            bottom = std::max(bottom, widget->geometry().bottom() + 1);
+        }
+    }
+    return QSize(std::max(0, client.width() - right), std::max(0, client.height() - bottom));
+}
+
 }  // namespace
 
 const char* ruleName(Rule rule) {
@@ -295,6 +312,8 @@ const char* ruleName(Rule rule) {
             return "form size is not the client area";
         case Rule::OnScreen:
             return "window off screen";
+        case Rule::Follows:
+            return "controls left behind in a grown window";
     }
     return "?";
 }
@@ -360,6 +379,46 @@ std::vector<LayoutFault> layoutFaults(const ui::Form& form, const qt::Renderer& 
                 }
             }
         }
+    }
+    return faults;
+}
+
+std::optional<std::vector<LayoutFault>> maximisedFaults(const ui::Form& form,
+                                                        const qt::Renderer& renderer) {
+    QWidget* window = renderer.formWindow(form);
+    QWidget* client = renderer.formClientArea(form);
+    if (window == nullptr || client == nullptr || !window->isWindow() ||
+        form.kind() == ui::FormKind::MdiMain || window->minimumSize() == window->maximumSize()) {
+        return std::nullopt;
+    }
+    const QSize before = marginsLeft(form, renderer, *client);
+    const QSize normal = client->size();
+    window->showMaximized();
+    // The window grows as the window system answers; the form has its new
+    // size once the window told it.
+    const bool grown = QTest::qWaitFor(
+        [&] {
+            return window->isMaximized() && client->size() != normal &&
+                   QSize(qt::twipsToPixels(form.scaleWidth()),
+                         qt::twipsToPixels(form.scaleHeight())) == client->size();
+        },
+        60000);
+    std::vector<LayoutFault> faults;
+    if (!grown) {
+        faults.push_back({Rule::Follows, "", "", "the window was not maximised"});
+        return faults;
+    }
+    const QSize after = marginsLeft(form, renderer, *client);
+    // A few pixels: rounding, and a margin of the design that a control
+    // reaching beyond the edge hid before.
+    constexpr int kSlack = 8;
+    if (after.width() > before.width() + kSlack || after.height() > before.height() + kSlack) {
+        faults.push_back({Rule::Follows, "", "",
+                          "window " + sizeText(client->size()) + " leaves " + sizeText(after) +
+                              " at its right and bottom, " + sizeText(before) + " before"});
+    }
+    for (auto& fault : layoutFaults(form, renderer)) {
+        faults.push_back(std::move(fault));
     }
     return faults;
 }

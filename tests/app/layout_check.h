@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ enum class Rule {
     Overlap,     // two sibling controls that carry text do not overlap
     ClientSize,  // the form's client size is its window's client area
     OnScreen,    // the window lies within the screen or the main window's area
+    Follows,     // the controls of a window grown by the window system follow its edges
 };
 
 const char* ruleName(Rule rule);
@@ -32,5 +34,12 @@ struct LayoutFault {
 
 // The faults of one shown form as its Qt window draws it now.
 std::vector<LayoutFault> layoutFaults(const ui::Form& form, const qt::Renderer& renderer);
+
+// A window of its own that the window system may resize, maximised as the
+// window manager's maximise button does: its controls reach as near its
+// right and bottom edges as before, and it keeps the rules above.  Nothing
+// for a window of fixed size or a child window; the window stays maximised.
+std::optional<std::vector<LayoutFault>> maximisedFaults(const ui::Form& form,
+                                                        const qt::Renderer& renderer);
 
 }  // namespace tavora::app::testing

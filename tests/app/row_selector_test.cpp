@@ -1,7 +1,8 @@
-// The grids of the real screens picked with the mouse: the program started
-// whole on a data folder, every screen registered as the program registers
-// them, and real mouse events sent to the grid's cells and row selectors.
-// Whatever the screen then does acts on the row the grid highlights.
+// The grids of the real screens picked with the mouse and the keyboard: the
+// program started whole on a data folder, every screen registered as the
+// program registers them, and real mouse events sent to the grid's cells and
+// row selectors, real key events to the focused widget.  Whatever the screen
+// then does acts on the row the grid highlights.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
@@ -20,6 +21,7 @@
 #include "mainwindow/main_menu_commands.h"
 #include "mainwindow/main_routines.h"
 #include "platform/basic/clock.h"
+#include "platform/qt/keyboard_support.h"
 #include "platform/qt/qt_test_support.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forms.h"
@@ -238,6 +240,64 @@ TEST_F(RowSelectorTest, EachScreenActsOnTheRowWhoseSelectorWasClicked) {
         EXPECT_EQ(highlightedRows(*table), std::vector<int>{c.selectorRow});
         EXPECT_EQ(c.act(form), c.actedOn);
         if (ui::Form* still = ui::forms().find(name)) {
+            still->unload(ui::UnloadMode::AppWindows);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A profile chooser used with the keyboard: the list has the keys as the
+// chooser opens (after a selector click, if any); the keys move from the row
+// highlighted, a letter picks the next row whose name begins with it, and
+// Return presses the chooser's button, which acts on the highlighted row.
+TEST_F(RowSelectorTest, TheProfileChoosersTakeTheirKeysFromTheHighlightedRow) {
+    struct Case {
+        const char* screen;
+        int selectorRow;  // clicked before the keys; -1 for none
+        const char* keys;
+        int highlighted;
+        std::string actedOn;  // by Return
+    };
+    const std::string editorOf = "the editor of ";
+    const std::string deleting = "Delete Profile for [";
+    // By last name: Dana Lowe, Eve Marsh, Ann Smith (current).
+    const Case cases[] = {
+        {"frmEPSelect", -1, "{Down}", 0, editorOf + "Dana Lowe"},
+        {"frmEPSelect", -1, "{Down}{Down}{Down}{Up}", 1, editorOf + "Eve Marsh"},
+        {"frmEPSelect", 2, "{Up}", 1, editorOf + "Eve Marsh"},
+        {"frmEPSelect", -1, "{Down}A", 2, editorOf + "Ann Smith"},
+        {"frmEPSelect", -1, "{Down}A{Up}", 1, editorOf + "Eve Marsh"},
+        {"frmDeleteProfile", -1, "{Down}", 0, deleting + "Dana Lowe]?"},
+        {"frmDeleteProfile", 0, "{Down}", 1, deleting + "Eve Marsh]?"},
+        {"frmDeleteProfile", -1, "{Down}E{Down}", 2, "You can't delete the active user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + ", selector " + std::to_string(c.selectorRow) +
+                     ", keys " + c.keys);
+        asked.clear();
+        ui::Form& form = shell::screens().show(c.screen);
+        QTableView* table = tableOf(form, "SSDBGrid1");
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(table->window(), 60000));
+        if (c.selectorRow >= 0) {
+            clickSelector(*table, c.selectorRow);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([table] { return table->hasFocus(); }, 60000))
+            << "the focus is in "
+            << (QApplication::focusWidget() != nullptr
+                    ? QApplication::focusWidget()->metaObject()->className()
+                    : "nothing");
+        qt::testing::typeKeys(c.keys);
+        EXPECT_EQ(highlightedRows(*table), std::vector<int>{c.highlighted});
+        EXPECT_EQ(table->currentIndex().row(), c.highlighted) << "the table's own current row";
+        std::string opened;
+        WhenShownModally editor("frmEditProfile", [&](ui::Form& shown) {
+            opened = editorOf + names[shell::gEditProfileID];
+            shown.unload();
+        });
+        qt::testing::typeKeys("{Return}");
+        EXPECT_EQ(!opened.empty() ? opened : asked.empty() ? "nothing" : asked.back(), c.actedOn);
+        if (ui::Form* still = ui::forms().find(c.screen)) {
             still->unload(ui::UnloadMode::AppWindows);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -414,15 +414,23 @@ TEST_P(ScreenLayoutTest, EveryControlFitsItsWindowAndItsText) {
     if (views.empty())
         views.push_back({"as opened", [](ui::Form&) {}});
     std::string report;
+    const auto reportFaults = [&report](const std::string& view,
+                                        const std::vector<testing::LayoutFault>& faults) {
+        for (const auto& fault : faults) {
+            report += "\n  " + view + ": " + testing::ruleName(fault.rule) + " " + fault.control +
+                      (fault.other.empty() ? "" : " / " + fault.other) + " (" + fault.detail + ")";
+        }
+    };
     for (const auto& view : views) {
         view.show(form);
         QApplication::processEvents();
         saveShot(form, screenCase.name + "_" + sizeName(screen) + "_" + view.name);
-        for (const auto& fault : testing::layoutFaults(form, frontEnd.renderer())) {
-            report += "\n  " + view.name + ": " + testing::ruleName(fault.rule) + " " +
-                      fault.control + (fault.other.empty() ? "" : " / " + fault.other) + " (" +
-                      fault.detail + ")";
-        }
+        reportFaults(view.name, testing::layoutFaults(form, frontEnd.renderer()));
+    }
+    // The last view, in a window the window manager maximised.
+    if (const auto maximised = testing::maximisedFaults(form, frontEnd.renderer())) {
+        saveShot(form, screenCase.name + "_" + sizeName(screen) + "_maximised");
+        reportFaults("maximised", *maximised);
     }
     EXPECT_TRUE(report.empty()) << screenCase.name << " at " << screen.width << "x" << screen.height
                                 << ":" << report;

@@ -24,6 +24,8 @@
 #include "app/every_screen.h"
 #include "fooddb/frm_add_food.h"
 #include "glycemic/frm_gi_foods.h"
+#include "glycemic/gi_group_forms.h"
+#include "glycemic/gi_group_menus.h"
 #include "intake/frm_food.h"
 #include "intake/frm_open_meal_plan.h"
 #include "intake/frm_shopping_list.h"
@@ -291,6 +293,44 @@ TEST_F(TypingTest, EveryKindOfBoxOnTheRealScreensReadsAsTyped) {
             << ", not in " << c.focus.name;
         form.unload(ui::UnloadMode::AppWindows);
         // The closed screen's widgets go before the next screen runs events.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A food box opens with its hint selected, so that typing replaces it, and
+// shown from its first word: the caret stands at the start of the hint.
+TEST_F(TypingTest, TheFoodBoxShowsItsHintFromTheStart) {
+    struct Case {
+        const char* screen;
+        std::function<ui::Form&()> open;
+    };
+    const Case cases[] = {
+        {"intake screen", []() -> ui::Form& { return intakeScreen("FR"); }},
+        {"Fair Compare", []() -> ui::Form& { return show("frmFairCompare"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ui::Form& form = c.open();
+        auto* combo = dynamic_cast<ui::ComboBox*>(find(form, {"cboFoodName"}));
+        ASSERT_NE(combo, nullptr);
+        QWidget* widget = frontEnd.renderer().controlWidget(*combo);
+        ASSERT_NE(widget, nullptr);
+        widget->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(widget->window(), 60000));
+        auto* line = widget->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([line] { return line->hasFocus(); }, 60000))
+            << "the food box has not the focus";
+        const std::string hint = combo->text();
+        EXPECT_EQ(hint.rfind("Type in food name", 0), 0U) << hint;
+        EXPECT_EQ(line->selectedText().toStdString(), hint);
+        EXPECT_EQ(line->cursorPosition(), 0);
+        // The caret, at the start, stands at the box's left edge in the box
+        // as drawn: the first words are in sight.
+        line->grab();
+        const QRect caret = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_LT(caret.left(), line->fontMetrics().averageCharWidth() * 2);
+        form.unload(ui::UnloadMode::AppWindows);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -606,6 +646,12 @@ TEST_F(TypingTest, ADateOrTimeBoxTakesTheDigitsTypedAfterAClickOnAPart) {
     const Case cases[] = {
         {"intake date, the day 10", intakeDate, 3, "15", Date::fromYmd(2026, 3, 15), {}},
         {"intake date, the month 3", intakeDate, 0, "2", Date::fromYmd(2026, 2, 10), {}},
+        {"intake date, the month then the day",
+         intakeDate,
+         0,
+         "0415",
+         Date::fromYmd(2026, 4, 15),
+         {}},
         {"exercise date, the day", exerciseDate, 2, "09", Date::fromYmd(2026, 3, 9), {}},
         {"medical time, the minutes of 7:00:00 AM", timeBox, 3, "30", tenth,
          TimeOfDay::fromHms(7, 30)},
@@ -633,6 +679,47 @@ TEST_F(TypingTest, ADateOrTimeBoxTakesTheDigitsTypedAfterAClickOnAPart) {
             EXPECT_EQ(picker.time(), *c.time) << line->text().toStdString();
         }
         picker.form().unload(ui::UnloadMode::AppWindows);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A whole time typed into the time dialog's box as it opens (on a new
+// reading's 12:00:00 AM, or on a time the reading has): the digits fill the
+// hour, then the minutes, then the seconds, each part moving on to the next
+// once no further digit could belong to it.
+TEST_F(TypingTest, DigitsTypedIntoTheTimeDialogFillItsPartsInTurn) {
+    using basic::TimeOfDay;
+    struct Case {
+        TimeOfDay start;
+        const char* keys;
+        TimeOfDay time;
+    };
+    const TimeOfDay midnight = TimeOfDay::fromHms(0, 0);
+    const TimeOfDay eight = TimeOfDay::fromHms(8, 0);
+    const Case cases[] = {
+        {midnight, "0730", TimeOfDay::fromHms(7, 30)},
+        {eight, "0730", TimeOfDay::fromHms(7, 30)},
+        {midnight, "730", TimeOfDay::fromHms(7, 30)},
+        {eight, "1015", TimeOfDay::fromHms(10, 15)},
+        {midnight, "113045", TimeOfDay::fromHms(11, 30, 45)},
+        {eight, "905", TimeOfDay::fromHms(9, 5)},
+        {midnight, "0105", TimeOfDay::fromHms(1, 5)},
+        {eight, "0105", TimeOfDay::fromHms(1, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + " from " + std::to_string(c.start.hour()) + ":00");
+        auto& dialog = ui::forms().get<trackers::frmSetTime>();
+        dialog.dtTime.setTime(c.start);
+        dialog.show();
+        auto* box = widgetOf<QDateTimeEdit>(dialog.dtTime);
+        ASSERT_NE(box, nullptr);
+        box->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box->window(), 60000));
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, 60000))
+            << "the time box has not the focus";
+        qt::testing::typeKeys(c.keys);
+        EXPECT_EQ(dialog.dtTime.time(), c.time) << box->text().toStdString();
+        dialog.unload(ui::UnloadMode::AppWindows);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -698,6 +785,18 @@ TEST_F(TypingTest, EscPressesTheButtonThatOnlyClosesADialog) {
         {"glycemic index list",
          [&]() -> ui::Form& { return shown(ui::forms().get<glycemic::frmGIFoods>()); },
          {"cmdOppositeGIFoods"}},
+        {"acceptable glycemic foods",
+         [&]() -> ui::Form& { return shown(ui::forms().get<glycemic::frmAcceptableGI>()); },
+         {"cmdA_F"}},
+        {"unacceptable glycemic foods",
+         [&]() -> ui::Form& { return shown(ui::forms().get<glycemic::frmUnacceptableGI>()); },
+         {"cmdN_T"}},
+        {"acceptable glycemic foods, G--M",
+         [&]() -> ui::Form& { return shown(ui::forms().get<glycemic::frmAcceptableG_M>()); },
+         {"cmdMoreInfo"}},
+        {"unacceptable glycemic foods, A--F",
+         [&]() -> ui::Form& { return shown(ui::forms().get<glycemic::frmUnacceptableA_F>()); },
+         {"cmdMoreInfo"}},
         {"add-food wizard, nothing typed",
          []() -> ui::Form& { return show("frmAdd_Food"); },
          {"txtFoodName"}},

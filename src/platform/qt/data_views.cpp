@@ -195,13 +195,32 @@ class RowSelectors : public QHeaderView {
 };
 
 // The table of a grid.  It selects nothing of itself: the grid says which
-// rows are selected, and the table shows them.  The keys that move the
-// current cell report where it would go.
+// rows are selected and where the current cell is, and the table shows them.
+// The keys that move the current cell, and a letter that finds a row, report
+// where it would go; while the current row is not picked, the first of those
+// keys picks it where it is.
 class GridTable : public QTableView {
   public:
     explicit GridTable(QWidget* parent) : QTableView(parent) {}
 
     std::function<void(const QModelIndex&)> onMove;
+
+    // Qt's search for the row a typed letter begins: the row found is
+    // reported, and the current cell stays where the grid has it until the
+    // grid moves it.
+    void keyboardSearch(const QString& search) override {
+        const QModelIndex from = currentIndex();
+        QModelIndex found;
+        {
+            const QSignalBlocker block(selectionModel());
+            QTableView::keyboardSearch(search);
+            found = currentIndex();
+            selectionModel()->setCurrentIndex(from, QItemSelectionModel::NoUpdate);
+        }
+        if (found.isValid() && found != from) {
+            moveTo(found);
+        }
+    }
 
   protected:
     // Only the left button picks a cell: the right one opens the grid's
@@ -225,14 +244,24 @@ class GridTable : public QTableView {
             return;
         }
         event->accept();
+        const QModelIndex from = currentIndex();
+        if (from.isValid() && !selectionModel()->isRowSelected(from.row(), {})) {
+            moveTo(from);
+            return;
+        }
         const QModelIndex next = moveCursor(*action, event->modifiers());
-        if (next.isValid() && next != currentIndex() && onMove) {
-            onMove(next);
-            scrollTo(currentIndex());
+        if (next.isValid() && next != from) {
+            moveTo(next);
         }
     }
 
   private:
+    void moveTo(const QModelIndex& index) {
+        if (onMove) {
+            onMove(index);
+            scrollTo(currentIndex());
+        }
+    }
     static std::optional<CursorAction> cursorAction(int key) {
         switch (key) {
             case Qt::Key_Up:
@@ -338,9 +367,9 @@ class GridView : public ControlView {
             });
         table->onMove = [this](const QModelIndex& index) {
             fromUser([&] {
-                const bool newRow = index.row() != grid_.row();
+                const bool picked = index.row() == grid_.row() && grid_.isSelected(index.row());
                 grid_.userSetCell(index.row(), index.column());
-                if (newRow) {
+                if (!picked) {
                     grid_.userSelectRow(index.row());
                 }
             });
@@ -400,13 +429,27 @@ class GridView : public ControlView {
         }
         const bool current = grid_.row() >= 0 && grid_.row() < grid_.rowCount();
         table.selectionModel()->setCurrentIndex(
-            current ? model_.index(grid_.row(), std::max(0, grid_.col())) : QModelIndex(),
+            current ? model_.index(grid_.row(), shownColumn(table)) : QModelIndex(),
             QItemSelectionModel::NoUpdate);
         static_cast<RowSelectors*>(table.verticalHeader())
             ->showCurrentRow(current ? grid_.row() : -1);
         // The selection model's signals are blocked meanwhile: the table
         // learns of the change here.
         table.viewport()->update();
+    }
+
+    // The grid's current column, or when that is hidden (or none) the first
+    // shown one: the keys move the current cell only from a shown column.
+    int shownColumn(const QTableView& table) const {
+        if (grid_.col() >= 0 && !table.isColumnHidden(grid_.col())) {
+            return grid_.col();
+        }
+        for (int c = 0; c < grid_.columnCount(); ++c) {
+            if (!table.isColumnHidden(c)) {
+                return c;
+            }
+        }
+        return 0;
     }
 
     ui::Grid& grid_;

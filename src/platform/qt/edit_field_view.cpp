@@ -178,6 +178,12 @@ void EditFieldView::setWidgetSelection(int start, int end) {
         return;  // a selection made backwards stays so
     }
     if (line_) {
+        if (start == 0 && end > 0 && end == line_->text().size()) {
+            // A text selected whole shows from its first word, the caret at
+            // its start.
+            line_->setSelection(end, -end);
+            return;
+        }
         line_->setSelection(start, end - start);
         if (start == end) {
             line_->setCursorPosition(start);

@@ -169,6 +169,11 @@ QJsonObject describe(const QWidget& widget, bool focused) {
     if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) {
         addRows(entry, *combo->model(), combo->modelColumn(), nullptr);
         entry["current"] = combo->currentIndex();
+        if (const QLineEdit* edit = combo->lineEdit()) {
+            entry["caret"] = edit->cursorPosition();
+        }
+    } else if (const auto* edit = qobject_cast<const QLineEdit*>(&widget)) {
+        entry["caret"] = edit->cursorPosition();
     } else if (const auto* view = itemViewOf(widget); view != nullptr && view->model() != nullptr) {
         addRows(entry, *view->model(), -1, view);
         entry["current"] = view->currentIndex().row();

@@ -17,8 +17,9 @@ class Renderer;
 // (forms, message and input boxes, open menus and drop-down lists) and every
 // control on it that a click can reach: its name, its rectangle in screen
 // pixels, the text it shows (a password box: its marks), whether it is
-// enabled, checked or has the focus, and the rows of lists and grids with the
-// rectangles of those scrolled into view.  A window is "active" when it has
+// enabled, checked or has the focus, where the caret of a one-line box
+// stands, and the rows of lists and grids with the rectangles of those
+// scrolled into view (and the current row).  A window is "active" when it has
 // the keyboard (a form: and it is the form being worked in).  Without the
 // variable nothing is watched or written.
 //

@@ -1,8 +1,6 @@
 // Views of scroll bars, sliders, spin buttons, progress bars and date pickers.
 #include <QDateTimeEdit>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSlider>
@@ -13,6 +11,7 @@
 
 #include "platform/qt/control_views.h"
 #include "platform/qt/convert.h"
+#include "platform/qt/date_time_box.h"
 #include "platform/ui/date_picker.h"
 #include "platform/ui/range_controls.h"
 
@@ -195,45 +194,6 @@ class ProgressView : public ControlView {
 QDate toQDate(basic::Date date) {
     return QDate(date.year(), date.month(), date.day());
 }
-
-// A date or time box whose click selects the part clicked (the day, the
-// minutes), so that the digits typed next replace that part.
-class DateTimeBox : public QDateTimeEdit {
-  public:
-    explicit DateTimeBox(QWidget* parent) : QDateTimeEdit(parent) {
-        lineEdit()->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            selectSectionAt(lineEdit()->cursorPositionAt(
-                static_cast<QMouseEvent*>(event)->position().toPoint()));
-        }
-        return QDateTimeEdit::eventFilter(watched, event);
-    }
-
-  private:
-    // Selects the part whose text holds the caret place `at` (its ends
-    // included), or else the nearest one.  Where each part stands is learnt
-    // by selecting it.
-    void selectSectionAt(int at) {
-        Section nearest = NoSection;
-        int distance = 0;
-        for (int i = 0; i < sectionCount(); ++i) {
-            setSelectedSection(sectionAt(i));
-            const int start = lineEdit()->selectionStart();
-            const int end = start + static_cast<int>(lineEdit()->selectedText().size());
-            const int away = at < start ? start - at : std::max(0, at - end);
-            if (nearest == NoSection || away < distance) {
-                nearest = sectionAt(i);
-                distance = away;
-            }
-        }
-        setSelectedSection(nearest);
-    }
-};
 
 class DatePickerView : public ControlView {
   public:
