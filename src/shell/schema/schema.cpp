@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/basic/error.h"
+#include "platform/basic/text.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "shell/schema/embedded_files.h"
@@ -58,7 +59,11 @@ void applyStatement(db::Database& database, const std::string& statement) {
         R"(^\s*ALTER\s+TABLE\s+(\w+)\s+ADD\s+COLUMN\s+(\w+)\s+(\w+(?:\s+\w+)*)\s*$)",
         std::regex::icase);
     std::smatch match;
-    if (std::regex_match(statement, match, addColumn))
+    // The pattern is costly: only an ALTER statement is matched against it.
+    const auto first = statement.find_first_not_of(" \t\r\n");
+    const bool alter =
+        first != std::string::npos && basic::lcase(statement.substr(first, 5)) == "alter";
+    if (alter && std::regex_match(statement, match, addColumn))
         database.addColumn(match[1].str(), match[2].str(), match[3].str());
     else
         database.execute(statement);

@@ -311,7 +311,8 @@ TEST(PageReaderOfACutFile, ReadsTheCellsThatAreThereOfAPageCutShort) {
         const auto cell = readCell(file, *page, i);
         if (cell) {
             ++there;
-            EXPECT_EQ(cell->payload, readCell(intactFile, *intactPage, i)->payload);
+            EXPECT_TRUE(
+                std::ranges::equal(cell->payload, readCell(intactFile, *intactPage, i)->payload));
         } else {
             ++gone;
             EXPECT_GT(page->cellOffsets[i] + 16, kept) << "cell " << i << " is there whole";

@@ -46,6 +46,7 @@ std::unique_ptr<ReadPage> readWhole(const PageFile& file, std::uint32_t number,
         return nullptr;
     auto read = std::make_unique<ReadPage>();
     read->whole = page->whole;
+    read->cells.reserve(page->cellOffsets.size());
     for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
         if (auto cell = readCell(file, *page, i))
             read->cells.push_back(std::move(*cell));

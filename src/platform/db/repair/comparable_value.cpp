@@ -7,32 +7,44 @@ namespace tavora::db::file_format {
 
 namespace {
 
-std::string tagged(char tag, const void* bytes, std::size_t size) {
-    std::string text(1, tag);
-    const auto length = static_cast<std::uint32_t>(size);
-    text.append(reinterpret_cast<const char*>(&length), sizeof length);
-    text.append(static_cast<const char*>(bytes), size);
-    return text;
+// FNV-1a over the bytes, then a final mix so that near values spread.
+constexpr std::uint64_t kOffset = 14695981039346656037ull;
+constexpr std::uint64_t kPrime = 1099511628211ull;
+
+std::uint64_t hashBytes(std::uint64_t hash, const void* bytes, std::size_t size) {
+    const auto* at = static_cast<const std::uint8_t*>(bytes);
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ at[i]) * kPrime;
+    return hash;
+}
+
+std::uint64_t mixed(std::uint64_t hash) {
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+std::uint64_t tagged(char tag, const void* bytes, std::size_t size) {
+    return mixed(hashBytes(hashBytes(kOffset, &tag, 1), bytes, size));
 }
 
 }  // namespace
 
-std::string comparableInteger(std::int64_t value) {
-    return tagged('i', &value, sizeof value);
-}
-
-std::string comparable(const FieldValue& value) {
+std::uint64_t comparableHash(const FieldValue& value) {
     using Type = FieldValue::Type;
     switch (value.type) {
         case Type::Null:
-            return "n";
+            return tagged('n', nullptr, 0);
         case Type::Integer:
-            return comparableInteger(value.integer);
+            return tagged('i', &value.integer, sizeof value.integer);
         case Type::Real: {
             // Within these bounds a whole double converts to an integer exactly.
             constexpr double kBound = 9.2e18;
-            if (std::trunc(value.real) == value.real && std::fabs(value.real) < kBound)
-                return comparableInteger(static_cast<std::int64_t>(value.real));
+            if (std::trunc(value.real) == value.real && std::fabs(value.real) < kBound) {
+                const auto whole = static_cast<std::int64_t>(value.real);
+                return tagged('i', &whole, sizeof whole);
+            }
             return tagged('r', &value.real, sizeof value.real);
         }
         case Type::Text:
@@ -40,20 +52,11 @@ std::string comparable(const FieldValue& value) {
         case Type::Blob:
             return tagged('b', value.bytes.data(), value.bytes.size());
     }
-    return "n";
+    return 0;
 }
 
-std::string_view firstComparable(std::string_view values) {
-    constexpr std::size_t kHead = 1 + sizeof(std::uint32_t);
-    if (values.empty())
-        return {};
-    if (values.front() == 'n')
-        return values.substr(0, 1);
-    if (values.size() < kHead)
-        return {};
-    std::uint32_t length = 0;
-    std::memcpy(&length, values.data() + 1, sizeof length);
-    return length > values.size() - kHead ? std::string_view() : values.substr(0, kHead + length);
+std::uint64_t combinedHash(std::uint64_t sofar, std::uint64_t next) {
+    return mixed(sofar * kPrime ^ next);
 }
 
 }  // namespace tavora::db::file_format

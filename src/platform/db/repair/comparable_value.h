@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "platform/db/repair/record_decoder.h"
 
@@ -11,12 +9,9 @@
 // by their bytes.
 namespace tavora::db::file_format {
 
-// The value as bytes that are equal exactly when the values are, and that
-// say where they end, so that several values can stand one after another.
-std::string comparable(const FieldValue& value);
-std::string comparableInteger(std::int64_t value);
-// The first value of several standing one after another; empty when the
-// bytes do not start with a whole one.
-std::string_view firstComparable(std::string_view values);
+// A 64-bit digest of the value, the same for values that compare equal.
+std::uint64_t comparableHash(const FieldValue& value);
+// Of several digests in their order.
+std::uint64_t combinedHash(std::uint64_t sofar, std::uint64_t next);
 
 }  // namespace tavora::db::file_format

@@ -7,48 +7,34 @@
 
 namespace tavora::db {
 
-std::string IndexWitness::keyOf(const file_format::PageRow& row,
-                                const file_format::Record& record) const {
+IndexWitness::Key IndexWitness::keyOf(const file_format::PageRow& row,
+                                      const file_format::Record& record) const {
     if (table_.shape.kind == file_format::TreeKind::Table)
-        return file_format::comparableInteger(row.cell->rowid);
-    std::string key;
+        return static_cast<Key>(row.cell->rowid);
+    Key key = 0;
     for (std::size_t i = 0; i < table_.keyFields && i < record.size(); ++i)
-        key += file_format::comparable(record[i]);
+        key = file_format::combinedHash(key, file_format::comparableHash(record[i]));
     return key;
 }
 
-std::optional<std::string> IndexWitness::columnValue(std::size_t field,
-                                                     const file_format::PageRow& row,
-                                                     const file_format::Record& record) const {
-    if (field == table_.rowidField)
-        return file_format::comparableInteger(row.cell->rowid);
-    if (field < record.size())
-        return file_format::comparable(record[field]);
-    return field < table_.fieldDefaults.size() ? table_.fieldDefaults[field] : std::nullopt;
-}
-
-bool IndexWitness::holdsValues(const Index& index, const std::string& entry,
-                               const file_format::PageRow& row,
-                               const file_format::Record& record) const {
-    std::string_view rest = entry;
-    for (const auto& field : index.fields) {
-        const std::string_view part = file_format::firstComparable(rest);
-        if (part.empty())
-            return false;
-        rest.remove_prefix(part.size());
-        const auto value = field ? columnValue(*field, row, record) : std::nullopt;
-        if (value && *value != part)
-            return false;
+std::optional<std::uint64_t> IndexWitness::columnValue(std::size_t field,
+                                                       const file_format::PageRow& row,
+                                                       const file_format::Record& record) const {
+    if (field == table_.rowidField) {
+        const file_format::FieldValue rowid{file_format::FieldValue::Type::Integer,
+                                            row.cell->rowid};
+        return file_format::comparableHash(rowid);
     }
-    return rest.empty();
+    if (field < record.size())
+        return file_format::comparableHash(record[field]);
+    return field < table_.fieldDefaults.size() ? table_.fieldDefaults[field] : std::nullopt;
 }
 
 bool IndexWitness::addIndex(const SalvageTree& index,
                             const std::vector<file_format::PageRow>& entries) {
+    const bool rowids = table_.shape.kind == file_format::TreeKind::Table;
     const std::size_t keyFields = index.indexKeyFields;
-    const std::size_t tableKeyFields =
-        table_.shape.kind == file_format::TreeKind::Table ? 1 : table_.keyFields;
-    if (keyFields != tableKeyFields || keyFields == 0 ||
+    if (keyFields != (rowids ? 1 : table_.keyFields) || keyFields == 0 ||
         index.indexColumns.size() != index.shape.fields.size())
         return false;
     const std::size_t leading = index.indexColumns.size() - keyFields;
@@ -64,31 +50,61 @@ bool IndexWitness::addIndex(const SalvageTree& index,
                                   : std::optional<std::size_t>(static_cast<std::size_t>(
                                         found - table_.fieldColumns.begin())));
     }
-    read.values.reserve(entries.size());
+    read.at.reserve(entries.size());
+    read.values.reserve(entries.size() * leading);
+    file_format::Record record;
     for (const auto& entry : entries) {
-        const auto record = file_format::decodeRecord(entry.cell->payload);
-        if (!record || record->size() != index.indexColumns.size())
+        if (!file_format::decodeRecordInto(entry.cell->payload, record) ||
+            record.size() != index.indexColumns.size())
             return false;
-        std::string key;
-        for (std::size_t i = leading; i < record->size(); ++i)
-            key += file_format::comparable((*record)[i]);
-        std::string values;
+        Key key = 0;
+        if (rowids) {
+            if (record.back().type != file_format::FieldValue::Type::Integer)
+                return false;
+            key = static_cast<Key>(record.back().integer);
+        } else {
+            for (std::size_t i = leading; i < record.size(); ++i)
+                key = file_format::combinedHash(key, file_format::comparableHash(record[i]));
+        }
+        read.at.emplace_back(key, read.values.size());
         for (std::size_t i = 0; i < leading; ++i)
-            values += file_format::comparable((*record)[i]);
-        if (!read.values.emplace(std::move(key), std::move(values)).second)
-            return false;
+            read.values.push_back(file_format::comparableHash(record[i]));
     }
-    for (const auto& [key, values] : read.values)
-        keys_.insert(key);
+    std::sort(read.at.begin(), read.at.end());
+    if (std::adjacent_find(read.at.begin(), read.at.end(), [](const auto& a, const auto& b) {
+            return a.first == b.first;
+        }) != read.at.end())
+        return false;  // two entries for one key
+    // The keys of this index that none before it names.
+    for (const auto& [key, at] : read.at)
+        keys_ += std::none_of(indexes_.begin(), indexes_.end(),
+                              [&](const Index& earlier) { return earlier.find(key).has_value(); })
+                     ? 1
+                     : 0;
     indexes_.push_back(std::move(read));
     return true;
 }
 
-bool IndexWitness::names(const std::string& key, const file_format::PageRow& row,
+std::optional<std::size_t> IndexWitness::Index::find(Key key) const {
+    const auto found = std::lower_bound(at.begin(), at.end(), std::make_pair(key, std::size_t{0}));
+    if (found == at.end() || found->first != key)
+        return std::nullopt;
+    return found->second;
+}
+
+bool IndexWitness::names(Key key, const file_format::PageRow& row,
                          const file_format::Record& record) const {
     return std::all_of(indexes_.begin(), indexes_.end(), [&](const Index& index) {
-        const auto found = index.values.find(key);
-        return found != index.values.end() && holdsValues(index, found->second, row, record);
+        const auto found = index.find(key);
+        if (!found)
+            return false;
+        for (std::size_t i = 0; i < index.fields.size(); ++i) {
+            const auto value =
+                index.fields[i] ? columnValue(*index.fields[i], row, record) : std::nullopt;
+            if (value && *value != index.values[*found + i])
+                return false;
+        }
+        return true;
     });
 }
 

@@ -16,19 +16,45 @@ std::string_view viewOf(Bytes bytes) {
 
 // Groups of pages that hold rows and whose bytes are the same: a page
 // written over with a copy of another, and the other.  Free pages are left
-// out, for a page freed may keep what a page in use holds.
+// out, for a page freed may keep what a page in use holds.  Pages are sorted
+// by a digest of their first and last bytes; only pages of one digest are
+// compared whole.
 std::vector<std::vector<std::uint32_t>> alikePages(PageCache& pages, const FreePages& free) {
     const PageFile& file = pages.file();
-    std::unordered_map<std::string_view, std::vector<std::uint32_t>> alike;
+    constexpr std::size_t kEnds = 64;
+    std::vector<std::pair<std::size_t, std::uint32_t>> digests;
     for (std::uint32_t number = 1; number <= file.pageCount(); ++number) {
         const ReadPage* page = free.pages[number] ? nullptr : pages.read(number);
-        if (page && !page->cells.empty() && page->page.type != PageType::TableInterior)
-            alike[viewOf(file.page(number))].push_back(number);
+        if (!page || page->cells.empty() || page->page.type == PageType::TableInterior)
+            continue;
+        const std::string_view bytes = viewOf(file.page(number));
+        const std::size_t ends = std::min(kEnds, bytes.size());
+        digests.emplace_back(std::hash<std::string_view>()(bytes.substr(0, ends)) * 31 +
+                                 std::hash<std::string_view>()(bytes.substr(bytes.size() - ends)),
+                             number);
     }
+    std::sort(digests.begin(), digests.end());
     std::vector<std::vector<std::uint32_t>> groups;
-    for (auto& [bytes, numbers] : alike)
-        if (numbers.size() > 1)
-            groups.push_back(std::move(numbers));
+    for (std::size_t first = 0; first < digests.size();) {
+        std::size_t end = first + 1;
+        while (end < digests.size() && digests[end].first == digests[first].first)
+            ++end;
+        // Within one digest, pages whose bytes are the same.
+        std::vector<std::uint32_t> left;
+        for (std::size_t i = first; i < end; ++i)
+            left.push_back(digests[i].second);
+        while (left.size() > 1) {
+            const std::string_view bytes = viewOf(file.page(left.front()));
+            std::vector<std::uint32_t> same;
+            std::vector<std::uint32_t> other;
+            for (const std::uint32_t page : left)
+                (viewOf(file.page(page)) == bytes ? same : other).push_back(page);
+            if (same.size() > 1)
+                groups.push_back(std::move(same));
+            left = std::move(other);
+        }
+        first = end;
+    }
     return groups;
 }
 
@@ -40,12 +66,21 @@ class TreeRule {
     }
 
     // The field counts fewer than the columns' and the kinds of value of
-    // each field seen on a page only this tree reaches.
-    void learnFrom(const std::vector<Cell>& cells) {
+    // each field seen on a page only this tree reaches, learnt when first
+    // asked for.
+    void learnFrom(const std::vector<Cell>& cells) { toLearn_.push_back(&cells); }
+
+    void learn() const {
+        for (const auto* cells : toLearn_)
+            learnCells(*cells);
+        toLearn_.clear();
+    }
+
+    void learnCells(const std::vector<Cell>& cells) const {
         for (const Cell& cell : cells) {
-            const auto record = decodeRecord(cell.payload);
-            if (!record || !fits(shape_, *record))
+            if (!decodeRecordInto(cell.payload, scratch_) || !fits(shape_, scratch_))
                 continue;
+            const Record* record = &scratch_;
             if (shape_.fewerFieldsAllowed)
                 counts_.insert(record->size());
             seen_ = true;
@@ -61,6 +96,11 @@ class TreeRule {
     bool holds(const Record& record, bool exactly = false) const {
         if (!fits(shape_, record))
             return false;
+        // A tree of one field count (an index's) holds every record that
+        // fits it, whatever its pages show.
+        if (!exactly && !shape_.fewerFieldsAllowed)
+            return true;
+        learn();
         if (!exactly)
             return !seen_ || counts_.contains(record.size());
         if (!counts_.contains(record.size()))
@@ -78,7 +118,7 @@ class TreeRule {
     bool takes(const std::vector<Cell>& cells, bool exactly = false) const {
         std::size_t held = 0;
         for (const Cell& cell : cells)
-            if (const auto record = decodeRecord(cell.payload); record && holds(*record, exactly))
+            if (decodeRecordInto(cell.payload, scratch_) && holds(scratch_, exactly))
                 ++held;
         return cells.empty() || 2 * held > cells.size();
     }
@@ -93,9 +133,11 @@ class TreeRule {
         return 1u << static_cast<unsigned>(type);
     }
 
-    std::set<std::size_t> counts_;
-    std::vector<unsigned> kinds_;  // per field, a bit for each kind of value seen
-    bool seen_ = false;
+    mutable std::vector<const std::vector<Cell>*> toLearn_;
+    mutable std::set<std::size_t> counts_;
+    mutable std::vector<unsigned> kinds_;  // per field, a bit for each kind of value seen
+    mutable bool seen_ = false;
+    mutable Record scratch_;  // a record being read, its room used again
 };
 
 class Placer {
@@ -261,9 +303,8 @@ class Placer {
             tree.whole = false;
         const bool table = trees_[index].shape.kind == TreeKind::Table;
         for (const Cell& cell : page.cells) {
-            const auto record = decodeRecord(cell.payload);
-            if (record && rules_[index].holds(*record) && (!table || range.holds(cell.rowid)) &&
-                takeOverflow(cell))
+            if (decodeRecordInto(cell.payload, record_) && rules_[index].holds(record_) &&
+                (!table || range.holds(cell.rowid)) && takeOverflow(cell))
                 tree.rows.push_back({number, &cell});
             else
                 ++tree.damagedCells;
@@ -307,16 +348,19 @@ class Placer {
             const ReadPage* page = pages_.read(number);
             if (!page || page->page.type == PageType::TableInterior)
                 continue;
-            std::vector<Record> records;
+            auto& records = strayRecords_;
+            records.resize(page->cells.size());
+            std::size_t read = 0;
             std::vector<const Cell*> cells;
             std::vector<bool> shared;
             for (const Cell& cell : page->cells) {
-                if (auto record = decodeRecord(cell.payload)) {
+                if (decodeRecordInto(cell.payload, records[read])) {
                     shared.push_back(!takeOverflow(cell));
-                    records.push_back(std::move(*record));
                     cells.push_back(&cell);
+                    ++read;
                 }
             }
+            records.resize(read);
             if (cells.empty())
                 continue;
             taken_[number] = true;
@@ -344,6 +388,8 @@ class Placer {
     std::vector<bool> taken_;    // pages a tree or a cell took
     std::vector<bool> inPlace_;  // of pages alike, the one a tree reaches whose shape it has
     Placement placement_;
+    Record record_;                     // a record being read, its room used again
+    std::vector<Record> strayRecords_;  // those of a stray page, their room used again
 };
 
 }  // namespace

@@ -45,18 +45,20 @@ bool readOverflow(const PageFile& file, std::uint32_t first, std::uint64_t remai
     const std::uint64_t perPage = file.usableSize() - 4;
     if (remaining > std::uint64_t{file.pageCount()} * perPage)
         return false;
-    cell.payload.reserve(cell.payload.size() + static_cast<std::size_t>(remaining));
+    cell.assembled.assign(cell.payload.begin(), cell.payload.end());
+    cell.assembled.reserve(cell.assembled.size() + static_cast<std::size_t>(remaining));
     for (std::uint32_t next = first; remaining > 0;) {
         const Bytes bytes = file.page(next);
         const auto take = static_cast<std::size_t>(std::min(remaining, perPage));
         if (next < 2 || bytes.size() < 4 + take)
             return false;
         const Bytes part = bytes.subspan(4, take);
-        cell.payload.insert(cell.payload.end(), part.begin(), part.end());
+        cell.assembled.insert(cell.assembled.end(), part.begin(), part.end());
         cell.overflowPages.push_back(next);
         remaining -= take;
         next = headerField(bytes, 0);
     }
+    cell.payload = cell.assembled;
     // A chain that runs into itself repeats its pages.
     std::vector<std::uint32_t> pages = cell.overflowPages;
     std::sort(pages.begin(), pages.end());
@@ -209,6 +211,18 @@ std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t numbe
     return page;
 }
 
+Cell& Cell::operator=(const Cell& other) {
+    if (this == &other)
+        return *this;
+    child = other.child;
+    rowid = other.rowid;
+    overflowPages = other.overflowPages;
+    onPage = other.onPage;
+    assembled = other.assembled;
+    payload = other.assembled.empty() ? other.payload : Bytes(assembled);
+    return *this;
+}
+
 std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::size_t index) {
     const Bytes bytes = file.page(page.number);
     if (index >= page.cellOffsets.size() || page.cellOffsets[index] >= bytes.size())
@@ -251,7 +265,7 @@ std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::s
     if (local > cellBytes.size() - at)
         return std::nullopt;
     const Bytes kept = cellBytes.subspan(at, static_cast<std::size_t>(local));
-    cell.payload.assign(kept.begin(), kept.end());
+    cell.payload = kept;
     // SQLite never makes a cell smaller than 4 bytes, the size of a free block.
     cell.onPage = std::max<std::uint32_t>(
         4, static_cast<std::uint32_t>(at + kept.size() + (*size > local ? 4 : 0)));

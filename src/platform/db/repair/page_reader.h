@@ -107,9 +107,18 @@ class ScopedPageReadTally {
 struct Cell {
     std::uint32_t child = 0;
     std::int64_t rowid = 0;
-    std::vector<std::uint8_t> payload;
+    // The payload: the bytes on its page (the file's bytes must outlive the
+    // cell), or, when it spans overflow pages, `assembled`.
+    Bytes payload;
     std::vector<std::uint32_t> overflowPages;
     std::uint32_t onPage = 0;  // the bytes the cell takes on its own page
+    std::vector<std::uint8_t> assembled;
+
+    Cell() = default;
+    Cell(const Cell& other) { *this = other; }
+    Cell& operator=(const Cell& other);
+    Cell(Cell&&) noexcept = default;  // a moved vector keeps its bytes where they are
+    Cell& operator=(Cell&&) noexcept = default;
 };
 
 // Cell `index` of a page; none when it or one of its overflow pages cannot

@@ -85,27 +85,32 @@ std::optional<std::uint32_t> readBigEndian(Bytes bytes, std::size_t offset, std:
     return value;
 }
 
-std::optional<Record> decodeRecord(Bytes payload) {
+bool decodeRecordInto(Bytes payload, Record& record) {
+    record.clear();
     const auto headerSize = readVarint(payload);
     if (!headerSize || headerSize->value < headerSize->length || headerSize->value > payload.size())
-        return std::nullopt;
+        return false;
     const Bytes header = payload.first(static_cast<std::size_t>(headerSize->value));
     std::size_t at = headerSize->length;
     std::size_t body = header.size();
-    Record record;
     while (at < header.size()) {
         const auto serialType = readVarint(header.subspan(at));
         if (!serialType || record.size() == kMostFields)
-            return std::nullopt;
+            return false;
         at += serialType->length;
         const auto size = valueSize(serialType->value);
         if (!size || *size > payload.size() - body)
-            return std::nullopt;
+            return false;
         const auto length = static_cast<std::size_t>(*size);
         record.push_back(fieldValue(serialType->value, payload.subspan(body, length)));
         body += length;
     }
-    if (body != payload.size())
+    return body == payload.size();
+}
+
+std::optional<Record> decodeRecord(Bytes payload) {
+    Record record;
+    if (!decodeRecordInto(payload, record))
         return std::nullopt;
     return record;
 }

@@ -39,5 +39,8 @@ using Record = std::vector<FieldValue>;
 // The fields of a record (header size, serial types, then the values); none
 // unless the bytes are exactly one well-formed record.
 std::optional<Record> decodeRecord(Bytes payload);
+// The same into `record`, whose room is used again; false when the bytes are
+// not one record.
+bool decodeRecordInto(Bytes payload, Record& record);
 
 }  // namespace tavora::db::file_format

@@ -274,10 +274,25 @@ class Room {
     std::uintmax_t needed_ = 0;
 };
 
-struct Analysis {
-    bool agrees = false;
-    std::map<std::string, std::int64_t> treeRows;
-};
+// The salvage is written afresh in one transaction, so it is compact
+// already, unless an index it could not make left pages free: it becomes the
+// result once a check of every page passes.  SQLite made its indexes from its
+// rows itself.
+bool settleSalvage(const fs::path& salvage, const fs::path& result) {
+    bool compact = false;
+    try {
+        auto db = Database::open(salvage, {.readOnly = true});
+        compact = db.scalar("PRAGMA freelist_count").toInteger() == 0 && pageProblems(db).empty();
+    } catch (const basic::Error& error) {
+        if (error.number() != err::DatabaseDamaged)
+            throw;
+    }
+    if (!compact)
+        return compactInto(salvage, result);
+    detail::noteWrite("salvage checked");
+    fs::rename(salvage, result);
+    return true;
+}
 
 RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
                             const ProgramSchema& programSchema, const RepairFiles& files,
@@ -328,7 +343,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             result.tablesMissing = salvaged.tablesMissing;
         }
     }
-    if (!compacted && !compactInto(files.salvage, files.compact))
+    if (!compacted && !settleSalvage(files.salvage, files.compact))
         throw basic::Error(err::DatabaseDamaged,
                            "The rows salvaged from '" + path.string() + "' failed their check");
     removeWithJournals(files.salvage);

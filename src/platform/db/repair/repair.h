@@ -46,11 +46,10 @@ struct RepairResult {
 };
 
 // The schema the program gives a file of its own, step by step: `make`
-// brings an empty database to a version (a PRAGMA user_version) up to
-// `version`, the newest; `refuseNewer` raises the error that tells a file
-// of a newer release (given the version its header reads).  The repair
-// learns from it the version the damaged file's list of tables shows and
-// the columns each table was first made with.
+// brings an empty database, or one of an older version, to a version (a
+// PRAGMA user_version) up to `version`, the newest; `refuseNewer` raises the error that tells a
+// file of a newer release (given the version its header reads).  The repair learns from it the
+// version the damaged file's list of tables shows and the columns each table was first made with.
 struct ProgramSchema {
     int version = 0;
     std::function<void(Database& database, int version)> make;

@@ -17,7 +17,8 @@ int sqliteEncoding(std::uint32_t textEncoding) {
 }
 
 void bindFieldValue(sqlite3_stmt* statement, int parameter, const file_format::FieldValue& value,
-                    int textEncoding) {
+                    int textEncoding, bool lasting) {
+    const auto keep = lasting ? SQLITE_STATIC : SQLITE_TRANSIENT;
     using Type = file_format::FieldValue::Type;
     const auto size = static_cast<sqlite3_uint64>(value.bytes.size());
     switch (value.type) {
@@ -33,14 +34,13 @@ void bindFieldValue(sqlite3_stmt* statement, int parameter, const file_format::F
         case Type::Text:
             sqlite3_bind_text64(statement, parameter,
                                 size == 0 ? "" : reinterpret_cast<const char*>(value.bytes.data()),
-                                size, SQLITE_TRANSIENT, static_cast<unsigned char>(textEncoding));
+                                size, keep, static_cast<unsigned char>(textEncoding));
             break;
         case Type::Blob:
             if (size == 0)
                 sqlite3_bind_zeroblob(statement, parameter, 0);
             else
-                sqlite3_bind_blob64(statement, parameter, value.bytes.data(), size,
-                                    SQLITE_TRANSIENT);
+                sqlite3_bind_blob64(statement, parameter, value.bytes.data(), size, keep);
             break;
     }
 }
@@ -83,7 +83,7 @@ bool RowInserter::insert(const file_format::Record& record, std::int64_t rowid) 
         sqlite3_bind_int64(statement, parameter++, rowid);
     for (std::size_t i = 0; i < record.size() && i < table_.fieldColumns.size(); ++i)
         if (i != table_.rowidField && !table_.fieldColumns[i].empty())
-            bindFieldValue(statement, parameter++, record[i], textEncoding_);
+            bindFieldValue(statement, parameter++, record[i], textEncoding_, true);
     const int rc = sqlite3_step(statement);
     const int primary = rc & 0xff;
     if (rc != SQLITE_DONE && primary != SQLITE_CONSTRAINT && primary != SQLITE_MISMATCH)

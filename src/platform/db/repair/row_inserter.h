@@ -16,8 +16,9 @@ int sqliteEncoding(std::uint32_t textEncoding);
 
 // Binds a field read from a page to a parameter of a statement; text is in
 // the SQLite encoding given (SQLITE_UTF8, SQLITE_UTF16LE, SQLITE_UTF16BE).
+// `lasting`: the field's bytes outlive the statement, which need not copy them.
 void bindFieldValue(sqlite3_stmt* statement, int parameter, const file_format::FieldValue& value,
-                    int textEncoding);
+                    int textEncoding, bool lasting = false);
 
 // Writes rows read from a damaged file's pages into a table of the new file,
 // through SQLite, with their rowids.

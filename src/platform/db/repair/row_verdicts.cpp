@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -87,9 +89,11 @@ class Judge {
     void judgeWitnessedTree(std::size_t i) {
         const IndexWitness& witness = *witnesses_[i];
         auto& placed = placedByKey_[i];
+        placed.reserve(witness.keys());
         for (const PageRow& row : placement_.trees[i].rows) {
-            const Record record = *file_format::decodeRecord(row.cell->payload);
-            const std::string key = witness.keyOf(row, record);
+            file_format::decodeRecordInto(row.cell->payload, record_);
+            const Record& record = record_;
+            const auto key = witness.keyOf(row, record);
             const auto taken = placed.find(key);
             if (taken != placed.end() && payloadOf(*taken->second) == payloadOf(row))
                 continue;  // a copy of a row placed
@@ -128,7 +132,8 @@ class Judge {
                          (evidence & file_format::kOnFreeList) ? why::kFreePage : why::kCopiedPage,
                          &trees_[i]);
                 known = false;
-            } else if (copiesAWitnessedRow(row, *file_format::decodeRecord(row.cell->payload), i)) {
+            } else if (file_format::decodeRecordInto(row.cell->payload, record_) &&
+                       copiesAWitnessedRow(row, record_, i)) {
                 known = false;
             } else {
                 verdicts_.placed[i].push_back(row);
@@ -143,16 +148,19 @@ class Judge {
         if (stray.tree && !trees_[*stray.tree].copied)
             return;
         const PageRow& row = stray.row;
-        const Record record = *file_format::decodeRecord(row.cell->payload);
-        std::vector<std::size_t> naming;
-        for (std::size_t i = 0; i < trees_.size(); ++i)
-            if (trees_[i].copied && witnesses_[i]->any() &&
-                file_format::fits(trees_[i].shape, record) &&
-                witnesses_[i]->names(witnesses_[i]->keyOf(row, record), row, record))
-                naming.push_back(i);
-        if (naming.size() == 1) {
-            const std::size_t i = naming.front();
-            const std::string key = witnesses_[i]->keyOf(row, record);
+        file_format::decodeRecordInto(row.cell->payload, record_);
+        const Record& record = record_;
+        std::size_t naming = 0;
+        std::size_t i = 0;
+        for (std::size_t t = 0; t < trees_.size(); ++t)
+            if (trees_[t].copied && witnesses_[t]->any() &&
+                file_format::fits(trees_[t].shape, record) &&
+                witnesses_[t]->names(witnesses_[t]->keyOf(row, record), row, record)) {
+                ++naming;
+                i = t;
+            }
+        if (naming == 1) {
+            const auto key = witnesses_[i]->keyOf(row, record);
             const auto taken = placedByKey_[i].find(key);
             if (taken == placedByKey_[i].end())
                 claim(i, key, row);
@@ -160,7 +168,7 @@ class Judge {
                 setAside(row, why::kNoOwner);
             return;
         }
-        if (naming.size() > 1) {
+        if (naming > 1) {
             setAside(row, why::kNoOwner);
             return;
         }
@@ -179,11 +187,8 @@ class Judge {
         }
     }
 
-    void claim(std::size_t table, const std::string& key, const PageRow& row) {
-        const auto [at, added] = claimAt_.emplace(std::make_pair(table, key), claims_.size());
-        if (added)
-            claims_.push_back({table, key, {}});
-        claims_[at->second].rows.push_back(row);
+    void claim(std::size_t table, IndexWitness::Key key, const PageRow& row) {
+        claims_.push_back({table, key, row});
     }
 
     // A row the same as one placed from a tree of a table without
@@ -201,20 +206,33 @@ class Judge {
 
     // A key that rows of pages no tree reaches claim goes to them when they
     // are one row (or copies of it); otherwise which is right is not known.
+    // The rows placed keep the order they were read in.
     void settleClaims() {
-        for (const Claim& claim : claims_) {
-            const auto& rows = claim.rows;
-            const bool one = std::all_of(rows.begin(), rows.end(), [&](const PageRow& row) {
-                return payloadOf(row) == payloadOf(rows.front());
-            });
-            if (one) {
-                verdicts_.placed[claim.table].push_back(rows.front());
-                placedByKey_[claim.table].emplace(claim.key, &rows.front());
-            } else {
-                for (const PageRow& row : rows)
-                    setAside(row, why::kNoOwner);
-            }
+        std::vector<std::size_t> order(claims_.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return std::tie(claims_[a].table, claims_[a].key) <
+                   std::tie(claims_[b].table, claims_[b].key);
+        });
+        std::vector<bool> taken(claims_.size());
+        for (std::size_t first = 0; first < order.size();) {
+            const Claim& head = claims_[order[first]];
+            std::size_t end = first + 1;
+            bool one = true;
+            for (; end < order.size() && claims_[order[end]].table == head.table &&
+                   claims_[order[end]].key == head.key;
+                 ++end)
+                one = one && payloadOf(claims_[order[end]].row) == payloadOf(head.row);
+            if (one)
+                taken[order[first]] = true;
+            else
+                for (std::size_t i = first; i < end; ++i)
+                    setAside(claims_[order[i]].row, why::kNoOwner);
+            first = end;
         }
+        for (std::size_t i = 0; i < claims_.size(); ++i)
+            if (taken[i])
+                verdicts_.placed[claims_[i].table].push_back(claims_[i].row);
     }
 
     void settleAgreement() {
@@ -224,18 +242,12 @@ class Judge {
             if (trees_[i].copied || trees_[i].shape.kind == file_format::TreeKind::Table)
                 agree = tree.whole && tree.damagedCells == 0;
             if (agree && trees_[i].copied && witnesses_[i]->any())
-                agree = placedByKey_[i].size() == witnesses_[i]->keys();
+                agree = verdicts_.placed[i].size() == witnesses_[i]->keys();
         }
         for (const auto bits : placement_.evidence)
             agree = agree && bits == 0;
         verdicts_.agree = agree;
     }
-
-    struct ClaimHash {
-        std::size_t operator()(const std::pair<std::size_t, std::string>& claim) const {
-            return std::hash<std::string>()(claim.second) ^ claim.first;
-        }
-    };
 
     const std::vector<SalvageTree>& trees_;
     const file_format::Placement& placement_;
@@ -243,16 +255,16 @@ class Judge {
     RowVerdicts verdicts_;
     std::vector<std::unique_ptr<IndexWitness>> witnesses_;
     // Of each table whose indexes are its witnesses: the rows placed, by key.
-    std::vector<std::unordered_map<std::string, const PageRow*>> placedByKey_;
-    // Rows of pages no tree reaches that one table's indexes name, by table
-    // and key, in the order they were read.
+    std::vector<std::unordered_map<IndexWitness::Key, const PageRow*>> placedByKey_;
+    // Rows of pages no tree reaches that one table's indexes name, with the
+    // table and key, in the order they were read.
     struct Claim {
         std::size_t table;
-        std::string key;
-        std::vector<PageRow> rows;
+        IndexWitness::Key key;
+        PageRow row;
     };
     std::vector<Claim> claims_;
-    std::unordered_map<std::pair<std::size_t, std::string>, std::size_t, ClaimHash> claimAt_;
+    Record record_;  // the row being judged, its room used again
     // Rows placed in tables without witnesses, made when first needed.
     std::unordered_set<std::string> treePrints_;
     bool printsMade_ = false;

@@ -120,6 +120,12 @@ class SalvageWriter {
         const auto& lost = read_.lost;
         if (const auto pageSize = read_.source.integer("PRAGMA page_size"))
             exec("PRAGMA main.page_size = " + std::to_string(*pageSize));
+        // A file of the repair's own, replaced whole on any failure: no
+        // journal, no waits for the disk until it is synced, and room to
+        // keep its pages while its indexes are made.
+        exec("PRAGMA main.journal_mode = OFF");
+        exec("PRAGMA main.synchronous = OFF");
+        exec("PRAGMA main.cache_size = -65536");
         exec("BEGIN");
         std::size_t tables = 0;
         for (const auto& entry : schema) {
@@ -203,8 +209,9 @@ class SalvageWriter {
             if (verdicts.placed[i].empty())
                 continue;
             RowInserter inserter(db_.get(), target_, trees[i], encoding);
+            Record record;
             for (const PageRow& row : verdicts.placed[i]) {
-                const Record record = *file_format::decodeRecord(row.cell->payload);
+                file_format::decodeRecordInto(row.cell->payload, record);
                 if (inserter.insert(record, row.cell->rowid))
                     continue;
                 unplaced.add(row.page, row.cell->rowid, record, why::kRefused);

@@ -53,7 +53,7 @@ struct Column {
     std::string type;
     bool primaryKey = false;
     int hidden = 0;  // 1 hidden, 2 generated and not stored, 3 generated and stored
-    std::optional<std::string> defaultValue;  // as comparable_value.h has it; none: not known
+    std::optional<std::uint64_t> defaultValue;  // as comparable_value.h digests it; none: not known
 };
 
 }  // namespace
@@ -202,11 +202,11 @@ std::optional<SalvageTree> SalvageSource::tree(const SchemaEntry& entry) {
 namespace {
 
 // The value of a column's default (its SQL text, none for NULL), as
-// comparable_value.h has it; none when SQLite cannot work it out alone.
-std::optional<std::string> defaultOf(sqlite3* db, sqlite3_stmt* row, int column) {
+// comparable_value.h digests it; none when SQLite cannot work it out alone.
+std::optional<std::uint64_t> defaultOf(sqlite3* db, sqlite3_stmt* row, int column) {
     if (sqlite3_column_type(row, column) == SQLITE_NULL)
-        return file_format::comparable({});
-    std::optional<std::string> value;
+        return file_format::comparableHash({});
+    std::optional<std::uint64_t> value;
     rowsOf(db, "SELECT " + textOf(row, column),
            [&](sqlite3_stmt* result) {
                file_format::FieldValue field;
@@ -228,7 +228,7 @@ std::optional<std::string> defaultOf(sqlite3* db, sqlite3_stmt* row, int column)
                    default:
                        return;  // a blob or NULL made by an expression: not compared
                }
-               value = file_format::comparable(field);
+               value = file_format::comparableHash(field);
            },
            {});
     return value;
@@ -285,7 +285,7 @@ bool SalvageSource::describeTable(const std::string& table, SalvageTree& tree) {
         [&](sqlite3_stmt* row) { primaryKey = textOf(row, 0); }, table);
     bool withoutRowid = false;
     describedRows(
-        "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?1",
+        "SELECT wr FROM pragma_table_list(?1) WHERE schema = 'main'",
         [&](sqlite3_stmt* row) { withoutRowid = sqlite3_column_int(row, 0) != 0; }, table);
     if (withoutRowid) {
         // The record holds the key's columns first, then the others.

@@ -56,9 +56,9 @@ struct SalvageTree {
     std::string rowidColumn;
     std::optional<std::size_t> rowidField;
     // Of a table, each field's value in a row written before its column was
-    // added (its column's default), as comparable_value.h has it; of a
+    // added (its column's default), as comparable_value.h digests it; of a
     // table without rowids, also the fields its key takes, first.
-    std::vector<std::optional<std::string>> fieldDefaults;  // none: not known
+    std::vector<std::optional<std::uint64_t>> fieldDefaults;  // none: not known
     std::size_t keyFields = 0;
     // Of an index: the table column of each of its fields ("" for the rowid
     // or an expression), and how many of them at the end are the key of the

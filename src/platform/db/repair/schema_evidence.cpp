@@ -44,9 +44,8 @@ struct Step {
 };
 
 // The program's schema at `version`, each table's entry with the columns it
-// has then.
-Step stepOf(const ProgramSchema& programSchema, int version) {
-    auto model = Database::openInMemory();
+// has then: `model` brought there from the version before.
+Step stepOf(const ProgramSchema& programSchema, Database& model, int version) {
     programSchema.make(model, version);
     Step step;
     model.forEachRow(
@@ -57,8 +56,7 @@ Step stepOf(const ProgramSchema& programSchema, int version) {
             step.entries.push_back({row.text(0), row.text(1), row.text(2), 0, row.text(3),
                                     static_cast<std::size_t>(row.integer(4))});
         });
-    const auto db = databaseOf(step.entries);
-    step.items = itemsOf(db.get(), step.entries);
+    step.items = itemsOf(model.connection()->handle(), step.entries);
     return step;
 }
 
@@ -79,8 +77,9 @@ ProgramEntries programEntries(const std::filesystem::path& file,
     const auto held = itemsOf(described.get(), schema);
     std::vector<Step> steps;
     std::map<std::string, int> firstStep;  // by item
+    auto model = Database::openInMemory();
     for (int version = 1; version <= programSchema.version; ++version) {
-        steps.push_back(stepOf(programSchema, version));
+        steps.push_back(stepOf(programSchema, model, version));
         for (const auto& item : steps.back().items)
             firstStep.emplace(item, version);
     }
