@@ -15,6 +15,8 @@ std::atomic<int> failingWrite{0};  // 0: none
 std::atomic<bool> failureFired{false};
 std::atomic<int> failureNumber{err::CannotWrite};
 std::function<void()> failureAction;
+std::atomic<bool> spaceSimulated{false};
+std::atomic<std::uintmax_t> simulatedSpace{0};
 
 void begin(int nthWrite) {
     failureFired = false;
@@ -49,7 +51,21 @@ int ScopedWriteFault::writesSeen() const {
     return writesSeenSoFar;
 }
 
+ScopedFreeSpace::ScopedFreeSpace(std::uintmax_t bytes) {
+    simulatedSpace = bytes;
+    spaceSimulated = true;
+}
+
+ScopedFreeSpace::~ScopedFreeSpace() {
+    spaceSimulated = false;
+}
+
 namespace detail {
+std::optional<std::uintmax_t> simulatedFreeSpace() {
+    return spaceSimulated.load() ? std::optional<std::uintmax_t>(simulatedSpace.load())
+                                 : std::nullopt;
+}
+
 void noteWrite(const char* what) {
     if (!counting.load()) {
         return;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace tavora::db {
 
@@ -24,9 +26,22 @@ class ScopedWriteFault {
     int writesSeen() const;
 };
 
+// For tests: while one lives, a repair sees a disk with `bytes` free in its
+// folder when it starts, and its files fill it as they grow: a repair whose
+// files would take more fails as on a full disk.
+class ScopedFreeSpace {
+  public:
+    explicit ScopedFreeSpace(std::uintmax_t bytes);
+    ~ScopedFreeSpace();
+    ScopedFreeSpace(const ScopedFreeSpace&) = delete;
+    ScopedFreeSpace& operator=(const ScopedFreeSpace&) = delete;
+};
+
 namespace detail {
 // Called before every write; raises the injected failure when its turn comes.
 void noteWrite(const char* what);
+// The free space a ScopedFreeSpace gives; none without one.
+std::optional<std::uintmax_t> simulatedFreeSpace();
 }  // namespace detail
 
 }  // namespace tavora::db

@@ -12,6 +12,7 @@
 
 #include "db_test_support.h"
 #include "platform/db/database.h"
+#include "platform/db/fault_injection.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/repair.h"
@@ -149,6 +150,20 @@ void makeUserFile(const std::filesystem::path& path, const Sizes& sizes) {
         "DELETE FROM UserMealPlanIndex WHERE rowid = (SELECT max(rowid) FROM "
         "UserMealPlanIndex)");
     tx.commit();
+    // The file as it was before its last changes, for pages a lost write
+    // leaves as they were: rows edited in columns no index holds, and rows
+    // deleted, since.
+    db.close();
+    std::filesystem::copy_file(path, path.string() + ".older",
+                               std::filesystem::copy_options::overwrite_existing);
+    auto now = Database::open(path);
+    auto last = now.transaction();
+    now.execute("PRAGMA secure_delete = OFF");
+    now.execute("UPDATE UserRecorder SET Calories = Calories + 1 WHERE rowid % 7 = 0");
+    now.execute("DELETE FROM UserRecorder WHERE rowid % 11 = 0");
+    now.execute("UPDATE MPWaterCoffee SET Cups = Cups + 1 WHERE rowid % 5 = 0");
+    now.execute("DELETE FROM MPWaterCoffee WHERE rowid % 13 = 0");
+    last.commit();
 }
 
 // The pages of the file as SQLite lists them: each tree's, by type.
@@ -310,7 +325,7 @@ struct Outcome {
 // 3049, leaving the damaged file as it was.
 Outcome checkRepair(const std::filesystem::path& intact, const std::filesystem::path& path,
                     const std::set<std::int64_t>& damaged, const std::string& what,
-                    bool beyondSalvage = false) {
+                    bool beyondSalvage = false, const std::set<std::string>& unwitnessed = {}) {
     // The undamaged file's pages and rows, read once for every copy of it.
     static std::map<std::filesystem::path, std::pair<PageMap, Rows>> read;
     if (!read.contains(intact)) {
@@ -360,7 +375,8 @@ Outcome checkRepair(const std::filesystem::path& intact, const std::filesystem::
                            ? 0
                            : 1;
         for (const auto& row : has) {
-            if (!had.contains(row) && !touched.contains(rowidOf(row))) {
+            if (!had.contains(row) && !touched.contains(rowidOf(row)) &&
+                !unwitnessed.contains(table)) {
                 ++outcome.foreign;
                 ADD_FAILURE() << what << ": " << table << " holds a row it never had: " << row;
             }
@@ -1224,6 +1240,53 @@ TEST_F(RepairEvidence, EachPageIsReadAFixedNumberOfTimes) {
     EXPECT_LE(tally.most(), 4u);
 }
 
+// The space the repair names when the disk is too full is enough: with that
+// much free, the same repair succeeds, rows set aside and all.
+TEST_F(RepairEvidence, TheSpaceTheMessageNamesIsEnough) {
+    const auto& intact = userFile(kFullSize, "full");
+    std::set<std::int64_t> damaged;
+    const auto damagedFile = damagedCopy(
+        intact,
+        [&](std::string& bytes, const PageMap& map) {
+            const auto [page, rows] = freePageOf(bytes, map, "UserRecorder");
+            const std::int64_t root = map.roots.at("UserRecorder");
+            writePage(bytes, map, root, pageBytes(bytes, map, page));
+            const std::int64_t leaf = map.leaves.at("MPWaterCoffee")[1];
+            writePage(bytes, map, leaf, randomPage(map, 29));
+            return std::set<std::int64_t>{root, leaf};
+        },
+        damaged);
+    const std::string before = fileBytes(damagedFile);
+    auto repairWith = [&](std::uintmax_t free) {
+        const auto data = folder_ / ("space" + std::to_string(free));
+        std::filesystem::create_directory(data);
+        const auto path = data / "Profiles.db";
+        std::ofstream(path, std::ios::binary) << before;
+        const ScopedFreeSpace disk(free);
+        return std::make_pair(path,
+                              repairAndCompact(path, RepairScope::SalvageRows, profilesSchema()));
+    };
+    // As little free as the file's size: the figure comes once the pages
+    // are read.
+    std::uintmax_t named = 0;
+    try {
+        repairWith(before.size());
+        ADD_FAILURE() << "the repair fitted in the file's own size";
+    } catch (const basic::Error& error) {
+        ASSERT_EQ(error.number(), err::NotEnoughSpace) << error.description();
+        const std::string text = error.description();
+        const auto at = text.find("needs ") + 6;
+        const double figure = std::stod(text.substr(at));
+        const bool megabytes = text.find(" MB free") != std::string::npos;
+        named = static_cast<std::uintmax_t>(figure * (megabytes ? 1024.0 * 1024 : 1024));
+    }
+    ASSERT_GT(named, before.size());
+    const auto [path, result] = repairWith(named);
+    EXPECT_GT(result.unplacedRows, 0);
+    auto db = Database::open(path, {.readOnly = true});
+    EXPECT_TRUE(integrityProblems(db).empty());
+}
+
 // ---- Damage chosen by a seed --------------------------------------------
 
 enum class Harm {
@@ -1233,21 +1296,48 @@ enum class Harm {
     FreeListTrunk,
     Interior,
     Zeroed,
-    HeaderBytes
+    HeaderBytes,
+    FreePageOverTree,  // a page of the free list copied over a root, interior page or leaf
+    AnotherFilesPage,  // the same page of another person's file of the same schema
+    StalePage,         // the page as an older copy of the same file held it
+    FileHeaderField,   // the schema version or the text encoding of the file header
 };
-constexpr int kHarms = 7;
+constexpr int kHarms = 11;
 
-// Damages `count` pages of the file, each by a harm the seed picks; the
-// file header (the first 100 bytes of page 1) is left alone: its damage has
-// cases of its own.
+// What a seed's damage draws on besides the file itself.
+struct DamageSources {
+    std::string older;  // the file before its last changes, page for page
+    std::string other;  // another person's file of the same schema
+    PageMap otherMap;
+    std::set<std::string> indexless;  // tables no index witnesses
+};
+
+// Damages `count` pages of the file, each by a harm the seed picks.  A page
+// of a table no index witnesses that another file or an older copy gave it
+// is damage the file cannot tell: its table is put in `unwitnessed`, for
+// which the rows' shape and the indexes are all that is checked.
 std::set<std::int64_t> seededDamage(std::string& bytes, const PageMap& map, std::mt19937& random,
-                                    int count) {
+                                    int count, const DamageSources& sources,
+                                    std::set<std::string>& unwitnessed) {
     std::set<std::int64_t> damaged;
     auto below = [&](std::size_t bound) { return static_cast<std::size_t>(random() % bound); };
     auto anyPage = [&] {
         return static_cast<std::int64_t>(below(static_cast<std::size_t>(map.pages))) + 1;
     };
     auto pick = [&](const std::vector<std::int64_t>& pages) { return pages[below(pages.size())]; };
+    auto treePage = [&] {
+        const auto& table = map.tables[below(map.tables.size())];
+        return below(2) == 0 && map.interior.contains(table) ? pick(map.interior.at(table))
+                                                             : pick(map.leaves.at(table));
+    };
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    const ff::PageFile file(data);
+    const ff::FreePages free = ff::readFreeList(file);
+    std::vector<std::int64_t> freePages;
+    for (std::size_t page = 2; page < free.pages.size(); ++page)
+        if (free.pages[page])
+            freePages.push_back(static_cast<std::int64_t>(page));
+    std::string header = bytes.substr(0, 100);
     const std::string intact = bytes;
     for (int n = 0; n < count; ++n) {
         std::int64_t page = anyPage();
@@ -1309,6 +1399,36 @@ std::set<std::int64_t> seededDamage(std::string& bytes, const PageMap& map, std:
                 content[at + 1] = values[below(3)];
                 break;
             }
+            case Harm::FreePageOverTree:
+                if (freePages.empty())
+                    continue;
+                page = treePage();
+                content = pageBytes(intact, map, pick(freePages));
+                break;
+            case Harm::AnotherFilesPage:
+            case Harm::StalePage: {
+                const bool stale = below(2) == 0;
+                const std::string& source = stale ? sources.older : sources.other;
+                page = treePage();
+                if (static_cast<std::size_t>(page * map.pageSize) > source.size())
+                    continue;
+                content = pageBytes(source, map, page);
+                if (map.owner.contains(page) && sources.indexless.contains(map.owner.at(page)))
+                    unwitnessed.insert(map.owner.at(page));
+                break;
+            }
+            case Harm::FileHeaderField:
+                // The version one up, 0 or anything; or another encoding.
+                if (below(2) == 0) {
+                    const std::uint32_t version = below(3) == 0 ? 0
+                                                  : below(2) == 0
+                                                      ? 5
+                                                      : static_cast<std::uint32_t>(random());
+                    header.replace(60, 4, bigEndian32(version));
+                } else {
+                    header.replace(56, 4, bigEndian32(static_cast<std::int64_t>(2 + below(2))));
+                }
+                continue;
         }
         if (page == 1)
             content.replace(0, 100, bytes, 0, 100);
@@ -1317,6 +1437,10 @@ std::set<std::int64_t> seededDamage(std::string& bytes, const PageMap& map, std:
         writePage(bytes, map, page, content);
         damaged.insert(page);
     }
+    // A changed header field alone is no damage SQLite sees: it comes with
+    // the damage of a page.
+    if (!damaged.empty())
+        bytes.replace(0, 100, header);
     return damaged;
 }
 
@@ -1335,6 +1459,19 @@ TEST_P(RepairOfSeededDamage, KeepsWhatItsTreesReachAndPlacesNothingWithoutEviden
     constexpr int kSeedsPerPart = 25;
     const Sizes small{240, 120, 40, 12};
     const auto& intact = userFile(small, "small");
+    Sizes otherSizes = small;
+    otherSizes.salt = 5;
+    const auto& other = userFile(otherSizes, "small other");
+    DamageSources sources{
+        fileBytes(intact.string() + ".older"), fileBytes(other), pageMapOf(other), {}};
+    {
+        auto db = Database::open(intact, {.readOnly = true});
+        db.forEachRow(
+            "SELECT name FROM sqlite_master AS t WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+            "AND NOT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+            "t.name)",
+            {}, [&](const RowView& row) { sources.indexless.insert(row.text(0)); });
+    }
     const int seeds = seedsToRun(kSeedsPerPart * 8) / 8;
     Outcome total;
     for (int n = 0; n < seeds; ++n) {
@@ -1342,13 +1479,15 @@ TEST_P(RepairOfSeededDamage, KeepsWhatItsTreesReachAndPlacesNothingWithoutEviden
         std::mt19937 random(static_cast<std::mt19937::result_type>(seed) * 7919u + 17u);
         const int pages = std::array{1, 3, 10}[static_cast<std::size_t>(seed % 3)];
         std::set<std::int64_t> damaged;
+        std::set<std::string> unwitnessed;
         const auto path = damagedCopy(
             intact,
             [&](std::string& bytes, const PageMap& map) {
-                return seededDamage(bytes, map, random, pages);
+                return seededDamage(bytes, map, random, pages, sources, unwitnessed);
             },
             damaged);
-        const Outcome outcome = checkRepair(intact, path, damaged, "seed " + std::to_string(seed));
+        const Outcome outcome =
+            checkRepair(intact, path, damaged, "seed " + std::to_string(seed), false, unwitnessed);
         total.kept += outcome.kept;
         total.reachable += outcome.reachable;
         total.setAside += outcome.setAside;

@@ -260,10 +260,22 @@ class Room {
     void ensure(const fs::path& original, std::uintmax_t needed,
                 std::optional<std::uintmax_t> atLeast = std::nullopt) {
         needed_ = needed;
+        if (const auto simulated = detail::simulatedFreeSpace()) {
+            if (*simulated < atLeast.value_or(needed))
+                raiseNoSpace(original, needed);
+            return;
+        }
         std::error_code error;
         const auto space = fs::space(folder_, error);
         if (!error && space.available + files_.bytes() < atLeast.value_or(needed))
             raiseNoSpace(original, needed);
+    }
+
+    // A disk a test made smaller fills up as the repair's files grow.
+    void fill(const fs::path& original) const {
+        if (const auto simulated = detail::simulatedFreeSpace();
+            simulated && files_.bytes() > *simulated)
+            raiseNoSpace(original, needed_);
     }
     // The need last named, for a disk that fills up all the same.
     std::uintmax_t needed() const { return needed_; }
@@ -299,6 +311,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
                             Room& room) {
     const std::uintmax_t size = fs::file_size(path);
     makeWorkingCopy(path, files.work);
+    room.fill(path);
     const auto program = programEntries(files.work, programSchema);
     const std::optional<int> version =
         programSchema ? std::optional<int>(program.version) : std::nullopt;
@@ -315,6 +328,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             damaged.reset();
             room.ensure(path, 3 * size);
             rebuildIndexes(files.work, version);
+            room.fill(path);
             if (compactInto(files.work, files.compact) && rowCounts(files.compact) == rows) {
                 before = rows;
                 compacted = true;
@@ -335,6 +349,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             detail::noteWrite("salvaged copy");
             const SalvageReport salvaged =
                 damaged->salvageInto(files.salvage, files.unplaced, version);
+            room.fill(path);
             damaged.reset();
             removeWithJournals(files.work);
             before = salvaged.rowsBefore;
@@ -343,9 +358,11 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             result.tablesMissing = salvaged.tablesMissing;
         }
     }
+    room.fill(path);
     if (!compacted && !settleSalvage(files.salvage, files.compact))
         throw basic::Error(err::DatabaseDamaged,
                            "The rows salvaged from '" + path.string() + "' failed their check");
+    room.fill(path);
     removeWithJournals(files.salvage);
     result.lost = lostRows(before, rowCounts(files.compact));
     if (scope == RepairScope::KeepEveryRow &&
