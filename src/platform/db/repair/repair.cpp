@@ -332,6 +332,12 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             if (compactInto(files.work, files.compact) && rowCounts(files.compact) == rows) {
                 before = rows;
                 compacted = true;
+                // A rebuild the damage stopped left the header's version.
+                if (version) {
+                    detail::noteWrite("schema version");
+                    Database::open(files.compact)
+                        .execute("PRAGMA user_version = " + std::to_string(*version));
+                }
             } else {
                 // The copy's pages fooled the census: read them afresh.
                 removeWithJournals(files.compact);

@@ -78,6 +78,8 @@ class SalvageSource {
     // tables then described by SQLite from their CREATE statements alone.
     // Error 3049 when neither finds an entry.
     std::vector<SchemaEntry> schema();
+    // SQLite read the list of tables whole (not from its pages).
+    bool listReadWhole() const { return !statements_; }
     // The entries schema() read with those of every table leaf that holds
     // schema entries added, of the names they lack: a damaged page of the
     // schema may cut short the list SQLite reads without a word.

@@ -19,7 +19,11 @@ namespace {
 std::set<std::string> itemsOf(sqlite3* db, const std::vector<SchemaEntry>& entries) {
     std::set<std::string> items;
     for (const auto& entry : entries) {
-        if (entry.name.starts_with("sqlite_"))
+        // A row of the list that is no entry (damaged where SQLite reads
+        // past it) tells nothing.
+        const bool kind = entry.type == "table" || entry.type == "index" || entry.type == "view" ||
+                          entry.type == "trigger";
+        if (!kind || entry.name.empty() || entry.name.starts_with("sqlite_"))
             continue;
         items.insert(entry.type + " " + basic::lcase(entry.name));
         if (entry.type != "table")
@@ -83,22 +87,45 @@ ProgramEntries programEntries(const std::filesystem::path& file,
         for (const auto& item : steps.back().items)
             firstStep.emplace(item, version);
     }
-    int shown = 0;
-    bool unknown = false;
-    for (const auto& item : held) {
-        const auto found = firstStep.find(item);
-        if (found == firstStep.end())
-            unknown = true;
-        else
-            shown = std::max(shown, found->second);
-    }
-    if (unknown && header > programSchema.version && programSchema.refuseNewer)
+    // A step the list agrees with: it holds nothing a later step made, and
+    // each of its tables has every column the step gives it (a table whose
+    // entry is lost shows nothing either way).
+    std::set<std::string> heldTables;
+    for (const auto& entry : schema)
+        if (entry.type == "table")
+            heldTables.insert("table " + basic::lcase(entry.name));
+    auto agrees = [&](int version) {
+        for (const auto& item : held) {
+            const auto found = firstStep.find(item);
+            if (found != firstStep.end() && found->second > version)
+                return false;
+        }
+        for (const auto& item : steps[static_cast<std::size_t>(version - 1)].items) {
+            if (!item.starts_with("column "))
+                continue;
+            const std::string table = "table " + item.substr(7, item.find('.') - 7);
+            if (heldTables.contains(table) && !held.contains(item))
+                return false;
+        }
+        return true;
+    };
+    // Entries the program never makes, read by SQLite from a list it read
+    // whole, under a header above the program's version: a newer release.
+    const bool unknown = std::any_of(held.begin(), held.end(), [&](const std::string& item) {
+        return !firstStep.contains(item);
+    });
+    if (unknown && source.listReadWhole() && header > programSchema.version &&
+        programSchema.refuseNewer)
         programSchema.refuseNewer(header);
-    // The header holds where the pages do not gainsay it: a list that lost
-    // entries shows less than the file had.
-    if (header >= std::max(shown, 1) && header <= programSchema.version)
+    // The header holds where the list agrees with it; otherwise the newest
+    // step the list agrees with.
+    int shown = 0;
+    if (header >= 1 && header <= programSchema.version && agrees(static_cast<int>(header)))
         shown = static_cast<int>(header);
-    else if (shown == 0)
+    for (int version = programSchema.version; shown == 0 && version >= 1; --version)
+        if (agrees(version))
+            shown = version;
+    if (shown == 0)
         shown = programSchema.version;
     ProgramEntries program{shown, steps[static_cast<std::size_t>(shown - 1)].entries};
     // A table's oldest rows hold the fields of the step that first made it.
