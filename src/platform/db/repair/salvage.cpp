@@ -126,7 +126,6 @@ class SalvageWriter {
         exec("PRAGMA main.journal_mode = OFF");
         exec("PRAGMA main.synchronous = OFF");
         exec("PRAGMA main.cache_size = -65536");
-        exec("PRAGMA temp_store = MEMORY");
         exec("BEGIN");
         std::size_t tables = 0;
         for (const auto& entry : schema) {
