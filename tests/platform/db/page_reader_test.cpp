@@ -182,9 +182,9 @@ TEST_F(PageReader, AWrongPageOrChainIsNoneAndTheRestReads) {
             continue;
         for (std::size_t i = 0; i < read->cellOffsets.size() && overflow == 0; ++i)
             if (const auto cell = readCell(intactFile, *read, i);
-                cell && cell->overflowPages.size() >= 2) {
+                cell && cell->overflowPages().size() >= 2) {
                 leaf = page;
-                overflow = cell->overflowPages[0];
+                overflow = cell->overflowPages()[0];
             }
     }
     ASSERT_NE(overflow, 0u);

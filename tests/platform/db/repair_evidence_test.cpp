@@ -254,7 +254,7 @@ DamageShadow shadowOf(const std::filesystem::path& intact, const PageMap& map, c
         for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
             const auto cell = ff::readCell(file, *page, i);
             const bool overflowHit =
-                std::any_of(cell->overflowPages.begin(), cell->overflowPages.end(),
+                std::any_of(cell->overflowPages().begin(), cell->overflowPages().end(),
                             [&](std::uint32_t p) { return damaged.contains(p); });
             const auto record = ff::decodeRecord(cell->payload);
             if ((damaged.contains(leaf) || overflowHit) && fieldText((*record)[0]) == "table")
@@ -274,7 +274,7 @@ DamageShadow shadowOf(const std::filesystem::path& intact, const PageMap& map, c
                     continue;
                 }
                 const bool overflowHit =
-                    std::any_of(cell->overflowPages.begin(), cell->overflowPages.end(),
+                    std::any_of(cell->overflowPages().begin(), cell->overflowPages().end(),
                                 [&](std::uint32_t p) { return damaged.contains(p); });
                 if (hit || overflowHit)
                     touched.insert(cell->rowid);
@@ -636,8 +636,8 @@ std::int64_t pointJournalOverflowAt(std::string& bytes, const PageMap& map, std:
         const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
         for (std::size_t i = 0; page && i < page->cellOffsets.size(); ++i) {
             const auto cell = ff::readCell(file, *page, i);
-            if (cell && !cell->overflowPages.empty() &&
-                replaceInPage(bytes, map, leaf, bigEndian32(cell->overflowPages.front()),
+            if (cell && !cell->overflowPages().empty() &&
+                replaceInPage(bytes, map, leaf, bigEndian32(cell->overflowPages().front()),
                               bigEndian32(target)))
                 return leaf;
         }

@@ -288,10 +288,10 @@ class Placer {
     // The overflow pages of a cell, when none of them is a page a tree
     // took or another cell's: a damaged cell may name any page.
     bool takeOverflow(const Cell& cell) {
-        for (const std::uint32_t page : cell.overflowPages)
+        for (const std::uint32_t page : cell.overflowPages())
             if (taken_[page])
                 return false;
-        for (const std::uint32_t page : cell.overflowPages)
+        for (const std::uint32_t page : cell.overflowPages())
             taken_[page] = true;
         return true;
     }

@@ -45,24 +45,28 @@ bool readOverflow(const PageFile& file, std::uint32_t first, std::uint64_t remai
     const std::uint64_t perPage = file.usableSize() - 4;
     if (remaining > std::uint64_t{file.pageCount()} * perPage)
         return false;
-    cell.assembled.assign(cell.payload.begin(), cell.payload.end());
-    cell.assembled.reserve(cell.assembled.size() + static_cast<std::size_t>(remaining));
+    auto spill = std::make_unique<Cell::Spill>();
+    spill->bytes.assign(cell.payload.begin(), cell.payload.end());
+    spill->bytes.reserve(spill->bytes.size() + static_cast<std::size_t>(remaining));
     for (std::uint32_t next = first; remaining > 0;) {
         const Bytes bytes = file.page(next);
         const auto take = static_cast<std::size_t>(std::min(remaining, perPage));
         if (next < 2 || bytes.size() < 4 + take)
             return false;
         const Bytes part = bytes.subspan(4, take);
-        cell.assembled.insert(cell.assembled.end(), part.begin(), part.end());
-        cell.overflowPages.push_back(next);
+        spill->bytes.insert(spill->bytes.end(), part.begin(), part.end());
+        spill->pages.push_back(next);
         remaining -= take;
         next = headerField(bytes, 0);
     }
-    cell.payload = cell.assembled;
     // A chain that runs into itself repeats its pages.
-    std::vector<std::uint32_t> pages = cell.overflowPages;
+    std::vector<std::uint32_t> pages = spill->pages;
     std::sort(pages.begin(), pages.end());
-    return std::adjacent_find(pages.begin(), pages.end()) == pages.end();
+    if (std::adjacent_find(pages.begin(), pages.end()) != pages.end())
+        return false;
+    cell.payload = spill->bytes;
+    cell.spill = std::move(spill);
+    return true;
 }
 
 }  // namespace
@@ -211,15 +215,18 @@ std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t numbe
     return page;
 }
 
+std::span<const std::uint32_t> Cell::overflowPages() const {
+    return spill ? std::span<const std::uint32_t>(spill->pages) : std::span<const std::uint32_t>();
+}
+
 Cell& Cell::operator=(const Cell& other) {
     if (this == &other)
         return *this;
     child = other.child;
-    rowid = other.rowid;
-    overflowPages = other.overflowPages;
     onPage = other.onPage;
-    assembled = other.assembled;
-    payload = other.assembled.empty() ? other.payload : Bytes(assembled);
+    rowid = other.rowid;
+    spill = other.spill ? std::make_unique<Spill>(*other.spill) : nullptr;
+    payload = spill ? Bytes(spill->bytes) : other.payload;
     return *this;
 }
 

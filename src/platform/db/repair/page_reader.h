@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/db/repair/record_decoder.h"
@@ -106,18 +108,26 @@ class ScopedPageReadTally {
 // pages and interior pages of index trees).
 struct Cell {
     std::uint32_t child = 0;
+    std::uint32_t onPage = 0;  // the bytes the cell takes on its own page
     std::int64_t rowid = 0;
     // The payload: the bytes on its page (the file's bytes must outlive the
-    // cell), or, when it spans overflow pages, `assembled`.
+    // cell), or, when it spans overflow pages, the bytes put back together.
     Bytes payload;
-    std::vector<std::uint32_t> overflowPages;
-    std::uint32_t onPage = 0;  // the bytes the cell takes on its own page
-    std::vector<std::uint8_t> assembled;
+
+    // The overflow pages the payload spans, in order.
+    std::span<const std::uint32_t> overflowPages() const;
+
+    // What a payload that spans overflow pages keeps: its bytes and pages.
+    struct Spill {
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::uint32_t> pages;
+    };
+    std::unique_ptr<Spill> spill;
 
     Cell() = default;
     Cell(const Cell& other) { *this = other; }
     Cell& operator=(const Cell& other);
-    Cell(Cell&&) noexcept = default;  // a moved vector keeps its bytes where they are
+    Cell(Cell&&) noexcept = default;  // the spill stays where it is
     Cell& operator=(Cell&&) noexcept = default;
 };
 

@@ -137,15 +137,19 @@ void mendHeader(const fs::path& work) {
 }
 
 // Copies the original to `work` with the journal a crash left beside it,
-// which SQLite then rolls back in the copy as it would in the original.
+// which SQLite then rolls back in the copy as it would in the original, and
+// mends the header fields the pages gainsay.
 void makeWorkingCopy(const fs::path& original, const fs::path& work) {
     detail::noteWrite("working copy");
     fs::copy_file(original, work);
     std::error_code error;
     const fs::path journal = original.string() + "-journal";
-    if (fs::exists(journal, error))
+    const bool hot = fs::exists(journal, error);
+    if (hot)
         fs::copy_file(journal, work.string() + "-journal");
     mendHeader(work);
+    if (!hot)
+        return;
     // Opening the copy rolls the journal back; what damage stops there is
     // for the pages to tell.
     try {
@@ -317,6 +321,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
         programSchema ? std::optional<int>(program.version) : std::nullopt;
     RepairResult result;
     std::map<std::string, std::int64_t> before;
+    std::optional<std::map<std::string, std::int64_t>> after;  // the rows the salvage wrote
     bool compacted = false;
     {
         auto damaged = std::make_unique<DamagedFile>(files.work, program.entries);
@@ -359,6 +364,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             damaged.reset();
             removeWithJournals(files.work);
             before = salvaged.rowsBefore;
+            after = salvaged.rowsAfter;
             result.unplacedRows = salvaged.unplacedRows;
             result.setAsideFrom = salvaged.setAsideFrom;
             result.tablesMissing = salvaged.tablesMissing;
@@ -370,7 +376,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
                            "The rows salvaged from '" + path.string() + "' failed their check");
     room.fill(path);
     removeWithJournals(files.salvage);
-    result.lost = lostRows(before, rowCounts(files.compact));
+    result.lost = lostRows(before, after ? *after : rowCounts(files.compact));
     if (scope == RepairScope::KeepEveryRow &&
         (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing))
         throw basic::Error(err::DatabaseDamaged,

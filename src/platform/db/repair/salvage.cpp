@@ -209,11 +209,14 @@ class SalvageWriter {
             if (verdicts.placed[i].empty())
                 continue;
             RowInserter inserter(db_.get(), target_, trees[i], encoding);
+            auto& written = report.rowsAfter[trees[i].name];
             Record record;
             for (const PageRow& row : verdicts.placed[i]) {
                 file_format::decodeRecordInto(row.cell->payload, record);
-                if (inserter.insert(record, row.cell->rowid))
+                if (inserter.insert(record, row.cell->rowid)) {
+                    ++written;
                     continue;
+                }
                 unplaced.add(row.page, row.cell->rowid, record, why::kRefused);
                 // A table that refuses a row may have a page of another
                 // table among its own: how many rows it held is not known,

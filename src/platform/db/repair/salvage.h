@@ -22,6 +22,8 @@ struct SalvageReport {
     // its indexes read whole name, or its own tree read whole); -1 when
     // they do not.
     std::map<std::string, std::int64_t> rowsBefore;
+    // Rows per table the salvage wrote.
+    std::map<std::string, std::int64_t> rowsAfter;
     // Rows read from the pages that were not placed in a table, kept in the
     // file `unplaced` (which exists only when there are some), each with
     // its reason; of them, those read from a table's own tree, by table.
