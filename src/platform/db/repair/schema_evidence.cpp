@@ -79,14 +79,32 @@ ProgramEntries programEntries(const std::filesystem::path& file,
     const auto schema = source.schema();
     const auto described = databaseOf(schema);
     const auto held = itemsOf(described.get(), schema);
-    std::vector<Step> steps;
+    // The program's schema at some of its versions, each made from the one
+    // before on one model; an item is known from the first of them that has
+    // it.
+    std::map<int, Step> steps;
     std::map<std::string, int> firstStep;  // by item
-    auto model = Database::openInMemory();
-    for (int version = 1; version <= programSchema.version; ++version) {
-        steps.push_back(stepOf(programSchema, model, version));
-        for (const auto& item : steps.back().items)
-            firstStep.emplace(item, version);
-    }
+    auto build = [&](const std::vector<int>& versions) {
+        steps.clear();
+        firstStep.clear();
+        auto model = Database::openInMemory();
+        for (const int version : versions) {
+            const Step& step = steps[version] = stepOf(programSchema, model, version);
+            for (const auto& item : step.items)
+                firstStep.emplace(item, version);
+        }
+    };
+    std::vector<int> every;
+    for (int version = 1; version <= programSchema.version; ++version)
+        every.push_back(version);
+    // A header of a version of the program's is most likely right: its
+    // version and the first, which tells each table's first columns, are
+    // made first, and every version only when the list gainsays it.
+    const bool plausible = header >= 1 && header <= programSchema.version;
+    if (plausible)
+        build(header == 1 ? std::vector<int>{1} : std::vector<int>{1, static_cast<int>(header)});
+    else
+        build(every);
     // A step the list agrees with: it holds nothing a later step made, and
     // each of its tables has every column the step gives it (a table whose
     // entry is lost shows nothing either way).
@@ -100,7 +118,7 @@ ProgramEntries programEntries(const std::filesystem::path& file,
             if (found != firstStep.end() && found->second > version)
                 return false;
         }
-        for (const auto& item : steps[static_cast<std::size_t>(version - 1)].items) {
+        for (const auto& item : steps.at(version).items) {
             if (!item.starts_with("column "))
                 continue;
             const std::string table = "table " + item.substr(7, item.find('.') - 7);
@@ -109,6 +127,8 @@ ProgramEntries programEntries(const std::filesystem::path& file,
         }
         return true;
     };
+    if (plausible && !agrees(static_cast<int>(header)))
+        build(every);
     // Entries the program never makes, read by SQLite from a list it read
     // whole, under a header above the program's version: a newer release.
     const bool unknown = std::any_of(held.begin(), held.end(), [&](const std::string& item) {
@@ -120,17 +140,19 @@ ProgramEntries programEntries(const std::filesystem::path& file,
     // The header holds where the list agrees with it; otherwise the newest
     // step the list agrees with.
     int shown = 0;
-    if (header >= 1 && header <= programSchema.version && agrees(static_cast<int>(header)))
+    if (plausible && agrees(static_cast<int>(header)))
         shown = static_cast<int>(header);
     for (int version = programSchema.version; shown == 0 && version >= 1; --version)
-        if (agrees(version))
+        if (steps.contains(version) && agrees(version))
             shown = version;
     if (shown == 0)
         shown = programSchema.version;
-    ProgramEntries program{shown, steps[static_cast<std::size_t>(shown - 1)].entries};
+    if (!steps.contains(shown))
+        build(every);
+    ProgramEntries program{shown, steps.at(shown).entries};
     // A table's oldest rows hold the fields of the step that first made it.
     for (auto& entry : program.entries)
-        for (const auto& step : steps) {
+        for (const auto& [version, step] : steps) {
             const auto first = std::find_if(
                 step.entries.begin(), step.entries.end(), [&](const SchemaEntry& earlier) {
                     return earlier.type == "table" && basic::equalsNoCase(earlier.name, entry.name);
