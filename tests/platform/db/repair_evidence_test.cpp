@@ -979,98 +979,87 @@ TEST_F(RepairEvidence, TheFilesOwnWitnessesDecideWhereARowGoes) {
     Sizes otherSizes = kFullSize;
     otherSizes.salt = 3;
     const auto& other = userFile(otherSizes, "other person's");
+    // The rows of the page written over a table's root: they are set aside
+    // from that table, as rows no index of it names.
+    std::size_t copiedRows = 0;
+    auto overRoot = [&](const std::string& table, const std::string& from, std::int64_t page) {
+        return [&copiedRows, table, from, page](std::string& bytes, const PageMap& map) {
+            const std::int64_t root = map.roots.at(table);
+            const std::vector<std::uint8_t> data(from.begin(), from.end());
+            const ff::PageFile file(data);
+            copiedRows =
+                ff::readBtreePage(file, static_cast<std::uint32_t>(page))->cellOffsets.size();
+            writePage(bytes, map, root, pageBytes(from, map, page));
+            return std::set<std::int64_t>{root};
+        };
+    };
+    const std::string mine = fileBytes(intact);
+    const PageMap map = pageMapOf(intact);
+    const std::int64_t freeIntake = freePageOf(mine, map, "UserRecorder").first;
+    const std::string theirs = fileBytes(other);
+    const std::int64_t theirJournal = pageMapOf(other).leaves.at("Journal").front();
     struct Case {
         const char* what;
         Damage damage;
-        // Tables that keep every row they had; rows set aside, at the least.
-        std::vector<std::string> whole;
-        std::size_t setAside = 0;
+        // The table whose root the damage overwrote: it keeps every row it
+        // had.  The copied page's rows are set aside: from its tree when
+        // they have its shape, else as rows of a page no tree can own.
+        const char* whole = nullptr;
+        bool itsShape = false;
     };
-    std::size_t freeIntakeRows = 0;
-    std::size_t freeOtherRows = 0;
+    ASSERT_TRUE(map.interior.contains("UserRecorder"));
     const Case cases[] = {
         {"a free page of deleted intake rows over the intake table's interior root",
-         [&](std::string& bytes, const PageMap& map) {
-             const auto [page, rows] = freePageOf(bytes, map, "UserRecorder");
-             freeIntakeRows = rows;
-             const std::int64_t root = map.roots.at("UserRecorder");
-             EXPECT_TRUE(map.interior.contains("UserRecorder"));
-             writePage(bytes, map, root, pageBytes(bytes, map, page));
-             return std::set<std::int64_t>{root};
-         },
-         {"UserRecorder"}},
+         overRoot("UserRecorder", mine, freeIntake), "UserRecorder", true},
         {"a free page of deleted intake rows over the journal's root",
-         [&](std::string& bytes, const PageMap& map) {
-             const auto [page, rows] = freePageOf(bytes, map, "UserRecorder");
-             freeOtherRows = rows;
-             const std::int64_t root = map.roots.at("Journal");
-             writePage(bytes, map, root, pageBytes(bytes, map, page));
-             return std::set<std::int64_t>{root};
-         },
-         {"Journal"}},
+         overRoot("Journal", mine, freeIntake), "Journal"},
+        {"another person's journal leaf over the intake table's interior root",
+         overRoot("UserRecorder", theirs, theirJournal), "UserRecorder"},
+        {"another person's journal leaf over the journal's root",
+         overRoot("Journal", theirs, theirJournal), "Journal", true},
         {"deleted intake rows over the glycemic ratings' root, and an intake leaf over "
          "another",
          [&](std::string& bytes, const PageMap& map) {
-             const auto [page, rows] = freePageOf(bytes, map, "UserRecorder");
-             const std::int64_t root = map.roots.at("GlycemicUserRate");
-             writePage(bytes, map, root, pageBytes(bytes, map, page));
+             auto pages = overRoot("GlycemicUserRate", mine, freeIntake)(bytes, map);
              const auto& leaves = map.leaves.at("UserRecorder");
              writePage(bytes, map, leaves[4], pageBytes(bytes, map, leaves[9]));
-             return std::set<std::int64_t>{root, leaves[4]};
+             pages.insert(leaves[4]);
+             return pages;
          }},
         {"in a table with no index, a free page of deleted rows over a live leaf, and another "
          "table's leaf random",
          [&](std::string& bytes, const PageMap& map) {
-             const auto [page, rows] = freePageOf(bytes, map, "UserRecorder");
              const std::int64_t leaf = map.leaves.at("MPWaterCoffee").front();
-             writePage(bytes, map, leaf, pageBytes(bytes, map, page));
+             writePage(bytes, map, leaf, pageBytes(mine, map, freeIntake));
              const std::int64_t random = map.leaves.at("WaterCoffee")[2];
              writePage(bytes, map, random, randomPage(map, 5));
              return std::set<std::int64_t>{leaf, random};
          }},
-        {"another person's journal leaf over the intake table's interior root",
-         [&](std::string& bytes, const PageMap& map) {
-             const PageMap theirs = pageMapOf(other);
-             const std::string their = fileBytes(other);
-             const std::int64_t root = map.roots.at("UserRecorder");
-             writePage(bytes, map, root,
-                       pageBytes(their, theirs, theirs.leaves.at("Journal").front()));
-             return std::set<std::int64_t>{root};
-         },
-         {"UserRecorder"}},
-        {"another person's journal leaf over the journal's root",
-         [&](std::string& bytes, const PageMap& map) {
-             const PageMap theirs = pageMapOf(other);
-             const std::string their = fileBytes(other);
-             const std::int64_t root = map.roots.at("Journal");
-             writePage(bytes, map, root,
-                       pageBytes(their, theirs, theirs.leaves.at("Journal").front()));
-             return std::set<std::int64_t>{root};
-         },
-         {"Journal"}},
         {"an intake leaf whose type byte reads interior",
          [](std::string& bytes, const PageMap& map) {
              const std::int64_t leaf = map.leaves.at("UserRecorder")[5];
              bytes[static_cast<std::size_t>((leaf - 1) * map.pageSize)] = 5;
              return std::set<std::int64_t>{leaf};
          },
-         {"UserRecorder"}},
+         "UserRecorder"},
     };
     for (const auto& c : cases) {
+        copiedRows = 0;
         std::set<std::int64_t> damaged;
         const auto path = damagedCopy(intact, c.damage, damaged);
         const Outcome outcome = checkRepair(intact, path, damaged, c.what);
         EXPECT_TRUE(outcome.repaired) << c.what;
         EXPECT_EQ(outcome.foreign, 0) << c.what;
-        for (const auto& table : c.whole) {
-            EXPECT_EQ(rowCount(path, table), rowCount(intact, table)) << c.what << ": " << table;
-            EXPECT_FALSE(outcome.told.contains(table)) << c.what << ": " << table;
-        }
+        EXPECT_GE(outcome.setAside, static_cast<std::int64_t>(copiedRows)) << c.what;
+        if (!c.whole)
+            continue;
+        EXPECT_EQ(rowCount(path, c.whole), rowCount(intact, c.whole)) << c.what;
+        EXPECT_FALSE(outcome.told.contains(c.whole)) << c.what;
+        const auto aside = outcome.setAsideFrom.find(c.whole);
+        EXPECT_EQ(aside == outcome.setAsideFrom.end() ? 0 : aside->second,
+                  c.itsShape ? static_cast<std::int64_t>(copiedRows) : 0)
+            << c.what;
     }
-    // The rows of the free pages copied over the roots are set aside, as
-    // rows no index of their table names.
-    EXPECT_GT(freeIntakeRows, 0u);
-    EXPECT_GT(freeOtherRows, 0u);
 }
 
 // A lost write: an intake leaf as an older copy of the file held it, rows
