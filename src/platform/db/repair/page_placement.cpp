@@ -186,7 +186,6 @@ class Placer {
         }
         takeStrayPages();
         noteFreePageEvidence(owners);
-        placement_.freeListWhole = free_.whole;
         return std::move(placement_);
     }
 

@@ -56,7 +56,6 @@ struct Placement {
     std::vector<TreePlacement> trees;    // in the order of the trees given
     std::vector<StrayRow> strays;        // in page order
     std::vector<std::uint8_t> evidence;  // by page number: PageEvidence bits
-    bool freeListWhole = true;
 };
 
 // Places the rows of the file read through `pages`.  A reached page's rows
