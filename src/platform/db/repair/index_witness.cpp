@@ -22,7 +22,7 @@ std::optional<std::uint64_t> IndexWitness::columnValue(std::size_t field,
                                                        const file_format::Record& record) const {
     if (field == table_.rowidField) {
         const file_format::FieldValue rowid{file_format::FieldValue::Type::Integer,
-                                            row.cell->rowid};
+                                            row.cell->rowid, 0, {}};
         return file_format::comparableHash(rowid);
     }
     if (field < record.size())
