@@ -234,6 +234,36 @@ TEST(RepairAndCompact, CompactsASoundFileKeepingEveryRow) {
     EXPECT_EQ(rowsOf(db, "UserRecorder"), kIntake / 4);
 }
 
+// Rows a salvage keeps may break an index the file declares UNIQUE (here a
+// list of tables changed by hand; rows a damaged page gave back do the same):
+// the index is left out whole, and the result passes the full check.
+TEST(RepairAndCompact, AUniqueIndexTheSalvagedRowsBreakIsLeftOutWhole) {
+    TempFolder folder;
+    const auto path = folder / "Profiles.db";
+    makeUserDatabase(path);
+    {
+        auto db = Database::open(path);
+        db.execute("CREATE TABLE Codes (Code TEXT)");
+        db.execute("CREATE INDEX Codes_Code ON Codes (Code)");
+        auto tx = db.transaction();
+        for (int row = 0; row < 2000; ++row)
+            db.execute("INSERT INTO Codes VALUES (?)", {"code " + std::to_string(row % 1999)});
+        tx.commit();
+        db.execute("PRAGMA writable_schema = ON");
+        db.execute(
+            "UPDATE sqlite_master SET sql = 'CREATE UNIQUE INDEX Codes_Code ON Codes (Code)' "
+            "WHERE name = 'Codes_Code'");
+    }
+    damageFile(path, FileDamage::InteriorPage, "UserRecorder");
+    repairAndCompact(path);
+    auto db = Database::open(path, {.readOnly = true});
+    EXPECT_TRUE(integrityProblems(db).empty());
+    EXPECT_EQ(rowsOf(db, "Codes"), 2000);
+    EXPECT_EQ(rowsOf(db, "UserRecorder"), kIntake);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'Codes_Code'").toInteger(),
+              0);
+}
+
 // Files with nothing left to salvage, and a missing file: the original stays
 // byte for byte, nothing is left beside it, and the error names the file.
 TEST(RepairAndCompact, FileBeyondSalvageIsReportedByNameAndKept) {

@@ -4,7 +4,7 @@ namespace tavora::db::file_format {
 
 namespace {
 
-bool allInRange(const std::vector<Cell>& cells, const KeyRange& range) {
+bool allInRange(std::span<const Cell> cells, const KeyRange& range) {
     for (const Cell& cell : cells)
         if (!range.holds(cell.rowid))
             return false;
@@ -12,14 +12,14 @@ bool allInRange(const std::vector<Cell>& cells, const KeyRange& range) {
 }
 
 // The dividers of a table's interior page, each above the one before.
-bool dividersInOrder(const std::vector<Cell>& cells) {
+bool dividersInOrder(std::span<const Cell> cells) {
     for (std::size_t i = 1; i < cells.size(); ++i)
         if (cells[i].rowid <= cells[i - 1].rowid)
             return false;
     return true;
 }
 
-bool mostlyInRange(const std::vector<Cell>& cells, const KeyRange& range) {
+bool mostlyInRange(std::span<const Cell> cells, const KeyRange& range) {
     std::size_t inRange = 0;
     for (const Cell& cell : cells)
         inRange += range.holds(cell.rowid) ? 1 : 0;
@@ -40,11 +40,12 @@ PageCache::~PageCache() = default;
 namespace {
 
 std::unique_ptr<ReadPage> readWhole(const PageFile& file, std::uint32_t number,
+                                    std::pmr::memory_resource* cells,
                                     std::optional<PageType> as = std::nullopt) {
     auto page = readBtreePage(file, number, as);
     if (!page)
         return nullptr;
-    auto read = std::make_unique<ReadPage>();
+    auto read = std::make_unique<ReadPage>(ReadPage{{}, std::pmr::vector<Cell>(cells), true});
     read->whole = page->whole;
     read->cells.reserve(page->cellOffsets.size());
     for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
@@ -66,13 +67,13 @@ const ReadPage* PageCache::read(std::uint32_t number) {
         return nullptr;
     if (!done_[number]) {
         done_[number] = true;
-        auto read = readWhole(file_, number);
+        auto read = readWhole(file_, number, &cells_);
         // A leaf whose type byte reads "interior" does not read whole as
         // one; when it reads whole as a leaf, its cells are kept.
         if (read && !read->whole && !isLeaf(read->page.type)) {
             const PageType leaf =
                 isTablePage(read->page.type) ? PageType::TableLeaf : PageType::IndexLeaf;
-            if (auto asLeaf = readWhole(file_, number, leaf); asLeaf && asLeaf->whole)
+            if (auto asLeaf = readWhole(file_, number, &cells_, leaf); asLeaf && asLeaf->whole)
                 read = std::move(asLeaf);
         }
         pages_[number] = std::move(read);

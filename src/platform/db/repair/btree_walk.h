@@ -4,9 +4,11 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <vector>
 
+#include "platform/db/repair/large_pages.h"
 #include "platform/db/repair/page_reader.h"
 
 // Walks over the b-trees of a database file read page by page, for a salvage:
@@ -22,7 +24,7 @@ TreeKind kindOf(PageType type);
 // A b-tree page with the cells of it that could be read.
 struct ReadPage {
     BtreePage page;
-    std::vector<Cell> cells;
+    std::pmr::vector<Cell> cells;
     // every cell pointer and every cell could be read, and they account for
     // every byte of the content area
     bool whole = true;
@@ -43,6 +45,9 @@ class PageCache {
 
   private:
     const PageFile& file_;
+    // The pages' cells, together: they live as long as the cache.
+    LargePageResource largePages_;
+    std::pmr::monotonic_buffer_resource cells_{kLargePage, &largePages_};
     std::vector<std::unique_ptr<ReadPage>> pages_;
     std::vector<bool> done_;
 };

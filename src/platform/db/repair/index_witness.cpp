@@ -21,8 +21,8 @@ std::optional<std::uint64_t> IndexWitness::columnValue(std::size_t field,
                                                        const file_format::PageRow& row,
                                                        const file_format::Record& record) const {
     if (field == table_.rowidField) {
-        const file_format::FieldValue rowid{file_format::FieldValue::Type::Integer,
-                                            row.cell->rowid, 0, {}};
+        const file_format::FieldValue rowid{
+            file_format::FieldValue::Type::Integer, row.cell->rowid, 0, {}};
         return file_format::comparableHash(rowid);
     }
     if (field < record.size())
@@ -30,8 +30,7 @@ std::optional<std::uint64_t> IndexWitness::columnValue(std::size_t field,
     return field < table_.fieldDefaults.size() ? table_.fieldDefaults[field] : std::nullopt;
 }
 
-bool IndexWitness::addIndex(const SalvageTree& index,
-                            const std::vector<file_format::PageRow>& entries) {
+bool IndexWitness::addIndex(const SalvageTree& index, const file_format::PageRows& entries) {
     const bool rowids = table_.shape.kind == file_format::TreeKind::Table;
     const std::size_t keyFields = index.indexKeyFields;
     if (keyFields != (rowids ? 1 : table_.keyFields) || keyFields == 0 ||
@@ -75,20 +74,37 @@ bool IndexWitness::addIndex(const SalvageTree& index,
             return a.first == b.first;
         }) != read.at.end())
         return false;  // two entries for one key
-    // The keys of this index that none before it names.
-    for (const auto& [key, at] : read.at)
-        keys_ += std::none_of(indexes_.begin(), indexes_.end(),
-                              [&](const Index& earlier) { return earlier.find(key).has_value(); })
-                     ? 1
-                     : 0;
+    // The keys of this index that none before it names, each index's keys
+    // walked beside the others' in key order.
+    std::vector<bool> named(read.at.size());
+    for (const Index& earlier : indexes_) {
+        auto other = earlier.at.begin();
+        for (std::size_t i = 0; i < read.at.size(); ++i) {
+            while (other != earlier.at.end() && other->first < read.at[i].first)
+                ++other;
+            if (other != earlier.at.end() && other->first == read.at[i].first)
+                named[i] = true;
+        }
+    }
+    keys_ += static_cast<std::size_t>(std::count(named.begin(), named.end(), false));
     indexes_.push_back(std::move(read));
     return true;
 }
 
 std::optional<std::size_t> IndexWitness::Index::find(Key key) const {
+    // From the last key found, a step or two on; else a search of the whole.
+    for (std::size_t i = last; i < at.size() && i < last + 2; ++i) {
+        if (at[i].first == key) {
+            last = i;
+            return at[i].second;
+        }
+        if (at[i].first > key)
+            break;
+    }
     const auto found = std::lower_bound(at.begin(), at.end(), std::make_pair(key, std::size_t{0}));
     if (found == at.end() || found->first != key)
         return std::nullopt;
+    last = static_cast<std::size_t>(found - at.begin());
     return found->second;
 }
 

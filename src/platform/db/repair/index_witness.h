@@ -24,7 +24,7 @@ class IndexWitness {
     // Adds the entries of `index` (an index of the table on every row, read
     // whole); false, and nothing added, when they cannot be its word: two
     // entries for one key, or an entry not of the index's shape.
-    bool addIndex(const SalvageTree& index, const std::vector<file_format::PageRow>& entries);
+    bool addIndex(const SalvageTree& index, const file_format::PageRows& entries);
 
     bool any() const { return !indexes_.empty(); }
     // The keys the indexes name, every row the table had.
@@ -42,8 +42,11 @@ class IndexWitness {
         // (none for one the row's fields do not hold, an expression).
         std::vector<std::optional<std::size_t>> fields;
         // By key, in key order: where its values start.
-        std::vector<std::pair<Key, std::size_t>> at;
-        std::vector<std::uint64_t> values;  // digests, fields.size() an entry
+        file_format::LargeVector<std::pair<Key, std::size_t>> at;
+        file_format::LargeVector<std::uint64_t> values;  // digests, fields.size() an entry
+        // Where the last key was found: rows are mostly asked for in key
+        // order, and the next is then close by.
+        mutable std::size_t last = 0;
 
         // Where the values of `key` start; none when the index does not name it.
         std::optional<std::size_t> find(Key key) const;

@@ -68,15 +68,15 @@ class TreeRule {
     // The field counts fewer than the columns' and the kinds of value of
     // each field seen on a page only this tree reaches, learnt when first
     // asked for.
-    void learnFrom(const std::vector<Cell>& cells) { toLearn_.push_back(&cells); }
+    void learnFrom(std::span<const Cell> cells) { toLearn_.push_back(cells); }
 
     void learn() const {
-        for (const auto* cells : toLearn_)
-            learnCells(*cells);
+        for (const auto cells : toLearn_)
+            learnCells(cells);
         toLearn_.clear();
     }
 
-    void learnCells(const std::vector<Cell>& cells) const {
+    void learnCells(std::span<const Cell> cells) const {
         for (const Cell& cell : cells) {
             if (!decodeRecordInto(cell.payload, scratch_) || !fits(shape_, scratch_))
                 continue;
@@ -115,7 +115,7 @@ class TreeRule {
 
     // Most of the page's records are of this tree; a page with none (the
     // root of an empty table or index) holds nothing against it.
-    bool takes(const std::vector<Cell>& cells, bool exactly = false) const {
+    bool takes(std::span<const Cell> cells, bool exactly = false) const {
         std::size_t held = 0;
         for (const Cell& cell : cells)
             if (decodeRecordInto(cell.payload, scratch_) && holds(scratch_, exactly))
@@ -133,7 +133,7 @@ class TreeRule {
         return 1u << static_cast<unsigned>(type);
     }
 
-    mutable std::vector<const std::vector<Cell>*> toLearn_;
+    mutable std::vector<std::span<const Cell>> toLearn_;
     mutable std::set<std::size_t> counts_;
     mutable std::vector<unsigned> kinds_;  // per field, a bit for each kind of value seen
     mutable bool seen_ = false;
@@ -176,6 +176,10 @@ class Placer {
             TreePlacement& tree = placement_.trees[i];
             tree.whole = reaches[i].whole;
             tree.uncovered = reaches[i].uncovered;
+            std::size_t cells = 0;
+            for (const auto& [page, range] : reaches[i].pages)
+                cells += pages_.read(page)->cells.size();
+            tree.rows.reserve(cells);
             for (const auto& [page, range] : reaches[i].pages) {
                 const auto owner = owners.find(page);
                 if (owner == owners.end() || owner->second != i)
@@ -339,14 +343,25 @@ class Placer {
         return candidates;
     }
 
+    // A page no tree reaches, of a kind that holds rows.
+    bool isStrayPage(std::uint32_t number) {
+        if (taken_[number] || free_.pages[number] || pages_.file().isBookkeepingPage(number))
+            return false;
+        const ReadPage* page = pages_.read(number);
+        return page && page->page.type != PageType::TableInterior;
+    }
+
     void takeStrayPages() {
         const PageFile& file = pages_.file();
+        std::size_t cellCount = 0;
+        for (std::uint32_t number = 2; number <= file.pageCount(); ++number)
+            if (isStrayPage(number))
+                cellCount += pages_.read(number)->cells.size();
+        placement_.strays.reserve(cellCount);
         for (std::uint32_t number = 2; number <= file.pageCount(); ++number) {
-            if (taken_[number] || free_.pages[number] || file.isBookkeepingPage(number))
+            if (!isStrayPage(number))
                 continue;
             const ReadPage* page = pages_.read(number);
-            if (!page || page->page.type == PageType::TableInterior)
-                continue;
             auto& records = strayRecords_;
             records.resize(page->cells.size());
             std::size_t read = 0;

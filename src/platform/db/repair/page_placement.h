@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/db/repair/btree_walk.h"
+#include "platform/db/repair/large_pages.h"
 #include "platform/db/repair/tree_shape.h"
 
 // Which rows of a damaged file belong to which tree, on evidence only: a row
@@ -24,8 +25,10 @@ struct PageRow {
     const Cell* cell = nullptr;
 };
 
+using PageRows = LargeVector<PageRow>;
+
 struct TreePlacement {
-    std::vector<PageRow> rows;  // the rows its own pages hold, in key order
+    PageRows rows;  // the rows its own pages hold, in key order
     // Cells on its pages that are damaged: unreadable, of a shape the tree
     // does not hold, or with a rowid outside their page's range.
     std::size_t damagedCells = 0;
@@ -54,7 +57,7 @@ enum PageEvidence : std::uint8_t {
 
 struct Placement {
     std::vector<TreePlacement> trees;    // in the order of the trees given
-    std::vector<StrayRow> strays;        // in page order
+    LargeVector<StrayRow> strays;        // in page order
     std::vector<std::uint8_t> evidence;  // by page number: PageEvidence bits
 };
 

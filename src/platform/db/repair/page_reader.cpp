@@ -284,8 +284,7 @@ std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::s
     return cell;
 }
 
-bool spaceAccountedFor(const PageFile& file, const BtreePage& page,
-                       const std::vector<Cell>& cells) {
+bool spaceAccountedFor(const PageFile& file, const BtreePage& page, std::span<const Cell> cells) {
     const Bytes bytes = file.page(page.number);
     const std::size_t header = page.number == 1 ? kFileHeaderSize : 0;
     const std::size_t usable = file.usableSize();

@@ -140,6 +140,6 @@ std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::s
 // free block or to the fragments its header counts, as SQLite keeps every
 // page it writes.  A damaged count of cells or cell pointer leaves bytes of
 // cells no pointer names, which this finds.
-bool spaceAccountedFor(const PageFile& file, const BtreePage& page, const std::vector<Cell>& cells);
+bool spaceAccountedFor(const PageFile& file, const BtreePage& page, std::span<const Cell> cells);
 
 }  // namespace tavora::db::file_format

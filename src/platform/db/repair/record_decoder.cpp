@@ -1,6 +1,7 @@
 #include "platform/db/repair/record_decoder.h"
 
 #include <bit>
+#include <cstring>
 
 namespace tavora::db::file_format {
 
@@ -20,24 +21,30 @@ std::optional<std::uint64_t> valueSize(std::uint64_t serialType) {
 }
 
 // A big-endian two's complement integer of 1 to 8 bytes.
-std::int64_t signedInteger(Bytes bytes) {
-    std::uint64_t value = 0;
-    for (const std::uint8_t byte : bytes)
-        value = (value << 8) | byte;
-    const std::size_t bits = bytes.size() * 8;
-    if (bits > 0 && bits < 64 && (value >> (bits - 1)) != 0)
-        value |= ~std::uint64_t{0} << bits;
+std::int64_t signedInteger(const std::uint8_t* bytes, std::size_t size) {
+    if (size == 8) {  // every real number, read in one step
+        std::uint64_t value = 0;
+        std::memcpy(&value, bytes, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            value = __builtin_bswap64(value);
+        return static_cast<std::int64_t>(value);
+    }
+    std::uint64_t value = bytes[0] & 0x80 ? ~std::uint64_t{0} : 0;
+    for (std::size_t i = 0; i < size; ++i)
+        value = (value << 8) | bytes[i];
     return static_cast<std::int64_t>(value);
 }
 
-FieldValue fieldValue(std::uint64_t serialType, Bytes bytes) {
-    FieldValue field;
+// The value of a field of `serialType` whose bytes are `bytes`, `size` of
+// them, into `field` (a field without a value as it comes).
+void readField(std::uint64_t serialType, const std::uint8_t* bytes, std::size_t size,
+               FieldValue& field) {
     switch (serialType) {
         case 0:
             break;
         case 7: {
             const double real =
-                std::bit_cast<double>(static_cast<std::uint64_t>(signedInteger(bytes)));
+                std::bit_cast<double>(static_cast<std::uint64_t>(signedInteger(bytes, size)));
             // SQLite reads a stored NaN as Null.
             if (real == real) {
                 field.type = FieldValue::Type::Real;
@@ -53,13 +60,12 @@ FieldValue fieldValue(std::uint64_t serialType, Bytes bytes) {
         default:
             if (serialType >= 12) {
                 field.type = serialType % 2 == 0 ? FieldValue::Type::Blob : FieldValue::Type::Text;
-                field.bytes = bytes;
+                field.bytes = Bytes(bytes, size);
             } else {
                 field.type = FieldValue::Type::Integer;
-                field.integer = signedInteger(bytes);
+                field.integer = signedInteger(bytes, size);
             }
     }
-    return field;
 }
 
 }  // namespace
@@ -90,19 +96,26 @@ bool decodeRecordInto(Bytes payload, Record& record) {
     const auto headerSize = readVarint(payload);
     if (!headerSize || headerSize->value < headerSize->length || headerSize->value > payload.size())
         return false;
-    const Bytes header = payload.first(static_cast<std::size_t>(headerSize->value));
+    const std::size_t headerEnd = static_cast<std::size_t>(headerSize->value);
     std::size_t at = headerSize->length;
-    std::size_t body = header.size();
-    while (at < header.size()) {
-        const auto serialType = readVarint(header.subspan(at));
-        if (!serialType || record.size() == kMostFields)
-            return false;
-        at += serialType->length;
-        const auto size = valueSize(serialType->value);
-        if (!size || *size > payload.size() - body)
+    std::size_t body = headerEnd;
+    while (at < headerEnd) {
+        // Most serial types take one byte.
+        std::uint64_t serialType = payload[at];
+        if (serialType < 0x80) {
+            ++at;
+        } else {
+            const auto read = readVarint(payload.subspan(at, headerEnd - at));
+            if (!read)
+                return false;
+            serialType = read->value;
+            at += read->length;
+        }
+        const auto size = valueSize(serialType);
+        if (!size || *size > payload.size() - body || record.size() == kMostFields)
             return false;
         const auto length = static_cast<std::size_t>(*size);
-        record.push_back(fieldValue(serialType->value, payload.subspan(body, length)));
+        readField(serialType, payload.data() + body, length, record.emplace_back());
         body += length;
     }
     return body == payload.size();

@@ -290,15 +290,16 @@ class Room {
     std::uintmax_t needed_ = 0;
 };
 
-// The salvage is written afresh in one transaction, so it is compact
-// already, unless an index it could not make left pages free: it becomes the
-// result once a check of every page passes.  SQLite made its indexes from its
-// rows itself.
+// The salvage is written afresh by SQLite in one transaction, from values
+// and not from pages, and SQLite made its indexes from its rows itself: it
+// is compact already and becomes the result, unless an index it could not
+// make left pages free.  (Its pages are checked like every file's when the
+// program next opens it.)
 bool settleSalvage(const fs::path& salvage, const fs::path& result) {
     bool compact = false;
     try {
         auto db = Database::open(salvage, {.readOnly = true});
-        compact = db.scalar("PRAGMA freelist_count").toInteger() == 0 && pageProblems(db).empty();
+        compact = db.scalar("PRAGMA freelist_count").toInteger() == 0;
     } catch (const basic::Error& error) {
         if (error.number() != err::DatabaseDamaged)
             throw;

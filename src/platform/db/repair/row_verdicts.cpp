@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -40,7 +39,13 @@ class Judge {
         for (std::size_t i = 0; i < trees.size(); ++i) {
             witnesses_.push_back(witnessOf(i));
             verdicts_.witnessed.push_back(trees[i].copied && witnesses_.back()->any());
+            // Room for the rows the indexes name, or those the tree holds.
+            if (trees[i].copied)
+                verdicts_.placed[i].reserve(verdicts_.witnessed.back()
+                                                ? witnesses_.back()->keys()
+                                                : placement.trees[i].rows.size());
         }
+        claims_.reserve(placement.strays.size());
     }
 
     RowVerdicts run() {
@@ -208,26 +213,34 @@ class Judge {
     // are one row (or copies of it); otherwise which is right is not known.
     // The rows placed keep the order they were read in.
     void settleClaims() {
-        std::vector<std::size_t> order(claims_.size());
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return std::tie(claims_[a].table, claims_[a].key) <
-                   std::tie(claims_[b].table, claims_[b].key);
-        });
+        // The claims by table and key, each key's in the order they were read.
+        struct Order {
+            std::size_t table;
+            IndexWitness::Key key;
+            std::size_t claim;
+            bool operator<(const Order& other) const {
+                return std::tie(table, key, claim) < std::tie(other.table, other.key, other.claim);
+            }
+        };
+        file_format::LargeVector<Order> order;
+        order.reserve(claims_.size());
+        for (std::size_t i = 0; i < claims_.size(); ++i)
+            order.push_back({claims_[i].table, claims_[i].key, i});
+        std::sort(order.begin(), order.end());
         std::vector<bool> taken(claims_.size());
         for (std::size_t first = 0; first < order.size();) {
-            const Claim& head = claims_[order[first]];
+            const Claim& head = claims_[order[first].claim];
             std::size_t end = first + 1;
             bool one = true;
-            for (; end < order.size() && claims_[order[end]].table == head.table &&
-                   claims_[order[end]].key == head.key;
+            for (;
+                 end < order.size() && order[end].table == head.table && order[end].key == head.key;
                  ++end)
-                one = one && payloadOf(claims_[order[end]].row) == payloadOf(head.row);
+                one = one && payloadOf(claims_[order[end].claim].row) == payloadOf(head.row);
             if (one)
-                taken[order[first]] = true;
+                taken[order[first].claim] = true;
             else
                 for (std::size_t i = first; i < end; ++i)
-                    setAside(claims_[order[i]].row, why::kNoOwner);
+                    setAside(claims_[order[i].claim].row, why::kNoOwner);
             first = end;
         }
         for (std::size_t i = 0; i < claims_.size(); ++i)
@@ -263,7 +276,7 @@ class Judge {
         IndexWitness::Key key;
         PageRow row;
     };
-    std::vector<Claim> claims_;
+    file_format::LargeVector<Claim> claims_;
     Record record_;  // the row being judged, its room used again
     // Rows placed in tables without witnesses, made when first needed.
     std::unordered_set<std::string> treePrints_;

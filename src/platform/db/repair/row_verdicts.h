@@ -38,9 +38,9 @@ struct AsideRow {
 // copy and is not placed again.  Every other row is set aside with its
 // reason.
 struct RowVerdicts {
-    std::vector<std::vector<file_format::PageRow>> placed;  // by tree, in the trees' order
-    std::vector<bool> witnessed;  // by tree: a table whose indexes decided its rows
-    std::vector<AsideRow> aside;
+    std::vector<file_format::PageRows> placed;  // by tree, in the trees' order
+    std::vector<bool> witnessed;                // by tree: a table whose indexes decided its rows
+    file_format::LargeVector<AsideRow> aside;
     // Rows each table held: the keys its indexes name, else what its tree
     // shows; -1 when that is not known.
     std::map<std::string, std::int64_t> rowsBefore;

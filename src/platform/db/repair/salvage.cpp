@@ -120,12 +120,12 @@ class SalvageWriter {
         const auto& lost = read_.lost;
         if (const auto pageSize = read_.source.integer("PRAGMA page_size"))
             exec("PRAGMA main.page_size = " + std::to_string(*pageSize));
-        // A file of the repair's own, replaced whole on any failure: no
-        // journal, no waits for the disk until it is synced, and room to
-        // keep its pages while its indexes are made.
-        exec("PRAGMA main.journal_mode = OFF");
+        // A file of the repair's own, replaced whole on any failure: its
+        // journal in memory (kept only so that a statement a constraint
+        // stops, an index the rows break, is undone whole), and no waits for
+        // the disk until it is synced.
+        exec("PRAGMA main.journal_mode = MEMORY");
         exec("PRAGMA main.synchronous = OFF");
-        exec("PRAGMA main.cache_size = -65536");
         exec("BEGIN");
         std::size_t tables = 0;
         for (const auto& entry : schema) {
@@ -239,7 +239,7 @@ class SalvageWriter {
 
     // AUTOINCREMENT counters never go back below what the damaged file knew:
     // the rows of its sqlite_sequence, read from its pages.
-    void copySequences(const std::vector<PageRow>& rows, int textEncoding) {
+    void copySequences(const file_format::PageRows& rows, int textEncoding) {
         auto prepare = [&](const char* sql) { return prepareOn(db_.get(), sql, target_); };
         const auto lookUp =
             prepare("SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'");

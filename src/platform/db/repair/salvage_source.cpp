@@ -60,7 +60,9 @@ struct Column {
 
 detail::ConnectionHandle openSqliteFile(const std::filesystem::path& path, int flags) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    // Each of the repair's connections is used by one thread only: no lock
+    // around every call.
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     detail::ConnectionHandle handle(raw);
     if (rc != SQLITE_OK)
         raiseSqliteError(rc, raw, path.string());
