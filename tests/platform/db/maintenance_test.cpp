@@ -264,6 +264,44 @@ TEST(RepairAndCompact, AUniqueIndexTheSalvagedRowsBreakIsLeftOutWhole) {
               0);
 }
 
+// A row the new table refuses (here a NULL where the list of tables, changed
+// by hand, now says NOT NULL) is set aside on its own: every other row, the
+// rows written with it among them, is kept, and the table's count is told
+// as not known.
+TEST(RepairAndCompact, OnlyTheRowsATableRefusesAreSetAside) {
+    TempFolder folder;
+    const auto path = folder / "Profiles.db";
+    makeUserDatabase(path);
+    constexpr int kCodes = 2000;
+    int refused = 0;
+    {
+        auto db = Database::open(path);
+        db.execute("CREATE TABLE Codes (Code TEXT)");
+        auto tx = db.transaction();
+        for (int row = 0; row < kCodes; ++row) {
+            const bool none = row % 97 == 5;
+            refused += none ? 1 : 0;
+            db.execute("INSERT INTO Codes VALUES (?)",
+                       {none ? basic::Variant() : basic::Variant("code " + std::to_string(row))});
+        }
+        tx.commit();
+        db.execute("PRAGMA writable_schema = ON");
+        db.execute(
+            "UPDATE sqlite_master SET sql = 'CREATE TABLE Codes (Code TEXT NOT NULL)' "
+            "WHERE name = 'Codes'");
+    }
+    damageFile(path, FileDamage::InteriorPage, "UserRecorder");
+    const auto result = repairAndCompact(path);
+    EXPECT_EQ(result.unplacedRows, refused);
+    const auto codes = std::find_if(result.lost.begin(), result.lost.end(),
+                                    [](const LostRows& lost) { return lost.table == "Codes"; });
+    ASSERT_NE(codes, result.lost.end());
+    EXPECT_EQ(codes->before, -1);
+    auto db = Database::open(path, {.readOnly = true});
+    EXPECT_EQ(db.scalar("SELECT count(DISTINCT Code) FROM Codes").toInteger(), kCodes - refused);
+    EXPECT_EQ(rowsOf(db, "UserRecorder"), kIntake);
+}
+
 // Files with nothing left to salvage, and a missing file: the original stays
 // byte for byte, nothing is left beside it, and the error names the file.
 TEST(RepairAndCompact, FileBeyondSalvageIsReportedByNameAndKept) {

@@ -1,5 +1,7 @@
 #include "platform/db/repair/row_inserter.h"
 
+#include <algorithm>
+
 #include "platform/db/like_builder.h"
 #include "platform/db/result_codes.h"
 
@@ -45,12 +47,32 @@ void bindFieldValue(sqlite3_stmt* statement, int parameter, const file_format::F
     }
 }
 
+namespace {
+
+// SQLite's least limit on the parameters of a statement.
+constexpr std::size_t kMostParameters = 999;
+constexpr std::size_t kMostRowsTogether = 32;
+
+}  // namespace
+
 RowInserter::RowInserter(sqlite3* db, const std::filesystem::path& target, const SalvageTree& table,
                          std::uint32_t textEncoding)
-    : db_(db), target_(target), table_(table), textEncoding_(sqliteEncoding(textEncoding)) {}
+    : db_(db),
+      target_(target),
+      table_(table),
+      textEncoding_(sqliteEncoding(textEncoding)),
+      rowsTogether_(std::clamp<std::size_t>(kMostParameters / (table.fieldColumns.size() + 1), 1,
+                                            kMostRowsTogether)) {
+    // A row of no column but its defaults is written on its own.
+    if (table.rowidColumn.empty() &&
+        std::all_of(table.fieldColumns.begin(), table.fieldColumns.end(),
+                    [](const std::string& column) { return column.empty(); }))
+        rowsTogether_ = 1;
+    waiting_.reserve(rowsTogether_);
+}
 
-sqlite3_stmt* RowInserter::statementFor(std::size_t fields) {
-    auto& statement = statements_[fields];
+sqlite3_stmt* RowInserter::statementFor(std::size_t fields, std::size_t rows) {
+    auto& statement = statements_[{fields, rows}];
     if (statement)
         return statement.get();
     std::string names;
@@ -64,9 +86,14 @@ sqlite3_stmt* RowInserter::statementFor(std::size_t fields) {
     for (std::size_t i = 0; i < fields && i < table_.fieldColumns.size(); ++i)
         if (i != table_.rowidField && !table_.fieldColumns[i].empty())
             add(table_.fieldColumns[i]);
-    const std::string sql =
-        "INSERT INTO main." + quoteIdentifier(table_.name) +
-        (names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + values + ")");
+    std::string sql = "INSERT INTO main." + quoteIdentifier(table_.name);
+    if (names.empty()) {
+        sql += " DEFAULT VALUES";
+    } else {
+        sql += " (" + names + ") VALUES (" + values + ")";
+        for (std::size_t row = 1; row < rows; ++row)
+            sql += ", (" + values + ")";
+    }
     sqlite3_stmt* raw = nullptr;
     const int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr);
     statement.reset(raw);
@@ -75,20 +102,75 @@ sqlite3_stmt* RowInserter::statementFor(std::size_t fields) {
     return raw;
 }
 
-bool RowInserter::insert(const file_format::Record& record, std::int64_t rowid) {
-    sqlite3_stmt* statement = statementFor(record.size());
-    sqlite3_reset(statement);
-    int parameter = 1;
+void RowInserter::bind(sqlite3_stmt* statement, int first, const file_format::Record& record,
+                       std::int64_t rowid) {
+    int parameter = first;
     if (!table_.rowidColumn.empty())
         sqlite3_bind_int64(statement, parameter++, rowid);
     for (std::size_t i = 0; i < record.size() && i < table_.fieldColumns.size(); ++i)
         if (i != table_.rowidField && !table_.fieldColumns[i].empty())
             bindFieldValue(statement, parameter++, record[i], textEncoding_, true);
+}
+
+void RowInserter::add(const file_format::PageRow& row) {
+    waiting_.push_back(row);
+    if (waiting_.size() < rowsTogether_)
+        return;
+    if (!writeTogether())
+        writeOneByOne();
+    waiting_.clear();
+}
+
+void RowInserter::finish() {
+    writeOneByOne();
+    waiting_.clear();
+}
+
+// The rows waiting, of one field count, in one statement; false, and
+// nothing written, when they are not of one count or the table refuses one.
+bool RowInserter::writeTogether() {
+    std::size_t fields = 0;
+    sqlite3_stmt* statement = nullptr;
+    int perRow = 0;
+    for (std::size_t i = 0; i < waiting_.size(); ++i) {
+        const auto& row = waiting_[i];
+        file_format::decodeRecordInto(row.cell->payload, record_);
+        if (!statement) {
+            fields = record_.size();
+            statement = statementFor(fields, waiting_.size());
+            sqlite3_reset(statement);
+            perRow = sqlite3_bind_parameter_count(statement) / static_cast<int>(waiting_.size());
+        } else if (record_.size() != fields) {
+            return false;
+        }
+        bind(statement, 1 + static_cast<int>(i) * perRow, record_, row.cell->rowid);
+    }
     const int rc = sqlite3_step(statement);
     const int primary = rc & 0xff;
-    if (rc != SQLITE_DONE && primary != SQLITE_CONSTRAINT && primary != SQLITE_MISMATCH)
+    if (rc == SQLITE_DONE) {
+        written_ += static_cast<std::int64_t>(waiting_.size());
+        return true;
+    }
+    if (primary != SQLITE_CONSTRAINT && primary != SQLITE_MISMATCH)
         raiseSqliteError(rc, db_, target_.string());
-    return rc == SQLITE_DONE;
+    return false;
+}
+
+void RowInserter::writeOneByOne() {
+    for (const auto& row : waiting_) {
+        file_format::decodeRecordInto(row.cell->payload, record_);
+        sqlite3_stmt* statement = statementFor(record_.size(), 1);
+        sqlite3_reset(statement);
+        bind(statement, 1, record_, row.cell->rowid);
+        const int rc = sqlite3_step(statement);
+        const int primary = rc & 0xff;
+        if (rc == SQLITE_DONE)
+            ++written_;
+        else if (primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH)
+            refused_.push_back(row);
+        else
+            raiseSqliteError(rc, db_, target_.string());
+    }
 }
 
 }  // namespace tavora::db

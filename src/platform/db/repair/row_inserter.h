@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/record_decoder.h"
 #include "platform/db/repair/salvage_source.h"
 
@@ -21,7 +24,8 @@ void bindFieldValue(sqlite3_stmt* statement, int parameter, const file_format::F
                     int textEncoding, bool lasting = false);
 
 // Writes rows read from a damaged file's pages into a table of the new file,
-// through SQLite, with their rowids.
+// through SQLite, with their rowids, several rows to a statement: a statement
+// a row of it breaks is undone whole and its rows written one by one.
 class RowInserter {
   public:
     // `textEncoding` is that of the damaged file (1 UTF-8, 2 UTF-16le,
@@ -29,20 +33,36 @@ class RowInserter {
     RowInserter(sqlite3* db, const std::filesystem::path& target, const SalvageTree& table,
                 std::uint32_t textEncoding);
 
-    // Adds one row (the rowid is not used for a table without rowids); false
-    // when it breaks a constraint or a column's type (its rowid or key is
-    // taken, say), and it is not added.  A failed write raises the mapped
-    // error.
-    bool insert(const file_format::Record& record, std::int64_t rowid);
+    // Adds one row (the rowid is not used for a table without rowids), now
+    // or with the rows after it.  A failed write raises the mapped error.
+    void add(const file_format::PageRow& row);
+    // Writes the rows still waiting.
+    void finish();
+
+    // The rows written, and those the table refused (each breaks a
+    // constraint or a column's type: its rowid or key is taken, say).
+    std::int64_t written() const { return written_; }
+    const std::vector<file_format::PageRow>& refused() const { return refused_; }
 
   private:
-    sqlite3_stmt* statementFor(std::size_t fields);
+    sqlite3_stmt* statementFor(std::size_t fields, std::size_t rows);
+    // Binds `record` as the row that starts at parameter `first`.
+    void bind(sqlite3_stmt* statement, int first, const file_format::Record& record,
+              std::int64_t rowid);
+    bool writeTogether();
+    void writeOneByOne();
 
     sqlite3* db_;
     std::filesystem::path target_;
     const SalvageTree& table_;
     int textEncoding_;
-    std::map<std::size_t, detail::StatementHandle> statements_;  // by the record's fields
+    std::size_t rowsTogether_;  // rows to a statement
+    // By the record's fields and the rows a statement writes.
+    std::map<std::pair<std::size_t, std::size_t>, detail::StatementHandle> statements_;
+    std::vector<file_format::PageRow> waiting_;
+    file_format::Record record_;  // a row being bound, its room used again
+    std::int64_t written_ = 0;
+    std::vector<file_format::PageRow> refused_;
 };
 
 }  // namespace tavora::db

@@ -209,21 +209,18 @@ class SalvageWriter {
             if (verdicts.placed[i].empty())
                 continue;
             RowInserter inserter(db_.get(), target_, trees[i], encoding);
-            auto& written = report.rowsAfter[trees[i].name];
-            Record record;
-            for (const PageRow& row : verdicts.placed[i]) {
-                file_format::decodeRecordInto(row.cell->payload, record);
-                if (inserter.insert(record, row.cell->rowid)) {
-                    ++written;
-                    continue;
-                }
-                unplaced.add(row.page, row.cell->rowid, record, why::kRefused);
-                // A table that refuses a row may have a page of another
-                // table among its own: how many rows it held is not known,
-                // unless its indexes tell.
-                if (!verdicts.witnessed[i])
-                    report.rowsBefore[trees[i].name] = -1;
-            }
+            for (const PageRow& row : verdicts.placed[i])
+                inserter.add(row);
+            inserter.finish();
+            report.rowsAfter[trees[i].name] = inserter.written();
+            for (const PageRow& row : inserter.refused())
+                unplaced.add(row.page, row.cell->rowid,
+                             *file_format::decodeRecord(row.cell->payload), why::kRefused);
+            // A table that refuses a row may have a page of another table
+            // among its own: how many rows it held is not known, unless its
+            // indexes tell.
+            if (!inserter.refused().empty() && !verdicts.witnessed[i])
+                report.rowsBefore[trees[i].name] = -1;
         }
         for (const AsideRow& aside : verdicts.aside)
             unplaced.add(aside.row.page, aside.row.cell->rowid,
