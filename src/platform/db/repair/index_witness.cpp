@@ -1,6 +1,7 @@
 #include "platform/db/repair/index_witness.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/basic/text.h"
 #include "platform/db/repair/comparable_value.h"
@@ -69,29 +70,51 @@ bool IndexWitness::addIndex(const SalvageTree& index, const file_format::PageRow
         for (std::size_t i = 0; i < leading; ++i)
             read.values.push_back(file_format::comparableHash(record[i]));
     }
-    std::sort(read.at.begin(), read.at.end());
-    if (std::adjacent_find(read.at.begin(), read.at.end(), [](const auto& a, const auto& b) {
-            return a.first == b.first;
-        }) != read.at.end())
+    if (!read.arrange(rowids))
         return false;  // two entries for one key
-    // The keys of this index that none before it names, each index's keys
-    // walked beside the others' in key order.
-    std::vector<bool> named(read.at.size());
-    for (const Index& earlier : indexes_) {
-        auto other = earlier.at.begin();
-        for (std::size_t i = 0; i < read.at.size(); ++i) {
-            while (other != earlier.at.end() && other->first < read.at[i].first)
-                ++other;
-            if (other != earlier.at.end() && other->first == read.at[i].first)
-                named[i] = true;
-        }
-    }
-    keys_ += static_cast<std::size_t>(std::count(named.begin(), named.end(), false));
+    // The keys of this index that none before it names.
+    for (const auto& [key, at] : read.at)
+        keys_ += std::none_of(indexes_.begin(), indexes_.end(),
+                              [&](const Index& earlier) { return earlier.find(key).has_value(); })
+                     ? 1
+                     : 0;
     indexes_.push_back(std::move(read));
     return true;
 }
 
+bool IndexWitness::Index::arrange(bool rowids) {
+    if (rowids && !at.empty() && at.size() < std::numeric_limits<std::uint32_t>::max()) {
+        const auto [low, high] =
+            std::minmax_element(at.begin(), at.end(), [](const auto& a, const auto& b) {
+                return static_cast<std::int64_t>(a.first) < static_cast<std::int64_t>(b.first);
+            });
+        const auto lowest = static_cast<std::int64_t>(low->first);
+        const std::uint64_t span = high->first - low->first + 1;
+        // Slots for the rowids, when they take few more than the entries.
+        if (lowest > 0 && span <= 4 * at.size() + 4096) {
+            first = low->first;
+            slots.assign(static_cast<std::size_t>(span), 0);
+            for (std::size_t i = 0; i < at.size(); ++i) {
+                auto& slot = slots[static_cast<std::size_t>(at[i].first - first)];
+                if (slot != 0)
+                    return false;
+                slot = static_cast<std::uint32_t>(i + 1);
+            }
+            return true;
+        }
+    }
+    std::sort(at.begin(), at.end());
+    return std::adjacent_find(at.begin(), at.end(), [](const auto& a, const auto& b) {
+               return a.first == b.first;
+           }) == at.end();
+}
+
 std::optional<std::size_t> IndexWitness::Index::find(Key key) const {
+    if (!slots.empty()) {
+        if (key < first || key - first >= slots.size() || slots[key - first] == 0)
+            return std::nullopt;
+        return at[slots[key - first] - 1].second;
+    }
     // From the last key found, a step or two on; else a search of the whole.
     for (std::size_t i = last; i < at.size() && i < last + 2; ++i) {
         if (at[i].first == key) {

@@ -41,13 +41,20 @@ class IndexWitness {
         // The table's field of each indexed column, in the index's order
         // (none for one the row's fields do not hold, an expression).
         std::vector<std::optional<std::size_t>> fields;
-        // By key, in key order: where its values start.
+        // Each entry's key and where its values start, in the index's order.
         file_format::LargeVector<std::pair<Key, std::size_t>> at;
         file_format::LargeVector<std::uint64_t> values;  // digests, fields.size() an entry
-        // Where the last key was found: rows are mostly asked for in key
-        // order, and the next is then close by.
+        // Keys close together (the rowids of most tables) are found by their
+        // place among slots from `first` on, each the entry's number + 1 (0:
+        // none); other keys by a search of `at`, sorted by key.
+        Key first = 0;
+        file_format::LargeVector<std::uint32_t> slots;
+        // Where the last key was found in `at`: rows are mostly asked for in
+        // key order, and the next is then close by.
         mutable std::size_t last = 0;
 
+        // Readies the entries for `find`; false when two name one key.
+        bool arrange(bool rowids);
         // Where the values of `key` start; none when the index does not name it.
         std::optional<std::size_t> find(Key key) const;
     };
