@@ -52,11 +52,13 @@ namespace {
 // SQLite's least limit on the parameters of a statement.
 constexpr std::size_t kMostParameters = 999;
 constexpr std::size_t kMostRowsTogether = 32;
+// A table of fewer rows is not worth a statement of many.
+constexpr std::size_t kFewestRowsTogether = 8 * kMostRowsTogether;
 
 }  // namespace
 
 RowInserter::RowInserter(sqlite3* db, const std::filesystem::path& target, const SalvageTree& table,
-                         std::uint32_t textEncoding)
+                         std::uint32_t textEncoding, std::size_t rows)
     : db_(db),
       target_(target),
       table_(table),
@@ -64,9 +66,10 @@ RowInserter::RowInserter(sqlite3* db, const std::filesystem::path& target, const
       rowsTogether_(std::clamp<std::size_t>(kMostParameters / (table.fieldColumns.size() + 1), 1,
                                             kMostRowsTogether)) {
     // A row of no column but its defaults is written on its own.
-    if (table.rowidColumn.empty() &&
-        std::all_of(table.fieldColumns.begin(), table.fieldColumns.end(),
-                    [](const std::string& column) { return column.empty(); }))
+    if (rows < kFewestRowsTogether ||
+        (table.rowidColumn.empty() &&
+         std::all_of(table.fieldColumns.begin(), table.fieldColumns.end(),
+                     [](const std::string& column) { return column.empty(); })))
         rowsTogether_ = 1;
     waiting_.reserve(rowsTogether_);
 }

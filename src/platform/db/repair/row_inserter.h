@@ -29,9 +29,10 @@ void bindFieldValue(sqlite3_stmt* statement, int parameter, const file_format::F
 class RowInserter {
   public:
     // `textEncoding` is that of the damaged file (1 UTF-8, 2 UTF-16le,
-    // 3 UTF-16be); `target` names the new file in errors.
+    // 3 UTF-16be); `target` names the new file in errors; `rows`, how many
+    // rows are to come (a few are written one by one).
     RowInserter(sqlite3* db, const std::filesystem::path& target, const SalvageTree& table,
-                std::uint32_t textEncoding);
+                std::uint32_t textEncoding, std::size_t rows);
 
     // Adds one row (the rowid is not used for a table without rowids), now
     // or with the rows after it.  A failed write raises the mapped error.

@@ -208,7 +208,7 @@ class SalvageWriter {
         for (std::size_t i = 0; i < trees.size(); ++i) {
             if (verdicts.placed[i].empty())
                 continue;
-            RowInserter inserter(db_.get(), target_, trees[i], encoding);
+            RowInserter inserter(db_.get(), target_, trees[i], encoding, verdicts.placed[i].size());
             for (const PageRow& row : verdicts.placed[i])
                 inserter.add(row);
             inserter.finish();

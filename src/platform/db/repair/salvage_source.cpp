@@ -101,8 +101,9 @@ bool rowsOf(sqlite3* db, const std::string& sql, const std::function<void(sqlite
     return rc == SQLITE_DONE;
 }
 
-}  // namespace
-
+// An empty database in memory holding the tables and indexes of `schema`,
+// made from their statements: what SQLite tells of them, it tells from these
+// alone.  A statement it does not take is left out.
 detail::ConnectionHandle databaseOf(const std::vector<SchemaEntry>& schema) {
     auto db = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     for (const char* type : {"table", "index"})
@@ -111,6 +112,8 @@ detail::ConnectionHandle databaseOf(const std::vector<SchemaEntry>& schema) {
                 sqlite3_exec(db.get(), entry.sql.c_str(), nullptr, nullptr, nullptr);
     return db;
 }
+
+}  // namespace
 
 bool SalvageSource::forEachRow(const std::string& sql,
                                const std::function<void(sqlite3_stmt*)>& onRow,

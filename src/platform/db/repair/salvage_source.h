@@ -16,12 +16,6 @@ namespace tavora::db {
 // one so that a damaged schema can still be read.  Raises the mapped error.
 detail::ConnectionHandle openSqliteFile(const std::filesystem::path& path, int flags);
 
-// An empty database in memory holding the tables and indexes of `schema`,
-// made from their statements: what SQLite tells of them, it tells from these
-// alone.  A statement it does not take is left out.
-struct SchemaEntry;
-detail::ConnectionHandle databaseOf(const std::vector<SchemaEntry>& schema);
-
 // A statement prepared on `db`, the file at `path`; raises the mapped error.
 detail::StatementHandle prepareOn(sqlite3* db, const char* sql, const std::filesystem::path& path);
 
@@ -95,10 +89,12 @@ class SalvageSource {
     bool forEachRow(const std::string& sql, const std::function<void(sqlite3_stmt*)>& onRow,
                     const std::string& parameter = {});
 
-  private:
-    // The connection whose schema describes the file's tables: the file's
-    // own, or one made from the statements read from its pages.
+    // The connection whose schema describes the file's tables (once
+    // schema() has read it): the file's own, or one made from the
+    // statements read from its pages.
     sqlite3* described() const { return statements_ ? statements_.get() : db_.get(); }
+
+  private:
     bool describedRows(const std::string& sql, const std::function<void(sqlite3_stmt*)>& onRow,
                        const std::string& parameter);
     std::optional<SalvageTree> tree(const SchemaEntry& entry);

@@ -18,6 +18,9 @@ namespace {
 // users", "column users.sample".
 std::set<std::string> itemsOf(sqlite3* db, const std::vector<SchemaEntry>& entries) {
     std::set<std::string> items;
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_xinfo(?1)", -1, &raw, nullptr);
+    const detail::StatementHandle columns(raw);
     for (const auto& entry : entries) {
         // A row of the list that is no entry (damaged where SQLite reads
         // past it) tells nothing.
@@ -26,13 +29,9 @@ std::set<std::string> itemsOf(sqlite3* db, const std::vector<SchemaEntry>& entri
         if (!kind || entry.name.empty() || entry.name.starts_with("sqlite_"))
             continue;
         items.insert(entry.type + " " + basic::lcase(entry.name));
-        if (entry.type != "table")
+        if (entry.type != "table" || !columns)
             continue;
-        sqlite3_stmt* raw = nullptr;
-        sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_xinfo(?1)", -1, &raw, nullptr);
-        const detail::StatementHandle columns(raw);
-        if (!columns)
-            continue;
+        sqlite3_reset(columns.get());
         sqlite3_bind_text(columns.get(), 1, entry.name.c_str(), -1, SQLITE_TRANSIENT);
         while (sqlite3_step(columns.get()) == SQLITE_ROW)
             if (const auto* name = sqlite3_column_text(columns.get(), 0))
@@ -77,8 +76,7 @@ ProgramEntries programEntries(const std::filesystem::path& file,
     }
     SalvageSource source(file);
     const auto schema = source.schema();
-    const auto described = databaseOf(schema);
-    const auto held = itemsOf(described.get(), schema);
+    const auto held = itemsOf(source.described(), schema);
     // The program's schema at some of its versions, each made from the one
     // before on one model; an item is known from the first of them that has
     // it.
