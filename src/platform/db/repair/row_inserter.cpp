@@ -65,7 +65,8 @@ RowInserter::RowInserter(sqlite3* db, const std::filesystem::path& target, const
       textEncoding_(sqliteEncoding(textEncoding)),
       rowsTogether_(std::clamp<std::size_t>(kMostParameters / (table.fieldColumns.size() + 1), 1,
                                             kMostRowsTogether)) {
-    // A row of no column but its defaults is written on its own.
+    // A table of few rows, or whose rows name no column (its defaults
+    // only), is written a row to a statement.
     if (rows < kFewestRowsTogether ||
         (table.rowidColumn.empty() &&
          std::all_of(table.fieldColumns.begin(), table.fieldColumns.end(),

@@ -22,7 +22,6 @@ namespace tavora::db {
 namespace {
 
 using file_format::PageRow;
-using file_format::Record;
 
 bool isInternal(const std::string& name) {
     return name.starts_with("sqlite_");
