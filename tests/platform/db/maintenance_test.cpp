@@ -234,6 +234,15 @@ TEST(RepairAndCompact, CompactsASoundFileKeepingEveryRow) {
     EXPECT_EQ(rowsOf(db, "UserRecorder"), kIntake / 4);
 }
 
+// Gives the entry `name` of the file's list of tables the statement `sql`,
+// as a hand edit would: the rows stay as they were written.
+void changeEntryByHand(const std::filesystem::path& path, const std::string& name,
+                       const std::string& sql) {
+    auto db = Database::open(path);
+    db.execute("PRAGMA writable_schema = ON");
+    db.execute("UPDATE sqlite_master SET sql = ? WHERE name = ?", {sql, name});
+}
+
 // Rows a salvage keeps may break an index the file declares UNIQUE (here a
 // list of tables changed by hand; rows a damaged page gave back do the same):
 // the index is left out whole, and the result passes the full check.
@@ -249,11 +258,8 @@ TEST(RepairAndCompact, AUniqueIndexTheSalvagedRowsBreakIsLeftOutWhole) {
         for (int row = 0; row < 2000; ++row)
             db.execute("INSERT INTO Codes VALUES (?)", {"code " + std::to_string(row % 1999)});
         tx.commit();
-        db.execute("PRAGMA writable_schema = ON");
-        db.execute(
-            "UPDATE sqlite_master SET sql = 'CREATE UNIQUE INDEX Codes_Code ON Codes (Code)' "
-            "WHERE name = 'Codes_Code'");
     }
+    changeEntryByHand(path, "Codes_Code", "CREATE UNIQUE INDEX Codes_Code ON Codes (Code)");
     damageFile(path, FileDamage::InteriorPage, "UserRecorder");
     repairAndCompact(path);
     auto db = Database::open(path, {.readOnly = true});
@@ -285,11 +291,8 @@ TEST(RepairAndCompact, OnlyTheRowsATableRefusesAreSetAside) {
                        {none ? basic::Variant() : basic::Variant("code " + std::to_string(row))});
         }
         tx.commit();
-        db.execute("PRAGMA writable_schema = ON");
-        db.execute(
-            "UPDATE sqlite_master SET sql = 'CREATE TABLE Codes (Code TEXT NOT NULL)' "
-            "WHERE name = 'Codes'");
     }
+    changeEntryByHand(path, "Codes", "CREATE TABLE Codes (Code TEXT NOT NULL)");
     damageFile(path, FileDamage::InteriorPage, "UserRecorder");
     const auto result = repairAndCompact(path);
     EXPECT_EQ(result.unplacedRows, refused);
