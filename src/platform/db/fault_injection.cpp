@@ -1,6 +1,7 @@
 #include "platform/db/fault_injection.h"
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
 #include "platform/basic/error.h"
@@ -17,8 +18,15 @@ std::atomic<int> failureNumber{err::CannotWrite};
 std::function<void()> failureAction;
 std::atomic<bool> spaceSimulated{false};
 std::atomic<std::uintmax_t> simulatedSpace{0};
+std::atomic<std::uintmax_t> simulatedPeak{0};
+std::mutex namesLock;
+std::vector<std::string> names;  // of the writes seen
 
 void begin(int nthWrite) {
+    {
+        const std::lock_guard lock(namesLock);
+        names.clear();
+    }
     failureFired = false;
     writesSeenSoFar = 0;
     failingWrite = nthWrite;
@@ -51,13 +59,23 @@ int ScopedWriteFault::writesSeen() const {
     return writesSeenSoFar;
 }
 
+std::vector<std::string> ScopedWriteFault::writesNamed() const {
+    const std::lock_guard lock(namesLock);
+    return names;
+}
+
 ScopedFreeSpace::ScopedFreeSpace(std::uintmax_t bytes) {
     simulatedSpace = bytes;
+    simulatedPeak = 0;
     spaceSimulated = true;
 }
 
 ScopedFreeSpace::~ScopedFreeSpace() {
     spaceSimulated = false;
+}
+
+std::uintmax_t ScopedFreeSpace::peakUsed() const {
+    return simulatedPeak;
 }
 
 namespace detail {
@@ -66,9 +84,18 @@ std::optional<std::uintmax_t> simulatedFreeSpace() {
                                  : std::nullopt;
 }
 
+void noteSpaceUsed(std::uintmax_t bytes) {
+    if (spaceSimulated.load() && bytes > simulatedPeak.load())
+        simulatedPeak = bytes;
+}
+
 void noteWrite(const char* what) {
     if (!counting.load()) {
         return;
+    }
+    {
+        const std::lock_guard lock(namesLock);
+        names.emplace_back(what);
     }
     if (++writesSeenSoFar != failingWrite.load()) {
         return;

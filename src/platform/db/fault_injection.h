@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace tavora::db {
 
@@ -24,6 +26,8 @@ class ScopedWriteFault {
     bool fired() const;
     // The writes seen since the scope began, the Nth included.
     int writesSeen() const;
+    // What each of them was ("statement", "commit", "rename", ...), in order.
+    std::vector<std::string> writesNamed() const;
 };
 
 // For tests: while one lives, a repair sees a disk with `bytes` free in its
@@ -33,6 +37,8 @@ class ScopedFreeSpace {
   public:
     explicit ScopedFreeSpace(std::uintmax_t bytes);
     ~ScopedFreeSpace();
+    // The most the repair's files took of it at once.
+    std::uintmax_t peakUsed() const;
     ScopedFreeSpace(const ScopedFreeSpace&) = delete;
     ScopedFreeSpace& operator=(const ScopedFreeSpace&) = delete;
 };
@@ -42,6 +48,8 @@ namespace detail {
 void noteWrite(const char* what);
 // The free space a ScopedFreeSpace gives; none without one.
 std::optional<std::uintmax_t> simulatedFreeSpace();
+// The bytes the repair's files take now, on a disk a ScopedFreeSpace gives.
+void noteSpaceUsed(std::uintmax_t bytes);
 }  // namespace detail
 
 }  // namespace tavora::db

@@ -391,7 +391,9 @@ class RepairWriteFault : public ::testing::TestWithParam<FaultCase> {};
 
 // Each write of a repair fails in turn (as a broken or a full disk fails
 // it): the original stays byte for byte, no file is left behind, and a full
-// disk is told as such with the space the repair needs.
+// disk is told as such with the space the repair needs.  Of a run of writes
+// of one kind (the salvage's statements of many rows) the first and the
+// last fail.
 TEST_P(RepairWriteFault, AFailedWriteLeavesTheOriginalAndNoStrayFile) {
     TempFolder folder;
     const auto source = folder / "damaged.db";
@@ -400,13 +402,34 @@ TEST_P(RepairWriteFault, AFailedWriteLeavesTheOriginalAndNoStrayFile) {
     const std::string before = fileBytes(source);
     const auto data = folder / "data";
     const auto path = data / "Profiles.db";
+    auto freshCopy = [&] {
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directory(data);
+        std::ofstream(path, std::ios::binary) << before;
+    };
+    std::vector<std::string> named;  // what each write of the whole repair is
+    {
+        freshCopy();
+        const ScopedWriteFault counter(0);
+        repairAndCompact(path);
+        named = counter.writesNamed();
+    }
+    const std::set<std::string> kinds(named.begin(), named.end());
+    for (const char* kind : {"rename", "sync", "damaged original kept"})
+        EXPECT_TRUE(kinds.contains(kind)) << kind;
+    if (GetParam().salvaged) {
+        for (const char* kind : {"rows salvaged", "salvage committed"})
+            EXPECT_TRUE(kinds.contains(kind)) << kind;
+    }
     for (const int failure : {err::CannotWrite, err::NotEnoughSpace}) {
         std::vector<std::string> writes;  // what each failed write was, as the error tells
-        for (int nth = 1;; ++nth) {
-            std::filesystem::remove_all(data);
-            std::filesystem::create_directory(data);
-            std::ofstream(path, std::ios::binary) << before;
-            ScopedWriteFault fault(nth, failure);
+        for (std::size_t nth = 1; nth <= named.size(); ++nth) {
+            const bool inRun = nth > 1 && nth < named.size() &&
+                               named[nth - 2] == named[nth - 1] && named[nth] == named[nth - 1];
+            if (inRun)
+                continue;
+            freshCopy();
+            ScopedWriteFault fault(static_cast<int>(nth), failure);
             try {
                 repairAndCompact(path);
             } catch (const basic::Error& error) {
@@ -422,10 +445,10 @@ TEST_P(RepairWriteFault, AFailedWriteLeavesTheOriginalAndNoStrayFile) {
                         << error.description();
                 }
             }
-            if (!fault.fired())
-                break;
-            EXPECT_EQ(fileBytes(path), before) << "write " << nth;
-            EXPECT_EQ(filesIn(data), std::set<std::string>{"Profiles.db"}) << "write " << nth;
+            EXPECT_TRUE(fault.fired()) << "write " << nth << ": " << named[nth - 1];
+            EXPECT_EQ(fileBytes(path), before) << "write " << nth << ": " << named[nth - 1];
+            EXPECT_EQ(filesIn(data), std::set<std::string>{"Profiles.db"})
+                << "write " << nth << ": " << named[nth - 1];
         }
         EXPECT_GE(writes.size(), 4u) << "copy, index rebuild, compaction, replacement";
         if (failure == err::CannotWrite) {

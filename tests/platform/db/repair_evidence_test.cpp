@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/db/fault_injection.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/repair/btree_walk.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/repair.h"
 #include "platform/db/result_codes.h"

@@ -1,5 +1,7 @@
 #include "platform/db/repair/btree_walk.h"
 
+#include <algorithm>
+
 namespace tavora::db::file_format {
 
 namespace {
@@ -33,14 +35,21 @@ TreeKind kindOf(PageType type) {
 }
 
 PageCache::PageCache(const PageFile& file)
-    : file_(file), pages_(std::size_t{file.pageCount()} + 1), done_(pages_.size()) {}
+    : file_(file), overflow_(file), pages_(std::size_t{file.pageCount()} + 1), done_(pages_.size()) {}
 
 PageCache::~PageCache() = default;
 
 namespace {
 
-std::unique_ptr<ReadPage> readWhole(const PageFile& file, std::uint32_t number,
-                                    std::pmr::memory_resource* cells,
+// Whether some cell pointers of the page name one cell.
+bool pointersRepeat(const BtreePage& page) {
+    std::vector<std::uint32_t> offsets = page.cellOffsets;
+    std::sort(offsets.begin(), offsets.end());
+    return std::adjacent_find(offsets.begin(), offsets.end()) != offsets.end();
+}
+
+std::unique_ptr<ReadPage> readWhole(const PageFile& file, OverflowPages& overflow,
+                                    std::uint32_t number, std::pmr::memory_resource* cells,
                                     std::optional<PageType> as = std::nullopt) {
     auto page = readBtreePage(file, number, as);
     if (!page)
@@ -48,8 +57,21 @@ std::unique_ptr<ReadPage> readWhole(const PageFile& file, std::uint32_t number,
     auto read = std::make_unique<ReadPage>(ReadPage{{}, std::pmr::vector<Cell>(cells), true});
     read->whole = page->whole;
     read->cells.reserve(page->cellOffsets.size());
+    // A cell named again is read once, and the page is not whole: its
+    // pointers are those of other cells, lost.
+    std::vector<bool> named;
+    if (pointersRepeat(*page)) {
+        named.resize(file.usableSize());
+        read->whole = false;
+    }
     for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
-        if (auto cell = readCell(file, *page, i))
+        if (!named.empty()) {
+            const std::uint32_t offset = page->cellOffsets[i];
+            if (named[offset])
+                continue;
+            named[offset] = true;
+        }
+        if (auto cell = readCell(file, *page, i, &overflow))
             read->cells.push_back(std::move(*cell));
         else
             read->whole = false;
@@ -67,13 +89,14 @@ const ReadPage* PageCache::read(std::uint32_t number) {
         return nullptr;
     if (!done_[number]) {
         done_[number] = true;
-        auto read = readWhole(file_, number, &cells_);
+        auto read = readWhole(file_, overflow_, number, &cells_);
         // A leaf whose type byte reads "interior" does not read whole as
         // one; when it reads whole as a leaf, its cells are kept.
         if (read && !read->whole && !isLeaf(read->page.type)) {
             const PageType leaf =
                 isTablePage(read->page.type) ? PageType::TableLeaf : PageType::IndexLeaf;
-            if (auto asLeaf = readWhole(file_, number, &cells_, leaf); asLeaf && asLeaf->whole)
+            if (auto asLeaf = readWhole(file_, overflow_, number, &cells_, leaf);
+                asLeaf && asLeaf->whole)
                 read = std::move(asLeaf);
         }
         pages_[number] = std::move(read);

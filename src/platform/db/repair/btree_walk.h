@@ -31,7 +31,9 @@ struct ReadPage {
 };
 
 // Reads each page of a file once, however often it is asked for: a page
-// that is not a b-tree page is remembered as such.
+// that is not a b-tree page is remembered as such.  Each distinct cell of a
+// page is read once: a second pointer to a cell is damage.  The overflow
+// pages of the cells are read through one bookkeeping (see OverflowPages).
 class PageCache {
   public:
     explicit PageCache(const PageFile& file);
@@ -45,6 +47,7 @@ class PageCache {
 
   private:
     const PageFile& file_;
+    OverflowPages overflow_;  // outlives the cells, which hold payloads it counts
     // The pages' cells, together: they live as long as the cache.
     LargePageResource largePages_;
     std::pmr::monotonic_buffer_resource cells_{kLargePage, &largePages_};

@@ -1,7 +1,6 @@
 #include "platform/db/repair/mapped_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "platform/basic/error.h"
+#include "platform/db/repair/large_pages.h"
 #include "platform/db/result_codes.h"
 
 namespace tavora::db {
@@ -21,34 +21,44 @@ namespace {
                        "Could not read '" + path.string() + "': " + std::strerror(error));
 }
 
+// Closes a file descriptor when it goes.
+struct Descriptor {
+    int fd;
+    ~Descriptor() { ::close(fd); }
+};
+
 }  // namespace
 
 MappedFile::MappedFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0)
         raiseUnreadable(path, errno);
     struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        const int error = errno;
-        ::close(fd);
-        raiseUnreadable(path, error);
-    }
-    size_ = static_cast<std::size_t>(status.st_size);
-    if (size_ > 0) {
-        void* mapped = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (mapped == MAP_FAILED) {
+    if (::fstat(file.fd, &status) != 0)
+        raiseUnreadable(path, errno);
+    const auto size = static_cast<std::size_t>(status.st_size);
+    if (size == 0)
+        return;
+    data_ = static_cast<std::uint8_t*>(file_format::mapLarge(size));
+    mapped_ = size;
+    while (size_ < size) {
+        const ssize_t read = ::read(file.fd, data_ + size_, size - size_);
+        if (read == 0)
+            break;  // cut short since: what there was of it
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0) {
             const int error = errno;
-            ::close(fd);
+            file_format::unmapLarge(data_, mapped_);
             raiseUnreadable(path, error);
         }
-        data_ = static_cast<const std::uint8_t*>(mapped);
+        size_ += static_cast<std::size_t>(read);
     }
-    ::close(fd);
 }
 
 MappedFile::~MappedFile() {
     if (data_)
-        ::munmap(const_cast<std::uint8_t*>(data_), size_);
+        file_format::unmapLarge(data_, mapped_);
 }
 
 }  // namespace tavora::db

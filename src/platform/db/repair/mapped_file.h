@@ -6,9 +6,12 @@
 
 namespace tavora::db {
 
-// A whole file mapped read-only into memory for as long as this lives.
-// Error 3051 when the file cannot be opened or mapped; an empty file maps
-// to no bytes.
+// A whole file read into memory of its own (mapped in large pages) for as
+// long as this lives: another process that cuts or changes the file while
+// it is read changes nothing here, where a mapping of the file itself would
+// end the process at the first byte cut.  A file cut while it is read has
+// the bytes read before the cut.  Error 3051 when the file cannot be opened
+// or read; an empty file has no bytes.
 class MappedFile {
   public:
     explicit MappedFile(const std::filesystem::path& path);
@@ -19,8 +22,9 @@ class MappedFile {
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
 
   private:
-    const std::uint8_t* data_ = nullptr;
+    std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
+    std::size_t mapped_ = 0;  // the bytes of memory held
 };
 
 }  // namespace tavora::db

@@ -38,36 +38,37 @@ std::uint64_t localPayload(std::uint64_t size, PageType type, std::uint64_t usab
     return kept <= most ? kept : least;
 }
 
-// Puts the `remaining` bytes of a payload back together from its chain of
-// overflow pages: each starts with the number of the next, then holds
-// usable - 4 bytes of the payload.
-bool readOverflow(const PageFile& file, std::uint32_t first, std::uint64_t remaining, Cell& cell) {
+// The pages of the chain of overflow pages from `first` that holds the
+// `remaining` bytes of a payload: each starts with the number of the next
+// (`next` of it, none when it may not be read), then holds usable - 4 bytes
+// of the payload.  None when the chain breaks or runs into itself.
+template <class Next>
+std::optional<std::vector<std::uint32_t>> chainOf(const PageFile& file, std::uint32_t first,
+                                                  std::uint64_t remaining, Next&& next) {
     const std::uint64_t perPage = file.usableSize() - 4;
     if (remaining > std::uint64_t{file.pageCount()} * perPage)
-        return false;
-    auto spill = std::make_unique<Cell::Spill>();
-    spill->bytes.assign(cell.payload.begin(), cell.payload.end());
-    spill->bytes.reserve(spill->bytes.size() + static_cast<std::size_t>(remaining));
-    for (std::uint32_t next = first; remaining > 0;) {
-        const Bytes bytes = file.page(next);
-        const auto take = static_cast<std::size_t>(std::min(remaining, perPage));
-        if (next < 2 || bytes.size() < 4 + take)
-            return false;
-        const Bytes part = bytes.subspan(4, take);
-        spill->bytes.insert(spill->bytes.end(), part.begin(), part.end());
-        spill->pages.push_back(next);
+        return std::nullopt;
+    std::vector<std::uint32_t> pages;
+    for (std::uint32_t page = first; remaining > 0;) {
+        const std::uint64_t take = std::min(remaining, perPage);
+        if (page < 2 || file.page(page).size() < 4 + take)
+            return std::nullopt;
+        const std::optional<std::uint32_t> following = next(page);
+        if (!following)
+            return std::nullopt;
+        pages.push_back(page);
         remaining -= take;
-        next = headerField(bytes, 0);
+        page = *following;
     }
-    // A chain that runs into itself repeats its pages.
-    std::vector<std::uint32_t> pages = spill->pages;
-    std::sort(pages.begin(), pages.end());
-    if (std::adjacent_find(pages.begin(), pages.end()) != pages.end())
-        return false;
-    cell.payload = spill->bytes;
-    cell.spill = std::move(spill);
-    return true;
+    std::vector<std::uint32_t> sorted = pages;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+        return std::nullopt;
+    return pages;
 }
+
+// The budget of the payloads put together from a file's overflow pages.
+constexpr std::uint64_t kPayloadSlack = std::uint64_t{64} << 20;
 
 }  // namespace
 
@@ -148,15 +149,34 @@ bool isTablePage(PageType type) {
 }
 
 namespace {
-thread_local std::vector<unsigned>* pageReads = nullptr;
+thread_local ScopedPageReadTally* tally = nullptr;
 }  // namespace
 
-ScopedPageReadTally::ScopedPageReadTally() : previous_(pageReads) {
-    pageReads = &reads_;
+struct PageReadCount {
+    static void read(std::uint32_t number) {
+        if (!tally)
+            return;
+        auto& reads = tally->reads_;
+        if (reads.size() <= number)
+            reads.resize(std::size_t{number} + 1);
+        ++reads[number];
+    }
+    static void payload(std::int64_t bytes) {
+        if (!tally)
+            return;
+        tally->payload_ += bytes;
+        tally->peakPayload_ =
+            std::max(tally->peakPayload_, static_cast<std::uint64_t>(std::max<std::int64_t>(
+                                              tally->payload_, 0)));
+    }
+};
+
+ScopedPageReadTally::ScopedPageReadTally() : previous_(tally) {
+    tally = this;
 }
 
 ScopedPageReadTally::~ScopedPageReadTally() {
-    pageReads = previous_;
+    tally = previous_;
 }
 
 unsigned ScopedPageReadTally::most() const {
@@ -169,11 +189,7 @@ std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t numbe
     const std::size_t header = number == 1 ? kFileHeaderSize : 0;
     if (bytes.size() < header + 12)
         return std::nullopt;
-    if (pageReads) {
-        if (pageReads->size() <= number)
-            pageReads->resize(std::size_t{number} + 1);
-        ++(*pageReads)[number];
-    }
+    PageReadCount::read(number);
     BtreePage page;
     page.number = number;
     switch (as ? static_cast<std::uint8_t>(*as) : bytes[header]) {
@@ -215,22 +231,100 @@ std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t numbe
     return page;
 }
 
-std::span<const std::uint32_t> Cell::overflowPages() const {
-    return spill ? std::span<const std::uint32_t>(spill->pages) : std::span<const std::uint32_t>();
+OverflowPages::OverflowPages(const PageFile& file)
+    : file_(file),
+      next_(std::size_t{file.pageCount()} + 1),
+      claims_(next_.size()),
+      budget_(2 * std::uint64_t{file.pageCount()} * file.usableSize() + kPayloadSlack) {}
+
+std::optional<std::vector<std::uint32_t>> OverflowPages::claim(std::uint32_t first,
+                                                                std::uint64_t bytes) {
+    // A claim stays, the chain taken or not, so that no chain is walked
+    // more than twice.  The next page is stored plus one: 0 is not read yet.
+    return chainOf(file_, first, bytes, [&](std::uint32_t page) -> std::optional<std::uint32_t> {
+        if (claims_[page] == 2)
+            return std::nullopt;
+        ++claims_[page];
+        if (next_[page] == 0) {
+            PageReadCount::read(page);
+            next_[page] = headerField(file_.page(page), 0) + 1;
+        }
+        return next_[page] - 1;
+    });
 }
 
-Cell& Cell::operator=(const Cell& other) {
+Payload::Payload(const Payload& other) {
+    *this = other;
+}
+
+Payload& Payload::operator=(const Payload& other) {
     if (this == &other)
         return *this;
-    child = other.child;
-    onPage = other.onPage;
-    rowid = other.rowid;
-    spill = other.spill ? std::make_unique<Spill>(*other.spill) : nullptr;
-    payload = spill ? Bytes(spill->bytes) : other.payload;
+    drop();
+    local_ = other.local_;
+    size_ = other.size_;
+    if (other.spill_) {
+        // A copy may outlive the file's bookkeeping: it is put together now.
+        const Bytes whole = other.bytes();
+        spill_ = std::make_unique<Spill>(Spill{other.spill_->pages, nullptr, nullptr,
+                                               std::vector<std::uint8_t>(whole.begin(), whole.end())});
+        PageReadCount::payload(static_cast<std::int64_t>(spill_->whole.size()));
+    }
     return *this;
 }
 
-std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::size_t index) {
+Payload::Payload(Payload&& other) noexcept
+    : local_(other.local_), size_(other.size_), spill_(std::move(other.spill_)) {}
+
+Payload& Payload::operator=(Payload&& other) noexcept {
+    if (this != &other) {
+        drop();
+        local_ = other.local_;
+        size_ = other.size_;
+        spill_ = std::move(other.spill_);
+    }
+    return *this;
+}
+
+Payload::~Payload() {
+    drop();
+}
+
+void Payload::drop() {
+    if (!spill_)
+        return;
+    const auto held = static_cast<std::int64_t>(spill_->whole.size());
+    PageReadCount::payload(-held);
+    if (spill_->overflow)
+        spill_->overflow->held_ -= static_cast<std::uint64_t>(held);
+    spill_.reset();
+}
+
+Bytes Payload::bytes() const {
+    if (!spill_)
+        return local_;
+    Spill& spill = *spill_;
+    if (!spill.whole.empty() || !spill.file)
+        return spill.whole;
+    if (spill.overflow && !spill.overflow->mayHold(size_))
+        return {};
+    spill.whole.reserve(static_cast<std::size_t>(size_));
+    spill.whole.assign(local_.begin(), local_.end());
+    const std::uint64_t perPage = spill.file->usableSize() - 4;
+    for (const std::uint32_t page : spill.pages) {
+        PageReadCount::read(page);
+        const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(perPage, size_ - spill.whole.size()));
+        const Bytes part = spill.file->page(page).subspan(4, take);
+        spill.whole.insert(spill.whole.end(), part.begin(), part.end());
+    }
+    PageReadCount::payload(static_cast<std::int64_t>(spill.whole.size()));
+    if (spill.overflow)
+        spill.overflow->held_ += spill.whole.size();
+    return spill.whole;
+}
+
+std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::size_t index,
+                             OverflowPages* overflow) {
     const Bytes bytes = file.page(page.number);
     if (index >= page.cellOffsets.size() || page.cellOffsets[index] >= bytes.size())
         return std::nullopt;
@@ -272,14 +366,25 @@ std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::s
     if (local > cellBytes.size() - at)
         return std::nullopt;
     const Bytes kept = cellBytes.subspan(at, static_cast<std::size_t>(local));
-    cell.payload = kept;
+    cell.payload = Payload(kept);
     // SQLite never makes a cell smaller than 4 bytes, the size of a free block.
     cell.onPage = std::max<std::uint32_t>(
         4, static_cast<std::uint32_t>(at + kept.size() + (*size > local ? 4 : 0)));
     if (*size > local) {
         const auto first = readBigEndian(cellBytes, at + kept.size(), 4);
-        if (!first || !readOverflow(file, *first, *size - local, cell))
+        if (!first)
             return std::nullopt;
+        auto pages = overflow ? overflow->claim(*first, *size - local)
+                              : chainOf(file, *first, *size - local,
+                                        [&](std::uint32_t number) -> std::optional<std::uint32_t> {
+                                            PageReadCount::read(number);
+                                            return headerField(file.page(number), 0);
+                                        });
+        if (!pages)
+            return std::nullopt;
+        cell.payload.size_ = *size;
+        cell.payload.spill_ = std::make_unique<Payload::Spill>(
+            Payload::Spill{std::move(*pages), &file, overflow, {}});
     }
     return cell;
 }

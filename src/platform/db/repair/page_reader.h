@@ -88,7 +88,9 @@ std::optional<std::uint8_t> reservedBytesPagesFit(Bytes file);
 std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t number,
                                        std::optional<PageType> as = std::nullopt);
 
-// For tests: while one lives, counts how often this thread reads each page.
+// For tests: while one lives, counts how often this thread reads each page
+// (b-tree pages and overflow pages alike), and the bytes of the payloads
+// put together from overflow pages that it holds at once.
 class ScopedPageReadTally {
   public:
     ScopedPageReadTally();
@@ -97,43 +99,113 @@ class ScopedPageReadTally {
     ScopedPageReadTally& operator=(const ScopedPageReadTally&) = delete;
     // The most reads of any one page.
     unsigned most() const;
+    // The most payload bytes held at once.
+    std::uint64_t peakPayloadBytes() const { return peakPayload_; }
 
   private:
+    friend struct PageReadCount;
     std::vector<unsigned> reads_;
-    std::vector<unsigned>* previous_;
+    std::int64_t payload_ = 0;
+    std::uint64_t peakPayload_ = 0;
+    ScopedPageReadTally* previous_;
+};
+
+struct Cell;
+
+// The overflow pages of the cells read from one file.  Each page's pointer
+// to the next is read once, however many cells name it; a page is part of
+// the chains of two cells at most (its own and one damaged cell's, which
+// other witnesses tell apart: a third is refused without reading it); and
+// the payloads put together take at most twice the file's bytes and 64 MB
+// more.  However damaged the file, each overflow page is read at most
+// three times (once for its pointer, once for each payload) and the
+// payloads held are bounded.
+class OverflowPages {
+  public:
+    explicit OverflowPages(const PageFile& file);
+    OverflowPages(const OverflowPages&) = delete;
+    OverflowPages& operator=(const OverflowPages&) = delete;
+
+    // The payload bytes held now.
+    std::uint64_t heldBytes() const { return held_; }
+
+  private:
+    friend class Payload;
+    friend std::optional<Cell> readCell(const PageFile&, const BtreePage&, std::size_t,
+                                        OverflowPages*);
+    // The pages of the chain from `first` that holds `bytes`, each claimed
+    // for one more cell; none when it breaks, runs into itself or meets a
+    // page two cells claim.
+    std::optional<std::vector<std::uint32_t>> claim(std::uint32_t first, std::uint64_t bytes);
+    bool mayHold(std::uint64_t bytes) const { return held_ + bytes <= budget_; }
+
+    const PageFile& file_;
+    std::vector<std::uint32_t> next_;   // by page: the next page of its chain, once read
+    std::vector<std::uint8_t> claims_;  // by page: the cells whose chains hold it
+    std::uint64_t held_ = 0;
+    std::uint64_t budget_ = 0;
+};
+
+// A cell's payload: the bytes on its own page and, when it spans overflow
+// pages, the rest, put together from them only when first asked for (when
+// its record is read) and kept while the cell lives.
+class Payload {
+  public:
+    Payload() = default;
+    Payload(Bytes local) : local_(local), size_(local.size()) {}
+    Payload(const Payload& other);
+    Payload& operator=(const Payload& other);
+    Payload(Payload&& other) noexcept;
+    Payload& operator=(Payload&& other) noexcept;
+    ~Payload();
+
+    // Every byte of it; empty when they cannot be put together (the bytes
+    // of the file must outlive it).
+    Bytes bytes() const;
+    operator Bytes() const { return bytes(); }
+    const std::uint8_t* data() const { return bytes().data(); }
+    std::size_t size() const { return bytes().size(); }
+    Bytes::iterator begin() const { return bytes().begin(); }
+    Bytes::iterator end() const { return bytes().end(); }
+    // The overflow pages it spans, in order.
+    std::span<const std::uint32_t> overflowPages() const {
+        return spill_ ? std::span<const std::uint32_t>(spill_->pages)
+                      : std::span<const std::uint32_t>();
+    }
+
+  private:
+    friend std::optional<Cell> readCell(const PageFile&, const BtreePage&, std::size_t,
+                                        OverflowPages*);
+    // What a payload that spans overflow pages has besides its own bytes.
+    struct Spill {
+        std::vector<std::uint32_t> pages;
+        const PageFile* file = nullptr;     // none in a copy, which is put together
+        OverflowPages* overflow = nullptr;  // the pages' bookkeeping, none in a copy
+        std::vector<std::uint8_t> whole;    // once put together
+    };
+    void drop();
+
+    Bytes local_;
+    std::uint64_t size_ = 0;
+    std::unique_ptr<Spill> spill_;
 };
 
 // One cell: the page left of it (interior pages), its rowid (table pages)
-// and its payload, with the part kept on overflow pages put back (leaf
-// pages and interior pages of index trees).
+// and its payload (leaf pages and interior pages of index trees).
 struct Cell {
     std::uint32_t child = 0;
     std::uint32_t onPage = 0;  // the bytes the cell takes on its own page
     std::int64_t rowid = 0;
-    // The payload: the bytes on its page (the file's bytes must outlive the
-    // cell), or, when it spans overflow pages, the bytes put back together.
-    Bytes payload;
+    Payload payload;
 
     // The overflow pages the payload spans, in order.
-    std::span<const std::uint32_t> overflowPages() const;
-
-    // What a payload that spans overflow pages keeps: its bytes and pages.
-    struct Spill {
-        std::vector<std::uint8_t> bytes;
-        std::vector<std::uint32_t> pages;
-    };
-    std::unique_ptr<Spill> spill;
-
-    Cell() = default;
-    Cell(const Cell& other) { *this = other; }
-    Cell& operator=(const Cell& other);
-    Cell(Cell&&) noexcept = default;  // the spill stays where it is
-    Cell& operator=(Cell&&) noexcept = default;
+    std::span<const std::uint32_t> overflowPages() const { return payload.overflowPages(); }
 };
 
 // Cell `index` of a page; none when it or one of its overflow pages cannot
-// be read.
-std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::size_t index);
+// be read.  With `overflow`, its chain is read through it, and claimed.
+std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::size_t index,
+                             OverflowPages* overflow = nullptr);
 
 // Whether every byte of a page's cell content area belongs to one of
 // `cells` (the page's cells, each read, in the order of its pointers), to a

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <memory>
@@ -215,41 +217,102 @@ std::vector<LostRows> lostRows(const std::map<std::string, std::int64_t>& before
     return lost;
 }
 
+[[noreturn]] void raiseCannotWrite(const fs::path& path, int error) {
+    throw basic::Error(err::CannotWrite,
+                       "Could not write '" + path.string() + "': " + std::strerror(error));
+}
+
+// Waits until what was written to `path` (a file, or a folder's names) is
+// on the disk.
 void syncPath(const fs::path& path) {
+    detail::noteWrite("sync");
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
+    if (fd < 0)
+        raiseCannotWrite(path, errno);
+    if (::fsync(fd) != 0) {
+        const int error = errno;
         ::close(fd);
+        raiseCannotWrite(path, error);
+    }
+    ::close(fd);
+}
+
+// Renames `from` to `to`, a write that may fail like any other.
+void renameFile(const fs::path& from, const fs::path& to) {
+    detail::noteWrite("rename");
+    fs::rename(from, to);
+}
+
+// The files SQLite keeps beside `file`, those that are there.
+std::vector<std::string> journalsBeside(const fs::path& file) {
+    std::vector<std::string> found;
+    for (const char* suffix : journalSuffixes) {
+        std::error_code ignored;
+        if (fs::exists(file.string() + suffix, ignored))
+            found.emplace_back(suffix);
+    }
+    return found;
+}
+
+// Moves the journals `suffixes` of `from` beside `to`; back again, as far
+// as they go, when one fails.
+void moveJournals(const fs::path& from, const fs::path& to,
+                  const std::vector<std::string>& suffixes) {
+    for (std::size_t moved = 0; moved < suffixes.size(); ++moved) {
+        try {
+            renameFile(from.string() + suffixes[moved], to.string() + suffixes[moved]);
+        } catch (...) {
+            for (std::size_t back = moved; back-- > 0;) {
+                std::error_code ignored;
+                fs::rename(to.string() + suffixes[back], from.string() + suffixes[back], ignored);
+            }
+            throw;
+        }
     }
 }
 
 // Keeps the original beside the result under its "damaged" name (a second
 // name for the same file, so the original stays in place until the result
-// replaces it in one step), then renames the result into place.  A journal
-// a crash left beside the original is the original's: it goes with it.
+// replaces it in one step), with the journal a crash left beside it, then
+// renames the result into place.  A journal is never beside a file it is
+// not the journal of: it goes with the kept original before the result
+// takes the name, and comes back when the result cannot.
 fs::path replaceKeepingOriginal(const fs::path& path, const fs::path& result) {
     syncPath(result);
     const fs::path aside = asideName(path);
-    detail::noteWrite("damaged original kept");
-    std::error_code linkError;
-    fs::create_hard_link(path, aside, linkError);
-    if (linkError)
-        fs::copy_file(path, aside);
+    const std::vector<std::string> journals = journalsBeside(path);
+    bool keepAside = false;  // the original cannot go back: it stays under its "damaged" name
     try {
-        detail::noteWrite("replacement of the original");
-        fs::rename(result, path);
+        detail::noteWrite("damaged original kept");
+        std::error_code linkError;
+        fs::create_hard_link(path, aside, linkError);
+        if (linkError)
+            fs::copy_file(path, aside);
+        moveJournals(path, aside, journals);
+        bool inPlace = false;
+        try {
+            syncPath(path.parent_path());
+            renameFile(result, path);
+            inPlace = true;
+            syncPath(path.parent_path());
+        } catch (...) {
+            // The original back in its place, then its journal.
+            std::error_code error;
+            if (inPlace)
+                fs::rename(aside, path, error);
+            for (const auto& suffix : journals)
+                if (!error)
+                    fs::rename(aside.string() + suffix, path.string() + suffix, error);
+            keepAside = static_cast<bool>(error);
+            throw;
+        }
     } catch (...) {
-        std::error_code ignored;
-        fs::remove(aside, ignored);
+        if (!keepAside) {
+            std::error_code ignored;
+            fs::remove(aside, ignored);
+        }
         throw;
     }
-    for (const char* suffix : journalSuffixes) {
-        std::error_code ignored;
-        const fs::path journal = path.string() + suffix;
-        if (fs::exists(journal, ignored))
-            fs::rename(journal, aside.string() + suffix, ignored);
-    }
-    syncPath(path.parent_path());
     return aside;
 }
 
@@ -277,8 +340,12 @@ class Room {
 
     // A disk a test made smaller fills up as the repair's files grow.
     void fill(const fs::path& original) const {
-        if (const auto simulated = detail::simulatedFreeSpace();
-            simulated && files_.bytes() > *simulated)
+        const auto simulated = detail::simulatedFreeSpace();
+        if (!simulated)
+            return;
+        const std::uintmax_t used = files_.bytes();
+        detail::noteSpaceUsed(used);
+        if (used > *simulated)
             raiseNoSpace(original, needed_);
     }
     // The need last named, for a disk that fills up all the same.
@@ -293,21 +360,23 @@ class Room {
 // The salvage is written afresh by SQLite in one transaction, from values
 // and not from pages, and SQLite made its indexes from its rows itself: it
 // is compact already and becomes the result, unless an index it could not
-// make left pages free.  (Its pages are checked like every file's when the
-// program next opens it.)
-bool settleSalvage(const fs::path& salvage, const fs::path& result) {
+// make left pages free; its compacted copy then takes as much room again.
+// (Its pages are checked like every file's when the program next opens it.)
+bool settleSalvage(const fs::path& original, const RepairFiles& files, Room& room) {
     bool compact = false;
     try {
-        auto db = Database::open(salvage, {.readOnly = true});
+        auto db = Database::open(files.salvage, {.readOnly = true});
         compact = db.scalar("PRAGMA freelist_count").toInteger() == 0;
     } catch (const basic::Error& error) {
         if (error.number() != err::DatabaseDamaged)
             throw;
     }
-    if (!compact)
-        return compactInto(salvage, result);
+    if (!compact) {
+        room.ensure(original, files.bytes() + fs::file_size(files.salvage));
+        return compactInto(files.salvage, files.compact);
+    }
     detail::noteWrite("salvage checked");
-    fs::rename(salvage, result);
+    renameFile(files.salvage, files.compact);
     return true;
 }
 
@@ -353,11 +422,9 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             }
         }
         if (!compacted) {
-            // The salvage and its rows set aside beside the working copy;
-            // then, in the rare case that it has free pages, its
-            // compacted copy instead of the working copy.
+            // The salvage and its rows set aside beside the working copy.
             const std::uintmax_t salvage = damaged->salvageBytes();
-            room.ensure(path, size + salvage + salvage);
+            room.ensure(path, size + salvage);
             detail::noteWrite("salvaged copy");
             const SalvageReport salvaged =
                 damaged->salvageInto(files.salvage, files.unplaced, version);
@@ -372,7 +439,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
         }
     }
     room.fill(path);
-    if (!compacted && !settleSalvage(files.salvage, files.compact))
+    if (!compacted && !settleSalvage(path, files, room))
         throw basic::Error(err::DatabaseDamaged,
                            "The rows salvaged from '" + path.string() + "' failed their check");
     room.fill(path);
@@ -386,7 +453,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
         result.unplacedFile = asideName(path, ".unplaced-", ".db");
         detail::noteWrite("rows set aside");
         syncPath(files.unplaced);
-        fs::rename(files.unplaced, result.unplacedFile);
+        renameFile(files.unplaced, result.unplacedFile);
     }
     try {
         result.keptOriginal = replaceKeepingOriginal(path, files.compact);

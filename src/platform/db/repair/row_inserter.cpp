@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/db/fault_injection.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/result_codes.h"
 
@@ -18,33 +19,43 @@ int sqliteEncoding(std::uint32_t textEncoding) {
     }
 }
 
+void checkBound(sqlite3_stmt* statement, int resultCode) {
+    if (resultCode == SQLITE_OK)
+        return;
+    sqlite3* db = sqlite3_db_handle(statement);
+    const char* file = sqlite3_db_filename(db, "main");
+    raiseSqliteError(resultCode, db, file ? file : "");
+}
+
 void bindFieldValue(sqlite3_stmt* statement, int parameter, const file_format::FieldValue& value,
                     int textEncoding, bool lasting) {
     const auto keep = lasting ? SQLITE_STATIC : SQLITE_TRANSIENT;
     using Type = file_format::FieldValue::Type;
     const auto size = static_cast<sqlite3_uint64>(value.bytes.size());
+    int rc = SQLITE_OK;
     switch (value.type) {
         case Type::Null:
-            sqlite3_bind_null(statement, parameter);
+            rc = sqlite3_bind_null(statement, parameter);
             break;
         case Type::Integer:
-            sqlite3_bind_int64(statement, parameter, value.integer);
+            rc = sqlite3_bind_int64(statement, parameter, value.integer);
             break;
         case Type::Real:
-            sqlite3_bind_double(statement, parameter, value.real);
+            rc = sqlite3_bind_double(statement, parameter, value.real);
             break;
         case Type::Text:
-            sqlite3_bind_text64(statement, parameter,
-                                size == 0 ? "" : reinterpret_cast<const char*>(value.bytes.data()),
-                                size, keep, static_cast<unsigned char>(textEncoding));
+            rc = sqlite3_bind_text64(
+                statement, parameter,
+                size == 0 ? "" : reinterpret_cast<const char*>(value.bytes.data()), size, keep,
+                static_cast<unsigned char>(textEncoding));
             break;
         case Type::Blob:
-            if (size == 0)
-                sqlite3_bind_zeroblob(statement, parameter, 0);
-            else
-                sqlite3_bind_blob64(statement, parameter, value.bytes.data(), size, keep);
+            rc = size == 0 ? sqlite3_bind_zeroblob(statement, parameter, 0)
+                           : sqlite3_bind_blob64(statement, parameter, value.bytes.data(), size,
+                                                 keep);
             break;
     }
+    checkBound(statement, rc);
 }
 
 namespace {
@@ -110,7 +121,7 @@ void RowInserter::bind(sqlite3_stmt* statement, int first, const file_format::Re
                        std::int64_t rowid) {
     int parameter = first;
     if (!table_.rowidColumn.empty())
-        sqlite3_bind_int64(statement, parameter++, rowid);
+        checkBound(statement, sqlite3_bind_int64(statement, parameter++, rowid));
     for (std::size_t i = 0; i < record.size() && i < table_.fieldColumns.size(); ++i)
         if (i != table_.rowidField && !table_.fieldColumns[i].empty())
             bindFieldValue(statement, parameter++, record[i], textEncoding_, true);
@@ -149,6 +160,7 @@ bool RowInserter::writeTogether() {
         }
         bind(statement, 1 + static_cast<int>(i) * perRow, record_, row.cell->rowid);
     }
+    detail::noteWrite("rows salvaged");
     const int rc = sqlite3_step(statement);
     const int primary = rc & 0xff;
     if (rc == SQLITE_DONE) {
@@ -166,6 +178,7 @@ void RowInserter::writeOneByOne() {
         sqlite3_stmt* statement = statementFor(record_.size(), 1);
         sqlite3_reset(statement);
         bind(statement, 1, record_, row.cell->rowid);
+        detail::noteWrite("rows salvaged");
         const int rc = sqlite3_step(statement);
         const int primary = rc & 0xff;
         if (rc == SQLITE_DONE)

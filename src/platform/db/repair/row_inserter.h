@@ -17,9 +17,14 @@ namespace tavora::db {
 // (1 UTF-8, 2 UTF-16le, 3 UTF-16be).
 int sqliteEncoding(std::uint32_t textEncoding);
 
+// Raises the error of a parameter `statement` could not take (its result
+// code not SQLITE_OK).
+void checkBound(sqlite3_stmt* statement, int resultCode);
+
 // Binds a field read from a page to a parameter of a statement; text is in
 // the SQLite encoding given (SQLITE_UTF8, SQLITE_UTF16LE, SQLITE_UTF16BE).
 // `lasting`: the field's bytes outlive the statement, which need not copy them.
+// Raises the error of a value SQLite does not take (too long, say).
 void bindFieldValue(sqlite3_stmt* statement, int parameter, const file_format::FieldValue& value,
                     int textEncoding, bool lasting = false);
 

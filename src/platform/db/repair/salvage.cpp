@@ -52,11 +52,12 @@ std::vector<SalvageTree> treesOf(SalvageSource& source, const std::vector<Schema
     return trees;
 }
 
-// The bytes a row takes in a file SQLite writes afresh, at the most: its
-// record, its rowid and cell header, and the slack of pages not full.
-std::uintmax_t rowBytes(const PageRow& row) {
-    constexpr std::uintmax_t kCellHead = 16;
-    return (row.cell->payload.size() + kCellHead) * 3 / 2;
+// The bytes a record of `payload` bytes takes in a file SQLite writes
+// afresh: its cell (the record, the rowid, their sizes and the pointer to
+// it), and the slack of pages not quite full.
+std::uintmax_t cellBytes(std::uintmax_t payload) {
+    constexpr std::uintmax_t kCellHead = 8;
+    return (payload + kCellHead) * 9 / 8;
 }
 
 }  // namespace
@@ -156,6 +157,7 @@ class SalvageWriter {
             version = read_.source.integer("PRAGMA user_version");
         if (version)
             exec("PRAGMA main.user_version = " + std::to_string(*version));
+        detail::noteWrite("salvage committed");
         exec("COMMIT");
         return report;
     }
@@ -294,20 +296,36 @@ std::map<std::string, std::int64_t> DamagedFile::treeRows() const {
 
 std::uintmax_t DamagedFile::salvageBytes() const {
     const auto& trees = read_->trees;
-    std::map<std::string, std::uintmax_t> indexes;  // by table: how many it has
-    for (const auto& tree : trees)
-        if (tree.shape.kind == file_format::TreeKind::Index && !tree.copied)
-            ++indexes[basic::lcase(tree.countsRowsOf)];
+    // Each table's index entries, made again for each row placed: as long
+    // as those its index's own pages hold, or, none read, as its rows.
+    std::map<std::string, std::vector<std::optional<std::uintmax_t>>> entries;  // by table
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+        if (trees[i].shape.kind != file_format::TreeKind::Index || trees[i].copied)
+            continue;
+        const auto& read = read_->placement.trees[i].rows;
+        std::uintmax_t bytes = 0;
+        for (const PageRow& entry : read)
+            bytes += entry.cell->payload.size();
+        entries[basic::lcase(trees[i].countsRowsOf)].push_back(
+            read.empty() ? std::nullopt : std::optional(bytes / read.size()));
+    }
     std::uintmax_t bytes = 0;
-    for (std::size_t i = 0; i < trees.size(); ++i)
-        for (const PageRow& row : read_->verdicts.placed[i])
-            bytes += rowBytes(row) * (1 + indexes[basic::lcase(trees[i].name)]);
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+        const auto& indexes = entries[basic::lcase(trees[i].name)];
+        for (const PageRow& row : read_->verdicts.placed[i]) {
+            const std::uintmax_t payload = row.cell->payload.size();
+            bytes += cellBytes(payload);
+            for (const auto& entry : indexes)
+                bytes += cellBytes(entry.value_or(payload));
+        }
+    }
     // A row set aside: its reason and numbers, and each of its fields.
-    constexpr std::uintmax_t kAsideHead = 160;
-    constexpr std::uintmax_t kAsideField = 24;
+    constexpr std::uintmax_t kAsideHead = 96;
+    constexpr std::uintmax_t kAsideField = 16;
     for (const AsideRow& aside : read_->verdicts.aside) {
         const auto record = file_format::decodeRecord(aside.row.cell->payload);
-        bytes += rowBytes(aside.row) + kAsideHead + kAsideField * (record ? record->size() : 0);
+        bytes += cellBytes(aside.row.cell->payload.size()) + kAsideHead +
+                 kAsideField * (record ? record->size() : 0);
     }
     // Each table and index starts a page of its own, the unplaced rows' file
     // has two, and each file its first page.

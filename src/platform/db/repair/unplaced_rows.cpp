@@ -40,14 +40,15 @@ void UnplacedRows::add(std::uint32_t page, std::int64_t rowid, const file_format
         if (rc != SQLITE_DONE)
             raiseSqliteError(rc, db_.get(), file_.string());
     };
-    sqlite3_bind_int64(addRow_.get(), 1, page);
-    sqlite3_bind_int64(addRow_.get(), 2, rowid);
-    sqlite3_bind_text(addRow_.get(), 3, why, -1, SQLITE_STATIC);
+    checkBound(addRow_.get(), sqlite3_bind_int64(addRow_.get(), 1, page));
+    checkBound(addRow_.get(), sqlite3_bind_int64(addRow_.get(), 2, rowid));
+    checkBound(addRow_.get(), sqlite3_bind_text(addRow_.get(), 3, why, -1, SQLITE_STATIC));
     step(addRow_.get());
     const std::int64_t rowNo = sqlite3_last_insert_rowid(db_.get());
     for (std::size_t i = 0; i < record.size(); ++i) {
-        sqlite3_bind_int64(addField_.get(), 1, rowNo);
-        sqlite3_bind_int64(addField_.get(), 2, static_cast<std::int64_t>(i + 1));
+        checkBound(addField_.get(), sqlite3_bind_int64(addField_.get(), 1, rowNo));
+        checkBound(addField_.get(),
+                   sqlite3_bind_int64(addField_.get(), 2, static_cast<std::int64_t>(i + 1)));
         bindFieldValue(addField_.get(), 3, record[i], textEncoding_);
         step(addField_.get());
     }
@@ -55,8 +56,10 @@ void UnplacedRows::add(std::uint32_t page, std::int64_t rowid, const file_format
 }
 
 void UnplacedRows::finish() {
-    if (db_)
-        exec("COMMIT");
+    if (!db_)
+        return;
+    detail::noteWrite("rows set aside committed");
+    exec("COMMIT");
 }
 
 }  // namespace tavora::db

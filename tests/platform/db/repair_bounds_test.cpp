@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <fstream>
+#include <numeric>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "db_test_support.h"
+#include "platform/basic/error.h"
+#include "platform/db/database.h"
+#include "platform/db/fault_injection.h"
+#include "platform/db/maintenance.h"
+#include "platform/db/repair/btree_walk.h"
+#include "platform/db/repair/mapped_file.h"
+#include "platform/db/repair/page_reader.h"
+#include "platform/db/repair/repair.h"
+#include "platform/db/repair/row_inserter.h"
+#include "platform/db/result_codes.h"
+
+// What the repair of a damaged file costs, whatever the damage: each page
+// is read a few times, the payloads it holds at once and the space it asks
+// for are bounded by the file's size; and the small faults of its writes.
+namespace tavora::db::repair_bounds {
+namespace {
+
+using testing::errorNumberOf;
+using testing::fileBytes;
+using testing::TempFolder;
+namespace ff = file_format;
+
+std::set<std::string> filesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A file of three tables and an index, each table on several pages, the
+// intake table's root page (an interior page) overwritten: its rows are
+// found again on pages no tree reaches.  With `twins`, the roots of the two
+// tables of one shape as well, whose rows either could have lost: they are
+// set aside.
+std::string damagedFile(const std::filesystem::path& path, bool twins, int intakeRows = 3000) {
+    {
+        auto db = Database::create(path);
+        db.execute("CREATE TABLE Intake (Day TEXT, Food TEXT, Grams REAL)");
+        db.execute("CREATE INDEX Intake_Day ON Intake (Day)");
+        db.execute("CREATE TABLE Notes (Text TEXT)");
+        db.execute("CREATE TABLE Memos (Text TEXT)");
+        auto tx = db.transaction();
+        for (int row = 0; row < intakeRows; ++row)
+            db.execute("INSERT INTO Intake VALUES (?, ?, ?)",
+                       {"2026-" + std::to_string(row % 365), "food " + std::to_string(row * 7),
+                        row * 1.5});
+        for (const char* table : {"Notes", "Memos"})
+            for (int row = 0; row < 400; ++row)
+                db.execute(std::string("INSERT INTO ") + table + " VALUES (?)",
+                           {table + std::string(60, static_cast<char>('a' + row % 26))});
+        tx.commit();
+    }
+    std::int64_t pageSize = 0;
+    std::vector<std::int64_t> roots;
+    {
+        auto db = Database::open(path, {.readOnly = true});
+        pageSize = db.scalar("PRAGMA page_size").toInteger();
+        for (const char* table : {"Intake", "Notes", "Memos"})
+            roots.push_back(db.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?",
+                                      {std::string(table)})
+                                .toInteger());
+    }
+    std::string bytes = fileBytes(path);
+    std::mt19937 random(7);
+    for (std::size_t i = 0; i < (twins ? 3u : 1u); ++i)
+        for (std::int64_t at = 0; at < pageSize; ++at)
+            bytes[static_cast<std::size_t>((roots[i] - 1) * pageSize + at)] =
+                static_cast<char>(random());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return bytes;
+}
+
+std::string bigEndian(std::uint32_t value, std::size_t width) {
+    std::string bytes(width, '\0');
+    for (std::size_t i = width; i-- > 0; value >>= 8)
+        bytes[i] = static_cast<char>(value & 0xff);
+    return bytes;
+}
+
+// A file whose one table holds one row of a `payload`-byte blob, its leaf
+// rewritten so that `pointers` cell pointers all name that row's cell.
+std::string oneCellManyPointers(const std::filesystem::path& path, std::size_t payload,
+                                std::size_t pointers) {
+    std::int64_t root = 0;
+    {
+        auto db = Database::create(path);
+        db.execute("CREATE TABLE Attachments (Data BLOB)");
+        db.execute("INSERT INTO Attachments VALUES (randomblob(?))",
+                   {static_cast<std::int64_t>(payload)});
+        root = db.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Attachments'")
+                   .toInteger();
+    }
+    std::string bytes = fileBytes(path);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const ff::PageFile file({data, bytes.size()});
+    const auto leaf = ff::readBtreePage(file, static_cast<std::uint32_t>(root));
+    const auto cell = ff::readCell(file, *leaf, 0);
+    const std::size_t pageSize = file.usableSize();
+    const std::string cellBytes =
+        bytes.substr((root - 1) * pageSize + leaf->cellOffsets[0], cell->onPage);
+    std::string page(pageSize, '\0');
+    page[0] = 13;
+    page.replace(3, 2, bigEndian(static_cast<std::uint32_t>(pointers), 2));
+    const std::size_t at = pageSize - cellBytes.size();
+    EXPECT_LE(8 + 2 * pointers, at) << "the pointers fit before the cell";
+    page.replace(5, 2, bigEndian(static_cast<std::uint32_t>(at), 2));
+    page.replace(at, cellBytes.size(), cellBytes);
+    for (std::size_t i = 0; i < pointers; ++i)
+        page.replace(8 + 2 * i, 2, bigEndian(static_cast<std::uint32_t>(at), 2));
+    bytes.replace((root - 1) * pageSize, pageSize, page);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return bytes;
+}
+
+// Cell pointers that all name one cell whose payload spans overflow pages:
+// the cell is read once, its overflow pages a few times, and the payload
+// held once, not once per pointer.
+TEST(RepairBounds, ACellNamedByManyPointersIsReadOnce) {
+    TempFolder folder;
+    const auto path = folder / "Attachments.db";
+    constexpr std::size_t kPayload = 64 * 1024;
+    const std::string damaged = oneCellManyPointers(path, kPayload, 1700);
+    {
+        const ff::ScopedPageReadTally tally;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(damaged.data());
+        const ff::PageFile file({data, damaged.size()});
+        ff::PageCache pages(file);
+        std::size_t cells = 0;
+        for (std::uint32_t number = 1; number <= file.pageCount(); ++number)
+            if (const ff::ReadPage* page = pages.read(number)) {
+                cells += page->cells.size();
+                for (const ff::Cell& cell : page->cells)
+                    EXPECT_NE(ff::decodeRecord(cell.payload), std::nullopt);
+            }
+        EXPECT_EQ(cells, 2u) << "the table's cell and the list of tables' entry";
+        EXPECT_LE(tally.most(), 3u) << "each page read as a b-tree page, each overflow page "
+                                       "once more for its chain and once for the payload";
+    }
+    const ff::ScopedPageReadTally tally;
+    const RepairResult result = repairAndCompact(path);
+    EXPECT_LE(tally.most(), 4u);
+    EXPECT_GE(tally.peakPayloadBytes(), kPayload) << "the payload is counted";
+    EXPECT_LE(tally.peakPayloadBytes(), 2 * damaged.size() + (std::uint64_t{64} << 20));
+    EXPECT_LE(tally.peakPayloadBytes(), 2 * kPayload + 1024) << "held once, not per pointer";
+    auto db = Database::open(path, {.readOnly = true});
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Attachments").toInteger() + result.unplacedRows, 1);
+}
+
+// The bytes read stay the file's as it was when read: another process that
+// cuts it short then cannot end the one that reads it.
+TEST(RepairBounds, AFileCutWhileItIsReadKeepsTheBytesRead) {
+    TempFolder folder;
+    const auto path = folder / "work.tmp";
+    std::string content(3 << 20, '\0');
+    std::mt19937 random(3);
+    for (char& byte : content)
+        byte = static_cast<char>(random());
+    std::ofstream(path, std::ios::binary) << content;
+    const MappedFile file(path);
+    std::filesystem::resize_file(path, content.size() / 2);
+    const auto bytes = file.bytes();
+    ASSERT_EQ(bytes.size(), content.size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(),
+                           reinterpret_cast<const std::uint8_t*>(content.data())));
+}
+
+// The space a full disk's message names is enough, and not far above what
+// the repair's files took at their peak: with that much free the repair
+// succeeds, and with half again its peak it is not refused.
+TEST(RepairBounds, TheSpaceNamedIsEnoughAndCloseToWhatTheRepairTakes) {
+    for (const bool twins : {false, true}) {
+        TempFolder folder;
+        const auto source = folder / "source.db";
+        const std::string before = damagedFile(source, twins);
+        const auto path = folder / "Profiles.db";
+        auto repairWith = [&](std::uintmax_t free, std::uintmax_t* peak = nullptr) {
+            removeWithJournals(path);
+            for (const auto& name : filesIn(folder.path()))
+                if (name.starts_with("Profiles.db."))
+                    std::filesystem::remove(folder / name);
+            std::ofstream(path, std::ios::binary) << before;
+            const ScopedFreeSpace disk(free);
+            const RepairResult result = repairAndCompact(path);
+            if (peak)
+                *peak = disk.peakUsed();
+            return result;
+        };
+        std::uintmax_t peak = 0;
+        const RepairResult ample = repairWith(std::uintmax_t{1} << 40, &peak);
+        EXPECT_EQ(ample.unplacedRows > 0, twins);
+        ASSERT_GT(peak, before.size());
+        std::uintmax_t named = 0;
+        try {
+            repairWith(before.size());
+            ADD_FAILURE() << "the repair fitted in the file's own size";
+        } catch (const basic::Error& error) {
+            ASSERT_EQ(error.number(), err::NotEnoughSpace) << error.description();
+            const std::string text = error.description();
+            const double figure = std::stod(text.substr(text.find("needs ") + 6));
+            const bool megabytes = text.find(" MB free") != std::string::npos;
+            named = static_cast<std::uintmax_t>(figure * (megabytes ? 1024.0 * 1024 : 1024));
+        }
+        EXPECT_GE(named, peak) << twins;
+        EXPECT_LE(named, peak * 3 / 2) << twins << ": file " << before.size();
+        EXPECT_NO_THROW(repairWith(named)) << twins;
+        EXPECT_NO_THROW(repairWith(peak * 3 / 2)) << twins;
+    }
+}
+
+// A journal a crash left goes with the damaged original, before the
+// result takes its name: a journal is never beside a file it is not the
+// journal of, though the move fails, or the rename after it.
+TEST(RepairBounds, TheCrashLeftJournalStaysWithTheOriginal) {
+    TempFolder folder;
+    const auto source = folder / "source.db";
+    damagedFile(source, false, 600);
+    {
+        // A transaction cut before its commit: the file and its journal as
+        // they are then.
+        auto db = Database::open(source);
+        db.execute("BEGIN");
+        db.execute("DELETE FROM Notes");
+        std::filesystem::copy_file(source, folder / "cut.db");
+        std::filesystem::copy_file(source.string() + "-journal", folder / "cut.db-journal");
+        db.execute("ROLLBACK");
+    }
+    const std::string original = fileBytes(folder / "cut.db");
+    const std::string journal = fileBytes(folder / "cut.db-journal");
+    const auto data = folder / "data";
+    const auto path = data / "Profiles.db";
+    auto crashed = [&] {
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directory(data);
+        std::ofstream(path, std::ios::binary) << original;
+        std::ofstream(path.string() + "-journal", std::ios::binary) << journal;
+    };
+    // Beside each database file, only its own journal: the original's
+    // beside the original (under either name), none beside the result.
+    auto journalsBelong = [&](const std::string& when) {
+        for (const auto& name : filesIn(data)) {
+            if (!name.starts_with("Profiles.db") || !name.ends_with("-journal"))
+                continue;
+            const auto owner = data / name.substr(0, name.size() - 8);
+            EXPECT_EQ(fileBytes(data / name), journal) << when;
+            ASSERT_TRUE(std::filesystem::exists(owner)) << name << " " << when;
+            EXPECT_EQ(fileBytes(owner), original) << name << " " << when;
+        }
+    };
+    std::vector<std::string> named;
+    {
+        crashed();
+        const ScopedWriteFault counter(0);
+        repairAndCompact(path);
+        named = counter.writesNamed();
+        journalsBelong("after the repair");
+        EXPECT_FALSE(std::filesystem::exists(path.string() + "-journal"));
+    }
+    // Before each write, of a run of one kind before its first and last.
+    for (std::size_t nth = 1; nth <= named.size(); ++nth) {
+        if (nth > 1 && nth < named.size() && named[nth - 2] == named[nth - 1] &&
+            named[nth] == named[nth - 1])
+            continue;
+        crashed();
+        const ScopedWriteFault look(static_cast<int>(nth), [&] {
+            journalsBelong("before write " + std::to_string(nth) + ": " + named[nth - 1]);
+        });
+        repairAndCompact(path);
+    }
+    // Each write that moves or renames fails: the original stays with its
+    // journal, and nothing else is left.
+    for (std::size_t nth = 1; nth <= named.size(); ++nth) {
+        if (named[nth - 1] != "rename" && named[nth - 1] != "sync")
+            continue;
+        crashed();
+        const ScopedWriteFault fault(static_cast<int>(nth));
+        EXPECT_EQ(errorNumberOf([&] { repairAndCompact(path); }), err::CannotWrite) << nth;
+        EXPECT_EQ(filesIn(data), (std::set<std::string>{"Profiles.db", "Profiles.db-journal"}))
+            << nth << ": " << named[nth - 1];
+        journalsBelong("after failed write " + std::to_string(nth));
+    }
+    // A journal's move refused by the folder (a name taken by a folder).
+    crashed();
+    const auto now = std::chrono::system_clock::now();
+    for (int second = 0; second < 600; ++second) {
+        const std::time_t at =
+            std::chrono::system_clock::to_time_t(now + std::chrono::seconds(second));
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&at));
+        std::filesystem::create_directory(data /
+                                          ("Profiles.db.damaged-" + std::string(stamp) + "-journal"));
+    }
+    const int failure = errorNumberOf([&] { repairAndCompact(path); });
+    EXPECT_EQ(failure, err::CannotWrite);
+    EXPECT_EQ(fileBytes(path), original);
+    EXPECT_EQ(fileBytes(path.string() + "-journal"), journal);
+}
+
+// A value SQLite does not take is an error, never a parameter left as it
+// was.
+TEST(RepairBounds, AFieldSQLiteRefusesIsAnError) {
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &handle), SQLITE_OK);
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, 16);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(handle, "SELECT ?", -1, &statement, nullptr), SQLITE_OK);
+    const std::string text(64, 'x');
+    ff::FieldValue value;
+    value.type = ff::FieldValue::Type::Text;
+    value.bytes = {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+    EXPECT_THROW(bindFieldValue(statement, 1, value, SQLITE_UTF8), basic::Error);
+    value.type = ff::FieldValue::Type::Integer;
+    EXPECT_THROW(bindFieldValue(statement, 2, value, SQLITE_UTF8), basic::Error)
+        << "no such parameter";
+    EXPECT_NO_THROW(bindFieldValue(statement, 1, value, SQLITE_UTF8));
+    sqlite3_finalize(statement);
+    sqlite3_close(handle);
+}
+
+}  // namespace
+}  // namespace tavora::db::repair_bounds
