@@ -310,13 +310,19 @@ SweepFiles makeSweepFiles() {
     files.olderBytes = testing::fileBytes(older);
     files.otherBytes = testing::fileBytes(other);
     files.layout = layoutOf(files.intact, files.intactBytes);
+    // A version of a row the table still holds is an older one, else the
+    // row is deleted.
     const std::pair<const Rows*, const char*> versions[] = {
-        {&otherRows, "another person's"}, {&ever, "deleted"}, {&olderRows, "an older version"}};
+        {&otherRows, "another person's"}, {&ever, nullptr}, {&olderRows, nullptr}};
     for (const auto& [rows, what] : versions)
-        for (const auto& [table, set] : *rows)
+        for (const auto& [table, set] : *rows) {
+            const auto& live = files.layout.places[table];
             for (const auto& row : set)
                 if (!files.rows[table].contains(row))
-                    files.denied[table + "\n" + row] = what;
+                    files.denied[row] = {table, what                          ? what
+                                                : live.contains(rowidOf(row)) ? "an older version"
+                                                                              : "deleted"};
+        }
     for (const auto& [table, set] : files.rows)
         if (!files.layout.indexesOf.contains(table))
             files.indexless.insert(table);

@@ -76,9 +76,9 @@ struct SweepFiles {
     std::string otherBytes;  // another person's file
     Layout layout;
     Rows rows;
-    // Versions of a table's rows a witness denies it: "table\nrow" to what
-    // the row is ("deleted", "an older version", "another person's").
-    std::map<std::string, std::string> denied;
+    // Versions of rows no table now holds: each with its table and what it
+    // is ("deleted", "an older version", "another person's").
+    std::map<std::string, std::pair<std::string, std::string>> denied;
     std::set<std::string> indexless;  // tables no index names the rows of
 };
 

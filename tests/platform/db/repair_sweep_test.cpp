@@ -200,17 +200,25 @@ void checkTable(const SweepFiles& files, const SweepCase& fault, const StartUp& 
         if (files.rows.at(table).contains(row))
             continue;
         const std::int64_t rowid = sweep::rowidOf(row);
-        const auto denied = files.denied.find(table + "\n" + row);
+        const auto denied = files.denied.find(row);
         std::string why;
-        if (tableOfRow.contains(row))
+        if (tableOfRow.contains(row)) {
             why = "a row of " + tableOfRow.at(row);
-        else if (denied != files.denied.end() && denied->second != "an older version" &&
-                 !fault.unwitnessed.contains(table))
-            why = denied->second;
+        } else if (denied != files.denied.end()) {
+            const auto& [of, what] = denied->second;
+            // An older version of a row the table holds differs in no value
+            // an index holds; a page of an older copy or another file in a
+            // table with no index has nothing to deny its rows.
+            if (of != table)
+                why = of + "'s " + what + " row";
+            else if (what != "an older version" && !fault.unwitnessed.contains(table))
+                why = what + " row";
+        }
         if (!why.empty()) {
             ++outcome.againstWitness;
             outcome.fail("a row placed that a witness denies", table + " holds " + why);
-        } else if (!touched.contains(rowid)) {
+        } else if (!touched.contains(rowid) &&
+                   !(denied != files.denied.end() && fault.unwitnessed.contains(table))) {
             outcome.fail("a row placed that its table never had", table + ": " + row.substr(0, 60));
         }
     }
