@@ -1,24 +1,30 @@
-// The repair of a damaged user database beside a plain copy of every row of
-// the same file with its indexes made again, at three sizes of intake log:
-// 3,000 rows (a usual user), 30,000 and 300,000 (years of a busy one).  A
-// day's water and coffee row comes with every three intake rows, and every
-// other table holds 40 rows.  The intake table's root is overwritten, so the
-// repair reads every page itself and places every row; it should cost a
-// small multiple of the copy at every size.
+// The repair of a damaged user database of 300,000 intake rows (years of a
+// busy user) beside a copy of every row of the same file into a new one with
+// its indexes made again, written with the salvage's own synchronous and
+// journal settings, both in the same temporary folder.  A day's water and
+// coffee row comes with every three intake rows, every other table holds 40
+// rows, and a block of intake rows deleted leaves free pages.  Each shape of
+// damage is timed as five pairs of a repair and a copy; the table gives the
+// medians and their ratio, which should be at most 3 for every shape.
+//
+//   repair_bench [intake rows]     (300000 when not given)
 
-#include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <memory>
+#include <functional>
+#include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/basic/error.h"
 #include "platform/db/database.h"
 #include "platform/db/repair/repair.h"
 #include "shell/schema/schema.h"
@@ -148,145 +154,292 @@ void fillTable(Database& db, const std::string& table, int rows, Numbers& number
     }
 }
 
-// One size's undamaged file and its copy with the intake table's interior
-// root overwritten.
-class UserFiles {
-  public:
-    UserFiles(const fs::path& folder, int intakeRows) : folder_(folder) {
-        fs::create_directories(folder_);
-        {
-            auto db = Database::create(intact());
-            tavora::schema::createOrUpgrade(db, kind);
-            Numbers numbers;
-            auto tx = db.transaction();
-            for (const auto& table : db.tableNames()) {
-                if (table == "UserRecorder")
-                    fillIntake(db, intakeRows, numbers);
-                else
-                    fillTable(db, table, table == "WaterCoffee" ? intakeRows / 3 : 40, numbers);
-            }
-            tx.commit();
-        }
-        auto db = Database::open(intact(), {.readOnly = true});
-        const auto root =
-            db.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'UserRecorder'").toInteger();
-        const auto pageSize = db.scalar("PRAGMA page_size").toInteger();
-        db.close();
-        fs::copy_file(intact(), damaged());
-        std::fstream file(damaged(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp((root - 1) * pageSize);
-        const std::string junk(static_cast<std::size_t>(pageSize), 'Q');
-        file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+// A user file of `intakeRows` intake rows with pages of `pageSize` bytes,
+// and a block of intake rows deleted so that their pages are free.
+void makeUserFile(const fs::path& path, int intakeRows, int pageSize) {
+    auto db = Database::create(path);
+    db.execute("PRAGMA page_size = " + std::to_string(pageSize));
+    db.execute("VACUUM");
+    tavora::schema::createOrUpgrade(db, kind);
+    Numbers numbers;
+    auto tx = db.transaction();
+    for (const auto& table : db.tableNames()) {
+        if (table == "UserRecorder")
+            fillIntake(db, intakeRows, numbers);
+        else
+            fillTable(db, table, table == "WaterCoffee" ? intakeRows / 3 : 40, numbers);
     }
-
-    fs::path intact() const { return folder_ / "intact.db"; }
-    fs::path damaged() const { return folder_ / "damaged.db"; }
-    fs::path work() const { return folder_ / "work"; }
-
-    void freshWork() const {
-        fs::remove_all(work());
-        fs::create_directories(work());
-    }
-
-  private:
-    fs::path folder_;
-};
-
-// Each size is built once, on first use, and removed when the run ends.
-class AllUserFiles {
-  public:
-    AllUserFiles()
-        : folder_(fs::temp_directory_path() /
-                  ("tavora_repair_bench_" + std::to_string(::getpid()))) {
-        fs::remove_all(folder_);
-    }
-    ~AllUserFiles() {
-        files_.clear();
-        fs::remove_all(folder_);
-    }
-
-    const UserFiles& of(int intakeRows) {
-        auto& files = files_[intakeRows];
-        if (!files)
-            files = std::make_unique<UserFiles>(folder_ / std::to_string(intakeRows), intakeRows);
-        return *files;
-    }
-
-  private:
-    fs::path folder_;
-    std::map<int, std::unique_ptr<UserFiles>> files_;
-};
-
-const UserFiles& userFiles(int intakeRows) {
-    static AllUserFiles files;
-    return files.of(intakeRows);
+    db.execute("DELETE FROM UserRecorder WHERE rowid BETWEEN ? AND ?",
+               {intakeRows / 3, intakeRows / 3 + std::max(intakeRows / 100, 200)});
+    tx.commit();
 }
 
-void BM_RepairOfDamagedUserFile(benchmark::State& state) {
-    const auto& files = userFiles(static_cast<int>(state.range(0)));
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string bigEndian(std::int64_t value, std::size_t width) {
+    std::string bytes(width, '\0');
+    for (std::size_t i = width; i-- > 0; value >>= 8)
+        bytes[i] = static_cast<char>(value & 0xff);
+    return bytes;
+}
+
+// What the undamaged file's pages are: its size of page, its pages, and
+// the trees' pages by name, read through SQLite.
+struct Pages {
+    std::int64_t size = 0;
+    std::int64_t count = 0;
+    std::int64_t firstTrunk = 0;
+    std::int64_t intakeRoot = 0;
+    std::int64_t indexRoot = 0;
+    std::vector<std::int64_t> intakeLeaves;
+
+    explicit Pages(const fs::path& path) {
+        auto db = Database::open(path, {.readOnly = true});
+        size = db.scalar("PRAGMA page_size").toInteger();
+        count = db.scalar("PRAGMA page_count").toInteger();
+        auto rootOf = [&](const char* name) {
+            return db.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {name})
+                .toInteger();
+        };
+        intakeRoot = rootOf("UserRecorder");
+        indexRoot = rootOf("UserRecorder_Food");
+        db.forEachRow(
+            "SELECT pageno FROM dbstat WHERE name = 'UserRecorder' AND pagetype = 'leaf' "
+            "ORDER BY path",
+            {}, [&](const tavora::db::RowView& row) { intakeLeaves.push_back(row.integer(0)); });
+        const std::string bytes = fileBytes(path);
+        for (int i = 32; i < 36; ++i)
+            firstTrunk = firstTrunk * 256 + static_cast<unsigned char>(bytes[i]);
+    }
+
+    void write(std::string& bytes, std::int64_t page, const std::string& content) const {
+        bytes.replace(static_cast<std::size_t>((page - 1) * size), content.size(), content);
+    }
+    std::string filled(char byte) const { return std::string(static_cast<std::size_t>(size), byte); }
+    std::string random(std::mt19937& numbers) const {
+        std::string content(static_cast<std::size_t>(size), '\0');
+        for (auto& byte : content)
+            byte = static_cast<char>(numbers());
+        return content;
+    }
+};
+
+// The intake table's root rewritten as an interior page of `cells` cells
+// that all lead to one leaf.
+std::string rootOfManyPointers(const Pages& pages, int cells) {
+    const std::int64_t leaf = pages.intakeLeaves.front();
+    std::string page = pages.filled('\0');
+    page[0] = 5;
+    page.replace(3, 2, bigEndian(cells, 2));
+    page.replace(8, 4, bigEndian(leaf, 4));
+    std::size_t end = page.size();
+    for (int i = 0; i < cells; ++i) {
+        std::string key(1, static_cast<char>((i + 1) & 0x7f));
+        for (int rest = (i + 1) >> 7; rest > 0; rest >>= 7)
+            key.insert(key.begin(), static_cast<char>(0x80 | (rest & 0x7f)));
+        const std::string cell = bigEndian(leaf, 4) + key;
+        end -= cell.size();
+        page.replace(end, cell.size(), cell);
+        page.replace(12 + 2 * static_cast<std::size_t>(i), 2,
+                     bigEndian(static_cast<std::int64_t>(end), 2));
+    }
+    page.replace(5, 2, bigEndian(static_cast<std::int64_t>(end), 2));
+    return page;
+}
+
+// A file of one table whose one leaf's 1,500 cell pointers all name the one
+// cell, whose payload spans 1 MB of overflow pages.
+void makeManyPointersToOnePayload(const fs::path& intact, const fs::path& damaged) {
+    {
+        auto db = Database::create(intact);
+        db.execute("CREATE TABLE Notes (Text BLOB)");
+        db.execute("INSERT INTO Notes (Text) VALUES (zeroblob(1048576))");
+    }
+    std::string bytes = fileBytes(intact);
+    auto db = Database::open(intact, {.readOnly = true});
+    const auto leaf = db.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Notes'").toInteger();
+    const auto pageSize = db.scalar("PRAGMA page_size").toInteger();
+    db.close();
+    const auto at = static_cast<std::size_t>((leaf - 1) * pageSize);
+    const auto cell = bytes.substr(at + 8, 2);
+    constexpr int kPointers = 1500;
+    bytes.replace(at + 3, 2, bigEndian(kPointers, 2));
+    for (int i = 0; i < kPointers; ++i)
+        bytes.replace(at + 8 + 2 * static_cast<std::size_t>(i), 2, cell);
+    writeFile(damaged, bytes);
+}
+
+struct Shape {
+    const char* name;
+    fs::path intact;   // copied by the plain copy
+    fs::path damaged;  // repaired
+};
+
+// Every shape's damaged file, made from the undamaged files.
+std::vector<Shape> makeShapes(const fs::path& folder, int intakeRows) {
+    const fs::path user = folder / "user.db";
+    const fs::path large = folder / "user-64k.db";
+    makeUserFile(user, intakeRows, 4096);
+    // 2,001 cell pointers fit in a root only of the largest pages.
+    makeUserFile(large, intakeRows, 65536);
+    const Pages pages(user);
+    const std::string intact = fileBytes(user);
+    std::vector<Shape> shapes;
+    auto shape = [&](const char* name, const std::function<void(std::string&)>& damage,
+                     const fs::path& from = {}) {
+        const fs::path source = from.empty() ? user : from;
+        std::string bytes = from.empty() ? intact : fileBytes(from);
+        damage(bytes);
+        const fs::path damaged = folder / (std::to_string(shapes.size()) + ".damaged");
+        writeFile(damaged, bytes);
+        shapes.push_back({name, source, damaged});
+    };
+    shape("interior root", [&](std::string& bytes) {
+        pages.write(bytes, pages.intakeRoot, pages.filled('Q'));
+    });
+    shape("index root", [&](std::string& bytes) {
+        pages.write(bytes, pages.indexRoot, pages.filled('Q'));
+    });
+    shape("a middle leaf", [&](std::string& bytes) {
+        std::mt19937 numbers(7);
+        pages.write(bytes, pages.intakeLeaves[pages.intakeLeaves.size() / 2],
+                    pages.random(numbers));
+    });
+    shape("the free-list trunk", [&](std::string& bytes) {
+        pages.write(bytes, pages.firstTrunk, pages.filled('Q'));
+    });
+    shape("1% of pages random", [&](std::string& bytes) {
+        std::mt19937 numbers(11);
+        for (std::int64_t n = 0; n < pages.count / 100; ++n)
+            pages.write(bytes, 2 + static_cast<std::int64_t>(numbers() % (pages.count - 1)),
+                        pages.random(numbers));
+    });
+    shape("page size 'QQ', page count lowered", [&](std::string& bytes) {
+        bytes.replace(16, 2, "QQ");
+        bytes.replace(28, 4, bigEndian(pages.count / 2, 4));
+    });
+    const Pages largePages(large);
+    shape(
+        "2,001-pointer root (64 KB pages)",
+        [&](std::string& bytes) {
+            largePages.write(bytes, largePages.intakeRoot, rootOfManyPointers(largePages, 2001));
+        },
+        large);
+    const fs::path payload = folder / "payload.db";
+    makeManyPointersToOnePayload(payload, folder / "payload.damaged");
+    shapes.push_back({"1 MB payload, 1,500 pointers", payload, folder / "payload.damaged"});
+    return shapes;
+}
+
+double secondsOf(const std::function<void()>& action) {
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The repair of a copy of `damaged`, as start-up does it.
+void repair(const fs::path& damaged, const fs::path& work) {
+    fs::remove_all(work);
+    fs::create_directories(work);
+    fs::copy_file(damaged, work / "Profiles.db");
     const tavora::db::ProgramSchema programSchema{
         tavora::schema::currentVersion(kind),
         [](Database& db, int version) { tavora::schema::createAtVersion(db, kind, version); },
         [](std::int64_t version) { tavora::schema::refuseNewerRelease(kind, version); }};
-    tavora::db::RepairResult result;
-    for (auto _ : state) {
-        state.PauseTiming();
-        files.freshWork();
-        fs::copy_file(files.damaged(), files.work() / "Profiles.db");
-        state.ResumeTiming();
-        result = tavora::db::repairAndCompact(files.work() / "Profiles.db",
-                                              tavora::db::RepairScope::SalvageRows, programSchema);
-        benchmark::DoNotOptimize(result);
-    }
-    state.counters["unplaced"] = static_cast<double>(result.unplacedRows);
-    state.counters["tablesLosing"] = static_cast<double>(result.lost.size());
+    tavora::db::repairAndCompact(work / "Profiles.db", tavora::db::RepairScope::SalvageRows,
+                                 programSchema);
 }
-BENCHMARK(BM_RepairOfDamagedUserFile)
-    ->Arg(3000)
-    ->Arg(30000)
-    ->Arg(300000)
-    ->Unit(benchmark::kMillisecond);
 
-// Every row of every table into a new file made from the schema, as a
-// salvage writes them, read through SQLite from the undamaged file, and
-// the indexes made again from their SQL, all in one transaction.
-void BM_PlainCopyOfEveryRowWithIndexes(benchmark::State& state) {
-    const auto& files = userFiles(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        files.freshWork();
-        state.ResumeTiming();
-        auto copy = Database::create(files.work() / "copy.db");
-        copy.execute("ATTACH DATABASE ? AS source", {files.intact().string()});
-        std::vector<std::string> tables;
-        std::vector<std::string> tableSql;
-        std::vector<std::string> indexSql;
-        copy.forEachRow(
-            "SELECT type, name, sql FROM source.sqlite_master WHERE type IN ('table', 'index') "
-            "AND sql IS NOT NULL AND name NOT LIKE 'sqlite%'",
-            {}, [&](const tavora::db::RowView& row) {
-                if (row.text(0) == "table") {
-                    tables.push_back(row.text(1));
-                    tableSql.push_back(row.text(2));
-                } else {
-                    indexSql.push_back(row.text(2));
-                }
-            });
-        auto tx = copy.transaction();
-        for (const auto& sql : tableSql)
-            copy.execute(sql);
-        for (const auto& table : tables)
-            copy.execute("INSERT INTO main.\"" + table + "\" SELECT * FROM source.\"" + table +
-                         "\"");
-        for (const auto& sql : indexSql)
-            copy.execute(sql);
-        tx.commit();
-    }
+// Every row of every table of `intact` into a new file made from its
+// schema, its indexes made again, in one transaction, with the salvage's
+// synchronous and journal settings.
+void plainCopy(const fs::path& intact, const fs::path& work) {
+    fs::remove_all(work);
+    fs::create_directories(work);
+    auto copy = Database::create(work / "copy.db");
+    copy.execute("PRAGMA journal_mode = MEMORY");
+    copy.execute("PRAGMA synchronous = OFF");
+    copy.execute("ATTACH DATABASE ? AS source", {intact.string()});
+    std::vector<std::string> tables;
+    std::vector<std::string> tableSql;
+    std::vector<std::string> indexSql;
+    copy.forEachRow(
+        "SELECT type, name, sql FROM source.sqlite_master WHERE type IN ('table', 'index') "
+        "AND sql IS NOT NULL AND name NOT LIKE 'sqlite%'",
+        {}, [&](const tavora::db::RowView& row) {
+            if (row.text(0) == "table") {
+                tables.push_back(row.text(1));
+                tableSql.push_back(row.text(2));
+            } else {
+                indexSql.push_back(row.text(2));
+            }
+        });
+    auto tx = copy.transaction();
+    for (const auto& sql : tableSql)
+        copy.execute(sql);
+    for (const auto& table : tables)
+        copy.execute("INSERT INTO main.\"" + table + "\" SELECT * FROM source.\"" + table + "\"");
+    for (const auto& sql : indexSql)
+        copy.execute(sql);
+    tx.commit();
 }
-BENCHMARK(BM_PlainCopyOfEveryRowWithIndexes)
-    ->Arg(3000)
-    ->Arg(30000)
-    ->Arg(300000)
-    ->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    const int intakeRows = argc > 1 ? std::atoi(argv[1]) : 300000;
+    const fs::path folder =
+        fs::temp_directory_path() / ("tavora_repair_bench_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    constexpr int kPairs = 5;
+    int status = 0;
+    try {
+        const auto shapes = makeShapes(folder, intakeRows);
+        std::printf("%d intake rows, medians of %d pairs, in %s\n\n", intakeRows, kPairs,
+                    folder.c_str());
+        std::printf("| damage | repair (s) | copy with indexes (s) | ratio |\n|---|---|---|---|\n");
+        for (const auto& shape : shapes) {
+            std::vector<double> repairs;
+            std::vector<double> copies;
+            std::string failed;
+            for (int pair = 0; pair < kPairs && failed.empty(); ++pair) {
+                try {
+                    repairs.push_back(secondsOf([&] { repair(shape.damaged, folder / "work"); }));
+                } catch (const tavora::basic::Error& error) {
+                    failed = std::to_string(error.number()) + " " + error.description();
+                } catch (const std::exception& error) {
+                    failed = error.what();
+                }
+                copies.push_back(secondsOf([&] { plainCopy(shape.intact, folder / "work"); }));
+            }
+            if (!failed.empty()) {
+                std::printf("| %s | fails: %s | %.3f | |\n", shape.name, failed.c_str(),
+                            median(copies));
+                status = 1;
+                continue;
+            }
+            const double ratio = median(repairs) / median(copies);
+            std::printf("| %s | %.3f | %.3f | %.1fx |\n", shape.name, median(repairs),
+                        median(copies), ratio);
+            std::fflush(stdout);
+        }
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << "\n";
+        status = 2;
+    }
+    fs::remove_all(folder);
+    return status;
+}

@@ -1,0 +1,243 @@
+#include "repair_sweep_cases.h"
+
+#include <algorithm>
+#include <random>
+
+#include "platform/db/repair/page_reader.h"
+
+namespace tavora::db::sweep {
+
+namespace ff = file_format;
+
+namespace {
+
+std::string bigEndian(std::uint64_t value, std::size_t width) {
+    std::string bytes(width, '\0');
+    for (std::size_t i = width; i-- > 0; value >>= 8)
+        bytes[i] = static_cast<char>(value & 0xff);
+    return bytes;
+}
+
+// A byte of page `number` that nothing reads: between the cell pointers and
+// the cells of a b-tree page, past the last entry of a trunk, past the
+// payload on the last page of an overflow chain; none when it has none.
+std::optional<std::size_t> unusedByteOf(const ff::PageFile& file, const std::string& bytes,
+                                        const Layout& layout, std::uint32_t number) {
+    const std::size_t start = std::size_t{number - 1} * layout.pageSize;
+    switch (layout.kinds[number]) {
+        case PageKind::FreeListTrunk: {
+            const std::size_t used = 8 + 4 * bigEndianAt(bytes, start + 4, 4);
+            return used < layout.pageSize ? std::optional(start + layout.pageSize - 1)
+                                          : std::nullopt;
+        }
+        case PageKind::Overflow:
+            // A chain's last page is rarely full: its last byte is past the
+            // payload unless the payload fills it exactly.
+            return bigEndianAt(bytes, start, 4) == 0 ? std::optional(start + layout.pageSize - 1)
+                                                     : std::nullopt;
+        case PageKind::Other:
+            return std::nullopt;
+        default:
+            break;
+    }
+    const auto page = ff::readBtreePage(file, number);
+    const std::size_t header = (number == 1 ? 100 : 0) + (ff::isLeaf(page->type) ? 8 : 12);
+    const std::size_t pointersEnd = header + 2 * page->cellOffsets.size();
+    std::size_t content = bigEndianAt(bytes, start + (number == 1 ? 100 : 0) + 5, 2);
+    if (content == 0)
+        content = 65536;
+    if (content <= pointersEnd)
+        return std::nullopt;
+    return start + (pointersEnd + content) / 2;
+}
+
+class CaseList {
+  public:
+    explicit CaseList(const SweepFiles& files)
+        : files_(files),
+          layout_(files.layout),
+          data_(files.intactBytes.begin(), files.intactBytes.end()),
+          file_(data_) {}
+
+    std::vector<SweepCase> take() { return std::move(cases_); }
+
+    std::string pageOf(const std::string& bytes, std::uint32_t page) const {
+        const std::size_t at = std::size_t{page - 1} * layout_.pageSize;
+        return at + layout_.pageSize <= bytes.size() ? bytes.substr(at, layout_.pageSize)
+                                                     : std::string();
+    }
+
+    // Page `page` overwritten by `content`, unless that is what it holds.
+    void overwrite(const std::string& kind, std::uint32_t page, const std::string& detail,
+                   const std::string& content, std::set<std::string> unwitnessed = {}) {
+        if (content.empty() || content == pageOf(files_.intactBytes, page))
+            return;
+        cases_.push_back({kind, page, detail, std::size_t{page - 1} * layout_.pageSize, content,
+                          {page}, std::move(unwitnessed)});
+    }
+
+    void everyPageOverwritten() {
+        std::mt19937 random(4049);
+        for (std::uint32_t page = 1; page <= layout_.pages; ++page) {
+            std::string noise(layout_.pageSize, '\0');
+            for (auto& byte : noise)
+                byte = static_cast<char>(random());
+            overwrite("random bytes", page, "", noise);
+            overwrite("zeros", page, "", std::string(layout_.pageSize, '\0'));
+            for (const PageKind kind : kCopiedKinds) {
+                if (!layout_.lowest.contains(kind) || layout_.kinds[page] == kind)
+                    continue;
+                const std::uint32_t from = layout_.lowest.at(kind);
+                std::string copy = pageOf(files_.intactBytes, from);
+                const std::string source = "page " + std::to_string(from);
+                const std::string what = std::string("copy of ") + kindName(kind);
+                overwrite(what, page, source, copy);
+                if (const auto unused = unusedByteOf(file_, files_.intactBytes, layout_, from)) {
+                    copy[*unused - std::size_t{from - 1} * layout_.pageSize] ^= 0x5a;
+                    overwrite(what + ", one unused byte changed", page, source, copy);
+                }
+            }
+            // An older copy's or another person's page in a table no index
+            // witnesses may give its rows other values unseen.
+            std::set<std::string> unwitnessed;
+            for (const auto& table : files_.indexless)
+                for (const std::uint32_t tree : layout_.treePages.at(table))
+                    if (tree == page)
+                        unwitnessed.insert(table);
+            overwrite("the older copy's page", page, "", pageOf(files_.olderBytes, page),
+                      unwitnessed);
+            overwrite("another person's page", page, "", pageOf(files_.otherBytes, page),
+                      unwitnessed);
+        }
+    }
+
+    // Each field of the header at 0, 1, all ones, random, and its value
+    // one up and one down.
+    void everyHeaderFieldChanged() {
+        struct Field {
+            std::size_t at;
+            std::size_t width;
+            const char* name;
+        };
+        static const Field fields[] = {
+            {16, 2, "page size"},          {18, 1, "write version"},
+            {19, 1, "read version"},       {20, 1, "reserved bytes"},
+            {21, 1, "largest payload"},    {22, 1, "smallest payload"},
+            {23, 1, "leaf payload"},       {24, 4, "change counter"},
+            {28, 4, "page count"},         {32, 4, "first free-list trunk"},
+            {36, 4, "free pages"},         {40, 4, "schema cookie"},
+            {44, 4, "schema format"},      {48, 4, "page cache size"},
+            {52, 4, "largest root"},       {56, 4, "text encoding"},
+            {60, 4, "user version"},       {64, 4, "incremental vacuum"},
+            {68, 4, "application id"},     {72, 20, "reserved for expansion"},
+            {92, 4, "version-valid-for"},  {96, 4, "SQLite version"},
+        };
+        std::mt19937_64 random(1449);
+        for (const auto& field : fields) {
+            const std::string stored = files_.intactBytes.substr(field.at, field.width);
+            const std::size_t wide = std::min<std::size_t>(field.width, 8);
+            const std::uint64_t value = bigEndianAt(stored, field.width - wide, wide);
+            std::string noise(field.width, '\0');
+            for (auto& byte : noise)
+                byte = static_cast<char>(random());
+            auto number = [&](std::uint64_t n) {
+                return std::string(field.width - wide, '\0') + bigEndian(n, wide);
+            };
+            const std::pair<const char*, std::string> values[] = {
+                {"0", number(0)},
+                {"1", number(1)},
+                {"all ones", std::string(field.width, '\xff')},
+                {"random", noise},
+                {"one up", number(value + 1)},
+                {"one down", number(value - 1)},
+            };
+            std::set<std::string> tried{stored};
+            for (const auto& [what, bytes] : values)
+                if (tried.insert(bytes).second)
+                    cases_.push_back({std::string("header: ") + field.name, 1,
+                                      std::string(what) + " (bytes " + std::to_string(field.at) +
+                                          "-" + std::to_string(field.at + field.width - 1) + ")",
+                                      field.at, bytes, {}, {}});
+        }
+    }
+
+    // A page number at `at` on page `page` aimed at the lowest page of each
+    // kind that is not the kind it names now.
+    // `page` is 0 for a field of the file header, which is no page's content.
+    void reaimed(const std::string& kind, std::uint32_t page, std::size_t at,
+                 const std::string& which) {
+        const auto now = static_cast<std::uint32_t>(bigEndianAt(files_.intactBytes, at, 4));
+        const PageKind named = now <= layout_.pages ? layout_.kinds[now] : PageKind::Other;
+        for (const PageKind target : kCopiedKinds) {
+            if (target == named || !layout_.lowest.contains(target))
+                continue;
+            cases_.push_back({kind, std::max(page, 1u), which + " to " + kindName(target), at,
+                              bigEndian(layout_.lowest.at(target), 4),
+                              page == 0 ? std::set<std::uint32_t>{} : std::set{page}, {}});
+        }
+    }
+
+    void everyPointerReaimed() {
+        const std::size_t size = layout_.pageSize;
+        reaimed("free-list pointer", 0, 32, "the header's first trunk");
+        for (std::uint32_t page = 1; page <= layout_.pages; ++page) {
+            const std::size_t start = std::size_t{page - 1} * size;
+            switch (layout_.kinds[page]) {
+                case PageKind::FreeListTrunk: {
+                    reaimed("free-list pointer", page, start, "the next trunk");
+                    const auto count = bigEndianAt(files_.intactBytes, start + 4, 4);
+                    for (std::size_t i = 0; i < count; ++i)
+                        reaimed("free-list pointer", page, start + 8 + 4 * i,
+                                "free page " + std::to_string(i + 1));
+                    continue;
+                }
+                case PageKind::Overflow:
+                    reaimed("overflow pointer", page, start, "the next overflow page");
+                    continue;
+                case PageKind::FreeLeafWithRows:
+                case PageKind::Other:
+                    continue;
+                default:
+                    break;
+            }
+            const auto tree = ff::readBtreePage(file_, page);
+            const std::size_t header = page == 1 ? 100 : 0;
+            const std::size_t cells = tree->cellOffsets.size();
+            if (!ff::isLeaf(tree->type)) {
+                reaimed("right child", page, start + header + 8, "the right child");
+                // The first, middle and last cells' children.
+                for (const std::size_t i : std::set<std::size_t>{0, cells / 2, cells - 1})
+                    if (i < cells)
+                        reaimed("cell's child pointer", page, start + tree->cellOffsets[i],
+                                "cell " + std::to_string(i + 1) + " of " + std::to_string(cells) +
+                                    "'s child");
+            }
+            for (std::size_t i = 0; i < cells; ++i) {
+                const auto cell = ff::readCell(file_, *tree, i);
+                if (!cell->overflowPages().empty())
+                    reaimed("overflow pointer", page,
+                            start + tree->cellOffsets[i] + cell->onPage - 4,
+                            "cell " + std::to_string(i + 1) + "'s first overflow page");
+            }
+        }
+    }
+
+  private:
+    const SweepFiles& files_;
+    const Layout& layout_;
+    std::vector<std::uint8_t> data_;
+    ff::PageFile file_;
+    std::vector<SweepCase> cases_;
+};
+
+}  // namespace
+
+std::vector<SweepCase> sweepCases(const SweepFiles& files) {
+    CaseList list(files);
+    list.everyPageOverwritten();
+    list.everyHeaderFieldChanged();
+    list.everyPointerReaimed();
+    return list.take();
+}
+
+}  // namespace tavora::db::sweep
