@@ -14,6 +14,7 @@
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/row_inserter.h"
 #include "platform/db/repair/row_verdicts.h"
+#include "platform/db/repair/schema_claims.h"
 #include "platform/db/repair/unplaced_rows.h"
 #include "platform/db/result_codes.h"
 
@@ -52,6 +53,54 @@ std::vector<SalvageTree> treesOf(SalvageSource& source, const std::vector<Schema
     return trees;
 }
 
+// The entries of the list of tables: as SQLite or the pages read them, or,
+// when not one can be read, the program's schema (`expected`), each table's
+// pages to be found by the shape of their rows.  Sets `unreadable` then.
+std::vector<SchemaEntry> listOf(SalvageSource& source, const std::vector<SchemaEntry>& expected,
+                                bool& unreadable) {
+    try {
+        return source.schema();
+    } catch (const basic::Error& error) {
+        if (expected.empty() || error.number() != err::DatabaseDamaged)
+            throw;
+    }
+    unreadable = true;
+    std::vector<SchemaEntry> entries;
+    for (const auto& entry : expected)
+        if (!isInternal(entry.name)) {
+            entries.push_back(entry);
+            entries.back().root = 0;
+        }
+    source.describe(entries);
+    return entries;
+}
+
+// Entries of an index are no rows: the indexes are made again from the
+// rows.  A cell of a page of index entries is set aside only when it may be
+// a row of a table without rowids: one of the file's fits it, or the list of
+// tables may have lost one.
+void keepIndexEntriesOut(file_format::LargeVector<AsideRow>& aside,
+                         const std::vector<SalvageTree>& trees, file_format::PageCache& pages,
+                         bool complete) {
+    if (!complete)
+        return;
+    std::vector<const SalvageTree*> withoutRowids;
+    for (const auto& tree : trees)
+        if (tree.copied && tree.shape.kind == file_format::TreeKind::Index)
+            withoutRowids.push_back(&tree);
+    file_format::Record record;
+    std::erase_if(aside, [&](const AsideRow& row) {
+        const auto* page = pages.read(row.row.page);
+        if (!page || file_format::kindOf(page->page.type) != file_format::TreeKind::Index)
+            return false;
+        return !file_format::decodeRecordInto(row.row.cell->payload, record) ||
+               std::none_of(withoutRowids.begin(), withoutRowids.end(),
+                            [&](const SalvageTree* tree) {
+                                return file_format::fits(tree->shape, record);
+                            });
+    });
+}
+
 // The bytes a row takes in a file SQLite writes afresh, at the most: its
 // record, its rowid and cell header, and the slack of pages not full.
 std::uintmax_t rowBytes(const PageRow& row) {
@@ -69,9 +118,17 @@ struct DamagedFile::Read {
           mapped(path),
           pageFile(mapped.bytes()),
           pages(pageFile) {
-        schema = source.schema();
+        schema = listOf(source, expected, unreadable);
         if (!entriesLost(schema, expected).empty())
             schema = source.withEveryLeaf(std::move(schema));
+        // The list is a claim: the program's own entries are made as the
+        // program makes them.
+        auto claimed = asTheProgramMakes(schema, expected, source.described());
+        if (claimed.changed) {
+            schema = std::move(claimed.entries);
+            source.describe(schema);
+            remade = true;
+        }
         lost = entriesLost(schema, expected);
         trees = treesOf(source, schema, expected);
         std::vector<file_format::PlacementTree> shapes;
@@ -86,6 +143,7 @@ struct DamagedFile::Read {
         // lost, unless the program's schema shows it lost none.
         const bool complete = expected.empty() ? listWhole : lost.empty();
         verdicts = judgeRows(trees, placement, complete);
+        keepIndexEntriesOut(verdicts.aside, trees, pages, complete);
     }
 
     std::filesystem::path file;
@@ -95,6 +153,11 @@ struct DamagedFile::Read {
     file_format::PageFile pageFile;
     file_format::PageCache pages;
     std::vector<SchemaEntry> schema;
+    // Not one entry of the list could be read: the program's schema stands
+    // in for it.
+    bool unreadable = false;
+    // Some entry of the list was made as the program makes it.
+    bool remade = false;
     std::vector<SchemaEntry> lost;
     std::vector<SalvageTree> trees;
     file_format::Placement placement;
@@ -280,7 +343,7 @@ DamagedFile::DamagedFile(const std::filesystem::path& file,
 DamagedFile::~DamagedFile() = default;
 
 bool DamagedFile::agrees() const {
-    return read_->verdicts.agree && read_->lost.empty();
+    return read_->verdicts.agree && read_->lost.empty() && !read_->remade && !read_->unreadable;
 }
 
 std::map<std::string, std::int64_t> DamagedFile::treeRows() const {
