@@ -35,16 +35,25 @@ ProgramSchema programSchema() {
 }
 
 // A user file of the program's schema with intake rows, the twin tables'
-// rows, and a table and index a person added; with `extraColumn`, a column
-// the person also added to the intake table.
-void makeUserFile(const std::filesystem::path& path, bool extraColumn) {
+// rows, and a table and index a person added; and a column the person
+// added to the intake table, at its end or before the program's own columns.
+enum class Added { Nothing, ColumnAtEnd, ColumnBefore };
+
+void makeUserFile(const std::filesystem::path& path, Added added) {
     auto db = Database::create(path);
     schema::createOrUpgrade(db, kProfiles);
     auto tx = db.transaction();
     db.execute("CREATE TABLE MyNotes (Id INTEGER PRIMARY KEY, Note TEXT, Stars INTEGER)");
     db.execute("CREATE INDEX MyNotes_Stars ON MyNotes (Stars)");
-    if (extraColumn)
+    if (added == Added::ColumnAtEnd)
         db.execute("ALTER TABLE UserRecorder ADD COLUMN MyRating INTEGER");
+    if (added == Added::ColumnBefore) {
+        db.execute("PRAGMA writable_schema = ON");
+        db.execute(
+            "UPDATE sqlite_master SET sql = replace(sql, 'UserID INTEGER NOT NULL,', "
+            "'UserID INTEGER NOT NULL, MyRating INTEGER,') WHERE name = 'UserRecorder'");
+        db.execute("PRAGMA writable_schema = RESET");
+    }
     for (int row = 1; row <= kIntakeRows; ++row) {
         db.execute(
             "INSERT INTO UserRecorder (UserID, RecDate, ConDate, MealDesc, Calories, FoodCode, "
@@ -53,7 +62,7 @@ void makeUserFile(const std::filesystem::path& path, bool extraColumn) {
              "2026-03-" + std::to_string(row % 28 + 10), "meal " + std::to_string(row),
              row * 1.5 + 0.25, std::int64_t{1000 + row * 7 % 997}, "note " + std::to_string(row)});
     }
-    if (extraColumn)
+    if (added != Added::Nothing)
         db.execute("UPDATE UserRecorder SET MyRating = rowid % 5 + 100");
     for (const std::string twin : {"WaterCoffee", "MPWaterCoffee"})
         for (int row = 1; row <= kTwinRows; ++row)
@@ -176,15 +185,15 @@ std::int64_t rowsOnLeaf(const std::filesystem::path& file, std::int64_t leaf) {
 class SchemaClaims : public ::testing::Test {
   protected:
     // The intact user file, made once for the whole run.
-    static const std::filesystem::path& userFile(bool extraColumn) {
-        static std::map<bool, std::filesystem::path> made;
-        auto& path = made[extraColumn];
+    static const std::filesystem::path& userFile(Added added) {
+        static std::map<Added, std::filesystem::path> made;
+        auto& path = made[added];
         if (path.empty()) {
             path = std::filesystem::temp_directory_path() /
                    ("schema-claims-" + std::to_string(::getpid()) +
-                    (extraColumn ? "-extra.db" : ".db"));
+                    std::to_string(static_cast<int>(added)) + ".db");
             std::filesystem::remove(path);
-            makeUserFile(path, extraColumn);
+            makeUserFile(path, added);
         }
         return path;
     }
@@ -223,7 +232,7 @@ TEST_F(SchemaClaims, TheProgramsOwnEntriesAreMadeAsTheProgramMakesThem) {
     struct Case {
         const char* what;
         std::function<void(Damage&)> damage;
-        bool extraColumn = false;
+        Added added = Added::Nothing;
     };
     const Case cases[] = {
         {"a column name garbled", [](Damage& d) { d.inList("Calories REAL", "Calorieq REAL"); }},
@@ -238,17 +247,23 @@ TEST_F(SchemaClaims, TheProgramsOwnEntriesAreMadeAsTheProgramMakesThem) {
         {"a table's CREATE TABLE garbled",
          [](Damage& d) { d.inList("CREATE TABLE UserRecorder", "CREATE TABLQ UserRecorder"); }},
         {"a column name garbled in a table a person added a column to",
-         [](Damage& d) { d.inList("Calories REAL", "Calorieq REAL"); }, true},
+         [](Damage& d) { d.inList("Calories REAL", "Calorieq REAL"); }, Added::ColumnAtEnd},
         {"an index's CREATE INDEX garbled in a table a person added a column to",
          [](Damage& d) {
              d.inList("CREATE INDEX UserRecorder_Food", "CREATE INDEQ UserRecorder_Food");
          },
-         true},
+         Added::ColumnAtEnd},
+        {"an index's CREATE INDEX garbled in a table a person added a column to before the "
+         "program's",
+         [](Damage& d) {
+             d.inList("CREATE INDEX UserRecorder_Food", "CREATE INDEQ UserRecorder_Food");
+         },
+         Added::ColumnBefore},
     };
     auto model = programModel();
     const auto programIndexes = listEntries(model, "index");
     for (const auto& c : cases) {
-        const auto& intact = userFile(c.extraColumn);
+        const auto& intact = userFile(c.added);
         auto original = Database::open(intact, {.readOnly = true});
         const auto columns = columnNames(original, "UserRecorder");
         const auto had = rowsIn(original, "UserRecorder", columns);
@@ -267,8 +282,10 @@ TEST_F(SchemaClaims, TheProgramsOwnEntriesAreMadeAsTheProgramMakesThem) {
             << c.what;
         auto repaired = Database::open(path);
         auto expectedColumns = columnNames(model, "UserRecorder");
-        if (c.extraColumn)
+        if (c.added == Added::ColumnAtEnd)
             expectedColumns.push_back("MyRating");
+        if (c.added == Added::ColumnBefore)
+            expectedColumns.insert(expectedColumns.begin() + 1, "MyRating");
         EXPECT_EQ(columnNames(repaired, "UserRecorder"), expectedColumns) << c.what;
         EXPECT_NO_THROW(repaired.scalar("SELECT sum(Calories) FROM UserRecorder")) << c.what;
         const auto indexes = listEntries(repaired, "index");
@@ -318,7 +335,7 @@ TEST_F(SchemaClaims, IndexEntriesAreNeverCountedAsRows) {
          }},
     };
     auto model = programModel();
-    const auto& intact = userFile(false);
+    const auto& intact = userFile(Added::Nothing);
     auto original = Database::open(intact, {.readOnly = true});
     const auto columns = columnNames(original, "UserRecorder");
     const auto had = rowsIn(original, "UserRecorder", columns);
@@ -343,7 +360,7 @@ TEST_F(SchemaClaims, IndexEntriesAreNeverCountedAsRows) {
 // row's shape, and the rows of the twin tables, which have one shape, are set
 // aside; no index entry is counted, and each table's loss is told unknown.
 TEST_F(SchemaClaims, AListNotOneEntryOfWhichCanBeReadIsTheProgramsSchema) {
-    const auto& intact = userFile(false);
+    const auto& intact = userFile(Added::Nothing);
     auto original = Database::open(intact, {.readOnly = true});
     const auto columns = columnNames(original, "UserRecorder");
     const auto path = damagedCopy(intact, [](Damage& d) {
@@ -376,7 +393,7 @@ TEST_F(SchemaClaims, AListNotOneEntryOfWhichCanBeReadIsTheProgramsSchema) {
 // damage stops it; any other failure (a read interrupted, a parameter the
 // statement does not have) raises.
 TEST_F(SchemaClaims, AReadOfTheDamagedFileFailsAloudUnlessTheDamageStopsIt) {
-    const auto& intact = userFile(false);
+    const auto& intact = userFile(Added::Nothing);
     const std::int64_t intakeRoot = [&] {
         auto db = Database::open(intact, {.readOnly = true});
         return db.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'UserRecorder'")

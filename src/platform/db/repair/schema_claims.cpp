@@ -73,17 +73,31 @@ std::vector<Column> columnsOf(sqlite3* db, const std::string& table) {
     return columns;
 }
 
-// The statement of the program's table `own` with the columns `read`
-// (its entry in the list) holds beyond the program's added at its end, as
-// SQLite adds them; up to the first it cannot add.
-std::string withColumnsBeyond(const SchemaEntry& own, const std::vector<Column>& read) {
+// The statement of the program's table `own` for the table the list holds
+// as `read`, the columns SQLite read from its entry (none when it could not
+// read them).  A record holds its fields in the order of those columns: when
+// the program's columns are the first of them (their names as the program
+// gives them, or a damaged byte or two off), the program's statement with the
+// columns beyond its own added at its end, as SQLite adds them, up to the
+// first it cannot add; when a column a person added stands before one of the
+// program's, the entry as it reads, which alone has the fields' order.
+std::string statementFor(const SchemaEntry& own, const SchemaEntry& entry,
+                         const std::vector<Column>& read) {
     const auto db = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!takesStatement(db.get(), own.sql))
         return own.sql;
-    const std::size_t columns = columnsOf(db.get(), own.name).size();
-    if (read.size() <= columns)
+    const std::vector<Column> columns = columnsOf(db.get(), own.name);
+    if (read.size() <= columns.size())
         return own.sql;
-    for (std::size_t i = columns; i < read.size(); ++i)
+    auto holds = [&](const Column& column) {
+        return std::any_of(read.begin(), read.end(), [&](const Column& readColumn) {
+            return basic::equalsNoCase(readColumn.name, column.name);
+        });
+    };
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (!fewBytesOff(basic::lcase(read[i].name), basic::lcase(columns[i].name)))
+            return std::all_of(columns.begin(), columns.end(), holds) ? entry.sql : own.sql;
+    for (std::size_t i = columns.size(); i < read.size(); ++i)
         if (!read[i].stored ||
             !takesStatement(db.get(), "ALTER TABLE " + quoteIdentifier(own.name) +
                                           " ADD COLUMN " + quoteIdentifier(read[i].name) + " " +
@@ -126,7 +140,7 @@ ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
         SchemaEntry made = *own;
         made.root = entry.root;
         if (made.type == "table")
-            made.sql = withColumnsBeyond(*own, columnsOf(described, entry.name));
+            made.sql = statementFor(*own, entry, columnsOf(described, entry.name));
         if (made.name != entry.name || made.table != entry.table || made.sql != entry.sql) {
             entry = std::move(made);
             claimed.changed = true;

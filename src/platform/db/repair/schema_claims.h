@@ -23,7 +23,10 @@ struct ClaimedSchema {
 // it, and no other such entry's.  A table of the program's keeps the
 // columns its entry reads beyond the program's, named as they read, at its
 // end (those SQLite cannot add are left out, their fields then fitting no
-// table).  Every other entry stays as it reads.
+// table); when a column a person added stands before one of the program's,
+// the entry that holds every column of the program's stays as it reads, for
+// its records hold their fields in that order.  Every other entry stays as
+// it reads.
 ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
                                 const std::vector<SchemaEntry>& program, sqlite3* described);
 
