@@ -355,6 +355,26 @@ TEST_F(SchemaClaims, IndexEntriesAreNeverCountedAsRows) {
     }
 }
 
+// A table a person added whose entry SQLite can no longer take is left out
+// of the repaired file, told as missing, and its rows are set aside; the
+// program's own tables keep theirs.
+TEST_F(SchemaClaims, APersonsTableThatCannotBeMadeAgainHasItsRowsSetAside) {
+    const auto& intact = userFile(Added::Nothing);
+    auto original = Database::open(intact, {.readOnly = true});
+    const auto columns = columnNames(original, "UserRecorder");
+    const auto path = damagedCopy(intact, [](Damage& d) {
+        d.inList("CREATE TABLE MyNotes", "CREATE TABLQ MyNotes");
+        d.randomPage(d.map.leaves.at("UserRecorder_User_Day")[0]);
+    });
+    RepairResult result;
+    ASSERT_NO_THROW(result = repairAndCompact(path, RepairScope::SalvageRows, programSchema()));
+    EXPECT_TRUE(result.tablesMissing);
+    EXPECT_EQ(result.unplacedRows, kNotes);
+    auto repaired = Database::open(path);
+    EXPECT_FALSE(listEntries(repaired, "table").contains("MyNotes"));
+    EXPECT_EQ(rowsIn(repaired, "UserRecorder", columns), rowsIn(original, "UserRecorder", columns));
+}
+
 // Not one entry of the list of tables can be read: the tables are made from
 // the program's schema, a row goes where exactly one of its tables has the
 // row's shape, and the rows of the twin tables, which have one shape, are set

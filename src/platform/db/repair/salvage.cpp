@@ -189,24 +189,36 @@ class SalvageWriter {
         exec("PRAGMA main.journal_mode = MEMORY");
         exec("PRAGMA main.synchronous = OFF");
         exec("BEGIN");
+        // A table of an entry SQLite no longer takes (a person's own: the
+        // program's are made as the program makes them) is left out, its
+        // rows set aside.
         std::size_t tables = 0;
+        std::optional<std::string> refused;
         for (const auto& entry : schema) {
             if (entry.type == "table" && !isInternal(entry.name) && !entry.sql.empty()) {
-                makeTable(entry.sql);
-                ++tables;
+                if (const auto problem = makeTable(entry.sql))
+                    refused = problem;
+                else
+                    ++tables;
             }
         }
-        // A schema whose entries are none of the four kinds was read wrongly
-        // (with the wrong text encoding, say): nothing would be kept.
-        if (tables == 0 && std::none_of(schema.begin(), schema.end(), [](const SchemaEntry& entry) {
-                return entry.type == "table" || entry.type == "index" || entry.type == "view" ||
-                       entry.type == "trigger";
-            }))
-            throw basic::Error(err::DatabaseDamaged, "The list of tables cannot be read");
+        // A schema whose entries are none of the four kinds, or whose tables
+        // SQLite takes none of, was read wrongly (with the wrong text
+        // encoding, say): nothing would be kept.
+        if (tables == 0 &&
+            (refused ||
+             std::none_of(schema.begin(), schema.end(), [](const SchemaEntry& entry) {
+                 return entry.type == "table" || entry.type == "index" ||
+                        entry.type == "view" || entry.type == "trigger";
+             })))
+            throw basic::Error(err::DatabaseDamaged, "The list of tables cannot be read" +
+                                                         (refused ? " (" + *refused + ")" : ""));
         for (const auto& entry : lost)
             if (entry.type == "table")
-                makeTable(entry.sql);
+                if (const auto problem = makeTable(entry.sql))
+                    refused = problem;
         SalvageReport report = copyRows();
+        report.tablesMissing = report.tablesMissing || refused.has_value();
         for (const auto& entry : lost)
             if (entry.type == "table")
                 report.rowsBefore[entry.name] = -1;
@@ -230,18 +242,17 @@ class SalvageWriter {
             raiseSqliteError(rc, db_.get(), target_.string());
     }
 
-    // The schema's own text may be damaged: a table that cannot be made
-    // again leaves the file beyond salvage.
-    void makeTable(const std::string& sql) {
+    // Makes a table; the schema's own text may be damaged: what SQLite
+    // says of a statement it refuses.
+    std::optional<std::string> makeTable(const std::string& sql) {
         char* message = nullptr;
         const int rc = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, &message);
         const std::string text = message ? message : "";
         sqlite3_free(message);
         if (rc == SQLITE_OK)
-            return;
+            return std::nullopt;
         if ((rc & 0xff) == SQLITE_ERROR)
-            throw basic::Error(err::DatabaseDamaged,
-                               "The list of tables cannot be read (" + text + ")");
+            return text;
         raiseSqliteError(rc, db_.get(), target_.string());
     }
 
