@@ -357,13 +357,14 @@ TEST_F(SchemaClaims, IndexEntriesAreNeverCountedAsRows) {
 
 // A table a person added whose entry SQLite can no longer take is left out
 // of the repaired file, told as missing, and its rows are set aside; the
-// program's own tables keep theirs.
+// program's own tables, one of them garbled too, keep theirs.
 TEST_F(SchemaClaims, APersonsTableThatCannotBeMadeAgainHasItsRowsSetAside) {
     const auto& intact = userFile(Added::Nothing);
     auto original = Database::open(intact, {.readOnly = true});
     const auto columns = columnNames(original, "UserRecorder");
     const auto path = damagedCopy(intact, [](Damage& d) {
         d.inList("CREATE TABLE MyNotes", "CREATE TABLQ MyNotes");
+        d.inList("Calories REAL", "Calorieq REAL");
         d.randomPage(d.map.leaves.at("UserRecorder_User_Day")[0]);
     });
     RepairResult result;

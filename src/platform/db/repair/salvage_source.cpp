@@ -95,7 +95,7 @@ bool tellsOfDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_ERROR || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
            primary == SQLITE_FORMAT || primary == SQLITE_TOOBIG || primary == SQLITE_MISMATCH ||
-           primary == SQLITE_RANGE || primary == SQLITE_SCHEMA;
+           primary == SQLITE_SCHEMA;
 }
 
 }  // namespace
