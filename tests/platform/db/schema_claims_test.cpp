@@ -253,11 +253,18 @@ TEST_F(SchemaClaims, TheProgramsOwnEntriesAreMadeAsTheProgramMakesThem) {
              d.inList("CREATE INDEX UserRecorder_Food", "CREATE INDEQ UserRecorder_Food");
          },
          Added::ColumnAtEnd},
+        {"a table's CREATE TABLE garbled in a table a person added a column to",
+         [](Damage& d) { d.inList("CREATE TABLE UserRecorder", "CREATE TABLQ UserRecorder"); },
+         Added::ColumnAtEnd},
         {"an index's CREATE INDEX garbled in a table a person added a column to before the "
          "program's",
          [](Damage& d) {
              d.inList("CREATE INDEX UserRecorder_Food", "CREATE INDEQ UserRecorder_Food");
          },
+         Added::ColumnBefore},
+        {"a table's CREATE TABLE garbled in a table a person added a column to before the "
+         "program's",
+         [](Damage& d) { d.inList("CREATE TABLE UserRecorder", "CREATE TABLQ UserRecorder"); },
          Added::ColumnBefore},
     };
     auto model = programModel();

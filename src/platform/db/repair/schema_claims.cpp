@@ -73,35 +73,56 @@ std::vector<Column> columnsOf(sqlite3* db, const std::string& table) {
     return columns;
 }
 
+// A table's entry as SQLite reads it: its columns, and a statement that
+// makes them.
+struct TableRead {
+    std::vector<Column> columns;  // none when SQLite cannot read them
+    std::string sql;
+};
+
+// The table `entry` as SQLite describes the file's table, or, when the head
+// of its statement is garbled (CREATE TABLE and the name), as the column list
+// that follows reads under the program's head.
+TableRead tableRead(sqlite3* described, const SchemaEntry& entry, const SchemaEntry& own) {
+    TableRead read{columnsOf(described, entry.name), entry.sql};
+    const auto list = entry.sql.find('(');
+    if (!read.columns.empty() || list == std::string::npos)
+        return read;
+    read.sql = "CREATE TABLE " + quoteIdentifier(own.name) + " " + entry.sql.substr(list);
+    const auto db = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (takesStatement(db.get(), read.sql))
+        read.columns = columnsOf(db.get(), own.name);
+    return read;
+}
+
 // The statement of the program's table `own` for the table the list holds
-// as `read`, the columns SQLite read from its entry (none when it could not
-// read them).  A record holds its fields in the order of those columns: when
+// (`read`).  A record holds its fields in the order of the columns read: when
 // the program's columns are the first of them (their names as the program
 // gives them, or a damaged byte or two off), the program's statement with the
 // columns beyond its own added at its end, as SQLite adds them, up to the
 // first it cannot add; when a column a person added stands before one of the
-// program's, the entry as it reads, which alone has the fields' order.
-std::string statementFor(const SchemaEntry& own, const SchemaEntry& entry,
-                         const std::vector<Column>& read) {
+// program's, the statement read, which alone has the fields' order.
+std::string statementFor(const SchemaEntry& own, const TableRead& read) {
     const auto db = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!takesStatement(db.get(), own.sql))
         return own.sql;
     const std::vector<Column> columns = columnsOf(db.get(), own.name);
-    if (read.size() <= columns.size())
+    const std::vector<Column>& readColumns = read.columns;
+    if (readColumns.size() <= columns.size())
         return own.sql;
     auto holds = [&](const Column& column) {
-        return std::any_of(read.begin(), read.end(), [&](const Column& readColumn) {
+        return std::any_of(readColumns.begin(), readColumns.end(), [&](const Column& readColumn) {
             return basic::equalsNoCase(readColumn.name, column.name);
         });
     };
     for (std::size_t i = 0; i < columns.size(); ++i)
-        if (!fewBytesOff(basic::lcase(read[i].name), basic::lcase(columns[i].name)))
-            return std::all_of(columns.begin(), columns.end(), holds) ? entry.sql : own.sql;
-    for (std::size_t i = columns.size(); i < read.size(); ++i)
-        if (!read[i].stored ||
+        if (!fewBytesOff(basic::lcase(readColumns[i].name), basic::lcase(columns[i].name)))
+            return std::all_of(columns.begin(), columns.end(), holds) ? read.sql : own.sql;
+    for (std::size_t i = columns.size(); i < readColumns.size(); ++i)
+        if (!readColumns[i].stored ||
             !takesStatement(db.get(), "ALTER TABLE " + quoteIdentifier(own.name) +
-                                          " ADD COLUMN " + quoteIdentifier(read[i].name) + " " +
-                                          read[i].type))
+                                          " ADD COLUMN " + quoteIdentifier(readColumns[i].name) +
+                                          " " + readColumns[i].type))
             break;
     std::string sql = own.sql;
     forEachRowOn(
@@ -140,7 +161,7 @@ ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
         SchemaEntry made = *own;
         made.root = entry.root;
         if (made.type == "table")
-            made.sql = statementFor(*own, entry, columnsOf(described, entry.name));
+            made.sql = statementFor(*own, tableRead(described, entry, *own));
         if (made.name != entry.name || made.table != entry.table || made.sql != entry.sql) {
             entry = std::move(made);
             claimed.changed = true;
