@@ -66,9 +66,10 @@ void makeUserFile(const std::filesystem::path& path, Added added) {
         db.execute("UPDATE UserRecorder SET MyRating = rowid % 5 + 100");
     for (const std::string twin : {"WaterCoffee", "MPWaterCoffee"})
         for (int row = 1; row <= kTwinRows; ++row)
-            db.execute("INSERT INTO " + twin + " VALUES (?, ?, ?, ?)",
-                       {std::int64_t{row % 2 + 1}, std::int64_t{row + (twin == "WaterCoffee" ? 20 : 90)},
-                        std::int64_t{row % 9}, std::int64_t{row % 4}});
+            db.execute(
+                "INSERT INTO " + twin + " VALUES (?, ?, ?, ?)",
+                {std::int64_t{row % 2 + 1}, std::int64_t{row + (twin == "WaterCoffee" ? 20 : 90)},
+                 std::int64_t{row % 9}, std::int64_t{row % 4}});
     for (int row = 1; row <= kNotes; ++row)
         db.execute("INSERT INTO MyNotes (Note, Stars) VALUES (?, ?)",
                    {"note " + std::to_string(row), std::int64_t{row % 6}});
@@ -158,8 +159,8 @@ std::vector<std::string> columnNames(Database& db, const std::string& table) {
 // The entries of a file's list of tables, by name: their statements.
 std::map<std::string, std::string> listEntries(Database& db, const std::string& type) {
     std::map<std::string, std::string> entries;
-    db.forEachRow("SELECT name, sql FROM sqlite_master WHERE type = ? AND sql IS NOT NULL",
-                  {type}, [&](const RowView& row) { entries[row.text(0)] = row.text(1); });
+    db.forEachRow("SELECT name, sql FROM sqlite_master WHERE type = ? AND sql IS NOT NULL", {type},
+                  [&](const RowView& row) { entries[row.text(0)] = row.text(1); });
     return entries;
 }
 
@@ -401,8 +402,7 @@ TEST_F(SchemaClaims, AListNotOneEntryOfWhichCanBeReadIsTheProgramsSchema) {
     auto model = programModel();
     EXPECT_EQ(listEntries(repaired, "table").size(), listEntries(model, "table").size());
     EXPECT_EQ(listEntries(repaired, "index"), listEntries(model, "index"));
-    EXPECT_EQ(rowsIn(repaired, "UserRecorder", columns),
-              rowsIn(original, "UserRecorder", columns));
+    EXPECT_EQ(rowsIn(repaired, "UserRecorder", columns), rowsIn(original, "UserRecorder", columns));
     EXPECT_EQ(repaired.userVersion(), schema::currentVersion(kProfiles));
     // Every row is in a table or set aside (the twins' among them), and no
     // index entry is counted.

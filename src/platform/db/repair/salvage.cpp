@@ -94,10 +94,9 @@ void keepIndexEntriesOut(file_format::LargeVector<AsideRow>& aside,
         if (!page || file_format::kindOf(page->page.type) != file_format::TreeKind::Index)
             return false;
         return !file_format::decodeRecordInto(row.row.cell->payload, record) ||
-               std::none_of(withoutRowids.begin(), withoutRowids.end(),
-                            [&](const SalvageTree* tree) {
-                                return file_format::fits(tree->shape, record);
-                            });
+               std::none_of(
+                   withoutRowids.begin(), withoutRowids.end(),
+                   [&](const SalvageTree* tree) { return file_format::fits(tree->shape, record); });
     });
 }
 
@@ -206,10 +205,9 @@ class SalvageWriter {
         // SQLite takes none of, was read wrongly (with the wrong text
         // encoding, say): nothing would be kept.
         if (tables == 0 &&
-            (refused ||
-             std::none_of(schema.begin(), schema.end(), [](const SchemaEntry& entry) {
-                 return entry.type == "table" || entry.type == "index" ||
-                        entry.type == "view" || entry.type == "trigger";
+            (refused || std::none_of(schema.begin(), schema.end(), [](const SchemaEntry& entry) {
+                 return entry.type == "table" || entry.type == "index" || entry.type == "view" ||
+                        entry.type == "trigger";
              })))
             throw basic::Error(err::DatabaseDamaged, "The list of tables cannot be read" +
                                                          (refused ? " (" + *refused + ")" : ""));

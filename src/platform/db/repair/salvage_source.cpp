@@ -237,10 +237,10 @@ std::optional<SalvageTree> SalvageSource::tree(const SchemaEntry& entry) {
     SalvageTree tree;
     tree.name = entry.name;
     tree.root = entry.root;
-    const bool described =
-        entry.type == "table"                     ? describeTable(entry.name, tree)
-        : entry.type == "index" && entry.root != 0 ? describeIndex(entry.name, entry.table, tree)
-                                                   : false;
+    const bool described = entry.type == "table" ? describeTable(entry.name, tree)
+                           : entry.type == "index" && entry.root != 0
+                               ? describeIndex(entry.name, entry.table, tree)
+                               : false;
     if (!described)
         return std::nullopt;
     tree.copied = entry.type == "table" && !entry.name.starts_with("sqlite_");
@@ -258,29 +258,29 @@ std::optional<std::uint64_t> defaultOf(sqlite3* db, sqlite3_stmt* row, int colum
         return file_format::comparableHash({});
     std::optional<std::uint64_t> value;
     forEachRowOn(db, "SELECT " + textOf(row, column),
-           [&](sqlite3_stmt* result) {
-               file_format::FieldValue field;
-               const std::string text = textOf(result, 0);
-               const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-               switch (sqlite3_column_type(result, 0)) {
-                   case SQLITE_INTEGER:
-                       field.type = file_format::FieldValue::Type::Integer;
-                       field.integer = sqlite3_column_int64(result, 0);
-                       break;
-                   case SQLITE_FLOAT:
-                       field.type = file_format::FieldValue::Type::Real;
-                       field.real = sqlite3_column_double(result, 0);
-                       break;
-                   case SQLITE_TEXT:
-                       field.type = file_format::FieldValue::Type::Text;
-                       field.bytes = {bytes, text.size()};
-                       break;
-                   default:
-                       return;  // a blob or NULL made by an expression: not compared
-               }
-               value = file_format::comparableHash(field);
-           },
-           {});
+                 [&](sqlite3_stmt* result) {
+                     file_format::FieldValue field;
+                     const std::string text = textOf(result, 0);
+                     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+                     switch (sqlite3_column_type(result, 0)) {
+                         case SQLITE_INTEGER:
+                             field.type = file_format::FieldValue::Type::Integer;
+                             field.integer = sqlite3_column_int64(result, 0);
+                             break;
+                         case SQLITE_FLOAT:
+                             field.type = file_format::FieldValue::Type::Real;
+                             field.real = sqlite3_column_double(result, 0);
+                             break;
+                         case SQLITE_TEXT:
+                             field.type = file_format::FieldValue::Type::Text;
+                             field.bytes = {bytes, text.size()};
+                             break;
+                         default:
+                             return;  // a blob or NULL made by an expression: not compared
+                     }
+                     value = file_format::comparableHash(field);
+                 },
+                 {});
     return value;
 }
 

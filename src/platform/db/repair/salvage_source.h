@@ -24,7 +24,8 @@ detail::StatementHandle prepareOn(sqlite3* db, const char* sql, const std::files
 // when the read could not start for it.  A parameter is bound as text to ?1.
 // Any other failure raises the mapped error.
 bool forEachRowOn(sqlite3* db, const std::string& sql,
-                  const std::function<void(sqlite3_stmt*)>& onRow, const std::string& parameter = {});
+                  const std::function<void(sqlite3_stmt*)>& onRow,
+                  const std::string& parameter = {});
 
 // The same read, prepared once and run again for each parameter.
 class RepeatedRead {

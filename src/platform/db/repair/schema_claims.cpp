@@ -120,9 +120,9 @@ std::string statementFor(const SchemaEntry& own, const TableRead& read) {
             return std::all_of(columns.begin(), columns.end(), holds) ? read.sql : own.sql;
     for (std::size_t i = columns.size(); i < readColumns.size(); ++i)
         if (!readColumns[i].stored ||
-            !takesStatement(db.get(), "ALTER TABLE " + quoteIdentifier(own.name) +
-                                          " ADD COLUMN " + quoteIdentifier(readColumns[i].name) +
-                                          " " + readColumns[i].type))
+            !takesStatement(db.get(), "ALTER TABLE " + quoteIdentifier(own.name) + " ADD COLUMN " +
+                                          quoteIdentifier(readColumns[i].name) + " " +
+                                          readColumns[i].type))
             break;
     std::string sql = own.sql;
     forEachRowOn(
@@ -152,8 +152,9 @@ ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
     for (auto& entry : claimed.entries) {
         if (!isEntry(entry))
             continue;
-        const auto named = std::find_if(program.begin(), program.end(),
-                                        [&](const SchemaEntry& own) { return sameEntry(entry, own); });
+        const auto named =
+            std::find_if(program.begin(), program.end(),
+                         [&](const SchemaEntry& own) { return sameEntry(entry, own); });
         const SchemaEntry* own = named != program.end() ? &*named : misnamed(entry, lacking);
         if (!own)
             continue;  // a person's own: kept as it reads
