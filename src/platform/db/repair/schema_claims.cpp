@@ -159,6 +159,8 @@ ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
         if (!own)
             continue;  // a person's own: kept as it reads
         std::erase(lacking, own);
+        if (own->name == entry.name && own->table == entry.table && own->sql == entry.sql)
+            continue;  // as the program makes it
         SchemaEntry made = *own;
         made.root = entry.root;
         if (made.type == "table")
