@@ -14,6 +14,7 @@
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/row_inserter.h"
 #include "platform/db/repair/row_verdicts.h"
+#include "platform/db/repair/schema_claims.h"
 #include "platform/db/repair/unplaced_rows.h"
 #include "platform/db/result_codes.h"
 
@@ -52,6 +53,53 @@ std::vector<SalvageTree> treesOf(SalvageSource& source, const std::vector<Schema
     return trees;
 }
 
+// The entries of the list of tables: as SQLite or the pages read them, or,
+// when not one can be read, the program's schema (`expected`), each table's
+// pages to be found by the shape of their rows.  Sets `unreadable` then.
+std::vector<SchemaEntry> listOf(SalvageSource& source, const std::vector<SchemaEntry>& expected,
+                                bool& unreadable) {
+    try {
+        return source.schema();
+    } catch (const basic::Error& error) {
+        if (expected.empty() || error.number() != err::DatabaseDamaged)
+            throw;
+    }
+    unreadable = true;
+    std::vector<SchemaEntry> entries;
+    for (const auto& entry : expected)
+        if (!isInternal(entry.name)) {
+            entries.push_back(entry);
+            entries.back().root = 0;
+        }
+    source.describe(entries);
+    return entries;
+}
+
+// Entries of an index are no rows: the indexes are made again from the
+// rows.  A cell of a page of index entries is set aside only when it may be
+// a row of a table without rowids: one of the file's fits it, or the list of
+// tables may have lost one.
+void keepIndexEntriesOut(file_format::LargeVector<AsideRow>& aside,
+                         const std::vector<SalvageTree>& trees, file_format::PageCache& pages,
+                         bool complete) {
+    if (!complete)
+        return;
+    std::vector<const SalvageTree*> withoutRowids;
+    for (const auto& tree : trees)
+        if (tree.copied && tree.shape.kind == file_format::TreeKind::Index)
+            withoutRowids.push_back(&tree);
+    file_format::Record record;
+    std::erase_if(aside, [&](const AsideRow& row) {
+        const auto* page = pages.read(row.row.page);
+        if (!page || file_format::kindOf(page->page.type) != file_format::TreeKind::Index)
+            return false;
+        return !file_format::decodeRecordInto(row.row.cell->payload, record) ||
+               std::none_of(
+                   withoutRowids.begin(), withoutRowids.end(),
+                   [&](const SalvageTree* tree) { return file_format::fits(tree->shape, record); });
+    });
+}
+
 // The bytes a record of `payload` bytes takes in a file SQLite writes
 // afresh: its cell (the record, the rowid, their sizes and the pointer to
 // it), and the slack of pages not quite full.
@@ -70,9 +118,17 @@ struct DamagedFile::Read {
           mapped(path),
           pageFile(mapped.bytes()),
           pages(pageFile) {
-        schema = source.schema();
+        schema = listOf(source, expected, unreadable);
         if (!entriesLost(schema, expected).empty())
             schema = source.withEveryLeaf(std::move(schema));
+        // The list is a claim: the program's own entries are made as the
+        // program makes them.
+        auto claimed = asTheProgramMakes(schema, expected, source.described());
+        if (claimed.changed) {
+            schema = std::move(claimed.entries);
+            source.describe(schema);
+            remade = true;
+        }
         lost = entriesLost(schema, expected);
         trees = treesOf(source, schema, expected);
         std::vector<file_format::PlacementTree> shapes;
@@ -87,6 +143,7 @@ struct DamagedFile::Read {
         // lost, unless the program's schema shows it lost none.
         const bool complete = expected.empty() ? listWhole : lost.empty();
         verdicts = judgeRows(trees, placement, complete);
+        keepIndexEntriesOut(verdicts.aside, trees, pages, complete);
     }
 
     std::filesystem::path file;
@@ -96,6 +153,11 @@ struct DamagedFile::Read {
     file_format::PageFile pageFile;
     file_format::PageCache pages;
     std::vector<SchemaEntry> schema;
+    // Not one entry of the list could be read: the program's schema stands
+    // in for it.
+    bool unreadable = false;
+    // Some entry of the list was made as the program makes it.
+    bool remade = false;
     std::vector<SchemaEntry> lost;
     std::vector<SalvageTree> trees;
     file_format::Placement placement;
@@ -127,24 +189,35 @@ class SalvageWriter {
         exec("PRAGMA main.journal_mode = MEMORY");
         exec("PRAGMA main.synchronous = OFF");
         exec("BEGIN");
+        // A table of an entry SQLite no longer takes (a person's own: the
+        // program's are made as the program makes them) is left out, its
+        // rows set aside.
         std::size_t tables = 0;
+        std::optional<std::string> refused;
         for (const auto& entry : schema) {
             if (entry.type == "table" && !isInternal(entry.name) && !entry.sql.empty()) {
-                makeTable(entry.sql);
-                ++tables;
+                if (const auto problem = makeTable(entry.sql))
+                    refused = problem;
+                else
+                    ++tables;
             }
         }
-        // A schema whose entries are none of the four kinds was read wrongly
-        // (with the wrong text encoding, say): nothing would be kept.
-        if (tables == 0 && std::none_of(schema.begin(), schema.end(), [](const SchemaEntry& entry) {
-                return entry.type == "table" || entry.type == "index" || entry.type == "view" ||
-                       entry.type == "trigger";
-            }))
-            throw basic::Error(err::DatabaseDamaged, "The list of tables cannot be read");
+        // A schema whose entries are none of the four kinds, or whose tables
+        // SQLite takes none of, was read wrongly (with the wrong text
+        // encoding, say): nothing would be kept.
+        if (tables == 0 &&
+            (refused || std::none_of(schema.begin(), schema.end(), [](const SchemaEntry& entry) {
+                 return entry.type == "table" || entry.type == "index" || entry.type == "view" ||
+                        entry.type == "trigger";
+             })))
+            throw basic::Error(err::DatabaseDamaged, "The list of tables cannot be read" +
+                                                         (refused ? " (" + *refused + ")" : ""));
         for (const auto& entry : lost)
             if (entry.type == "table")
-                makeTable(entry.sql);
+                if (const auto problem = makeTable(entry.sql))
+                    refused = problem;
         SalvageReport report = copyRows();
+        report.tablesMissing = report.tablesMissing || refused.has_value();
         for (const auto& entry : lost)
             if (entry.type == "table")
                 report.rowsBefore[entry.name] = -1;
@@ -169,18 +242,17 @@ class SalvageWriter {
             raiseSqliteError(rc, db_.get(), target_.string());
     }
 
-    // The schema's own text may be damaged: a table that cannot be made
-    // again leaves the file beyond salvage.
-    void makeTable(const std::string& sql) {
+    // Makes a table; the schema's own text may be damaged: what SQLite
+    // says of a statement it refuses.
+    std::optional<std::string> makeTable(const std::string& sql) {
         char* message = nullptr;
         const int rc = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, &message);
         const std::string text = message ? message : "";
         sqlite3_free(message);
         if (rc == SQLITE_OK)
-            return;
+            return std::nullopt;
         if ((rc & 0xff) == SQLITE_ERROR)
-            throw basic::Error(err::DatabaseDamaged,
-                               "The list of tables cannot be read (" + text + ")");
+            return text;
         raiseSqliteError(rc, db_.get(), target_.string());
     }
 
@@ -282,7 +354,7 @@ DamagedFile::DamagedFile(const std::filesystem::path& file,
 DamagedFile::~DamagedFile() = default;
 
 bool DamagedFile::agrees() const {
-    return read_->verdicts.agree && read_->lost.empty();
+    return read_->verdicts.agree && read_->lost.empty() && !read_->remade && !read_->unreadable;
 }
 
 std::map<std::string, std::int64_t> DamagedFile::treeRows() const {

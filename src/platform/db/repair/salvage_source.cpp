@@ -67,8 +67,11 @@ detail::ConnectionHandle openSqliteFile(const std::filesystem::path& path, int f
     if (rc != SQLITE_OK)
         raiseSqliteError(rc, raw, path.string());
     sqlite3_extended_result_codes(raw, 1);
-    if ((flags & SQLITE_OPEN_READONLY) != 0)
-        sqlite3_exec(raw, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    if ((flags & SQLITE_OPEN_READONLY) != 0) {
+        const int set = sqlite3_exec(raw, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+        if (set != SQLITE_OK)
+            raiseSqliteError(set, raw, path.string());
+    }
     return handle;
 }
 
@@ -86,20 +89,57 @@ SalvageSource::SalvageSource(const std::filesystem::path& file)
 
 namespace {
 
-bool rowsOf(sqlite3* db, const std::string& sql, const std::function<void(sqlite3_stmt*)>& onRow,
-            const std::string& parameter) {
+// A result that tells of the file's damage (a page or a statement of its
+// schema SQLite cannot read), rather than of the machine's failure.
+bool tellsOfDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_ERROR || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
+           primary == SQLITE_FORMAT || primary == SQLITE_TOOBIG || primary == SQLITE_MISMATCH ||
+           primary == SQLITE_SCHEMA;
+}
+
+}  // namespace
+
+RepeatedRead::RepeatedRead(sqlite3* db, const std::string& sql) : db_(db) {
     sqlite3_stmt* raw = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
-    const detail::StatementHandle read(raw);
-    if (!read)
+    const int prepared = sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
+    statement_.reset(raw);
+    if (prepared != SQLITE_OK && !tellsOfDamage(prepared))
+        raiseSqliteError(prepared, db);
+}
+
+bool RepeatedRead::forEachRow(const std::function<void(sqlite3_stmt*)>& onRow,
+                              const std::string& parameter) {
+    if (!statement_)
         return false;
-    if (!parameter.empty())
-        sqlite3_bind_text(read.get(), 1, parameter.c_str(), -1, SQLITE_TRANSIENT);
-    int rc = sqlite3_step(read.get());
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(read.get()))
-        onRow(read.get());
+    sqlite3_reset(statement_.get());
+    if (!parameter.empty()) {
+        const int bound =
+            sqlite3_bind_text(statement_.get(), 1, parameter.c_str(), -1, SQLITE_TRANSIENT);
+        if (bound != SQLITE_OK)
+            raiseSqliteError(bound, db_);
+    }
+    int rc = sqlite3_step(statement_.get());
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(statement_.get()))
+        onRow(statement_.get());
+    if (rc != SQLITE_DONE && !tellsOfDamage(rc))
+        raiseSqliteError(rc, db_);
     return rc == SQLITE_DONE;
 }
+
+bool forEachRowOn(sqlite3* db, const std::string& sql,
+                  const std::function<void(sqlite3_stmt*)>& onRow, const std::string& parameter) {
+    return RepeatedRead(db, sql).forEachRow(onRow, parameter);
+}
+
+bool takesStatement(sqlite3* db, const std::string& sql) {
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_ERROR)
+        raiseSqliteError(rc, db);
+    return rc == SQLITE_OK;
+}
+
+namespace {
 
 // An empty database in memory holding the tables and indexes of `schema`,
 // made from their statements: what SQLite tells of them, it tells from these
@@ -109,7 +149,7 @@ detail::ConnectionHandle databaseOf(const std::vector<SchemaEntry>& schema) {
     for (const char* type : {"table", "index"})
         for (const auto& entry : schema)
             if (entry.type == type && !entry.name.starts_with("sqlite_") && !entry.sql.empty())
-                sqlite3_exec(db.get(), entry.sql.c_str(), nullptr, nullptr, nullptr);
+                takesStatement(db.get(), entry.sql);
     return db;
 }
 
@@ -118,13 +158,13 @@ detail::ConnectionHandle databaseOf(const std::vector<SchemaEntry>& schema) {
 bool SalvageSource::forEachRow(const std::string& sql,
                                const std::function<void(sqlite3_stmt*)>& onRow,
                                const std::string& parameter) {
-    return rowsOf(db_.get(), sql, onRow, parameter);
+    return forEachRowOn(db_.get(), sql, onRow, parameter);
 }
 
 bool SalvageSource::describedRows(const std::string& sql,
                                   const std::function<void(sqlite3_stmt*)>& onRow,
                                   const std::string& parameter) {
-    return rowsOf(described(), sql, onRow, parameter);
+    return forEachRowOn(described(), sql, onRow, parameter);
 }
 
 std::optional<std::int64_t> SalvageSource::integer(const std::string& sql,
@@ -155,11 +195,12 @@ std::vector<SchemaEntry> SalvageSource::schema() {
     if (whole && !entries.empty())
         return entries;
     const std::string problem = sqlite3_errmsg(db_.get());
+    fromPages_ = true;
     entries = schemaFromPages(file_);
     if (entries.empty())
         throw basic::Error(err::DatabaseDamaged,
                            "The list of tables cannot be read (" + problem + ")");
-    statements_ = databaseOf(entries);
+    describe(entries);
     return entries;
 }
 
@@ -174,8 +215,12 @@ std::vector<SchemaEntry> SalvageSource::withEveryLeaf(std::vector<SchemaEntry> e
             added = true;
         }
     if (added)
-        statements_ = databaseOf(entries);
+        describe(entries);
     return entries;
+}
+
+void SalvageSource::describe(const std::vector<SchemaEntry>& entries) {
+    statements_ = databaseOf(entries);
 }
 
 std::vector<SalvageTree> SalvageSource::trees(const std::vector<SchemaEntry>& schema) {
@@ -192,10 +237,10 @@ std::optional<SalvageTree> SalvageSource::tree(const SchemaEntry& entry) {
     SalvageTree tree;
     tree.name = entry.name;
     tree.root = entry.root;
-    const bool described =
-        entry.root != 0 && (entry.type == "table"   ? describeTable(entry.name, tree)
-                            : entry.type == "index" ? describeIndex(entry.name, entry.table, tree)
-                                                    : false);
+    const bool described = entry.type == "table" ? describeTable(entry.name, tree)
+                           : entry.type == "index" && entry.root != 0
+                               ? describeIndex(entry.name, entry.table, tree)
+                               : false;
     if (!described)
         return std::nullopt;
     tree.copied = entry.type == "table" && !entry.name.starts_with("sqlite_");
@@ -212,36 +257,36 @@ std::optional<std::uint64_t> defaultOf(sqlite3* db, sqlite3_stmt* row, int colum
     if (sqlite3_column_type(row, column) == SQLITE_NULL)
         return file_format::comparableHash({});
     std::optional<std::uint64_t> value;
-    rowsOf(db, "SELECT " + textOf(row, column),
-           [&](sqlite3_stmt* result) {
-               file_format::FieldValue field;
-               const std::string text = textOf(result, 0);
-               const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-               switch (sqlite3_column_type(result, 0)) {
-                   case SQLITE_INTEGER:
-                       field.type = file_format::FieldValue::Type::Integer;
-                       field.integer = sqlite3_column_int64(result, 0);
-                       break;
-                   case SQLITE_FLOAT:
-                       field.type = file_format::FieldValue::Type::Real;
-                       field.real = sqlite3_column_double(result, 0);
-                       break;
-                   case SQLITE_TEXT:
-                       field.type = file_format::FieldValue::Type::Text;
-                       field.bytes = {bytes, text.size()};
-                       break;
-                   default:
-                       return;  // a blob or NULL made by an expression: not compared
-               }
-               value = file_format::comparableHash(field);
-           },
-           {});
+    forEachRowOn(db, "SELECT " + textOf(row, column),
+                 [&](sqlite3_stmt* result) {
+                     file_format::FieldValue field;
+                     const std::string text = textOf(result, 0);
+                     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+                     switch (sqlite3_column_type(result, 0)) {
+                         case SQLITE_INTEGER:
+                             field.type = file_format::FieldValue::Type::Integer;
+                             field.integer = sqlite3_column_int64(result, 0);
+                             break;
+                         case SQLITE_FLOAT:
+                             field.type = file_format::FieldValue::Type::Real;
+                             field.real = sqlite3_column_double(result, 0);
+                             break;
+                         case SQLITE_TEXT:
+                             field.type = file_format::FieldValue::Type::Text;
+                             field.bytes = {bytes, text.size()};
+                             break;
+                         default:
+                             return;  // a blob or NULL made by an expression: not compared
+                     }
+                     value = file_format::comparableHash(field);
+                 },
+                 {});
     return value;
 }
 
 std::vector<Column> columnsOf(sqlite3* db, const std::string& table) {
     std::vector<Column> columns;
-    rowsOf(
+    forEachRowOn(
         db, "SELECT name, type, pk, hidden, dflt_value FROM pragma_table_xinfo(?1) ORDER BY cid",
         [&](sqlite3_stmt* row) {
             columns.push_back({textOf(row, 0), textOf(row, 1), sqlite3_column_int(row, 2) > 0,

@@ -19,6 +19,30 @@ detail::ConnectionHandle openSqliteFile(const std::filesystem::path& path, int f
 // A statement prepared on `db`, the file at `path`; raises the mapped error.
 detail::StatementHandle prepareOn(sqlite3* db, const char* sql, const std::filesystem::path& path);
 
+// Hands each row of a read on `db` to onRow, up to where the file's damage
+// stops it (a page or a schema statement SQLite cannot read): false then, or
+// when the read could not start for it.  A parameter is bound as text to ?1.
+// Any other failure raises the mapped error.
+bool forEachRowOn(sqlite3* db, const std::string& sql,
+                  const std::function<void(sqlite3_stmt*)>& onRow,
+                  const std::string& parameter = {});
+
+// The same read, prepared once and run again for each parameter.
+class RepeatedRead {
+  public:
+    RepeatedRead(sqlite3* db, const std::string& sql);
+    bool forEachRow(const std::function<void(sqlite3_stmt*)>& onRow,
+                    const std::string& parameter = {});
+
+  private:
+    sqlite3* db_;
+    detail::StatementHandle statement_;
+};
+
+// Runs `sql` on `db`: false when SQLite refuses its text (a garbled
+// statement, SQLITE_ERROR); any other failure raises the mapped error.
+bool takesStatement(sqlite3* db, const std::string& sql);
+
 struct SchemaEntry {
     std::string type;  // table, index, view, trigger
     std::string name;
@@ -73,12 +97,17 @@ class SalvageSource {
     // Error 3049 when neither finds an entry.
     std::vector<SchemaEntry> schema();
     // SQLite read the list of tables whole (not from its pages).
-    bool listReadWhole() const { return !statements_; }
+    bool listReadWhole() const { return !fromPages_; }
     // The entries schema() read with those of every table leaf that holds
     // schema entries added, of the names they lack: a damaged page of the
     // schema may cut short the list SQLite reads without a word.
     std::vector<SchemaEntry> withEveryLeaf(std::vector<SchemaEntry> entries);
-    // The b-trees of the schema, the schema table's own first.
+    // From now on, SQLite describes the file's tables and indexes from the
+    // statements of `entries` alone (those it refuses are left out).
+    void describe(const std::vector<SchemaEntry>& entries);
+    // The b-trees of the schema, the schema table's own first.  A table
+    // whose root is not known (0) has a tree no page belongs to: its rows
+    // are to be found among the pages no tree reaches.
     std::vector<SalvageTree> trees(const std::vector<SchemaEntry>& schema);
 
     // The first column of the first row of a read; none when there is none.
@@ -104,6 +133,7 @@ class SalvageSource {
     std::filesystem::path file_;
     detail::ConnectionHandle db_;
     detail::ConnectionHandle statements_;
+    bool fromPages_ = false;
 };
 
 }  // namespace tavora::db

@@ -5,10 +5,12 @@
 #include <set>
 #include <string>
 
+#include "platform/basic/error.h"
 #include "platform/basic/text.h"
 #include "platform/db/database.h"
 #include "platform/db/repair/mapped_file.h"
 #include "platform/db/repair/page_reader.h"
+#include "platform/db/result_codes.h"
 
 namespace tavora::db {
 
@@ -18,9 +20,7 @@ namespace {
 // users", "column users.sample".
 std::set<std::string> itemsOf(sqlite3* db, const std::vector<SchemaEntry>& entries) {
     std::set<std::string> items;
-    sqlite3_stmt* raw = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_xinfo(?1)", -1, &raw, nullptr);
-    const detail::StatementHandle columns(raw);
+    RepeatedRead columns(db, "SELECT name FROM pragma_table_xinfo(?1)");
     for (const auto& entry : entries) {
         // A row of the list that is no entry (damaged where SQLite reads
         // past it) tells nothing.
@@ -29,14 +29,15 @@ std::set<std::string> itemsOf(sqlite3* db, const std::vector<SchemaEntry>& entri
         if (!kind || entry.name.empty() || entry.name.starts_with("sqlite_"))
             continue;
         items.insert(entry.type + " " + basic::lcase(entry.name));
-        if (entry.type != "table" || !columns)
+        if (entry.type != "table")
             continue;
-        sqlite3_reset(columns.get());
-        sqlite3_bind_text(columns.get(), 1, entry.name.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(columns.get()) == SQLITE_ROW)
-            if (const auto* name = sqlite3_column_text(columns.get(), 0))
-                items.insert("column " + basic::lcase(entry.name) + "." +
-                             basic::lcase(reinterpret_cast<const char*>(name)));
+        columns.forEachRow(
+            [&](sqlite3_stmt* row) {
+                if (const auto* name = sqlite3_column_text(row, 0))
+                    items.insert("column " + basic::lcase(entry.name) + "." +
+                                 basic::lcase(reinterpret_cast<const char*>(name)));
+            },
+            entry.name);
     }
     return items;
 }
@@ -75,7 +76,14 @@ ProgramEntries programEntries(const std::filesystem::path& file,
         header = file_format::readBigEndian(mapped.bytes(), 60, 4).value_or(0);
     }
     SalvageSource source(file);
-    const auto schema = source.schema();
+    std::vector<SchemaEntry> schema;
+    try {
+        schema = source.schema();
+    } catch (const basic::Error& error) {
+        // Not one entry can be read: the header's version is all there is.
+        if (error.number() != err::DatabaseDamaged)
+            throw;
+    }
     const auto held = itemsOf(source.described(), schema);
     // The program's schema at some of its versions, each made from the one
     // before on one model; an item is known from the first of them that has
@@ -110,21 +118,25 @@ ProgramEntries programEntries(const std::filesystem::path& file,
     for (const auto& entry : schema)
         if (entry.type == "table")
             heldTables.insert("table " + basic::lcase(entry.name));
-    auto agrees = [&](int version) {
+    // The items of the list that gainsay a step: a garbled byte makes a
+    // column or entry none the program makes.
+    auto disagreements = [&](int version) {
+        std::size_t against = 0;
         for (const auto& item : held) {
             const auto found = firstStep.find(item);
             if (found != firstStep.end() && found->second > version)
-                return false;
+                ++against;
         }
         for (const auto& item : steps.at(version).items) {
             if (!item.starts_with("column "))
                 continue;
             const std::string table = "table " + item.substr(7, item.find('.') - 7);
             if (heldTables.contains(table) && !held.contains(item))
-                return false;
+                ++against;
         }
-        return true;
+        return against;
     };
+    auto agrees = [&](int version) { return disagreements(version) == 0; };
     if (plausible && !agrees(static_cast<int>(header)))
         build(every);
     // Entries the program never makes, read by SQLite from a list it read
@@ -136,13 +148,21 @@ ProgramEntries programEntries(const std::filesystem::path& file,
         programSchema.refuseNewer)
         programSchema.refuseNewer(header);
     // The header holds where the list agrees with it; otherwise the newest
-    // step the list agrees with.
+    // step the list gainsays least.
     int shown = 0;
     if (plausible && agrees(static_cast<int>(header)))
         shown = static_cast<int>(header);
-    for (int version = programSchema.version; shown == 0 && version >= 1; --version)
-        if (steps.contains(version) && agrees(version))
+    std::size_t least = 0;
+    for (int version = programSchema.version; version >= 1 && (shown == 0 || least > 0);
+         --version) {
+        if (!steps.contains(version))
+            continue;
+        const std::size_t against = disagreements(version);
+        if (shown == 0 || against < least) {
             shown = version;
+            least = against;
+        }
+    }
     if (shown == 0)
         shown = programSchema.version;
     if (!steps.contains(shown))

@@ -10,6 +10,7 @@
 #include "platform/db/repair/btree_walk.h"
 #include "platform/db/repair/mapped_file.h"
 #include "platform/db/repair/row_inserter.h"
+#include "platform/db/result_codes.h"
 
 namespace tavora::db {
 
@@ -32,8 +33,8 @@ class TextReader {
             return std::nullopt;
         sqlite3_reset(select_.get());
         bindFieldValue(select_.get(), 1, field, encoding_);
-        if (sqlite3_step(select_.get()) != SQLITE_ROW)
-            return std::nullopt;
+        if (const int rc = sqlite3_step(select_.get()); rc != SQLITE_ROW)
+            raiseSqliteError(rc, db_.get());
         const auto* text = sqlite3_column_text(select_.get(), 0);
         return text ? std::string(reinterpret_cast<const char*>(text),
                                   static_cast<std::size_t>(sqlite3_column_bytes(select_.get(), 0)))

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/db/repair/salvage_source.h"
+
+namespace tavora::db {
+
+// A damaged file's list of tables, held to the program's schema for it.
+struct ClaimedSchema {
+    std::vector<SchemaEntry> entries;
+    // Some entry did not read as the program makes it.
+    bool changed = false;
+};
+
+// The list of tables is a claim: the entries of `list` (a damaged file's,
+// its tables described by SQLite on `described`) with each entry of the
+// program's own (`program`, its schema at the file's version) made as the
+// program makes it, at the root the list gives: its name, table and
+// statement.  An entry is the program's by its type and name; an entry of a
+// name the program never gives is the program's entry of its type that the
+// list lacks when its name or statement is that entry's, or a few bytes off
+// it, and no other such entry's.  A table of the program's keeps the
+// columns its entry reads beyond the program's, named as they read, at its
+// end (those SQLite cannot add are left out, their fields then fitting no
+// table); when a column a person added stands before one of the program's,
+// the entry that holds every column of the program's stays as it reads, for
+// its records hold their fields in that order.  Every other entry stays as
+// it reads.
+ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
+                                const std::vector<SchemaEntry>& program, sqlite3* described);
+
+}  // namespace tavora::db
