@@ -7,6 +7,7 @@
 #include "platform/db/result_codes.h"
 #include "platform/ui/host.h"
 #include "shell/bas_err_handler.h"
+#include "shell/medical_files.h"
 #include "shell/schema/schema.h"
 #include "shell/shared_state.h"
 #include "shell/trapped_error.h"
@@ -30,8 +31,11 @@ void testOpen(const std::filesystem::path& path, const db::OpenOptions& options)
         auto database = db::Database::open(path, options);
         // The engine reads pages only when they are used: the check reads
         // them all, so a damaged page shows now and not in the middle of work.
-        const bool damaged = !db::pageProblems(database).empty();
+        // A schema version its list of tables gainsays is damaged too (a
+        // newer release's file the repair tells apart, and refuses).
+        bool damaged = !db::pageProblems(database).empty();
         database.close();
+        damaged = damaged || db::schemaVersionGainsaid(path, programSchemaOf(path));
         if (!damaged) {
             return;
         }
@@ -100,27 +104,45 @@ std::string foodDbSetAside(const std::filesystem::path& path, const std::string&
            "installer, tavora-setup-data (it never overwrites a file), then start Tavora again.";
 }
 
-// The schema the program gives the file at `path`, to know an entry the
-// damaged file lost by; none for a file that is not one of the three.
-db::ProgramSchema programSchemaOf(const std::filesystem::path& path) {
-    const std::pair<const std::filesystem::path*, schema::DatabaseKind> files[] = {
-        {&gFoodDbPath, schema::DatabaseKind::Food},
-        {&gProfilesDbPath, schema::DatabaseKind::Profiles},
-        {&gRecipesDbPath, schema::DatabaseKind::Recipes},
-    };
-    for (const auto& [file, kind] : files)
-        if (path == *file)
-            return {schema::currentVersion(kind),
-                    [kind](db::Database& database, int version) {
-                        schema::createAtVersion(database, kind, version);
-                    },
-                    [kind](std::int64_t headerVersion) {
-                        schema::refuseNewerRelease(kind, headerVersion);
-                    }};
-    return {};
+// Said once, after a file of which no row could be read was replaced by a
+// new one.
+void reportNewFile(const std::filesystem::path& path, const db::RepairResult& result) {
+    ui::msgBox("'" + path.string() +
+                   "' was damaged and none of its rows could be read: a new, empty file has "
+                   "been made in its place.\r\nThe damaged file is kept as '" +
+                   result.keptOriginal.string() + "'.",
+               ui::Buttons::OK, ui::Icon::Exclamation, ui::ProgramTitle);
+}
+
+// The kind of database the program makes the file at `path`: the food,
+// user and recipe databases and each profile's medical file (made from the
+// template); none for any other file.
+std::optional<schema::DatabaseKind> kindOf(const std::filesystem::path& path) {
+    if (path == gFoodDbPath)
+        return schema::DatabaseKind::Food;
+    if (path == gProfilesDbPath)
+        return schema::DatabaseKind::Profiles;
+    if (path == gRecipesDbPath)
+        return schema::DatabaseKind::Recipes;
+    if (isMedCheckFile(path))
+        return schema::DatabaseKind::MedCheckTemplate;
+    return std::nullopt;
 }
 
 }  // namespace
+
+db::ProgramSchema programSchemaOf(const std::filesystem::path& path) {
+    const auto kind = kindOf(path);
+    if (!kind)
+        return {};
+    return {schema::currentVersion(*kind),
+            [kind = *kind](db::Database& database, int version) {
+                schema::createAtVersion(database, kind, version);
+            },
+            [kind = *kind](std::int64_t headerVersion) {
+                schema::refuseNewerRelease(kind, headerVersion);
+            }};
+}
 
 bool dbRepair(const std::filesystem::path& path) {
     basErrHandler::TracedScope trace("dbRepair");
@@ -129,7 +151,9 @@ bool dbRepair(const std::filesystem::path& path) {
         const auto result = db::repairAndCompact(
             path, food ? db::RepairScope::KeepEveryRow : db::RepairScope::SalvageRows,
             programSchemaOf(path));
-        if (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing) {
+        if (result.madeAfresh) {
+            reportNewFile(path, result);
+        } else if (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing) {
             reportLostRows(path, result);
         }
     } catch (const std::exception&) {

@@ -7,6 +7,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/db/repair/repair.h"
 
 namespace tavora::shell::basRec {
 
@@ -26,11 +27,18 @@ void testOpen(const std::filesystem::path& path, const db::OpenOptions& options)
 // Repairs and compacts the database file on copies in its folder (indexes
 // rebuilt, readable rows salvaged when that is not enough), keeping the
 // damaged original beside it; true on success.  Rows that could not be read
-// are reported in one box.  The food database is not salvaged: when
+// are reported in one box; a file of which no row could be read is replaced
+// by a new, empty one, and one box says so.  The food database is not salvaged: when
 // rebuilding its indexes is not enough it is moved aside, and the fatal box
 // says how to lay out a fresh copy.  Any other failure shows the fatal error
 // dialog naming the file (the program ends); the original is then untouched.
 bool dbRepair(const std::filesystem::path& path);
+
+// The schema the program gives the database file at `path`, step by step,
+// for the repair to know an entry the damaged file lost by: the food, user
+// and recipe databases' and each profile's medical file's ("MedCheck<id>.db",
+// made from the template); none for any other file.
+db::ProgramSchema programSchemaOf(const std::filesystem::path& path);
 
 // Points the attached food tables of the user and recipe databases at the
 // food database at gFoodDbPath.  Failures are raised.

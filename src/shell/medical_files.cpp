@@ -74,6 +74,10 @@ fs::path medCheckPath(std::int32_t userId) {
     return medCheckPath(gDataFolder, userId);
 }
 
+bool isMedCheckFile(const fs::path& path) {
+    return profileOf(path.filename().string(), "").has_value();
+}
+
 fs::path newMedCheckPath(const fs::path& medCheck) {
     return withSuffix(medCheck, kNewSuffix);
 }

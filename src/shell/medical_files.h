@@ -13,6 +13,9 @@ std::filesystem::path medCheckPath(const std::filesystem::path& dataFolder, std:
 // In gDataFolder.
 std::filesystem::path medCheckPath(std::int32_t userId);
 
+// Whether `path` names a profile's medical file ("MedCheck<id>.db").
+bool isMedCheckFile(const std::filesystem::path& path);
+
 // The new profile's copy of the template until its rows are committed.
 std::filesystem::path newMedCheckPath(const std::filesystem::path& medCheck);
 // A deleted profile's file until the deletion is committed.

@@ -391,30 +391,58 @@ TEST_F(StartupTest, DamagedUserDatabaseIsRepairedAndStartUpGoesOn) {
     }
 }
 
-TEST_F(StartupTest, UnrepairableDatabaseEndsTheProgramAndStaysAsItWas) {
-    const std::string garbage = "this is no database at all";
-    std::ofstream(data.recipesPath(), std::ios::binary | std::ios::trunc) << garbage;
-    std::string engineText;
-    try {
-        db::repairAndCompact(data.recipesPath());
-    } catch (const basic::Error& error) {
-        engineText = error.description();
-    }
-    host.expectMessage("Err:\t 3049\r\nText:\t" + engineText);
-    host.expectMessage("Exiting Program");
-
-    EXPECT_EQ(start().outcome, StartupOutcome::Ended);
-    ASSERT_EQ(host.messages().size(), 2u);
-    EXPECT_EQ(host.messages()[0].box.title, "Tavora - Exiting Program");
-    EXPECT_NE(engineText.find("'" + data.recipesPath().string() + "'"), std::string::npos)
-        << "the box names the file: " << engineText;
-    std::ifstream in(data.recipesPath(), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
-}
-
 std::string bytesOf(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A file of which nothing can be read is made afresh from the program's
+// schema, the damaged original kept beside it, and one box says so: the
+// program starts, and starts again.
+TEST_F(StartupTest, AFileOfWhichNothingCanBeReadIsMadeAfreshAndStartUpGoesOn) {
+    const std::string garbage = "this is no database at all";
+    std::ofstream(data.recipesPath(), std::ios::binary | std::ios::trunc) << garbage;
+    data.writeIniForProfile("0");
+    host.expectMessageStartingWith("'" + data.recipesPath().string() +
+                                   "' was damaged and none of its rows could be read");
+
+    ASSERT_EQ(start().outcome, StartupOutcome::Running);
+    std::filesystem::path kept;
+    for (const auto& entry : std::filesystem::directory_iterator(data.dataFolder))
+        if (entry.path().filename().string().starts_with("Recipes.db.damaged-"))
+            kept = entry.path();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(bytesOf(kept), garbage);
+    EXPECT_EQ(host.messageTexts(),
+              std::vector<std::string>{
+                  "'" + data.recipesPath().string() +
+                  "' was damaged and none of its rows could be read: a new, empty file has "
+                  "been made in its place.\r\nThe damaged file is kept as '" +
+                  kept.string() + "'."});
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].box.icon, ui::Icon::Exclamation);
+    auto recipes = db::Database::open(data.recipesPath());
+    EXPECT_EQ(recipes.scalar("PRAGMA integrity_check").toText(), "ok");
+}
+
+// A page size the pages gainsay is taken from the pages at start-up: every
+// row is kept and nothing needs saying.
+TEST_F(StartupTest, AGarbledPageSizeIsMendedAndStartUpGoesOn) {
+    const auto id = data.addProfile("Ann", "Smith");
+    data.addTarget(id, 208, 6);
+    data.writeIniForProfile("0");
+    {
+        std::fstream file(data.profilesPath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(16);
+        file.write("QQ", 2);
+    }
+
+    ASSERT_EQ(start().outcome, StartupOutcome::Running);
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_EQ(shell::gProfilesDb.scalar("PRAGMA integrity_check").toText(), "ok");
+    EXPECT_EQ(shell::gProfilesDb.scalar("SELECT NutrLvl FROM UserNutrLvl WHERE UserID = ?", {id})
+                  .toDouble(),
+              6);
 }
 
 constexpr int kIntakeRows = 3000;

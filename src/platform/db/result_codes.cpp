@@ -40,6 +40,9 @@ int errorNumberFor(int extendedResultCode, std::string_view message) {
     }
     if (message.starts_with("no such table") || message.starts_with("no such view"))
         return err::TableNotFound;
+    // A header field out of the values SQLite knows: the file cannot be read.
+    if (message.starts_with("unsupported file format"))
+        return err::DatabaseDamaged;
     return err::SyntaxError;
 }
 

@@ -72,11 +72,13 @@ constexpr std::uint64_t kPayloadSlack = std::uint64_t{64} << 20;
 
 }  // namespace
 
-PageFile::PageFile(Bytes file, std::optional<std::uint8_t> reservedBytes) : file_(file) {
+PageFile::PageFile(Bytes file, std::optional<std::uint8_t> reservedBytes,
+                   std::optional<std::uint32_t> pageSize)
+    : file_(file) {
     if (file.size() < kFileHeaderSize ||
         !std::equal(std::begin(kMagic), std::end(kMagic), file.begin()))
         raiseNotADatabase("no database header");
-    const std::uint32_t size = readBigEndian(file, 16, 2).value_or(0);
+    const std::uint32_t size = pageSize.value_or(readBigEndian(file, 16, 2).value_or(0));
     pageSize_ = size == 1 ? 65536 : size;
     if (pageSize_ < 512 || pageSize_ > 65536 || (pageSize_ & (pageSize_ - 1)) != 0)
         raiseNotADatabase("page size " + std::to_string(size));
@@ -85,38 +87,12 @@ PageFile::PageFile(Bytes file, std::optional<std::uint8_t> reservedBytes) : file
         raiseNotADatabase("too many reserved bytes");
     usableSize_ = pageSize_ - reserved;
     // A file cut short may end inside a page: what is there of it counts.
-    const std::uint64_t pagesThere = std::min<std::uint64_t>(
-        (file.size() + pageSize_ - 1) / pageSize_, std::numeric_limits<std::uint32_t>::max());
-    const std::uint32_t counted = headerField(file, 28);
-    const bool countIsCurrent = counted != 0 && headerField(file, 24) == headerField(file, 92);
-    pageCount_ = static_cast<std::uint32_t>(
-        countIsCurrent ? std::min<std::uint64_t>(counted, pagesThere) : pagesThere);
+    pageCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+        (file.size() + pageSize_ - 1) / pageSize_, std::numeric_limits<std::uint32_t>::max()));
     textEncoding_ = headerField(file, 56);
     firstFreeListTrunk_ = headerField(file, 32);
     freePageCount_ = headerField(file, 36);
     autoVacuum_ = headerField(file, 52) != 0;
-}
-
-std::optional<std::uint8_t> reservedBytesPagesFit(Bytes file) {
-    if (file.size() < kFileHeaderSize)
-        return std::nullopt;
-    std::vector<int> candidates{file[20], 0};
-    for (int value = 1; value < 256; ++value)
-        candidates.push_back(value);
-    for (const int value : candidates) {
-        try {
-            const PageFile pages(file, static_cast<std::uint8_t>(value));
-            const auto first = readBtreePage(pages, 1);
-            bool whole = first && first->whole;
-            for (std::size_t i = 0; whole && i < first->cellOffsets.size(); ++i)
-                whole = readCell(pages, *first, i).has_value();
-            if (whole)
-                return static_cast<std::uint8_t>(value);
-        } catch (const basic::Error&) {
-            // Too many reserved bytes for the page size.
-        }
-    }
-    return std::nullopt;
 }
 
 Bytes PageFile::page(std::uint32_t number) const {

@@ -25,14 +25,16 @@ enum class PageType : std::uint8_t {
 class PageFile {
   public:
     // Reads the header of `file`; error 3049 when it is not that of a
-    // database file.  The bytes must outlive this.  `reserved`, when given,
-    // stands for the header's count of bytes reserved at each page's end.
-    explicit PageFile(Bytes file, std::optional<std::uint8_t> reserved = std::nullopt);
+    // database file.  The bytes must outlive this.  `reserved` and
+    // `pageSize`, when given, stand for the header's count of bytes reserved
+    // at each page's end and its page size.
+    explicit PageFile(Bytes file, std::optional<std::uint8_t> reserved = std::nullopt,
+                      std::optional<std::uint32_t> pageSize = std::nullopt);
 
-    // The pages the database has: its header's count, or when that is out of
-    // date the file's length, and never more pages than the file holds (a
-    // page cut short at its end counts).
+    // The pages the file holds, whatever its header counts (a page cut short
+    // at its end counts): a stale or damaged count would hide pages.
     std::uint32_t pageCount() const { return pageCount_; }
+    std::uint32_t pageSize() const { return pageSize_; }
     // The bytes of a page that hold its content (the page less the bytes
     // an extension may reserve at its end).
     std::uint32_t usableSize() const { return usableSize_; }
@@ -75,12 +77,6 @@ struct BtreePage {
 
 bool isLeaf(PageType type);
 bool isTablePage(PageType type);
-
-// The bytes reserved at the end of each page (the header's byte 20) with
-// which the first page reads whole: the header's own value, else 0, else
-// the first that fits; none when no value does.  A changed header byte
-// would otherwise leave every page unreadable.
-std::optional<std::uint8_t> reservedBytesPagesFit(Bytes file);
 
 // Page `number` read as a b-tree page (of type `as` when given, whatever its
 // type byte says); none when it is not one (its type byte is not a b-tree

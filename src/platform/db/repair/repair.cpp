@@ -10,15 +10,18 @@
 #include <cstring>
 #include <fstream>
 #include <iomanip>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "platform/basic/error.h"
 #include "platform/db/database.h"
 #include "platform/db/fault_injection.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/repair/header_claims.h"
 #include "platform/db/repair/mapped_file.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/salvage.h"
@@ -111,37 +114,78 @@ void writeHeader(const fs::path& work, std::streamoff offset, const std::string&
         throw basic::Error(err::CannotWrite, "Could not write '" + work.string() + "'");
 }
 
-// The header fields that, damaged, leave every page unreadable take what
-// the pages show: the count of reserved bytes the first page reads with,
-// the text encoding the schema's statements read in.
-void mendHeader(const fs::path& work) {
-    std::optional<std::uint8_t> fits;
-    std::uint8_t reserved = 0;
-    std::uint32_t encoding = 0;
+void putBigEndian(std::string& header, std::size_t offset, std::size_t width, std::uint32_t value) {
+    for (std::size_t i = 0; i < width; ++i)
+        header[offset + i] = static_cast<char>(value >> (8 * (width - 1 - i)) & 0xFF);
+}
+
+std::uint32_t headerField(const std::string& header, std::size_t offset) {
+    const file_format::Bytes bytes(reinterpret_cast<const std::uint8_t*>(header.data()),
+                                   header.size());
+    return file_format::readBigEndian(bytes, offset, 4).value_or(0);
+}
+
+// The header's claims the pages gainsay take what the pages show (see
+// header_claims.h), before anything else reads the working copy: the page
+// size, the reserved bytes, the page count (made current), the list of free
+// pages, whether the file vacuums itself, and the text encoding the schema's
+// statements read in; the first bytes name the file format.  The fields SQLite accepts only one value or a few of
+// take one it accepts.  True when the header claimed something the pages
+// gainsay.
+bool mendHeader(const fs::path& work) {
+    std::string header;
+    std::string mended;
     {
         const MappedFile mapped(work);
-        if (mapped.bytes().size() <= 100)
-            return;
-        reserved = mapped.bytes()[20];
-        encoding = file_format::readBigEndian(mapped.bytes(), 56, 4).value_or(0);
-        fits = file_format::reservedBytesPagesFit(mapped.bytes());
+        const auto claims = file_format::headerPagesShow(mapped.bytes());
+        if (!claims)
+            return false;  // not a database's header: the repair says so later
+        header.assign(reinterpret_cast<const char*>(mapped.bytes().data()), 100);
+        mended = header;
+        mended.replace(0, 16, std::string("SQLite format 3\0", 16));
+        putBigEndian(mended, 16, 2, claims->pageSize == 65536 ? 1 : claims->pageSize);
+        mended[20] = static_cast<char>(claims->reserved);
+        putBigEndian(mended, 28, 4, claims->pageCount);
+        mended.replace(92, 4, mended.substr(24, 4));
+        putBigEndian(mended, 32, 4, claims->firstFreeListTrunk);
+        putBigEndian(mended, 36, 4, claims->freePageCount);
+        if (!claims->autoVacuum) {
+            putBigEndian(mended, 52, 4, 0);
+            putBigEndian(mended, 64, 4, 0);
+        }
     }
-    if (fits && *fits != reserved)
-        writeHeader(work, 20, std::string(1, static_cast<char>(*fits)));
+    // Versions of the file format SQLite reads: 1 (a rollback journal) or
+    // 2 (a write-ahead log); the payload fractions it always writes; the
+    // schema formats it knows.
+    for (const std::size_t version : {18, 19})
+        if (mended[version] < 1 || mended[version] > 2)
+            mended[version] = 1;
+    mended.replace(21, 3, "\x40\x20\x20");
+    if (headerField(mended, 44) > 4)
+        putBigEndian(mended, 44, 4, 4);
+    if (mended != header)
+        writeHeader(work, 0, mended);
     std::optional<std::uint32_t> shown;
     try {
         shown = schemaTextEncoding(work);
     } catch (const basic::Error&) {
-        return;  // not a database's header: the repair says so later
+        return mended != header;
     }
-    if (shown && *shown != encoding)
+    // Without statements to tell, an encoding SQLite does not know is UTF-8.
+    if (!shown && (headerField(header, 56) < 1 || headerField(header, 56) > 3))
+        shown = 1;
+    if (shown && *shown != headerField(header, 56)) {
         writeHeader(work, 56, std::string("\0\0\0", 3) + static_cast<char>(*shown));
+        return true;
+    }
+    return mended != header;
 }
 
 // Copies the original to `work` with the journal a crash left beside it,
 // which SQLite then rolls back in the copy as it would in the original, and
-// mends the header fields the pages gainsay.
-void makeWorkingCopy(const fs::path& original, const fs::path& work) {
+// mends the header fields the pages gainsay (before the roll-back, which
+// has to read the pages, and after it); true when there were any.
+bool makeWorkingCopy(const fs::path& original, const fs::path& work) {
     detail::noteWrite("working copy");
     fs::copy_file(original, work);
     std::error_code error;
@@ -149,9 +193,9 @@ void makeWorkingCopy(const fs::path& original, const fs::path& work) {
     const bool hot = fs::exists(journal, error);
     if (hot)
         fs::copy_file(journal, work.string() + "-journal");
-    mendHeader(work);
+    const bool gainsaid = mendHeader(work);
     if (!hot)
-        return;
+        return gainsaid;
     // Opening the copy rolls the journal back; what damage stops there is
     // for the pages to tell.
     try {
@@ -161,6 +205,7 @@ void makeWorkingCopy(const fs::path& original, const fs::path& work) {
         if (failure.number() == err::CannotWrite || failure.number() == err::NotEnoughSpace)
             throw;
     }
+    return mendHeader(work) || gainsaid;
 }
 
 // Drops every index of the copy and makes it again from its stored SQL, in
@@ -380,13 +425,79 @@ bool settleSalvage(const fs::path& original, const RepairFiles& files, Room& roo
     return true;
 }
 
+// Whether SQLite reads every page and index of the file whole.
+bool readsWhole(const fs::path& file) {
+    try {
+        auto db = Database::open(file, {.readOnly = true});
+        return integrityProblems(db).empty();
+    } catch (const basic::Error& error) {
+        if (error.number() == err::DatabaseDamaged)
+            return false;
+        throw;
+    }
+}
+
+// Whether a page of the file at `path`, read as its pages show its header,
+// holds a row that reads as a record.
+bool anyRowReadable(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto claims = file_format::headerPagesShow(bytes);
+    if (!claims)
+        return false;
+    std::copy_n("SQLite format 3", 16, bytes.begin());
+    const file_format::PageFile file(bytes, claims->reserved, claims->pageSize);
+    for (std::uint32_t number = 1; number <= file.pageCount(); ++number) {
+        const auto page = file_format::readBtreePage(file, number);
+        if (!page || page->type != file_format::PageType::TableLeaf)
+            continue;
+        for (std::size_t i = 0; i < page->cellOffsets.size(); ++i)
+            if (const auto cell = file_format::readCell(file, *page, i);
+                cell && file_format::decodeRecord(cell->payload))
+                return true;
+    }
+    return false;
+}
+
+[[noreturn]] void raiseNothingReadable(const fs::path& path) {
+    throw basic::Error(err::DatabaseDamaged, "No row of '" + path.string() + "' can be read");
+}
+
+// No row of the file can be read: a new file made from the program's
+// schema takes its place, the damaged original kept beside it.
+RepairResult replaceWithNewFile(const fs::path& path, const ProgramSchema& programSchema,
+                                const RepairFiles& files) {
+    files.removeAll();
+    detail::noteWrite("new file");
+    {
+        auto db = Database::create(files.compact);
+        programSchema.make(db, programSchema.version);
+    }
+    RepairResult result;
+    result.madeAfresh = true;
+    // How many rows each table had no page tells.
+    for (const auto& [table, rows] : rowCounts(files.compact))
+        result.lost.push_back({table, -1, rows});
+    result.keptOriginal = replaceKeepingOriginal(path, files.compact);
+    return result;
+}
+
 RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
                             const ProgramSchema& programSchema, const RepairFiles& files,
                             Room& room) {
     const std::uintmax_t size = fs::file_size(path);
-    makeWorkingCopy(path, files.work);
+    const bool headerGainsaid = makeWorkingCopy(path, files.work);
     room.fill(path);
-    const auto program = programEntries(files.work, programSchema);
+    // A damaged file is repaired, never refused: only a file whose header
+    // its pages bear out and that SQLite reads whole may be a newer
+    // release's.
+    ProgramSchema mayRefuse = programSchema;
+    if (programSchema.refuseNewer)
+        mayRefuse.refuseNewer = [&](std::int64_t headerVersion) {
+            if (!headerGainsaid && readsWhole(files.work))
+                programSchema.refuseNewer(headerVersion);
+        };
+    const auto program = programEntries(files.work, mayRefuse);
     const std::optional<int> version =
         programSchema ? std::optional<int>(program.version) : std::nullopt;
     RepairResult result;
@@ -445,6 +556,11 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
     room.fill(path);
     removeWithJournals(files.salvage);
     result.lost = lostRows(before, after ? *after : rowCounts(files.compact));
+    const bool noRowRead =
+        after && result.unplacedRows == 0 &&
+        std::all_of(after->begin(), after->end(), [](const auto& rows) { return rows.second == 0; });
+    if (noRowRead && (!result.lost.empty() || result.tablesMissing))
+        raiseNothingReadable(path);
     if (scope == RepairScope::KeepEveryRow &&
         (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing))
         throw basic::Error(err::DatabaseDamaged,
@@ -479,7 +595,14 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope,
         // takes; the working copy is the least.
         const std::uintmax_t size = fs::file_size(path);
         room.ensure(path, 3 * size, size);
-        return repairOnCopies(path, scope, programSchema, files, room);
+        try {
+            return repairOnCopies(path, scope, programSchema, files, room);
+        } catch (const basic::Error& failure) {
+            if (failure.number() != err::DatabaseDamaged || scope != RepairScope::SalvageRows ||
+                !programSchema || anyRowReadable(path))
+                throw;
+            return replaceWithNewFile(path, programSchema, files);
+        }
     } catch (const basic::Error& failure) {
         if (failure.number() == err::NotEnoughSpace)
             raiseNoSpace(path, room.needed());
@@ -493,6 +616,19 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope,
         throw basic::Error(err::CannotWrite,
                            "Could not repair '" + path.string() + "': " + failure.code().message());
     }
+}
+
+bool schemaVersionGainsaid(const fs::path& path, const ProgramSchema& programSchema) {
+    if (!programSchema)
+        return false;
+    const int header = Database::open(path, {.readOnly = true}).userVersion();
+    if (header == programSchema.version)
+        return false;
+    if (header < 0 || header > programSchema.version)
+        return true;
+    ProgramSchema told = programSchema;
+    told.refuseNewer = nullptr;
+    return programEntries(path, told).version != header;
 }
 
 void removeRepairLeftovers(const fs::path& folder) {

@@ -43,6 +43,9 @@ struct RepairResult {
     // Some entries of the list of tables could not be read: tables may be
     // missing from the repaired file, their rows among those set aside.
     bool tablesMissing = false;
+    // No row could be read: the result is a new file made from the
+    // program's schema.
+    bool madeAfresh = false;
 };
 
 // The schema the program gives a file of its own, step by step: `make`
@@ -74,14 +77,24 @@ struct ProgramSchema {
 // and the result renamed into its place.
 // Any failure leaves the original as it was and no temporary file behind;
 // it raises a numbered error naming the file: 3024 when it is missing, 3049
-// when it cannot be repaired (for KeepEveryRow: when rows would be lost),
+// when it cannot be repaired (for KeepEveryRow: when rows would be lost;
+// for SalvageRows with `programSchema`, a file of which no row can be read
+// is replaced by a new one made from it instead, `madeAfresh`),
 // 3026 when the disk has not enough space (with the space the repair
 // needs, which is enough for it), 3051 when a copy cannot be written, and
 // `programSchema`'s error when the list of tables holds entries the program
-// never makes (a newer release's file), which is left untouched.
+// never makes under a header of a newer version, in a file SQLite reads
+// whole (a newer release's file), which is left untouched.
 RepairResult repairAndCompact(const std::filesystem::path& path,
                               RepairScope scope = RepairScope::SalvageRows,
                               const ProgramSchema& programSchema = {});
+
+// Whether the schema version in the header of the (closed) database file at
+// `path` is one its pages gainsay: below 0, above the program's (only the
+// repair tells a newer release's file from a damaged one), or a version the
+// file's list of tables does not agree with (see schema_evidence.h).  False
+// without a program schema.
+bool schemaVersionGainsaid(const std::filesystem::path& path, const ProgramSchema& programSchema);
 
 // Removes what an interrupted repair left in `folder`: the repair's
 // temporary files ("03121409.tmp", "03121409.salvage.tmp",

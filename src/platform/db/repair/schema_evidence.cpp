@@ -137,13 +137,16 @@ ProgramEntries programEntries(const std::filesystem::path& file,
         return against;
     };
     auto agrees = [&](int version) { return disagreements(version) == 0; };
-    if (plausible && !agrees(static_cast<int>(header)))
+    auto unknownHeld = [&] {
+        return std::any_of(held.begin(), held.end(),
+                           [&](const std::string& item) { return !firstStep.contains(item); });
+    };
+    // What the steps made so far do not know may be a later step's.
+    if (plausible && (!agrees(static_cast<int>(header)) || unknownHeld()))
         build(every);
     // Entries the program never makes, read by SQLite from a list it read
     // whole, under a header above the program's version: a newer release.
-    const bool unknown = std::any_of(held.begin(), held.end(), [&](const std::string& item) {
-        return !firstStep.contains(item);
-    });
+    const bool unknown = unknownHeld();
     if (unknown && source.listReadWhole() && header > programSchema.version &&
         programSchema.refuseNewer)
         programSchema.refuseNewer(header);
