@@ -256,22 +256,72 @@ TEST_F(RowWitness, ALostPageAgainstTheTreeSetsBothRowsAside) {
 }
 
 // A table's only leaf lost while its index, whole, names its one row: the
-// loss told is exact.
+// loss told is exact.  The leaf is written over with random bytes, or with a
+// copy of the index's own page (a write gone to the wrong page), which then
+// still counts as the index's.
 TEST_F(RowWitness, AWholeIndexTellsTheLossExactly) {
     const auto& intact = userFile({240, 1, 40, 12}, "one water row");
     ASSERT_EQ(rowCount(intact, "WaterCoffee"), 1);
-    std::set<std::int64_t> damaged;
-    const auto path = damagedCopy(
-        intact,
-        [](std::string& bytes, const PageMap& map) {
-            const std::int64_t root = map.roots.at("WaterCoffee");
-            writePage(bytes, map, root, randomPage(map, 59));
-            return std::set<std::int64_t>{root};
-        },
-        damaged);
-    const Outcome outcome = checkRepair(intact, path, damaged, "the only water leaf");
-    ASSERT_TRUE(outcome.told.contains("WaterCoffee"));
-    EXPECT_EQ(outcome.told.at("WaterCoffee"), 1);
+    for (const bool indexPage : {false, true}) {
+        const std::string what =
+            indexPage ? "the index's page over the only water leaf" : "the only water leaf random";
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(
+            intact,
+            [&](std::string& bytes, const PageMap& map) {
+                const std::int64_t root = map.roots.at("WaterCoffee");
+                writePage(bytes, map, root,
+                          indexPage ? pageBytes(bytes, map, map.roots.at("WaterCoffee_User_Day"))
+                                    : randomPage(map, 59));
+                return std::set<std::int64_t>{root};
+            },
+            damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, what);
+        ASSERT_TRUE(outcome.told.contains("WaterCoffee")) << what;
+        EXPECT_EQ(outcome.told.at("WaterCoffee"), 1) << what;
+    }
+}
+
+// A medical file's readings (no index) with deleted readings on free pages:
+// one of those pages over the readings' last leaf, with the free list's
+// trunk lost.  No deleted reading comes back, and the table is named.
+TEST_F(RowWitness, DeletedReadingsOfAMedicalFileDoNotComeBack) {
+    const auto path = folder_ / "MedCheck7.db";
+    const std::string table = "\"Blood Glucose\"";
+    {
+        auto db = Database::create(path);
+        schema::createOrUpgrade(db, schema::DatabaseKind::MedCheckTemplate);
+        db.execute("PRAGMA secure_delete = OFF");
+        auto tx = db.transaction();
+        for (int id = 1; id <= 1500; ++id)
+            db.execute(
+                "INSERT INTO " + table + " (ID, \"Date\", \"Time\", Value) VALUES (?, ?, ?, ?)",
+                {std::int64_t{id}, "reading " + std::to_string(id), std::string("08:00"),
+                 id + 0.5});
+        // Readings deleted whose pages are free with the readings still on
+        // them, as a table dropped after they were moved there leaves them.
+        db.execute(
+            "CREATE TABLE Gone (ID INTEGER PRIMARY KEY, \"Date\" DATE, \"Time\" TIME, Value REAL)");
+        db.execute("INSERT INTO Gone SELECT * FROM " + table + " WHERE ID BETWEEN 501 AND 1000");
+        db.execute("DELETE FROM " + table + " WHERE ID BETWEEN 501 AND 1000");
+        db.execute("DROP TABLE Gone");
+        tx.commit();
+    }
+    const PageMap map = pageMapOf(path);
+    std::string bytes = fileBytes(path);
+    const auto [freePage, deleted] = freePageOf(bytes, map, "Blood Glucose");
+    ASSERT_GT(deleted, 0u);
+    writePage(bytes, map, map.leaves.at("Blood Glucose").back(), pageBytes(bytes, map, freePage));
+    writePage(bytes, map, map.firstTrunk, randomPage(map, 67));
+    std::ofstream(path, std::ios::binary) << bytes;
+    const RepairResult result = repairAndCompact(path, RepairScope::SalvageRows);
+    auto db = Database::open(path, {.readOnly = true});
+    EXPECT_EQ(
+        db.scalar("SELECT count(*) FROM " + table + " WHERE ID BETWEEN 501 AND 1000").toInteger(),
+        0);
+    EXPECT_TRUE(result.setAsideFrom.contains("Blood Glucose") ||
+                std::any_of(result.lost.begin(), result.lost.end(),
+                            [](const LostRows& lost) { return lost.table == "Blood Glucose"; }));
 }
 
 // Journal entry A's first overflow pointer changed to entry B's chain, B's
