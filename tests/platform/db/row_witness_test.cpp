@@ -283,8 +283,8 @@ TEST_F(RowWitness, AWholeIndexTellsTheLossExactly) {
 }
 
 // A medical file's readings (no index) with deleted readings on free pages:
-// one of those pages over the readings' last leaf, with the free list's
-// trunk lost.  No deleted reading comes back, and the table is named.
+// one of those pages over the readings' last leaf, one unused byte changed,
+// with the free list's trunk lost.  No deleted reading comes back, and the table is named.
 TEST_F(RowWitness, DeletedReadingsOfAMedicalFileDoNotComeBack) {
     const auto path = folder_ / "MedCheck7.db";
     const std::string table = "\"Blood Glucose\"";
@@ -298,12 +298,13 @@ TEST_F(RowWitness, DeletedReadingsOfAMedicalFileDoNotComeBack) {
                 "INSERT INTO " + table + " (ID, \"Date\", \"Time\", Value) VALUES (?, ?, ?, ?)",
                 {std::int64_t{id}, "reading " + std::to_string(id), std::string("08:00"),
                  id + 0.5});
-        // Readings deleted whose pages are free with the readings still on
-        // them, as a table dropped after they were moved there leaves them.
+        // The newest readings deleted, their pages free with the readings
+        // still on them, as a table dropped after they were moved there
+        // leaves them: the key range of the last leaf holds them.
         db.execute(
             "CREATE TABLE Gone (ID INTEGER PRIMARY KEY, \"Date\" DATE, \"Time\" TIME, Value REAL)");
-        db.execute("INSERT INTO Gone SELECT * FROM " + table + " WHERE ID BETWEEN 501 AND 1000");
-        db.execute("DELETE FROM " + table + " WHERE ID BETWEEN 501 AND 1000");
+        db.execute("INSERT INTO Gone SELECT * FROM " + table + " WHERE ID > 1000");
+        db.execute("DELETE FROM " + table + " WHERE ID > 1000");
         db.execute("DROP TABLE Gone");
         tx.commit();
     }
@@ -311,14 +312,13 @@ TEST_F(RowWitness, DeletedReadingsOfAMedicalFileDoNotComeBack) {
     std::string bytes = fileBytes(path);
     const auto [freePage, deleted] = freePageOf(bytes, map, "Blood Glucose");
     ASSERT_GT(deleted, 0u);
-    writePage(bytes, map, map.leaves.at("Blood Glucose").back(), pageBytes(bytes, map, freePage));
+    writePage(bytes, map, map.leaves.at("Blood Glucose").back(),
+              withUnusedByteChanged(pageBytes(bytes, map, freePage)));
     writePage(bytes, map, map.firstTrunk, randomPage(map, 67));
     std::ofstream(path, std::ios::binary) << bytes;
     const RepairResult result = repairAndCompact(path, RepairScope::SalvageRows);
     auto db = Database::open(path, {.readOnly = true});
-    EXPECT_EQ(
-        db.scalar("SELECT count(*) FROM " + table + " WHERE ID BETWEEN 501 AND 1000").toInteger(),
-        0);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM " + table + " WHERE ID > 1000").toInteger(), 0);
     EXPECT_TRUE(result.setAsideFrom.contains("Blood Glucose") ||
                 std::any_of(result.lost.begin(), result.lost.end(),
                             [](const LostRows& lost) { return lost.table == "Blood Glucose"; }));
