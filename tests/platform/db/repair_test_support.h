@@ -127,10 +127,18 @@ inline void makeUserFile(const std::filesystem::path& path, const Sizes& sizes) 
         db.execute("DELETE FROM \"" + table + "\" WHERE rowid % 9 = 4");
     // Blocks of rows deleted whose pages are free with the rows still on
     // them, as tables dropped after the rows were moved there leave them.
-    const std::pair<std::string, int> blocks[] = {
-        {"UserRecorder", sizes.intake},
-        {"MPWaterCoffee", sizes.waterCoffeeBlock ? sizes.waterCoffee : 0}};
-    for (const auto& [table, size] : blocks) {
+    // Each block: its table, the table's rows, and the first and last rowid
+    // deleted (MPWaterCoffee's its newest rows, which the key range of its
+    // last leaf holds).
+    struct Block {
+        std::string table;
+        int size;
+        std::int64_t first, last;
+    };
+    const int waterCoffee = sizes.waterCoffeeBlock ? sizes.waterCoffee : 0;
+    const Block blocks[] = {{"UserRecorder", sizes.intake, sizes.intake / 3, sizes.intake / 2},
+                            {"MPWaterCoffee", waterCoffee, waterCoffee * 5 / 6, waterCoffee}};
+    for (const auto& [table, size, first, last] : blocks) {
         if (size < 1000)
             continue;  // too few rows for pages of their own
         const std::string sql =
@@ -140,16 +148,16 @@ inline void makeUserFile(const std::filesystem::path& path, const Sizes& sizes) 
                       {table})
                 .toText();
         const std::string gone = std::string("Gone") + table;
+        const Params range{first, last};
         db.execute("CREATE TABLE " + gone + sql.substr(sql.find('(') - 1));
         db.execute("INSERT INTO " + gone + " (rowid, " + columns + ") SELECT rowid, " + columns +
                        " FROM \"" + table + "\" WHERE rowid BETWEEN ? AND ?",
-                   {std::int64_t{size / 3}, std::int64_t{size / 2}});
-        db.execute("DELETE FROM \"" + table + "\" WHERE rowid BETWEEN ? AND ?",
-                   {std::int64_t{size / 3}, std::int64_t{size / 2}});
+                   range);
+        db.execute("DELETE FROM \"" + table + "\" WHERE rowid BETWEEN ? AND ?", range);
     }
-    for (const auto& [table, size] : blocks)
-        if (size >= 1000)
-            db.execute("DROP TABLE Gone" + table);
+    for (const auto& block : blocks)
+        if (block.size >= 1000)
+            db.execute("DROP TABLE Gone" + block.table);
     // A meal plan's number is never given again: its counter stays above
     // the numbers left once the newest plan is deleted.
     db.execute(
