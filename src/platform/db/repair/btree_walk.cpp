@@ -121,6 +121,10 @@ TreeReach reachTree(PageCache& pages, std::uint32_t root, TreeKind kind,
             reach.outOfOrder.push_back(number);
         const ReadPage* page = again || refused(number) ? nullptr : pages.read(number);
         if (!page || kindOf(page->page.type) != kind) {
+            // A page of the other kind of tree where this one leads: a
+            // page written to the wrong place, not the other tree's own.
+            if (page)
+                reach.outOfOrder.push_back(number);
             reach.lose(range);
             continue;
         }

@@ -73,7 +73,7 @@ struct TreeReach {
     // The key ranges whose pages could not be read, or broke the key order.
     std::vector<KeyRange> uncovered;
     // Pages read where the tree leads but not taken: their keys break the
-    // order, or they were refused.
+    // order, they are of the other kind of tree, or they were refused.
     std::vector<std::uint32_t> outOfOrder;
     bool whole = true;  // every page below the root was read and in order
 

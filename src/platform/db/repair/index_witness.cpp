@@ -72,14 +72,23 @@ bool IndexWitness::addIndex(const SalvageTree& index, const file_format::PageRow
     }
     if (!read.arrange(rowids))
         return false;  // two entries for one key
-    // The keys of this index that none before it names.
-    for (const auto& [key, at] : read.at)
-        keys_ += std::none_of(indexes_.begin(), indexes_.end(),
-                              [&](const Index& earlier) { return earlier.find(key).has_value(); })
-                     ? 1
-                     : 0;
     indexes_.push_back(std::move(read));
+    keys_ = keysWhere([](Key) { return true; });
     return true;
+}
+
+std::size_t IndexWitness::keysWhere(const std::function<bool(Key)>& counts) const {
+    std::size_t keys = 0;
+    // Each index's keys that none before it names.
+    for (std::size_t i = 0; i < indexes_.size(); ++i)
+        for (const auto& [key, at] : indexes_[i].at)
+            keys +=
+                std::none_of(indexes_.begin(), indexes_.begin() + static_cast<std::ptrdiff_t>(i),
+                             [&](const Index& earlier) { return earlier.find(key).has_value(); }) &&
+                        counts(key)
+                    ? 1
+                    : 0;
+    return keys;
 }
 
 bool IndexWitness::Index::arrange(bool rowids) {

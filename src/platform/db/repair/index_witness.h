@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,8 @@ class IndexWitness {
     bool any() const { return !indexes_.empty(); }
     // The keys the indexes name, every row the table had.
     std::size_t keys() const { return keys_; }
+    // The keys the indexes name for which `counts` is true.
+    std::size_t keysWhere(const std::function<bool(Key)>& counts) const;
 
     // The key of a row of the table, as the indexes name it: the rowid, or
     // a digest of a table without rowids' key.

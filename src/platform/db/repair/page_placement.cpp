@@ -14,24 +14,60 @@ std::string_view viewOf(Bytes bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Groups of pages that hold rows and whose bytes are the same: a page
-// written over with a copy of another, and the other.  Free pages are left
-// out, for a page freed may keep what a page in use holds.  Pages are sorted
-// by a digest of their first and last bytes; only pages of one digest are
-// compared whole.
-std::vector<std::vector<std::uint32_t>> alikePages(PageCache& pages, const FreePages& free) {
+// A cell as its page holds it, with the overflow pages it names: two pages
+// are copies when their cells are the same, whatever the bytes no cell uses.
+// The digest reads no more of the payload than the cell takes on its page.
+std::uint64_t cellDigest(const Cell& cell) {
+    std::uint64_t digest =
+        std::hash<std::string_view>()(viewOf(cell.payload).substr(0, cell.onPage));
+    const auto mix = [&](std::uint64_t value) { digest = (digest ^ value) * 0x100000001b3ull; };
+    mix(static_cast<std::uint64_t>(cell.rowid));
+    mix(cell.child);
+    for (const std::uint32_t page : cell.overflowPages())
+        mix(page);
+    return digest;
+}
+
+bool sameCell(const Cell& a, const Cell& b) {
+    const auto aPages = a.overflowPages();
+    const auto bPages = b.overflowPages();
+    return a.rowid == b.rowid && a.child == b.child && viewOf(a.payload) == viewOf(b.payload) &&
+           std::equal(aPages.begin(), aPages.end(), bPages.begin(), bPages.end());
+}
+
+// The cells of a page in the order of their digests.
+std::vector<std::pair<std::uint64_t, const Cell*>> cellSetOf(const ReadPage& page) {
+    std::vector<std::pair<std::uint64_t, const Cell*>> cells;
+    cells.reserve(page.cells.size());
+    for (const Cell& cell : page.cells)
+        cells.emplace_back(cellDigest(cell), &cell);
+    std::sort(cells.begin(), cells.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return cells;
+}
+
+bool sameCells(const std::vector<std::pair<std::uint64_t, const Cell*>>& a,
+               const std::vector<std::pair<std::uint64_t, const Cell*>>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.first == y.first && sameCell(*x.second, *y.second);
+    });
+}
+
+// Groups of pages that hold cells (all but tables' interior pages) and
+// whose sets of cells are the same: a page written over with a copy of
+// another, and the other.  Pages are sorted by a digest of their cells; only
+// pages of one digest are compared cell by cell.
+std::vector<std::vector<std::uint32_t>> pagesOfTheSameCells(PageCache& pages) {
     const PageFile& file = pages.file();
-    constexpr std::size_t kEnds = 64;
-    std::vector<std::pair<std::size_t, std::uint32_t>> digests;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> digests;
     for (std::uint32_t number = 1; number <= file.pageCount(); ++number) {
-        const ReadPage* page = free.pages[number] ? nullptr : pages.read(number);
+        const ReadPage* page = pages.read(number);
         if (!page || page->cells.empty() || page->page.type == PageType::TableInterior)
             continue;
-        const std::string_view bytes = viewOf(file.page(number));
-        const std::size_t ends = std::min(kEnds, bytes.size());
-        digests.emplace_back(std::hash<std::string_view>()(bytes.substr(0, ends)) * 31 +
-                                 std::hash<std::string_view>()(bytes.substr(bytes.size() - ends)),
-                             number);
+        std::uint64_t digest = page->cells.size();
+        for (const auto& [cell, at] : cellSetOf(*page))
+            digest = (digest ^ cell) * 0x100000001b3ull;
+        digests.emplace_back(digest, number);
     }
     std::sort(digests.begin(), digests.end());
     std::vector<std::vector<std::uint32_t>> groups;
@@ -39,16 +75,16 @@ std::vector<std::vector<std::uint32_t>> alikePages(PageCache& pages, const FreeP
         std::size_t end = first + 1;
         while (end < digests.size() && digests[end].first == digests[first].first)
             ++end;
-        // Within one digest, pages whose bytes are the same.
+        // Within one digest, pages whose cells are the same.
         std::vector<std::uint32_t> left;
         for (std::size_t i = first; i < end; ++i)
             left.push_back(digests[i].second);
         while (left.size() > 1) {
-            const std::string_view bytes = viewOf(file.page(left.front()));
+            const auto cells = cellSetOf(*pages.read(left.front()));
             std::vector<std::uint32_t> same;
             std::vector<std::uint32_t> other;
             for (const std::uint32_t page : left)
-                (viewOf(file.page(page)) == bytes ? same : other).push_back(page);
+                (sameCells(cellSetOf(*pages.read(page)), cells) ? same : other).push_back(page);
             if (same.size() > 1)
                 groups.push_back(std::move(same));
             left = std::move(other);
@@ -147,7 +183,9 @@ class Placer {
           trees_(trees),
           free_(readFreeList(pages.file())),
           taken_(std::size_t{pages.file().pageCount()} + 1),
-          inPlace_(taken_.size()) {
+          inPlace_(taken_.size()),
+          copies_(taken_.size()),
+          copiedFrom_(taken_.size()) {
         placement_.trees.resize(trees.size());
         for (const auto& tree : trees)
             rules_.emplace_back(tree.shape);
@@ -172,6 +210,7 @@ class Placer {
                 taken_[page] = true;
             }
         }
+        settleSharedOverflow(owners);
         for (std::size_t i = 0; i < trees_.size(); ++i) {
             TreePlacement& tree = placement_.trees[i];
             tree.whole = reaches[i].whole;
@@ -182,10 +221,16 @@ class Placer {
             tree.rows.reserve(cells);
             for (const auto& [page, range] : reaches[i].pages) {
                 const auto owner = owners.find(page);
-                if (owner == owners.end() || owner->second != i)
+                if (owner == owners.end() || owner->second != i) {
                     loseRange(tree, range);
-                else
-                    takeReachedPage(i, page, range);
+                    continue;
+                }
+                // A copy's rows are taken to be set aside; what it replaced
+                // is lost.
+                if (copies_[page])
+                    loseRange(tree, range);
+                tree.pages.emplace_back(page, range);
+                takeReachedPage(i, page, range);
             }
         }
         takeStrayPages();
@@ -203,13 +248,14 @@ class Placer {
         return reachers;
     }
 
-    // Each tree as its pages lead.  Of pages alike, the one a tree reaches
-    // and whose records have that tree's field count is in its place when
-    // it is the only such one and every other is where a tree leads (and
-    // out of its order, or not of its shape); otherwise which one is in its
-    // place cannot be told, and no tree takes any of them.  The field counts
-    // a tree's pages show are learnt from the pages only it reaches and of
-    // which there is no copy.
+    // Each tree as its pages lead.  A page a tree reaches whose cells are
+    // those of a page that may be free is a copy of it (`copies_`).  Of
+    // other pages alike, the one a tree reaches and whose records have that
+    // tree's field count is in its place when it is the only such one and
+    // every other is where a tree leads (and out of its order, or not of
+    // its shape); otherwise which one is in its place cannot be told, and
+    // no tree takes any of them.  The field counts a tree's pages show are
+    // learnt from the pages only it reaches and of which there is no copy.
     std::vector<TreeReach> reachTrees() {
         std::vector<bool> refusedPages(taken_.size());
         const auto refused = [&](std::uint32_t page) {
@@ -218,16 +264,7 @@ class Placer {
         std::vector<TreeReach> reaches;
         for (const auto& tree : trees_)
             reaches.push_back(reachTree(pages_, tree.root, tree.shape.kind, refused));
-        const auto groups = alikePages(pages_, free_);
-        std::vector<bool> alike(taken_.size());
-        for (const auto& group : groups)
-            for (const std::uint32_t page : group)
-                alike[page] = true;
         const auto reachers = reachersOf(reaches);
-        for (std::size_t i = 0; i < trees_.size(); ++i)
-            for (const auto& [page, range] : reaches[i].pages)
-                if (reachers.at(page).size() == 1 && !alike[page])
-                    rules_[i].learnFrom(pages_.read(page)->cells);
         std::vector<bool> ledTo(taken_.size());
         for (const auto& reach : reaches) {
             for (const auto& [page, range] : reach.pages)
@@ -236,8 +273,40 @@ class Placer {
                 if (page < ledTo.size())
                     ledTo[page] = true;
         }
+        auto groups = pagesOfTheSameCells(pages_);
+        std::vector<bool> alike(taken_.size());
+        for (const auto& group : groups)
+            for (const std::uint32_t page : group)
+                alike[page] = true;
+        for (std::size_t i = 0; i < trees_.size(); ++i)
+            for (const auto& [page, range] : reaches[i].pages)
+                if (reachers.at(page).size() == 1 && !alike[page])
+                    rules_[i].learnFrom(pages_.read(page)->cells);
+        // Pages a tree reaches copied from a page that may be free; the
+        // other pages alike are left to be told apart below.
+        for (auto& group : groups) {
+            const auto mayBeFree = [&](std::uint32_t page) {
+                return free_.pages[page] || (!free_.whole && !ledTo[page]);
+            };
+            const auto isCopy = [&](std::uint32_t page) {
+                return !free_.pages[page] && reachers.contains(page);
+            };
+            if (std::any_of(group.begin(), group.end(), mayBeFree) &&
+                std::any_of(group.begin(), group.end(), isCopy))
+                for (const std::uint32_t page : group) {
+                    if (mayBeFree(page))
+                        copiedFrom_[page] = true;
+                    else if (isCopy(page))
+                        copies_[page] = true;
+                }
+            std::erase_if(group, [&](std::uint32_t page) {
+                return free_.pages[page] || copies_[page] || copiedFrom_[page];
+            });
+        }
         bool anyRefused = false;
         for (const auto& group : groups) {
+            if (group.size() < 2)
+                continue;
             std::vector<std::uint32_t> inPlace;
             for (const std::uint32_t page : group) {
                 const auto found = reachers.find(page);
@@ -265,22 +334,95 @@ class Placer {
         return reaches;
     }
 
-    // A page a tree took that the list of free pages also names, or whose
-    // bytes are a free page's (a page with rows: empty ones are alike).
+    // A page a tree took that the list of free pages also names, or that is
+    // a copy of a page that may be free; and the pages copied.
     void noteFreePageEvidence(const std::unordered_map<std::uint32_t, std::size_t>& owners) {
-        const PageFile& file = pages_.file();
         placement_.evidence.assign(taken_.size(), 0);
-        std::unordered_set<std::string_view> freeBytes;
-        for (std::uint32_t number = 2; number < free_.pages.size(); ++number)
-            if (free_.pages[number])
-                freeBytes.insert(viewOf(file.page(number)));
+        placement_.freeListWhole = free_.whole;
         for (const auto& [page, tree] : owners) {
             if (free_.pages[page])
                 placement_.evidence[page] |= kOnFreeList;
-            else if (!pages_.read(page)->cells.empty() &&
-                     freeBytes.contains(viewOf(file.page(page))))
+            else if (copies_[page])
                 placement_.evidence[page] |= kCopyOfFreePage;
         }
+        for (std::size_t page = 0; page < copiedFrom_.size(); ++page)
+            if (copiedFrom_[page] && !owners.contains(static_cast<std::uint32_t>(page)))
+                placement_.evidence[page] |= kCopiedFrom;
+    }
+
+    // Cells of the pages the trees took that name an overflow page another
+    // of them names too: of each such group, the cells a chain no cell
+    // names completes (the one cell of the length it fits) changed their
+    // pointer, and the one cell left keeps the pages; when more than one is
+    // left, none does.  Those that do not are `sharedCells_`.
+    void settleSharedOverflow(const std::unordered_map<std::uint32_t, std::size_t>& owners) {
+        std::unordered_map<std::uint32_t, std::vector<const Cell*>> claims;
+        for (const auto& [page, tree] : owners)
+            for (const Cell& cell : pages_.read(page)->cells)
+                for (const std::uint32_t overflow : cell.overflowPages())
+                    claims[overflow].push_back(&cell);
+        std::vector<std::vector<const Cell*>> rivals;
+        std::unordered_set<const Cell*> seen;
+        for (const auto& [page, cells] : claims)
+            if (cells.size() > 1 && seen.insert(cells.front()).second)
+                rivals.push_back(cells);
+        if (rivals.empty())
+            return;
+        const std::vector<std::size_t> chains = unnamedChains();
+        for (const auto& cells : rivals) {
+            std::vector<const Cell*> keeping = cells;
+            for (const std::size_t length : chains) {
+                std::vector<const Cell*> fitting;
+                for (const Cell* cell : cells)
+                    if (cell->overflowPages().size() == length)
+                        fitting.push_back(cell);
+                if (fitting.size() == 1)
+                    std::erase(keeping, fitting.front());
+            }
+            for (const Cell* cell : cells)
+                if (keeping.size() != 1 || keeping.front() != cell)
+                    sharedCells_.insert(cell);
+        }
+    }
+
+    // The lengths of the chains of overflow pages no cell names: pages that
+    // are no b-tree page, not free and named by no cell, each naming the
+    // next, from one no such page names to one that names none.
+    std::vector<std::size_t> unnamedChains() {
+        const PageFile& file = pages_.file();
+        std::vector<bool> named(taken_.size());
+        for (std::uint32_t number = 1; number <= file.pageCount(); ++number)
+            if (const ReadPage* page = pages_.read(number))
+                for (const Cell& cell : page->cells)
+                    for (const std::uint32_t overflow : cell.overflowPages())
+                        named[overflow] = true;
+        const auto loose = [&](std::uint32_t page) {
+            return page >= 2 && page < named.size() && !named[page] && !free_.pages[page] &&
+                   !file.isBookkeepingPage(page) && !pages_.read(page);
+        };
+        std::vector<std::uint32_t> next(taken_.size());
+        std::vector<bool> followed(taken_.size());
+        for (std::uint32_t page = 2; page < next.size(); ++page)
+            if (loose(page)) {
+                next[page] = static_cast<std::uint32_t>(
+                    readBigEndian(file.page(page), 0, 4).value_or(0xffffffff));
+                if (next[page] < followed.size())
+                    followed[next[page]] = true;
+            }
+        std::vector<std::size_t> lengths;
+        for (std::uint32_t first = 2; first < next.size(); ++first) {
+            if (!loose(first) || followed[first])
+                continue;
+            std::size_t length = 1;
+            std::uint32_t page = first;
+            while (next[page] != 0 && loose(next[page]) && length < next.size()) {
+                page = next[page];
+                ++length;
+            }
+            if (next[page] == 0)
+                lengths.push_back(length);
+        }
+        return lengths;
     }
 
     static void loseRange(TreePlacement& tree, const KeyRange& range) {
@@ -290,12 +432,19 @@ class Placer {
 
     // The overflow pages of a cell, when none of them is a page a tree
     // took or another cell's: a damaged cell may name any page.
-    bool takeOverflow(const Cell& cell) {
+    // `rival`, when given, is set to the cell that took one of them first.
+    bool takeOverflow(const Cell& cell, const Cell** rival = nullptr) {
         for (const std::uint32_t page : cell.overflowPages())
-            if (taken_[page])
+            if (taken_[page]) {
+                if (const auto owner = overflowOwners_.find(page);
+                    rival && owner != overflowOwners_.end())
+                    *rival = owner->second;
                 return false;
-        for (const std::uint32_t page : cell.overflowPages())
+            }
+        for (const std::uint32_t page : cell.overflowPages()) {
             taken_[page] = true;
+            overflowOwners_.emplace(page, &cell);
+        }
         return true;
     }
 
@@ -305,13 +454,20 @@ class Placer {
         if (!page.whole)
             tree.whole = false;
         const bool table = trees_[index].shape.kind == TreeKind::Table;
+        const std::size_t damaged = tree.damagedCells;
         for (const Cell& cell : page.cells) {
+            if (sharedCells_.contains(&cell)) {
+                tree.sharedOverflow.push_back({number, &cell});
+                continue;
+            }
             if (decodeRecordInto(cell.payload, record_) && rules_[index].holds(record_) &&
                 (!table || range.holds(cell.rowid)) && takeOverflow(cell))
                 tree.rows.push_back({number, &cell});
             else
                 ++tree.damagedCells;
         }
+        if (!page.whole || tree.damagedCells > damaged)
+            tree.damaged.push_back(range);
     }
 
     // The trees a stray page could be a lost page of.
@@ -366,10 +522,11 @@ class Placer {
             records.resize(page->cells.size());
             std::size_t read = 0;
             std::vector<const Cell*> cells;
-            std::vector<bool> shared;
+            std::vector<const Cell*> rivals;
             for (const Cell& cell : page->cells) {
                 if (decodeRecordInto(cell.payload, records[read])) {
-                    shared.push_back(!takeOverflow(cell));
+                    const Cell* rival = &cell;
+                    rivals.push_back(takeOverflow(cell, &rival) ? nullptr : rival);
                     cells.push_back(&cell);
                     ++read;
                 }
@@ -391,7 +548,7 @@ class Placer {
                 placement_.strays.push_back(
                     {{number, cells[c]},
                      candidates.size() == 1 ? std::optional(candidates.front()) : std::nullopt,
-                     shared[c]});
+                     rivals[c]});
         }
     }
 
@@ -399,8 +556,12 @@ class Placer {
     const std::vector<PlacementTree>& trees_;
     FreePages free_;
     std::vector<TreeRule> rules_;
-    std::vector<bool> taken_;    // pages a tree or a cell took
-    std::vector<bool> inPlace_;  // of pages alike, the one a tree reaches whose shape it has
+    std::vector<bool> taken_;       // pages a tree or a cell took
+    std::vector<bool> inPlace_;     // of pages alike, the one a tree reaches whose shape it has
+    std::vector<bool> copies_;      // pages a tree reaches copied from a page that may be free
+    std::vector<bool> copiedFrom_;  // the pages that may be free they copy
+    std::unordered_set<const Cell*> sharedCells_;  // cells that do not keep their overflow pages
+    std::unordered_map<std::uint32_t, const Cell*> overflowOwners_;  // the cell that took each
     Placement placement_;
     Record record_;                     // a record being read, its room used again
     std::vector<Record> strayRecords_;  // those of a stray page, their room used again

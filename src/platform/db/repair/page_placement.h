@@ -35,8 +35,17 @@ struct TreePlacement {
     // Every page below the root was read, in key order, and is the tree's;
     // its rows are then `rows` and the damaged cells.
     bool whole = true;
-    // The key ranges of a table tree whose pages were not found.
+    // The key ranges of a table tree whose pages were not found, or whose
+    // page is a copy (see PageEvidence).
     std::vector<KeyRange> uncovered;
+    // The pages it took, each with the key range its parent gives it.
+    std::vector<std::pair<std::uint32_t, KeyRange>> pages;
+    // Rows whose overflow pages another cell names as well, and that the
+    // pages cannot show to be theirs (see placeRows): neither row nor lost.
+    PageRows sharedOverflow;
+    // The key ranges of pages it took that are not whole or hold damaged
+    // cells: rows there may be lost.
+    std::vector<KeyRange> damaged;
 };
 
 // A row on a page no tree reaches: the tree it goes to, or none when no one
@@ -44,21 +53,29 @@ struct TreePlacement {
 struct StrayRow {
     PageRow row;
     std::optional<std::size_t> tree;
-    // Some of its overflow pages are those of a row a tree reaches: only
-    // another witness can tell which of the two they are.
-    bool sharedOverflow = false;
+    // Some of its overflow pages are those of another cell (a row a tree
+    // reaches, or one read before it; itself when that is not a cell's):
+    // only another witness can tell which of the two they are.
+    const Cell* sharedOverflow = nullptr;
 };
 
-// What the list of free pages says of a page a tree reaches.
+// What the list of free pages says of a page.
 enum PageEvidence : std::uint8_t {
-    kOnFreeList = 1,      // the list names it too: which of the two is right is not known
-    kCopyOfFreePage = 2,  // its bytes are those of a page on the list: a freed page copied there
+    kOnFreeList = 1,  // a tree reaches it and the list names it too: which is right is not known
+    // A tree reaches it and its cells are those of a page that may be free:
+    // a freed page copied there.
+    kCopyOfFreePage = 2,
+    kCopiedFrom = 4,  // a page no tree reaches whose cells a tree's page copies
 };
 
 struct Placement {
     std::vector<TreePlacement> trees;    // in the order of the trees given
     LargeVector<StrayRow> strays;        // in page order
     std::vector<std::uint8_t> evidence;  // by page number: PageEvidence bits
+    // The list of free pages was read whole and counts what the header
+    // says: a page no tree reaches and the list does not name was lost by
+    // a tree, and is no page freed long ago.
+    bool freeListWhole = true;
 };
 
 // Places the rows of the file read through `pages`.  A reached page's rows
@@ -66,9 +83,17 @@ struct Placement {
 // (its columns', or, for a table whose columns were added later, the counts
 // its pages no other tree reaches show) and fitting values; a page reached
 // by several trees goes to the one it fits, and when it fits more than one
-// it is treated as a page no tree reaches.  Pages whose bytes are the same
-// as another page's are copies, and which of them is in its place cannot be
-// told: none is taken as reached.  A stray page goes to the one tree that is
+// it is treated as a page no tree reaches.  Pages are compared by the set
+// of their cells (each cell's bytes; the bytes no cell uses are left out).
+// A page a tree reaches whose cells are those of a page that may be free
+// (one the list names, or, while the list is damaged, one no tree reaches)
+// is a copy of it: it is taken with that evidence, and its key range is
+// lost.  Of other pages whose cells are the same, which one is in its place
+// cannot be told: none is taken as reached.  When two cells name one
+// overflow page, the cell that a chain of overflow pages no cell names would
+// complete (of the length its payload needs, and the one such cell) is the
+// one whose pointer was changed, and the other keeps the chain; when that
+// does not decide, neither does.  A stray page goes to the one tree that is
 // not whole, of its kind, that its records fit and (table trees) whose
 // uncovered ranges hold its rowids; never when the list of free pages could
 // not be read whole, for it may then be a page freed long ago.  A stray page

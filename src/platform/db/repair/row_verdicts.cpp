@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -49,22 +50,148 @@ class Judge {
     }
 
     RowVerdicts run() {
+        for (const auto& tree : placement_.trees) {
+            lost_.push_back(tree.uncovered);
+            lost_.back().insert(lost_.back().end(), tree.damaged.begin(), tree.damaged.end());
+        }
+        findLostPagesAgainstTrees();
         for (std::size_t i = 0; i < trees_.size(); ++i)
             if (trees_[i].copied && witnesses_[i]->any())
                 judgeWitnessedTree(i);
         for (std::size_t i = 0; i < trees_.size(); ++i)
             if (trees_[i].copied && !witnesses_[i]->any())
                 judgeTree(i);
+        orderLostRanges();
         for (const auto& stray : placement_.strays)
             judgeStray(stray);
         settleClaims();
+        for (std::size_t i = 0; i < trees_.size(); ++i)
+            if (trees_[i].copied && witnesses_[i]->any())
+                countWitnessedRows(i);
         settleAgreement();
         return std::move(verdicts_);
     }
 
   private:
-    bool freeEvidence(std::uint32_t page) const {
-        return page < placement_.evidence.size() && placement_.evidence[page] != 0;
+    std::uint8_t evidenceOf(std::uint32_t page) const {
+        return page < placement_.evidence.size() ? placement_.evidence[page] : 0;
+    }
+
+    bool freeEvidence(std::uint32_t page) const { return evidenceOf(page) != 0; }
+
+    bool isRowidTable(std::size_t i) const {
+        return trees_[i].shape.kind == file_format::TreeKind::Table;
+    }
+
+    // The key range of a page of table `i`'s tree is lost: the rows its
+    // indexes name there may be found on pages no tree reaches, and count.
+    void loseRangeOf(std::size_t i, std::uint32_t page) {
+        if (!lostPages_.insert({i, page}).second)
+            return;
+        const auto& pages = placement_.trees[i].pages;
+        const auto found = std::find_if(pages.begin(), pages.end(),
+                                        [&](const auto& taken) { return taken.first == page; });
+        if (found != pages.end())
+            lost_[i].push_back(found->second);
+    }
+
+    // Each tree's lost ranges in key order, those that overlap made one.
+    void orderLostRanges() {
+        for (auto& ranges : lost_) {
+            std::sort(ranges.begin(), ranges.end(),
+                      [](const auto& a, const auto& b) { return a.above < b.above; });
+            std::vector<file_format::KeyRange> merged;
+            for (const auto& range : ranges) {
+                if (!merged.empty() && range.above < merged.back().upTo)
+                    merged.back().upTo = std::max(merged.back().upTo, range.upTo);
+                else
+                    merged.push_back(range);
+            }
+            ranges = std::move(merged);
+        }
+    }
+
+    // Whether a key of table `i` lies where its tree lost pages (a table
+    // without rowids keys its rows by their values: anywhere, when its tree
+    // lost any).  The ranges are in order.
+    bool inLost(std::size_t i, IndexWitness::Key key) const {
+        const auto& ranges = lost_[i];
+        if (!isRowidTable(i))
+            return !ranges.empty();
+        const auto rowid = static_cast<std::int64_t>(key);
+        const auto after = std::partition_point(
+            ranges.begin(), ranges.end(), [&](const auto& range) { return range.above < rowid; });
+        return after != ranges.begin() && std::prev(after)->holds(rowid);
+    }
+
+    // Rows of pages no tree reaches, while the list of free pages is whole
+    // (so that they are no rows freed long ago), that hold the rowid of a
+    // row of the one table whose shape they fit, with other values: which
+    // of the two is the table's no page tells, unless its indexes name only
+    // the tree's row.  Both are set aside, and the tree's page is lost.
+    void findLostPagesAgainstTrees() {
+        if (!placement_.freeListWhole || placement_.strays.empty())
+            return;
+        std::vector<std::unordered_map<std::int64_t, const PageRow*>> byRowid(trees_.size());
+        for (std::size_t i = 0; i < trees_.size(); ++i)
+            if (trees_[i].copied && isRowidTable(i))
+                for (const PageRow& row : placement_.trees[i].rows)
+                    if ((evidenceOf(row.page) & file_format::kCopyOfFreePage) == 0)
+                        byRowid[i].emplace(row.cell->rowid, &row);
+        Record treeRecord;
+        for (const auto& stray : placement_.strays) {
+            const PageRow& row = stray.row;
+            if (evidenceOf(row.page) != 0 ||
+                !file_format::decodeRecordInto(row.cell->payload, record_))
+                continue;
+            std::optional<std::size_t> table;
+            bool several = false;
+            for (std::size_t i = 0; i < trees_.size(); ++i)
+                if (trees_[i].copied && file_format::fits(trees_[i].shape, record_)) {
+                    several = several || table.has_value();
+                    table = i;
+                }
+            if (!table || several || !isRowidTable(*table))
+                continue;
+            const auto found = byRowid[*table].find(row.cell->rowid);
+            if (found == byRowid[*table].end() || payloadOf(*found->second) == payloadOf(row))
+                continue;
+            const PageRow& treeRow = *found->second;
+            const IndexWitness& witness = *witnesses_[*table];
+            if (witness.any()) {
+                file_format::decodeRecordInto(treeRow.cell->payload, treeRecord);
+                const auto key = witness.keyOf(row, record_);
+                if (!witness.names(key, row, record_) || !witness.names(key, treeRow, treeRecord))
+                    continue;  // the indexes tell which is the table's
+            }
+            againstTree_.insert(row.cell);
+            againstTree_.insert(treeRow.cell);
+            loseRangeOf(*table, treeRow.page);
+            setAside(row, why::kAgainstTree, &trees_[*table]);
+        }
+    }
+
+    // Rows of table `i`'s own tree that are set aside whatever its indexes
+    // say: those of a copy, and those a row of a lost page contradicts.
+    // Their pages are lost.
+    bool setAsideAnyway(std::size_t i, const PageRow& row) {
+        const char* reason = nullptr;
+        if (evidenceOf(row.page) & file_format::kCopyOfFreePage)
+            reason = why::kCopiedPage;
+        else if (againstTree_.contains(row.cell))
+            reason = why::kAgainstTree;
+        if (!reason)
+            return false;
+        setAside(row, reason, &trees_[i]);
+        loseRangeOf(i, row.page);
+        return true;
+    }
+
+    void setAsideSharedOverflow(std::size_t i) {
+        for (const PageRow& row : placement_.trees[i].sharedOverflow) {
+            setAside(row, why::kSharedOverflow, &trees_[i]);
+            loseRangeOf(i, row.page);
+        }
     }
 
     // The table's indexes on every row whose trees were read whole, of its
@@ -86,6 +213,7 @@ class Judge {
     }
 
     void setAside(const PageRow& row, const char* reason, const SalvageTree* from = nullptr) {
+        asideCells_.insert(row.cell);
         verdicts_.aside.push_back({row, reason});
         if (from)
             ++verdicts_.setAsideFrom[from->name];
@@ -95,7 +223,10 @@ class Judge {
         const IndexWitness& witness = *witnesses_[i];
         auto& placed = placedByKey_[i];
         placed.reserve(witness.keys());
+        setAsideSharedOverflow(i);
         for (const PageRow& row : placement_.trees[i].rows) {
+            if (setAsideAnyway(i, row))
+                continue;
             file_format::decodeRecordInto(row.cell->payload, record_);
             const Record& record = record_;
             const auto key = witness.keyOf(row, record);
@@ -106,10 +237,22 @@ class Judge {
                 placed.emplace(key, &row);
                 verdicts_.placed[i].push_back(row);
             } else {
+                // A page holding a row its indexes do not name is not the
+                // one the tree had there.
                 setAside(row, why::kNotNamed, &trees_[i]);
+                loseRangeOf(i, row.page);
             }
         }
-        verdicts_.rowsBefore[trees_[i].name] = static_cast<std::int64_t>(witness.keys());
+    }
+
+    // The rows a table whose indexes are its witnesses held: the keys they
+    // name that a row was placed for or that lie where its tree lost pages.
+    // A key where the tree is whole and holds no row names a row deleted
+    // since the indexes were written.
+    void countWitnessedRows(std::size_t i) {
+        const auto& placed = placedByKey_[i];
+        verdicts_.rowsBefore[trees_[i].name] = static_cast<std::int64_t>(witnesses_[i]->keysWhere(
+            [&](IndexWitness::Key key) { return placed.contains(key) || inLost(i, key); }));
     }
 
     // A row that repeats one a table's indexes name and that table took.
@@ -128,11 +271,14 @@ class Judge {
 
     void judgeTree(std::size_t i) {
         const auto& tree = placement_.trees[i];
-        bool known = tree.whole;
+        bool known = tree.whole && tree.sharedOverflow.empty();
+        setAsideSharedOverflow(i);
         for (const PageRow& row : tree.rows) {
-            const auto evidence =
-                row.page < placement_.evidence.size() ? placement_.evidence[row.page] : 0;
-            if (evidence != 0) {
+            const auto evidence = evidenceOf(row.page);
+            if (againstTree_.contains(row.cell)) {
+                setAside(row, why::kAgainstTree, &trees_[i]);
+                known = false;
+            } else if (evidence != 0) {
                 setAside(row,
                          (evidence & file_format::kOnFreeList) ? why::kFreePage : why::kCopiedPage,
                          &trees_[i]);
@@ -153,6 +299,12 @@ class Judge {
         if (stray.tree && !trees_[*stray.tree].copied)
             return;
         const PageRow& row = stray.row;
+        if (againstTree_.contains(row.cell))
+            return;  // set aside with the tree's row
+        if (evidenceOf(row.page) & file_format::kCopiedFrom) {
+            setAside(row, why::kCopiedPage);
+            return;
+        }
         file_format::decodeRecordInto(row.cell->payload, record_);
         const Record& record = record_;
         std::size_t naming = 0;
@@ -167,7 +319,12 @@ class Judge {
         if (naming == 1) {
             const auto key = witnesses_[i]->keyOf(row, record);
             const auto taken = placedByKey_[i].find(key);
-            if (taken == placedByKey_[i].end())
+            // The overflow pages of a row set aside are no other's.
+            if (stray.sharedOverflow && !asideCells_.contains(stray.sharedOverflow))
+                setAside(row, why::kSharedOverflow);
+            else if (taken == placedByKey_[i].end() && !inLost(i, key))
+                setAside(row, why::kTreeWhole);
+            else if (taken == placedByKey_[i].end())
                 claim(i, key, row);
             else if (payloadOf(*taken->second) != payloadOf(row))
                 setAside(row, why::kNoOwner);
@@ -244,8 +401,10 @@ class Judge {
             first = end;
         }
         for (std::size_t i = 0; i < claims_.size(); ++i)
-            if (taken[i])
+            if (taken[i]) {
                 verdicts_.placed[claims_[i].table].push_back(claims_[i].row);
+                placedByKey_[claims_[i].table].emplace(claims_[i].key, &claims_[i].row);
+            }
     }
 
     void settleAgreement() {
@@ -267,6 +426,12 @@ class Judge {
     bool complete_;
     RowVerdicts verdicts_;
     std::vector<std::unique_ptr<IndexWitness>> witnesses_;
+    // By tree: the key ranges its tree lost (see RowVerdicts).
+    std::vector<std::vector<file_format::KeyRange>> lost_;
+    // Rows of a tree and of a page no tree reaches that contradict each other.
+    std::unordered_set<const file_format::Cell*> againstTree_;
+    std::set<std::pair<std::size_t, std::uint32_t>> lostPages_;  // tree and page, lost once
+    std::unordered_set<const file_format::Cell*> asideCells_;    // rows set aside
     // Of each table whose indexes are its witnesses: the rows placed, by key.
     std::vector<std::unordered_map<IndexWitness::Key, const PageRow*>> placedByKey_;
     // Rows of pages no tree reaches that one table's indexes name, with the

@@ -15,6 +15,11 @@ namespace why {
 inline constexpr const char* kNotNamed = "a rowid or values no whole index of its table names";
 inline constexpr const char* kFreePage = "on a page the list of free pages names as well";
 inline constexpr const char* kCopiedPage = "on a page that is a copy of another page";
+inline constexpr const char* kTreeWhole =
+    "its table's tree is whole where its rowid lies, and holds no such row";
+inline constexpr const char* kAgainstTree =
+    "its rowid is also that of a row of its table on a page no tree reaches, with other values";
+inline constexpr const char* kSharedOverflow = "its overflow pages are another row's as well";
 inline constexpr const char* kNoOwner = "no table can be shown to own it";
 inline constexpr const char* kEntryLost = "its table's entry in the list of tables is lost";
 inline constexpr const char* kRefused =
@@ -28,15 +33,20 @@ struct AsideRow {
 
 // Where each row read from the pages goes, on the word of the file's own
 // witnesses.  A table whose indexes were read whole (see index_witness.h)
-// takes exactly the rows they name, from its own tree first, then from the
-// pages no tree reaches when no other table's indexes name them and no
-// other row claims the key; its loss is the keys no row was found for.  A
-// table without such an index takes the rows of its own tree but those of a
-// page the list of free pages names or copies, and the rows of pages no tree
-// reaches that the placement gives it (page_placement.h), when the list of
-// tables is `complete`; a row that repeats one a table's indexes name is a
-// copy and is not placed again.  Every other row is set aside with its
-// reason.
+// takes the rows they name from its own tree, and from the pages no tree
+// reaches those whose keys lie in what its tree lost, when no other table's
+// indexes name them and no other row claims the key.  What its tree lost is
+// the key ranges of its pages that were not found, that are copies, or that
+// hold rows the indexes do not name or that are set aside; its loss is the
+// keys in them no row was found for.  A table without such an index takes
+// the rows of its own tree but those of a page the list of free pages names
+// or copies, and the rows of pages no tree reaches that the placement gives
+// it (page_placement.h), when the list of tables is `complete`; a row that
+// repeats one a table's indexes name is a copy and is not placed again.
+// A row of a page no tree reaches, while the list of free pages is whole,
+// with the rowid of a row of the one table it fits but other values, sets
+// both aside unless the table's indexes name only one of them.  Every other
+// row is set aside with its reason.
 struct RowVerdicts {
     std::vector<file_format::PageRows> placed;  // by tree, in the trees' order
     std::vector<bool> witnessed;                // by tree: a table whose indexes decided its rows
@@ -44,7 +54,8 @@ struct RowVerdicts {
     // Rows each table held: the keys its indexes name, else what its tree
     // shows; -1 when that is not known.
     std::map<std::string, std::int64_t> rowsBefore;
-    // Rows read from a table's own tree that were set aside, by table.
+    // Rows set aside that were read from a table's own tree, or that
+    // contradict a row of it, by table.
     std::map<std::string, std::int64_t> setAsideFrom;
     // No witness disagrees with the trees: every tree whole and of its
     // table's shape, no page a tree takes is free or a free page's copy, no

@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "repair_test_support.h"
+
+// Where the repair puts a row when its witnesses are copies, stale, another
+// person's, or share pages: a page is a copy by its cells, an index places
+// and counts only inside what the tree lost, and a row of a page no tree
+// reaches that contradicts the tree sets both aside.
+namespace tavora::db {
+namespace {
+
+using namespace repair_testing;
+using repair_testing::rowsOf;  // beside other tests' rowsOf in one unity file
+
+// A page with one byte of the gap between its cell pointers and its cells
+// changed: the same cells, other bytes.
+std::string withUnusedByteChanged(std::string page) {
+    const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(page[i]); };
+    const bool leaf = at(0) == 10 || at(0) == 13;
+    const std::size_t pointers = (leaf ? 8 : 12) + 2 * (at(3) << 8 | at(4));
+    const std::size_t content = at(5) << 8 | at(6);
+    EXPECT_LT(pointers, content) << "the page has a gap";
+    page[pointers] = static_cast<char>(page[pointers] ^ 0x5a);
+    return page;
+}
+
+// The rows of `table` on page `page` of the file `bytes`, as "rowid|values"
+// among `rows` (the rows of a file those bytes are).
+std::set<std::string> rowsOnPage(const std::string& bytes, std::int64_t page,
+                                 const std::set<std::string>& rows) {
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    const ff::PageFile file(data);
+    std::set<std::int64_t> rowids;
+    const auto read = ff::readBtreePage(file, static_cast<std::uint32_t>(page));
+    for (std::size_t i = 0; read && i < read->cellOffsets.size(); ++i)
+        if (const auto cell = ff::readCell(file, *read, i))
+            rowids.insert(cell->rowid);
+    std::set<std::string> on;
+    for (const auto& row : rows)
+        if (rowids.contains(rowidOf(row)))
+            on.insert(row);
+    return on;
+}
+
+// A free page that is no trunk: one that holds what a tree page held.
+std::int64_t freeLeafPage(const std::string& bytes, const PageMap& map) {
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    const ff::PageFile file(data);
+    const auto free = ff::readFreeList(file);
+    for (std::uint32_t number = 2; number < free.pages.size(); ++number)
+        if (free.pages[number] && number != map.firstTrunk && ff::readBtreePage(file, number))
+            return number;
+    ADD_FAILURE() << "the file has no free leaf";
+    return 0;
+}
+
+bool named(const Outcome& outcome, const std::string& table) {
+    return outcome.told.contains(table) || outcome.setAsideFrom.contains(table);
+}
+
+class RowWitness : public RepairEvidence {
+  protected:
+    // A copy of `file` as Profiles.db in a folder of its own, to change.
+    std::filesystem::path copyIn(const std::filesystem::path& file, const std::string& folder) {
+        std::filesystem::create_directory(folder_ / folder);
+        const auto path = folder_ / folder / "Profiles.db";
+        std::filesystem::copy_file(file, path);
+        return path;
+    }
+
+    // A user file with free pages of a table without an index
+    // (MPWaterCoffee) still holding its deleted rows.
+    static const std::filesystem::path& blocksFile() {
+        Sizes sizes{1200, 1800, 40, 12};
+        sizes.waterCoffeeBlock = true;
+        return userFile(sizes, "blocks");
+    }
+};
+
+// A free page of a table's own deleted rows over its root or last leaf, in
+// a table no index witnesses: with one unused byte changed, or exactly with
+// the free list's trunk also lost.  No deleted row is placed, the copy's
+// rows are set aside from the table and the table is named.
+TEST_F(RowWitness, AFreePageOverATreePageIsACopyByItsCells) {
+    const auto& intact = blocksFile();
+    const std::string bytes = fileBytes(intact);
+    const PageMap map = pageMapOf(intact);
+    const std::int64_t freePage = freePageOf(bytes, map, "MPWaterCoffee").first;
+    ASSERT_TRUE(map.interior.contains("MPWaterCoffee"));
+    struct Case {
+        const char* what;
+        bool root;       // over the root, else over the last leaf
+        bool exact;      // an exact copy, else one unused byte changed
+        bool keepsLive;  // every live row is kept (its leaves reached by nothing else)
+    };
+    const Case cases[] = {
+        {"over the interior root, one unused byte changed", true, false, true},
+        {"over the last leaf, one unused byte changed", false, false, false},
+        {"over the interior root, exactly, with the trunk lost", true, true, false},
+        {"over the last leaf, exactly, with the trunk lost", false, true, false},
+    };
+    for (const auto& c : cases) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(
+            intact,
+            [&](std::string& file, const PageMap& m) {
+                const std::int64_t over =
+                    c.root ? m.roots.at("MPWaterCoffee") : m.leaves.at("MPWaterCoffee").back();
+                const std::string copy = pageBytes(file, m, freePage);
+                writePage(file, m, over, c.exact ? copy : withUnusedByteChanged(copy));
+                // Another table's page random, so that the repair runs.
+                const std::int64_t other = m.roots.at("Exercises");
+                writePage(file, m, other, randomPage(m, 41));
+                std::set<std::int64_t> pages{over, other};
+                if (c.exact) {
+                    writePage(file, m, m.firstTrunk, randomPage(m, 43));
+                    pages.insert(m.firstTrunk);
+                }
+                return pages;
+            },
+            damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
+        EXPECT_EQ(outcome.foreign, 0) << c.what;
+        EXPECT_TRUE(named(outcome, "MPWaterCoffee")) << c.what;
+        if (c.keepsLive) {
+            EXPECT_EQ(rowCount(path, "MPWaterCoffee"), rowCount(intact, "MPWaterCoffee")) << c.what;
+        }
+    }
+}
+
+// A table with indexes whose leaf was written back as a snapshot held it,
+// over the leaf and over a free page: the copy's rows (their old values)
+// are set aside, and the table is named.
+TEST_F(RowWitness, ACopyOfAFreePageIsSetAsideThoughAnIndexNamesItsRows) {
+    const auto& intact = userFile(kFullSize, "full");
+    const std::string older = fileBytes(intact.string() + ".older");
+    const PageMap map = pageMapOf(intact);
+    const std::int64_t leaf = map.leaves.at("UserRecorder")[5];
+    Rows had;
+    Rows hadBefore;
+    {
+        auto now = Database::open(intact, {.readOnly = true});
+        had = rowsOf(now);
+        auto before = Database::open(intact.string() + ".older", {.readOnly = true});
+        hadBefore = rowsOf(before);
+    }
+    std::set<std::string> oldValues;
+    for (const auto& row : rowsOnPage(older, leaf, hadBefore.at("UserRecorder")))
+        if (!had.at("UserRecorder").contains(row))
+            oldValues.insert(row);
+    ASSERT_FALSE(oldValues.empty()) << "rows of the leaf changed since the snapshot";
+    std::set<std::int64_t> damaged;
+    const auto path = damagedCopy(
+        intact,
+        [&](std::string& bytes, const PageMap& m) {
+            const std::string snapshot = pageBytes(older, m, leaf);
+            const std::int64_t freePage = freeLeafPage(bytes, m);
+            writePage(bytes, m, freePage, snapshot);
+            writePage(bytes, m, leaf, snapshot);
+            const std::int64_t other = m.roots.at("Exercises");
+            writePage(bytes, m, other, randomPage(m, 47));
+            return std::set<std::int64_t>{leaf, freePage, other};
+        },
+        damaged);
+    const Outcome outcome = checkRepair(intact, path, damaged, "a snapshot's leaf");
+    auto db = Database::open(path, {.readOnly = true});
+    const auto kept = rowsOf(db).at("UserRecorder");
+    for (const auto& row : oldValues)
+        EXPECT_FALSE(kept.contains(row)) << "a row came back with its old values: " << row;
+    EXPECT_TRUE(named(outcome, "UserRecorder"));
+}
+
+// Both intake indexes as an older copy of the file held them, naming rows
+// deleted since, with the free list whole and with its trunk lost: the
+// table's tree is whole, so no row comes back and no loss is told.
+TEST_F(RowWitness, StaleIndexesOverAWholeTreePlaceAndCountNothing) {
+    const auto& intact = userFile(kFullSize, "full");
+    const auto olderPath = std::filesystem::path(intact.string() + ".older");
+    const std::string older = fileBytes(olderPath);
+    const PageMap olderMap = pageMapOf(olderPath);
+    const PageMap map = pageMapOf(intact);
+    std::set<std::int64_t> indexPages;
+    for (const char* index : {"UserRecorder_User_Day", "UserRecorder_Food"})
+        for (const auto* pages : {&olderMap.leaves, &olderMap.interior})
+            if (pages->contains(index))
+                for (const std::int64_t page : pages->at(index))
+                    indexPages.insert(page);
+    for (const std::int64_t page : indexPages) {
+        const auto owner = map.owner.find(page);
+        ASSERT_TRUE(owner == map.owner.end() || owner->second.starts_with("UserRecorder_"))
+            << "page " << page << " is " << owner->second << "'s now";
+    }
+    for (const bool trunkLost : {false, true}) {
+        const std::string what = trunkLost ? "stale indexes, the trunk lost" : "stale indexes";
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(
+            intact,
+            [&](std::string& bytes, const PageMap& m) {
+                for (const std::int64_t page : indexPages)
+                    writePage(bytes, m, page, pageBytes(older, m, page));
+                auto pages = indexPages;
+                if (trunkLost) {
+                    EXPECT_FALSE(indexPages.contains(m.firstTrunk));
+                    writePage(bytes, m, m.firstTrunk, randomPage(m, 53));
+                    pages.insert(m.firstTrunk);
+                }
+                return pages;
+            },
+            damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, what);
+        EXPECT_EQ(outcome.foreign, 0) << what;
+        EXPECT_FALSE(outcome.told.contains("UserRecorder")) << what;
+        auto original = Database::open(intact, {.readOnly = true});
+        auto db = Database::open(path, {.readOnly = true});
+        EXPECT_EQ(rowsOf(db).at("UserRecorder"), rowsOf(original).at("UserRecorder")) << what;
+    }
+}
+
+// Another person's intake leaf, of the same rowids and indexed values, over
+// the intake table's interior root: neither version of those rows is
+// placed, both are set aside, and the table is named; every other row is
+// kept.
+TEST_F(RowWitness, ALostPageAgainstTheTreeSetsBothRowsAside) {
+    const auto& intact = userFile(kFullSize, "full");
+    const auto theirs = copyIn(intact, "theirs");
+    {
+        auto db = Database::open(theirs);
+        db.execute("UPDATE UserRecorder SET Calories = Calories + 3");
+    }
+    const std::string theirBytes = fileBytes(theirs);
+    const PageMap map = pageMapOf(intact);
+    const std::int64_t leaf = map.leaves.at("UserRecorder")[4];
+    ASSERT_TRUE(map.interior.contains("UserRecorder"));
+    std::int64_t leafRows = 0;
+    std::set<std::int64_t> damaged;
+    const auto path = damagedCopy(
+        intact,
+        [&](std::string& bytes, const PageMap& m) {
+            const std::string page = pageBytes(theirBytes, m, leaf);
+            leafRows = static_cast<std::uint8_t>(page[3]) << 8 | static_cast<std::uint8_t>(page[4]);
+            const std::int64_t root = m.roots.at("UserRecorder");
+            writePage(bytes, m, root, page);
+            return std::set<std::int64_t>{root};
+        },
+        damaged);
+    const Outcome outcome = checkRepair(intact, path, damaged, "another person's intake leaf");
+    EXPECT_EQ(outcome.foreign, 0);
+    EXPECT_TRUE(named(outcome, "UserRecorder"));
+    EXPECT_GE(outcome.setAside, 2 * leafRows);
+    EXPECT_EQ(rowCount(path, "UserRecorder"), rowCount(intact, "UserRecorder") - leafRows);
+}
+
+// A table's only leaf lost while its index, whole, names its one row: the
+// loss told is exact.  The leaf is written over with random bytes, or with a
+// copy of the index's own page (a write gone to the wrong page), which then
+// still counts as the index's.
+TEST_F(RowWitness, AWholeIndexTellsTheLossExactly) {
+    const auto& intact = userFile({240, 1, 40, 12}, "one water row");
+    ASSERT_EQ(rowCount(intact, "WaterCoffee"), 1);
+    for (const bool indexPage : {false, true}) {
+        const std::string what =
+            indexPage ? "the index's page over the only water leaf" : "the only water leaf random";
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(
+            intact,
+            [&](std::string& bytes, const PageMap& map) {
+                const std::int64_t root = map.roots.at("WaterCoffee");
+                writePage(bytes, map, root,
+                          indexPage ? pageBytes(bytes, map, map.roots.at("WaterCoffee_User_Day"))
+                                    : randomPage(map, 59));
+                return std::set<std::int64_t>{root};
+            },
+            damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, what);
+        ASSERT_TRUE(outcome.told.contains("WaterCoffee")) << what;
+        EXPECT_EQ(outcome.told.at("WaterCoffee"), 1) << what;
+    }
+}
+
+// A medical file's readings (no index) with deleted readings on free pages:
+// one of those pages over the readings' last leaf, one unused byte changed,
+// with the free list's trunk lost.  No deleted reading comes back, and the table is named.
+TEST_F(RowWitness, DeletedReadingsOfAMedicalFileDoNotComeBack) {
+    const auto path = folder_ / "MedCheck7.db";
+    const std::string table = "\"Blood Glucose\"";
+    {
+        auto db = Database::create(path);
+        schema::createOrUpgrade(db, schema::DatabaseKind::MedCheckTemplate);
+        db.execute("PRAGMA secure_delete = OFF");
+        auto tx = db.transaction();
+        for (int id = 1; id <= 1500; ++id)
+            db.execute(
+                "INSERT INTO " + table + " (ID, \"Date\", \"Time\", Value) VALUES (?, ?, ?, ?)",
+                {std::int64_t{id}, "reading " + std::to_string(id), std::string("08:00"),
+                 id + 0.5});
+        // The newest readings deleted, their pages free with the readings
+        // still on them, as a table dropped after they were moved there
+        // leaves them: the key range of the last leaf holds them.
+        db.execute(
+            "CREATE TABLE Gone (ID INTEGER PRIMARY KEY, \"Date\" DATE, \"Time\" TIME, Value REAL)");
+        db.execute("INSERT INTO Gone SELECT * FROM " + table + " WHERE ID > 1000");
+        db.execute("DELETE FROM " + table + " WHERE ID > 1000");
+        db.execute("DROP TABLE Gone");
+        tx.commit();
+    }
+    const PageMap map = pageMapOf(path);
+    std::string bytes = fileBytes(path);
+    const auto [freePage, deleted] = freePageOf(bytes, map, "Blood Glucose");
+    ASSERT_GT(deleted, 0u);
+    writePage(bytes, map, map.leaves.at("Blood Glucose").back(),
+              withUnusedByteChanged(pageBytes(bytes, map, freePage)));
+    writePage(bytes, map, map.firstTrunk, randomPage(map, 67));
+    std::ofstream(path, std::ios::binary) << bytes;
+    const RepairResult result = repairAndCompact(path, RepairScope::SalvageRows);
+    auto db = Database::open(path, {.readOnly = true});
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM " + table + " WHERE ID > 1000").toInteger(), 0);
+    EXPECT_TRUE(result.setAsideFrom.contains("Blood Glucose") ||
+                std::any_of(result.lost.begin(), result.lost.end(),
+                            [](const LostRows& lost) { return lost.table == "Blood Glucose"; }));
+}
+
+// Journal entry A's first overflow pointer changed to entry B's chain, B's
+// longer than A's: B keeps its chain and is kept whole; A is kept as it was,
+// from its own chain no cell names now, or set aside and told, never with
+// B's text.
+TEST_F(RowWitness, TwoCellsOfOneOverflowChainKeepTheirOwnText) {
+    const auto intact = copyIn(userFile({240, 120, 40, 12}, "small"), "journal");
+    std::vector<std::int64_t> rowids;
+    {
+        auto db = Database::open(intact);
+        db.forEachRow("SELECT rowid FROM Journal ORDER BY rowid LIMIT 2", {},
+                      [&](const RowView& row) { rowids.push_back(row.integer(0)); });
+        db.execute("UPDATE Journal SET Journal = ? WHERE rowid = ?",
+                   {std::string(5000, 'a'), rowids[0]});
+        db.execute("UPDATE Journal SET Journal = ? WHERE rowid = ?",
+                   {std::string(17000, 'b'), rowids[1]});
+    }
+    const std::string bytes = fileBytes(intact);
+    const PageMap map = pageMapOf(intact);
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    const ff::PageFile file(data);
+    struct Entry {
+        std::int64_t leaf = 0;
+        std::int64_t rowid = 0;
+        std::vector<std::uint32_t> overflow;
+    };
+    Entry a{0, rowids[0], {}};
+    Entry b{0, rowids[1], {}};
+    for (const std::int64_t leaf : map.leaves.at("Journal")) {
+        const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
+        for (std::size_t i = 0; page && i < page->cellOffsets.size(); ++i)
+            if (const auto cell = ff::readCell(file, *page, i))
+                for (Entry* entry : {&a, &b})
+                    if (cell->rowid == entry->rowid)
+                        *entry = {leaf,
+                                  cell->rowid,
+                                  {cell->overflowPages().begin(), cell->overflowPages().end()}};
+    }
+    ASSERT_FALSE(a.overflow.empty());
+    ASSERT_LT(a.overflow.size(), b.overflow.size());
+    std::set<std::int64_t> damaged;
+    const auto path = damagedCopy(
+        intact,
+        [&](std::string& copy, const PageMap& m) {
+            EXPECT_TRUE(replaceInPage(copy, m, a.leaf, bigEndian32(a.overflow.front()),
+                                      bigEndian32(b.overflow.front())));
+            return std::set<std::int64_t>{a.leaf};
+        },
+        damaged);
+    const Outcome outcome = checkRepair(intact, path, damaged, "a shared overflow chain");
+    auto original = Database::open(intact, {.readOnly = true});
+    auto db = Database::open(path, {.readOnly = true});
+    const auto had = rowsOf(original).at("Journal");
+    const auto kept = rowsOf(db).at("Journal");
+    const auto rowOf = [](const std::set<std::string>& rows, std::int64_t rowid) {
+        for (const auto& row : rows)
+            if (rowidOf(row) == rowid)
+                return row;
+        return std::string();
+    };
+    EXPECT_EQ(rowOf(kept, b.rowid), rowOf(had, b.rowid)) << "B is kept whole";
+    const std::string keptA = rowOf(kept, a.rowid);
+    if (keptA.empty()) {
+        EXPECT_TRUE(named(outcome, "Journal")) << "A set aside and told";
+    } else {
+        EXPECT_EQ(keptA, rowOf(had, a.rowid)) << "A is kept only as it was";
+    }
+}
+
+}  // namespace
+}  // namespace tavora::db
