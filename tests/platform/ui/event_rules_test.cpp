@@ -331,6 +331,58 @@ TEST(ComboBox, LettersTypedIntoALockedComboChooseTheItemTheyBegin) {
     }
 }
 
+// Letters typed into a closed list (a locked combo box, or a drop-down
+// list, one letter at a time) pass over the "*" that begins the name of an
+// exercise without a calorie rate; where a name with it and one without both
+// begin with the letters, the one without comes first.  A "*" typed picks the
+// names that begin with it.
+TEST(ComboBox, LettersTypedIntoAClosedListPassOverALeadingStar) {
+    struct Case {
+        ComboStyle style;
+        bool locked;
+        const char* keys;
+        const char* text;
+        int selStart;  // in a locked combo box: after the letters typed
+        int clicks;
+    };
+    const Case cases[] = {
+        {ComboStyle::DropDownCombo, true, "yoga", "*Yoga", 5, 1},
+        {ComboStyle::DropDownCombo, true, "YO", "*Yoga", 3, 1},
+        {ComboStyle::DropDownCombo, true, "swim", "Swimming, laps", 4, 1},
+        {ComboStyle::DropDownCombo, true, "*s", "*Swimming", 2, 2},
+        {ComboStyle::DropDownCombo, true, "y\b", "*Yoga", 0, 1},
+        {ComboStyle::DropDownCombo, true, "y\bg", "Gardening", 1, 2},
+        {ComboStyle::DropDownCombo, true, "gy", "*Yoga", 2, 2},
+        {ComboStyle::DropDownList, false, "y", "*Yoga", 0, 1},
+        {ComboStyle::DropDownList, false, "s", "Swimming, laps", 0, 1},
+        {ComboStyle::DropDownList, false, "ss", "Swimming, laps", 0, 1},
+        {ComboStyle::DropDownList, false, "**", "*Swimming", 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.style == ComboStyle::DropDownList ? "drop-down list: "
+                                                                     : "locked combo: ") +
+                     c.keys);
+        Form form("frmCombo");
+        auto& cbo = form.add<ComboBox>("cbo");
+        cbo.setStyle(c.style);
+        cbo.setLocked(c.locked);
+        for (const char* item :
+             {"*Other activity", "*Swimming", "*Yoga", "Gardening", "Swimming, laps", "Walking"}) {
+            cbo.addItem(item);
+        }
+        int clicks = 0;
+        cbo.onClick = [&] { ++clicks; };
+        cbo.userType(c.keys);
+        EXPECT_EQ(cbo.text(), c.text);
+        EXPECT_EQ(cbo.list(cbo.listIndex()), c.text);
+        EXPECT_EQ(clicks, c.clicks);
+        if (c.locked) {
+            EXPECT_EQ(cbo.selStart(), c.selStart);
+            EXPECT_EQ(cbo.selLength(), static_cast<int>(std::string(c.text).size()) - c.selStart);
+        }
+    }
+}
+
 TEST(ListControl, SortedInsertRemovalAndRangeErrors) {
     Form form("frmList");
     auto& lst = form.add<ListBox>("lst");
