@@ -3,6 +3,7 @@
 // events sent, a key at a time, to whichever widget has the focus.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDialog>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,16 +41,20 @@
 #include "platform/ui/form.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/list_controls.h"
+#include "platform/ui/observer.h"
 #include "platform/ui/rich_text_box.h"
 #include "platform/ui/text_box.h"
 #include "profileeditor/frm_edit_profile.h"
 #include "profiles/frm_new_profile.h"
+#include "progress/frm_journal.h"
 #include "recipes/recipe_tables.h"
 #include "shell/bas_main.h"
 #include "shell/frm_alarms.h"
 #include "shell/frm_get_profile.h"
+#include "shell/schema/database_files.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
+#include "support/fixture_foods.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
 #include "trackers/frm_exercise2.h"
@@ -179,6 +185,14 @@ class TypingTest : public qt::testing::FrontEndTest {
             return rich->text();
         }
         return {};
+    }
+
+    // The medical statistics file of the current profile.
+    void addMedicalFile() {
+        schema::createDatabaseFile(
+            data.dataFolder / ("MedCheck" + std::to_string(shell::gUserID) + ".db"),
+            schema::DatabaseKind::MedCheckTemplate)
+            .close();
     }
 
     std::int32_t bob = 0;
@@ -330,6 +344,53 @@ TEST_F(TypingTest, TheFoodBoxShowsItsHintFromTheStart) {
         line->grab();
         const QRect caret = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         EXPECT_LT(caret.left(), line->fontMetrics().averageCharWidth() * 2);
+        form.unload(ui::UnloadMode::AppWindows);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A food name longer than the box, found and picked by the keyboard (the
+// name typed, Return to find, Return in the list to pick): the box shows the
+// name from its first letter, the caret at its start, in every food box.
+TEST_F(TypingTest, AFoodBoxShowsALongNamePickedFromItsFirstLetter) {
+    const std::string name =
+        "Chicken, broilers or fryers, breast, meat only, cooked, roasted, with skin, from a "
+        "whole bird, sliced";
+    shell::gProfilesDb.execute(
+        "INSERT INTO Favorites (UserID, FoodName, FoodCode, Deleted) VALUES (?, ?, ?, '0')",
+        {static_cast<int>(shell::gUserID), name, testsupport::food::kChickenBreast});
+    struct Case {
+        const char* screen;
+        std::function<ui::Form&()> open;
+    };
+    const Case cases[] = {
+        {"intake screen", []() -> ui::Form& { return intakeScreen("FR"); }},
+        {"meal-plan screen", mealPlanScreen},
+        {"recipe builder", []() -> ui::Form& { return show("frmRecipe"); }},
+        {"Fair Compare", []() -> ui::Form& { return show("frmFairCompare"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ui::Form& form = c.open();
+        QApplication::processEvents();
+        auto* combo = dynamic_cast<ui::ComboBox*>(find(form, {"cboFoodName"}));
+        ASSERT_NE(combo, nullptr);
+        auto* widget = widgetOf<QComboBox>(*combo);
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(qt::testing::focusOn(widget));
+        qt::testing::typeKeys("{SelectAll}chicken broilers{Return}");
+        ASSERT_TRUE(QTest::qWaitFor([widget] { return widget->view()->isVisible(); }, 60000))
+            << "the list of foods found is not shown";
+        qt::testing::typeKeys("{Return}");
+        ASSERT_TRUE(QTest::qWaitFor([widget] { return !widget->view()->isVisible(); }, 60000));
+        EXPECT_EQ(combo->text(), name);
+        auto* line = widget->lineEdit();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->cursorPosition(), 0) << "selected " << line->selectedText().toStdString();
+        line->grab();
+        const QRect caret = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_LT(caret.left(), line->fontMetrics().averageCharWidth() * 2)
+            << "the box shows the name from its first letter";
         form.unload(ui::UnloadMode::AppWindows);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -725,33 +786,61 @@ TEST_F(TypingTest, DigitsTypedIntoTheTimeDialogFillItsPartsInTurn) {
 }
 
 // The exercise list takes no name it does not hold, but letters typed into
-// it choose the first exercise they begin, as in any closed list.
+// it choose the first exercise they begin, as in any closed list: a leading
+// "*" (an exercise without a calorie rate) is passed over, and a name
+// without one comes first.  Choosing a "*" exercise tells of its missing
+// rate.
 TEST_F(TypingTest, LettersTypedIntoTheClosedExerciseListChooseAnExercise) {
     struct Case {
         const char* keys;
         const char* chosen;
+        int boxes;  // "Exercises without calorie burn-offs"
     };
     const Case cases[] = {
-        {"walking", "Walking, 2 mph"},
-        {"wat", "Water aerobics"},
-        {"Ten", "Tennis, doubles"},
-        {"ww", "Walking, 3 mph"},  // the same letter again: the next one it begins
+        {"walking", "Walking, 2 mph", 0},
+        {"wat", "Water aerobics", 0},
+        {"Ten", "Tennis, doubles", 0},
+        {"ww", "Walking, 3 mph", 0},  // the same letter again: the next one it begins
+        {"yoga", "*Yoga", 1},
+        {"swim", "Swimming, laps", 0},
+        {"*s", "*Swimming", 2},  // "*" chooses "*Other activity" first
+        {"g", "Gardening", 0},
     };
+    std::vector<std::string> boxes;
+    frontEnd.host().setDialogObserver([&boxes](QDialog& dialog) {
+        boxes.push_back(dialog.windowTitle().toStdString());
+        dialog.reject();
+    });
     shell::gProfilesDb.execute(
         "INSERT INTO Exercises (ExerciseNumber, ExerciseName, BaseCalories, Delta) VALUES "
         "(1, '*Other activity', 0, 0), (2, 'Golf, walking', 174, 1.95), "
         "(3, 'Tennis, doubles', 242, 2.72), (4, 'Walking, 2 mph', 113, 1.27), "
-        "(5, 'Walking, 3 mph', 141, 1.59), (6, 'Water aerobics', 222, 2.49)");
+        "(5, 'Walking, 3 mph', 141, 1.59), (6, 'Water aerobics', 222, 2.49), "
+        "(7, 'Gardening', 180, 2.02), (8, '*Yoga', 0, 0), (9, '*Swimming', 0, 0), "
+        "(10, 'Swimming, laps', 408, 4.58)");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         auto& recorder = dynamic_cast<trackers::frmExercise2&>(show("frmExercise2"));
         QApplication::processEvents();
-        ASSERT_TRUE(qt::testing::focusOn(frontEnd.renderer().controlWidget(recorder.sscExercises)));
-        qt::testing::typeKeys(c.keys);
+        boxes.clear();
+        QWidget* list = frontEnd.renderer().controlWidget(recorder.sscExercises);
+        ASSERT_TRUE(qt::testing::focusOn(list));
+        // Each key once the list has the focus again after a box.
+        for (const char* key = c.keys; *key != '\0'; ++key) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [list] {
+                    return list->isAncestorOf(QApplication::focusWidget()) ||
+                           QApplication::focusWidget() == list;
+                },
+                60000));
+            qt::testing::typeKeys(std::string(1, *key));
+        }
         EXPECT_EQ(recorder.sscExercises.text(), c.chosen);
         const int index = recorder.sscExercises.listIndex();
         ASSERT_GE(index, 0) << "an exercise of the list is chosen";
         EXPECT_EQ(recorder.sscExercises.list(index), c.chosen);
+        EXPECT_EQ(boxes, std::vector<std::string>(static_cast<std::size_t>(c.boxes),
+                                                  "Exercises without calorie burn-offs"));
         recorder.unload(ui::UnloadMode::AppWindows);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -816,6 +905,262 @@ TEST_F(TypingTest, EscPressesTheButtonThatOnlyClosesADialog) {
             }
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// --- Every date and time box of the program --------------------------------
+
+// A date or time box of a screen, and how a person comes to it.
+struct DateTimeBoxCase {
+    const char* form;
+    Named box;
+    std::function<ui::Form&()> open;
+};
+
+ui::Form& journalPage(progress::frmJournal::Page page) {
+    shell::gJournalPaneObservations = page == progress::frmJournal::Observations;
+    shell::gJournalPaneGoals = page == progress::frmJournal::Goals;
+    return show("frmJournal");
+}
+
+// The medical time dialog on a reading's time, as the grid opens it.
+ui::Form& timeDialog(basic::TimeOfDay start) {
+    auto& dialog = ui::forms().get<trackers::frmSetTime>();
+    dialog.dtTime.setValue({basic::Date::fromYmd(2026, 3, 10), start});
+    dialog.show();
+    return dialog;
+}
+
+// The exercise summary report, asked for a range of dates: its date boxes
+// take the keys.
+ui::Form& exerciseReportOverDates() {
+    auto& report = dynamic_cast<trackers::frmPrintExercises&>(show("frmPrintExercises"));
+    report.optprintselect[1].setValue(true);
+    return report;
+}
+
+// The profile editor opens on `profile`, with the fields it shows that a
+// short profile row leaves empty.
+void editProfile(std::int32_t profile) {
+    shell::gProfilesDb.execute(
+        "UPDATE UserProfile SET ActivityLvl = 14, Age = 40, DietType = 'D', DietProgram = 1, "
+        "SustainCalories = 2400 WHERE UserID = ?",
+        {static_cast<int>(profile)});
+    shell::gEditProfileID = profile;
+}
+
+// Every date and time box the screens make; the time dialog is opened on
+// 12:00:00 AM, the time of a new reading.
+std::vector<DateTimeBoxCase> dateTimeBoxCases(std::int32_t editedProfile) {
+    const auto screen = [](const char* name) {
+        return [name]() -> ui::Form& { return show(name); };
+    };
+    return {
+        {"frmDiary", {"dtRecordDate"}, screen("frmDiary")},
+        {"frmEditProfile",
+         {"dtRecordDate"},
+         [editedProfile]() -> ui::Form& {
+             editProfile(editedProfile);
+             return show("frmEditProfile");
+         }},
+        {"frmExercise2", {"ssdExerDate"}, screen("frmExercise2")},
+        {"frmFood", {"dtRecordDate"}, []() -> ui::Form& { return intakeScreen("FR"); }},
+        {"frmGraphPic", {"ssStartDate"}, screen("frmGraphPic")},
+        {"frmGraphPic", {"ssStopDate"}, screen("frmGraphPic")},
+        {"frmJournal",
+         {"dtRecordDate", 0},
+         []() -> ui::Form& { return journalPage(progress::frmJournal::Observations); }},
+        {"frmJournal",
+         {"dtRecordDate", 1},
+         []() -> ui::Form& { return journalPage(progress::frmJournal::Goals); }},
+        {"frmJournal",
+         {"dtRecordDate", 2},
+         []() -> ui::Form& { return journalPage(progress::frmJournal::DietTips); }},
+        {"frmManualDrop", {"SSDateCombo1"}, screen("frmManualDrop")},
+        {"frmMedCheck", {"ssdStartDate"}, screen("frmMedCheck")},
+        {"frmMedCheck", {"ssdStopDate"}, screen("frmMedCheck")},
+        {"frmPrintExercises", {"sscStartDate"}, exerciseReportOverDates},
+        {"frmPrintExercises", {"sscStopDate"}, exerciseReportOverDates},
+        {"frmSetTime",
+         {"dtTime"},
+         []() -> ui::Form& { return timeDialog(basic::TimeOfDay::fromHms(0, 0)); }},
+        {"RecReport", {"sscAvgStart"}, screen("RecReport")},
+        {"RecReport", {"sscAvgStop"}, screen("RecReport")},
+        {"RecReport", {"sscStartDate"}, screen("RecReport")},
+        {"RecReport", {"sscStopDate"}, screen("RecReport")},
+    };
+}
+
+std::string boxName(const std::string& form, const std::string& box, int index) {
+    return form + "." + box + (index >= 0 ? "(" + std::to_string(index) + ")" : "");
+}
+
+// Closes each form shown modally once its modal showing runs.
+class ModalCloser : public ui::Observer {
+  public:
+    ModalCloser() { ui::addObserver(*this); }
+    ~ModalCloser() override { ui::removeObserver(*this); }
+    ModalCloser(const ModalCloser&) = delete;
+    ModalCloser& operator=(const ModalCloser&) = delete;
+
+    void formShown(ui::Form& form, bool modal) override {
+        if (modal) {
+            QMetaObject::invokeMethod(
+                qApp, [&form] { form.hide(); }, Qt::QueuedConnection);
+        }
+    }
+};
+
+// Every screen the program registers is loaded, and the date and time boxes
+// of the forms then loaded are the table's: a new box fails here until the
+// table lists it, and so is typed into by the test below.
+TEST_F(TypingTest, TheTableOfDateAndTimeBoxesListsEveryOneTheScreensMake) {
+    addMedicalFile();
+    frontEnd.host().setDialogObserver([](QDialog& dialog) { dialog.reject(); });
+    const ModalCloser closer;
+    std::set<std::string> made;
+    for (const std::string& name : shell::screens().names()) {
+        SCOPED_TRACE(name);
+        if (name == "frmEditProfile") {
+            editProfile(bob);
+        }
+        shell::screens().load(name);
+        for (const ui::Form* form : ui::forms().loaded()) {
+            for (const ui::Control* control : form->controls()) {
+                if (control->kind() == ui::ControlKind::DatePicker) {
+                    made.insert(boxName(form->name(), control->name(), control->index()));
+                }
+            }
+        }
+    }
+    std::set<std::string> listed;
+    for (const auto& c : dateTimeBoxCases(bob)) {
+        listed.insert(boxName(c.form, c.box.name, c.box.index));
+    }
+    EXPECT_EQ(listed, made);
+}
+
+// What a person types into a date box, from the date it shows: the month
+// and the day in turn, the year kept, and Backspace taking back the digits
+// typed into a part, which keeps its value.
+struct DateTyping {
+    const char* keys;
+    std::function<basic::Date(basic::Date)> date;
+};
+
+const DateTyping kDateTypings[] = {
+    {"1215", [](basic::Date d) { return basic::Date::fromYmd(d.year(), 12, 15); }},
+    {"1{Backspace}", [](basic::Date d) { return d; }},
+    {"1{Backspace}415", [](basic::Date d) { return basic::Date::fromYmd(d.year(), 4, 15); }},
+    {"121{Backspace}", [](basic::Date d) { return basic::Date::fromYmd(d.year(), 12, d.day()); }},
+    {"12/9/", [](basic::Date d) { return basic::Date::fromYmd(d.year(), 12, 9); }},
+};
+
+// What a person types into a time box, from the time it shows; "a" or "p"
+// anywhere make it AM or PM, as in any time box.
+struct TimeTyping {
+    basic::TimeOfDay start;
+    const char* keys;
+    basic::TimeOfDay time;
+};
+
+std::vector<TimeTyping> timeTypings() {
+    using basic::TimeOfDay;
+    const TimeOfDay midnight = TimeOfDay::fromHms(0, 0);
+    const TimeOfDay evening = TimeOfDay::fromHms(20, 0);
+    return {
+        {midnight, "094500p", TimeOfDay::fromHms(21, 45)},
+        {midnight, "094500PM", TimeOfDay::fromHms(21, 45)},
+        {midnight, "094500a", TimeOfDay::fromHms(9, 45)},
+        {midnight, "9:45p", TimeOfDay::fromHms(21, 45)},
+        {midnight, "9:45 pm", TimeOfDay::fromHms(21, 45)},
+        {midnight, "1:5:30P", TimeOfDay::fromHms(13, 5, 30)},
+        {evening, "0945a", TimeOfDay::fromHms(9, 45)},
+        {evening, "0945", TimeOfDay::fromHms(21, 45)},
+        {midnight, "1{Backspace}", midnight},
+        {evening, "094{Backspace}5", TimeOfDay::fromHms(21, 5)},
+        {evening, "1{Backspace}7", TimeOfDay::fromHms(19, 0)},
+    };
+}
+
+// Clicks the first part of a date or time box (the month, the hour), as a
+// person starting to type a date or time does.
+void clickFirstPart(QDateTimeEdit& box) {
+    auto* line = box.findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(2, line->height() / 2));
+}
+
+// Every date and time box, typed into by real keys: the value the box
+// stores, and for the time dialog the time Set keeps.
+TEST_F(TypingTest, EveryDateAndTimeBoxStoresTheDateOrTimeTyped) {
+    addMedicalFile();
+    std::vector<std::string> boxes;
+    frontEnd.host().setDialogObserver([&boxes](QDialog& dialog) {
+        std::string text;
+        for (auto* label : dialog.findChildren<QLabel*>()) {
+            text += label->text().toStdString() + " ";
+        }
+        boxes.push_back(text);
+        dialog.reject();
+    });
+    const auto typeInto = [this](ui::Form& form, const Named& named,
+                                 const char* keys) -> ui::DatePicker* {
+        QApplication::processEvents();
+        auto* picker = dynamic_cast<ui::DatePicker*>(find(form, named));
+        auto* box = picker != nullptr ? widgetOf<QDateTimeEdit>(*picker) : nullptr;
+        EXPECT_NE(box, nullptr);
+        if (box == nullptr || !qt::testing::focusOn(box)) {
+            const QWidget* active = QApplication::activeWindow();
+            ADD_FAILURE() << "the box has not the focus; the active window is "
+                          << (active != nullptr ? active->windowTitle().toStdString() : "none");
+            return nullptr;
+        }
+        clickFirstPart(*box);
+        qt::testing::typeKeys(keys);
+        return picker;
+    };
+    // No box comes up while a date or time is typed (closing the screen
+    // may check what it holds).
+    const auto close = [&boxes](ui::Form& form) {
+        EXPECT_EQ(boxes, std::vector<std::string>{}) << "boxes while typing";
+        form.unload(ui::UnloadMode::AppWindows);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        boxes.clear();
+    };
+    for (const auto& c : dateTimeBoxCases(bob)) {
+        if (std::string(c.form) == "frmSetTime") {
+            for (const auto& typing : timeTypings()) {
+                SCOPED_TRACE(boxName(c.form, c.box.name, c.box.index) + " from " +
+                             std::to_string(typing.start.hour()) + ":00 typed " + typing.keys);
+                ui::DatePicker* picker = typeInto(timeDialog(typing.start), c.box, typing.keys);
+                ASSERT_NE(picker, nullptr);
+                EXPECT_EQ(picker->time().iso(), typing.time.iso())
+                    << "the box shows " << widgetOf<QDateTimeEdit>(*picker)->text().toStdString();
+                qt::testing::typeKeys("{Return}");
+                auto& dialog = ui::forms().get<trackers::frmSetTime>();
+                EXPECT_FALSE(dialog.visible()) << "Set closes the dialog";
+                EXPECT_EQ(dialog.chosenTime ? dialog.chosenTime->iso() : "none", typing.time.iso())
+                    << "the time Set keeps";
+                close(dialog);
+            }
+            continue;
+        }
+        for (const auto& typing : kDateTypings) {
+            SCOPED_TRACE(boxName(c.form, c.box.name, c.box.index) + " typed " + typing.keys);
+            ui::Form& form = c.open();
+            auto* shown = dynamic_cast<ui::DatePicker*>(find(form, c.box));
+            ASSERT_NE(shown, nullptr);
+            const basic::Date start = shown->date();
+            ui::DatePicker* picker = typeInto(form, c.box, typing.keys);
+            ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(picker->date().iso(), typing.date(start).iso())
+                << "the box shows " << widgetOf<QDateTimeEdit>(*picker)->text().toStdString();
+            // The next case starts where this one did (the medical start
+            // date is kept for the next time).
+            picker->setDate(start);
+            close(picker->form());
+        }
     }
 }
 

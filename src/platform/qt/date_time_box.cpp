@@ -4,19 +4,32 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace tavora::qt {
 
 namespace {
 
-// The digit a key types, or -1.
-int digitOf(const QKeyEvent& event) {
-    if (event.modifiers() & ~Qt::KeypadModifier) {
-        return -1;
+// The one character a key types with no modifier but Shift, or a null one.
+QChar typedChar(const QKeyEvent& event) {
+    if (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) {
+        return {};
     }
     const QString text = event.text();
-    return text.size() == 1 && text.front().isDigit() ? text.front().digitValue() : -1;
+    return text.size() == 1 && text.front().isPrint() ? text.front() : QChar();
+}
+
+// The digit a key types, or -1.
+int digitOf(const QKeyEvent& event) {
+    const QChar typed = typedChar(event);
+    return typed.isDigit() ? typed.digitValue() : -1;
+}
+
+// What stands between the parts: "/", ":", a blank.
+bool isSeparator(const QKeyEvent& event) {
+    const QChar typed = typedChar(event);
+    return !typed.isNull() && !typed.isLetterOrNumber();
 }
 
 // The parts of one or two digits; the year takes Qt's own typing.
@@ -42,7 +55,7 @@ DateTimeBox::DateTimeBox(QWidget* parent) : QDateTimeEdit(parent) {
 bool DateTimeBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        zeroTypedInto_ = NoSection;
+        startAfresh();
         selectSectionAt(
             lineEdit()->cursorPositionAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
     }
@@ -50,28 +63,158 @@ bool DateTimeBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DateTimeBox::keyPressEvent(QKeyEvent* event) {
-    const int digit = digitOf(*event);
     const Section section = currentSection();
-    const bool afterZero = std::exchange(zeroTypedInto_, NoSection) == section;
-    if (digit < 0 || !isTwoDigitSection(section)) {
-        QDateTimeEdit::keyPressEvent(event);
+    const std::optional<int> afterDigit = std::exchange(pendingPart_, NoSection) == section
+                                              ? std::optional(pendingDigit_)
+                                              : std::nullopt;
+    const bool movedOn = std::exchange(movedOnTo_, NoSection) == section;
+    if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
+        takeBackTypedDigits();
+        event->accept();
         return;
     }
-    // A part not yet typed into is selected whole.
-    if (!afterZero && digit == 0 && lineEdit()->selectedText() == sectionText(section)) {
+    if (const int digit = digitOf(*event); digit >= 0) {
+        if (typedInto_ != section) {
+            typedInto_ = section;
+            beforeTyping_ = dateTime();
+        }
+        if (isTwoDigitSection(section)) {
+            typeIntoPart(section, digit, afterDigit);
+        } else {
+            QDateTimeEdit::keyPressEvent(event);  // the year
+        }
+        if (currentSection() != section) {
+            movedOnTo_ = currentSection();
+        }
         event->accept();
-        zeroTypedInto_ = section;
+        return;
+    }
+    startAfresh();
+    if (typeMeridiem(*event)) {
+        event->accept();
+        return;
+    }
+    if (isSeparator(*event)) {
+        if (!movedOn && currentSectionIndex() + 1 < sectionCount()) {
+            setSelectedSection(sectionAt(currentSectionIndex() + 1));
+        }
+        event->accept();
         return;
     }
     QDateTimeEdit::keyPressEvent(event);
-    // After the zero, this digit makes the part whole.
-    if (afterZero && currentSection() == section && currentSectionIndex() + 1 < sectionCount()) {
-        setSelectedSection(sectionAt(currentSectionIndex() + 1));
+}
+
+void DateTimeBox::typeIntoPart(Section section, int digit, std::optional<int> before) {
+    // A new value puts Qt's caret elsewhere: the part is known by its place.
+    const int index = currentSectionIndex();
+    const auto [least, most] = partRange(section);
+    int value = digit;
+    if (before && *before * 10 + digit >= least && *before * 10 + digit <= most) {
+        value = *before * 10 + digit;
+    } else {
+        before.reset();
+    }
+    // A first digit that a second could follow waits for it; the part
+    // takes it at once when it is a value of its own.
+    const bool whole = before.has_value() || digit * 10 > most;
+    if (value >= least && value <= most) {
+        setPart(section, value);
+    }
+    if (!whole) {
+        pendingPart_ = section;
+        pendingDigit_ = digit;
+        selectPart(index);
+    } else {
+        selectPart(std::min(index + 1, sectionCount() - 1));
     }
 }
 
+void DateTimeBox::selectPart(int index) {
+    // Qt learns which part the caret is in from the caret's moves: after a
+    // new text of another length the caret may stand where the part asked
+    // for now begins, and would not move.  It runs through the text first.
+    lineEdit()->setCursorPosition(0);
+    lineEdit()->setCursorPosition(static_cast<int>(lineEdit()->text().size()));
+    setSelectedSection(sectionAt(index));
+}
+
+std::pair<int, int> DateTimeBox::partRange(Section section) const {
+    switch (section) {
+        case HourSection:
+            return (displayedSections() & AmPmSection) ? std::pair(1, 12) : std::pair(0, 23);
+        case MinuteSection:
+        case SecondSection:
+            return {0, 59};
+        case MonthSection:
+            return {1, 12};
+        default:
+            return {1, date().daysInMonth()};
+    }
+}
+
+void DateTimeBox::setPart(Section section, int value) {
+    const QDate day = date();
+    const QTime at = time();
+    switch (section) {
+        case HourSection: {
+            const bool twelveHour = (displayedSections() & AmPmSection) != 0;
+            const int hour = twelveHour ? value % 12 + (at.hour() >= 12 ? 12 : 0) : value;
+            setTime(QTime(hour, at.minute(), at.second()));
+            break;
+        }
+        case MinuteSection:
+            setTime(QTime(at.hour(), value, at.second()));
+            break;
+        case SecondSection:
+            setTime(QTime(at.hour(), at.minute(), value));
+            break;
+        case MonthSection:
+            // The day stays, as far as the month has it.
+            setDate(QDate(day.year(), value,
+                          std::min(day.day(), QDate(day.year(), value, 1).daysInMonth())));
+            break;
+        default:
+            setDate(QDate(day.year(), day.month(), value));
+            break;
+    }
+}
+
+bool DateTimeBox::typeMeridiem(const QKeyEvent& event) {
+    const QChar letter = typedChar(event).toLower();
+    if (!(displayedSections() & AmPmSection) || letter.isNull()) {
+        return false;
+    }
+    if (letter == 'm') {
+        return currentSection() == AmPmSection;  // the rest of "pm"
+    }
+    if (letter != 'a' && letter != 'p') {
+        return false;
+    }
+    const QTime now = time();
+    setTime(QTime(now.hour() % 12 + (letter == 'p' ? 12 : 0), now.minute(), now.second()));
+    for (int i = 0; i < sectionCount(); ++i) {
+        if (sectionAt(i) == AmPmSection) {
+            selectPart(i);
+        }
+    }
+    return true;
+}
+
+void DateTimeBox::takeBackTypedDigits() {
+    const Section section = currentSection();
+    const int index = currentSectionIndex();
+    if (std::exchange(typedInto_, NoSection) == section) {
+        setDateTime(beforeTyping_);
+    }
+    selectPart(index);
+}
+
+void DateTimeBox::startAfresh() {
+    typedInto_ = pendingPart_ = movedOnTo_ = NoSection;
+}
+
 void DateTimeBox::focusOutEvent(QFocusEvent* event) {
-    zeroTypedInto_ = NoSection;
+    startAfresh();
     QDateTimeEdit::focusOutEvent(event);
 }
 

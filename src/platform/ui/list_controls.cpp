@@ -21,21 +21,48 @@ basic::Error invalidValue() {
     return basic::Error(380, "Invalid property value");
 }
 
-// The first item from `from` on, round the end, that begins with `typed`,
-// letter case aside; -1 when none does.
+bool beginsWith(std::string_view text, std::string_view typed) {
+    return text.size() >= typed.size() &&
+           std::equal(typed.begin(), typed.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+bool isStarred(std::string_view item) {
+    return !item.empty() && item.front() == '*';
+}
+
+// Where in `item` the letters `typed` begin it, letter case aside: 0, or 1
+// past a leading "*" (the mark of a name without a rate) that was not typed;
+// npos when they begin neither.
+std::size_t typedFrom(std::string_view item, std::string_view typed) {
+    if (beginsWith(item, typed)) {
+        return 0;
+    }
+    return isStarred(item) && beginsWith(item.substr(1), typed) ? 1 : std::string_view::npos;
+}
+
+// The first item from `from` on, round the end, that `typed` begins (a
+// leading "*" passed over); a name without "*" before one with it.  -1 when
+// none is begun.
 int itemBeginning(const ListControl& control, std::string_view typed, int from) {
     const int count = control.listCount();
+    int starred = -1;
     for (int step = 0; step < count; ++step) {
-        const std::string& item = control.list((from + step + count) % count);
-        if (item.size() >= typed.size() &&
-            std::equal(typed.begin(), typed.end(), item.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) ==
-                       std::tolower(static_cast<unsigned char>(b));
-            })) {
-            return (from + step + count) % count;
+        const int index = ((from + step) % count + count) % count;
+        const std::string& item = control.list(index);
+        if (typedFrom(item, typed) == std::string_view::npos) {
+            continue;
+        }
+        if (!isStarred(item)) {
+            return index;
+        }
+        if (starred < 0) {
+            starred = index;
         }
     }
-    return -1;
+    return starred;
 }
 
 }  // namespace
@@ -286,7 +313,7 @@ bool ComboBox::userType(const std::string& keys) {
     const bool dropDownList = style_ == ComboStyle::DropDownList;
     return typeKeys(keys, locked_ && dropDownList, [this, dropDownList](int key) {
         if (dropDownList) {
-            // Typing a letter chooses the next item starting with it.
+            // Typing a letter chooses the next item it begins.
             const int i =
                 itemBeginning(*this, std::string(1, static_cast<char>(key)), listIndex() + 1);
             if (i >= 0) {
@@ -298,9 +325,9 @@ bool ComboBox::userType(const std::string& keys) {
             // Its text is never typed, but letters choose from its list: the
             // letters typed since the last choice (the chosen item's text
             // before the selection) go on to the first item, from the chosen
-            // one on, that begins with them, shown with the rest selected;
-            // a letter that goes on with none begins again with the next
-            // item starting with it.  Backspace takes the last letter back.
+            // one on, that they begin (itemBeginning), shown with the rest
+            // selected; a letter that goes on with none begins again with
+            // the next item it begins.  Backspace takes the last letter back.
             const bool chosen = listIndex() >= 0 && edit_.text == list(listIndex());
             const auto typedSoFar =
                 chosen ? static_cast<std::size_t>(
@@ -308,8 +335,11 @@ bool ComboBox::userType(const std::string& keys) {
                        : 0;
             if (key == '\b') {
                 if (typedSoFar > 0) {
-                    storeText(EditState{edit_.text, static_cast<int>(typedSoFar) - 1,
-                                        static_cast<int>(edit_.text.size() - typedSoFar) + 1},
+                    // A "*" left alone was passed over, not typed.
+                    const std::size_t kept =
+                        typedSoFar == 2 && isStarred(edit_.text) ? 0 : typedSoFar - 1;
+                    storeText(EditState{edit_.text, static_cast<int>(kept),
+                                        static_cast<int>(edit_.text.size() - kept)},
                               Origin::User);
                 }
                 return;
@@ -327,9 +357,10 @@ bool ComboBox::userType(const std::string& keys) {
                 userSelect(i);
             }
             const auto& item = list(i);
-            storeText(EditState{item, static_cast<int>(typed.size()),
-                                static_cast<int>(item.size() - typed.size())},
-                      Origin::User);
+            const auto shown = typedFrom(item, typed) + typed.size();
+            storeText(
+                EditState{item, static_cast<int>(shown), static_cast<int>(item.size() - shown)},
+                Origin::User);
             return;
         }
         EditState next = edit_;
@@ -337,6 +368,19 @@ bool ComboBox::userType(const std::string& keys) {
             storeUserText(std::move(next));
         }
     });
+}
+
+bool ComboBox::userSelect(int index) {
+    const bool again = index >= 0 && index == listIndex();
+    if (!ListControl::userSelect(index)) {
+        return false;
+    }
+    // The item chosen again shows its text selected whole, from its first
+    // letter, as any choice from the list does.
+    if (again && style_ != ComboStyle::DropDownList) {
+        storeText(EditState{list(index), 0, static_cast<int>(list(index).size())}, Origin::User);
+    }
+    return true;
 }
 
 void ComboBox::storeUserText(EditState next) {

@@ -120,9 +120,12 @@ class ComboBox : public ListControl, public EditField {
     std::function<void()> onChange;
     std::function<void()> onDropDown;
 
+    // The user chose an item from the list: its text, selected whole, even
+    // when it was chosen already.
+    bool userSelect(int index) override;
     // The user typed into the edit part (KeyPress, then the edit, then
-    // Change); in a drop-down list a letter chooses the next item starting
-    // with it.
+    // Change); in a drop-down list a letter chooses the next item it begins
+    // (a "*" that begins a name passed over, a name without one first).
     bool userType(const std::string& keys) override;
     // EditField: the edit part of the editable styles.
     const EditState& editState() const override { return edit_; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/basic/error.h"
@@ -292,6 +293,38 @@ TEST(ComboBox, DropDownListTextMustNameAnItem) {
     }
 }
 
+// A closed list of items (a locked combo box, or a drop-down list) that
+// counts its Click.
+class ClosedList {
+  public:
+    ClosedList(ComboStyle style, bool locked, std::initializer_list<const char*> items) {
+        cbo_.setStyle(style);
+        cbo_.setLocked(locked);
+        for (const char* item : items) {
+            cbo_.addItem(item);
+        }
+        cbo_.onClick = [this] { ++clicks_; };
+    }
+
+    // The keys typed choose the item `text`, with Click `clicks` times; in
+    // a locked combo box the letters after `selStart` are selected.
+    void expectTyping(const char* keys, const std::string& text, int selStart, int clicks) {
+        cbo_.userType(keys);
+        EXPECT_EQ(cbo_.text(), text);
+        EXPECT_EQ(cbo_.list(cbo_.listIndex()), text);
+        EXPECT_EQ(clicks_, clicks);
+        if (cbo_.locked()) {
+            EXPECT_EQ(cbo_.selStart(), selStart);
+            EXPECT_EQ(cbo_.selLength(), static_cast<int>(text.size()) - selStart);
+        }
+    }
+
+  private:
+    Form form_{"frmCombo"};
+    ComboBox& cbo_ = form_.add<ComboBox>("cbo");
+    int clicks_ = 0;
+};
+
 // A locked combo box takes no typed text, but the letters typed since the
 // last choice choose the first item they begin (from the chosen one on),
 // shown with the rest of its name selected; a letter that continues no item
@@ -313,21 +346,48 @@ TEST(ComboBox, LettersTypedIntoALockedComboChooseTheItemTheyBegin) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        Form form("frmCombo");
-        auto& cbo = form.add<ComboBox>("cbo");
-        cbo.setLocked(true);
-        for (const char* item : {"*Other activity", "Golf, walking", "Walking, 2 mph",
-                                 "Walking, 3 mph", "Water aerobics"}) {
-            cbo.addItem(item);
-        }
-        int clicks = 0;
-        cbo.onClick = [&] { ++clicks; };
-        cbo.userType(c.keys);
-        EXPECT_EQ(cbo.text(), c.text);
-        EXPECT_EQ(cbo.list(cbo.listIndex()), c.text);
-        EXPECT_EQ(cbo.selStart(), c.selStart);
-        EXPECT_EQ(cbo.selLength(), static_cast<int>(std::string(c.text).size()) - c.selStart);
-        EXPECT_EQ(clicks, c.clicks);
+        ClosedList list(ComboStyle::DropDownCombo, true,
+                        {"*Other activity", "Golf, walking", "Walking, 2 mph", "Walking, 3 mph",
+                         "Water aerobics"});
+        list.expectTyping(c.keys, c.text, c.selStart, c.clicks);
+    }
+}
+
+// Letters typed into a closed list (a locked combo box, or a drop-down
+// list, one letter at a time) pass over the "*" that begins the name of an
+// exercise without a calorie rate; where a name with it and one without both
+// begin with the letters, the one without comes first.  A "*" typed picks the
+// names that begin with it.
+TEST(ComboBox, LettersTypedIntoAClosedListPassOverALeadingStar) {
+    struct Case {
+        ComboStyle style;
+        bool locked;
+        const char* keys;
+        const char* text;
+        int selStart;  // in a locked combo box: after the letters typed
+        int clicks;
+    };
+    const Case cases[] = {
+        {ComboStyle::DropDownCombo, true, "yoga", "*Yoga", 5, 1},
+        {ComboStyle::DropDownCombo, true, "YO", "*Yoga", 3, 1},
+        {ComboStyle::DropDownCombo, true, "swim", "Swimming, laps", 4, 1},
+        {ComboStyle::DropDownCombo, true, "*s", "*Swimming", 2, 2},
+        {ComboStyle::DropDownCombo, true, "y\b", "*Yoga", 0, 1},
+        {ComboStyle::DropDownCombo, true, "y\bg", "Gardening", 1, 2},
+        {ComboStyle::DropDownCombo, true, "gy", "*Yoga", 2, 2},
+        {ComboStyle::DropDownList, false, "y", "*Yoga", 0, 1},
+        {ComboStyle::DropDownList, false, "s", "Swimming, laps", 0, 1},
+        {ComboStyle::DropDownList, false, "ss", "Swimming, laps", 0, 1},
+        {ComboStyle::DropDownList, false, "**", "*Swimming", 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.style == ComboStyle::DropDownList ? "drop-down list: "
+                                                                     : "locked combo: ") +
+                     c.keys);
+        ClosedList list(
+            c.style, c.locked,
+            {"*Other activity", "*Swimming", "*Yoga", "Gardening", "Swimming, laps", "Walking"});
+        list.expectTyping(c.keys, c.text, c.selStart, c.clicks);
     }
 }
 
