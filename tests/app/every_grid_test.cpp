@@ -243,7 +243,8 @@ std::vector<GridCase> EveryGridTest::cases() {
     const auto readings = [this] {
         auto db = medical();
         return storedRows(db,
-                          "SELECT \"Time\" || ' ' || COALESCE(Value, '-') FROM \"Blood Glucose\" "
+                          "SELECT COALESCE(\"Time\", '-') || ' ' || COALESCE(Value, '-') "
+                          "FROM \"Blood Glucose\" "
                           "ORDER BY \"Time\"");
     };
     const std::string noReadingValue = "box \"Value must be number only.  Please re-enter value.\"";
@@ -285,6 +286,29 @@ std::vector<GridCase> EveryGridTest::cases() {
              {"{Down}{Down}", 2, "Value", "", ""},
              {"{Left}", 2, "Time", "", ""},
              {"{Escape}", 2, "Time", "", ""},
+         }},
+        {"frmMedCheck",
+         "SSDBGrid1",
+         "trackers/frm_med_check.h",
+         [this]() -> ui::Form& {
+             auto db = medical();
+             db.execute("DELETE FROM \"Blood Glucose\"");
+             db.execute(
+                 "INSERT INTO \"Blood Glucose\" (\"Date\", \"Time\", Value) VALUES "
+                 "('2026-03-10', '07:30:00', 118), ('2026-03-10', '20:15:00', 141)");
+             auto& screen = shell::screens().show("frmMedCheck");
+             dynamic_cast<ui::CommandButton&>(*screen.control("cmdAdd")).userClick();
+             return screen;
+         },
+         readings,
+         2,
+         "Date",
+         {
+             // A new reading: its value typed, then the row left upwards.
+             {"{Right}{Right}", 2, "Value", "", ""},
+             {"99{Return}", 2, "Value", "", ""},
+             // The row moved to, 8:15 PM, is found again after the re-read.
+             {"{Up}", 2, "Value", "- 99.0; 07:30:00 118.0; 20:15:00 141.0", ""},
          }},
         {"frmEPSelect", "SSDBGrid1", "shell/profile_list_form.h",
          []() -> ui::Form& { return shell::screens().show("frmEPSelect"); }, profiles, 0,
@@ -512,7 +536,11 @@ void EveryGridTest::drive(const GridCase& c) {
             EXPECT_EQ(table->currentIndex().column(), columnOf(step.column))
                 << "the current cell shown";
             EXPECT_EQ(grid->col(), columnOf(step.column)) << "the grid's current column";
-            // The keys go on where they went before.
+            // The keys stay with the grid; a window the keys opened and
+            // closed gives them back to it.
+            if (step.opened.empty()) {
+                EXPECT_EQ(QApplication::focusWidget(), table) << "the keys stay with the grid";
+            }
             if (QApplication::focusWidget() != table && table->isVisible()) {
                 qt::testing::focusOn(table);
             }

@@ -374,14 +374,23 @@ class GridView : public ControlView {
                     ->setCaption(toQString(grid_.caption()));
                 break;
             case ui::Property::Columns:
-            case ui::Property::Rows:
+            case ui::Property::Rows: {
+                // The rows shown afresh close a cell's editor: the keys stay
+                // with the table that had them.
+                QWidget* focus = QApplication::focusWidget();
+                const bool focused =
+                    focus != nullptr && (focus == table || table->isAncestorOf(focus));
                 model_.reset();
+                if (focused && !table->hasFocus()) {
+                    table->setFocus(Qt::OtherFocusReason);
+                }
                 for (int c = 0; c < grid_.columnCount(); ++c) {
                     table->setColumnHidden(c, !grid_.column(c).visible);
                 }
                 applyColumnWidths(*table);
                 showSelection(*table);
                 break;
+            }
             case ui::Property::CurrentCell:
                 showSelection(*table);
                 if (origin == ui::Origin::Code && table->currentIndex().isValid()) {
