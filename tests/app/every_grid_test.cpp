@@ -46,14 +46,12 @@
 #include "support/fixture_foods.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
+#include "whole_program_start.h"
 
 namespace tavora {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kLiberationSans =
-    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 
 // Every window a key opens: its name is noted and it is closed again at
 // once (a modal one after its modal loop started).
@@ -134,16 +132,7 @@ std::vector<Step> listKeys(const char* first, const char* second, const char* la
 class EveryGridTest : public qt::testing::FrontEndTest {
   protected:
     void SetUp() override {
-        testsupport::resetProgramState();
-        mainwindow::kSplashPauseMilliseconds = 0;
-        app::addEveryScreen(shell::screens());
-        for (auto file : {"ZLTQLN.TTF", "ZLTQLH.TTF", "ZLTQLW.TTF"}) {
-            fs::copy_file(kLiberationSans, data.programFolder / "fonts" / file);
-        }
-        fs::copy(fs::path(TAVORA_BINARY_DIR) / "bin/Textfiles", data.programFolder / "Textfiles");
-        fs::copy(fs::path(TAVORA_BINARY_DIR) / "bin/Graphics", data.programFolder / "Graphics");
-        fs::remove(data.foodPath());
-        testsupport::writeFixtureFoodDatabase(data.foodPath());
+        testsupport::prepareWholeProgram(data);
         // By last name: Lowe, Marsh, Smith.
         for (const auto& [first, last] :
              {std::pair{"Ann", "Smith"}, {"Dana", "Lowe"}, {"Eve", "Marsh"}}) {
