@@ -105,6 +105,8 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
 
     SSDBGrid1.setToolTipText("Displays the values for the selected medical statistic.");
     SSDBGrid1.move(0, 750, 9375, 1260);
+    // A reading is filled in its row and saved when the person leaves it.
+    SSDBGrid1.setSavesByRow(true);
     SSDBGrid1.setDataSource(&datMedCheck);
     Graph1.setToolTipText("Displays the graph for the selected medical statistic.");
     Graph1.move(kSpinWidth, 2040, 9375 - kSpinWidth - kLimitBoxWidth, 4200);
@@ -128,7 +130,7 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
     onLoad = [this] { Form_Load(); };
     onActivate = [this] { Form_Activate(); };
     onResize = [this] { Form_Resize(); };
-    onUnload = [this](bool&) { Form_Unload(); };
+    onUnload = [this](bool& cancel) { Form_Unload(cancel); };
     Combo1.onClick = [this] { Combo1_Click(); };
     cmdLoadData.onClick = [this] { cmdLoadData_Click(); };
     cmdAdd.onClick = [this] {
@@ -149,6 +151,8 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
     SSDBGrid1.onColumnSetUp = [this] {
         if (SSDBGrid1.columnCount() > 0) {
             SSDBGrid1.setColumnVisible(0, false);
+            SSDBGrid1.setColumnLocked(0, true);
+            SSDBGrid1.setKeyField(SSDBGrid1.column(0).dataField);
         }
         subConditionGrid();
     };
@@ -156,8 +160,15 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
     SSDBGrid1.onBeforeColUpdate = [this](int column, basic::Variant& value, bool& cancel) {
         SSDBGrid1_BeforeColUpdate(column, value, cancel);
     };
+    SSDBGrid1.onBeforeUpdate = [this](bool& cancel) { SSDBGrid1_BeforeUpdate(cancel); };
     SSDBGrid1.onAfterUpdate = [this] { subRefreshReadings(); };
-    SSDBGrid1.onLostFocus = [this] { subCheckEmptyCell(); };
+    SSDBGrid1.onLostFocus = [this] {
+        if (SSDBGrid1.writtenRow() >= 0) {
+            SSDBGrid1.leaveRow();
+        } else {
+            subCheckEmptyCell();
+        }
+    };
     SSDBGrid1.onMouseDown = [this](const ui::MouseEventArgs& args) { SSDBGrid1_MouseDown(args); };
 }
 
@@ -219,7 +230,16 @@ void frmMedCheck::Form_Resize() {
     cmdLoadData_Click();
 }
 
-void frmMedCheck::Form_Unload() {
+void frmMedCheck::Form_Unload(bool& cancel) {
+    try {
+        subDropValuelessReading();
+        SSDBGrid1.leaveRow();
+    } catch (const std::exception&) {
+        // The row stays on the screen to be saved again.
+        shell::showTrappedError(shell::currentError(), "Form_Unload", "frmMedCheck");
+        cancel = true;
+        return;
+    }
     setMenuEnabled("mnuPrintSetup", true);
     storeStartDate(ssdStartDate.date());
 }
@@ -262,6 +282,7 @@ void frmMedCheck::loadStatistic() {
     SSDBGrid1.setCaption(name);
     ui::host().doEvents();
     loadStep([&] {
+        subDropValuelessReading();
         SSDBGrid1.removeColumns();
         datMedCheck.setRecordSource(readingsQuery(name, ssdStartDate.date(), ssdStopDate.date()));
         datMedCheck.refresh();
@@ -339,6 +360,7 @@ void frmMedCheck::subRefreshReadings() {
     if (statistic == nullptr) {
         return;
     }
+    subDropValuelessReading();
     datMedCheck.refresh();
     fillMedicalChart(Graph1.chart(), datMedCheck.recordset(), *statistic);
     Graph1.refresh();
@@ -448,8 +470,9 @@ void frmMedCheck::SSDBGrid1_BeforeColUpdate(int column, basic::Variant& value, b
     }
     const std::string text = basic::trim(value.toTextOrEmpty());
     if (text.empty()) {
+        // The cell is left empty: a 0 would be a reading never taken.
         ui::msgBox(kValueMessage);
-        value = 0.0;
+        value = basic::Variant::null();
         return;
     }
     if (auto number = basic::toNumber(text)) {
@@ -467,7 +490,42 @@ void frmMedCheck::subCheckEmptyCell() {
         return;
     }
     ui::msgBox(kValueMessage);
-    SSDBGrid1.setCellValue(row, column, 0.0);
+}
+
+bool frmMedCheck::hasValue(int row) const {
+    for (int c = 0; c < SSDBGrid1.columnCount(); ++c) {
+        if (isValueColumn(c) && !basic::trim(SSDBGrid1.cellValue(row, c).toTextOrEmpty()).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int frmMedCheck::newReadingRow() const {
+    const int last = SSDBGrid1.rowCount() - 1;
+    return last >= 0 && SSDBGrid1.isNewRow(last) ? last : -1;
+}
+
+void frmMedCheck::SSDBGrid1_BeforeUpdate(bool& cancel) {
+    const int row = newReadingRow();
+    if (row >= 0 && row == SSDBGrid1.writtenRow() && !hasValue(row)) {
+        ui::msgBox(kValueMessage);
+        cancel = true;
+    }
+}
+
+void frmMedCheck::subDropValuelessReading() {
+    const int row = newReadingRow();
+    if (row < 0 || hasValue(row)) {
+        return;
+    }
+    std::string when = SSDBGrid1.cellText(row, SSDBGrid1.columnNamed("Date"));
+    if (SSDBGrid1.hasColumn("Time")) {
+        const std::string time = SSDBGrid1.cellText(row, SSDBGrid1.columnNamed("Time"));
+        when += time.empty() ? "" : " " + time;
+    }
+    SSDBGrid1.rebind();
+    ui::msgBox("The reading of " + when + " had no value and was not stored.");
 }
 
 void frmMedCheck::SSDBGrid1_MouseDown(const ui::MouseEventArgs& args) {
@@ -480,8 +538,11 @@ void frmMedCheck::subStartNewReading() {
     if (shown_.empty() || !medical_.isOpen()) {
         return;
     }
-    SSDBGrid1.addNewRow({{"Date", basic::Variant(basic::today())}});
+    const int row = SSDBGrid1.addNewRow({{"Date", basic::Variant(basic::today())}});
     SSDBGrid1.setCol(SSDBGrid1.columnCount() > 2 ? 2 : 1);
+    // The row being filled is the one highlighted.
+    SSDBGrid1.clearSelection();
+    SSDBGrid1.addSelBookmark(SSDBGrid1.rowBookmark(row));
 }
 
 void frmMedCheck::subDeleteSelectedReadings() {
@@ -492,7 +553,7 @@ void frmMedCheck::subDeleteSelectedReadings() {
     std::vector<std::int64_t> keys;
     for (const auto& mark : SSDBGrid1.selBookmarks()) {
         const int row = SSDBGrid1.rowOf(mark);
-        if (row >= 0) {
+        if (row >= 0 && !SSDBGrid1.isNewRow(row)) {
             keys.push_back(SSDBGrid1.cellValue(row, 0).toInteger());
         }
     }

@@ -59,14 +59,19 @@ class frmMedCheck : public ui::Form {
     // Gives the visible columns of the grid equal widths.
     void subConditionGrid(const std::string& statistic = {});
     // Starts a reading of the chosen statistic dated today: a new row of the
-    // grid, stored once the user enters something in it.
+    // grid, current and highlighted, stored when the person leaves it with
+    // a value.
     void subStartNewReading();
     // Deletes the readings selected in the grid, in one transaction.
     void subDeleteSelectedReadings();
     // Opens the time dialog for the grid's current row.
     void subSetReadingTime();
-    // The empty-cell check of the grid's current cell.
+    // The empty-cell check of the grid's current cell: the message when a
+    // value cell holds nothing.
     void subCheckEmptyCell();
+    // A new reading without a value is dropped from the grid, and a line
+    // says so.
+    void subDropValuelessReading();
 
     // The spinners: up adds the statistic's step, down takes it away.
     void spnHighLimit_Spin(bool up);
@@ -85,7 +90,7 @@ class frmMedCheck : public ui::Form {
     void Form_Load();
     void Form_Activate();
     void Form_Resize();
-    void Form_Unload();
+    void Form_Unload(bool& cancel);
     void loadStatistic();
     void prepareColumns();
     void setUpChart(const MedicalStatistic& statistic);
@@ -94,7 +99,11 @@ class frmMedCheck : public ui::Form {
     void stepScale(bool top, bool up);
     void SSDBGrid1_BeforeColUpdate(int column, basic::Variant& value, bool& cancel);
     void SSDBGrid1_MouseDown(const ui::MouseEventArgs& args);
+    void SSDBGrid1_BeforeUpdate(bool& cancel);
     bool isValueColumn(int column) const;
+    bool hasValue(int row) const;
+    // The new reading's row; -1 with none.
+    int newReadingRow() const;
 
     db::Database medical_;
     std::string shown_;

@@ -17,7 +17,9 @@ folder tavora-setup-data laid out.  xdotool clicks and types as a person would:
   bar, its text box filling the grown window; both foods are on the intake
   screen again; they are in Profiles.db as well; a click on the first food,
   then on the second food's row selector, and Delete Selected Food deletes the
-  second.
+  second; a blood glucose reading entered by keys twice (the time typed with
+  "p" or "a" in the time dialog, the value typed into its cell, the row left
+  by Up), stored with its time and value and sorted among the others.
 
 The program says where its windows and controls are through its geometry map
 (TAVORA_GEOMETRY_MAP).  Every wait polls that map or the process, with a long
@@ -50,6 +52,20 @@ FOODS = [  # typed name, food picked from the list, how the search is started
 ]
 RECORDED = [(9003, "Apples, raw, with skin"), (9040, "Bananas, raw")]  # food codes
 CALORIES = "265"  # 65 for a cup of apple, 200 for a cup of banana
+# Blood glucose readings as typed: the time dialog's keys, the value, the time
+# the grid shows; and the time stored.
+MEDICAL_READINGS = [
+    (["0945", "00", "p"], "141", "9:45:00 PM"),
+    (["0730", "00", "a"], "118", "7:30:00 AM"),
+]
+MEDICAL_STORED = ["21:45:00", "07:30:00"]
+
+
+def clock_order(shown):
+    """A time as the grid shows it ("9:45:00 PM"), as seconds of the day."""
+    clock, half = shown.split()
+    hours, minutes, seconds = (int(part) for part in clock.split(":"))
+    return (hours % 12 + (12 if half == "PM" else 0)) * 3600 + minutes * 60 + seconds
 
 
 class StepFailed(AssertionError):
@@ -369,8 +385,10 @@ class FirstDay:
             self.check_recorded_foods()
             self.step("intake-after-restart")
             self.delete_by_row_selector()
+            self.medical_reading_by_keys()
             self.exit_program()
             self.check_database(RECORDED[:1])
+            self.check_medical_reading()
         except BaseException:
             if self.app is not None:
                 self.shoot("failed")
@@ -581,6 +599,68 @@ class FirstDay:
     def check_recorded_foods(self):
         self.app.expect(f"the intake grid should list {RECORDED}", self.recorded_foods,
                         lambda foods: foods == RECORDED)
+
+    # --- a medical reading by keys -------------------------------------------
+
+    def medical_reading_by_keys(self):
+        """Add Reading, then the keys: Right to the new row's Time cell, Return
+        opens the time dialog, the time typed with "p" for PM and Set by
+        Return; Right to the Value cell, the value typed into it and Return;
+        the reading stays on its line until Up leaves the row, which saves it
+        and sorts it among the others."""
+        app, screen = self.app, "frmMedCheck"
+        app.menu("w", "mnuWindowMedical", "mnuEnterMedStats")
+        app.wait_for_form(screen)
+        app.wait_for_control(screen, "Combo1", text="Blood Glucose")
+        for reading in MEDICAL_READINGS:
+            self.add_reading(*reading)
+        self.step("medical-readings")
+
+    def add_reading(self, typed_time, value, shown_time):
+        app, screen = self.app, "frmMedCheck"
+
+        def rows():
+            return (app.screen.control(screen, "SSDBGrid1") or {}).get("rows", [])
+        before = len(rows())
+        app.click(screen, "cmdAdd")
+        grid = app.expect("Add Reading should add a line to the grid", rows,
+                          lambda r: len(r) == before + 1 and r)
+        new_row = len(grid) - 1
+        control = app.wait_for_control(screen, "SSDBGrid1")
+        # The new line's Date cell, then the keys.
+        self.desktop.click(*centre(control["rowRects"][new_row]))
+        app.desktop.key("Right")
+        app.desktop.key("Return")
+        app.wait_for_form("frmSetTime")
+        app.wait_for_control("frmSetTime", "dtTime", focus=True)
+        for part in typed_time:
+            app.desktop.type(part)
+        self.step(f"medical-time-{shown_time.replace(':', '').replace(' ', '')}")
+        app.desktop.key("Return")  # Set
+        app.wait("the time dialog to close", lambda: app.screen.form("frmSetTime") is None)
+        app.expect(f"the new reading should stay on its line with {shown_time}", rows,
+                   lambda r: len(r) == before + 1 and r[new_row][2] == shown_time)
+        app.wait_for_control(screen, "SSDBGrid1", focus=True, current=new_row)
+        app.desktop.key("Right")
+        app.desktop.type(value)
+        app.desktop.key("Return")
+        app.expect(f"the value {value} should be typed into the new reading's cell", rows,
+                   lambda r: r[new_row][2:] == [shown_time, value])
+        self.step(f"medical-value-{value}")
+        app.desktop.key("Up")  # leaves the row: saved, read again and sorted
+        app.expect("the readings should be sorted by time once the row is left",
+                   lambda: [row[2] for row in rows()],
+                   lambda times: times == sorted(times, key=clock_order) and shown_time in times)
+
+    def check_medical_reading(self):
+        with sqlite3.connect(self.data / "Profiles.db") as db:
+            user = db.execute("SELECT UserID FROM Users WHERE Sample = 0").fetchone()[0]
+        with sqlite3.connect(self.data / f"MedCheck{user}.db") as db:
+            readings = db.execute('SELECT "Time", Value FROM "Blood Glucose" '
+                                  'ORDER BY "Time"').fetchall()
+        expected = sorted(zip(MEDICAL_STORED, (float(r[1]) for r in MEDICAL_READINGS)))
+        if readings != expected:
+            raise StepFailed(f"Blood Glucose holds {readings}, expected {expected}")
 
     # --- the keyboard in a profile chooser, a maximised journal --------------
 

@@ -60,13 +60,12 @@
 #include "trackers/frm_exercise2.h"
 #include "trackers/frm_print_exercises.h"
 #include "trackers/frm_set_time.h"
+#include "whole_program_start.h"
 
 namespace tavora {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kSansFont = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 
 // A control of a screen: its name, and its index in a control array.
 struct Named {
@@ -132,16 +131,7 @@ ui::Form& profileChooser() {
 class TypingTest : public qt::testing::FrontEndTest {
   protected:
     void SetUp() override {
-        testsupport::resetProgramState();
-        mainwindow::kSplashPauseMilliseconds = 0;
-        app::addEveryScreen(shell::screens());
-        for (auto file : {"ZLTQLN.TTF", "ZLTQLH.TTF", "ZLTQLW.TTF"}) {
-            fs::copy_file(kSansFont, data.programFolder / "fonts" / file);
-        }
-        fs::copy(fs::path(TAVORA_BINARY_DIR) / "bin/Textfiles", data.programFolder / "Textfiles");
-        fs::copy(fs::path(TAVORA_BINARY_DIR) / "bin/Graphics", data.programFolder / "Graphics");
-        fs::remove(data.foodPath());
-        testsupport::writeFixtureFoodDatabase(data.foodPath());
+        testsupport::prepareWholeProgram(data);
         const auto ann = data.addProfile("Ann", "Smith");
         bob = data.addProfile("Bob", "Stone");
         data.addProfileRow(bob, "2026-01-01", 2400, 180, 130, 170, 18);

@@ -1,5 +1,6 @@
 // The medical grid: new readings, the time dialog, the cell checks and the
 // delete commands.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,11 @@ using trackers::frmMedCheck;
 
 constexpr const char* kValueMessage = "Value must be number only.  Please re-enter value.";
 
-// A new reading is a row of the grid only, dated today, until something is
-// entered in it: left alone it is never stored, drawn or printed.  A failed
-// store keeps the row as it was, and entering the value again stores it.
-TEST_F(MedicalTrackerTest, NewReadingIsDatedTodayAndStoredOnlyOnceAValueIsEntered) {
+// A new reading is a row of the grid only, dated today, until the person
+// leaves it with a value entered: left alone it is never stored, drawn or
+// printed.  A failed store keeps the row as it was, and leaving it again
+// stores it.
+TEST_F(MedicalTrackerTest, NewReadingIsDatedTodayAndStoredOnlyWhenItsRowIsLeft) {
     addReading("Blood Glucose", today(-1), "", {90});
     auto& tracker = openTracker();
     auto& grid = tracker.SSDBGrid1;
@@ -37,14 +39,18 @@ TEST_F(MedicalTrackerTest, NewReadingIsDatedTodayAndStoredOnlyOnceAValueIsEntere
     EXPECT_EQ(readingCount("Blood Glucose"), 1);
     EXPECT_EQ(tracker.Graph1.chart().pointCount(), 1);
 
+    EXPECT_TRUE(grid.userEditCell(row, value, "110"));
+    EXPECT_EQ(readingCount("Blood Glucose"), 1) << "kept in its row while it is filled";
     {
         db::ScopedWriteFault fault(1);
-        EXPECT_THROW(grid.userEditCell(row, value, "110"), basic::Error);
+        EXPECT_THROW(grid.userSetCell(0, value), basic::Error);
         EXPECT_TRUE(fault.fired());
     }
     EXPECT_TRUE(grid.isNewRow(row));
+    EXPECT_EQ(grid.row(), row);
+    EXPECT_EQ(grid.cellText(row, value), "110");
     EXPECT_EQ(readingCount("Blood Glucose"), 1);
-    EXPECT_TRUE(grid.userEditCell(row, value, "110"));
+    EXPECT_TRUE(grid.userSetCell(0, value));
     EXPECT_EQ(readingCount("Blood Glucose"), 2);
     EXPECT_EQ(
         openMedical().scalar("SELECT \"Date\" FROM \"Blood Glucose\" WHERE Value = 110").toText(),
@@ -52,8 +58,145 @@ TEST_F(MedicalTrackerTest, NewReadingIsDatedTodayAndStoredOnlyOnceAValueIsEntere
     EXPECT_EQ(tracker.Graph1.chart().pointCount(), 2);
 
     host.click(tracker.cmdAdd);
+    host.expectMessageStartingWith("The reading of ");
     tracker.unload();
+    host.verify();
     EXPECT_EQ(readingCount("Blood Glucose"), 2) << "an abandoned reading is not stored";
+}
+
+// A reading is filled in its row and saved, read again and sorted when the
+// person leaves the row: nothing moves while it is filled, and after the
+// re-read the row the person moved to is the current, highlighted one.
+TEST_F(MedicalTrackerTest, AReadingIsSavedAndSortedWhenItsRowIsLeft) {
+    addReading("Blood Glucose", today(), "07:30:00", {118});
+    addReading("Blood Glucose", today(), "20:15:00", {141});
+    struct Case {
+        const char* how;
+        std::function<void(trackers::frmMedCheck&)> leave;
+        // The Time of the current, highlighted row afterwards: the row moved
+        // to, or the saved one when the person left the grid.
+        std::string current;
+    };
+    const auto clickRow = [](int row) {
+        return [row](trackers::frmMedCheck& tracker) {
+            // As the grid's view does: the press picks the row only while
+            // it stands where it was pressed.
+            auto& grid = tracker.SSDBGrid1;
+            if (grid.userSetCell(row, grid.columnNamed("Value")) && grid.row() == row) {
+                grid.userSelectRow(row);
+            }
+        };
+    };
+    const std::vector<Case> cases{
+        {"a click on the first row", clickRow(0), "7:30:00 AM"},
+        {"a click on the evening reading", clickRow(1), "8:15:00 PM"},
+        {"another control",
+         [this](trackers::frmMedCheck& tracker) {
+             host.focus(tracker.SSDBGrid1);
+             host.focus(tracker.cmdLoadData);
+         },
+         "9:45:00 AM"},
+        {"the screen's close", [](trackers::frmMedCheck& tracker) { tracker.unload(); }, ""},
+        {"the program's end", [](trackers::frmMedCheck&) { mainWindow().unload(); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        openMedical().execute("DELETE FROM \"Blood Glucose\" WHERE Value = 99");
+        auto& tracker = openTracker();
+        auto& grid = tracker.SSDBGrid1;
+        const int time = grid.columnNamed("Time");
+        const int value = grid.columnNamed("Value");
+        host.click(tracker.cmdAdd);
+        host.expectModal("frmSetTime", [&](ui::Form& form) {
+            auto& dialog = dynamic_cast<trackers::frmSetTime&>(form);
+            dialog.dtTime.userSetValue({basic::Date(), basic::TimeOfDay::fromHms(9, 45)});
+            host.click(dialog.cmdSet);
+        });
+        grid.userButtonClick(2, time);
+        host.verify();
+        ASSERT_EQ(grid.rowCount(), 3);
+        EXPECT_EQ(grid.cellText(2, time), "9:45:00 AM") << "the new reading stays where it is";
+        EXPECT_EQ(grid.row(), 2);
+        EXPECT_TRUE(grid.isSelected(2));
+        EXPECT_TRUE(grid.userEditCell(2, value, "99"));
+        EXPECT_EQ(grid.cellText(2, time), "9:45:00 AM");
+        EXPECT_EQ(grid.cellText(2, value), "99");
+        EXPECT_EQ(grid.row(), 2);
+        EXPECT_EQ(readingCount("Blood Glucose"), 2) << "nothing stored while the row is filled";
+
+        c.leave(tracker);
+        EXPECT_EQ(openMedical()
+                      .scalar("SELECT \"Time\" || ' ' || Value FROM \"Blood Glucose\" "
+                              "WHERE Value = 99")
+                      .toText(),
+                  "09:45:00 99.0");
+        if (c.current.empty()) {
+            continue;
+        }
+        std::vector<std::string> times;
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            times.push_back(grid.cellText(row, time));
+        }
+        EXPECT_EQ(times, (std::vector<std::string>{"7:30:00 AM", "9:45:00 AM", "8:15:00 PM"}))
+            << "read again in time order";
+        ASSERT_GE(grid.row(), 0);
+        EXPECT_EQ(grid.cellText(grid.row(), time), c.current);
+        EXPECT_TRUE(grid.isSelected(grid.row()));
+        EXPECT_EQ(grid.selBookmarks().size(), 1U);
+        tracker.unload();
+    }
+}
+
+// An existing reading's typed value waits in its row, too.
+TEST_F(MedicalTrackerTest, AChangedValueIsStoredWhenItsRowIsLeft) {
+    addReading("Blood Glucose", today(), "07:30:00", {118});
+    addReading("Blood Glucose", today(), "20:15:00", {141});
+    auto& tracker = openTracker();
+    auto& grid = tracker.SSDBGrid1;
+    const int value = grid.columnNamed("Value");
+    grid.userSetCell(0, value);
+    EXPECT_TRUE(grid.userEditCell(0, value, "120"));
+    EXPECT_DOUBLE_EQ(openMedical().scalar("SELECT MIN(Value) FROM \"Blood Glucose\"").toDouble(),
+                     118);
+    grid.userSetCell(1, value);
+    EXPECT_DOUBLE_EQ(openMedical().scalar("SELECT MIN(Value) FROM \"Blood Glucose\"").toDouble(),
+                     120);
+    EXPECT_EQ(grid.row(), 1);
+    EXPECT_EQ(grid.cellText(1, value), "141");
+}
+
+// A new reading whose value was never typed is not stored: leaving the grid
+// gives the check's message and puts nothing into the cell; the screen's
+// close and the program's end drop it and say so in one line.
+TEST_F(MedicalTrackerTest, AReadingWithoutAValueIsNotStored) {
+    for (const bool programEnd : {false, true}) {
+        SCOPED_TRACE(programEnd ? "the program's end" : "the screen's close");
+        auto& tracker = openTracker();
+        auto& grid = tracker.SSDBGrid1;
+        const int time = grid.columnNamed("Time");
+        const int value = grid.columnNamed("Value");
+        host.click(tracker.cmdAdd);
+        grid.setCellValue(0, time,
+                          basic::DateTime{basic::Date(), basic::TimeOfDay::fromHms(21, 45)});
+        grid.setCol(value);
+        host.expectMessage(kValueMessage);
+        host.focus(tracker.SSDBGrid1);
+        host.focus(tracker.cmdLoadData);
+        host.verify();
+        EXPECT_TRUE(grid.cellValue(0, value).isNull()) << "no 0 put into the cell";
+        EXPECT_TRUE(grid.isNewRow(0));
+        EXPECT_EQ(readingCount("Blood Glucose"), 0);
+
+        host.expectMessage("The reading of " + grid.cellText(0, grid.columnNamed("Date")) +
+                           " 9:45:00 PM had no value and was not stored.");
+        if (programEnd) {
+            mainWindow().unload();
+        } else {
+            tracker.unload();
+        }
+        host.verify();
+        EXPECT_EQ(readingCount("Blood Glucose"), 0);
+    }
 }
 
 // Every row is as tall as the text "|" in the screen's font and 6 pixels,
@@ -93,6 +236,7 @@ TEST_F(MedicalTrackerTest, TimeDialogSetsTheTimeAndExitLeavesIt) {
         host.verify();
         EXPECT_EQ(grid.cellText(0, time), c.shown) << c.button;
     }
+    tracker.unload();  // the row is left
     EXPECT_EQ(openMedical().scalar("SELECT \"Time\" || '' FROM \"Blood Glucose\"").toText(),
               "07:45:00");
 }
@@ -112,8 +256,10 @@ TEST_F(MedicalTrackerTest, TimeDialogStartsAtTheReadingsTime) {
     ASSERT_EQ(host.helpRequests().size(), 1U);
 }
 
+// Each value is stored as the row is left for the other reading's.
 TEST_F(MedicalTrackerTest, CellChecksBindNumbersAndRefuseTextAndBadDates) {
     addReading("Blood Glucose", today(), "08:00:00", {90});
+    addReading("Blood Glucose", today(), "09:00:00", {95});
     auto& tracker = openTracker();
     tracker.ssdStartDate.setDate(basic::Date::fromYmd(2026, 1, 1));
     host.click(tracker.cmdLoadData);
@@ -133,7 +279,7 @@ TEST_F(MedicalTrackerTest, CellChecksBindNumbersAndRefuseTextAndBadDates) {
     for (const auto& c : std::vector<Case>{{value, "101.5", "", true, "101.5"},
                                            {value, "abc", kValueMessage, false, "101.5"},
                                            {value, "12abc", kValueMessage, false, "101.5"},
-                                           {value, "", kValueMessage, true, "0"},
+                                           {value, "", kValueMessage, true, ""},
                                            {date, "2/15/26", "", true, "2026-02-15"},
                                            {date, "February 31", dateError, false, "2026-02-15"},
                                            {date, "soon", dateError, false, "2026-02-15"}}) {
@@ -142,28 +288,15 @@ TEST_F(MedicalTrackerTest, CellChecksBindNumbersAndRefuseTextAndBadDates) {
         }
         EXPECT_EQ(grid.userEditCell(0, c.column, c.typed), c.written) << c.typed;
         host.verify();
+        grid.userSetCell(1, value);
         auto medical = openMedical();
         const auto stored = medical.scalar("SELECT \"" + grid.column(c.column).dataField +
-                                           "\" FROM \"Blood Glucose\"");
-        EXPECT_EQ(stored.toText(), c.stored) << c.typed;
-        if (c.column == value) {
+                                           "\" FROM \"Blood Glucose\" ORDER BY rowid LIMIT 1");
+        EXPECT_EQ(stored.toTextOrEmpty(), c.stored) << c.typed;
+        if (c.column == value && !c.stored.empty()) {
             EXPECT_TRUE(stored.isNumber()) << c.typed;
         }
     }
-}
-
-TEST_F(MedicalTrackerTest, LeavingAnEmptyValueCellPutsZeroWithTheMessage) {
-    auto& tracker = openTracker();
-    host.click(tracker.cmdAdd);
-    auto& grid = tracker.SSDBGrid1;
-    ASSERT_EQ(grid.rowCount(), 1);
-    grid.setCol(grid.columnNamed("Value"));
-    host.expectMessage(kValueMessage);
-    host.focus(tracker.SSDBGrid1);
-    host.focus(tracker.cmdLoadData);
-    host.verify();
-    EXPECT_DOUBLE_EQ(openMedical().scalar("SELECT Value FROM \"Blood Glucose\"").toDouble(), 0);
-    EXPECT_TRUE(grid.cellValue(0, grid.columnNamed("Time")).isNull());
 }
 
 TEST_F(MedicalTrackerTest, DeleteCommandsRemoveEverySelectedReadingAndRedraw) {

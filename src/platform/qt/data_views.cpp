@@ -1,5 +1,6 @@
 // Views of the grid, data-bound lists, list views, rich-text boxes and charts.
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -77,8 +78,7 @@ class GridModel : public QAbstractTableModel {
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         auto flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (grid_.allowUpdate() && !grid_.column(index.column()).locked &&
-            !grid_.column(index.column()).button) {
+        if (grid_.columnTakesText(index.column())) {
             flags |= Qt::ItemIsEditable;
         }
         return flags;
@@ -196,19 +196,29 @@ class RowSelectors : public QHeaderView {
 
 // The table of a grid.  It selects nothing of itself: the grid says which
 // rows are selected and where the current cell is, and the table shows them.
-// The keys that move the current cell, and a letter that finds a row, report
-// where it would go; while the current row is not picked, the first of those
-// keys picks it where it is.
+// The keys that move the current cell report where it would go; while the
+// current row is not picked, the first of those keys picks it where it is.
+// In a grid whose cells take typed text, a typed character starts editing a
+// cell that takes it, with that character, Delete clears such a cell,
+// Return and Space press a cell's button, Escape drops the row being
+// filled, and other typing does nothing; only in a grid without such cells
+// does a typed letter pick the row it begins.
 class GridTable : public QTableView {
   public:
-    explicit GridTable(QWidget* parent) : QTableView(parent) {}
+    GridTable(ui::Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
 
     std::function<void(const QModelIndex&)> onMove;
+    std::function<void(const QModelIndex&)> onButton;
+    std::function<void(const QModelIndex&)> onClear;
+    std::function<void()> onCancelRow;
 
     // Qt's search for the row a typed letter begins: the row found is
     // reported, and the current cell stays where the grid has it until the
     // grid moves it.
     void keyboardSearch(const QString& search) override {
+        if (grid_.takesText()) {
+            return;
+        }
         const QModelIndex from = currentIndex();
         QModelIndex found;
         {
@@ -220,6 +230,13 @@ class GridTable : public QTableView {
         if (found.isValid() && found != from) {
             moveTo(found);
         }
+    }
+
+    // The cell key that Return presses rather than the window's default
+    // button: a button cell of a grid whose cells take text.
+    bool returnPressesCell() const {
+        const QModelIndex at = currentIndex();
+        return at.isValid() && grid_.takesText() && grid_.column(at.column()).button;
     }
 
   protected:
@@ -240,10 +257,13 @@ class GridTable : public QTableView {
     void keyPressEvent(QKeyEvent* event) override {
         const auto action = cursorAction(event->key());
         if (!action) {
-            QTableView::keyPressEvent(event);
+            if (!cellKey(*event)) {
+                QTableView::keyPressEvent(event);
+            }
             return;
         }
         event->accept();
+        commitEditor();
         const QModelIndex from = currentIndex();
         if (from.isValid() && !selectionModel()->isRowSelected(from.row(), {})) {
             moveTo(from);
@@ -256,6 +276,50 @@ class GridTable : public QTableView {
     }
 
   private:
+    // The keys of a grid whose cells take text that act on the current cell.
+    bool cellKey(QKeyEvent& event) {
+        const QModelIndex at = currentIndex();
+        if (!at.isValid() || !grid_.takesText() || state() == EditingState ||
+            (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            return false;
+        }
+        const bool button = grid_.column(at.column()).button;
+        const auto report = [&](const std::function<void(const QModelIndex&)>& to) {
+            event.accept();
+            if (to) {
+                to(at);
+            }
+            return true;
+        };
+        switch (event.key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space:
+                return button && report(onButton);
+            case Qt::Key_Delete:
+                return grid_.columnTakesText(at.column()) && report(onClear);
+            case Qt::Key_Escape:
+                event.accept();
+                if (onCancelRow) {
+                    onCancelRow();
+                }
+                return true;
+            default:
+                return false;
+        }
+    }
+    // A key that moves the current cell first ends the cell's editing with
+    // what was typed.
+    void commitEditor() {
+        if (state() != EditingState) {
+            return;
+        }
+        QWidget* editor = QApplication::focusWidget();
+        if (editor != nullptr && viewport()->isAncestorOf(editor)) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
     void moveTo(const QModelIndex& index) {
         if (onMove) {
             onMove(index);
@@ -284,6 +348,8 @@ class GridTable : public QTableView {
                 return std::nullopt;
         }
     }
+
+    ui::Grid& grid_;
 };
 
 class GridView : public ControlView {
@@ -308,14 +374,23 @@ class GridView : public ControlView {
                     ->setCaption(toQString(grid_.caption()));
                 break;
             case ui::Property::Columns:
-            case ui::Property::Rows:
+            case ui::Property::Rows: {
+                // The rows shown afresh close a cell's editor: the keys stay
+                // with the table that had them.
+                QWidget* focus = QApplication::focusWidget();
+                const bool focused =
+                    focus != nullptr && (focus == table || table->isAncestorOf(focus));
                 model_.reset();
+                if (focused && !table->hasFocus()) {
+                    table->setFocus(Qt::OtherFocusReason);
+                }
                 for (int c = 0; c < grid_.columnCount(); ++c) {
                     table->setColumnHidden(c, !grid_.column(c).visible);
                 }
                 applyColumnWidths(*table);
                 showSelection(*table);
                 break;
+            }
             case ui::Property::CurrentCell:
                 showSelection(*table);
                 if (origin == ui::Origin::Code && table->currentIndex().isValid()) {
@@ -337,7 +412,7 @@ class GridView : public ControlView {
 
   protected:
     QWidget* makeWidget(QWidget* parent) override {
-        auto* table = new GridTable(parent);
+        auto* table = new GridTable(grid_, parent);
         table->setHorizontalHeader(new CaptionedHeader(table));
         table->setVerticalHeader(new RowSelectors(table));
         table->setModel(&model_);
@@ -346,38 +421,60 @@ class GridView : public ControlView {
         table->verticalHeader()->setDefaultSectionSize(kRowPixels);
         table->verticalHeader()->setFixedWidth(twipsToPixels(ui::kRowSelectorWidth));
         table->setEditTriggers(QAbstractItemView::DoubleClicked |
-                               QAbstractItemView::EditKeyPressed);
+                               QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
         // A press on a cell or on a row's selector picks the row (Ctrl adds
         // it to the selection or takes it out); a key moves to a row and
         // picks it.
-        QObject::connect(table, &QTableView::pressed, this, [this](const QModelIndex& index) {
-            const bool extend = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
-            fromUser([&] {
-                grid_.userSetCell(index.row(), index.column());
-                grid_.userSelectRow(index.row(), extend);
-                if (grid_.column(index.column()).button) {
-                    grid_.userButtonClick(index.row(), index.column());
-                }
+        QObject::connect(
+            table, &QTableView::pressed, this, [this, table](const QModelIndex& index) {
+                const bool extend = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
+                fromUser([&] {
+                    // A row whose save is refused keeps the current cell.
+                    if (!grid_.userSetCell(index.row(), index.column()) ||
+                        grid_.row() != index.row()) {
+                        return;
+                    }
+                    grid_.userSelectRow(index.row(), extend);
+                    if (grid_.column(index.column()).button) {
+                        grid_.userButtonClick(index.row(), index.column());
+                    }
+                });
+                showSelection(*table);
             });
-        });
         QObject::connect(
             table->verticalHeader(), &QHeaderView::sectionPressed, this, [this](int row) {
                 const bool extend = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
                 fromUser([&] { grid_.userSelectRow(row, extend); });
             });
-        table->onMove = [this](const QModelIndex& index) {
+        table->onMove = [this, table](const QModelIndex& index) {
             fromUser([&] {
                 const bool picked = index.row() == grid_.row() && grid_.isSelected(index.row());
-                grid_.userSetCell(index.row(), index.column());
-                if (!picked) {
+                if (grid_.userSetCell(index.row(), index.column()) && !picked &&
+                    grid_.row() == index.row()) {
                     grid_.userSelectRow(index.row());
                 }
             });
+            showSelection(*table);
+        };
+        table->onButton = [this](const QModelIndex& index) {
+            fromUser([&] { grid_.userButtonClick(index.row(), index.column()); });
+        };
+        table->onClear = [this](const QModelIndex& index) {
+            fromUser([&] { grid_.userEditCell(index.row(), index.column(), {}); });
+        };
+        table->onCancelRow = [this, table] {
+            fromUser([&] { grid_.userCancelRow(); });
+            showSelection(*table);
         };
         return table;
     }
     // A click on a cell, after the press has chosen its row.
     bool clicksOnRelease() const override { return true; }
+    bool takesReturn() const override {
+        const auto* table = static_cast<const GridTable*>(widget());
+        return table != nullptr && table->returnPressesCell();
+    }
 
     // ControlView watches the table's own widgets, its cells' area too.
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -420,6 +517,7 @@ class GridView : public ControlView {
     }
 
     void showSelection(QTableView& table) {
+        const QSignalBlocker block(table.selectionModel());
         table.clearSelection();
         for (int row = 0; row < grid_.rowCount(); ++row) {
             if (grid_.isSelected(row)) {

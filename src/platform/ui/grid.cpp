@@ -153,6 +153,20 @@ void Grid::setColumnForeColor(int index, Color value) {
     setColumnMember(index, &GridColumn::foreColor, value);
 }
 
+bool Grid::columnTakesText(int index) const {
+    const GridColumn& c = column(index);
+    return allowUpdate_ && !c.dataField.empty() && !c.locked && !c.button;
+}
+
+bool Grid::takesText() const {
+    for (int c = 0; c < columnCount(); ++c) {
+        if (columnTakesText(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 double Grid::columnLeft(int index) const {
     const int group = column(index).group;
     double left = 0;
@@ -232,6 +246,8 @@ void Grid::setRecordset(db::Recordset* recordset) {
 void Grid::rebind() {
     rows_.clear();
     newRow_.reset();
+    discardWritten();
+    ++reads_;
     db::Recordset* rs = recordset();
     if (rs != nullptr) {
         if (columns_.empty()) {
@@ -268,6 +284,9 @@ void Grid::dataRefreshed() {
 int Grid::addNewRow(std::vector<std::pair<std::string, basic::Variant>> values) {
     if (recordset() == nullptr) {
         throw basic::Error(91, "Object variable or With block variable not set");
+    }
+    if (writtenRow_ >= 0 && !isNewRow(writtenRow_)) {
+        saveRow(Origin::Code);
     }
     if (!newRow_) {
         rows_.emplace_back();
@@ -312,6 +331,13 @@ basic::Variant Grid::cellValue(int row, int column) const {
 basic::Variant Grid::rowField(int row, std::string_view field) const {
     checkRow(row);
     db::Recordset& rs = *recordset();
+    if (row == writtenRow_) {
+        for (const auto& [name, value] : written_) {
+            if (sameIgnoringCase(name, field)) {
+                return value;
+            }
+        }
+    }
     if (isNewRow(row)) {
         static_cast<void>(rs.fieldIndex(field));  // 3265 for a field of no row
         for (const auto& [name, value] : *newRow_) {
@@ -344,48 +370,145 @@ bool Grid::writeCell(int row, int column, basic::Variant value, Origin origin) {
         return false;
     }
     raise(onAfterColUpdate, column);
+    if (writtenRow_ >= 0 && writtenRow_ != row && !saveRow(Origin::Code)) {
+        return false;
+    }
+    writtenRow_ = row;
+    const auto same = [&](const auto& cell) { return sameIgnoringCase(cell.first, c.dataField); };
+    std::erase_if(written_, same);
+    written_.emplace_back(c.dataField, std::move(value));
+    if (savesByRow_) {
+        changed(Property::Rows, origin);
+        return true;
+    }
+    try {
+        if (saveRow(origin)) {
+            return true;
+        }
+    } catch (...) {
+        discardWritten();
+        throw;
+    }
+    discardWritten();
+    return false;
+}
+
+bool Grid::saveRow(Origin origin) {
+    if (writtenRow_ < 0) {
+        return true;
+    }
     bool cancel = false;
     raise(onBeforeUpdate, cancel);
     if (cancel) {
         return false;
     }
-    db::Recordset& rs = *recordset();
-    if (isNewRow(row)) {
-        storeNewRow(rs, c.dataField, std::move(value));
-    } else {
-        KeepPosition keep(rs);
-        rs.setBookmark(rows_[static_cast<std::size_t>(row)]);
-        rs.edit();
-        try {
-            rs.setField(c.dataField, std::move(value));
-            rs.update();
-        } catch (...) {
-            rs.cancelUpdate();
-            throw;
-        }
-    }
+    const int row = writtenRow_;
+    writeRow(*recordset(), row);
+    discardWritten();
+    savedKey_ = keyOf(row);
     changed(Property::Rows, origin);
     raise(onAfterUpdate);
     return true;
 }
 
-void Grid::storeNewRow(db::Recordset& rs, const std::string& field, basic::Variant value) {
+void Grid::writeRow(db::Recordset& rs, int row) {
     KeepPosition keep(rs);
-    rs.addNew();
+    const bool added = isNewRow(row);
+    if (added) {
+        rs.addNew();
+    } else {
+        rs.setBookmark(rows_[static_cast<std::size_t>(row)]);
+        rs.edit();
+    }
     try {
-        for (const auto& [name, start] : *newRow_) {
-            if (!sameIgnoringCase(name, field)) {
+        if (added) {
+            for (const auto& [name, start] : *newRow_) {
                 rs.setField(name, start);
             }
         }
-        rs.setField(field, std::move(value));
+        for (const auto& [name, value] : written_) {
+            rs.setField(name, value);
+        }
         rs.update();
     } catch (...) {
         rs.cancelUpdate();
         throw;
     }
-    rows_.back() = rs.lastModified();
-    newRow_.reset();
+    if (added) {
+        const db::Bookmark mark = rs.lastModified();
+        // A new row the user had selected stays selected as the row it became.
+        std::replace(selection_.begin(), selection_.end(), rows_.back(), mark);
+        rows_.back() = mark;
+        newRow_.reset();
+    }
+}
+
+void Grid::discardWritten() {
+    writtenRow_ = -1;
+    written_.clear();
+}
+
+std::optional<basic::Variant> Grid::keyOf(int row) const {
+    if (keyField_.empty() || row < 0 || row >= rowCount() || isNewRow(row)) {
+        return std::nullopt;
+    }
+    return rowField(row, keyField_);
+}
+
+std::optional<int> Grid::saveRowLeftFor(int target) {
+    const auto targetKey = keyOf(target);
+    const int reads = reads_;
+    savedKey_.reset();
+    if (!saveRow(Origin::User)) {
+        return std::nullopt;
+    }
+    if (reads_ == reads) {
+        return target;
+    }
+    // The rows were read again: the row is found again by its key.
+    const auto& key = target >= 0 ? targetKey : savedKey_;
+    for (int row = 0; key && row < rowCount(); ++row) {
+        if (keyOf(row) == key) {
+            selection_ = {rows_[static_cast<std::size_t>(row)]};
+            changed(Property::Selection);
+            raise(onSelChange);
+            return row;
+        }
+    }
+    return -1;
+}
+
+bool Grid::leaveRow() {
+    if (writtenRow_ < 0) {
+        return true;
+    }
+    const int reads = reads_;
+    const auto row = saveRowLeftFor(-1);
+    if (!row) {
+        return false;
+    }
+    if (reads_ != reads && *row >= 0) {
+        moveTo(*row, col_, Origin::Code);
+    }
+    return true;
+}
+
+bool Grid::userCancelRow() {
+    const int filled = writtenRow_ >= 0 ? writtenRow_ : newRow_ ? rowCount() - 1 : -1;
+    if (!isUsable() || filled < 0) {
+        return false;
+    }
+    const bool added = isNewRow(filled);
+    discardWritten();
+    if (added) {
+        std::erase(selection_, rows_.back());
+        rows_.pop_back();
+        newRow_.reset();
+        row_ = std::min(row_, rowCount() - 1);
+    }
+    changed(Property::Rows, Origin::User);
+    changed(Property::CurrentCell, Origin::User);
+    return true;
 }
 
 bool Grid::setCellValue(int row, int column, basic::Variant value) {
@@ -395,10 +518,26 @@ bool Grid::setCellValue(int row, int column, basic::Variant value) {
 // --- current cell and selection ---------------------------------------------------
 
 bool Grid::moveTo(int row, int column, Origin origin) {
+    bool reread = false;
+    if (savesByRow_ && writtenRow_ >= 0 && row != writtenRow_) {
+        // A row whose save is refused keeps the current cell.
+        const int reads = reads_;
+        const auto found = saveRowLeftFor(row);
+        if (!found || *found < 0) {
+            return false;
+        }
+        row = *found;
+        reread = reads_ != reads;
+        if (reread) {
+            // Rows read again are shown afresh: the view shows where the
+            // current row went.
+            origin = Origin::Code;
+        }
+    }
     const int lastRow = row_;
     const int lastCol = col_;
     if (row == lastRow && column == lastCol) {
-        return false;
+        return reread;
     }
     row_ = row;
     col_ = column;
@@ -446,13 +585,24 @@ bool Grid::userSetCell(int row, int column) {
     if (!isUsable() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
         return false;
     }
-    moveTo(row, column, Origin::User);
-    return true;
+    const bool leaving = savesByRow_ && writtenRow_ >= 0 && row != writtenRow_;
+    return moveTo(row, column, Origin::User) || !leaving;
 }
 
 bool Grid::userSelectRow(int row, bool extend) {
     if (!isUsable() || row < 0 || row >= rowCount()) {
         return false;
+    }
+    if (savesByRow_ && writtenRow_ >= 0 && row != writtenRow_) {
+        // Leaving the row being filled saves it first; a re-read has picked
+        // the row found again.
+        const int reads = reads_;
+        if (!moveTo(row, col_ < 0 && columnCount() > 0 ? 0 : col_, Origin::User)) {
+            return false;
+        }
+        if (reads_ != reads) {
+            return true;
+        }
     }
     const db::Bookmark mark = rows_[static_cast<std::size_t>(row)];
     std::vector<db::Bookmark> next;
@@ -481,7 +631,12 @@ bool Grid::userEditCell(int row, int column, std::string text) {
         column >= columnCount() || columns_[static_cast<std::size_t>(column)].locked) {
         return false;
     }
-    userSetCell(row, column);
+    // A cell of another row is written only once the row being filled was
+    // saved without a re-read.
+    const int reads = reads_;
+    if (!userSetCell(row, column) || reads_ != reads) {
+        return false;
+    }
     return writeCell(row, column, typedValue(text), Origin::User);
 }
 

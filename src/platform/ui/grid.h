@@ -45,10 +45,13 @@ struct GridGroup {
 //
 // The current row is the recordset's current row: moving it (from code or
 // by the user) fires RowColChange.  Writing a cell fires BeforeColUpdate
-// (which may change the value or cancel the write), AfterColUpdate,
-// then BeforeUpdate (which may cancel the write), writes the row, then
-// AfterUpdate.  The user's selection of rows is kept as bookmarks.  The
-// caption is the title over the grid.
+// (which may change the value or cancel the write) and AfterColUpdate; the
+// row is then saved: BeforeUpdate (which may cancel the save), the write,
+// AfterUpdate.  A grid that saves by row keeps written cells in their row
+// and saves them when the current cell leaves the row (or the window says
+// the row is left); otherwise each cell is saved as it is written.  The
+// user's selection of rows is kept as bookmarks.  The caption is the title
+// over the grid.
 class Grid : public Captioned<Control>, private DataBound {
   public:
     explicit Grid(const ControlInit& init) : Grid(init, ControlKind::Grid) {}
@@ -75,6 +78,13 @@ class Grid : public Captioned<Control>, private DataBound {
     // The left edge of a column within its group: the widths of the visible
     // columns of the group before it.
     double columnLeft(int index) const;
+    // Whether the user types into the column's cells: the grid takes
+    // updates and the column is bound, not locked and without a button.
+    bool columnTakesText(int index) const;
+    // Whether any column takes typed text.  A grid without one is a list of
+    // rows to pick, by a typed letter too; in one with it, typing is for
+    // the cells.
+    bool takesText() const;
 
     // Column groups, numbered from 0; the grid starts with group 0.
     int addGroup(std::string caption = {});
@@ -94,15 +104,29 @@ class Grid : public Captioned<Control>, private DataBound {
     void setRecordset(db::Recordset* recordset);
     // Reads the rows of the recordset again (after rows were added or
     // deleted through it); the selection keeps the rows still there.  A new
-    // row not yet written is dropped.
+    // row not yet saved, and cells waiting to be saved, are dropped.
     void rebind();
     // Starts a new row after the others, with these starting values of its
-    // fields, and makes it current.  It lives in the grid only (its bookmark
-    // is empty) until one of its cells is written: then it is added to the
-    // recordset with its starting values and that cell's.  Starting another
-    // new row replaces it.  Returns its row number.
+    // fields, and makes it current (a waiting row is saved first).  It lives
+    // in the grid only (its bookmark is empty) until it is saved: then it is
+    // added to the recordset with its starting values and its written
+    // cells.  Starting another new row replaces it.  Returns its row number.
     int addNewRow(std::vector<std::pair<std::string, basic::Variant>> values = {});
     bool isNewRow(int row) const;
+
+    // Saving by row: written cells wait in their row until it is left.
+    bool savesByRow() const { return savesByRow_; }
+    void setSavesByRow(bool value) { savesByRow_ = value; }
+    // The field that names a row across a re-read of the rows (whose
+    // bookmarks are new): the row the user moves to, or the one saved, is
+    // found again by it.  "" for none.
+    void setKeyField(std::string field) { keyField_ = std::move(field); }
+    // The row whose written cells wait to be saved; -1 for none.
+    int writtenRow() const { return writtenRow_; }
+    // Saves the waiting row as leaving it does; when that read the rows
+    // again, the saved row is found again and made the current, selected
+    // row.  False when BeforeUpdate cancelled (the cells keep waiting).
+    bool leaveRow();
     int rowCount() const { return static_cast<int>(rows_.size()); }
     // The height of every row in twips; 0 leaves it to the view.
     double rowHeight() const { return rowHeight_; }
@@ -151,6 +175,9 @@ class Grid : public Captioned<Control>, private DataBound {
     bool userSelectRow(int row, bool extend = false);
     bool userEditCell(int row, int column, std::string text);
     bool userButtonClick(int row, int column);
+    // Escape on a row being filled: its written cells are dropped, and a
+    // new row with them.
+    bool userCancelRow();
 
   protected:
     Grid(const ControlInit& init, ControlKind kind);
@@ -159,6 +186,7 @@ class Grid : public Captioned<Control>, private DataBound {
     bool moveTo(int row, int column, Origin origin);
 
   private:
+    using FieldValues = std::vector<std::pair<std::string, basic::Variant>>;
     // A refresh reads a new recordset, whose bookmarks name other rows than
     // the old one's: the selection does not carry over, and SelChange tells
     // the window that the rows it had selected are no longer.
@@ -171,8 +199,17 @@ class Grid : public Captioned<Control>, private DataBound {
     template <class V>
     void setColumnMember(int index, V GridColumn::*member, V value);
     bool writeCell(int row, int column, basic::Variant value, Origin origin);
-    // Adds the new row to the recordset with one of its cells written.
-    void storeNewRow(db::Recordset& rs, const std::string& field, basic::Variant value);
+    // BeforeUpdate, the write of the waiting row's cells, AfterUpdate.
+    bool saveRow(Origin origin);
+    void writeRow(db::Recordset& rs, int row);
+    // Saves the waiting row before the current cell leaves it for
+    // `target`.  Returns where the current cell goes: `target`, or after a
+    // re-read the row found again by the key of `target` (of the saved row
+    // for -1), selected; -1 when there is none.
+    // nullopt when BeforeUpdate refused the save.
+    std::optional<int> saveRowLeftFor(int target);
+    std::optional<basic::Variant> keyOf(int row) const;
+    void discardWritten();
 
     std::vector<GridColumn> columns_;
     std::vector<GridGroup> groups_{GridGroup{}};
@@ -181,7 +218,15 @@ class Grid : public Captioned<Control>, private DataBound {
     db::Recordset* recordset_ = nullptr;
     std::vector<db::Bookmark> rows_;
     // The starting values of the new row (the last row) while there is one.
-    std::optional<std::vector<std::pair<std::string, basic::Variant>>> newRow_;
+    std::optional<FieldValues> newRow_;
+    // The cells written into a row and not saved yet.
+    int writtenRow_ = -1;
+    FieldValues written_;
+    bool savesByRow_ = false;
+    std::string keyField_;
+    // How many times the rows were read, and the key of the row saved last.
+    int reads_ = 0;
+    std::optional<basic::Variant> savedKey_;
     std::vector<db::Bookmark> selection_;
     int row_ = -1;
     int col_ = -1;

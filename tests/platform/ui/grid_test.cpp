@@ -118,6 +118,48 @@ TEST_F(GridTest, CellWritesGoThroughToTheirRowAndKeepTheCurrentRow) {
     EXPECT_EQ(g.columnValue(1).toDouble(), 0.5) << "the user's edit made that row current";
 }
 
+// A grid that saves by row keeps the cells written into a row until the
+// current cell leaves it.  A refused save keeps the current cell in the row;
+// Escape drops what was written; after a save that read the rows again, the
+// row moved to is found again by its key, current and selected.
+TEST_F(GridTest, SavingByRowWritesARowWhenItIsLeft) {
+    Grid& g = f.grdRecView;
+    g.setSavesByRow(true);
+    g.setKeyField("Id");
+    g.onAfterUpdate = [&] { f.datRecView.refresh(); };
+    const auto stored = [&] {
+        std::string rows;
+        db.forEachRow("SELECT Notes || ' ' || MealID FROM UserRecorder ORDER BY Id", {},
+                      [&](const db::RowView& row) { rows += row.text(0) + ";"; });
+        return rows;
+    };
+    const std::string before = "Soup 5;Toast 1;Tea 1;Apple 3;";
+    ASSERT_EQ(column("Food Name"), "Toast;Tea;Apple;Soup;");
+    EXPECT_TRUE(g.userEditCell(0, 0, "Bagel"));
+    EXPECT_TRUE(g.userEditCell(0, 3, "9"));
+    EXPECT_EQ(column("Food Name"), "Bagel;Tea;Apple;Soup;");
+    EXPECT_EQ(stored(), before) << "nothing written while the row is filled";
+
+    g.onBeforeUpdate = [](bool& cancel) { cancel = true; };
+    EXPECT_FALSE(g.userSelectRow(2));
+    EXPECT_EQ(g.row(), 0);
+    EXPECT_FALSE(g.isSelected(2));
+    EXPECT_EQ(stored(), before);
+
+    g.onBeforeUpdate = nullptr;
+    EXPECT_TRUE(g.userSelectRow(2));
+    EXPECT_EQ(stored(), "Soup 5;Bagel 9;Tea 1;Apple 3;");
+    EXPECT_EQ(column("Food Name"), "Tea;Apple;Soup;Bagel;") << "read again";
+    EXPECT_EQ(g.row(), 1) << "Apple, the row moved to";
+    EXPECT_EQ(g.selBookmarks(), std::vector<db::Bookmark>{g.rowBookmark(1)});
+
+    EXPECT_TRUE(g.userEditCell(1, 0, "Pear"));
+    EXPECT_TRUE(g.userCancelRow());
+    EXPECT_EQ(column("Food Name"), "Tea;Apple;Soup;Bagel;");
+    EXPECT_TRUE(g.userSetCell(0, 0));
+    EXPECT_EQ(stored(), "Soup 5;Bagel 9;Tea 1;Apple 3;");
+}
+
 TEST_F(GridTest, BeforeUpdateCanRefuseTheWrite) {
     Grid& g = f.grdRecView;
     g.onBeforeUpdate = [](bool& cancel) { cancel = true; };

@@ -1,0 +1,552 @@
+// Every grid of the program driven by the keyboard: the program started whole
+// on a data folder, every screen registered as the program registers them,
+// each screen that makes a grid opened with rows, and real key events sent,
+// a key at a time, to whichever widget has the focus.  After each key the
+// row the grid highlights, the current cell and the stored rows are checked,
+// with the windows and boxes the key opened.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/every_screen.h"
+#include "intake/frm_open_meal_plan.h"
+#include "mainwindow/main_routines.h"
+#include "platform/basic/clock.h"
+#include "platform/db/database.h"
+#include "platform/qt/keyboard_support.h"
+#include "platform/qt/qt_test_support.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/form.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/list_controls.h"
+#include "platform/ui/observer.h"
+#include "recipes/frm_recipe.h"
+#include "shell/bas_main.h"
+#include "shell/medical_files.h"
+#include "shell/schema/database_files.h"
+#include "shell/screen_openers.h"
+#include "shell/shared_state.h"
+#include "support/fixture_foods.h"
+#include "support/startup_folders.h"
+#include "support/test_data_folder.h"
+#include "whole_program_start.h"
+
+namespace tavora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every window a key opens: its name is noted and it is closed again at
+// once (a modal one after its modal loop started).
+class OpenedWindows : public ui::Observer {
+  public:
+    OpenedWindows() { ui::addObserver(*this); }
+    ~OpenedWindows() override { ui::removeObserver(*this); }
+    OpenedWindows(const OpenedWindows&) = delete;
+    OpenedWindows& operator=(const OpenedWindows&) = delete;
+
+    void formShown(ui::Form& form, bool modal) override {
+        if (!watching) {
+            return;
+        }
+        opened += (opened.empty() ? "" : ", ") + form.name();
+        if (modal) {
+            QMetaObject::invokeMethod(
+                qApp, [&form] { form.unload(); }, Qt::QueuedConnection);
+        }
+    }
+
+    bool watching = false;
+    std::string opened;
+};
+
+// One key, or a few that make one act, and what follows.
+struct Step {
+    std::string keys;
+    int row;             // the highlighted and current row afterwards
+    const char* column;  // the current cell's column
+    std::string stored;  // the stored rows afterwards; "" as before the keys
+    std::string opened;  // the windows and boxes the keys opened ("" none)
+};
+
+// A screen's grid: how it is opened with rows, the cell clicked first, the
+// keys, and how its rows are stored.
+struct GridCase {
+    const char* form;
+    const char* grid;
+    const char* source;  // the file whose form makes the grid
+    std::function<ui::Form&()> open;
+    std::function<std::string()> stored;
+    int startRow;
+    const char* startColumn;
+    std::vector<Step> steps;
+};
+
+std::string storedRows(db::Database& db, const std::string& sql) {
+    std::string rows;
+    db.forEachRow(
+        sql, {}, [&](const db::RowView& row) { rows += (rows.empty() ? "" : "; ") + row.text(0); });
+    return rows;
+}
+
+// The keys every grid without typed cells answers alike: the arrows,
+// Home/End, a letter and a digit, each picking the next row whose first
+// shown cell it begins (or none), and Delete, which does nothing here.  Rows 0..2 at least; the
+// start is row 0's first column, `second` the next shown one, `last` the last shown one.
+std::vector<Step> listKeys(const char* first, const char* second, const char* last, char letter,
+                           int letterRow, char digit = '7', int digitRow = -1) {
+    if (digitRow < 0) {
+        digitRow = letterRow;
+    }
+    return {
+        {"{Down}", 1, first, "", ""},
+        {"{Down}", 2, first, "", ""},
+        {"{Up}", 1, first, "", ""},
+        {"{End}", 1, last, "", ""},
+        {"{Home}", 1, first, "", ""},
+        {"{Right}", 1, second, "", ""},
+        {"{Left}", 1, first, "", ""},
+        {std::string(1, letter), letterRow, first, "", ""},
+        {std::string(1, digit), digitRow, first, "", ""},
+        {"{Delete}", digitRow, first, "", ""},
+    };
+}
+
+class EveryGridTest : public qt::testing::FrontEndTest {
+  protected:
+    void SetUp() override {
+        testsupport::prepareWholeProgram(data);
+        // By last name: Lowe, Marsh, Smith.
+        for (const auto& [first, last] :
+             {std::pair{"Ann", "Smith"}, {"Dana", "Lowe"}, {"Eve", "Marsh"}}) {
+            const auto id = data.addProfile(first, last);
+            data.addProfileRow(id, "2026-01-01", 2000, 150, 120, 140, 20);
+            if (ann == 0) {
+                ann = id;
+            }
+        }
+        data.writeIniForProfile(std::to_string(ann));
+        schema::createDatabaseFile(data.dataFolder / ("MedCheck" + std::to_string(ann) + ".db"),
+                                   schema::DatabaseKind::MedCheckTemplate)
+            .close();
+        // A box is noted and answered No (or closed), so that nothing
+        // changes that needs an answer.
+        frontEnd.host().setDialogObserver([this](QDialog& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+                windows.opened += (windows.opened.empty() ? "" : ", ") +
+                                  ("box \"" + box->text().toStdString() + "\"");
+            }
+            if (!qt::testing::clickButton(dialog, "No")) {
+                dialog.reject();
+            }
+        });
+        ASSERT_EQ(shell::basMain::Main(data.folders()).outcome,
+                  shell::basMain::StartupOutcome::Running);
+    }
+    void TearDown() override {
+        testsupport::resetProgramState();
+        mainwindow::mainRoutines().clear();
+    }
+
+    db::Database medical() const {
+        return db::Database::open(data.dataFolder / ("MedCheck" + std::to_string(ann) + ".db"));
+    }
+
+    std::vector<GridCase> cases();
+    // Opens the case's screen and types its keys, checking after each.
+    void drive(const GridCase& c);
+
+    basic::ClockOverride clock{
+        basic::DateTime{basic::Date::fromYmd(2026, 3, 10), basic::TimeOfDay::fromHms(12, 0)}};
+    testsupport::StartupFolders data;
+    std::int32_t ann = 0;
+    OpenedWindows windows;
+};
+
+std::vector<GridCase> EveryGridTest::cases() {
+    const auto profiles = [] {
+        return storedRows(shell::gProfilesDb,
+                          "SELECT FirstName || ' ' || LastName FROM Users ORDER BY UserID");
+    };
+    const auto intake = [] {
+        return storedRows(shell::gProfilesDb,
+                          "SELECT Notes || ' ' || Servings FROM UserRecorder ORDER BY rowid");
+    };
+    const auto addIntake = [] {
+        int meal = 0;
+        for (const char* food : {"Apples", "Bread", "Cheese", "Dates"}) {
+            shell::gProfilesDb.execute(
+                "INSERT INTO UserRecorder (UserID, ConDate, MealID, FoodCode, Servings, Calories, "
+                "Notes) VALUES (?, ?, ?, ?, 1, 50, ?)",
+                {static_cast<int>(shell::gUserID), basic::Date::fromYmd(2026, 3, 10), ++meal,
+                 testsupport::food::kApple, food});
+        }
+    };
+    const auto addPlans = [] {
+        for (const char* plan : {"Brunch", "Lunch", "Supper"}) {
+            shell::gProfilesDb.execute(
+                "INSERT INTO UserMealPlanIndex (UserID, MealPlanName, RecDate) VALUES (?, ?, ?)",
+                {static_cast<int>(shell::gUserID), plan, basic::today()});
+        }
+    };
+    const auto plans = [] {
+        return storedRows(shell::gProfilesDb,
+                          "SELECT MealPlanName FROM UserMealPlanIndex ORDER BY rowid");
+    };
+    const auto planRows = [] {
+        return storedRows(shell::gProfilesDb,
+                          "SELECT FoodName || ' ' || Servings FROM UserMealPlan ORDER BY rowid");
+    };
+    const auto recipes = [] {
+        return storedRows(shell::gRecipesDb, "SELECT RecipeName FROM Recipe ORDER BY RecipeID");
+    };
+    const auto addRecipes = [this] {
+        for (const char* name : {"Chili", "Pasta", "Soup"}) {
+            shell::gRecipesDb.execute(
+                "INSERT INTO Recipe (RecipeName, RecipeDesc, Servings, Preparation, ProfileID) "
+                "VALUES (?, '', 2, '', ?)",
+                {name, static_cast<int>(ann)});
+        }
+    };
+    const auto ingredients = [] {
+        return storedRows(shell::gRecipesDb,
+                          "SELECT FoodName || ' ' || Servings FROM RecipeFood ORDER BY rowid");
+    };
+    const auto readings = [this] {
+        auto db = medical();
+        return storedRows(db,
+                          "SELECT COALESCE(\"Time\", '-') || ' ' || COALESCE(Value, '-') "
+                          "FROM \"Blood Glucose\" "
+                          "ORDER BY \"Time\"");
+    };
+    const std::string noReadingValue = "box \"Value must be number only.  Please re-enter value.\"";
+
+    return {
+        {"frmMedCheck",
+         "SSDBGrid1",
+         "trackers/frm_med_check.h",
+         [this]() -> ui::Form& {
+             auto db = medical();
+             for (const char* reading : {"'07:30:00', 118", "'12:00:00', 130", "'20:15:00', 141"}) {
+                 db.execute(std::string("INSERT INTO \"Blood Glucose\" (\"Date\", \"Time\", Value) "
+                                        "VALUES ('2026-03-10', ") +
+                            reading + ")");
+             }
+             return shell::screens().show("frmMedCheck");
+         },
+         readings,
+         0,
+         "Date",
+         {
+             {"{Right}", 0, "Time", "", ""},
+             // On the Time cell, which takes no text, letters and digits
+             // do nothing; Return and Space open its dialog.
+             {"b", 0, "Time", "", ""},
+             {"1", 0, "Time", "", ""},
+             {"{Delete}", 0, "Time", "", ""},
+             {"{Return}", 0, "Time", "", "frmSetTime"},
+             {" ", 0, "Time", "", "frmSetTime"},
+             {"{Home}", 0, "Date", "", ""},
+             {"{End}", 0, "Value", "", ""},
+             // A typed value goes into the cell and waits in its row.
+             {"99{Return}", 0, "Value", "", ""},
+             {"{Down}", 1, "Value", "07:30:00 99.0; 12:00:00 130.0; 20:15:00 141.0", ""},
+             // Delete empties the cell (with the check's message), and the
+             // row is stored so when it is left.
+             {"{Delete}", 1, "Value", "", noReadingValue},
+             {"{Up}", 0, "Value", "07:30:00 99.0; 12:00:00 -; 20:15:00 141.0", ""},
+             {"{Down}{Down}", 2, "Value", "", ""},
+             {"{Left}", 2, "Time", "", ""},
+             {"{Escape}", 2, "Time", "", ""},
+         }},
+        {"frmMedCheck",
+         "SSDBGrid1",
+         "trackers/frm_med_check.h",
+         [this]() -> ui::Form& {
+             auto db = medical();
+             db.execute("DELETE FROM \"Blood Glucose\"");
+             db.execute(
+                 "INSERT INTO \"Blood Glucose\" (\"Date\", \"Time\", Value) VALUES "
+                 "('2026-03-10', '07:30:00', 118), ('2026-03-10', '20:15:00', 141)");
+             auto& screen = shell::screens().show("frmMedCheck");
+             dynamic_cast<ui::CommandButton&>(*screen.control("cmdAdd")).userClick();
+             return screen;
+         },
+         readings,
+         2,
+         "Date",
+         {
+             // A new reading: its value typed, then the row left upwards.
+             {"{Right}{Right}", 2, "Value", "", ""},
+             {"99{Return}", 2, "Value", "", ""},
+             // The row moved to, 8:15 PM, is found again after the re-read.
+             {"{Up}", 2, "Value", "- 99.0; 07:30:00 118.0; 20:15:00 141.0", ""},
+         }},
+        {"frmEPSelect", "SSDBGrid1", "shell/profile_list_form.h",
+         []() -> ui::Form& { return shell::screens().show("frmEPSelect"); }, profiles, 0,
+         "FirstName",
+         [] {
+             auto steps = listKeys("FirstName", "LastName", "Gender", 'A', 2);
+             // The chooser hands over to the editor and closes.
+             steps.push_back({"{Return}", -1, "FirstName", "", "frmEditProfile"});
+             return steps;
+         }()},
+        {"frmDeleteProfile", "SSDBGrid1", "shell/profile_list_form.h",
+         []() -> ui::Form& { return shell::screens().show("frmDeleteProfile"); }, profiles, 0,
+         "FirstName",
+         [] {
+             auto steps = listKeys("FirstName", "LastName", "Gender", 'E', 1);
+             steps.push_back(
+                 {"{Return}", 1, "FirstName", "", "box \"Delete Profile for [Eve Marsh]?\""});
+             return steps;
+         }()},
+        {"frmFood", "grdRecView", "intake/frm_food.h",
+         [addIntake]() -> ui::Form& {
+             addIntake();
+             shell::gScreenMode = "FR";
+             return shell::screens().show("frmFood");
+         },
+         intake, 0, "Food Name",
+         [] {
+             auto steps = listKeys("Food Name", "Mealtime", "Alcohol grams", 'C', 2);
+             steps.push_back({"{Return}", 2, "Food Name", "", ""});
+             steps.push_back({"{Escape}", 2, "Food Name", "", ""});
+             return steps;
+         }()},
+        {"frmOpenMealPlan", "ssgMealPlans", "intake/frm_open_meal_plan.h",
+         [addPlans]() -> ui::Form& {
+             addPlans();
+             return shell::screens().show("frmOpenMealPlan");
+         },
+         plans, 0, "Number",
+         [] {
+             // The first shown column holds the plans' numbers.
+             auto steps = listKeys("Number", "Meal Plan Name", "Date", '2', 1);
+             steps.push_back({"{Return}", 1, "Number", "", ""});
+             steps.push_back({"{Escape}", 1, "Number", "", ""});
+             return steps;
+         }()},
+        {"frmDeleteRecipe", "ssgDeleteRecipe", "recipes/recipe_dialogs.h",
+         [addRecipes]() -> ui::Form& {
+             addRecipes();
+             return shell::screens().show("frmDeleteRecipe");
+         },
+         recipes, 0, "RecipeName",
+         [] {
+             auto steps = listKeys("RecipeName", "Servings", "Servings", 'S', 2);
+             steps.push_back({"{Return}", 2, "RecipeName", "", ""});
+             return steps;
+         }()},
+        {"frmFood", "grdMealPlan", "intake/frm_food.h",
+         []() -> ui::Form& {
+             shell::gProfilesDb.execute(
+                 "INSERT INTO UserMealPlanIndex (UserID, MealPlanName, RecDate) "
+                 "VALUES (?, 'Breakfast', ?)",
+                 {static_cast<int>(shell::gUserID), basic::today()});
+             const auto plan = shell::gProfilesDb.scalar(
+                 "SELECT MAX(MealPlanNumber) FROM "
+                 "UserMealPlanIndex");
+             int meal = 0;
+             for (const char* food : {"Apples", "Bread", "Cheese"}) {
+                 shell::gProfilesDb.execute(
+                     "INSERT INTO UserMealPlan (MealPlanNumber, UserID, MealID, FoodCode, "
+                     "Servings, Calories, FoodName, Notes) VALUES (?, ?, ?, ?, 1, 50, ?, ?)",
+                     {plan, static_cast<int>(shell::gUserID), ++meal, testsupport::food::kApple,
+                      food, food});
+             }
+             shell::gScreenMode = "MP";
+             auto& planner = shell::screens().show("frmFood");
+             auto& chooser = ui::forms().get<intake::frmOpenMealPlan>();
+             chooser.ssgMealPlans.userSelectRow(chooser.ssgMealPlans.rowCount() - 1);
+             chooser.cmdOpenMealPlan.userClick();
+             return planner;
+         },
+         planRows, 0, "Food Name", listKeys("Food Name", "Mealtime", "Alcohol grams", 'C', 2)},
+        {"frmFairCompare", "grdCompareList", "nutrients/frm_fair_compare.h",
+         []() -> ui::Form& {
+             for (const char* food : {"Apples", "Bread", "Cheese"}) {
+                 shell::gProfilesDb.execute(
+                     "INSERT INTO FairCompare (ProfileID, FoodCode, FoodName, Serving_sz, "
+                     "Weight_gm, Calories) VALUES (?, ?, ?, '1 cup', 100, 50)",
+                     {static_cast<int>(shell::gUserID), testsupport::food::kApple, food});
+             }
+             return shell::screens().show("frmFairCompare");
+         },
+         [] {
+             return storedRows(shell::gProfilesDb,
+                               "SELECT FoodName FROM FairCompare ORDER BY rowid");
+         },
+         0, "Food Name", listKeys("Food Name", "Food #", "Alcohol grams", 'C', 2)},
+        {"frmRecipe", "grdRecipe", "recipes/frm_recipe.h",
+         [addRecipes]() -> ui::Form& {
+             addRecipes();
+             for (const char* food : {"Apples", "Bread", "Cheese"}) {
+                 static int code = 0;
+                 shell::gRecipesDb.execute(
+                     "INSERT INTO RecipeFood (RecipeID, FoodCode, FoodName, Serving_sz, "
+                     "Servings, Calories, Grams) VALUES (1, ?, ?, '1 cup', 1, 50, 100)",
+                     {++code, food});
+             }
+             auto& screen = dynamic_cast<recipes::frmRecipe&>(shell::screens().show("frmRecipe"));
+             screen.sscRecipe.userSelect(0);
+             return screen;
+         },
+         ingredients, 0, "Food Name", listKeys("Food Name", "Food #", "RecipeID", 'C', 2)},
+        {"frmExercise2", "grdExercise", "trackers/frm_exercise2.h",
+         []() -> ui::Form& {
+             int day = 0;
+             for (const char* exercise : {"Biking", "Golf", "Rowing"}) {
+                 shell::gProfilesDb.execute(
+                     "INSERT INTO UserExerLog (UserID, ExerciseID, ExerciseName, ExerDate, "
+                     "Duration, Calories) VALUES (?, 1, ?, ?, '00:30:00', 100)",
+                     {static_cast<int>(shell::gUserID), exercise,
+                      basic::Date::fromYmd(2026, 3, 10 - day++)});
+             }
+             return shell::screens().show("frmExercise2");
+         },
+         [] {
+             return storedRows(shell::gProfilesDb,
+                               "SELECT ExerciseName FROM UserExerLog ORDER BY rowid");
+         },
+         0, "ExerciseName", listKeys("ExerciseName", "ExerDate", "TargetDuration", 'R', 2)},
+        {"frmPantry", "grdFoods", "fooddb/frm_pantry.h",
+         []() -> ui::Form& { return shell::screens().show("frmPantry"); },
+         [] { return storedRows(shell::gFoodDb, "SELECT COUNT(*) FROM HopDes"); }, 0, "Food Name",
+         listKeys("Food Name", "Food #", "Grams", 'B', 2)},
+    };
+}
+
+// The grids the program's forms make, as the sources create them: each
+// (file, grid) pair.
+std::set<std::pair<std::string, std::string>> gridsInSources() {
+    std::set<std::pair<std::string, std::string>> grids;
+    const fs::path src = fs::path(TAVORA_SOURCE_DIR) / "src";
+    const std::regex made(R"(add<ui::Grid>\("(\w+)\"\))");
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        if (!entry.is_regular_file() ||
+            entry.path().string().find("/platform/") != std::string::npos) {
+            continue;
+        }
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string body = text.str();
+        for (std::sregex_iterator it(body.begin(), body.end(), made), end; it != end; ++it) {
+            grids.emplace(fs::relative(entry.path(), src).generic_string(), (*it)[1].str());
+        }
+    }
+    return grids;
+}
+
+// A grid added to a form fails here until the table below drives it.
+TEST_F(EveryGridTest, TheTableListsEveryGridTheFormsMake) {
+    std::set<std::pair<std::string, std::string>> listed;
+    for (const auto& c : cases()) {
+        listed.emplace(c.source, c.grid);
+    }
+    EXPECT_EQ(listed, gridsInSources());
+}
+
+void EveryGridTest::drive(const GridCase& c) {
+    // Every typed key is a search of its own, however fast the next follows.
+    QApplication::setKeyboardInputInterval(0);
+    {
+        ui::Form& form = c.open();
+        QApplication::processEvents();
+        auto* grid = dynamic_cast<ui::Grid*>(form.control(c.grid));
+        ASSERT_NE(grid, nullptr);
+        auto* table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(*grid));
+        ASSERT_NE(table, nullptr);
+        ASSERT_GE(grid->rowCount(), 3);
+        ASSERT_TRUE(table->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(table->window(), 60000));
+        std::string columns;
+        for (int col = 0; col < grid->columnCount(); ++col) {
+            columns += grid->column(col).caption + (table->isColumnHidden(col) ? "(hidden)|" : "|");
+        }
+        std::string firstCells;
+        for (int row = 0; row < std::min(grid->rowCount(), 6); ++row) {
+            firstCells += table->model()->index(row, 0).data().toString().toStdString() + "|" +
+                          table->model()->index(row, 1).data().toString().toStdString() + "; ";
+        }
+        SCOPED_TRACE("columns " + columns + " rows " + firstCells);
+        const auto columnOf = [grid](const char* caption) {
+            return grid->hasColumn(caption) ? grid->columnNamed(caption) : -2;
+        };
+        QTest::mouseClick(
+            table->viewport(), Qt::LeftButton, {},
+            table->visualRect(table->model()->index(c.startRow, columnOf(c.startColumn))).center());
+        windows.opened.clear();
+        ASSERT_TRUE(qt::testing::focusOn(table));
+        std::string stored = c.stored();
+        for (const auto& step : c.steps) {
+            SCOPED_TRACE("after " + step.keys);
+            windows.watching = true;
+            qt::testing::typeKeys(step.keys);
+            QApplication::processEvents();
+            windows.watching = false;
+            if (ui::forms().find(c.form) != &form || !form.isLoaded()) {
+                EXPECT_EQ(step.row, -1) << "the window closed";
+                return;
+            }
+            EXPECT_NE(step.row, -1) << "the window stays";
+            EXPECT_EQ(windows.opened, step.opened);
+            windows.opened.clear();
+            if (!step.stored.empty()) {
+                stored = step.stored;
+            }
+            EXPECT_EQ(c.stored(), stored);
+            std::vector<int> highlighted;
+            for (int row = 0; row < table->model()->rowCount(); ++row) {
+                if (table->selectionModel()->isRowSelected(row, {})) {
+                    highlighted.push_back(row);
+                }
+            }
+            EXPECT_EQ(highlighted, std::vector<int>{step.row}) << "the highlighted rows";
+            EXPECT_EQ(grid->row(), step.row) << "the grid's current row";
+            EXPECT_EQ(table->currentIndex().row(), step.row) << "the current row shown";
+            EXPECT_EQ(table->currentIndex().column(), columnOf(step.column))
+                << "the current cell shown";
+            EXPECT_EQ(grid->col(), columnOf(step.column)) << "the grid's current column";
+            // The keys stay with the grid; a window the keys opened and
+            // closed gives them back to it.
+            if (step.opened.empty()) {
+                EXPECT_EQ(QApplication::focusWidget(), table) << "the keys stay with the grid";
+            }
+            if (QApplication::focusWidget() != table && table->isVisible()) {
+                qt::testing::focusOn(table);
+            }
+        }
+    }
+}
+
+TEST_F(EveryGridTest, EachKeyOnEachGridActsOnTheHighlightedRowAndTheStoredRows) {
+    for (const auto& c : cases()) {
+        SCOPED_TRACE(std::string(c.form) + "." + c.grid);
+        drive(c);
+        if (ui::Form* still = ui::forms().find(c.form)) {
+            still->unload(ui::UnloadMode::AppWindows);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+}  // namespace
+}  // namespace tavora
