@@ -536,6 +536,10 @@ class ListViewView : public ControlView {
                 }
             }
             auto* row = new QTreeWidgetItem(&tree, cells);
+            if (!report && item.text.empty()) {
+                // A blank line between items: the arrows pass over it.
+                row->setFlags(Qt::NoItemFlags);
+            }
             if (images != nullptr && item.icon >= 0 && item.icon < images->count()) {
                 row->setIcon(0, QIcon(toQString(images->picture(item.icon).path)));
             }

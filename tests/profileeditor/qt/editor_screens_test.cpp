@@ -55,6 +55,15 @@ class EditorScreensTest : public qt::testing::FrontEndTest {
         EXPECT_TRUE(shot.save(QString::fromStdString((screenshotFolder() / file).string())));
     }
 
+    // The editor shown on a stored profile.
+    frmEditProfile& openEditor() {
+        shell::gEditProfileID = testing::storeProfile(shell::gProfilesDb);
+        auto& editor = dynamic_cast<frmEditProfile&>(shell::screens().load("frmEditProfile"));
+        EXPECT_TRUE(editor.isLoaded());
+        editor.show();
+        return editor;
+    }
+
     testsupport::TestDataFolder data;
     fs::path folder = testsupport::scratchFolder("editor_screens_test");
     basic::ClockOverride clock{
@@ -83,10 +92,7 @@ TEST_F(EditorScreensTest, FourPagesOfTheEditor) {
 // A mouse click on a navigator item reaches its page, also when the same item
 // is clicked again.
 TEST_F(EditorScreensTest, ClicksOnTheNavigatorShowTheirPageEveryTime) {
-    shell::gEditProfileID = testing::storeProfile(shell::gProfilesDb);
-    auto& editor = dynamic_cast<frmEditProfile&>(shell::screens().load("frmEditProfile"));
-    ASSERT_TRUE(editor.isLoaded());
-    editor.show();
+    auto& editor = openEditor();
     auto* tree = widgetOf<QTreeWidget>(editor.lstEditProfileNavigator);
     ASSERT_NE(tree, nullptr);
     const auto clickItem = [tree](int item) {
@@ -102,14 +108,12 @@ TEST_F(EditorScreensTest, ClicksOnTheNavigatorShowTheirPageEveryTime) {
     editor.unload();
 }
 
-// The navigator by keyboard alone: the arrows move the highlight, and
-// Return or Space on the highlighted item acts as a click on it does, again
-// on the item already chosen; the answer to Cancel's question decides.
+// The navigator by keyboard alone: the arrows move the highlight from item
+// to item, and Return or Space on the highlighted item acts as a click on it
+// does, again on the item already chosen; the answer to Cancel's question
+// decides.
 TEST_F(EditorScreensTest, ReturnAndSpaceOnTheNavigatorActAsAClick) {
-    shell::gEditProfileID = testing::storeProfile(shell::gProfilesDb);
-    auto& editor = dynamic_cast<frmEditProfile&>(shell::screens().load("frmEditProfile"));
-    ASSERT_TRUE(editor.isLoaded());
-    editor.show();
+    auto& editor = openEditor();
     auto* tree = widgetOf<QTreeWidget>(editor.lstEditProfileNavigator);
     ASSERT_NE(tree, nullptr);
     std::vector<std::string> asked;
@@ -128,12 +132,13 @@ TEST_F(EditorScreensTest, ReturnAndSpaceOnTheNavigatorActAsAClick) {
         const char* box;        // the question asked, or nullptr
     };
     const Step steps[] = {
-        {&editor.pctIntroInfo, frmEditProfile::ItemIdentification,
-         "{Down}{Down}{Down}{Down}{Return}", &editor.pctTargetHeartRate, nullptr},
+        // The arrows pass over the blank lines between the items.
+        {&editor.pctIntroInfo, frmEditProfile::ItemIdentification, "{Down}{Down}{Return}",
+         &editor.pctTargetHeartRate, nullptr},
         {&editor.pctBMI, frmEditProfile::ItemIdentification, " ", &editor.pctID, nullptr},
         // The item already chosen, once more.
         {&editor.pctBMI, frmEditProfile::ItemIdentification, "{Return}", &editor.pctID, nullptr},
-        {&editor.pctBMI, frmEditProfile::ItemBMI, "{Down}{Down}{Down}{Down} ", &editor.pctBMI,
+        {&editor.pctBMI, frmEditProfile::ItemBMI, "{Down}{Down} ", &editor.pctBMI,
          "Cancel Changes?"},
     };
     for (const auto& step : steps) {
