@@ -433,6 +433,7 @@ frmAddFoodWarning::frmAddFoodWarning() : Form("frmAddFoodWarning", ui::FormKind:
     makePictureButton(cmdOK, "OK.png", "Click here to return to the previous screen.");
     cmdOK.move(120, 270, 1290, 360);
     onLoad = [this] { shell::Module1::subCenterForm(*this); };
+    cmdOK.setCancel(true);  // its one button only closes it
     cmdOK.onClick = [this] { unload(); };
 }
 

@@ -55,6 +55,7 @@ frmFood_QBF::frmFood_QBF() : Form("frmFood_QBF", ui::FormKind::Dialog) {
     onDeactivate = [this] { setMousePointer(ui::MousePointer::Default); };
     txtFoodName.onChange = [this] { txtFoodName_Change(); };
     cmdOK.onClick = [this] { cmdOK_Click(); };
+    cmdCancel.setCancel(true);
     cmdCancel.onClick = [this] { cmdCancel_Click(); };
     cmdMoreInfo.onClick = [this] { cmdMoreInfo_Click(); };
 }

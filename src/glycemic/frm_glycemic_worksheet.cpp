@@ -66,6 +66,7 @@ frmGlycemicWorksheet::frmGlycemicWorksheet() : Form("frmGlycemicWorksheet", ui::
     paintGIButton(cmdMoreInfo);
     cmdMoreInfo.move(kMargin, kMargin + 4 * kButtonStep + kMargin, buttonWidth, kButtonHeight);
     cmdAbort.setCaption("Close");
+    cmdAbort.setCancel(true);
     cmdAbort.setToolTipText("Click here to close this screen.");
     paintGIButton(cmdAbort);
     cmdAbort.move(kMargin, picSidePanel.height() - kButtonHeight - kMargin, buttonWidth,

@@ -27,7 +27,9 @@ frmHighGIRecoveryList::frmHighGIRecoveryList()
     Label1.move(kMargin, kMargin, scaleWidth() - kSidePanelWidth - 2 * kMargin,
                 scaleHeight() - 2 * kMargin);
     makeOKButton(Command1);
+    // Its one button only closes it: Enter and Esc both press it.
     Command1.setDefault(true);
+    Command1.setCancel(true);
     Command1.move(kMargin, kMargin, kSidePanelWidth - 2 * kMargin, 615);
 
     Command1.onClick = [this] { Command1_Click(); };

@@ -62,6 +62,7 @@ frmChangePortion::frmChangePortion() : Form("frmChangePortion", ui::FormKind::Di
     cmdExit.move(60, 915, 1125, 420);
 
     cmdSet.onClick = [this] { cmdSet_Click(); };
+    cmdExit.setCancel(true);
     cmdExit.onClick = [this] { cmdExit_Click(); };
     cmdMoreInfo.onClick = [this] { cmdMoreInfo_Click(); };
 }

@@ -100,6 +100,7 @@ frmManualDrop::frmManualDrop() : Form("frmManualDrop", ui::FormKind::Dialog) {
     keepNumbersOnly(txtFoodCode, "52");
     keepNumbersOnly(txtServings, "1");
     Command1.onClick = [this] { Command1_Click(); };
+    Command2.setCancel(true);
     Command2.onClick = [this] { Command2_Click(); };
     cmdMoreInfo.onClick = [this] { cmdMoreInfo_Click(); };
     cmdHelp.onClick = [this] { cmdMoreInfo_Click(); };

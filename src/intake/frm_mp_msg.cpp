@@ -48,6 +48,7 @@ frmMpMsg::frmMpMsg() : Form("frmMpMsg", ui::FormKind::Dialog) {
 
     onLoad = [this] { chkShowMpMsg.setValue(ui::check::Unchecked); };
     btnSave.onClick = [this] { btnSave_Click(); };
+    btnExit.setCancel(true);
     btnExit.onClick = [this] { btnExit_Click(); };
     chkShowMpMsg.onClick = [this] { chkShowMpMsg_Click(); };
     cmdMoreInfo.onClick = [this] { cmdMoreInfo_Click(); };

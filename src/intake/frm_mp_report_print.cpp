@@ -62,6 +62,7 @@ frmMPReportPrint::frmMPReportPrint() : Form("frmMPReportPrint", ui::FormKind::Di
     cmdMoreInfo.move(120, 1140, 1260, 360);
     makePanelButton(Command1.add(1), "DlgExit.png",
                     "Click here to cancel printing and return to the previous screen.", 120, 1650);
+    Command1[1].setCancel(true);
 
     onLoad = [this] { Form_Load(); };
     sscReport.handle(&ui::CheckBox::onClick, [this](int index) { sscReport_Click(index); });

@@ -87,6 +87,7 @@ frmOpenMealPlan::frmOpenMealPlan() : Form("frmOpenMealPlan", ui::FormKind::MdiCh
     cmdNewMealPlan.onClick = [this] { cmdNewMealPlan_Click(); };
     cmdConsume.onClick = [this] { cmdConsume_Click(); };
     cmdDelete.onClick = [this] { cmdDelete_Click(); };
+    cmdCancel.setCancel(true);
     cmdCancel.onClick = [this] { cmdCancel_Click(); };
 }
 

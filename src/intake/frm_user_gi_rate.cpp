@@ -43,6 +43,7 @@ frmUserGIRate::frmUserGIRate() : Form("frmUserGIRate", ui::FormKind::Dialog) {
 
     onLoad = [this] { Form_Load(); };
     cmdSave.onClick = [this] { cmdSave_Click(); };
+    cmdAbort.setCancel(true);
     cmdAbort.onClick = [this] { cmdAbort_Click(); };
     cmdMoreInfo.onClick = [this] { cmdMoreInfo_Click(); };
 }

@@ -91,6 +91,7 @@ frmWaterCoffee::frmWaterCoffee() : Form("frmWaterCoffee", ui::FormKind::Dialog) 
 
     onLoad = [this] { Form_Load(); };
     btnSave.onClick = [this] { btnSave_Click(); };
+    btnExit.setCancel(true);
     btnExit.onClick = [this] { btnExit_Click(); };
     cmdMoreInfo.onClick = [this] { cmdMoreInfo_Click(); };
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "nutrients/bar_glyphs.h"
+#include "nutrients/bar_unit.h"
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
 #include "platform/draw/canvas.h"
@@ -138,7 +139,7 @@ class RecorderDrawing {
 
     void row(int i) {
         const auto& rec = shell::gNutrBars[static_cast<std::size_t>(i)];
-        const RecorderUnit unit = recorderUnit(i);
+        const nutrients::BarUnit unit = nutrients::barUnit(i, "g. = 100%");
         const long long scale = shell::gRecorderScale;
         const long long limit = scale - 10;
         const long long T = rec.TargetBars;
@@ -216,7 +217,7 @@ class RecorderDrawing {
             canvas_.setForeColor(static_cast<draw::Color>(rec.Color));
             const bool oneLine = textY == R && glyphsEnd.has_value();
             canvas_.moveTo((oneLine ? std::max(textX, *glyphsEnd) : textX) + 4, textY - 9);
-            canvas_.print(basic::cStr(static_cast<double>(T) * unit.perBar) + unit.targetSuffix);
+            canvas_.print(basic::cStr(static_cast<double>(T) * unit.perBar) + unit.suffix);
             canvas_.moveTo(gx, gy);
         });
         step(10, [&] {
@@ -241,26 +242,6 @@ class RecorderDrawing {
 };
 
 }  // namespace
-
-RecorderUnit recorderUnit(int record) {
-    switch (record) {
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 10:
-        case 11:
-        case 12:
-        case 21:
-            return {2, "g. = 100%"};
-        case 9:
-        case 13:
-        case 16:
-            return {4, "g. = 100%"};
-        default:
-            return {10, "%"};
-    }
-}
 
 void drawRecorder(draw::Canvas& canvas) {
     RecorderDrawing(canvas).draw();

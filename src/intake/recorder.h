@@ -16,15 +16,6 @@ namespace tavora::intake {
 inline constexpr double kRecorderTwipsX = 11.992;
 inline constexpr double kRecorderTwipsY = 11.988;
 
-// What one bar of record i (1 to 65) stands for, and the text after the
-// target: 2 g for records 2-5, 10-12 and 21, 4 g for 9, 13 and 16, else 10
-// percentage points of the daily target.
-struct RecorderUnit {
-    double perBar;
-    const char* targetSuffix;  // "g. = 100%" or "%"
-};
-RecorderUnit recorderUnit(int record);
-
 // Draws the recorder on a cleared canvas in recorder units.  A failing
 // drawing operation is reported in a box titled "Error in frmFood" whose
 // text begins with the progress marker, and the next operation follows.

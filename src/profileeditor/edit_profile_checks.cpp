@@ -11,7 +11,6 @@
 #include "profiles/profile_screens.h"
 #include "profiles/wizard_support.h"
 #include "shell/shared_state.h"
-#include "shell/trapped_error.h"
 
 namespace tavora::profileeditor {
 
@@ -300,31 +299,12 @@ void frmEditProfile::subCalculateSummary() {
 }
 
 void frmEditProfile::subCalculateBars() {
-    const auto target = basic::toNumber(txtTarget[0].text());
-    if (!target) {
-        return;  // the save names a target that is not a number
-    }
-    if (const auto refusal = calorieTargetRefusal(*target, txtRDI)) {
-        refuseIn(txtTarget[0], *refusal);
-        return;
-    }
-    try {
-        fillNutrientTargets(*target, chart_, macronutrientBoxes(false), macronutrientBoxes(true),
-                            txtRDI, txtRDIBars);
-    } catch (const std::exception&) {
-        const auto error = shell::currentError();
-        ui::msgBox("Error # " + std::to_string(error.number()) + error.description(),
-                   ui::Buttons::OK, ui::Icon::None, "Error in subCalculateBars");
-    }
+    calculateBars(txtTarget[0], chart_, macronutrientBoxes(false), macronutrientBoxes(true), txtRDI,
+                  txtRDIBars);
 }
 
 void frmEditProfile::subCalculateRDI() {
-    if (checkingAmounts_) {
-        return;
-    }
-    checkingAmounts_ = true;
-    checkAdditionalAmounts(txtRDI, txtRDIBars, basic::toNumber(txtTarget[0].text()).value_or(0));
-    checkingAmounts_ = false;
+    calculateRDI(checkingAmounts_, txtRDI, txtRDIBars, txtTarget[0]);
 }
 
 void frmEditProfile::subAllignNutritionGraph() {

@@ -49,6 +49,7 @@ frmCalcHR::frmCalcHR() : Form("frmCalcHR", ui::FormKind::Dialog) {
     cmdDone.setToolTipText("Click here to use this target heart rate.");
     cmdDone.move(240, 3000, 1100, 420);
     cmdCancel.setCaption("Cancel");
+    cmdCancel.setCancel(true);
     cmdCancel.setToolTipText("Click here to close without changing your target heart rate.");
     cmdCancel.move(1440, 3000, 1100, 420);
     Command2.setCaption("More Info...");

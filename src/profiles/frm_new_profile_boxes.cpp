@@ -17,7 +17,6 @@
 #include "shell/shared_state.h"
 #include "shell/sign_in.h"
 #include "shell/small_services.h"
-#include "shell/trapped_error.h"
 
 namespace tavora::profiles {
 
@@ -255,28 +254,12 @@ std::array<ui::TextBox*, kMacronutrientRows> frmNewProfile::macronutrientBoxes(b
 }
 
 void frmNewProfile::subCalculateBars() {
-    try {
-        const double target = basic::cDbl(txtTarget[0].text());
-        if (const auto refusal = calorieTargetRefusal(target, txtRDI)) {
-            refuseIn(txtTarget[0], *refusal);
-            return;
-        }
-        fillNutrientTargets(target, chart_, macronutrientBoxes(false), macronutrientBoxes(true),
-                            txtRDI, txtRDIBars);
-    } catch (const std::exception&) {
-        const auto error = shell::currentError();
-        ui::msgBox("Error # " + std::to_string(error.number()) + error.description(),
-                   ui::Buttons::OK, ui::Icon::None, "Error in subsubCalculateBars");
-    }
+    calculateBars(txtTarget[0], chart_, macronutrientBoxes(false), macronutrientBoxes(true), txtRDI,
+                  txtRDIBars);
 }
 
 void frmNewProfile::subCalculateRDI() {
-    if (checkingAmounts_) {
-        return;
-    }
-    checkingAmounts_ = true;
-    checkAdditionalAmounts(txtRDI, txtRDIBars, numberOrNothing(txtTarget[0]).value_or(0));
-    checkingAmounts_ = false;
+    calculateRDI(checkingAmounts_, txtRDI, txtRDIBars, txtTarget[0]);
 }
 
 // Defaults fill only the empty amount boxes; amounts the user typed stay.

@@ -25,7 +25,9 @@ frmWeightLossWarning::frmWeightLossWarning() : Form("frmWeightLossWarning", ui::
     lblWarning.move(240, 200, 5100, 1700);
     Command1.setCaption("OK");
     Command1.setToolTipText("Click here to close this message.");
+    // Its one button only closes it: Enter and Esc both press it.
     Command1.setDefault(true);
+    Command1.setCancel(true);
     Command1.move(2250, 2040, 1100, 420);
     onLoad = [this] { shell::Module1::subCenterForm(*this); };
     Command1.onClick = [this] { unload(); };
@@ -44,6 +46,7 @@ frmSampleProfiles::frmSampleProfiles() : Form("frmSampleProfiles", ui::FormKind:
     cmdNewProfile.setCaption("Create Your Personal Profile");
     cmdNewProfile.move(3000, 4800, 2800, 480);
     btnExit.setCaption("Exit");
+    btnExit.setCancel(true);
     btnExit.setToolTipText("Click here to return to the previous screen without saving.");
     btnExit.move(6940, 4800, 1100, 480);
     onLoad = [this] { shell::Module1::subCenterForm(*this); };

@@ -8,6 +8,7 @@
 #include "platform/ui/host.h"
 #include "profiles/wizard_support.h"
 #include "shell/module1_usrdi.h"
+#include "shell/trapped_error.h"
 
 namespace tavora::profiles {
 
@@ -207,6 +208,32 @@ void checkAdditionalAmounts(ui::ControlArray<ui::TextBox>& amounts,
                    "Additional Nutrients");
         wizard::focusIfUsable(box);
     }
+}
+
+void calculateBars(ui::TextBox& target, const ChartHeights& chart,
+                   const MacronutrientBoxes& calories, const MacronutrientBoxes& bars,
+                   ui::ControlArray<ui::TextBox>& amounts,
+                   ui::ControlArray<ui::TextBox>& amountBars) {
+    try {
+        const double calorieTarget = basic::cDbl(target.text());
+        if (const auto refusal = calorieTargetRefusal(calorieTarget, amounts)) {
+            refuseIn(target, *refusal);
+            return;
+        }
+        fillNutrientTargets(calorieTarget, chart, calories, bars, amounts, amountBars);
+    } catch (const std::exception&) {
+        shell::showTrappedError(shell::currentError(), "", "subsubCalculateBars");
+    }
+}
+
+void calculateRDI(bool& checking, ui::ControlArray<ui::TextBox>& amounts,
+                  ui::ControlArray<ui::TextBox>& amountBars, const ui::TextBox& target) {
+    if (checking) {
+        return;
+    }
+    checking = true;
+    checkAdditionalAmounts(amounts, amountBars, basic::toNumber(target.text()).value_or(0));
+    checking = false;
 }
 
 void measureBodyFat(ui::ControlArray<ui::TextBox>& measures, BodyFatGroup group,

@@ -59,6 +59,22 @@ void fillDefaultAmounts(ui::ControlArray<ui::TextBox>& amounts);
 void checkAdditionalAmounts(ui::ControlArray<ui::TextBox>& amounts,
                             ui::ControlArray<ui::TextBox>& amountBars, double calorieTarget);
 
+// subCalculateBars of both profile screens: the calorie target typed in
+// `target` (refused in its box when its bars do not fit) through
+// fillNutrientTargets.  A target or an amount that is not a number, or bars
+// out of range, end it with the box "Error # <number><description>" titled
+// "Error in subsubCalculateBars"; the rows done before keep their values.
+void calculateBars(ui::TextBox& target, const ChartHeights& chart,
+                   const MacronutrientBoxes& calories, const MacronutrientBoxes& bars,
+                   ui::ControlArray<ui::TextBox>& amounts,
+                   ui::ControlArray<ui::TextBox>& amountBars);
+// subCalculateRDI of both profile screens: checkAdditionalAmounts at the
+// calorie target of `target` (0 when it is not a number).  The check moves
+// the focus itself, and a box it leaves must not start it again while it
+// runs: `checking` is the screen's flag for that.
+void calculateRDI(bool& checking, ui::ControlArray<ui::TextBox>& amounts,
+                  ui::ControlArray<ui::TextBox>& amountBars, const ui::TextBox& target);
+
 // A target in bars is a whole number of 16 bits wherever a profile keeps
 // or counts it.  The refusal of a calorie target whose bars, or the fibre
 // bars it gives with the fibre amount of `amounts` (when that is a number),

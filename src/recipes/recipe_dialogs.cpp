@@ -93,6 +93,7 @@ frmRecProps::frmRecProps() : Form("frmRecProps", ui::FormKind::Dialog) {
     SpinButton1.onSpinUp = [this] { SpinButton1_SpinUp(); };
     SpinButton1.onSpinDown = [this] { SpinButton1_SpinDown(); };
     cmdRecDone.onClick = [this] { cmdRecDone_Click(); };
+    cmdRecCancel.setCancel(true);
     cmdRecCancel.onClick = [this] { cmdRecCancel_Click(); };
     cmdMoreInfo.onClick = [] { shell::ContextIDs::subShowHelpContext(kNewRecipeTopic); };
     onLoad = [this] { Form_Load(); };
@@ -157,10 +158,12 @@ frmScaleHelpings::frmScaleHelpings() : Form("frmScaleHelpings", ui::FormKind::Di
     // taller box would lie over them.
     placeLabel(Label1, "", 150, 120, 2775, 300);
     Label1.setFontBold(true);
-    placeLabel(Label2, "Helpings", 105, 450, 915, 375);
+    // The word ends far left of the helpings box; the label's box ends where
+    // that box begins rather than under it.
+    placeLabel(Label2, "Helpings", 105, 450, 885, 375);
     for (ui::Control* text : std::initializer_list<ui::Control*>{&Label1, &Label2, &Text1, &Check1})
         useScalingFont(*text);
-    Text1.move(1050, 420, 585, 315);
+    Text1.move(990, 420, 585, 315);
     Text1.setToolTipText("Enter new helpings amount here.");
     Check1.setCaption("Scale Ingredients?");
     Check1.setAlignment(ui::Alignment::Right);
@@ -248,6 +251,7 @@ frmDeleteRecipe::frmDeleteRecipe() : Form("frmDeleteRecipe", ui::FormKind::Dialo
     fooddb::makePictureButton(cmdCancel, "Cancel.png",
                               "Click here to return to the previous screen.");
     cmdCancel.move(60, 180, 1395, 360);
+    cmdCancel.setCancel(true);
     cmdMoreInfo.setCaption("More Info...");
     cmdMoreInfo.setBackColor(fooddb::kButtonColor);
     cmdMoreInfo.move(60, 930, 1395, 360);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "nutrients/bar_row_label.h"
+#include "nutrients/bar_unit.h"
 #include "platform/basic/format.h"
 #include "platform/basic/numeric.h"
 #include "platform/draw/canvas.h"
@@ -130,10 +131,11 @@ class BarPageWriter {
                 // A page break hands a page to the printer: its failure ends
                 // the whole page, not just the row.
                 keepRowOnPage(row, nutrients::partialGlyph(row.glyphs, row.Fraction) != nullptr);
+                const auto unit = nutrients::barUnit(static_cast<int>(i) + 1, "g.");
                 if (figures_.averaged) {
-                    drawOrReport([&] { nutrientRow(row, barUnit(static_cast<int>(i) + 1)); });
+                    drawOrReport([&] { nutrientRow(row, unit); });
                 } else {
-                    nutrientRow(row, barUnit(static_cast<int>(i) + 1));
+                    nutrientRow(row, unit);
                 }
             }
             energy.add(row.NutrCode, row.WholeBars, row.Fraction);
@@ -256,7 +258,7 @@ class BarPageWriter {
         p.line(kRowStart, y, kRowStart + markLength(t - fullRows * kCellsPerRow), y, color);
     }
 
-    void nutrientRow(const BarRow& row, BarUnit unit) {
+    void nutrientRow(const BarRow& row, nutrients::BarUnit unit) {
         const std::string* partial = nutrients::partialGlyph(row.glyphs, row.Fraction);
         auto& p = page();
         p.setForeColor(static_cast<draw::Color>(row.Color));
@@ -270,7 +272,7 @@ class BarPageWriter {
 
         pages_.setElementFont("barnum");
         p.setCurrentY(p.currentY() - 90);
-        p.print(basic::cStr(t * unit.factor) + unit.suffix);
+        p.print(basic::cStr(t * unit.perBar) + unit.suffix);
         p.moveTo(kRowStart, y0);
 
         pages_.setElementFont("bar");
@@ -293,8 +295,8 @@ class BarPageWriter {
         pages_.setElementFont("DeltaNum");
         p.setCurrentX(p.currentX() + 10);
         p.setForeColor(eaten > t ? kRed : kGreen);
-        p.print(" " + basic::cStr(eaten * unit.factor), draw::semicolon);
-        p.print(" of " + basic::cStr(t * unit.factor));
+        p.print(" " + basic::cStr(eaten * unit.perBar), draw::semicolon);
+        p.print(" of " + basic::cStr(t * unit.perBar));
 
         pages_.setElementFont("bar");
         p.endLine();
@@ -332,26 +334,6 @@ class BarPageWriter {
 };
 
 }  // namespace
-
-BarUnit barUnit(int position) {
-    switch (position) {
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 10:
-        case 11:
-        case 12:
-        case 21:
-            return {2, "g."};
-        case 9:
-        case 13:
-        case 16:
-            return {4, "g."};
-        default:
-            return {10, "%"};
-    }
-}
 
 BarPageFigures todaysFigures() {
     BarPageFigures figures;

@@ -50,14 +50,6 @@ BarPageFigures todaysFigures();
 // same records of gNutrAvg.
 BarPageFigures averageFigures();
 
-// The unit a bar stands for in the printed figures of the row at this
-// position (from 1): 2 grams, 4 grams or 10 per cent of the target.
-struct BarUnit {
-    int factor;
-    const char* suffix;
-};
-BarUnit barUnit(int position);
-
 // Draws the bar page below a page frame already on pages.page(): the
 // calorie lines against the target, one row of glyphs for each row whose
 // group is from 1 to level (target marks and label, full, partial and

@@ -105,6 +105,7 @@ RecReport::RecReport() : Form("RecReport", ui::FormKind::TopLevel) {
     cmdPrintToScreen.onClick = [this] { cmdPrintToScreen_Click(); };
     Command1.handle(&ui::CommandButton::onClick, [this](int index) { Command1_Click(index); });
     cmdMoreInfo.onClick = [this] { cmdMoreInfo_Click(); };
+    cmdCancel.setCancel(true);
     cmdCancel.onClick = [this] { cmdCancel_Click(); };
 }
 

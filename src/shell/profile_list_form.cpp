@@ -40,6 +40,8 @@ ProfileListForm::ProfileListForm(std::string name, ui::FormKind kind, const Text
     cmdMoreInfo.move(5820, 840, 1695, 495);
     btnExit.setCaption("Exit");
     btnExit.setToolTipText("Click here to return to the previous screen.");
+    // Esc leaves the list as Exit does.
+    btnExit.setCancel(true);
     btnExit.move(5820, 3165, 1695, 495);
 
     SSDBGrid1.onColumnSetUp = [this] { SSDBGrid1_InitColumnProps(); };

@@ -50,6 +50,7 @@ frmSetTime::frmSetTime() : Form("frmSetTime", ui::FormKind::Dialog) {
     cmdExit.move(120, 690, 1305, 300);
 
     cmdSet.onClick = [this] { cmdSet_Click(); };
+    cmdExit.setCancel(true);
     cmdExit.onClick = [this] { cmdExit_Click(); };
     cmdMoreInfo.onClick = [this] { cmdMoreInfo_Click(); };
 }

@@ -52,6 +52,7 @@ frmProgress::frmProgress() : Form("frmProgress", ui::FormKind::TopLevel) {
 
     onLoad = [this] { Form_Load(); };
     onUnload = [this](bool&) { Form_Unload(); };
+    Done.setCancel(true);
     Done.onClick = [this] { Done_Click(); };
     Delete.onClick = [this] { Delete_Click(); };
 }

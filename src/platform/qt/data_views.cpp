@@ -581,6 +581,22 @@ class ListViewView : public ControlView {
     }
 
   protected:
+    // Return and Space act on the highlighted item as a click on it does;
+    // the arrows only move the highlight.
+    bool takesReturn() const override { return true; }
+    bool takeKey(const QKeyEvent& key) override {
+        const bool plain = !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool press =
+            key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Space;
+        auto* tree = static_cast<QTreeWidget*>(widget());
+        const int index = tree->indexOfTopLevelItem(tree->currentItem());
+        if (!plain || !press || index < 0) {
+            return false;
+        }
+        fromUser([&] { list_.userClickItem(index); });
+        return true;
+    }
+
     QWidget* makeWidget(QWidget* parent) override {
         auto* tree = new QTreeWidget(parent);
         tree->setRootIsDecorated(false);
@@ -618,6 +634,10 @@ class ListViewView : public ControlView {
                 }
             }
             auto* row = new QTreeWidgetItem(&tree, cells);
+            if (!report && item.text.empty()) {
+                // A blank line between items: the arrows pass over it.
+                row->setFlags(Qt::NoItemFlags);
+            }
             if (images != nullptr && item.icon >= 0 && item.icon < images->count()) {
                 row->setIcon(0, QIcon(toQString(images->picture(item.icon).path)));
             }

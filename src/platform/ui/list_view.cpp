@@ -86,6 +86,16 @@ bool ListView::userSelect(int index) {
     return true;
 }
 
+bool ListView::userClickItem(int index) {
+    if (!isUsable() || index < 0 || index >= itemCount()) {
+        return false;
+    }
+    MouseEventArgs args;
+    args.button = mouse::Left;
+    userMouseDown(args);
+    return userSelect(index);
+}
+
 bool ListView::userColumnClick(int column) {
     if (!isUsable() || column < 0 || column >= static_cast<int>(columns_.size())) {
         return false;

@@ -55,6 +55,9 @@ class ListView : public Control {
     std::function<void(int column)> onColumnClick;
 
     bool userSelect(int index);
+    // Return or Space on the highlighted item: a click on it, as the mouse
+    // gives one (MouseDown, then the choice).
+    bool userClickItem(int index);
     bool userColumnClick(int column);
 
   private:

@@ -136,6 +136,25 @@ TEST_F(GlycemicScreensTest, ScreensAsTheUserSeesThem) {
     recovery.unload();
 }
 
+// The recovery list is a window of fixed size with a close box and neither
+// minimise nor maximise button, put where the window system puts a new
+// window; Esc closes it.
+TEST_F(GlycemicScreensTest, TheRecoveryListIsAFixedWindowTheSystemPlaces) {
+    auto& recovery = ui::forms().get<glycemic::frmHighGIRecoveryList>();
+    recovery.show();
+    QWidget* window = frontEnd.renderer().formWindow(recovery);
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->testAttribute(Qt::WA_Moved)) << "the program placed it";
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    const auto flags = window->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QTest::keyClick(widgetOf<QPushButton>(recovery.Command1), Qt::Key_Escape);
+    EXPECT_FALSE(ui::forms().isLoaded("frmHighGIRecoveryList"));
+}
+
 TEST_F(GlycemicScreensTest, LetterGroupsAndTheViewerNestInRealModalLoops) {
     auto& menu = ui::forms().get<glycemic::frmUnacceptableGI>();
     auto& first = glycemic::groupForm(glycemic::GIList::Unacceptable, glycemic::LetterGroup::A_F);

@@ -10,6 +10,7 @@
 
 #include "platform/basic/clock.h"
 #include "platform/qt/front_end.h"
+#include "platform/qt/keyboard_support.h"
 #include "platform/qt/qt_test_support.h"
 #include "profileeditor/frm_edit_profile.h"
 #include "profileeditor/screens.h"
@@ -54,6 +55,15 @@ class EditorScreensTest : public qt::testing::FrontEndTest {
         EXPECT_TRUE(shot.save(QString::fromStdString((screenshotFolder() / file).string())));
     }
 
+    // The editor shown on a stored profile.
+    frmEditProfile& openEditor() {
+        shell::gEditProfileID = testing::storeProfile(shell::gProfilesDb);
+        auto& editor = dynamic_cast<frmEditProfile&>(shell::screens().load("frmEditProfile"));
+        EXPECT_TRUE(editor.isLoaded());
+        editor.show();
+        return editor;
+    }
+
     testsupport::TestDataFolder data;
     fs::path folder = testsupport::scratchFolder("editor_screens_test");
     basic::ClockOverride clock{
@@ -82,10 +92,7 @@ TEST_F(EditorScreensTest, FourPagesOfTheEditor) {
 // A mouse click on a navigator item reaches its page, also when the same item
 // is clicked again.
 TEST_F(EditorScreensTest, ClicksOnTheNavigatorShowTheirPageEveryTime) {
-    shell::gEditProfileID = testing::storeProfile(shell::gProfilesDb);
-    auto& editor = dynamic_cast<frmEditProfile&>(shell::screens().load("frmEditProfile"));
-    ASSERT_TRUE(editor.isLoaded());
-    editor.show();
+    auto& editor = openEditor();
     auto* tree = widgetOf<QTreeWidget>(editor.lstEditProfileNavigator);
     ASSERT_NE(tree, nullptr);
     const auto clickItem = [tree](int item) {
@@ -99,6 +106,59 @@ TEST_F(EditorScreensTest, ClicksOnTheNavigatorShowTheirPageEveryTime) {
     EXPECT_EQ(editor.currentPage(), &editor.pctBMI);
     EXPECT_EQ(editor.caption(), "Edit Profile - Body Mass Index");
     editor.unload();
+}
+
+// The navigator by keyboard alone: the arrows move the highlight from item
+// to item, and Return or Space on the highlighted item acts as a click on it
+// does, again on the item already chosen; the answer to Cancel's question
+// decides.
+TEST_F(EditorScreensTest, ReturnAndSpaceOnTheNavigatorActAsAClick) {
+    auto& editor = openEditor();
+    auto* tree = widgetOf<QTreeWidget>(editor.lstEditProfileNavigator);
+    ASSERT_NE(tree, nullptr);
+    std::vector<std::string> asked;
+    const char* answer = "No";
+    frontEnd.host().setDialogObserver([&](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            asked.push_back(box->windowTitle().toStdString());
+        }
+        qt::testing::clickButton(dialog, answer);
+    });
+    struct Step {
+        ui::PictureBox* shown;  // the page in front before the keys
+        int from;               // the item highlighted before the keys
+        const char* keys;       // real keys to the navigator
+        ui::PictureBox* page;   // the page in front after them
+        const char* box;        // the question asked, or nullptr
+    };
+    const Step steps[] = {
+        // The arrows pass over the blank lines between the items.
+        {&editor.pctIntroInfo, frmEditProfile::ItemIdentification, "{Down}{Down}{Return}",
+         &editor.pctTargetHeartRate, nullptr},
+        {&editor.pctBMI, frmEditProfile::ItemIdentification, " ", &editor.pctID, nullptr},
+        // The item already chosen, once more.
+        {&editor.pctBMI, frmEditProfile::ItemIdentification, "{Return}", &editor.pctID, nullptr},
+        {&editor.pctBMI, frmEditProfile::ItemBMI, "{Down}{Down} ", &editor.pctBMI,
+         "Cancel Changes?"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.keys);
+        editor.showPage(*step.shown);  // which gives the page's first box the focus
+        ASSERT_TRUE(qt::testing::focusOn(tree));
+        tree->setCurrentItem(tree->topLevelItem(step.from - 1));
+        asked.clear();
+        qt::testing::typeKeys(step.keys);
+        EXPECT_EQ(editor.currentPage(), step.page);
+        EXPECT_EQ(asked,
+                  step.box ? std::vector<std::string>{step.box} : std::vector<std::string>{});
+        ASSERT_TRUE(editor.isLoaded()) << "No keeps the editor";
+    }
+    EXPECT_EQ(editor.caption(), "Edit Profile - Identification");
+    answer = "Yes";
+    ASSERT_TRUE(qt::testing::focusOn(tree));
+    qt::testing::typeKeys("{Return}");
+    EXPECT_EQ(asked.back(), "Cancel Changes?");
+    EXPECT_FALSE(editor.isLoaded()) << "Yes closes it";
 }
 
 // Whether an area of the page has anything printed on it.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRadioButton>
 #include <QWidget>
+#include <vector>
 
 #include "platform/qt/front_end.h"
+#include "platform/qt/keyboard_support.h"
 #include "platform/qt/qt_test_support.h"
 #include "platform/ui/forms.h"
 #include "profiles/frm_calc_hr.h"
@@ -60,6 +63,36 @@ TEST_F(ProfileScreensTest, ThreeWizardPages) {
     w.txtMeasure[15].setText("65");
     EXPECT_TRUE(w.Image1.picture().ends_with("wmnsma2.bmp"));
     shoot(w, "new_profile_measurements.png");
+    w.unload();
+}
+
+// The Nutritional Defaults page opens with no program chosen; the focus on
+// the first program only marks it, and Space or an arrow chooses one.
+TEST_F(ProfileScreensTest, ProgramsAreChosenByKeys) {
+    auto& w = ui::forms().get<frmNewProfile>();
+    w.show();
+    w.txtTarget[0].setText("2000");  // the bars a program gives follow the target
+    w.showPage(w.pctDefaultNutrition, "Nutritional Defaults");
+    auto* first = widgetOf<QRadioButton>(w.optDiet[0]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(qt::testing::focusOn(first));
+    const auto chosen = [&w] {
+        std::vector<int> on;
+        for (int i = 0; i < 5; ++i) {
+            if (w.optDiet[i].value()) {
+                on.push_back(i);
+            }
+        }
+        return on;
+    };
+    EXPECT_EQ(chosen(), std::vector<int>{});
+    EXPECT_FALSE(first->isChecked()) << "the focus alone draws no chosen mark";
+    shoot(w, "new_profile_defaults_focused.png");
+    qt::testing::typeKeys(" ");
+    EXPECT_EQ(chosen(), std::vector<int>{0});
+    EXPECT_TRUE(first->isChecked());
+    qt::testing::typeKeys("{Down}");
+    EXPECT_EQ(chosen(), std::vector<int>{1});
     w.unload();
 }
 
