@@ -340,7 +340,8 @@ std::vector<GridCase> EveryGridTest::cases() {
              // The first shown column holds the plans' numbers.
              auto steps = listKeys("Number", "Meal Plan Name", "Date", '2', 1);
              steps.push_back({"{Return}", 1, "Number", "", ""});
-             steps.push_back({"{Escape}", 1, "Number", "", ""});
+             // Escape presses the chooser's Cancel.
+             steps.push_back({"{Escape}", -1, "", "", ""});
              return steps;
          }()},
         {"frmDeleteRecipe", "ssgDeleteRecipe", "recipes/recipe_dialogs.h",
