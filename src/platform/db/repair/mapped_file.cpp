@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -54,6 +55,11 @@ MappedFile::MappedFile(const std::filesystem::path& path) {
         }
         size_ += static_cast<std::size_t>(read);
     }
+}
+
+void MappedFile::write(std::size_t offset, std::span<const std::uint8_t> bytes) {
+    if (offset < size_)
+        std::memcpy(data_ + offset, bytes.data(), std::min(bytes.size(), size_ - offset));
 }
 
 MappedFile::~MappedFile() {

@@ -20,6 +20,9 @@ class MappedFile {
     MappedFile& operator=(const MappedFile&) = delete;
 
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+    // Writes `bytes` over the copy in memory at `offset`, as far as it goes
+    // (what was written over the file itself, kept in step).
+    void write(std::size_t offset, std::span<const std::uint8_t> bytes);
 
   private:
     std::uint8_t* data_ = nullptr;

@@ -125,21 +125,33 @@ std::uint32_t headerField(const std::string& header, std::size_t offset) {
     return file_format::readBigEndian(bytes, offset, 4).value_or(0);
 }
 
+// The working copy as read into memory, once its header is mended, and
+// whether the header claimed something the pages gainsay.
+struct WorkingCopy {
+    std::unique_ptr<MappedFile> bytes;
+    bool gainsaid = false;
+};
+
+file_format::Bytes bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
 // The header's claims the pages gainsay take what the pages show (see
 // header_claims.h), before anything else reads the working copy: the page
 // size, the reserved bytes, the page count (made current), the list of free
 // pages, whether the file vacuums itself, and the text encoding the schema's
 // statements read in; the first bytes name the file format.  The fields SQLite accepts only one value or a few of
-// take one it accepts.  True when the header claimed something the pages
-// gainsay.
-bool mendHeader(const fs::path& work) {
+// take one it accepts.  The copy in memory takes what is written to the
+// file.
+WorkingCopy mendHeader(const fs::path& work) {
+    WorkingCopy copy{std::make_unique<MappedFile>(work)};
+    const MappedFile& mapped = *copy.bytes;
     std::string header;
     std::string mended;
     {
-        const MappedFile mapped(work);
         const auto claims = file_format::headerPagesShow(mapped.bytes());
         if (!claims)
-            return false;  // not a database's header: the repair says so later
+            return copy;  // not a database's header: the repair says so later
         header.assign(reinterpret_cast<const char*>(mapped.bytes().data()), 100);
         mended = header;
         mended.replace(0, 16, std::string("SQLite format 3\0", 16));
@@ -163,29 +175,34 @@ bool mendHeader(const fs::path& work) {
     mended.replace(21, 3, "\x40\x20\x20");
     if (headerField(mended, 44) > 4)
         putBigEndian(mended, 44, 4, 4);
-    if (mended != header)
+    copy.gainsaid = mended != header;
+    if (copy.gainsaid) {
         writeHeader(work, 0, mended);
+        copy.bytes->write(0, bytesOf(mended));
+    }
     std::optional<std::uint32_t> shown;
     try {
-        shown = schemaTextEncoding(work);
+        shown = schemaTextEncoding(mapped.bytes());
     } catch (const basic::Error&) {
-        return mended != header;
+        return copy;
     }
     // Without statements to tell, an encoding SQLite does not know is UTF-8.
     if (!shown && (headerField(header, 56) < 1 || headerField(header, 56) > 3))
         shown = 1;
     if (shown && *shown != headerField(header, 56)) {
-        writeHeader(work, 56, std::string("\0\0\0", 3) + static_cast<char>(*shown));
-        return true;
+        const std::string field = std::string("\0\0\0", 3) + static_cast<char>(*shown);
+        writeHeader(work, 56, field);
+        copy.bytes->write(56, bytesOf(field));
+        copy.gainsaid = true;
     }
-    return mended != header;
+    return copy;
 }
 
 // Copies the original to `work` with the journal a crash left beside it,
 // which SQLite then rolls back in the copy as it would in the original, and
 // mends the header fields the pages gainsay (before the roll-back, which
-// has to read the pages, and after it); true when there were any.
-bool makeWorkingCopy(const fs::path& original, const fs::path& work) {
+// has to read the pages, and after it).
+WorkingCopy makeWorkingCopy(const fs::path& original, const fs::path& work) {
     detail::noteWrite("working copy");
     fs::copy_file(original, work);
     std::error_code error;
@@ -193,9 +210,10 @@ bool makeWorkingCopy(const fs::path& original, const fs::path& work) {
     const bool hot = fs::exists(journal, error);
     if (hot)
         fs::copy_file(journal, work.string() + "-journal");
-    const bool gainsaid = mendHeader(work);
+    WorkingCopy copy = mendHeader(work);
     if (!hot)
-        return gainsaid;
+        return copy;
+    copy.bytes.reset();  // the roll-back changes the file
     // Opening the copy rolls the journal back; what damage stops there is
     // for the pages to tell.
     try {
@@ -205,7 +223,9 @@ bool makeWorkingCopy(const fs::path& original, const fs::path& work) {
         if (failure.number() == err::CannotWrite || failure.number() == err::NotEnoughSpace)
             throw;
     }
-    return mendHeader(work) || gainsaid;
+    WorkingCopy rolledBack = mendHeader(work);
+    rolledBack.gainsaid = rolledBack.gainsaid || copy.gainsaid;
+    return rolledBack;
 }
 
 // Drops every index of the copy and makes it again from its stored SQL, in
@@ -486,7 +506,10 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
                             const ProgramSchema& programSchema, const RepairFiles& files,
                             Room& room) {
     const std::uintmax_t size = fs::file_size(path);
-    const bool headerGainsaid = makeWorkingCopy(path, files.work);
+    // The working copy is read into memory once: nothing writes it before
+    // its pages are read.
+    WorkingCopy copy = makeWorkingCopy(path, files.work);
+    const bool headerGainsaid = copy.gainsaid;
     room.fill(path);
     // A damaged file is repaired, never refused: only a file whose header
     // its pages bear out and that SQLite reads whole may be a newer
@@ -505,7 +528,8 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
     std::optional<std::map<std::string, std::int64_t>> after;  // the rows the salvage wrote
     bool compacted = false;
     {
-        auto damaged = std::make_unique<DamagedFile>(files.work, program.entries);
+        auto damaged =
+            std::make_unique<DamagedFile>(files.work, std::move(copy.bytes), program.entries);
         if (damaged->agrees()) {
             // The trees hold every row: the indexes are made again from them,
             // in the copy, which then has the file's size and the new
@@ -528,8 +552,8 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
                 // The copy's pages fooled the census: read them afresh.
                 removeWithJournals(files.compact);
                 removeWithJournals(files.work);
-                makeWorkingCopy(path, files.work);
-                damaged = std::make_unique<DamagedFile>(files.work, program.entries);
+                damaged = std::make_unique<DamagedFile>(
+                    files.work, makeWorkingCopy(path, files.work).bytes, program.entries);
             }
         }
         if (!compacted) {

@@ -10,7 +10,6 @@
 #include "platform/basic/text.h"
 #include "platform/db/fault_injection.h"
 #include "platform/db/like_builder.h"
-#include "platform/db/repair/mapped_file.h"
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/row_inserter.h"
 #include "platform/db/repair/row_verdicts.h"
@@ -111,12 +110,13 @@ std::uintmax_t cellBytes(std::uintmax_t payload) {
 }  // namespace
 
 struct DamagedFile::Read {
-    Read(const std::filesystem::path& path, const std::vector<SchemaEntry>& expectedEntries)
+    Read(const std::filesystem::path& path, std::unique_ptr<MappedFile> bytes,
+         const std::vector<SchemaEntry>& expectedEntries)
         : file(path),
           expected(expectedEntries),
           source(path),
-          mapped(path),
-          pageFile(mapped.bytes()),
+          mapped(std::move(bytes)),
+          pageFile(mapped->bytes()),
           pages(pageFile) {
         schema = listOf(source, expected, unreadable);
         if (!entriesLost(schema, expected).empty())
@@ -149,7 +149,7 @@ struct DamagedFile::Read {
     std::filesystem::path file;
     const std::vector<SchemaEntry>& expected;
     SalvageSource source;
-    MappedFile mapped;
+    std::unique_ptr<MappedFile> mapped;
     file_format::PageFile pageFile;
     file_format::PageCache pages;
     std::vector<SchemaEntry> schema;
@@ -347,9 +347,9 @@ class SalvageWriter {
 
 }  // namespace
 
-DamagedFile::DamagedFile(const std::filesystem::path& file,
+DamagedFile::DamagedFile(const std::filesystem::path& file, std::unique_ptr<MappedFile> bytes,
                          const std::vector<SchemaEntry>& expected)
-    : read_(std::make_unique<Read>(file, expected)) {}
+    : read_(std::make_unique<Read>(file, std::move(bytes), expected)) {}
 
 DamagedFile::~DamagedFile() = default;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/repair/mapped_file.h"
 #include "platform/db/repair/salvage_source.h"
 
 namespace tavora::db {
@@ -45,7 +46,9 @@ struct SalvageReport {
 // Errors: 3049 when the file's schema cannot be read.
 class DamagedFile {
   public:
-    DamagedFile(const std::filesystem::path& file, const std::vector<SchemaEntry>& expected);
+    // `bytes` is the file as read into memory, read no more.
+    DamagedFile(const std::filesystem::path& file, std::unique_ptr<MappedFile> bytes,
+                const std::vector<SchemaEntry>& expected);
     ~DamagedFile();
     DamagedFile(const DamagedFile&) = delete;
     DamagedFile& operator=(const DamagedFile&) = delete;

@@ -1,6 +1,8 @@
 #include "platform/db/repair/schema_evidence.h"
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -8,7 +10,6 @@
 #include "platform/basic/error.h"
 #include "platform/basic/text.h"
 #include "platform/db/database.h"
-#include "platform/db/repair/mapped_file.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/result_codes.h"
 
@@ -72,8 +73,13 @@ ProgramEntries programEntries(const std::filesystem::path& file,
         return {};
     std::int64_t header = 0;
     {
-        const MappedFile mapped(file);
-        header = file_format::readBigEndian(mapped.bytes(), 60, 4).value_or(0);
+        // The header alone: the pages are read once, by the salvage.
+        std::array<std::uint8_t, 64> start{};
+        std::ifstream in(file, std::ios::binary);
+        in.read(reinterpret_cast<char*>(start.data()), start.size());
+        header = file_format::readBigEndian(
+                     file_format::Bytes(start.data(), static_cast<std::size_t>(in.gcount())), 60, 4)
+                     .value_or(0);
     }
     SalvageSource source(file);
     std::vector<SchemaEntry> schema;

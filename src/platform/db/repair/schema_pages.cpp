@@ -155,9 +155,8 @@ unsigned createEncodings(const Record& record) {
 
 }  // namespace
 
-std::optional<std::uint32_t> schemaTextEncoding(const std::filesystem::path& path) {
-    const MappedFile mapped(path);
-    const file_format::PageFile file(mapped.bytes());
+std::optional<std::uint32_t> schemaTextEncoding(std::span<const std::uint8_t> bytes) {
+    const file_format::PageFile file(bytes);
     file_format::PageCache pages(file);
     unsigned found = 0;
     auto look = [&](std::uint32_t number) {

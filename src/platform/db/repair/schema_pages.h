@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/db/repair/salvage_source.h"
@@ -25,6 +26,7 @@ std::vector<SchemaEntry> schemaFromPages(const std::filesystem::path& file, bool
 // entries on the pages read as CREATE statements, those of the schema's tree
 // from page 1, else of every table leaf; none when they read so in no
 // encoding or in more than one.  The header's own field may be damaged.
-std::optional<std::uint32_t> schemaTextEncoding(const std::filesystem::path& file);
+// `file` is the whole file's bytes.
+std::optional<std::uint32_t> schemaTextEncoding(std::span<const std::uint8_t> file);
 
 }  // namespace tavora::db
