@@ -323,9 +323,21 @@ SweepFiles makeSweepFiles() {
                                                 : live.contains(rowidOf(row)) ? "an older version"
                                                                               : "deleted"};
         }
-    for (const auto& [table, set] : files.rows)
-        if (!files.layout.indexesOf.contains(table))
+    // A table whose indexes hold nothing but its rowid has no witness of
+    // its values.
+    auto db = Database::open(files.intact, {.readOnly = true});
+    for (const auto& [table, set] : files.rows) {
+        const std::string rowidColumn = rowidColumnOf(db, table);
+        bool witnessed = false;
+        if (files.layout.indexesOf.contains(table))
+            for (const auto& index : files.layout.indexesOf.at(table))
+                db.forEachRow("SELECT name FROM pragma_index_info(?)", {index},
+                              [&](const RowView& row) {
+                                  witnessed = witnessed || row.text(0) != rowidColumn;
+                              });
+        if (!witnessed)
             files.indexless.insert(table);
+    }
     return files;
 }
 

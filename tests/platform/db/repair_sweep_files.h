@@ -79,7 +79,9 @@ struct SweepFiles {
     // Versions of rows no table now holds: each with its table and what it
     // is ("deleted", "an older version", "another person's").
     std::map<std::string, std::pair<std::string, std::string>> denied;
-    std::set<std::string> indexless;  // tables no index names the rows of
+    // Tables no index names the values of: none names their rows, or those
+    // that do hold only the rowid.
+    std::set<std::string> indexless;
 };
 
 // Made once for the process, in its temporary folder.

@@ -129,6 +129,10 @@ struct CaseOutcome {
     std::int64_t asideOfIntact = 0;
     std::int64_t setAside = 0;
     std::int64_t againstWitness = 0;
+    // Rows placed that the file's own pages give nothing to deny: an older
+    // version of a row in values no index holds, another person's row in a
+    // table no index witnesses.
+    std::int64_t unwitnessed = 0;
     bool startFails = false;
     bool unseen = false;  // the start found nothing to repair
     // Each failure: what failed (the same words for every case), and its
@@ -140,6 +144,29 @@ struct CaseOutcome {
     }
 };
 
+// The pages the damaged file's list of free pages names: a witness against
+// the rows of a tree's page it names, which may then be set aside, and which
+// leaves the tree's loss unknown (the tree may lead to a page freed since).
+std::set<std::uint32_t> freeListOf(const std::string& bytes, std::uint32_t pageSize) {
+    std::set<std::uint32_t> named;
+    const auto pages = static_cast<std::uint32_t>(bytes.size() / pageSize);
+    const auto valid = [&](std::uint64_t page) { return page >= 2 && page <= pages; };
+    std::set<std::uint32_t> trunks;
+    for (auto trunk = sweep::bigEndianAt(bytes, 32, 4); valid(trunk);) {
+        if (!trunks.insert(static_cast<std::uint32_t>(trunk)).second)
+            break;
+        named.insert(static_cast<std::uint32_t>(trunk));
+        const std::size_t at = std::size_t{trunk - 1} * pageSize;
+        const auto count =
+            std::min<std::uint64_t>(sweep::bigEndianAt(bytes, at + 4, 4), pageSize / 4 - 2);
+        for (std::size_t i = 0; i < count; ++i)
+            if (const auto leaf = sweep::bigEndianAt(bytes, at + 8 + 4 * i, 4); valid(leaf))
+                named.insert(static_cast<std::uint32_t>(leaf));
+        trunk = sweep::bigEndianAt(bytes, at, 4);
+    }
+    return named;
+}
+
 bool anyDamaged(const std::vector<std::uint32_t>& pages, const std::set<std::uint32_t>& damaged) {
     return std::any_of(pages.begin(), pages.end(),
                        [&](std::uint32_t page) { return damaged.contains(page); });
@@ -148,7 +175,8 @@ bool anyDamaged(const std::vector<std::uint32_t>& pages, const std::set<std::uin
 // The table's rows against the original's, and the loss told of it.
 void checkTable(const SweepFiles& files, const SweepCase& fault, const StartUp& start,
                 const std::string& table, const Rows& now, const std::set<std::string>& aside,
-                const std::map<std::string, std::string>& tableOfRow, CaseOutcome& outcome) {
+                const std::map<std::string, std::string>& tableOfRow,
+                const std::set<std::uint32_t>& freeNamed, CaseOutcome& outcome) {
     const auto& layout = files.layout;
     const auto& damaged = fault.damaged;
     if (!now.contains(table)) {
@@ -187,7 +215,8 @@ void checkTable(const SweepFiles& files, const SweepCase& fault, const StartUp& 
             ++outcome.asideOfIntact;
         else
             ++intactLost;
-        if (!entryHit && !anyDamaged(place.above, damaged))
+        const bool namedFree = freeNamed.contains(place.leaf) || anyDamaged(place.above, freeNamed);
+        if (!entryHit && !anyDamaged(place.above, damaged) && !(namedFree && aside.contains(row)))
             ++reachedNotKept;
     }
     if (reachedNotKept > 0)
@@ -220,6 +249,8 @@ void checkTable(const SweepFiles& files, const SweepCase& fault, const StartUp& 
         } else if (!touched.contains(rowid) &&
                    !(denied != files.denied.end() && fault.unwitnessed.contains(table))) {
             outcome.fail("a row placed that its table never had", table + ": " + row.substr(0, 60));
+        } else if (denied != files.denied.end()) {
+            ++outcome.unwitnessed;
         }
     }
     // The loss told of the table.
@@ -256,7 +287,8 @@ void checkTable(const SweepFiles& files, const SweepCase& fault, const StartUp& 
             wholeIndex = wholeIndex || (!anyDamaged(layout.treePages.at(index), damaged) &&
                                         !(layout.entryPages.count(index) &&
                                           anyDamaged(layout.entryPages.at(index), damaged)));
-    const bool wholeTree = !entryHit && !anyDamaged(layout.treePages.at(table), damaged);
+    const bool wholeTree = !entryHit && !anyDamaged(layout.treePages.at(table), damaged) &&
+                           !anyDamaged(layout.treePages.at(table), freeNamed);
     if (wholeTree || wholeIndex)
         outcome.fail("an unknown number told", table + (wholeTree ? ": its tree is whole"
                                                                   : ": an index of it is whole"));
@@ -286,8 +318,9 @@ CaseOutcome runCase(const SweepFiles& files, const SweepCase& fault,
     auto db = Database::open(path, {.readOnly = true});
     const Rows now = sweep::rowsOf(db);
     const std::set<std::string> aside = sweep::rowsSetAsideIn(start.result.unplacedFile);
+    const std::set<std::uint32_t> freeNamed = freeListOf(bytes, files.layout.pageSize);
     for (const auto& [table, rows] : files.rows)
-        checkTable(files, fault, start, table, now, aside, tableOfRow, outcome);
+        checkTable(files, fault, start, table, now, aside, tableOfRow, freeNamed, outcome);
     std::set<std::string> indexes;
     db.forEachRow("SELECT name FROM sqlite_master WHERE type = 'index'", {},
                   [&](const RowView& row) { indexes.insert(row.text(0)); });
@@ -344,6 +377,7 @@ TEST(RepairSweep, EverySingleFaultEndsInAFileTheProgramOpensWithEveryReadableRow
         total.asideOfIntact += outcome.asideOfIntact;
         total.setAside += outcome.setAside;
         total.againstWitness += outcome.againstWitness;
+        total.unwitnessed += outcome.unwitnessed;
         unseen += outcome.unseen ? 1 : 0;
         if (outcome.failures.empty())
             continue;
@@ -368,7 +402,8 @@ TEST(RepairSweep, EverySingleFaultEndsInAFileTheProgramOpensWithEveryReadableRow
             << " failing; rows kept " << total.keptOfIntact << " / rows on intact pages "
             << total.rowsIntact << ", of those set aside " << total.asideOfIntact
             << "; set aside in all " << total.setAside << "; placed against a witness "
-            << total.againstWitness << "; starts ending in an error ";
+            << total.againstWitness << "; placed with no witness to deny it " << total.unwitnessed
+            << "; starts ending in an error ";
     for (const auto& [kind, figures] : byClass)
         startErrors += figures.what.count("start ends in an error")
                            ? figures.what.at("start ends in an error")

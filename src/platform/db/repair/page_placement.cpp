@@ -335,10 +335,15 @@ class Placer {
     }
 
     // A page a tree took that the list of free pages also names, or that is
-    // a copy of a page that may be free; and the pages copied.
+    // a copy of a page that may be free; and the pages copied.  A list that
+    // names a page a tree or a cell took is not whole: one of the two is
+    // wrong.
     void noteFreePageEvidence(const std::unordered_map<std::uint32_t, std::size_t>& owners) {
         placement_.evidence.assign(taken_.size(), 0);
         placement_.freeListWhole = free_.whole;
+        for (std::size_t page = 0; page < taken_.size(); ++page)
+            if (taken_[page] && free_.pages[page])
+                placement_.freeListWhole = false;
         for (const auto& [page, tree] : owners) {
             if (free_.pages[page])
                 placement_.evidence[page] |= kOnFreeList;

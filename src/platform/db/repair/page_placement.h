@@ -72,9 +72,10 @@ struct Placement {
     std::vector<TreePlacement> trees;    // in the order of the trees given
     LargeVector<StrayRow> strays;        // in page order
     std::vector<std::uint8_t> evidence;  // by page number: PageEvidence bits
-    // The list of free pages was read whole and counts what the header
-    // says: a page no tree reaches and the list does not name was lost by
-    // a tree, and is no page freed long ago.
+    // The list of free pages was read whole, counts what the header says
+    // and names no page a tree or a cell took: a page no tree reaches and
+    // the list does not name was lost by a tree, and is no page freed long
+    // ago.
     bool freeListWhole = true;
 };
 

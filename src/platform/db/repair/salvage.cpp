@@ -77,11 +77,12 @@ std::vector<SchemaEntry> listOf(SalvageSource& source, const std::vector<SchemaE
 // Entries of an index are no rows: the indexes are made again from the
 // rows.  A cell of a page of index entries is set aside only when it may be
 // a row of a table without rowids: one of the file's fits it, or the list of
-// tables may have lost one.
+// tables may have lost one (it is not whole, and no program's schema tells
+// what it held).
 void keepIndexEntriesOut(file_format::LargeVector<AsideRow>& aside,
                          const std::vector<SalvageTree>& trees, file_format::PageCache& pages,
-                         bool complete) {
-    if (!complete)
+                         bool mayHaveLostOne) {
+    if (mayHaveLostOne)
         return;
     std::vector<const SalvageTree*> withoutRowids;
     for (const auto& tree : trees)
@@ -143,7 +144,7 @@ struct DamagedFile::Read {
         // lost, unless the program's schema shows it lost none.
         const bool complete = expected.empty() ? listWhole : lost.empty();
         verdicts = judgeRows(trees, placement, complete);
-        keepIndexEntriesOut(verdicts.aside, trees, pages, complete);
+        keepIndexEntriesOut(verdicts.aside, trees, pages, expected.empty() && !listWhole);
     }
 
     std::filesystem::path file;
