@@ -54,6 +54,12 @@ struct SchemaEntry {
     std::size_t fewestFields = 0;
 };
 
+// The list of tables as a file's pages hold it (see schema_pages.h).
+struct SchemaPages {
+    std::vector<SchemaEntry> entries;
+    std::vector<SchemaEntry> withEveryLeaf;
+};
+
 // A b-tree of the damaged file as its schema describes it.
 struct SalvageTree {
     std::string name;
@@ -134,6 +140,9 @@ class SalvageSource {
     detail::ConnectionHandle db_;
     detail::ConnectionHandle statements_;
     bool fromPages_ = false;
+    // The list of tables as the pages hold it, read once.
+    std::optional<SchemaPages> pagesRead_;
+    const SchemaPages& schemaPages();
 };
 
 }  // namespace tavora::db
