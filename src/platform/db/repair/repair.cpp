@@ -463,13 +463,15 @@ bool anyRowReadable(const fs::path& path) {
     throw basic::Error(err::DatabaseDamaged, "No row of '" + path.string() + "' can be read");
 }
 
-// No row of the file can be read: a new file made from the program's
-// schema takes its place, the damaged original kept beside it.
+// No row of the file can be read: a new file made as the program makes
+// one takes its place, the damaged original kept beside it.
 RepairResult replaceWithNewFile(const fs::path& path, const ProgramSchema& programSchema,
                                 const RepairFiles& files) {
     files.removeAll();
     detail::noteWrite("new file");
-    {
+    if (programSchema.makeNew) {
+        programSchema.makeNew(files.compact);
+    } else {
         auto db = Database::create(files.compact);
         programSchema.make(db, programSchema.version);
     }
