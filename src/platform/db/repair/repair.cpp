@@ -507,7 +507,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
     std::optional<std::map<std::string, std::int64_t>> after;  // the rows the salvage wrote
     bool compacted = false;
     {
-        auto damaged = std::make_unique<DamagedFile>(files.work, program.entries);
+        auto damaged = std::make_unique<DamagedFile>(files.work, program.entries, program.pagesRead);
         if (damaged->agrees()) {
             // The trees hold every row: the indexes are made again from them,
             // in the copy, which then has the file's size and the new

@@ -111,13 +111,15 @@ std::uintmax_t cellBytes(std::uintmax_t payload) {
 }  // namespace
 
 struct DamagedFile::Read {
-    Read(const std::filesystem::path& path, const std::vector<SchemaEntry>& expectedEntries)
+    Read(const std::filesystem::path& path, const std::vector<SchemaEntry>& expectedEntries,
+         const std::optional<SchemaPages>& pagesRead)
         : file(path),
           expected(expectedEntries),
           source(path),
           mapped(path),
           pageFile(mapped.bytes()),
           pages(pageFile) {
+        source.usePagesRead(pagesRead);
         schema = listOf(source, expected, unreadable);
         if (!entriesLost(schema, expected).empty())
             schema = source.withEveryLeaf(std::move(schema));
@@ -348,8 +350,9 @@ class SalvageWriter {
 }  // namespace
 
 DamagedFile::DamagedFile(const std::filesystem::path& file,
-                         const std::vector<SchemaEntry>& expected)
-    : read_(std::make_unique<Read>(file, expected)) {}
+                         const std::vector<SchemaEntry>& expected,
+                         const std::optional<SchemaPages>& pagesRead)
+    : read_(std::make_unique<Read>(file, expected, pagesRead)) {}
 
 DamagedFile::~DamagedFile() = default;
 
