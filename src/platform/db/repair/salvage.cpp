@@ -77,13 +77,9 @@ std::vector<SchemaEntry> listOf(SalvageSource& source, const std::vector<SchemaE
 
 // Entries of an index are no rows: the indexes are made again from the
 // rows.  A cell of a page of index entries is set aside only when it may be
-// a row of a table without rowids: one of the file's fits it, or the list of
-// tables may have lost one.
+// a row of a table without rowids: one of the file's fits it.
 void keepIndexEntriesOut(file_format::LargeVector<AsideRow>& aside,
-                         const std::vector<SalvageTree>& trees, file_format::PageCache& pages,
-                         bool complete) {
-    if (!complete)
-        return;
+                         const std::vector<SalvageTree>& trees, file_format::PageCache& pages) {
     std::vector<const SalvageTree*> withoutRowids;
     for (const auto& tree : trees)
         if (tree.copied && tree.shape.kind == file_format::TreeKind::Index)
@@ -145,7 +141,7 @@ struct DamagedFile::Read {
         // lost, unless the program's schema shows it lost none.
         const bool complete = expected.empty() ? listWhole : lost.empty();
         verdicts = judgeRows(trees, placement, complete);
-        keepIndexEntriesOut(verdicts.aside, trees, pages, complete);
+        keepIndexEntriesOut(verdicts.aside, trees, pages);
     }
 
     std::filesystem::path file;
