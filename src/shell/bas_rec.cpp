@@ -8,6 +8,7 @@
 #include "platform/ui/host.h"
 #include "shell/bas_err_handler.h"
 #include "shell/medical_files.h"
+#include "shell/schema/data_folder.h"
 #include "shell/schema/schema.h"
 #include "shell/shared_state.h"
 #include "shell/trapped_error.h"
@@ -141,6 +142,9 @@ db::ProgramSchema programSchemaOf(const std::filesystem::path& path) {
             },
             [kind = *kind](std::int64_t headerVersion) {
                 schema::refuseNewerRelease(kind, headerVersion);
+            },
+            [kind = *kind, folder = path.parent_path()](const std::filesystem::path& file) {
+                schema::createDataFolderFile(file, kind, folder).close();
             }};
 }
 

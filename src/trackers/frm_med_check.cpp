@@ -15,6 +15,7 @@
 #include "platform/draw/fonts.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
+#include "shell/bas_rec.h"
 #include "shell/medical_files.h"
 #include "shell/shared_state.h"
 #include "shell/trapped_error.h"
@@ -178,6 +179,9 @@ void frmMedCheck::subOpenMedicalFile() {
     if (medical_.isOpen() && medical_.path() == path) {
         return;
     }
+    // A damaged file is repaired with the template's schema (one box says
+    // what could not be kept) rather than refused at every open.
+    shell::basRec::testOpen(path, {});
     medical_ = db::Database::open(path);
     datMedCheck.setDatabase(&medical_);
     datUOM.setDatabase(&medical_);

@@ -445,6 +445,50 @@ TEST_F(StartupTest, AGarbledPageSizeIsMendedAndStartUpGoesOn) {
               6);
 }
 
+// A header field the pages and the list of tables gainsay (a schema
+// version of 0, which would make the tables again, or above the program's;
+// a schema format SQLite does not know) is mended at start-up: the program
+// starts on its rows, and starts again.
+struct HeaderField {
+    const char* what;
+    std::streamoff at;
+    std::string bytes;
+};
+
+class GainsaidHeaderStartupTest : public StartupTest,
+                                  public ::testing::WithParamInterface<HeaderField> {};
+
+TEST_P(GainsaidHeaderStartupTest, IsMendedAndStartUpGoesOn) {
+    const auto& [what, at, bytes] = GetParam();
+    const auto id = data.addProfile("Ann", "Smith");
+    data.addTarget(id, 208, 6);
+    data.writeIniForProfile("0");
+    {
+        std::fstream file(data.profilesPath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(at);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_EQ(this->start().outcome, StartupOutcome::Running) << what;
+        EXPECT_EQ(shell::gProfilesDb.scalar("PRAGMA integrity_check").toText(), "ok") << what;
+        EXPECT_EQ(
+            shell::gProfilesDb.scalar("SELECT NutrLvl FROM UserNutrLvl WHERE UserID = ?", {id})
+                .toDouble(),
+            6)
+            << what;
+        // The program ends, and starts again on the file it left.
+        TearDown();
+        SetUp();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, GainsaidHeaderStartupTest,
+                         ::testing::Values(HeaderField{"user version 0", 60, std::string(4, '\0')},
+                                           HeaderField{"user version all ones", 60,
+                                                       std::string(4, '\xff')},
+                                           HeaderField{"schema format 5", 44,
+                                                       std::string("\0\0\0\5", 4)}));
+
 constexpr int kIntakeRows = 3000;
 
 void addIntakeRows(const std::filesystem::path& profiles) {

@@ -11,6 +11,8 @@
 #include "platform/db/repair/repair.h"
 #include "shell/bas_rec.h"
 #include "shell/schema/schema.h"
+#include "shell/schema/shipped_rows.h"
+#include "shell/shared_state.h"
 
 namespace tavora::shell {
 namespace {
@@ -65,6 +67,43 @@ TEST(ProgramSchemaOf, AMedicalFileHasTheTemplatesSchema) {
     EXPECT_EQ(tablesOf(db), expected);
     EXPECT_TRUE(fs::exists(result.keptOriginal));
     db.close();
+    fs::remove_all(folder);
+}
+
+// A file of which no row can be read is made again as the data-folder
+// installer makes a new file of its name: the shipped rows with the
+// schema, and a new user database numbers its profiles above the medical
+// files that lie in the folder.
+TEST(ProgramSchemaOf, AFileMadeAfreshIsMadeAsTheInstallerMakesIt) {
+    const auto folder = fs::temp_directory_path() / "tavora_program_schema_afresh_test";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const auto saved = gProfilesDbPath;
+    gProfilesDbPath = folder / "Profiles.db";
+    std::ofstream(folder / "MedCheck9.db") << "a medical file of an earlier profile";
+    struct Case {
+        fs::path file;
+        schema::DatabaseKind kind;
+    };
+    for (const auto& [file, kind] :
+         {Case{gProfilesDbPath, schema::DatabaseKind::Profiles},
+          Case{folder / "MedCheck12.db", schema::DatabaseKind::MedCheckTemplate}}) {
+        std::ofstream(file, std::ios::binary) << "this is no database at all";
+        const auto result = db::repairAndCompact(file, db::RepairScope::SalvageRows,
+                                                 basRec::programSchemaOf(file));
+        EXPECT_TRUE(result.madeAfresh) << file;
+        auto db = db::Database::open(file);
+        EXPECT_TRUE(db::integrityProblems(db).empty()) << file;
+        for (const auto& table : schema::shippedTables(kind))
+            EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"" + table + "\"").toInteger(),
+                      static_cast<std::int64_t>(schema::shippedRows(kind, table).rows.size()))
+                << file << ": " << table;
+        if (kind == schema::DatabaseKind::Profiles)
+            EXPECT_EQ(db.scalar("SELECT seq FROM sqlite_sequence WHERE name = 'Users'").toInteger(),
+                      9)
+                << "a new profile takes no earlier profile's medical file";
+    }
+    gProfilesDbPath = saved;
     fs::remove_all(folder);
 }
 

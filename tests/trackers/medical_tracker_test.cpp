@@ -1,4 +1,5 @@
 // The medical tracker: its file, period, statistics, chart and spinners.
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -33,6 +34,24 @@ TEST_F(MedicalTrackerTest, MissingMedicalFileGivesAMessageAndNoScreen) {
                   std::string::npos);
     }
     EXPECT_FALSE(ui::forms().isLoaded("frmMedCheck"));
+}
+
+// A medical file whose header's page size is garbled opens no more as a
+// database: the tracker repairs it and shows its readings.
+TEST_F(MedicalTrackerTest, ADamagedMedicalFileIsRepairedAndOpens) {
+    addReading("Blood Glucose", today(-2), "08:00:00", {95});
+    addReading("Blood Glucose", today(-1), "08:00:00", {105});
+    {
+        std::fstream file(medicalFile(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(16);
+        file.write("QQ", 2);
+    }
+    auto& tracker = openTracker();
+    EXPECT_EQ(tracker.SSDBGrid1.rowCount(), 2);
+    EXPECT_EQ(readingCount("Blood Glucose"), 2);
+    auto medical = openMedical();
+    EXPECT_EQ(medical.scalar("PRAGMA integrity_check").toText(), "ok");
+    tracker.unload();
 }
 
 TEST_F(MedicalTrackerTest, OpensOnBloodGlucoseWithTheSortedListAndItsMenus) {

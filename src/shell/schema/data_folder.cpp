@@ -67,6 +67,17 @@ std::string firstRunSettingsText() {
     return std::string(embeddedFile("data/settings/Larkwell.ini"));
 }
 
+db::Database createDataFolderFile(const fs::path& path, DatabaseKind kind,
+                                  const fs::path& dataFolder, const AddedRows& newProfilesRows) {
+    if (kind != DatabaseKind::Profiles)
+        return createDatabaseFile(path, kind);
+    return createDatabaseFile(path, kind, true, [&](db::Database& profiles) {
+        startIdsAboveMedicalFiles(profiles, dataFolder);
+        if (newProfilesRows)
+            newProfilesRows(profiles);
+    });
+}
+
 std::vector<fs::path> installDataFolder(const fs::path& dataFolder, const fs::path& foodDatabase,
                                         const AddedRows& newProfilesRows) {
     std::error_code error;
@@ -89,16 +100,11 @@ std::vector<fs::path> installDataFolder(const fs::path& dataFolder, const fs::pa
     });
     makeWhenMissing(fileName(DatabaseKind::Food),
                     [&](const fs::path& path) { copyNewFile(foodDatabase, path); });
-    for (const auto kind : {DatabaseKind::Recipes, DatabaseKind::MedCheckTemplate})
-        makeWhenMissing(fileName(kind),
-                        [kind](const fs::path& path) { createDatabaseFile(path, kind).close(); });
-    makeWhenMissing(fileName(DatabaseKind::Profiles), [&](const fs::path& path) {
-        createDatabaseFile(path, DatabaseKind::Profiles, true, [&](db::Database& profiles) {
-            startIdsAboveMedicalFiles(profiles, dataFolder);
-            if (newProfilesRows)
-                newProfilesRows(profiles);
-        }).close();
-    });
+    for (const auto kind :
+         {DatabaseKind::Recipes, DatabaseKind::MedCheckTemplate, DatabaseKind::Profiles})
+        makeWhenMissing(fileName(kind), [&](const fs::path& path) {
+            createDataFolderFile(path, kind, dataFolder, newProfilesRows).close();
+        });
     return made;
 }
 

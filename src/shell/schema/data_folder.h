@@ -14,6 +14,16 @@ std::filesystem::path dataFolderUnder(const std::filesystem::path& dataRoot);
 // The settings file of a new data folder (first-run values), as text.
 std::string firstRunSettingsText();
 
+// Makes the new database file of `kind` at `path` (a file of the data
+// folder `dataFolder`, or one about to take such a file's name) as the
+// installer below makes it, and returns it open: its schema and shipped
+// rows; a new user database numbers its profiles above the medical files
+// of `dataFolder` and takes the rows of `newProfilesRows`.  See
+// createDatabaseFile for its errors.
+db::Database createDataFolderFile(const std::filesystem::path& path, DatabaseKind kind,
+                                  const std::filesystem::path& dataFolder,
+                                  const AddedRows& newProfilesRows = {});
+
 // Lays out a data folder for a first run, making the folder when missing:
 //   Larkwell.ini          first-run settings
 //   ZLT10000.db           a copy of `foodDatabase` (the built main food database)

@@ -229,6 +229,23 @@ TEST_F(HeaderClaims, ThePageSizeIsThatAtWhichThePagesReadWhole) {
     }
 }
 
+// Page 1 lost whole, its header with it (a reserved-bytes field among the
+// random bytes): the page size and reserved bytes are those at which the
+// most pages read whole, and every row of the other pages is kept.
+TEST_F(HeaderClaims, APage1LostWholeLeavesThePagesReadable) {
+    const std::string intact = fileBytes(userFile());
+    const Census rows = censusOf(userFile());
+    std::mt19937 random(49);
+    std::string bytes = intact;
+    for (std::size_t at = 0; at < 4096; ++at)
+        bytes[at] = static_cast<char>(random());
+    bytes[20] = static_cast<char>(std::max<unsigned char>(8, static_cast<unsigned char>(bytes[20])));
+    const auto path = copyOf(bytes);
+    const auto result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
+    EXPECT_FALSE(result.madeAfresh);
+    EXPECT_EQ(rowsIn(censusOf(path)), rowsIn(rows));
+}
+
 // A page count below the file's pages hides none of them: a page 1 of the
 // same file when it was smaller, or the count alone lowered.
 TEST_F(HeaderClaims, EveryPageTheFileHoldsIsRead) {

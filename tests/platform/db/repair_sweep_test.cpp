@@ -36,7 +36,8 @@ constexpr auto kProfiles = schema::DatabaseKind::Profiles;
 // The suite runs every `kSuiteStride`th case, spread evenly over the
 // classes; TAVORA_REPAIR_SWEEP=all runs every case, a number every so
 // many-th, and TAVORA_REPAIR_SWEEP_PART=i/n only the cases of number i
-// modulo n of those (for runs side by side).
+// modulo n of those (for runs side by side); TAVORA_REPAIR_SWEEP_CASE=n
+// runs case n alone.
 constexpr std::size_t kSuiteStride = 26;
 
 std::vector<std::size_t> casesToRun(std::size_t cases) {
@@ -51,6 +52,10 @@ std::vector<std::size_t> casesToRun(std::size_t cases) {
         parts = std::max<std::size_t>(1, std::stoul(text.substr(text.find('/') + 1)));
     }
     std::vector<std::size_t> run;
+    if (const char* one = std::getenv("TAVORA_REPAIR_SWEEP_CASE")) {
+        run.push_back(std::stoul(one));
+        return run;
+    }
     for (std::size_t n = 0, i = 0; n < cases; n += stride, ++i)
         if (i % parts == part)
             run.push_back(n);
@@ -70,12 +75,15 @@ std::string errorText(const std::exception& error) {
 }
 
 // What a start of the program does with the user file: a file that does
-// not open as a database, or whose pages fail the check, is repaired; the
-// file is then opened and brought to the program's schema.
+// not open as a database, whose pages fail the check, or whose schema
+// version its list of tables gainsays, is repaired; the file is then opened
+// and brought to the program's schema.
 struct StartUp {
     bool repaired = false;
     RepairResult result;
     unsigned mostReads = 0;  // of any one page, by the repair
+    std::uint64_t peakPayload = 0;  // payload bytes the repair held at once
+    std::uint64_t fileSize = 0;     // of the damaged file
     std::string error;       // what ends the start; empty when it opens
     std::string stillDamaged;
 };
@@ -85,6 +93,8 @@ StartUp startOn(const std::filesystem::path& path) {
     try {
         auto db = Database::open(path);
         start.repaired = !pageProblems(db).empty();
+        db.close();
+        start.repaired = start.repaired || schemaVersionGainsaid(path, programSchema());
     } catch (const basic::Error& error) {
         if (error.number() != err::DatabaseDamaged) {
             start.error = "opening: " + errorText(error);
@@ -93,6 +103,7 @@ StartUp startOn(const std::filesystem::path& path) {
         start.repaired = true;
     }
     if (start.repaired) {
+        start.fileSize = std::filesystem::file_size(path);
         const ff::ScopedPageReadTally tally;
         try {
             start.result = repairAndCompact(path, RepairScope::SalvageRows, programSchema());
@@ -101,6 +112,7 @@ StartUp startOn(const std::filesystem::path& path) {
             return start;
         }
         start.mostReads = tally.most();
+        start.peakPayload = tally.peakPayloadBytes();
     }
     try {
         auto db = Database::open(path);
@@ -113,12 +125,13 @@ StartUp startOn(const std::filesystem::path& path) {
     return start;
 }
 
-// The bounds on what the repair reads and holds.  The payload counter's
-// bound (2 x the file's size + 64 MB) is checked here too, once the tally
-// keeps that counter.
+// The bounds on what the repair reads and holds: each page at most 4
+// times, and payload bytes held at once at most 2 x the file's size + 64 MB.
 std::optional<std::string> boundsBroken(const StartUp& start) {
     if (start.repaired && start.mostReads > 4)
         return "a page read " + std::to_string(start.mostReads) + " times";
+    if (start.repaired && start.peakPayload > 2 * start.fileSize + (std::uint64_t{64} << 20))
+        return "payload held " + std::to_string(start.peakPayload) + " bytes";
     return std::nullopt;
 }
 

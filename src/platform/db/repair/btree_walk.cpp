@@ -95,8 +95,13 @@ const ReadPage* PageCache::read(std::uint32_t number) {
         if (read && !read->whole && !isLeaf(read->page.type)) {
             const PageType leaf =
                 isTablePage(read->page.type) ? PageType::TableLeaf : PageType::IndexLeaf;
-            if (auto asLeaf = readWhole(file_, overflow_, number, &cells_, leaf);
-                asLeaf && asLeaf->whole)
+            // The page read again as a leaf is the same read: counted once.
+            std::unique_ptr<ReadPage> asLeaf;
+            {
+                const ScopedPageReadTally sameRead;
+                asLeaf = readWhole(file_, overflow_, number, &cells_, leaf);
+            }
+            if (asLeaf && asLeaf->whole)
                 read = std::move(asLeaf);
         }
         pages_[number] = std::move(read);

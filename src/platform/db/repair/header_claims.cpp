@@ -135,16 +135,19 @@ Layout layoutPagesShow(Bytes file) {
         }
     if (firstWhole)
         return *firstWhole;
+    // Page 1 lost with its header: its reserved bytes may be lost too, and
+    // most files reserve none.
     Layout best{sizes.front(), file[20]};
     std::uint32_t most = 0;
-    for (const std::uint32_t size : sizes) {
-        const Layout layout{size, file[20]};
-        const auto pages = pagesAt(file, layout);
-        if (const auto whole = pages ? wholePagesSampled(*pages) : 0; whole > most) {
-            most = whole;
-            best = layout;
+    for (const std::uint32_t size : sizes)
+        for (const std::uint8_t reserved : {file[20], std::uint8_t{0}}) {
+            const Layout layout{size, reserved};
+            const auto pages = pagesAt(file, layout);
+            if (const auto whole = pages ? wholePagesSampled(*pages) : 0; whole > most) {
+                most = whole;
+                best = layout;
+            }
         }
-    }
     if (!pagesAt(file, best))
         best.reserved = 0;
     return best;

@@ -165,7 +165,6 @@ std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t numbe
     const std::size_t header = number == 1 ? kFileHeaderSize : 0;
     if (bytes.size() < header + 12)
         return std::nullopt;
-    PageReadCount::read(number);
     BtreePage page;
     page.number = number;
     switch (as ? static_cast<std::uint8_t>(*as) : bytes[header]) {
@@ -176,8 +175,11 @@ std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t numbe
             page.type = as.value_or(static_cast<PageType>(bytes[header]));
             break;
         default:
+            // Its type byte alone is looked at: no read of a b-tree page
+            // (an overflow page is counted where its chain is read).
             return std::nullopt;
     }
+    PageReadCount::read(number);
     const std::size_t cellArray = header + (isLeaf(page.type) ? 8 : 12);
     const std::size_t cells = *readBigEndian(bytes, header + 3, 2);
     const std::size_t cellArrayEnd = cellArray + 2 * cells;

@@ -483,13 +483,15 @@ bool anyRowReadable(const fs::path& path) {
     throw basic::Error(err::DatabaseDamaged, "No row of '" + path.string() + "' can be read");
 }
 
-// No row of the file can be read: a new file made from the program's
-// schema takes its place, the damaged original kept beside it.
+// No row of the file can be read: a new file made as the program makes
+// one takes its place, the damaged original kept beside it.
 RepairResult replaceWithNewFile(const fs::path& path, const ProgramSchema& programSchema,
                                 const RepairFiles& files) {
     files.removeAll();
     detail::noteWrite("new file");
-    {
+    if (programSchema.makeNew) {
+        programSchema.makeNew(files.compact);
+    } else {
         auto db = Database::create(files.compact);
         programSchema.make(db, programSchema.version);
     }
@@ -528,8 +530,8 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
     std::optional<std::map<std::string, std::int64_t>> after;  // the rows the salvage wrote
     bool compacted = false;
     {
-        auto damaged =
-            std::make_unique<DamagedFile>(files.work, std::move(copy.bytes), program.entries);
+        auto damaged = std::make_unique<DamagedFile>(files.work, std::move(copy.bytes),
+                                                     program.entries, program.pagesRead);
         if (damaged->agrees()) {
             // The trees hold every row: the indexes are made again from them,
             // in the copy, which then has the file's size and the new

@@ -57,6 +57,10 @@ struct ProgramSchema {
     int version = 0;
     std::function<void(Database& database, int version)> make;
     std::function<void(std::int64_t headerVersion)> refuseNewer;
+    // Makes a new file at a path where none is, as the program makes a new
+    // file of this kind (its shipped rows with it); when not given, a new
+    // file is `make` at `version`.
+    std::function<void(const std::filesystem::path& file)> makeNew;
 
     explicit operator bool() const { return version > 0 && make != nullptr; }
 };
@@ -79,7 +83,8 @@ struct ProgramSchema {
 // it raises a numbered error naming the file: 3024 when it is missing, 3049
 // when it cannot be repaired (for KeepEveryRow: when rows would be lost;
 // for SalvageRows with `programSchema`, a file of which no row can be read
-// is replaced by a new one made from it instead, `madeAfresh`),
+// is replaced by a new one made from it instead, `madeAfresh`, by its
+// `makeNew` when given),
 // 3026 when the disk has not enough space (with the space the repair
 // needs, which is enough for it), 3051 when a copy cannot be written, and
 // `programSchema`'s error when the list of tables holds entries the program

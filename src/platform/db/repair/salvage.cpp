@@ -112,13 +112,15 @@ std::uintmax_t cellBytes(std::uintmax_t payload) {
 
 struct DamagedFile::Read {
     Read(const std::filesystem::path& path, std::unique_ptr<MappedFile> bytes,
-         const std::vector<SchemaEntry>& expectedEntries)
+         const std::vector<SchemaEntry>& expectedEntries,
+         const std::optional<SchemaPages>& pagesRead)
         : file(path),
           expected(expectedEntries),
           source(path),
           mapped(std::move(bytes)),
           pageFile(mapped->bytes()),
           pages(pageFile) {
+        source.usePagesRead(pagesRead);
         schema = listOf(source, expected, unreadable);
         if (!entriesLost(schema, expected).empty())
             schema = source.withEveryLeaf(std::move(schema));
@@ -349,8 +351,9 @@ class SalvageWriter {
 }  // namespace
 
 DamagedFile::DamagedFile(const std::filesystem::path& file, std::unique_ptr<MappedFile> bytes,
-                         const std::vector<SchemaEntry>& expected)
-    : read_(std::make_unique<Read>(file, std::move(bytes), expected)) {}
+                         const std::vector<SchemaEntry>& expected,
+                         const std::optional<SchemaPages>& pagesRead)
+    : read_(std::make_unique<Read>(file, std::move(bytes), expected, pagesRead)) {}
 
 DamagedFile::~DamagedFile() = default;
 

@@ -43,12 +43,16 @@ struct SalvageReport {
 // decide where each row goes (see row_verdicts.h).  `expected`, the program's
 // schema for the file when it has one, completes a list of tables that lost
 // an entry, and holds each table's rows to the fields it was made with.
+// `pagesRead`, the list of tables an earlier read of the same file took
+// from its pages, spares reading them again.
 // Errors: 3049 when the file's schema cannot be read.
 class DamagedFile {
   public:
-    // `bytes` is the file as read into memory, read no more.
+    // `bytes` is the file as read into memory, read no more; `pagesRead`, the
+    // list of tables already read from its pages, when it was.
     DamagedFile(const std::filesystem::path& file, std::unique_ptr<MappedFile> bytes,
-                const std::vector<SchemaEntry>& expected);
+                const std::vector<SchemaEntry>& expected,
+                const std::optional<SchemaPages>& pagesRead = std::nullopt);
     ~DamagedFile();
     DamagedFile(const DamagedFile&) = delete;
     DamagedFile& operator=(const DamagedFile&) = delete;

@@ -196,7 +196,7 @@ std::vector<SchemaEntry> SalvageSource::schema() {
         return entries;
     const std::string problem = sqlite3_errmsg(db_.get());
     fromPages_ = true;
-    entries = schemaFromPages(file_);
+    entries = schemaPages().entries;
     if (entries.empty())
         throw basic::Error(err::DatabaseDamaged,
                            "The list of tables cannot be read (" + problem + ")");
@@ -209,7 +209,7 @@ std::vector<SchemaEntry> SalvageSource::withEveryLeaf(std::vector<SchemaEntry> e
     for (const auto& entry : entries)
         names.insert(basic::lcase(entry.name));
     bool added = false;
-    for (auto& entry : schemaFromPages(file_, true))
+    for (auto entry : schemaPages().withEveryLeaf)
         if (names.insert(basic::lcase(entry.name)).second) {
             entries.push_back(std::move(entry));
             added = true;
@@ -217,6 +217,12 @@ std::vector<SchemaEntry> SalvageSource::withEveryLeaf(std::vector<SchemaEntry> e
     if (added)
         describe(entries);
     return entries;
+}
+
+const SchemaPages& SalvageSource::schemaPages() {
+    if (!pagesRead_)
+        pagesRead_ = schemaFromPages(file_);
+    return *pagesRead_;
 }
 
 void SalvageSource::describe(const std::vector<SchemaEntry>& entries) {

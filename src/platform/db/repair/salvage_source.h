@@ -54,6 +54,12 @@ struct SchemaEntry {
     std::size_t fewestFields = 0;
 };
 
+// The list of tables as a file's pages hold it (see schema_pages.h).
+struct SchemaPages {
+    std::vector<SchemaEntry> entries;
+    std::vector<SchemaEntry> withEveryLeaf;
+};
+
 // A b-tree of the damaged file as its schema describes it.
 struct SalvageTree {
     std::string name;
@@ -102,6 +108,11 @@ class SalvageSource {
     // schema entries added, of the names they lack: a damaged page of the
     // schema may cut short the list SQLite reads without a word.
     std::vector<SchemaEntry> withEveryLeaf(std::vector<SchemaEntry> entries);
+    // The list of tables as the pages hold it, when it was read from them;
+    // and the same read handed to a source of the same file, which then
+    // reads the pages for it no more.
+    const std::optional<SchemaPages>& pagesRead() const { return pagesRead_; }
+    void usePagesRead(const std::optional<SchemaPages>& read) { pagesRead_ = read; }
     // From now on, SQLite describes the file's tables and indexes from the
     // statements of `entries` alone (those it refuses are left out).
     void describe(const std::vector<SchemaEntry>& entries);
@@ -134,6 +145,9 @@ class SalvageSource {
     detail::ConnectionHandle db_;
     detail::ConnectionHandle statements_;
     bool fromPages_ = false;
+    // The list of tables as the pages hold it, read once.
+    std::optional<SchemaPages> pagesRead_;
+    const SchemaPages& schemaPages();
 };
 
 }  // namespace tavora::db

@@ -189,6 +189,7 @@ ProgramEntries programEntries(const std::filesystem::path& file,
                 break;
             }
         }
+    program.pagesRead = source.pagesRead();
     return program;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/db/repair/repair.h"
@@ -21,6 +22,9 @@ namespace tavora::db {
 struct ProgramEntries {
     int version = 0;
     std::vector<SchemaEntry> entries;
+    // The list of tables as the file's pages hold it, when SQLite could not
+    // read it (for the salvage, which then reads those pages no more).
+    std::optional<SchemaPages> pagesRead;
 };
 ProgramEntries programEntries(const std::filesystem::path& file,
                               const ProgramSchema& programSchema);

@@ -92,40 +92,46 @@ Found entriesOn(const file_format::ReadPage& page, TextReader& reader, bool ever
 
 }  // namespace
 
-std::vector<SchemaEntry> schemaFromPages(const std::filesystem::path& path, bool everyLeaf) {
+SchemaPages schemaFromPages(const std::filesystem::path& path) {
     const MappedFile mapped(path);
     const file_format::PageFile file(mapped.bytes());
     file_format::PageCache pages(file);
     TextReader reader(file.textEncoding());
-    Found found;
+    Found onTree;
+    Found onLeaves;
     std::vector<bool> reached(std::size_t{file.pageCount()} + 1);
     const auto reach = file_format::reachTree(pages, 1, file_format::TreeKind::Table,
                                               [](std::uint32_t) { return false; });
     for (const auto& [number, range] : reach.pages) {
         reached[number] = true;
         for (auto& entry : entriesOn(*pages.read(number), reader, false))
-            found.push_back(std::move(entry));
+            onTree.push_back(std::move(entry));
     }
-    if (everyLeaf || !reach.whole) {
-        const auto free = file_format::readFreeList(file);
-        for (std::uint32_t number = 2; number <= file.pageCount(); ++number) {
-            const auto* page =
-                reached[number] || free.pages[number] || file.isBookkeepingPage(number)
-                    ? nullptr
-                    : pages.read(number);
-            if (page && page->page.type == file_format::PageType::TableLeaf)
-                for (auto& entry : entriesOn(*page, reader, true))
-                    found.push_back(std::move(entry));
-        }
+    const auto free = file_format::readFreeList(file);
+    for (std::uint32_t number = 2; number <= file.pageCount(); ++number) {
+        const auto* page = reached[number] || free.pages[number] || file.isBookkeepingPage(number)
+                               ? nullptr
+                               : pages.read(number);
+        if (page && page->page.type == file_format::PageType::TableLeaf)
+            for (auto& entry : entriesOn(*page, reader, true))
+                onLeaves.push_back(std::move(entry));
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<SchemaEntry> entries;
-    std::set<std::string> names;
-    for (auto& [rowid, entry] : found)
-        if (names.insert(basic::lcase(entry.name)).second)
-            entries.push_back(std::move(entry));
-    return entries;
+    // In the order of their rowids, the first of each name.
+    const auto ordered = [](Found found) {
+        std::stable_sort(found.begin(), found.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<SchemaEntry> entries;
+        std::set<std::string> names;
+        for (auto& [rowid, entry] : found)
+            if (names.insert(basic::lcase(entry.name)).second)
+                entries.push_back(std::move(entry));
+        return entries;
+    };
+    Found every = onTree;
+    every.insert(every.end(), onLeaves.begin(), onLeaves.end());
+    if (!reach.whole)
+        onTree = every;
+    return {ordered(std::move(onTree)), ordered(std::move(every))};
 }
 
 namespace {
@@ -156,6 +162,9 @@ unsigned createEncodings(const Record& record) {
 }  // namespace
 
 std::optional<std::uint32_t> schemaTextEncoding(std::span<const std::uint8_t> bytes) {
+    // A probe of the header's claims: its reads are counted apart, and
+    // forgotten.
+    const file_format::ScopedPageReadTally probe;
     const file_format::PageFile file(bytes);
     file_format::PageCache pages(file);
     unsigned found = 0;
