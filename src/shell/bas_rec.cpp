@@ -32,9 +32,15 @@ void testOpen(const std::filesystem::path& path, const db::OpenOptions& options)
         auto database = db::Database::open(path, options);
         // The engine reads pages only when they are used: the check reads
         // them all, so a damaged page shows now and not in the middle of work.
+        // The person's own files are checked whole, each index entry against
+        // its row: a page written where another belongs, or an older copy of
+        // it, reads as a sound page, and only the indexes tell.  The shipped
+        // food database has its pages checked.
         // A schema version its list of tables gainsays is damaged too (a
         // newer release's file the repair tells apart, and refuses).
-        bool damaged = !db::pageProblems(database).empty();
+        const bool ownFile = path != gFoodDbPath;
+        bool damaged =
+            !(ownFile ? db::integrityProblems(database) : db::pageProblems(database)).empty();
         database.close();
         damaged = damaged || db::schemaVersionGainsaid(path, programSchemaOf(path));
         if (!damaged) {

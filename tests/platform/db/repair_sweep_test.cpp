@@ -92,7 +92,7 @@ StartUp startOn(const std::filesystem::path& path) {
     StartUp start;
     try {
         auto db = Database::open(path);
-        start.repaired = !pageProblems(db).empty();
+        start.repaired = !integrityProblems(db).empty();
         db.close();
         start.repaired = start.repaired || schemaVersionGainsaid(path, programSchema());
     } catch (const basic::Error& error) {
@@ -116,7 +116,7 @@ StartUp startOn(const std::filesystem::path& path) {
     }
     try {
         auto db = Database::open(path);
-        if (const auto problems = pageProblems(db); !problems.empty())
+        if (const auto problems = integrityProblems(db); !problems.empty())
             start.stillDamaged = problems.front();
         schema::createOrUpgrade(db, kProfiles);
     } catch (const std::exception& error) {
