@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -49,6 +50,16 @@ inline int errorNumberOf(const std::function<void()>& action) {
         return error.number();
     }
     return 0;
+}
+
+// The names of a database's own tables, in name order.
+inline std::vector<std::string> tableNames(Database& db) {
+    std::vector<std::string> tables;
+    db.forEachRow(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+        "ORDER BY name",
+        {}, [&](const RowView& row) { tables.push_back(row.text(0)); });
+    return tables;
 }
 
 }  // namespace tavora::db::testing

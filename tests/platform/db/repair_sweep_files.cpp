@@ -116,11 +116,7 @@ namespace {
 // overflow pages.  The rows as they were before any was deleted are added to
 // `ever`.
 void fillTables(Database& db, int salt, Rows& ever) {
-    std::vector<std::string> tables;
-    db.forEachRow(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
-        "ORDER BY name",
-        {}, [&](const RowView& row) { tables.push_back(row.text(0)); });
+    const std::vector<std::string> tables = testing::tableNames(db);
     auto tx = db.transaction();
     for (std::size_t t = 0; t < tables.size(); ++t) {
         const std::string& table = tables[t];

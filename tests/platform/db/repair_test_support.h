@@ -68,11 +68,7 @@ inline Rows rowsOf(Database& db) {
 inline void makeUserFile(const std::filesystem::path& path, const Sizes& sizes) {
     auto db = Database::create(path);
     schema::createOrUpgrade(db, schema::DatabaseKind::Profiles);
-    std::vector<std::string> tables;
-    db.forEachRow(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
-        "ORDER BY name",
-        {}, [&](const RowView& row) { tables.push_back(row.text(0)); });
+    const std::vector<std::string> tables = testing::tableNames(db);
     auto tx = db.transaction();
     for (std::size_t t = 0; t < tables.size(); ++t) {
         const std::string& table = tables[t];
