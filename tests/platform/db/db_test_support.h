@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -50,6 +51,15 @@ inline int errorNumberOf(const std::function<void()>& action) {
         return error.number();
     }
     return 0;
+}
+
+// The space the not-enough-space message names ("… needs 1.2 MB free …"),
+// in bytes.
+inline std::uintmax_t spaceNamed(const basic::Error& error) {
+    const std::string text = error.description();
+    const double figure = std::stod(text.substr(text.find("needs ") + 6));
+    const bool megabytes = text.find(" MB free") != std::string::npos;
+    return static_cast<std::uintmax_t>(figure * (megabytes ? 1024.0 * 1024 : 1024));
 }
 
 // The names of a database's own tables, in name order.

@@ -211,10 +211,7 @@ TEST(RepairBounds, TheSpaceNamedIsEnoughAndCloseToWhatTheRepairTakes) {
             ADD_FAILURE() << "the repair fitted in the file's own size";
         } catch (const basic::Error& error) {
             ASSERT_EQ(error.number(), err::NotEnoughSpace) << error.description();
-            const std::string text = error.description();
-            const double figure = std::stod(text.substr(text.find("needs ") + 6));
-            const bool megabytes = text.find(" MB free") != std::string::npos;
-            named = static_cast<std::uintmax_t>(figure * (megabytes ? 1024.0 * 1024 : 1024));
+            named = testing::spaceNamed(error);
         }
         EXPECT_GE(named, peak) << twins;
         EXPECT_LE(named, peak * 3 / 2) << twins << ": file " << before.size();

@@ -711,11 +711,7 @@ TEST_F(RepairEvidence, TheSpaceTheMessageNamesIsEnough) {
         ADD_FAILURE() << "the repair fitted in the file's own size";
     } catch (const basic::Error& error) {
         ASSERT_EQ(error.number(), err::NotEnoughSpace) << error.description();
-        const std::string text = error.description();
-        const auto at = text.find("needs ") + 6;
-        const double figure = std::stod(text.substr(at));
-        const bool megabytes = text.find(" MB free") != std::string::npos;
-        named = static_cast<std::uintmax_t>(figure * (megabytes ? 1024.0 * 1024 : 1024));
+        named = testing::spaceNamed(error);
     }
     ASSERT_GT(named, before.size());
     const auto [path, result] = repairWith(named);
