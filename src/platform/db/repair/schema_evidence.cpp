@@ -176,7 +176,7 @@ ProgramEntries programEntries(const std::filesystem::path& file,
         shown = programSchema.version;
     if (!steps.contains(shown))
         build(every);
-    ProgramEntries program{shown, steps.at(shown).entries};
+    ProgramEntries program{shown, steps.at(shown).entries, std::nullopt};
     // A table's oldest rows hold the fields of the step that first made it.
     for (auto& entry : program.entries)
         for (const auto& [version, step] : steps) {
