@@ -1,5 +1,6 @@
 // Escape and Return in every window of the program, as real key events to
-// the control that has the focus when the window opens: Escape presses the
+// the control that has the focus when the window opens (always one in that
+// window): Escape presses the
 // window's cancel button (or, where it has none, the button that only
 // closes it), Return its default button.  The buttons' own work is tested
 // with their screens; here a pressed button only says it was pressed.
@@ -80,7 +81,7 @@ constexpr Keys kKeys[] = {
     {"frmMiniTour", "", "cmdStartDiet"},
     {"frmMpMsg", "btnExit", ""},
     {"frmNewProfile", "cmdCancel", "cmdStartProfileWizard"},
-    {"frmOpenMealPlan", "cmdCancel", ""},
+    {"frmOpenMealPlan", "cmdCancel", "cmdNewMealPlan"},
     {"frmPantry", "", "cmdAddNewFood"},
     {"frmPersonalProfileNavigator", "", ""},
     {"frmPrintExercises", "Command1", "cmdPrint"},
@@ -137,21 +138,28 @@ class DialogKeysTest : public ::testing::TestWithParam<std::string>,
         }
     }
 
-    // The key to the widget that has the focus in the form's window (the
-    // window itself when none has); the button it pressed.
+    // The key where a person's key goes: to the widget that has the focus,
+    // which must be in the form's window once it is in front; the button it
+    // pressed.
     std::string press(ui::Form& form, Qt::Key key) {
         QWidget* window = frontEnd.renderer().formWindow(form);
         if (window == nullptr) {
             ADD_FAILURE() << form.name() << " has no window";
             return {};
         }
-        window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window->window(), 60000)) << form.name();
+        const auto keysInWindow = [window] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus != nullptr && (focus == window || window->isAncestorOf(focus));
+        };
+        EXPECT_TRUE(QTest::qWaitFor(keysInWindow, 60000))
+            << "the keys are not in " << form.name() << " but in "
+            << (QApplication::focusWidget() != nullptr
+                    ? QApplication::focusWidget()->metaObject()->className()
+                    : "no widget");
         QWidget* focus = QApplication::focusWidget();
-        QWidget* target =
-            focus != nullptr && (focus == window || window->isAncestorOf(focus)) ? focus : window;
         pressed_.clear();
-        QTest::keyClick(target, key);
+        QTest::keyClick(focus != nullptr ? focus : QApplication::activeWindow(), key);
         QApplication::processEvents();
         return pressed_;
     }

@@ -162,6 +162,35 @@ void FormView::show(bool modal) {
     // A maximised child window takes the size of the main window's area,
     // which its form learns only from here.
     followWindow(Reported::ByCode);
+    // Once the menu or button that opened the window has handed the keys
+    // back to where they were.
+    QTimer::singleShot(0, this, [this] { takeKeys(); });
+}
+
+void FormView::takeKeys() {
+    if (retired_ || !window_ || !window_->isVisible()) {
+        return;
+    }
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && (focus == window_ || window_->isAncestorOf(focus))) {
+        return;
+    }
+    auto* sub = qobject_cast<QMdiSubWindow*>(window_.data());
+    const bool inFront = sub != nullptr ? sub->mdiArea() != nullptr &&
+                                              sub->mdiArea()->activeSubWindow() == sub &&
+                                              sub->window()->isActiveWindow()
+                                        : window_->isActiveWindow();
+    if (!inFront) {
+        return;
+    }
+    QWidget* chosen = form_.activeControl() != nullptr
+                          ? renderer_.controlWidget(*form_.activeControl())
+                          : window_->focusWidget();
+    if (chosen != nullptr && chosen->isVisible() && chosen->isEnabled()) {
+        chosen->setFocus(Qt::ActiveWindowFocusReason);
+    } else if (!renderer_.focusFirstStop(form_)) {
+        window_->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void FormView::placeUnplacedWindow() {
@@ -482,6 +511,8 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
                 ApplyingScope scope(applying_);
                 renderer_.userInput([this] { form_.userActivate(); });
             }
+            // After the window system's own choice of where the keys go.
+            QTimer::singleShot(0, this, [this] { takeKeys(); });
             break;
         case QEvent::WindowTitleChange:
             keepCaptionInTitle();

@@ -40,6 +40,11 @@ class FormView : public QObject {
     void show(bool modal);
     void hide();
     void activate();
+    // A window in front takes the keys when they are elsewhere (the main
+    // window, the menu that opened it): the control its form gave the focus
+    // to or that had it last, else the first of its tab order, else the
+    // window itself.
+    void takeKeys();
     void update(ui::Property property, ui::Origin origin);
     // The main window's edge area follows the controls placed on it.
     void controlsMoved();

@@ -162,15 +162,31 @@ QWidget* Renderer::shownMainWindow() const {
     return window != nullptr && window->isVisible() ? window : nullptr;
 }
 
+namespace {
+
+// A control whose widget a key can reach: shown, enabled and taking Tab.
+bool widgetTakesFocus(const QWidget* widget) {
+    return widget != nullptr && widget->isVisible() && widget->isEnabled() &&
+           (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+}  // namespace
+
 void Renderer::tabFrom(const ui::Control& from, bool backwards) {
-    const auto takesFocus = [this](const ui::Control& control) {
-        const QWidget* widget = controlWidget(control);
-        return widget != nullptr && widget->isVisible() && widget->isEnabled() &&
-               (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-    };
+    const auto takesFocus = [this](const ui::Control& c) { return widgetTakesFocus(controlWidget(c)); };
     if (auto* next = from.form().nextTabStop(&from, backwards, takesFocus)) {
         controlWidget(*next)->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     }
+}
+
+bool Renderer::focusFirstStop(const ui::Form& form) {
+    const auto takesFocus = [this](const ui::Control& c) { return widgetTakesFocus(controlWidget(c)); };
+    auto* first = form.nextTabStop(nullptr, false, takesFocus);
+    if (first == nullptr) {
+        return false;
+    }
+    controlWidget(*first)->setFocus(Qt::ActiveWindowFocusReason);
+    return true;
 }
 
 QMdiArea* Renderer::mdiArea() const {
@@ -188,10 +204,14 @@ void Renderer::formLoaded(ui::Form& form) {
         QObject::connect(area, &QMdiArea::subWindowActivated, v, [this](QMdiSubWindow* sub) {
             for (const auto& entry : forms_) {
                 auto* childView = entry.second.get();
-                if (sub != nullptr && childView->window() == sub && !childView->isApplying()) {
-                    userInput([childView] { childView->model().userActivate(); });
-                    return;
+                if (sub == nullptr || childView->window() != sub) {
+                    continue;
                 }
+                childView->takeKeys();
+                if (!childView->isApplying()) {
+                    userInput([childView] { childView->model().userActivate(); });
+                }
+                return;
             }
         });
     }

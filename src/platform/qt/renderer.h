@@ -73,6 +73,9 @@ class Renderer : public ui::Observer {
     // Tab (Shift+Tab: `backwards`) in `from`: the focus goes to the next
     // control of its form's tab order whose widget takes the focus.
     void tabFrom(const ui::Control& from, bool backwards);
+    // The focus to the first control of the form's tab order whose widget
+    // takes it; false when none does.
+    bool focusFirstStop(const ui::Form& form);
     // The MDI area of the loaded main window, if any.
     QMdiArea* mdiArea() const;
     // The main window while it is shown; nullptr otherwise.
