@@ -483,6 +483,16 @@ TEST_F(RepairEvidence, TheFilesOwnWitnessesDecideWhereARowGoes) {
              writePage(bytes, map, random, randomPage(map, 5));
              return std::set<std::int64_t>{leaf, random};
          }},
+        // Which of the two pages alike is in its place the list of free
+        // pages tells: it is whole, and names neither.
+        {"a one-leaf table's leaf copied over an overflow page of a journal entry",
+         [](std::string& bytes, const PageMap& map) {
+             EXPECT_FALSE(map.interior.contains("Users")) << "the users are one leaf";
+             const std::int64_t overflow = journalOverflow(bytes, map).second;
+             writePage(bytes, map, overflow, pageBytes(bytes, map, map.roots.at("Users")));
+             return std::set<std::int64_t>{overflow};
+         },
+         "Users"},
         {"an intake leaf whose type byte reads interior",
          [](std::string& bytes, const PageMap& map) {
              const std::int64_t leaf = map.leaves.at("UserRecorder")[5];
