@@ -314,10 +314,32 @@ TEST_F(RepairEvidence, AValidLookingPageInTheWrongPlaceOrChosenBytesLoseNothingU
 
 // The list of tables SQLite cannot read is read from its pages: every
 // table whose entry can be read keeps the rows its tree reaches; a table
-// whose entry is lost is made again from the program's schema, its loss told
-// as unknown and its rows set aside, never put in another table.
+// whose entry is lost is made again from the program's schema, and takes
+// back the rows a whole index of it names; without one, its loss is told as
+// unknown and its rows set aside, never put in another table.
 TEST_F(RepairEvidence, AListOfTablesSQLiteCannotReadIsReadFromItsPages) {
     const auto& intact = userFile({240, 120, 40, 12}, "small");
+    const auto entryPointerPastItsPage = [](const std::string& table) -> Damage {
+        return [table](std::string& bytes, const PageMap& map) {
+            const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+            const ff::PageFile file(data);
+            for (const std::int64_t leaf : map.leaves.at("sqlite_master")) {
+                const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
+                for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
+                    const auto cell = ff::readCell(file, *page, i);
+                    const auto record = ff::decodeRecord(cell->payload);
+                    if (fieldText((*record)[0]) != "table" || fieldText((*record)[1]) != table)
+                        continue;
+                    const auto at = static_cast<std::size_t>((leaf - 1) * map.pageSize) +
+                                    (leaf == 1 ? 100 : 0) + 8 + 2 * i;
+                    bytes[at] = bytes[at + 1] = '\xff';
+                    return std::set<std::int64_t>{leaf};
+                }
+            }
+            ADD_FAILURE() << table << " has no entry";
+            return std::set<std::int64_t>{};
+        };
+    };
     struct Case {
         const char* what;
         Damage damage;
@@ -354,27 +376,11 @@ TEST_F(RepairEvidence, AListOfTablesSQLiteCannotReadIsReadFromItsPages) {
              writePage(bytes, map, leaf, content);
              return std::set<std::int64_t>{leaf};
          }},
+        // The journal's index still names every row of it.
         {"the cell pointer of the journal's entry pointing past its page",
-         [](std::string& bytes, const PageMap& map) {
-             const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-             const ff::PageFile file(data);
-             for (const std::int64_t leaf : map.leaves.at("sqlite_master")) {
-                 const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
-                 for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
-                     const auto cell = ff::readCell(file, *page, i);
-                     const auto record = ff::decodeRecord(cell->payload);
-                     if (fieldText((*record)[0]) != "table" || fieldText((*record)[1]) != "Journal")
-                         continue;
-                     const auto at = static_cast<std::size_t>((leaf - 1) * map.pageSize) +
-                                     (leaf == 1 ? 100 : 0) + 8 + 2 * i;
-                     bytes[at] = bytes[at + 1] = '\xff';
-                     return std::set<std::int64_t>{leaf};
-                 }
-             }
-             ADD_FAILURE() << "the journal has no entry";
-             return std::set<std::int64_t>{};
-         },
-         "Journal", true},
+         entryPointerPastItsPage("Journal"), nullptr, true},
+        {"the cell pointer of an entry of a table with no index pointing past its page",
+         entryPointerPastItsPage("MPWaterCoffee"), "MPWaterCoffee", true},
     };
     auto original = Database::open(intact, {.readOnly = true});
     const Rows had = rowsOf(original);
