@@ -15,6 +15,7 @@
 #include "platform/db/fault_injection.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/repair/btree_walk.h"
+#include "platform/db/repair/free_page_copies.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/repair.h"
 #include "platform/db/result_codes.h"
@@ -523,6 +524,67 @@ TEST_F(RepairEvidence, TheFilesOwnWitnessesDecideWhereARowGoes) {
         EXPECT_EQ(aside == outcome.setAsideFrom.end() ? 0 : aside->second,
                   c.itsShape ? static_cast<std::int64_t>(copiedRows) : 0)
             << c.what;
+    }
+}
+
+// A freed page written over a page in use reads as a sound page to SQLite's
+// check, and where the table has no index nothing else tells: start-up
+// sees it by its cells (whatever the bytes no cell uses hold), and the
+// repair sets the copy's rows aside and tells its table's loss.
+TEST_F(RepairEvidence, StartUpSeesAFreedPageWrittenOverAPageInUse) {
+    const auto& intact = userFile(kFullSize, "full");
+    const std::string mine = fileBytes(intact);
+    const PageMap map = pageMapOf(intact);
+    const auto [freeIntake, deletedRows] = freePageOf(mine, map, "UserRecorder");
+    ASSERT_FALSE(map.interior.contains("PrintQueue")) << "the print queue is one leaf";
+    const std::int64_t queue = map.roots.at("PrintQueue");
+    // A byte of a leaf no cell uses, counted from its page's start: the
+    // first past its cell pointers.
+    const auto unusedByte = [&](std::int64_t page) {
+        const auto at = static_cast<std::size_t>((page - 1) * map.pageSize);
+        const auto cells = static_cast<std::size_t>(static_cast<std::uint8_t>(mine[at + 3]) << 8 |
+                                                    static_cast<std::uint8_t>(mine[at + 4]));
+        return 8 + 2 * cells;
+    };
+    struct Case {
+        const char* what;
+        Damage damage;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"the file as it is, free pages of deleted rows and all",
+         [](std::string&, const PageMap&) { return std::set<std::int64_t>{}; }, false},
+        {"a free page of deleted intake rows over the leaf of a table with no index",
+         [&](std::string& bytes, const PageMap& map) {
+             writePage(bytes, map, queue, pageBytes(mine, map, freeIntake));
+             return std::set<std::int64_t>{queue};
+         },
+         true},
+        {"the same, with a byte no cell uses changed",
+         [&](std::string& bytes, const PageMap& map) {
+             writePage(bytes, map, queue, pageBytes(mine, map, freeIntake));
+             bytes[static_cast<std::size_t>((queue - 1) * map.pageSize) + unusedByte(freeIntake)] ^=
+                 1;
+             return std::set<std::int64_t>{queue};
+         },
+         true},
+        {"a leaf in use over another: no freed page",
+         [&](std::string& bytes, const PageMap& map) {
+             writePage(bytes, map, queue, pageBytes(mine, map, map.roots.at("Users")));
+             return std::set<std::int64_t>{queue};
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, c.damage, damaged);
+        EXPECT_EQ(freePageCopied(path), c.seen) << c.what;
+        if (!c.seen)
+            continue;
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
+        EXPECT_EQ(outcome.foreign, 0) << c.what;
+        EXPECT_TRUE(outcome.told.contains("PrintQueue")) << c.what;
+        EXPECT_GE(outcome.setAside, static_cast<std::int64_t>(deletedRows)) << c.what;
     }
 }
 
