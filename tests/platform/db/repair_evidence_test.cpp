@@ -527,10 +527,12 @@ TEST_F(RepairEvidence, TheFilesOwnWitnessesDecideWhereARowGoes) {
     }
 }
 
-// A freed page written over a page in use reads as a sound page to SQLite's
-// check, and where the table has no index nothing else tells: start-up
-// sees it by its cells (whatever the bytes no cell uses hold), and the
-// repair sets the copy's rows aside and tells its table's loss.
+// A freed page of another table written over a page in use reads as a
+// sound page to SQLite's check, and where the table has no index nothing
+// else tells: start-up sees it by its cells (whatever the bytes no cell
+// uses hold) and their fields, and the repair sets the copy's rows aside
+// and tells its table's loss.  A free page whose cells a page in use holds
+// is no damage by itself.
 TEST_F(RepairEvidence, StartUpSeesAFreedPageWrittenOverAPageInUse) {
     const auto& intact = userFile(kFullSize, "full");
     const std::string mine = fileBytes(intact);
@@ -551,29 +553,26 @@ TEST_F(RepairEvidence, StartUpSeesAFreedPageWrittenOverAPageInUse) {
         Damage damage;
         bool seen;
     };
+    // Page `from` of the file copied over page `over`, with a byte no cell
+    // uses changed when `unused`.
+    const auto copy = [&](std::int64_t from, std::int64_t over, bool unused = false) -> Damage {
+        return [&, from, over, unused](std::string& bytes, const PageMap& map) {
+            writePage(bytes, map, over, pageBytes(mine, map, from));
+            if (unused)
+                bytes[static_cast<std::size_t>((over - 1) * map.pageSize) + unusedByte(from)] ^= 1;
+            return std::set<std::int64_t>{over};
+        };
+    };
     const Case cases[] = {
         {"the file as it is, free pages of deleted rows and all",
          [](std::string&, const PageMap&) { return std::set<std::int64_t>{}; }, false},
         {"a free page of deleted intake rows over the leaf of a table with no index",
-         [&](std::string& bytes, const PageMap& map) {
-             writePage(bytes, map, queue, pageBytes(mine, map, freeIntake));
-             return std::set<std::int64_t>{queue};
-         },
-         true},
-        {"the same, with a byte no cell uses changed",
-         [&](std::string& bytes, const PageMap& map) {
-             writePage(bytes, map, queue, pageBytes(mine, map, freeIntake));
-             bytes[static_cast<std::size_t>((queue - 1) * map.pageSize) + unusedByte(freeIntake)] ^=
-                 1;
-             return std::set<std::int64_t>{queue};
-         },
-         true},
-        {"a leaf in use over another: no freed page",
-         [&](std::string& bytes, const PageMap& map) {
-             writePage(bytes, map, queue, pageBytes(mine, map, map.roots.at("Users")));
-             return std::set<std::int64_t>{queue};
-         },
-         false},
+         copy(freeIntake, queue), true},
+        {"the same, with a byte no cell uses changed", copy(freeIntake, queue, true), true},
+        // As SQLite leaves a table that shrank to its root: the child whose
+        // cells it copied up is free, and holds them still.
+        {"a free page holding the cells of a leaf in use", copy(queue, freeIntake), false},
+        {"a leaf in use over another: no freed page", copy(map.roots.at("Users"), queue), false},
     };
     for (const auto& c : cases) {
         std::set<std::int64_t> damaged;
