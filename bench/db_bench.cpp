@@ -1,12 +1,16 @@
 // Costs of the database layer on a food database of the real one's size:
-// 8,000 main foods with 80 nutrient rows each.
+// 8,000 main foods with 80 nutrient rows each; and start-up's check of a
+// person's own file of 50 MB.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/db/database.h"
+#include "platform/db/maintenance.h"
+#include "platform/db/repair/free_page_copies.h"
 
 namespace {
 
@@ -17,12 +21,16 @@ constexpr int foodCount = 8000;
 constexpr int nutrientCount = 80;
 constexpr int firstFoodCode = 1001;
 
+// A file of this run's in the temporary folder, none there yet.
+std::filesystem::path benchFile(const std::string& name) {
+    auto path = std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(path);
+    return path;
+}
+
 class FoodDatabase {
   public:
-    FoodDatabase()
-        : path_(std::filesystem::temp_directory_path() /
-                ("tavora_db_bench_" + std::to_string(::getpid()) + ".db")) {
-        std::filesystem::remove(path_);
+    FoodDatabase() : path_(benchFile("tavora_db_bench_")) {
         auto db = Database::create(path_);
         db.execute(R"(
             CREATE TABLE HopDes (FoodCode INTEGER PRIMARY KEY, FoodName TEXT COLLATE NOCASE,
@@ -144,5 +152,59 @@ void BM_DayTotalsQueryPerIntakeRow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DayTotalsQueryPerIntakeRow)->Unit(benchmark::kMicrosecond);
+
+// A person's own file of about 50 MB: intake rows with an index, a ninth of
+// them deleted with `secure_delete` off, a block of them deleted, and a
+// table of a fifth of them dropped, whose pages are free with the rows still
+// on them.
+class OwnFile {
+  public:
+    OwnFile() : path_(benchFile("tavora_own_bench_")) {
+        auto db = Database::create(path_);
+        db.execute(R"(
+            PRAGMA secure_delete = OFF;
+            CREATE TABLE UserRecorder (UserID INTEGER, ConDate DATE, FoodCode INTEGER,
+                                       Servings REAL, Notes TEXT);
+            CREATE INDEX UserRecorder_User_Day ON UserRecorder(UserID, ConDate);
+        )");
+        auto tx = db.transaction();
+        for (int i = 0; i < 300000; ++i)
+            db.execute("INSERT INTO UserRecorder VALUES (?, ?, ?, ?, ?)",
+                       {1 + i % 3, "2026-12-" + std::to_string(10 + i % 20), foodCodeFor(i), 1.5,
+                        "Notes of intake row " + std::to_string(i) + std::string(80, 'n')});
+        db.execute("DELETE FROM UserRecorder WHERE rowid % 9 = 4");
+        db.execute("CREATE TABLE GoneRecorder AS SELECT * FROM UserRecorder WHERE rowid <= 60000");
+        db.execute("DELETE FROM UserRecorder WHERE rowid BETWEEN 100000 AND 120000");
+        db.execute("DROP TABLE GoneRecorder");
+        tx.commit();
+    }
+    ~OwnFile() { std::filesystem::remove(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+const OwnFile& ownFile() {
+    static const OwnFile instance;
+    return instance;
+}
+
+// SQLite's check of the whole file, each index entry against its row.
+void BM_StartUpIntegrityCheck(benchmark::State& state) {
+    auto db = Database::open(ownFile().path());
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(ownFile().path())) / 1e6;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tavora::db::integrityProblems(db));
+}
+BENCHMARK(BM_StartUpIntegrityCheck)->Unit(benchmark::kMillisecond);
+
+// The look for a freed page written over a page in use, beside it.
+void BM_StartUpFreePageCopies(benchmark::State& state) {
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(ownFile().path())) / 1e6;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tavora::db::freePageCopied(ownFile().path()));
+}
+BENCHMARK(BM_StartUpFreePageCopies)->Unit(benchmark::kMillisecond);
 
 }  // namespace

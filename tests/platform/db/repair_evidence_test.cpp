@@ -15,6 +15,7 @@
 #include "platform/db/fault_injection.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/repair/btree_walk.h"
+#include "platform/db/repair/free_page_copies.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/repair.h"
 #include "platform/db/result_codes.h"
@@ -314,10 +315,32 @@ TEST_F(RepairEvidence, AValidLookingPageInTheWrongPlaceOrChosenBytesLoseNothingU
 
 // The list of tables SQLite cannot read is read from its pages: every
 // table whose entry can be read keeps the rows its tree reaches; a table
-// whose entry is lost is made again from the program's schema, its loss told
-// as unknown and its rows set aside, never put in another table.
+// whose entry is lost is made again from the program's schema, and takes
+// back the rows a whole index of it names; without one, its loss is told as
+// unknown and its rows set aside, never put in another table.
 TEST_F(RepairEvidence, AListOfTablesSQLiteCannotReadIsReadFromItsPages) {
     const auto& intact = userFile({240, 120, 40, 12}, "small");
+    const auto entryPointerPastItsPage = [](const std::string& table) -> Damage {
+        return [table](std::string& bytes, const PageMap& map) {
+            const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+            const ff::PageFile file(data);
+            for (const std::int64_t leaf : map.leaves.at("sqlite_master")) {
+                const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
+                for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
+                    const auto cell = ff::readCell(file, *page, i);
+                    const auto record = ff::decodeRecord(cell->payload);
+                    if (fieldText((*record)[0]) != "table" || fieldText((*record)[1]) != table)
+                        continue;
+                    const auto at = static_cast<std::size_t>((leaf - 1) * map.pageSize) +
+                                    (leaf == 1 ? 100 : 0) + 8 + 2 * i;
+                    bytes[at] = bytes[at + 1] = '\xff';
+                    return std::set<std::int64_t>{leaf};
+                }
+            }
+            ADD_FAILURE() << table << " has no entry";
+            return std::set<std::int64_t>{};
+        };
+    };
     struct Case {
         const char* what;
         Damage damage;
@@ -354,27 +377,11 @@ TEST_F(RepairEvidence, AListOfTablesSQLiteCannotReadIsReadFromItsPages) {
              writePage(bytes, map, leaf, content);
              return std::set<std::int64_t>{leaf};
          }},
+        // The journal's index still names every row of it.
         {"the cell pointer of the journal's entry pointing past its page",
-         [](std::string& bytes, const PageMap& map) {
-             const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-             const ff::PageFile file(data);
-             for (const std::int64_t leaf : map.leaves.at("sqlite_master")) {
-                 const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
-                 for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
-                     const auto cell = ff::readCell(file, *page, i);
-                     const auto record = ff::decodeRecord(cell->payload);
-                     if (fieldText((*record)[0]) != "table" || fieldText((*record)[1]) != "Journal")
-                         continue;
-                     const auto at = static_cast<std::size_t>((leaf - 1) * map.pageSize) +
-                                     (leaf == 1 ? 100 : 0) + 8 + 2 * i;
-                     bytes[at] = bytes[at + 1] = '\xff';
-                     return std::set<std::int64_t>{leaf};
-                 }
-             }
-             ADD_FAILURE() << "the journal has no entry";
-             return std::set<std::int64_t>{};
-         },
-         "Journal", true},
+         entryPointerPastItsPage("Journal"), nullptr, true},
+        {"the cell pointer of an entry of a table with no index pointing past its page",
+         entryPointerPastItsPage("MPWaterCoffee"), "MPWaterCoffee", true},
     };
     auto original = Database::open(intact, {.readOnly = true});
     const Rows had = rowsOf(original);
@@ -483,6 +490,16 @@ TEST_F(RepairEvidence, TheFilesOwnWitnessesDecideWhereARowGoes) {
              writePage(bytes, map, random, randomPage(map, 5));
              return std::set<std::int64_t>{leaf, random};
          }},
+        // Which of the two pages alike is in its place the list of free
+        // pages tells: it is whole, and names neither.
+        {"a one-leaf table's leaf copied over an overflow page of a journal entry",
+         [](std::string& bytes, const PageMap& map) {
+             EXPECT_FALSE(map.interior.contains("Users")) << "the users are one leaf";
+             const std::int64_t overflow = journalOverflow(bytes, map).second;
+             writePage(bytes, map, overflow, pageBytes(bytes, map, map.roots.at("Users")));
+             return std::set<std::int64_t>{overflow};
+         },
+         "Users"},
         {"an intake leaf whose type byte reads interior",
          [](std::string& bytes, const PageMap& map) {
              const std::int64_t leaf = map.leaves.at("UserRecorder")[5];
@@ -507,6 +524,66 @@ TEST_F(RepairEvidence, TheFilesOwnWitnessesDecideWhereARowGoes) {
         EXPECT_EQ(aside == outcome.setAsideFrom.end() ? 0 : aside->second,
                   c.itsShape ? static_cast<std::int64_t>(copiedRows) : 0)
             << c.what;
+    }
+}
+
+// A freed page of another table written over a page in use reads as a
+// sound page to SQLite's check, and where the table has no index nothing
+// else tells: start-up sees it by its cells (whatever the bytes no cell
+// uses hold) and their fields, and the repair sets the copy's rows aside
+// and tells its table's loss.  A free page whose cells a page in use holds
+// is no damage by itself.
+TEST_F(RepairEvidence, StartUpSeesAFreedPageWrittenOverAPageInUse) {
+    const auto& intact = userFile(kFullSize, "full");
+    const std::string mine = fileBytes(intact);
+    const PageMap map = pageMapOf(intact);
+    const auto [freeIntake, deletedRows] = freePageOf(mine, map, "UserRecorder");
+    ASSERT_FALSE(map.interior.contains("PrintQueue")) << "the print queue is one leaf";
+    const std::int64_t queue = map.roots.at("PrintQueue");
+    // A byte of a leaf no cell uses, counted from its page's start: the
+    // first past its cell pointers.
+    const auto unusedByte = [&](std::int64_t page) {
+        const auto at = static_cast<std::size_t>((page - 1) * map.pageSize);
+        const auto cells = static_cast<std::size_t>(static_cast<std::uint8_t>(mine[at + 3]) << 8 |
+                                                    static_cast<std::uint8_t>(mine[at + 4]));
+        return 8 + 2 * cells;
+    };
+    struct Case {
+        const char* what;
+        Damage damage;
+        bool seen;
+    };
+    // Page `from` of the file copied over page `over`, with a byte no cell
+    // uses changed when `unused`.
+    const auto copy = [&](std::int64_t from, std::int64_t over, bool unused = false) -> Damage {
+        return [&, from, over, unused](std::string& bytes, const PageMap& map) {
+            writePage(bytes, map, over, pageBytes(mine, map, from));
+            if (unused)
+                bytes[static_cast<std::size_t>((over - 1) * map.pageSize) + unusedByte(from)] ^= 1;
+            return std::set<std::int64_t>{over};
+        };
+    };
+    const Case cases[] = {
+        {"the file as it is, free pages of deleted rows and all",
+         [](std::string&, const PageMap&) { return std::set<std::int64_t>{}; }, false},
+        {"a free page of deleted intake rows over the leaf of a table with no index",
+         copy(freeIntake, queue), true},
+        {"the same, with a byte no cell uses changed", copy(freeIntake, queue, true), true},
+        // As SQLite leaves a table that shrank to its root: the child whose
+        // cells it copied up is free, and holds them still.
+        {"a free page holding the cells of a leaf in use", copy(queue, freeIntake), false},
+        {"a leaf in use over another: no freed page", copy(map.roots.at("Users"), queue), false},
+    };
+    for (const auto& c : cases) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, c.damage, damaged);
+        EXPECT_EQ(freePageCopied(path), c.seen) << c.what;
+        if (!c.seen)
+            continue;
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
+        EXPECT_EQ(outcome.foreign, 0) << c.what;
+        EXPECT_TRUE(outcome.told.contains("PrintQueue")) << c.what;
+        EXPECT_GE(outcome.setAside, static_cast<std::int64_t>(deletedRows)) << c.what;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "db_test_support.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/repair/free_page_copies.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/repair.h"
 #include "platform/db/result_codes.h"
@@ -75,8 +76,9 @@ std::string errorText(const std::exception& error) {
 }
 
 // What a start of the program does with the user file: a file that does
-// not open as a database, whose pages fail the check, or whose schema
-// version its list of tables gainsays, is repaired; the file is then opened
+// not open as a database, whose pages fail the check, whose schema version
+// its list of tables gainsays, or where a freed page was written over a
+// page in use, is repaired; the file is then opened
 // and brought to the program's schema.
 struct StartUp {
     bool repaired = false;
@@ -94,7 +96,8 @@ StartUp startOn(const std::filesystem::path& path) {
         auto db = Database::open(path);
         start.repaired = !integrityProblems(db).empty();
         db.close();
-        start.repaired = start.repaired || schemaVersionGainsaid(path, programSchema());
+        start.repaired = start.repaired || schemaVersionGainsaid(path, programSchema()) ||
+                         freePageCopied(path);
     } catch (const basic::Error& error) {
         if (error.number() != err::DatabaseDamaged) {
             start.error = "opening: " + errorText(error);

@@ -507,24 +507,30 @@ inline bool replaceInPage(std::string& bytes, const PageMap& map, std::int64_t p
     return true;
 }
 
-// Points the first overflow pointer of a journal entry at `target`; the
-// page written is returned.
-inline std::int64_t pointJournalOverflowAt(std::string& bytes, const PageMap& map,
-                                           std::int64_t target) {
+// The first journal entry with overflow pages: its leaf and its first
+// overflow page.
+inline std::pair<std::int64_t, std::int64_t> journalOverflow(const std::string& bytes,
+                                                             const PageMap& map) {
     const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
     const ff::PageFile file(data);
     for (const std::int64_t leaf : map.leaves.at("Journal")) {
         const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
-        for (std::size_t i = 0; page && i < page->cellOffsets.size(); ++i) {
-            const auto cell = ff::readCell(file, *page, i);
-            if (cell && !cell->overflowPages().empty() &&
-                replaceInPage(bytes, map, leaf, bigEndian32(cell->overflowPages().front()),
-                              bigEndian32(target)))
-                return leaf;
-        }
+        for (std::size_t i = 0; page && i < page->cellOffsets.size(); ++i)
+            if (const auto cell = ff::readCell(file, *page, i);
+                cell && !cell->overflowPages().empty())
+                return {leaf, cell->overflowPages().front()};
     }
     ADD_FAILURE() << "no journal entry has an overflow page";
-    return 0;
+    return {0, 0};
+}
+
+// Points the first overflow pointer of a journal entry at `target`; the
+// page written is returned.
+inline std::int64_t pointJournalOverflowAt(std::string& bytes, const PageMap& map,
+                                           std::int64_t target) {
+    const auto [leaf, overflow] = journalOverflow(bytes, map);
+    EXPECT_TRUE(replaceInPage(bytes, map, leaf, bigEndian32(overflow), bigEndian32(target)));
+    return leaf;
 }
 
 // Gives b-tree page `page` (not page 1) the count of cells `count` makes of

@@ -253,7 +253,8 @@ class Placer {
     // other pages alike, the one a tree reaches and whose records have that
     // tree's field count is in its place when it is the only such one and
     // every other is where a tree leads (and out of its order, or not of
-    // its shape); otherwise which one is in its place cannot be told, and
+    // its shape) or, while no tree lost a page, where none leads;
+    // otherwise which one is in its place cannot be told, and
     // no tree takes any of them.  The field counts a tree's pages show are
     // learnt from the pages only it reaches and of which there is no copy.
     std::vector<TreeReach> reachTrees() {
@@ -275,9 +276,15 @@ class Placer {
         }
         auto groups = pagesOfTheSameCells(pages_);
         std::vector<bool> alike(taken_.size());
-        for (const auto& group : groups)
-            for (const std::uint32_t page : group)
+        std::vector<bool> alikeLedTo(taken_.size());  // alike to a page where a tree leads
+        for (const auto& group : groups) {
+            const bool anyLedTo = std::any_of(group.begin(), group.end(),
+                                              [&](std::uint32_t page) { return ledTo[page]; });
+            for (const std::uint32_t page : group) {
                 alike[page] = true;
+                alikeLedTo[page] = anyLedTo;
+            }
+        }
         for (std::size_t i = 0; i < trees_.size(); ++i)
             for (const auto& [page, range] : reaches[i].pages)
                 if (reachers.at(page).size() == 1 && !alike[page])
@@ -303,6 +310,16 @@ class Placer {
                 return free_.pages[page] || copies_[page] || copiedFrom_[page];
             });
         }
+        // While the list of free pages is whole and every page of rows no
+        // tree leads to is a copy of one a tree does, no tree lost a page:
+        // such a page was none of a tree's (an overflow page, say), and a
+        // copy written over it puts in no doubt the page it copies.
+        bool noneLost = free_.whole;
+        for (std::uint32_t page = 2; page < ledTo.size() && noneLost; ++page) {
+            const ReadPage* read = pages_.read(page);
+            noneLost = ledTo[page] || alikeLedTo[page] || free_.pages[page] || !read ||
+                       read->page.type == PageType::TableInterior;
+        }
         bool anyRefused = false;
         for (const auto& group : groups) {
             if (group.size() < 2)
@@ -316,10 +333,11 @@ class Placer {
                     }))
                     inPlace.push_back(page);
             }
-            const bool allLedTo = std::all_of(group.begin(), group.end(),
-                                              [&](std::uint32_t page) { return ledTo[page]; });
+            const bool othersPlaced =
+                std::all_of(group.begin(), group.end(),
+                            [&](std::uint32_t page) { return ledTo[page] || noneLost; });
             for (const std::uint32_t page : group)
-                if (!(allLedTo && inPlace.size() == 1 && inPlace.front() == page)) {
+                if (!(othersPlaced && inPlace.size() == 1 && inPlace.front() == page)) {
                     refusedPages[page] = true;
                     anyRefused = true;
                 }

@@ -74,7 +74,8 @@ struct ProgramSchema {
 // salvaged from the pages into a new file made from the schema, each row
 // placed only where the witnesses agree (see salvage.h), the rest set aside
 // in a file of their own.  A table whose entry the list of tables lost is
-// made from `programSchema` (when given), its loss told as unknown; the
+// made from `programSchema` (when given), its loss told from a whole index
+// of it, else as unknown; the
 // repaired file takes the version the list of tables shows.  The result is
 // checked and compacted; only then is the original kept beside it as
 // "<name>.damaged-<date-time>" (with the journal a crash left beside it)

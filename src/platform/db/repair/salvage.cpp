@@ -74,6 +74,19 @@ std::vector<SchemaEntry> listOf(SalvageSource& source, const std::vector<SchemaE
     return entries;
 }
 
+// The entries of the list with those it lost of the program's, their roots
+// not known: a lost table's rows are then among the pages no tree reaches,
+// where an index of it whose entry the list kept can name them.
+std::vector<SchemaEntry> withRootsUnknown(const std::vector<SchemaEntry>& schema,
+                                          const std::vector<SchemaEntry>& lost) {
+    std::vector<SchemaEntry> entries = schema;
+    for (const auto& entry : lost) {
+        entries.push_back(entry);
+        entries.back().root = 0;
+    }
+    return entries;
+}
+
 // Entries of an index are no rows: the indexes are made again from the
 // rows.  A cell of a page of index entries is set aside only when it may be
 // a row of a table without rowids: one of the file's fits it, or the list of
@@ -133,7 +146,10 @@ struct DamagedFile::Read {
             remade = true;
         }
         lost = entriesLost(schema, expected);
-        trees = treesOf(source, schema, expected);
+        const auto known = withRootsUnknown(schema, lost);
+        if (!lost.empty())
+            source.describe(known);
+        trees = treesOf(source, known, expected);
         std::vector<file_format::PlacementTree> shapes;
         for (const SalvageTree& tree : trees)
             shapes.push_back({tree.root, tree.shape,
@@ -221,9 +237,10 @@ class SalvageWriter {
                     refused = problem;
         SalvageReport report = copyRows();
         report.tablesMissing = report.tablesMissing || refused.has_value();
+        // How many rows a lost table had only a whole index of it tells.
         for (const auto& entry : lost)
             if (entry.type == "table")
-                report.rowsBefore[entry.name] = -1;
+                report.rowsBefore.try_emplace(entry.name, -1);
         for (const char* type : {"index", "view", "trigger"})
             for (const auto* entries : {&schema, &lost})
                 for (const auto& entry : *entries)

@@ -73,7 +73,8 @@ class DamagedFile {
     // user_version; without one, the damaged file's own).  The rows set
     // aside go to `unplaced` (see unplaced_rows.h), with a row a table
     // refuses.  A table of `expected` the list of tables lost is made from
-    // it: it has lost an unknown number of rows.
+    // it: it takes the rows a whole index of it names, and without one has
+    // lost an unknown number of rows.
     // Errors: 3049 when the tables cannot be made again, the error of the
     // write (3026, 3051) when target cannot be written.
     SalvageReport salvageInto(const std::filesystem::path& target,
