@@ -445,7 +445,17 @@ TEST_F(RepairEvidence, TheFilesOwnWitnessesDecideWhereARowGoes) {
     const PageMap map = pageMapOf(intact);
     const std::int64_t freeIntake = freePageOf(mine, map, "UserRecorder").first;
     const std::string theirs = fileBytes(other);
-    const std::int64_t theirJournal = pageMapOf(other).leaves.at("Journal").front();
+    const PageMap theirMap = pageMapOf(other);
+    const std::int64_t theirJournal = theirMap.leaves.at("Journal").front();
+    // Their second leaf of an index over the user's.
+    auto overIndexLeaf = [&](const std::string& index) {
+        return [&theirs, &theirMap, index](std::string& bytes, const PageMap& map) {
+            const std::int64_t leaf = map.leaves.at(index).at(1);
+            writePage(bytes, map, leaf,
+                      pageBytes(theirs, theirMap, theirMap.leaves.at(index).at(1)));
+            return std::set<std::int64_t>{leaf};
+        };
+    };
     struct Case {
         const char* what;
         Damage damage;
@@ -490,6 +500,37 @@ TEST_F(RepairEvidence, TheFilesOwnWitnessesDecideWhereARowGoes) {
              return std::set<std::int64_t>{leaf};
          },
          "UserRecorder"},
+        // An index page written over is the index's damage, not the table's:
+        // the other pages of the index, or its other index, agree with the
+        // table's whole tree.
+        {"another person's leaf of an intake index over the same index's leaf",
+         overIndexLeaf("UserRecorder_Food"), "UserRecorder"},
+        {"another person's leaf of the only water and coffee index over its own",
+         overIndexLeaf("WaterCoffee_User_Day"), "WaterCoffee"},
+        // The list of free pages itself damaged: a trunk that reads as a
+        // table's leaf is the leaf's copy, and a live row's overflow page it
+        // names is no page to write on.
+        {"the first trunk of the list of free pages written over with a copy of a leaf",
+         [](std::string& bytes, const PageMap& map) {
+             writePage(bytes, map, map.firstTrunk,
+                       pageBytes(bytes, map, map.leaves.at("Users").front()));
+             return std::set<std::int64_t>{map.firstTrunk};
+         },
+         "Users"},
+        {"the list of free pages naming an overflow page of a journal entry",
+         [&](std::string& bytes, const PageMap& map) {
+             auto db = Database::open(intact, {.readOnly = true});
+             const std::int64_t overflow =
+                 db.scalar(
+                       "SELECT min(pageno) FROM dbstat WHERE name = 'Journal' AND "
+                       "pagetype = 'overflow'")
+                     .toInteger();
+             const auto at = static_cast<std::size_t>((map.firstTrunk - 1) * map.pageSize + 8);
+             for (std::size_t i = 0; i < 4; ++i)
+                 bytes[at + i] = static_cast<char>(overflow >> (8 * (3 - i)));
+             return std::set<std::int64_t>{map.firstTrunk};
+         },
+         "Journal"},
     };
     for (const auto& c : cases) {
         copiedRows = 0;

@@ -467,6 +467,8 @@ class Judge {
         }
         for (const auto bits : placement_.evidence)
             agree = agree && bits == 0;
+        // SQLite takes the pages it writes from the list of free pages.
+        agree = agree && placement_.freeListWhole;
         verdicts_.agree = agree;
     }
 

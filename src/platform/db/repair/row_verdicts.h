@@ -58,7 +58,8 @@ struct RowVerdicts {
     // contradict a row of it, by table.
     std::map<std::string, std::int64_t> setAsideFrom;
     // No witness disagrees with the trees: every tree whole and of its
-    // table's shape, no page a tree takes is free or a free page's copy, no
+    // table's shape, no page a tree takes is free or a free page's copy, the
+    // list of free pages whole and naming no page a tree or a cell took, no
     // rows on pages no tree reaches, and every index read whole names
     // exactly its table's rows.
     bool agree = true;
