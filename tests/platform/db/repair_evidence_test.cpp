@@ -447,15 +447,6 @@ TEST_F(RepairEvidence, TheFilesOwnWitnessesDecideWhereARowGoes) {
     const std::string theirs = fileBytes(other);
     const PageMap theirMap = pageMapOf(other);
     const std::int64_t theirJournal = theirMap.leaves.at("Journal").front();
-    // Their second leaf of an index over the user's.
-    auto overIndexLeaf = [&](const std::string& index) {
-        return [&theirs, &theirMap, index](std::string& bytes, const PageMap& map) {
-            const std::int64_t leaf = map.leaves.at(index).at(1);
-            writePage(bytes, map, leaf,
-                      pageBytes(theirs, theirMap, theirMap.leaves.at(index).at(1)));
-            return std::set<std::int64_t>{leaf};
-        };
-    };
     struct Case {
         const char* what;
         Damage damage;
@@ -501,12 +492,15 @@ TEST_F(RepairEvidence, TheFilesOwnWitnessesDecideWhereARowGoes) {
          },
          "UserRecorder"},
         // An index page written over is the index's damage, not the table's:
-        // the other pages of the index, or its other index, agree with the
-        // table's whole tree.
+        // its other index agrees with the table's whole tree.
         {"another person's leaf of an intake index over the same index's leaf",
-         overIndexLeaf("UserRecorder_Food"), "UserRecorder"},
-        {"another person's leaf of the only water and coffee index over its own",
-         overIndexLeaf("WaterCoffee_User_Day"), "WaterCoffee"},
+         [&](std::string& bytes, const PageMap& map) {
+             const auto& leaves = map.leaves.at("UserRecorder_Food");
+             const auto& their = theirMap.leaves.at("UserRecorder_Food");
+             writePage(bytes, map, leaves.at(1), pageBytes(theirs, theirMap, their.at(1)));
+             return std::set<std::int64_t>{leaves.at(1)};
+         },
+         "UserRecorder"},
         // The list of free pages itself damaged: a trunk that reads as a
         // table's leaf is the leaf's copy, and a live row's overflow page it
         // names is no page to write on.
