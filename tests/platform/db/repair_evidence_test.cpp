@@ -592,6 +592,47 @@ TEST_F(RepairEvidence, AStaleLeafGivesBackNoRowDeletedSince) {
     EXPECT_GE(outcome.setAside, deleted);
 }
 
+// A lost write to an index: the intake table's index root as an older copy
+// of the file held it, naming rows deleted since and not the rows that took
+// their place.  The table's whole tree and its other index agree: no row of
+// it is set aside, none deleted comes back, and no loss is told.
+TEST_F(RepairEvidence, AStaleIndexPageDeniesNoRowItDoesNotName) {
+    const auto& older = userFile({1200, 120, 60, 12}, "older");
+    const auto folder = folder_ / "newer index";
+    std::filesystem::create_directory(folder);
+    const auto newer = folder / "user.db";
+    std::filesystem::copy_file(older, newer);
+    const PageMap map = pageMapOf(older);
+    const std::int64_t root = map.roots.at("UserRecorder_User_Day");
+    ASSERT_TRUE(map.interior.contains("UserRecorder_User_Day"));
+    {
+        // The rows the root's entries name, deleted.
+        const std::string bytes = fileBytes(older);
+        const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+        const ff::PageFile file(data);
+        const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(root));
+        auto db = Database::open(newer);
+        db.execute("PRAGMA secure_delete = OFF");
+        for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
+            const auto record = ff::decodeRecord(ff::readCell(file, *page, i)->payload);
+            db.execute("DELETE FROM UserRecorder WHERE rowid = ?", {record->back().integer});
+        }
+    }
+    std::set<std::int64_t> damaged;
+    const auto path = damagedCopy(
+        newer,
+        [&](std::string& bytes, const PageMap& now) {
+            writePage(bytes, now, root, pageBytes(fileBytes(older), map, root));
+            return std::set<std::int64_t>{root};
+        },
+        damaged);
+    const Outcome outcome = checkRepair(newer, path, damaged, "a stale index root");
+    EXPECT_EQ(outcome.foreign, 0) << "a row deleted since came back";
+    EXPECT_EQ(rowCount(path, "UserRecorder"), rowCount(newer, "UserRecorder"));
+    EXPECT_FALSE(outcome.setAsideFrom.contains("UserRecorder"));
+    EXPECT_FALSE(outcome.told.contains("UserRecorder"));
+}
+
 // The header's own fields against its pages: a version above the
 // program's, unreadable or 0, and a changed text encoding, each with a
 // damaged leaf.  The repaired file has the program's version, and the next

@@ -32,10 +32,11 @@ struct AsideRow {
 };
 
 // Where each row read from the pages goes, on the word of the file's own
-// witnesses.  A table whose indexes were read whole (see index_witness.h)
-// takes the rows they name from its own tree, and from the pages no tree
-// reaches those whose keys lie in what its tree lost, when no other table's
-// indexes name them and no other row claims the key.  What its tree lost is
+// witnesses.  A table whose indexes were read whole (see index_witness.h),
+// but one whose page its whole tree shows written over, takes the rows they
+// name from its own tree, and from the pages no tree reaches those whose
+// keys lie in what its tree lost, when no other table's indexes name them
+// and no other row claims the key.  What its tree lost is
 // the key ranges of its pages that were not found, that are copies, or that
 // hold rows the indexes do not name or that are set aside; its loss is the
 // keys in them no row was found for.  A table without such an index takes
