@@ -210,11 +210,30 @@ class Judge {
                              [&](const PageRow& row) { return freeEvidence(row.page); }))
                 indexes.push_back(i);
         }
+        for (const std::size_t i : indexes)
+            witness->addIndex(trees_[i], placement_.trees[i].rows);
+        if (!witness->any() || !treeWhole(table) || namesTheTree(*witness, table))
+            return witness;
         const auto overwritten = writtenOver(table, indexes);
+        if (overwritten.empty())
+            return witness;
+        witness = std::make_unique<IndexWitness>(trees_[table]);
         for (const std::size_t i : indexes)
             if (!overwritten.contains(i))
                 witness->addIndex(trees_[i], placement_.trees[i].rows);
         return witness;
+    }
+
+    // The indexes name exactly the rows of table `i`'s tree, as they are.
+    bool namesTheTree(const IndexWitness& witness, std::size_t i) const {
+        const auto& rows = placement_.trees[i].rows;
+        if (witness.keys() != rows.size())
+            return false;
+        Record record;
+        return std::all_of(rows.begin(), rows.end(), [&](const PageRow& row) {
+            return file_format::decodeRecordInto(row.cell->payload, record) &&
+                   witness.names(witness.keyOf(row, record), row, record);
+        });
     }
 
     // A tree read whole, with no damaged cell, no shared overflow page and
@@ -238,8 +257,6 @@ class Judge {
     std::set<std::size_t> writtenOver(std::size_t table,
                                       const std::vector<std::size_t>& indexes) const {
         std::set<std::size_t> overwritten;
-        if (indexes.empty() || !treeWhole(table))
-            return overwritten;
         const auto& rows = placement_.trees[table].rows;
         std::vector<std::optional<IndexWitness::Disagreement>> differ;
         bool oneAgrees = false;
