@@ -192,7 +192,7 @@ FreePages readFreeList(const PageFile& file) {
         const auto count = readBigEndian(bytes, 4, 4);
         if (!count || *count > bytes.size() / 4 - 2) {
             free.whole = false;
-            free.writtenOver = trunk;
+            free.noTrunk = trunk;
             break;
         }
         take(trunk);

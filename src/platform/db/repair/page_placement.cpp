@@ -286,12 +286,12 @@ class Placer {
         // other pages alike are left to be told apart below.
         for (auto& group : groups) {
             // A trunk written over with a page's cells is that page's copy.
-            if (std::erase(group, free_.writtenOver) > 0 &&
+            if (std::erase(group, free_.noTrunk) > 0 && !reachers.contains(free_.noTrunk) &&
                 std::any_of(group.begin(), group.end(),
                             [&](std::uint32_t page) { return reachers.contains(page); }))
-                copiedFrom_[free_.writtenOver] = true;
+                copiedFrom_[free_.noTrunk] = true;
             const auto mayBeFree = [&](std::uint32_t page) {
-                return page != free_.writtenOver &&
+                return page != free_.noTrunk &&
                        (free_.pages[page] || (!free_.whole && !ledTo[page]));
             };
             const auto isCopy = [&](std::uint32_t page) {

@@ -87,9 +87,9 @@ struct Placement {
 // it is treated as a page no tree reaches.  Pages are compared by the set
 // of their cells (each cell's bytes; the bytes no cell uses are left out).
 // A page a tree reaches whose cells are those of a page that may be free
-// (one the list names, or, while the list is damaged, one no tree reaches)
-// is a copy of it: it is taken with that evidence, and its key range is
-// lost.  Of other pages whose cells are the same, which one is in its place
+// (one the list names, or, while the list is damaged, one no tree reaches,
+// but a page named as a trunk that is none: see FreePages) is a copy of it:
+// it is taken with that evidence, and its key range is lost.  Of other pages whose cells are the same, which one is in its place
 // cannot be told: none is taken as reached.  When two cells name one
 // overflow page, the cell that a chain of overflow pages no cell names would
 // complete (of the length its payload needs, and the one such cell) is the
