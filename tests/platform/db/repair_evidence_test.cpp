@@ -552,10 +552,7 @@ TEST_F(RepairEvidence, TheFilesOwnWitnessesDecideWhereARowGoes) {
 TEST_F(RepairEvidence, AStaleLeafGivesBackNoRowDeletedSince) {
     const Sizes sizes{1200, 120, 60, 12};
     const auto& older = userFile(sizes, "older");
-    const auto folder = folder_ / "newer";
-    std::filesystem::create_directory(folder);
-    const auto newer = folder / "user.db";
-    std::filesystem::copy_file(older, newer);
+    const auto newer = copyInFolder(older, "newer", "user.db");
     const PageMap map = pageMapOf(older);
     const std::int64_t leaf = map.leaves.at("UserRecorder")[3];
     std::int64_t deleted = 0;
@@ -598,10 +595,7 @@ TEST_F(RepairEvidence, AStaleLeafGivesBackNoRowDeletedSince) {
 // it is set aside, none deleted comes back, and no loss is told.
 TEST_F(RepairEvidence, AStaleIndexPageDeniesNoRowItDoesNotName) {
     const auto& older = userFile({1200, 120, 60, 12}, "older");
-    const auto folder = folder_ / "newer index";
-    std::filesystem::create_directory(folder);
-    const auto newer = folder / "user.db";
-    std::filesystem::copy_file(older, newer);
+    const auto newer = copyInFolder(older, "newer index", "user.db");
     const PageMap map = pageMapOf(older);
     const std::int64_t root = map.roots.at("UserRecorder_User_Day");
     ASSERT_TRUE(map.interior.contains("UserRecorder_User_Day"));
