@@ -452,7 +452,8 @@ TEST_F(RepairEvidence, TheFilesOwnWitnessesDecideWhereARowGoes) {
     const PageMap map = pageMapOf(intact);
     const std::int64_t freeIntake = freePageOf(mine, map, "UserRecorder").first;
     const std::string theirs = fileBytes(other);
-    const std::int64_t theirJournal = pageMapOf(other).leaves.at("Journal").front();
+    const PageMap theirMap = pageMapOf(other);
+    const std::int64_t theirJournal = theirMap.leaves.at("Journal").front();
     struct Case {
         const char* what;
         Damage damage;
@@ -507,6 +508,40 @@ TEST_F(RepairEvidence, TheFilesOwnWitnessesDecideWhereARowGoes) {
              return std::set<std::int64_t>{leaf};
          },
          "UserRecorder"},
+        // An index page written over is the index's damage, not the table's:
+        // its other index agrees with the table's whole tree.
+        {"another person's leaf of an intake index over the same index's leaf",
+         [&](std::string& bytes, const PageMap& map) {
+             const auto& leaves = map.leaves.at("UserRecorder_Food");
+             const auto& their = theirMap.leaves.at("UserRecorder_Food");
+             writePage(bytes, map, leaves.at(1), pageBytes(theirs, theirMap, their.at(1)));
+             return std::set<std::int64_t>{leaves.at(1)};
+         },
+         "UserRecorder"},
+        // The list of free pages itself damaged: a trunk that reads as a
+        // table's leaf is the leaf's copy, and a live row's overflow page it
+        // names is no page to write on.
+        {"the first trunk of the list of free pages written over with a copy of a leaf",
+         [](std::string& bytes, const PageMap& map) {
+             writePage(bytes, map, map.firstTrunk,
+                       pageBytes(bytes, map, map.leaves.at("Users").front()));
+             return std::set<std::int64_t>{map.firstTrunk};
+         },
+         "Users"},
+        {"the list of free pages naming an overflow page of a journal entry",
+         [&](std::string& bytes, const PageMap& map) {
+             auto db = Database::open(intact, {.readOnly = true});
+             const std::int64_t overflow =
+                 db.scalar(
+                       "SELECT min(pageno) FROM dbstat WHERE name = 'Journal' AND "
+                       "pagetype = 'overflow'")
+                     .toInteger();
+             const auto at = static_cast<std::size_t>((map.firstTrunk - 1) * map.pageSize + 8);
+             for (std::size_t i = 0; i < 4; ++i)
+                 bytes[at + i] = static_cast<char>(overflow >> (8 * (3 - i)));
+             return std::set<std::int64_t>{map.firstTrunk};
+         },
+         "Journal"},
     };
     for (const auto& c : cases) {
         copiedRows = 0;
@@ -594,10 +629,7 @@ TEST_F(RepairEvidence, StartUpSeesAFreedPageWrittenOverAPageInUse) {
 TEST_F(RepairEvidence, AStaleLeafGivesBackNoRowDeletedSince) {
     const Sizes sizes{1200, 120, 60, 12};
     const auto& older = userFile(sizes, "older");
-    const auto folder = folder_ / "newer";
-    std::filesystem::create_directory(folder);
-    const auto newer = folder / "user.db";
-    std::filesystem::copy_file(older, newer);
+    const auto newer = copyInFolder(older, "newer", "user.db");
     const PageMap map = pageMapOf(older);
     const std::int64_t leaf = map.leaves.at("UserRecorder")[3];
     std::int64_t deleted = 0;
@@ -632,6 +664,44 @@ TEST_F(RepairEvidence, AStaleLeafGivesBackNoRowDeletedSince) {
     EXPECT_EQ(outcome.foreign, 0) << "a row deleted since came back";
     EXPECT_GT(deleted, 0);
     EXPECT_GE(outcome.setAside, deleted);
+}
+
+// A lost write to an index: the intake table's index root as an older copy
+// of the file held it, naming rows deleted since and not the rows that took
+// their place.  The table's whole tree and its other index agree: no row of
+// it is set aside, none deleted comes back, and no loss is told.
+TEST_F(RepairEvidence, AStaleIndexPageDeniesNoRowItDoesNotName) {
+    const auto& older = userFile({1200, 120, 60, 12}, "older");
+    const auto newer = copyInFolder(older, "newer index", "user.db");
+    const PageMap map = pageMapOf(older);
+    const std::int64_t root = map.roots.at("UserRecorder_User_Day");
+    ASSERT_TRUE(map.interior.contains("UserRecorder_User_Day"));
+    {
+        // The rows the root's entries name, deleted.
+        const std::string bytes = fileBytes(older);
+        const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+        const ff::PageFile file(data);
+        const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(root));
+        auto db = Database::open(newer);
+        db.execute("PRAGMA secure_delete = OFF");
+        for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
+            const auto record = ff::decodeRecord(ff::readCell(file, *page, i)->payload);
+            db.execute("DELETE FROM UserRecorder WHERE rowid = ?", {record->back().integer});
+        }
+    }
+    std::set<std::int64_t> damaged;
+    const auto path = damagedCopy(
+        newer,
+        [&](std::string& bytes, const PageMap& now) {
+            writePage(bytes, now, root, pageBytes(fileBytes(older), map, root));
+            return std::set<std::int64_t>{root};
+        },
+        damaged);
+    const Outcome outcome = checkRepair(newer, path, damaged, "a stale index root");
+    EXPECT_EQ(outcome.foreign, 0) << "a row deleted since came back";
+    EXPECT_EQ(rowCount(path, "UserRecorder"), rowCount(newer, "UserRecorder"));
+    EXPECT_FALSE(outcome.setAsideFrom.contains("UserRecorder"));
+    EXPECT_FALSE(outcome.told.contains("UserRecorder"));
 }
 
 // The header's own fields against its pages: a version above the

@@ -463,6 +463,16 @@ class RepairEvidence : public ::testing::Test {
         return path;
     }
 
+    // A copy of `file` as `name` in a folder of its own, `folder`.
+    std::filesystem::path copyInFolder(const std::filesystem::path& file, const std::string& folder,
+                                       const std::string& name) {
+        const auto data = folder_ / folder;
+        std::filesystem::create_directory(data);
+        const auto path = data / name;
+        std::filesystem::copy_file(file, path);
+        return path;
+    }
+
     TempFolder folder_;
     int copies_ = 0;
 };

@@ -35,7 +35,10 @@ TreeKind kindOf(PageType type) {
 }
 
 PageCache::PageCache(const PageFile& file)
-    : file_(file), overflow_(file), pages_(std::size_t{file.pageCount()} + 1), done_(pages_.size()) {}
+    : file_(file),
+      overflow_(file),
+      pages_(std::size_t{file.pageCount()} + 1),
+      done_(pages_.size()) {}
 
 PageCache::~PageCache() = default;
 
@@ -181,17 +184,19 @@ FreePages readFreeList(const PageFile& file) {
     std::uint64_t counted = 0;
     // Each trunk page: the next trunk, a count, then that many free pages.
     for (std::uint32_t trunk = file.firstFreeListTrunk(); trunk != 0;) {
-        if (!take(trunk)) {
+        if (trunk < 2 || trunk >= free.pages.size() || free.pages[trunk]) {
             free.whole = false;
             break;
         }
-        ++counted;
         const Bytes bytes = file.page(trunk);
         const auto count = readBigEndian(bytes, 4, 4);
         if (!count || *count > bytes.size() / 4 - 2) {
             free.whole = false;
+            free.noTrunk = trunk;
             break;
         }
+        take(trunk);
+        ++counted;
         for (std::size_t i = 0; i < *count; ++i) {
             const auto leaf = readBigEndian(bytes, 8 + 4 * i, 4);
             if (!leaf || !take(*leaf))

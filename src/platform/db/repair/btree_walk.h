@@ -92,10 +92,14 @@ TreeReach reachTree(PageCache& pages, std::uint32_t root, TreeKind kind,
                     const std::function<bool(std::uint32_t)>& refused);
 
 // The pages on the list of free pages, which may still hold rows deleted
-// long ago; `whole` is false when some of the list could not be read.
+// long ago; `whole` is false when some of the list could not be read.  A
+// page the list names as a trunk that counts more pages than a trunk holds
+// is no trunk (written over, or named by a damaged pointer) and no free
+// page: the list is lost from there.
 struct FreePages {
     std::vector<bool> pages;  // by page number
     bool whole = true;
+    std::uint32_t noTrunk = 0;  // the page named as a trunk that is none, if any
 };
 FreePages readFreeList(const PageFile& file);
 

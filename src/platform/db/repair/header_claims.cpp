@@ -179,9 +179,11 @@ std::optional<std::uint32_t> freeListFrom(const PageFile& file, std::uint32_t fi
 
 // The list of free pages: the header's, unless its first trunk is no trunk
 // (outside the file, a whole b-tree page, or none while pages are counted
-// free); then the one list the pages hold (of the counted size, if several),
-// or an empty one when they hold none.  A list the pages do not tell apart
-// is left damaged: no first trunk, the header's count.
+// free); then the one list the pages hold (of the counted size, if several).
+// Else, when the header names a page of the file and counts free pages, that
+// trunk was written over: the list is left as the header names it, damaged
+// (see readFreeList).  Else an empty list when the pages hold none, or one
+// left damaged: no first trunk, the header's count.
 void mendFreeList(const PageFile& file, HeaderClaims& claims) {
     const std::uint32_t first = file.firstFreeListTrunk();
     claims.firstFreeListTrunk = first;
@@ -208,6 +210,9 @@ void mendFreeList(const PageFile& file, HeaderClaims& claims) {
     if (lists.size() == 1) {
         claims.firstFreeListTrunk = lists.front().first;
         claims.freePageCount = lists.front().second;
+    } else if (first >= 2 && first <= file.pageCount() && !file.isBookkeepingPage(first) &&
+               file.freePageCount() != 0) {
+        return;
     } else {
         claims.firstFreeListTrunk = 0;
         if (lists.empty() && named.empty())

@@ -31,10 +31,11 @@ struct HeaderClaims {
 // at none, the size at which the most pages read whole (with the header's
 // reserved bytes).  The list of free pages is the header's
 // when it reads whole (its count then the pages it holds); when its first
-// trunk is no trunk, the one list the pages hold, else an empty one; else
-// the header's, damaged.  A header whose first bytes do not name the file
-// format is read as though they did.  None when the file is shorter than a
-// header.  The pages read here are not counted by ScopedPageReadTally.
+// trunk is no trunk, the one list the pages hold, else the header's when it
+// names a b-tree page of the file and counts free pages (a trunk written
+// over), else an empty one; else the header's, damaged.  A header whose first bytes do not name the
+// file format is read as though they did.  None when the file is shorter than a header.  The pages
+// read here are not counted by ScopedPageReadTally.
 std::optional<HeaderClaims> headerPagesShow(Bytes file);
 
 }  // namespace tavora::db::file_format

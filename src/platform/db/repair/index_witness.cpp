@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <unordered_set>
 
 #include "platform/basic/text.h"
 #include "platform/db/repair/comparable_value.h"
@@ -31,6 +33,19 @@ std::optional<std::uint64_t> IndexWitness::columnValue(std::size_t field,
     return field < table_.fieldDefaults.size() ? table_.fieldDefaults[field] : std::nullopt;
 }
 
+std::optional<IndexWitness::Key> IndexWitness::entryKey(const file_format::Record& record,
+                                                        std::size_t leading) const {
+    if (table_.shape.kind == file_format::TreeKind::Table) {
+        if (record.back().type != file_format::FieldValue::Type::Integer)
+            return std::nullopt;
+        return static_cast<Key>(record.back().integer);
+    }
+    Key key = 0;
+    for (std::size_t i = leading; i < record.size(); ++i)
+        key = file_format::combinedHash(key, file_format::comparableHash(record[i]));
+    return key;
+}
+
 bool IndexWitness::addIndex(const SalvageTree& index, const file_format::PageRows& entries) {
     const bool rowids = table_.shape.kind == file_format::TreeKind::Table;
     const std::size_t keyFields = index.indexKeyFields;
@@ -57,16 +72,10 @@ bool IndexWitness::addIndex(const SalvageTree& index, const file_format::PageRow
         if (!file_format::decodeRecordInto(entry.cell->payload, record) ||
             record.size() != index.indexColumns.size())
             return false;
-        Key key = 0;
-        if (rowids) {
-            if (record.back().type != file_format::FieldValue::Type::Integer)
-                return false;
-            key = static_cast<Key>(record.back().integer);
-        } else {
-            for (std::size_t i = leading; i < record.size(); ++i)
-                key = file_format::combinedHash(key, file_format::comparableHash(record[i]));
-        }
-        read.at.emplace_back(key, read.values.size());
+        const auto key = entryKey(record, leading);
+        if (!key)
+            return false;
+        read.at.emplace_back(*key, read.values.size());
         for (std::size_t i = 0; i < leading; ++i)
             read.values.push_back(file_format::comparableHash(record[i]));
     }
@@ -142,18 +151,60 @@ std::optional<std::size_t> IndexWitness::Index::find(Key key) const {
 
 bool IndexWitness::names(Key key, const file_format::PageRow& row,
                          const file_format::Record& record) const {
-    return std::all_of(indexes_.begin(), indexes_.end(), [&](const Index& index) {
+    bool named = false;
+    for (const Index& index : indexes_) {
         const auto found = index.find(key);
         if (!found)
-            return false;
+            continue;
         for (std::size_t i = 0; i < index.fields.size(); ++i) {
             const auto value =
                 index.fields[i] ? columnValue(*index.fields[i], row, record) : std::nullopt;
             if (value && *value != index.values[*found + i])
                 return false;
         }
-        return true;
-    });
+        named = true;
+    }
+    return named;
+}
+
+std::optional<IndexWitness::Disagreement> IndexWitness::disagreement(
+    const SalvageTree& table, const SalvageTree& index, const file_format::PageRows& entries,
+    const file_format::PageRows& rows) {
+    IndexWitness alone(table);
+    if (!alone.addIndex(index, entries))
+        return std::nullopt;
+    // Each page's count of what the other side names as it is, and of what
+    // it does not.
+    std::map<std::uint32_t, std::pair<std::size_t, std::size_t>> treePages;
+    std::map<std::uint32_t, std::pair<std::size_t, std::size_t>> indexPages;
+    std::unordered_set<Key> held;  // keys of rows the index names as they are
+    file_format::Record record;
+    for (const auto& row : rows) {
+        if (!file_format::decodeRecordInto(row.cell->payload, record))
+            continue;
+        const Key key = alone.keyOf(row, record);
+        const bool named = alone.names(key, row, record);
+        if (named)
+            held.insert(key);
+        ++(named ? treePages[row.page].first : treePages[row.page].second);
+    }
+    const std::size_t leading = index.indexColumns.size() - index.indexKeyFields;
+    for (const auto& entry : entries) {
+        file_format::decodeRecordInto(entry.cell->payload, record);
+        const bool confirmed = held.contains(*alone.entryKey(record, leading));
+        ++(confirmed ? indexPages[entry.page].first : indexPages[entry.page].second);
+    }
+    Disagreement found;
+    auto differing = [](const auto& pages, std::set<std::uint32_t>& into, bool& agreeNowhere) {
+        for (const auto& [page, counts] : pages)
+            if (counts.second > 0) {
+                into.insert(page);
+                agreeNowhere = agreeNowhere && counts.first == 0;
+            }
+    };
+    differing(treePages, found.treePages, found.treePagesAgreeNowhere);
+    differing(indexPages, found.indexPages, found.indexPagesAgreeNowhere);
+    return found;
 }
 
 }  // namespace tavora::db

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/db/repair/page_placement.h"
@@ -14,11 +15,23 @@ namespace tavora::db {
 // names every row of its table by its key (the rowid, or the key of a table
 // without rowids) with the values of the columns it indexes, as they were at
 // the last commit.  A row is the table's on their word only when every one
-// of them names its key with the values it has.  Values are held as digests
-// (comparable_value.h).
+// of them names its key with values other than it has, and one of them names
+// its key with the values it has: an index that does not name the key at all
+// while another names the row as it is leaves the row to that other.
+// Values are held as digests (comparable_value.h).
 class IndexWitness {
   public:
     using Key = std::uint64_t;
+
+    // Where an index of the table read whole and the rows of the table's
+    // tree differ: the pages of each that hold what the other does not
+    // name as it is, and whether each of those pages holds nothing else.
+    struct Disagreement {
+        std::set<std::uint32_t> indexPages;
+        bool indexPagesAgreeNowhere = true;
+        std::set<std::uint32_t> treePages;
+        bool treePagesAgreeNowhere = true;
+    };
 
     explicit IndexWitness(const SalvageTree& table) : table_(table) {}
 
@@ -26,6 +39,14 @@ class IndexWitness {
     // whole); false, and nothing added, when they cannot be its word: two
     // entries for one key, or an entry not of the index's shape.
     bool addIndex(const SalvageTree& index, const file_format::PageRows& entries);
+
+    // How `index` (with its `entries`, as addIndex takes them) and `rows`,
+    // the rows of the tree of `table`, differ; none when the entries cannot
+    // be the index's word.
+    static std::optional<Disagreement> disagreement(const SalvageTree& table,
+                                                    const SalvageTree& index,
+                                                    const file_format::PageRows& entries,
+                                                    const file_format::PageRows& rows);
 
     bool any() const { return !indexes_.empty(); }
     // The keys the indexes name, every row the table had.
@@ -36,7 +57,8 @@ class IndexWitness {
     // The key of a row of the table, as the indexes name it: the rowid, or
     // a digest of a table without rowids' key.
     Key keyOf(const file_format::PageRow& row, const file_format::Record& record) const;
-    // Every index names the row's key with the values the row has.
+    // No index names the row's key with other values, and one names it
+    // with the values the row has.
     bool names(Key key, const file_format::PageRow& row, const file_format::Record& record) const;
 
   private:
@@ -61,6 +83,9 @@ class IndexWitness {
         // Where the values of `key` start; none when the index does not name it.
         std::optional<std::size_t> find(Key key) const;
     };
+    // The key an entry of an index of the table names, from its record of
+    // `leading` indexed values then the key; none when it is not of that shape.
+    std::optional<Key> entryKey(const file_format::Record& record, std::size_t leading) const;
     std::optional<std::uint64_t> columnValue(std::size_t field, const file_format::PageRow& row,
                                              const file_format::Record& record) const;
 

@@ -292,8 +292,14 @@ class Placer {
         // Pages a tree reaches copied from a page that may be free; the
         // other pages alike are left to be told apart below.
         for (auto& group : groups) {
+            // A trunk written over with a page's cells is that page's copy.
+            if (std::erase(group, free_.noTrunk) > 0 && !reachers.contains(free_.noTrunk) &&
+                std::any_of(group.begin(), group.end(),
+                            [&](std::uint32_t page) { return reachers.contains(page); }))
+                copiedFrom_[free_.noTrunk] = true;
             const auto mayBeFree = [&](std::uint32_t page) {
-                return free_.pages[page] || (!free_.whole && !ledTo[page]);
+                return page != free_.noTrunk &&
+                       (free_.pages[page] || (!free_.whole && !ledTo[page]));
             };
             const auto isCopy = [&](std::uint32_t page) {
                 return !free_.pages[page] && reachers.contains(page);
@@ -362,6 +368,11 @@ class Placer {
         for (std::size_t page = 0; page < taken_.size(); ++page)
             if (taken_[page] && free_.pages[page])
                 placement_.freeListWhole = false;
+        for (const auto& [page, tree] : owners)
+            for (const Cell& cell : pages_.read(page)->cells)
+                for (const std::uint32_t overflow : cell.overflowPages())
+                    if (overflow < free_.pages.size() && free_.pages[overflow])
+                        placement_.freeListWhole = false;
         for (const auto& [page, tree] : owners) {
             if (free_.pages[page])
                 placement_.evidence[page] |= kOnFreeList;

@@ -87,13 +87,15 @@ struct Placement {
 // it is treated as a page no tree reaches.  Pages are compared by the set
 // of their cells (each cell's bytes; the bytes no cell uses are left out).
 // A page a tree reaches whose cells are those of a page that may be free
-// (one the list names, or, while the list is damaged, one no tree reaches)
-// is a copy of it: it is taken with that evidence, and its key range is
-// lost.  Of other pages whose cells are the same, the one a tree reaches in
-// its shape is in its place when every other is where a tree leads, or
-// where none does while no tree lost a page (the list is whole, and every
-// b-tree page no tree reaches is such a copy): a page of no tree's, written
-// over; otherwise which one is cannot be told, and none is taken as reached.  When two cells name one
+// (one the list names, or, while the list is damaged, one no tree reaches,
+// but a page named as a trunk that is none: see FreePages) is a copy of it:
+// it is taken with that evidence, and its key range is lost.  Of other
+// pages whose cells are the same, the one a tree reaches in its shape is in
+// its place when every other is where a tree leads, or where none does
+// while no tree lost a page (the list is whole, and every b-tree page no
+// tree reaches is such a copy): a page of no tree's, written over;
+// otherwise which one is cannot be told, and none is taken as reached.
+// When two cells name one
 // overflow page, the cell that a chain of overflow pages no cell names would
 // complete (of the length its payload needs, and the one such cell) is the
 // one whose pointer was changed, and the other keeps the chain; when that

@@ -195,21 +195,87 @@ class Judge {
     }
 
     // The table's indexes on every row whose trees were read whole, of its
-    // shape, on no page the list of free pages names or copies.
+    // shape, on no page the list of free pages names or copies, but one
+    // written over (see writtenOver).
     std::unique_ptr<IndexWitness> witnessOf(std::size_t table) const {
         auto witness = std::make_unique<IndexWitness>(trees_[table]);
         if (!trees_[table].copied)
             return witness;
+        std::vector<std::size_t> indexes;
         for (std::size_t i = 0; i < trees_.size(); ++i) {
             const auto& index = placement_.trees[i];
-            if (!basic::equalsNoCase(trees_[i].countsRowsOf, trees_[table].name) || !index.whole ||
-                index.damagedCells > 0 ||
-                std::any_of(index.rows.begin(), index.rows.end(),
-                            [&](const PageRow& row) { return freeEvidence(row.page); }))
-                continue;
-            witness->addIndex(trees_[i], index.rows);
+            if (basic::equalsNoCase(trees_[i].countsRowsOf, trees_[table].name) && index.whole &&
+                index.damagedCells == 0 &&
+                std::none_of(index.rows.begin(), index.rows.end(),
+                             [&](const PageRow& row) { return freeEvidence(row.page); }))
+                indexes.push_back(i);
         }
+        for (const std::size_t i : indexes)
+            witness->addIndex(trees_[i], placement_.trees[i].rows);
+        if (!witness->any() || !treeWhole(table) || namesTheTree(*witness, table))
+            return witness;
+        const auto overwritten = writtenOver(table, indexes);
+        if (overwritten.empty())
+            return witness;
+        witness = std::make_unique<IndexWitness>(trees_[table]);
+        for (const std::size_t i : indexes)
+            if (!overwritten.contains(i))
+                witness->addIndex(trees_[i], placement_.trees[i].rows);
         return witness;
+    }
+
+    // The indexes name exactly the rows of table `i`'s tree, as they are.
+    bool namesTheTree(const IndexWitness& witness, std::size_t i) const {
+        const auto& rows = placement_.trees[i].rows;
+        if (witness.keys() != rows.size())
+            return false;
+        Record record;
+        return std::all_of(rows.begin(), rows.end(), [&](const PageRow& row) {
+            return file_format::decodeRecordInto(row.cell->payload, record) &&
+                   witness.names(witness.keyOf(row, record), row, record);
+        });
+    }
+
+    // A tree read whole, with no damaged cell, no shared overflow page and
+    // no page the list of free pages names or copies: its rows are each
+    // where its pages say.
+    bool treeWhole(std::size_t i) const {
+        const auto& tree = placement_.trees[i];
+        return tree.whole && tree.damagedCells == 0 && tree.sharedOverflow.empty() &&
+               std::none_of(tree.pages.begin(), tree.pages.end(),
+                            [&](const auto& page) { return freeEvidence(page.first); });
+    }
+
+    // Of the indexes of table `table` read whole, those one of whose pages
+    // was written over, against the table's whole tree.  One page of an
+    // index holds every entry that the tree does not hold as it names it,
+    // and none that it does; the tree holds rows the index does not name as
+    // they are, and either they lie on more than one page or beside rows it
+    // names (one page of the tree written over would leave them on one page
+    // alone), or another index names every row of the tree as it is and no
+    // other.  A page of the tree written over leaves its rows set aside.
+    std::set<std::size_t> writtenOver(std::size_t table,
+                                      const std::vector<std::size_t>& indexes) const {
+        std::set<std::size_t> overwritten;
+        const auto& rows = placement_.trees[table].rows;
+        std::vector<std::optional<IndexWitness::Disagreement>> differ;
+        bool oneAgrees = false;
+        for (const std::size_t i : indexes) {
+            differ.push_back(IndexWitness::disagreement(trees_[table], trees_[i],
+                                                        placement_.trees[i].rows, rows));
+            oneAgrees = oneAgrees || (differ.back() && differ.back()->indexPages.empty() &&
+                                      differ.back()->treePages.empty());
+        }
+        for (std::size_t n = 0; n < indexes.size(); ++n) {
+            if (!differ[n])
+                continue;
+            const auto& d = *differ[n];
+            const bool indexPage = d.indexPages.size() == 1 && d.indexPagesAgreeNowhere;
+            const bool treePage = d.treePages.size() == 1 && d.treePagesAgreeNowhere;
+            if (indexPage && !d.treePages.empty() && (oneAgrees || !treePage))
+                overwritten.insert(indexes[n]);
+        }
+        return overwritten;
     }
 
     void setAside(const PageRow& row, const char* reason, const SalvageTree* from = nullptr) {
@@ -418,6 +484,8 @@ class Judge {
         }
         for (const auto bits : placement_.evidence)
             agree = agree && bits == 0;
+        // SQLite takes the pages it writes from the list of free pages.
+        agree = agree && placement_.freeListWhole;
         verdicts_.agree = agree;
     }
 

@@ -32,10 +32,11 @@ struct AsideRow {
 };
 
 // Where each row read from the pages goes, on the word of the file's own
-// witnesses.  A table whose indexes were read whole (see index_witness.h)
-// takes the rows they name from its own tree, and from the pages no tree
-// reaches those whose keys lie in what its tree lost, when no other table's
-// indexes name them and no other row claims the key.  What its tree lost is
+// witnesses.  A table whose indexes were read whole (see index_witness.h),
+// but one whose page its whole tree shows written over, takes the rows they
+// name from its own tree, and from the pages no tree reaches those whose
+// keys lie in what its tree lost, when no other table's indexes name them
+// and no other row claims the key.  What its tree lost is
 // the key ranges of its pages that were not found, that are copies, or that
 // hold rows the indexes do not name or that are set aside; its loss is the
 // keys in them no row was found for.  A table without such an index takes
@@ -58,7 +59,8 @@ struct RowVerdicts {
     // contradict a row of it, by table.
     std::map<std::string, std::int64_t> setAsideFrom;
     // No witness disagrees with the trees: every tree whole and of its
-    // table's shape, no page a tree takes is free or a free page's copy, no
+    // table's shape, no page a tree takes is free or a free page's copy, the
+    // list of free pages whole and naming no page a tree or a cell took, no
     // rows on pages no tree reaches, and every index read whole names
     // exactly its table's rows.
     bool agree = true;
