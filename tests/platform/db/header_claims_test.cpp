@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db_test_support.h"
+#include "profiles_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/repair/header_claims.h"
@@ -121,12 +122,6 @@ std::uint64_t fieldOf(const std::string& bytes, std::size_t at, std::size_t widt
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-ProgramSchema profilesSchema() {
-    return {schema::currentVersion(kProfiles),
-            [](Database& db, int version) { schema::createAtVersion(db, kProfiles, version); },
-            [](std::int64_t version) { schema::refuseNewerRelease(kProfiles, version); }};
 }
 
 // As the program's start-up takes a file: a file SQLite cannot open, finds

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "db_test_support.h"
+#include "profiles_schema.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/repair/free_page_copies.h"
 #include "platform/db/repair/page_reader.h"
@@ -39,7 +40,7 @@ constexpr auto kProfiles = schema::DatabaseKind::Profiles;
 // many-th, and TAVORA_REPAIR_SWEEP_PART=i/n only the cases of number i
 // modulo n of those (for runs side by side); TAVORA_REPAIR_SWEEP_CASE=n
 // runs case n alone.
-constexpr std::size_t kSuiteStride = 26;
+constexpr std::size_t kSuiteStride = 7;
 
 std::vector<std::size_t> casesToRun(std::size_t cases) {
     std::size_t stride = kSuiteStride;
@@ -61,12 +62,6 @@ std::vector<std::size_t> casesToRun(std::size_t cases) {
         if (i % parts == part)
             run.push_back(n);
     return run;
-}
-
-ProgramSchema programSchema() {
-    return {schema::currentVersion(kProfiles),
-            [](Database& db, int version) { schema::createAtVersion(db, kProfiles, version); },
-            [](std::int64_t version) { schema::refuseNewerRelease(kProfiles, version); }};
 }
 
 std::string errorText(const std::exception& error) {
@@ -96,7 +91,7 @@ StartUp startOn(const std::filesystem::path& path) {
         auto db = Database::open(path);
         start.repaired = !integrityProblems(db).empty();
         db.close();
-        start.repaired = start.repaired || schemaVersionGainsaid(path, programSchema()) ||
+        start.repaired = start.repaired || schemaVersionGainsaid(path, profilesSchema()) ||
                          freePageCopied(path);
     } catch (const basic::Error& error) {
         if (error.number() != err::DatabaseDamaged) {
@@ -109,7 +104,7 @@ StartUp startOn(const std::filesystem::path& path) {
         start.fileSize = std::filesystem::file_size(path);
         const ff::ScopedPageReadTally tally;
         try {
-            start.result = repairAndCompact(path, RepairScope::SalvageRows, programSchema());
+            start.result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
         } catch (const std::exception& error) {
             start.error = "repair: " + errorText(error);
             return start;
@@ -143,6 +138,7 @@ struct CaseOutcome {
     std::int64_t rowsIntact = 0;  // rows of the original on pages the fault left intact
     std::int64_t keptOfIntact = 0;
     std::int64_t asideOfIntact = 0;
+    std::int64_t asideOfEven = 0;  // of those, where the witnesses are even
     std::int64_t setAside = 0;
     std::int64_t againstWitness = 0;
     // Rows placed that the file's own pages give nothing to deny: an older
@@ -211,6 +207,22 @@ void checkTable(const SweepFiles& files, const SweepCase& fault, const StartUp& 
     std::set<std::int64_t> rowids;
     for (const auto& row : has)
         rowids.insert(sweep::rowidOf(row));
+    // A table of one page with one index of one page, that index's page
+    // written over: the file holds two pages that deny each other and
+    // nothing to tell which was written (the same fault on the table's page
+    // gives the same file, but for whose rows they are), so the rows the
+    // index denies are set aside, never placed against it.
+    const auto& indexes =
+        layout.indexesOf.count(table) ? layout.indexesOf.at(table) : std::vector<std::string>{};
+    const auto onePage = [&](const std::string& tree) {
+        const auto& pages = layout.treePages.at(tree);
+        return std::count_if(pages.begin(), pages.end(), [&](std::uint32_t page) {
+                   return layout.kinds[page] != sweep::PageKind::Overflow;
+               }) == 1;
+    };
+    const bool evenWitnesses = indexes.size() == 1 && onePage(table) &&
+                               onePage(indexes.front()) &&
+                               anyDamaged(layout.treePages.at(indexes.front()), damaged);
     std::int64_t missing = 0;
     std::int64_t reachedNotKept = 0;
     std::int64_t intactLost = 0;
@@ -227,10 +239,15 @@ void checkTable(const SweepFiles& files, const SweepCase& fault, const StartUp& 
             ++outcome.keptOfIntact;
             continue;
         }
-        if (aside.contains(row))
+        if (aside.contains(row)) {
             ++outcome.asideOfIntact;
-        else
+            if (evenWitnesses) {
+                ++outcome.asideOfEven;
+                continue;
+            }
+        } else {
             ++intactLost;
+        }
         const bool namedFree = freeNamed.contains(place.leaf) || anyDamaged(place.above, freeNamed);
         if (!entryHit && !anyDamaged(place.above, damaged) && !(namedFree && aside.contains(row)))
             ++reachedNotKept;
@@ -391,6 +408,7 @@ TEST(RepairSweep, EverySingleFaultEndsInAFileTheProgramOpensWithEveryReadableRow
         total.rowsIntact += outcome.rowsIntact;
         total.keptOfIntact += outcome.keptOfIntact;
         total.asideOfIntact += outcome.asideOfIntact;
+        total.asideOfEven += outcome.asideOfEven;
         total.setAside += outcome.setAside;
         total.againstWitness += outcome.againstWitness;
         total.unwitnessed += outcome.unwitnessed;
@@ -417,6 +435,7 @@ TEST(RepairSweep, EverySingleFaultEndsInAFileTheProgramOpensWithEveryReadableRow
     summary << "sweep: " << run.size() << " of " << cases.size() << " cases, " << failed
             << " failing; rows kept " << total.keptOfIntact << " / rows on intact pages "
             << total.rowsIntact << ", of those set aside " << total.asideOfIntact
+            << " (where the witnesses are even " << total.asideOfEven << ")"
             << "; set aside in all " << total.setAside << "; placed against a witness "
             << total.againstWitness << "; placed with no witness to deny it " << total.unwitnessed
             << "; starts ending in an error ";

@@ -19,6 +19,7 @@
 #include "platform/db/repair/btree_walk.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/repair.h"
+#include "profiles_schema.h"
 #include "platform/db/result_codes.h"
 #include "shell/schema/schema.h"
 
@@ -305,14 +306,6 @@ inline DamageShadow shadowOf(const std::filesystem::path& intact, const PageMap&
 
 inline std::int64_t rowidOf(const std::string& row) {
     return std::stoll(row.substr(0, row.find('|')));
-}
-
-// The program's schema of the user file, as the program gives it the repair.
-inline ProgramSchema profilesSchema() {
-    constexpr auto kind = schema::DatabaseKind::Profiles;
-    return {schema::currentVersion(kind),
-            [](Database& db, int version) { schema::createAtVersion(db, kind, version); },
-            [](std::int64_t version) { schema::refuseNewerRelease(kind, version); }};
 }
 
 // What one repair of a damaged copy came to, for the figures of a long run.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "db_test_support.h"
+#include "profiles_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/repair/repair.h"
 #include "platform/db/repair/salvage_source.h"
@@ -27,12 +28,6 @@ constexpr auto kProfiles = schema::DatabaseKind::Profiles;
 constexpr int kIntakeRows = 1500;
 constexpr int kTwinRows = 40;  // WaterCoffee and MPWaterCoffee: rows of one shape
 constexpr int kNotes = 200;    // a table a person added with the sqlite3 shell
-
-ProgramSchema programSchema() {
-    return {schema::currentVersion(kProfiles),
-            [](Database& db, int version) { schema::createAtVersion(db, kProfiles, version); },
-            [](std::int64_t version) { schema::refuseNewerRelease(kProfiles, version); }};
-}
 
 // A user file of the program's schema with intake rows, the twin tables'
 // rows, and a table and index a person added; and a column the person
@@ -286,7 +281,7 @@ TEST_F(SchemaClaims, TheProgramsOwnEntriesAreMadeAsTheProgramMakesThem) {
         });
 
         RepairResult result;
-        ASSERT_NO_THROW(result = repairAndCompact(path, RepairScope::SalvageRows, programSchema()))
+        ASSERT_NO_THROW(result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema()))
             << c.what;
         auto repaired = Database::open(path);
         auto expectedColumns = columnNames(model, "UserRecorder");
@@ -350,7 +345,7 @@ TEST_F(SchemaClaims, IndexEntriesAreNeverCountedAsRows) {
     for (const auto& c : cases) {
         const auto path = damagedCopy(intact, c.damage);
         RepairResult result;
-        ASSERT_NO_THROW(result = repairAndCompact(path, RepairScope::SalvageRows, programSchema()))
+        ASSERT_NO_THROW(result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema()))
             << c.what;
         EXPECT_EQ(result.unplacedRows, 0) << c.what;
         EXPECT_TRUE(result.setAsideFrom.empty()) << c.what;
@@ -376,7 +371,7 @@ TEST_F(SchemaClaims, APersonsTableThatCannotBeMadeAgainHasItsRowsSetAside) {
         d.randomPage(d.map.leaves.at("UserRecorder_User_Day")[0]);
     });
     RepairResult result;
-    ASSERT_NO_THROW(result = repairAndCompact(path, RepairScope::SalvageRows, programSchema()));
+    ASSERT_NO_THROW(result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema()));
     EXPECT_TRUE(result.tablesMissing);
     EXPECT_EQ(result.unplacedRows, kNotes);
     auto repaired = Database::open(path);
@@ -397,7 +392,7 @@ TEST_F(SchemaClaims, AListNotOneEntryOfWhichCanBeReadIsTheProgramsSchema) {
             d.randomPage(page);
     });
     RepairResult result;
-    ASSERT_NO_THROW(result = repairAndCompact(path, RepairScope::SalvageRows, programSchema()));
+    ASSERT_NO_THROW(result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema()));
     auto repaired = Database::open(path);
     auto model = programModel();
     EXPECT_EQ(listEntries(repaired, "table").size(), listEntries(model, "table").size());
