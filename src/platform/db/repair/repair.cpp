@@ -140,9 +140,9 @@ file_format::Bytes bytesOf(const std::string& text) {
 // header_claims.h), before anything else reads the working copy: the page
 // size, the reserved bytes, the page count (made current), the list of free
 // pages, whether the file vacuums itself, and the text encoding the schema's
-// statements read in; the first bytes name the file format.  The fields SQLite accepts only one value or a few of
-// take one it accepts.  The copy in memory takes what is written to the
-// file.
+// statements read in; the first bytes name the file format.  The fields
+// SQLite accepts only one value or a few of take one it accepts.  The copy
+// in memory takes what is written to the file.
 WorkingCopy mendHeader(const fs::path& work) {
     WorkingCopy copy{std::make_unique<MappedFile>(work)};
     const MappedFile& mapped = *copy.bytes;
@@ -229,16 +229,19 @@ WorkingCopy makeWorkingCopy(const fs::path& original, const fs::path& work) {
 }
 
 // Drops every index of the copy and makes it again from its stored SQL, in
-// one transaction, and gives the copy the version its list of tables shows.
-// The entries are taken out of the schema table rather than dropped one by
-// one: dropping (or REINDEX) has to read an index's pages to free them and
-// stops at an overwritten one.  The old pages stay unused in the copy and
-// are left out of the compacted result.  The indexes a table's constraints
-// make have no SQL of their own and are rebuilt in place.  Damage that stops
-// it (a table that cannot be read, a UNIQUE index that rows read wrongly
-// break) leaves the copy as it was, for the check to find; only a failed
-// write ends the repair.
-void rebuildIndexes(const fs::path& file, std::optional<int> version) {
+// one transaction, and gives the copy the version its list of tables shows;
+// whether it did.  The entries are taken out of the schema table rather than
+// dropped one by one: dropping (or REINDEX) has to read an index's pages to
+// free them and stops at an overwritten one.  The old pages stay unused in
+// the copy and are left out of the compacted result; so are its free pages,
+// which the copy's header no longer lists: the new indexes take pages at its
+// end, and a damaged list of free pages cannot stop them.  The indexes a
+// table's constraints make have no SQL of their own and are rebuilt in
+// place.  Damage that stops it (a table that cannot be read, a UNIQUE index
+// that rows read wrongly break) leaves the copy as it was, for the full check
+// to find; only a failed write ends the repair.
+bool rebuildIndexes(const fs::path& file, std::optional<int> version) {
+    writeHeader(file, 32, std::string(8, '\0'));
     try {
         auto db = Database::open(file);
         std::vector<std::string> statements;
@@ -261,9 +264,11 @@ void rebuildIndexes(const fs::path& file, std::optional<int> version) {
         if (version)
             db.execute("PRAGMA user_version = " + std::to_string(*version));
         transaction.commit();
+        return true;
     } catch (const basic::Error& error) {
         if (error.number() == err::CannotWrite || error.number() == err::NotEnoughSpace)
             throw;
+        return false;
     }
 }
 
@@ -539,9 +544,13 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             const auto rows = damaged->treeRows();
             damaged.reset();
             room.ensure(path, 3 * size);
-            rebuildIndexes(files.work, version);
+            // Indexes SQLite made again from the rows match them: the
+            // compacted copy's pages are then all there is to check.
+            const bool rebuilt = rebuildIndexes(files.work, version);
             room.fill(path);
-            if (compactInto(files.work, files.compact) && rowCounts(files.compact) == rows) {
+            if (compactInto(files.work, files.compact,
+                            rebuilt ? CompactCheck::Pages : CompactCheck::Whole) &&
+                rowCounts(files.compact) == rows) {
                 before = rows;
                 compacted = true;
                 // A rebuild the damage stopped left the header's version.
@@ -582,9 +591,9 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
     room.fill(path);
     removeWithJournals(files.salvage);
     result.lost = lostRows(before, after ? *after : rowCounts(files.compact));
-    const bool noRowRead =
-        after && result.unplacedRows == 0 &&
-        std::all_of(after->begin(), after->end(), [](const auto& rows) { return rows.second == 0; });
+    const bool noRowRead = after && result.unplacedRows == 0 &&
+                           std::all_of(after->begin(), after->end(),
+                                       [](const auto& rows) { return rows.second == 0; });
     if (noRowRead && (!result.lost.empty() || result.tablesMissing))
         raiseNothingReadable(path);
     if (scope == RepairScope::KeepEveryRow &&
