@@ -1,5 +1,8 @@
 #include "platform/db/repair/salvage.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -98,6 +101,18 @@ void keepIndexEntriesOut(file_format::LargeVector<AsideRow>& aside,
                    withoutRowids.begin(), withoutRowids.end(),
                    [&](const SalvageTree* tree) { return file_format::fits(tree->shape, record); });
     });
+}
+
+// Has the system start writing to the disk what SQLite wrote of `file` so
+// far, without waiting for it: the disk writes the rows while the indexes
+// are made, and the sync before the result takes the original's place has
+// less left to wait for.  Only a hint: the sync is what makes it sure.
+void startWritingBack(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
 }
 
 // The bytes a record of `payload` bytes takes in a file SQLite writes
@@ -220,6 +235,7 @@ class SalvageWriter {
                 if (const auto problem = makeTable(entry.sql))
                     refused = problem;
         SalvageReport report = copyRows();
+        startWritingBack(target_);
         report.tablesMissing = report.tablesMissing || refused.has_value();
         for (const auto& entry : lost)
             if (entry.type == "table")
