@@ -525,13 +525,9 @@ class Placer {
             if (tree.whole || trees_[i].shape.kind != kindOf(type))
                 continue;
             bool fits = true;
-            for (std::size_t c = 0; c < records.size() && fits; ++c) {
-                const std::int64_t rowid = cells[c]->rowid;
-                fits = rules_[i].holds(records[c]) &&
-                       (trees_[i].shape.kind == TreeKind::Index ||
-                        std::any_of(tree.uncovered.begin(), tree.uncovered.end(),
-                                    [&](const KeyRange& range) { return range.holds(rowid); }));
-            }
+            for (std::size_t c = 0; c < records.size() && fits; ++c)
+                fits = rules_[i].holds(records[c]) && (trees_[i].shape.kind == TreeKind::Index ||
+                                                       inRanges(uncovered_[i], cells[c]->rowid));
             if (fits)
                 candidates.push_back(i);
         }
@@ -545,6 +541,35 @@ class Placer {
         return candidates;
     }
 
+    // Whether `ranges` (in order, none overlapping) hold `rowid`.
+    static bool inRanges(const std::vector<KeyRange>& ranges, std::int64_t rowid) {
+        const auto after =
+            std::partition_point(ranges.begin(), ranges.end(),
+                                 [&](const KeyRange& range) { return range.above < rowid; });
+        return after != ranges.begin() && std::prev(after)->holds(rowid);
+    }
+
+    // Each tree's uncovered ranges in order, those that overlap or meet
+    // made one: a tree may lose thousands of ranges (a root whose pointers
+    // all lead to one page), and each row of a stray page is looked up in
+    // them.
+    void orderUncovered() {
+        uncovered_.clear();
+        for (const TreePlacement& tree : placement_.trees) {
+            std::vector<KeyRange> ranges = tree.uncovered;
+            std::sort(ranges.begin(), ranges.end(),
+                      [](const KeyRange& a, const KeyRange& b) { return a.above < b.above; });
+            std::vector<KeyRange> merged;
+            for (const KeyRange& range : ranges) {
+                if (!merged.empty() && range.above <= merged.back().upTo)
+                    merged.back().upTo = std::max(merged.back().upTo, range.upTo);
+                else
+                    merged.push_back(range);
+            }
+            uncovered_.push_back(std::move(merged));
+        }
+    }
+
     // A page no tree reaches, of a kind that holds rows.
     bool isStrayPage(std::uint32_t number) {
         if (taken_[number] || free_.pages[number] || pages_.file().isBookkeepingPage(number))
@@ -554,6 +579,7 @@ class Placer {
     }
 
     void takeStrayPages() {
+        orderUncovered();
         const PageFile& file = pages_.file();
         std::size_t cellCount = 0;
         for (std::uint32_t number = 2; number <= file.pageCount(); ++number)
@@ -608,6 +634,7 @@ class Placer {
     std::vector<bool> copiedFrom_;  // the pages that may be free they copy
     std::unordered_set<const Cell*> sharedCells_;  // cells that do not keep their overflow pages
     std::unordered_map<std::uint32_t, const Cell*> overflowOwners_;  // the cell that took each
+    std::vector<std::vector<KeyRange>> uncovered_;  // by tree: its uncovered ranges, in order
     Placement placement_;
     Record record_;                     // a record being read, its room used again
     std::vector<Record> strayRecords_;  // those of a stray page, their room used again
