@@ -27,6 +27,7 @@
 #include "platform/db/repair/salvage.h"
 #include "platform/db/repair/schema_evidence.h"
 #include "platform/db/repair/schema_pages.h"
+#include "platform/db/repair/write_back.h"
 #include "platform/db/result_codes.h"
 
 namespace tavora::db {
@@ -283,6 +284,8 @@ std::optional<IndexStatements> takeOutIndexes(const fs::path& work) {
 // kept in memory, and it is synced before it takes the original's place.
 bool makeIndexes(const fs::path& compact, const IndexStatements& indexes,
                  std::optional<int> version) {
+    // The disk writes the tables while the indexes are made.
+    startWritingBack(compact);
     try {
         auto db = Database::open(compact);
         db.execute("PRAGMA journal_mode = MEMORY");

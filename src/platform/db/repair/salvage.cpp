@@ -1,8 +1,5 @@
 #include "platform/db/repair/salvage.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -18,6 +15,7 @@
 #include "platform/db/repair/row_verdicts.h"
 #include "platform/db/repair/schema_claims.h"
 #include "platform/db/repair/unplaced_rows.h"
+#include "platform/db/repair/write_back.h"
 #include "platform/db/result_codes.h"
 
 namespace tavora::db {
@@ -101,18 +99,6 @@ void keepIndexEntriesOut(file_format::LargeVector<AsideRow>& aside,
                    withoutRowids.begin(), withoutRowids.end(),
                    [&](const SalvageTree* tree) { return file_format::fits(tree->shape, record); });
     });
-}
-
-// Has the system start writing to the disk what SQLite wrote of `file` so
-// far, without waiting for it: the disk writes the rows while the indexes
-// are made, and the sync before the result takes the original's place has
-// less left to wait for.  Only a hint: the sync is what makes it sure.
-void startWritingBack(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    ::close(fd);
 }
 
 // The bytes a record of `payload` bytes takes in a file SQLite writes
@@ -235,6 +221,7 @@ class SalvageWriter {
                 if (const auto problem = makeTable(entry.sql))
                     refused = problem;
         SalvageReport report = copyRows();
+        // The disk writes the rows while the indexes are made.
         startWritingBack(target_);
         report.tablesMissing = report.tablesMissing || refused.has_value();
         for (const auto& entry : lost)
