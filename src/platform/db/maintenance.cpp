@@ -61,14 +61,16 @@ void removeWithJournals(const fs::path& file) {
         fs::remove(file.string() + suffix, ignored);
 }
 
-bool compactInto(const fs::path& from, const fs::path& to) {
+bool compactInto(const fs::path& from, const fs::path& to, CompactOptions options) {
     try {
         {
             auto source = Database::open(from, {.readOnly = true});
+            if (!options.synced)
+                source.execute("PRAGMA synchronous = OFF");
             source.execute("VACUUM INTO ?", {to.string()});
         }
         auto result = Database::open(to, {.readOnly = true});
-        if (integrityProblems(result).empty())
+        if ((options.checkIndexes ? integrityProblems(result) : pageProblems(result)).empty())
             return true;
     } catch (const basic::Error& error) {
         if (error.number() != err::DatabaseDamaged)

@@ -17,11 +17,23 @@ std::vector<std::string> integrityProblems(Database& db);
 // Empty for a sound file; a fraction of the cost of the full check.
 std::vector<std::string> pageProblems(Database& db);
 
+// How compactInto makes and checks its copy.
+struct CompactOptions {
+    // Every index entry is checked against its row too; else the copy's
+    // pages only, for a copy whose every index SQLite makes again from its
+    // rows.
+    bool checkIndexes = true;
+    // The copy is on the disk when it returns; else its caller syncs it
+    // before it keeps it.
+    bool synced = true;
+};
+
 // Compacts the database at `from` into the new file `to` and checks the
 // result; false (and no `to`) when `from` cannot be read whole or the
 // result fails its check.  Errors other than damage (a failed write) are
 // raised.
-bool compactInto(const std::filesystem::path& from, const std::filesystem::path& to);
+bool compactInto(const std::filesystem::path& from, const std::filesystem::path& to,
+                 CompactOptions options = {});
 
 // The local time now, in a strftime format.
 std::string localTime(const char* format);

@@ -81,8 +81,13 @@ bool IndexWitness::addIndex(const SalvageTree& index, const file_format::PageRow
     }
     if (!read.arrange(rowids))
         return false;  // two entries for one key
+    // The keys it names that none before it does.
+    for (const auto& [key, at] : read.at)
+        keys_ += std::none_of(indexes_.begin(), indexes_.end(),
+                              [&](const Index& earlier) { return earlier.find(key).has_value(); })
+                     ? 1
+                     : 0;
     indexes_.push_back(std::move(read));
-    keys_ = keysWhere([](Key) { return true; });
     return true;
 }
 

@@ -53,6 +53,19 @@ bool sameCells(const std::vector<std::pair<std::uint64_t, const Cell*>>& a,
     });
 }
 
+// A digest of a page's set of cells, whatever their order: the sum of each
+// cell's digest, spread over all 64 bits first.
+std::uint64_t cellSetDigest(const ReadPage& page) {
+    std::uint64_t digest = page.cells.size();
+    for (const Cell& cell : page.cells) {
+        std::uint64_t spread = cellDigest(cell);
+        spread = (spread ^ (spread >> 30)) * 0xbf58476d1ce4e5b9ull;
+        spread = (spread ^ (spread >> 27)) * 0x94d049bb133111ebull;
+        digest += spread ^ (spread >> 31);
+    }
+    return digest;
+}
+
 // Groups of pages that hold cells (all but tables' interior pages) and
 // whose sets of cells are the same: a page written over with a copy of
 // another, and the other.  Pages are sorted by a digest of their cells; only
@@ -64,10 +77,7 @@ std::vector<std::vector<std::uint32_t>> pagesOfTheSameCells(PageCache& pages) {
         const ReadPage* page = pages.read(number);
         if (!page || page->cells.empty() || page->page.type == PageType::TableInterior)
             continue;
-        std::uint64_t digest = page->cells.size();
-        for (const auto& [cell, at] : cellSetOf(*page))
-            digest = (digest ^ cell) * 0x100000001b3ull;
-        digests.emplace_back(digest, number);
+        digests.emplace_back(cellSetDigest(*page), number);
     }
     std::sort(digests.begin(), digests.end());
     std::vector<std::vector<std::uint32_t>> groups;
@@ -102,28 +112,28 @@ class TreeRule {
     }
 
     // The field counts fewer than the columns' and the kinds of value of
-    // each field seen on a page only this tree reaches, learnt when first
-    // asked for.
-    void learnFrom(std::span<const Cell> cells) { toLearn_.push_back(cells); }
+    // each field seen on page `number`, one only this tree reaches, learnt
+    // when first asked for.  Each of its records is decoded then, once: what
+    // the page holds is kept (see heldWhenLearnt).
+    void learnFrom(std::uint32_t number, std::span<const Cell> cells) {
+        toLearn_.emplace_back(number, cells);
+    }
 
     void learn() const {
-        for (const auto cells : toLearn_)
-            learnCells(cells);
+        for (const auto& [number, cells] : toLearn_)
+            heldOn_[number] = learnCells(cells);
         toLearn_.clear();
     }
 
-    void learnCells(std::span<const Cell> cells) const {
-        for (const Cell& cell : cells) {
-            if (!decodeRecordInto(cell.payload, scratch_) || !fits(shape_, scratch_))
-                continue;
-            const Record* record = &scratch_;
-            if (shape_.fewerFieldsAllowed)
-                counts_.insert(record->size());
-            seen_ = true;
-            kinds_.resize(std::max(kinds_.size(), record->size()));
-            for (std::size_t i = 0; i < record->size(); ++i)
-                kinds_[i] |= kindBit((*record)[i]);
-        }
+    // Whether the tree holds `cell` of page `number`, as learnt from the
+    // page; none when it was not learnt from.  The same as holds() of the
+    // cell's record: a record of a page learnt from that fits the tree has
+    // a field count learnt.
+    std::optional<bool> heldWhenLearnt(std::uint32_t number, const Cell& cell) const {
+        learn();
+        if (!heldOn_.contains(number))
+            return std::nullopt;
+        return unheld_.empty() || !unheld_.contains(&cell);
     }
 
     // A tree none of whose own records could be read holds any count its
@@ -149,13 +159,17 @@ class TreeRule {
         return true;
     }
 
-    // Most of the page's records are of this tree; a page with none (the
-    // root of an empty table or index) holds nothing against it.
-    bool takes(std::span<const Cell> cells, bool exactly = false) const {
+    // Most of the records of page `number` are of this tree; a page with
+    // none (the root of an empty table or index) holds nothing against it.
+    bool takes(std::uint32_t number, std::span<const Cell> cells, bool exactly = false) const {
         std::size_t held = 0;
-        for (const Cell& cell : cells)
-            if (decodeRecordInto(cell.payload, scratch_) && holds(scratch_, exactly))
-                ++held;
+        learn();
+        if (const auto learnt = heldOn_.find(number); !exactly && learnt != heldOn_.end())
+            held = learnt->second;
+        else
+            for (const Cell& cell : cells)
+                if (decodeRecordInto(cell.payload, scratch_) && holds(scratch_, exactly))
+                    ++held;
         return cells.empty() || 2 * held > cells.size();
     }
 
@@ -169,7 +183,30 @@ class TreeRule {
         return 1u << static_cast<unsigned>(type);
     }
 
-    mutable std::vector<std::span<const Cell>> toLearn_;
+    // The cells of `cells` the tree holds, their field counts and kinds of
+    // value learnt; those it does not hold are kept in `unheld_`.
+    std::size_t learnCells(std::span<const Cell> cells) const {
+        std::size_t held = 0;
+        for (const Cell& cell : cells) {
+            if (!decodeRecordInto(cell.payload, scratch_) || !fits(shape_, scratch_)) {
+                unheld_.insert(&cell);
+                continue;
+            }
+            ++held;
+            const Record* record = &scratch_;
+            if (shape_.fewerFieldsAllowed)
+                counts_.insert(record->size());
+            seen_ = true;
+            kinds_.resize(std::max(kinds_.size(), record->size()));
+            for (std::size_t i = 0; i < record->size(); ++i)
+                kinds_[i] |= kindBit((*record)[i]);
+        }
+        return held;
+    }
+
+    mutable std::vector<std::pair<std::uint32_t, std::span<const Cell>>> toLearn_;
+    mutable std::unordered_map<std::uint32_t, std::size_t> heldOn_;  // pages learnt: cells held
+    mutable std::unordered_set<const Cell*> unheld_;  // cells of those pages the tree does not hold
     mutable std::set<std::size_t> counts_;
     mutable std::vector<unsigned> kinds_;  // per field, a bit for each kind of value seen
     mutable bool seen_ = false;
@@ -199,12 +236,13 @@ class Placer {
             std::vector<std::size_t> fitting;
             const auto& cells = pages_.read(page)->cells;
             for (const std::size_t tree : trees)
-                if (rules_[tree].takes(cells))
+                if (rules_[tree].takes(page, cells))
                     fitting.push_back(tree);
             // Of several trees, the one whose field count the records have.
             if (fitting.size() > 1)
-                std::erase_if(fitting,
-                              [&](std::size_t tree) { return !rules_[tree].takes(cells, true); });
+                std::erase_if(fitting, [&](std::size_t tree) {
+                    return !rules_[tree].takes(page, cells, true);
+                });
             if (fitting.size() == 1) {
                 owners[page] = fitting.front();
                 taken_[page] = true;
@@ -288,7 +326,7 @@ class Placer {
         for (std::size_t i = 0; i < trees_.size(); ++i)
             for (const auto& [page, range] : reaches[i].pages)
                 if (reachers.at(page).size() == 1 && !alike[page])
-                    rules_[i].learnFrom(pages_.read(page)->cells);
+                    rules_[i].learnFrom(page, pages_.read(page)->cells);
         // Pages a tree reaches copied from a page that may be free; the
         // other pages alike are left to be told apart below.
         for (auto& group : groups) {
@@ -335,7 +373,7 @@ class Placer {
                 const auto found = reachers.find(page);
                 if (found != reachers.end() &&
                     std::any_of(found->second.begin(), found->second.end(), [&](std::size_t tree) {
-                        return rules_[tree].takes(pages_.read(page)->cells, true);
+                        return rules_[tree].takes(page, pages_.read(page)->cells, true);
                     }))
                     inPlace.push_back(page);
             }
@@ -494,8 +532,11 @@ class Placer {
                 tree.sharedOverflow.push_back({number, &cell});
                 continue;
             }
-            if (decodeRecordInto(cell.payload, record_) && rules_[index].holds(record_) &&
-                (!table || range.holds(cell.rowid)) && takeOverflow(cell))
+            const auto learnt = rules_[index].heldWhenLearnt(number, cell);
+            const bool held =
+                learnt ? *learnt
+                       : decodeRecordInto(cell.payload, record_) && rules_[index].holds(record_);
+            if (held && (!table || range.holds(cell.rowid)) && takeOverflow(cell))
                 tree.rows.push_back({number, &cell});
             else
                 ++tree.damagedCells;
@@ -513,13 +554,9 @@ class Placer {
             if (tree.whole || trees_[i].shape.kind != kindOf(type))
                 continue;
             bool fits = true;
-            for (std::size_t c = 0; c < records.size() && fits; ++c) {
-                const std::int64_t rowid = cells[c]->rowid;
-                fits = rules_[i].holds(records[c]) &&
-                       (trees_[i].shape.kind == TreeKind::Index ||
-                        std::any_of(tree.uncovered.begin(), tree.uncovered.end(),
-                                    [&](const KeyRange& range) { return range.holds(rowid); }));
-            }
+            for (std::size_t c = 0; c < records.size() && fits; ++c)
+                fits = rules_[i].holds(records[c]) && (trees_[i].shape.kind == TreeKind::Index ||
+                                                       inRanges(uncovered_[i], cells[c]->rowid));
             if (fits)
                 candidates.push_back(i);
         }
@@ -533,6 +570,35 @@ class Placer {
         return candidates;
     }
 
+    // Whether `ranges` (in order, none overlapping) hold `rowid`.
+    static bool inRanges(const std::vector<KeyRange>& ranges, std::int64_t rowid) {
+        const auto after =
+            std::partition_point(ranges.begin(), ranges.end(),
+                                 [&](const KeyRange& range) { return range.above < rowid; });
+        return after != ranges.begin() && std::prev(after)->holds(rowid);
+    }
+
+    // Each tree's uncovered ranges in order, those that overlap or meet
+    // made one: a tree may lose thousands of ranges (a root whose pointers
+    // all lead to one page), and each row of a stray page is looked up in
+    // them.
+    void orderUncovered() {
+        uncovered_.clear();
+        for (const TreePlacement& tree : placement_.trees) {
+            std::vector<KeyRange> ranges = tree.uncovered;
+            std::sort(ranges.begin(), ranges.end(),
+                      [](const KeyRange& a, const KeyRange& b) { return a.above < b.above; });
+            std::vector<KeyRange> merged;
+            for (const KeyRange& range : ranges) {
+                if (!merged.empty() && range.above <= merged.back().upTo)
+                    merged.back().upTo = std::max(merged.back().upTo, range.upTo);
+                else
+                    merged.push_back(range);
+            }
+            uncovered_.push_back(std::move(merged));
+        }
+    }
+
     // A page no tree reaches, of a kind that holds rows.
     bool isStrayPage(std::uint32_t number) {
         if (taken_[number] || free_.pages[number] || pages_.file().isBookkeepingPage(number))
@@ -542,6 +608,7 @@ class Placer {
     }
 
     void takeStrayPages() {
+        orderUncovered();
         const PageFile& file = pages_.file();
         std::size_t cellCount = 0;
         for (std::uint32_t number = 2; number <= file.pageCount(); ++number)
@@ -596,6 +663,7 @@ class Placer {
     std::vector<bool> copiedFrom_;  // the pages that may be free they copy
     std::unordered_set<const Cell*> sharedCells_;  // cells that do not keep their overflow pages
     std::unordered_map<std::uint32_t, const Cell*> overflowOwners_;  // the cell that took each
+    std::vector<std::vector<KeyRange>> uncovered_;  // by tree: its uncovered ranges, in order
     Placement placement_;
     Record record_;                     // a record being read, its room used again
     std::vector<Record> strayRecords_;  // those of a stray page, their room used again

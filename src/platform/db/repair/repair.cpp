@@ -27,6 +27,7 @@
 #include "platform/db/repair/salvage.h"
 #include "platform/db/repair/schema_evidence.h"
 #include "platform/db/repair/schema_pages.h"
+#include "platform/db/repair/write_back.h"
 #include "platform/db/result_codes.h"
 
 namespace tavora::db {
@@ -140,9 +141,9 @@ file_format::Bytes bytesOf(const std::string& text) {
 // header_claims.h), before anything else reads the working copy: the page
 // size, the reserved bytes, the page count (made current), the list of free
 // pages, whether the file vacuums itself, and the text encoding the schema's
-// statements read in; the first bytes name the file format.  The fields SQLite accepts only one value or a few of
-// take one it accepts.  The copy in memory takes what is written to the
-// file.
+// statements read in; the first bytes name the file format.  The fields
+// SQLite accepts only one value or a few of take one it accepts.  The copy
+// in memory takes what is written to the file.
 WorkingCopy mendHeader(const fs::path& work) {
     WorkingCopy copy{std::make_unique<MappedFile>(work)};
     const MappedFile& mapped = *copy.bytes;
@@ -228,42 +229,80 @@ WorkingCopy makeWorkingCopy(const fs::path& original, const fs::path& work) {
     return rolledBack;
 }
 
-// Drops every index of the copy and makes it again from its stored SQL, in
-// one transaction, and gives the copy the version its list of tables shows.
-// The entries are taken out of the schema table rather than dropped one by
-// one: dropping (or REINDEX) has to read an index's pages to free them and
-// stops at an overwritten one.  The old pages stay unused in the copy and
-// are left out of the compacted result.  The indexes a table's constraints
-// make have no SQL of their own and are rebuilt in place.  Damage that stops
-// it (a table that cannot be read, a UNIQUE index that rows read wrongly
-// break) leaves the copy as it was, for the check to find; only a failed
+// The indexes of a file as its list of tables makes them: the statements of
+// those with SQL of their own, and the names of those a table's constraints
+// make.
+struct IndexStatements {
+    std::vector<std::string> statements;
+    std::vector<std::string> constraintIndexes;
+};
+
+// Takes every index with SQL of its own out of the working copy's list of
+// tables, in one transaction, and lists no free pages in its header: what is
+// compacted from it then is its tables, whose indexes SQLite makes again
+// from their rows (see makeIndexes).  The entries are taken out of the
+// schema table rather than dropped one by one: dropping has to read an
+// index's pages to free them and stops at an overwritten one; their pages
+// and the free ones stay unused in the copy, and a damaged list of free
+// pages cannot stop the write.  The copy is scratch, never synced: its
+// journal is kept in memory.  None when damage stops it; only a failed
 // write ends the repair.
-void rebuildIndexes(const fs::path& file, std::optional<int> version) {
+std::optional<IndexStatements> takeOutIndexes(const fs::path& work) {
+    writeHeader(work, 32, std::string(8, '\0'));
     try {
-        auto db = Database::open(file);
-        std::vector<std::string> statements;
-        std::vector<std::string> constraintIndexes;
+        auto db = Database::open(work);
+        db.execute("PRAGMA journal_mode = MEMORY");
+        db.execute("PRAGMA synchronous = OFF");
+        IndexStatements indexes;
         db.forEachRow("SELECT name, sql FROM sqlite_master WHERE type = 'index'", {},
                       [&](const RowView& row) {
                           if (row.isNull(1))
-                              constraintIndexes.push_back(row.text(0));
+                              indexes.constraintIndexes.push_back(row.text(0));
                           else
-                              statements.push_back(row.text(1));
+                              indexes.statements.push_back(row.text(1));
                       });
         auto transaction = db.transaction();
         db.execute("PRAGMA writable_schema = ON");
         db.execute("DELETE FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
         db.execute("PRAGMA writable_schema = RESET");
-        for (const auto& statement : statements)
+        transaction.commit();
+        return indexes;
+    } catch (const basic::Error& error) {
+        if (error.number() == err::CannotWrite || error.number() == err::NotEnoughSpace)
+            throw;
+        return std::nullopt;
+    }
+}
+
+// Makes the indexes again in the compacted copy, in one transaction, from
+// its rows (those a table's constraints make, copied with it, are made again
+// in place), and gives it the version its list of tables shows.  Indexes
+// SQLite made from the rows match them: the copy's pages are all there is
+// to check.  False when the rows break one (a UNIQUE index over rows read
+// wrongly) or damage stops it; only a failed write ends the repair.  The
+// copy is the repair's own, replaced whole on any failure: its journal is
+// kept in memory, and it is synced before it takes the original's place.
+bool makeIndexes(const fs::path& compact, const IndexStatements& indexes,
+                 std::optional<int> version) {
+    // The disk writes the tables while the indexes are made.
+    startWritingBack(compact);
+    try {
+        auto db = Database::open(compact);
+        db.execute("PRAGMA journal_mode = MEMORY");
+        db.execute("PRAGMA synchronous = OFF");
+        auto transaction = db.transaction();
+        for (const auto& statement : indexes.statements)
             db.execute(statement);
-        for (const auto& index : constraintIndexes)
+        for (const auto& index : indexes.constraintIndexes)
             db.execute("REINDEX " + quoteIdentifier(index));
         if (version)
             db.execute("PRAGMA user_version = " + std::to_string(*version));
         transaction.commit();
+        return true;
     } catch (const basic::Error& error) {
         if (error.number() == err::CannotWrite || error.number() == err::NotEnoughSpace)
             throw;
+        return false;
     }
 }
 
@@ -533,25 +572,24 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
         auto damaged = std::make_unique<DamagedFile>(files.work, std::move(copy.bytes),
                                                      program.entries, program.pagesRead);
         if (damaged->agrees()) {
-            // The trees hold every row: the indexes are made again from them,
-            // in the copy, which then has the file's size and the new
-            // indexes' and is compacted.
+            // The trees hold every row: the copy's tables are compacted and
+            // their indexes made again from the rows (the copies take the
+            // file's size and the new indexes').
             const auto rows = damaged->treeRows();
             damaged.reset();
             room.ensure(path, 3 * size);
-            rebuildIndexes(files.work, version);
+            const auto indexes = takeOutIndexes(files.work);
             room.fill(path);
-            if (compactInto(files.work, files.compact) && rowCounts(files.compact) == rows) {
+            // The compacted copy is synced once, with its indexes, before it
+            // takes the original's place.
+            if (indexes &&
+                compactInto(files.work, files.compact, {.checkIndexes = false, .synced = false}) &&
+                makeIndexes(files.compact, *indexes, version) && rowCounts(files.compact) == rows) {
                 before = rows;
                 compacted = true;
-                // A rebuild the damage stopped left the header's version.
-                if (version) {
-                    detail::noteWrite("schema version");
-                    Database::open(files.compact)
-                        .execute("PRAGMA user_version = " + std::to_string(*version));
-                }
             } else {
-                // The copy's pages fooled the census: read them afresh.
+                // The copy's pages fooled the census, or stopped a write of
+                // it: read them afresh.
                 removeWithJournals(files.compact);
                 removeWithJournals(files.work);
                 damaged = std::make_unique<DamagedFile>(
@@ -582,9 +620,9 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
     room.fill(path);
     removeWithJournals(files.salvage);
     result.lost = lostRows(before, after ? *after : rowCounts(files.compact));
-    const bool noRowRead =
-        after && result.unplacedRows == 0 &&
-        std::all_of(after->begin(), after->end(), [](const auto& rows) { return rows.second == 0; });
+    const bool noRowRead = after && result.unplacedRows == 0 &&
+                           std::all_of(after->begin(), after->end(),
+                                       [](const auto& rows) { return rows.second == 0; });
     if (noRowRead && (!result.lost.empty() || result.tablesMissing))
         raiseNothingReadable(path);
     if (scope == RepairScope::KeepEveryRow &&

@@ -132,12 +132,18 @@ class Judge {
     void findLostPagesAgainstTrees() {
         if (!placement_.freeListWhole || placement_.strays.empty())
             return;
-        std::vector<std::unordered_map<std::int64_t, const PageRow*>> byRowid(trees_.size());
-        for (std::size_t i = 0; i < trees_.size(); ++i)
-            if (trees_[i].copied && isRowidTable(i))
+        // A table's tree rows by rowid, made when a stray row first fits it.
+        std::vector<std::optional<std::unordered_map<std::int64_t, const PageRow*>>> byRowid(
+            trees_.size());
+        const auto treeRowsOf = [&](std::size_t i) -> const auto& {
+            if (!byRowid[i]) {
+                auto& rows = byRowid[i].emplace();
                 for (const PageRow& row : placement_.trees[i].rows)
                     if ((evidenceOf(row.page) & file_format::kCopyOfFreePage) == 0)
-                        byRowid[i].emplace(row.cell->rowid, &row);
+                        rows.emplace(row.cell->rowid, &row);
+            }
+            return *byRowid[i];
+        };
         Record treeRecord;
         for (const auto& stray : placement_.strays) {
             const PageRow& row = stray.row;
@@ -153,8 +159,9 @@ class Judge {
                 }
             if (!table || several || !isRowidTable(*table))
                 continue;
-            const auto found = byRowid[*table].find(row.cell->rowid);
-            if (found == byRowid[*table].end() || payloadOf(*found->second) == payloadOf(row))
+            const auto& treeRows = treeRowsOf(*table);
+            const auto found = treeRows.find(row.cell->rowid);
+            if (found == treeRows.end() || payloadOf(*found->second) == payloadOf(row))
                 continue;
             const PageRow& treeRow = *found->second;
             const IndexWitness& witness = *witnesses_[*table];

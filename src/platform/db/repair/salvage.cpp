@@ -15,6 +15,7 @@
 #include "platform/db/repair/row_verdicts.h"
 #include "platform/db/repair/schema_claims.h"
 #include "platform/db/repair/unplaced_rows.h"
+#include "platform/db/repair/write_back.h"
 #include "platform/db/result_codes.h"
 
 namespace tavora::db {
@@ -236,6 +237,8 @@ class SalvageWriter {
                 if (const auto problem = makeTable(entry.sql))
                     refused = problem;
         SalvageReport report = copyRows();
+        // The disk writes the rows while the indexes are made.
+        startWritingBack(target_);
         report.tablesMissing = report.tablesMissing || refused.has_value();
         // How many rows a lost table had only a whole index of it tells.
         for (const auto& entry : lost)
