@@ -98,10 +98,11 @@ TEST(ProgramSchemaOf, AFileMadeAfreshIsMadeAsTheInstallerMakesIt) {
             EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"" + table + "\"").toInteger(),
                       static_cast<std::int64_t>(schema::shippedRows(kind, table).rows.size()))
                 << file << ": " << table;
-        if (kind == schema::DatabaseKind::Profiles)
+        if (kind == schema::DatabaseKind::Profiles) {
             EXPECT_EQ(db.scalar("SELECT seq FROM sqlite_sequence WHERE name = 'Users'").toInteger(),
                       9)
                 << "a new profile takes no earlier profile's medical file";
+        }
     }
     gProfilesDbPath = saved;
     fs::remove_all(folder);
