@@ -123,13 +123,39 @@ bool IndexWitness::Index::arrange(bool rowids) {
                     return false;
                 slot = static_cast<std::uint32_t>(i + 1);
             }
+            file_format::LargeVector<std::pair<Key, std::size_t>> ordered;
+            ordered.reserve(at.size());
+            for (auto& slot : slots)
+                if (slot != 0) {
+                    ordered.push_back(at[slot - 1]);
+                    slot = static_cast<std::uint32_t>(ordered.size());
+                }
+            at = std::move(ordered);
+            placeValuesInKeyOrder();
             return true;
         }
     }
     std::sort(at.begin(), at.end());
-    return std::adjacent_find(at.begin(), at.end(), [](const auto& a, const auto& b) {
-               return a.first == b.first;
-           }) == at.end();
+    if (std::adjacent_find(at.begin(), at.end(), [](const auto& a, const auto& b) {
+            return a.first == b.first;
+        }) != at.end())
+        return false;
+    placeValuesInKeyOrder();
+    return true;
+}
+
+// Rows are mostly asked for in key order: with the entries' values in that
+// order too, each is found next to the one before.
+void IndexWitness::Index::placeValuesInKeyOrder() {
+    const std::size_t width = fields.size();
+    file_format::LargeVector<std::uint64_t> ordered;
+    ordered.reserve(values.size());
+    for (auto& [key, start] : at) {
+        const auto from = values.begin() + static_cast<std::ptrdiff_t>(start);
+        start = ordered.size();
+        ordered.insert(ordered.end(), from, from + static_cast<std::ptrdiff_t>(width));
+    }
+    values = std::move(ordered);
 }
 
 std::optional<std::size_t> IndexWitness::Index::find(Key key) const {

@@ -66,7 +66,8 @@ class IndexWitness {
         // The table's field of each indexed column, in the index's order
         // (none for one the row's fields do not hold, an expression).
         std::vector<std::optional<std::size_t>> fields;
-        // Each entry's key and where its values start, in the index's order.
+        // Each entry's key and where its values start, in key order once
+        // arranged.
         file_format::LargeVector<std::pair<Key, std::size_t>> at;
         file_format::LargeVector<std::uint64_t> values;  // digests, fields.size() an entry
         // Keys close together (the rowids of most tables) are found by their
@@ -82,6 +83,8 @@ class IndexWitness {
         bool arrange(bool rowids);
         // Where the values of `key` start; none when the index does not name it.
         std::optional<std::size_t> find(Key key) const;
+        // Moves the values to the order of `at`.
+        void placeValuesInKeyOrder();
     };
     // The key an entry of an index of the table names, from its record of
     // `leading` indexed values then the key; none when it is not of that shape.

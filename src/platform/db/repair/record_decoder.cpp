@@ -12,7 +12,7 @@ constexpr std::size_t kMostFields = 32767;
 
 // The bytes a value of a serial type takes; none for the two reserved types.
 std::optional<std::uint64_t> valueSize(std::uint64_t serialType) {
-    constexpr std::uint8_t sizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+    static constexpr std::uint8_t sizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
     if (serialType < std::size(sizes))
         return sizes[serialType];
     if (serialType < 12)
