@@ -80,21 +80,27 @@ void reportLostRows(const std::filesystem::path& path, const db::RepairResult& r
     } else {
         text += ".\r\n";
     }
+    const auto rowsText = [](std::int64_t rows) {
+        return std::to_string(rows) + (rows == 1 ? " row" : " rows");
+    };
     for (const auto& [table, rows] : result.setAsideFrom) {
         text += "    ";
         text += table;
         text += ": ";
-        text += std::to_string(rows);
-        text += rows == 1 ? " row" : " rows";
-        text += " found among its own that it never held or no longer holds\r\n";
+        text += rowsText(rows);
+        text += " set aside that it may never have held or may no longer hold\r\n";
+    }
+    if (result.ownedByNoTable > 0) {
+        text += "    ";
+        text += rowsText(result.ownedByNoTable);
+        text += " set aside that no table can be shown to own\r\n";
     }
     if (result.tablesMissing)
         text +=
             "Some of the list of tables could not be read: tables it named may be missing, "
             "their rows among those kept apart.\r\n";
     if (result.unplacedRows > 0) {
-        text += std::to_string(result.unplacedRows);
-        text += result.unplacedRows == 1 ? " row" : " rows";
+        text += rowsText(result.unplacedRows);
         text += " that could not be placed in a table with certainty are kept apart in '";
         text += result.unplacedFile.string();
         text += "'.\r\n";

@@ -403,6 +403,7 @@ class Placer {
     void noteFreePageEvidence(const std::unordered_map<std::uint32_t, std::size_t>& owners) {
         placement_.evidence.assign(taken_.size(), 0);
         placement_.freeListWhole = free_.whole;
+        placement_.freePages = free_.pages;
         for (std::size_t page = 0; page < taken_.size(); ++page)
             if (taken_[page] && free_.pages[page])
                 placement_.freeListWhole = false;

@@ -77,6 +77,7 @@ struct Placement {
     // the list does not name was lost by a tree, and is no page freed long
     // ago.
     bool freeListWhole = true;
+    std::vector<bool> freePages;  // by page number: those the list of free pages names
 };
 
 // Places the rows of the file read through `pages`.  A reached page's rows

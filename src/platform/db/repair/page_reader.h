@@ -163,6 +163,9 @@ class Payload {
     std::size_t size() const { return bytes().size(); }
     Bytes::iterator begin() const { return bytes().begin(); }
     Bytes::iterator end() const { return bytes().end(); }
+    // The bytes on its own page, and the size of the whole payload.
+    Bytes local() const { return local_; }
+    std::uint64_t declaredSize() const { return size_; }
     // The overflow pages it spans, in order.
     std::span<const std::uint32_t> overflowPages() const {
         return spill_ ? std::span<const std::uint32_t>(spill_->pages)

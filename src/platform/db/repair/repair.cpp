@@ -610,6 +610,8 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             after = salvaged.rowsAfter;
             result.unplacedRows = salvaged.unplacedRows;
             result.setAsideFrom = salvaged.setAsideFrom;
+            result.ownedByNoTable = salvaged.ownedByNoTable;
+            result.unaccounted = salvaged.unaccounted;
             result.tablesMissing = salvaged.tablesMissing;
         }
     }

@@ -37,9 +37,16 @@ struct RepairResult {
     // unplaced_rows.h); no file when there are none.
     std::int64_t unplacedRows = 0;
     std::filesystem::path unplacedFile;
-    // Of those, the rows read from a table's own pages, by table: rows
-    // deleted or changed since, or copied there from elsewhere.
+    // Of those, the rows shown to be a table's (read from its own pages, or
+    // of a page no tree reaches that fits it alone), by table: rows deleted
+    // or changed since, or copied there from elsewhere; and those no table
+    // can be shown to own.
     std::map<std::string, std::int64_t> setAsideFrom;
+    std::int64_t ownedByNoTable = 0;
+    // Of those, rows that no rule of the repair accounted for: every cell
+    // read from the pages is placed, set aside, or shown deleted or a copy,
+    // and one that is none of these is set aside and counted here.
+    std::int64_t unaccounted = 0;
     // Some entries of the list of tables could not be read: tables may be
     // missing from the repaired file, their rows among those set aside.
     bool tablesMissing = false;

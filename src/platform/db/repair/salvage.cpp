@@ -10,6 +10,7 @@
 #include "platform/basic/text.h"
 #include "platform/db/fault_injection.h"
 #include "platform/db/like_builder.h"
+#include "platform/db/repair/cell_census.h"
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/row_inserter.h"
 #include "platform/db/repair/row_verdicts.h"
@@ -164,6 +165,7 @@ struct DamagedFile::Read {
         const bool complete = expected.empty() ? listWhole : lost.empty();
         verdicts = judgeRows(trees, placement, complete);
         keepIndexEntriesOut(verdicts.aside, trees, pages, expected.empty() && !listWhole);
+        census = takeCensus(pages, trees, placement, verdicts);
     }
 
     std::filesystem::path file;
@@ -183,6 +185,7 @@ struct DamagedFile::Read {
     file_format::Placement placement;
     bool listWhole = true;
     RowVerdicts verdicts;
+    CellCensus census;
 };
 
 namespace {
@@ -300,7 +303,9 @@ class SalvageWriter {
         UnplacedRows unplaced(unplacedPath_, encoding);
         SalvageReport report;
         report.rowsBefore = verdicts.rowsBefore;
-        report.setAsideFrom = verdicts.setAsideFrom;
+        report.setAsideFrom = read_.census.setAsideFrom;
+        report.ownedByNoTable = read_.census.ownedByNoTable;
+        report.unaccounted = read_.census.unaccounted;
         for (std::size_t i = 0; i < trees.size(); ++i) {
             if (verdicts.placed[i].empty())
                 continue;
@@ -312,6 +317,9 @@ class SalvageWriter {
             for (const PageRow& row : inserter.refused())
                 unplaced.add(row.page, row.cell->rowid,
                              *file_format::decodeRecord(row.cell->payload), why::kRefused);
+            if (!inserter.refused().empty())
+                report.setAsideFrom[trees[i].name] +=
+                    static_cast<std::int64_t>(inserter.refused().size());
             // A table that refuses a row may have a page of another table
             // among its own: how many rows it held is not known, unless its
             // indexes tell.

@@ -29,7 +29,12 @@ struct SalvageReport {
     // file `unplaced` (which exists only when there are some), each with
     // its reason; of them, those read from a table's own tree, by table.
     std::int64_t unplacedRows = 0;
+    // Of the rows set aside, those shown to be a table's, by table (see
+    // cell_census.h), and those no table can be shown to own.
     std::map<std::string, std::int64_t> setAsideFrom;
+    std::int64_t ownedByNoTable = 0;
+    // Rows no rule of the repair accounted for, set aside all the same.
+    std::int64_t unaccounted = 0;
     // Some entries of the list of tables could not be read and no schema
     // was given to know them by: a table may be missing, its rows among
     // those set aside.

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/db/repair/row_verdicts.h"
+
+// The last step before a salvage is written: every cell of every page that
+// reads as a leaf of a table tree, reached by a tree or not, free or not,
+// counted once per page and position, and each shown to end in exactly one
+// place.  A cell ends
+// - placed in a table (a row of SQLite's own bookkeeping, the AUTOINCREMENT
+//   counters, is placed with them);
+// - set aside, with the table it is set aside from, or owned by no table;
+// - dropped, for one of two reasons only: its page is on a whole list of
+//   free pages and no tree reaches it (a row deleted), or the same cell, byte
+//   for byte, is placed or set aside from another page (a copy);
+// - or it is a record of the list of tables, which is no row.
+// A cell none of these holds is set aside all the same and counted as
+// unaccounted: no rule may lose a readable row without a word.  A cell whose
+// record does not decode is damage to its page, counted there.
+namespace tavora::db {
+
+namespace why {
+inline constexpr const char* kUnaccounted =
+    "read from the pages, and no witness places it, shows it deleted or shows it a copy";
+}  // namespace why
+
+struct CellCensus {
+    std::int64_t cells = 0;      // the cells of table leaves that read whole
+    std::int64_t placed = 0;     // in a table, or SQLite's own bookkeeping
+    std::int64_t setAside = 0;   // the rows set aside, the unaccounted among them
+    std::int64_t dropped = 0;    // deleted rows on free pages, and copies
+    std::int64_t listRecords = 0;  // entries of the list of tables
+    std::int64_t damaged = 0;    // cells whose record does not decode
+    std::int64_t unaccounted = 0;
+    // The rows set aside by the table they are set aside from: the table
+    // whose tree reaches their page, else the one table a page no tree
+    // reaches is given to, else the one table whose columns they fit.
+    std::map<std::string, std::int64_t> setAsideFrom;
+    std::int64_t ownedByNoTable = 0;
+};
+
+// Takes the census of the file read through `pages`, setting aside in
+// `verdicts` every cell no rule accounted for.  Makes `verdicts.agree` false
+// when it finds one.
+CellCensus takeCensus(file_format::PageCache& pages, const std::vector<SalvageTree>& trees,
+                      const file_format::Placement& placement, RowVerdicts& verdicts);
+
+}  // namespace tavora::db

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "db_test_support.h"
+#include "platform/db/database.h"
+#include "platform/db/repair/cell_census.h"
+#include "platform/db/repair/page_placement.h"
+#include "platform/db/repair/row_verdicts.h"
+#include "platform/db/repair/salvage_source.h"
+
+// The census that closes a repair: every cell of every table leaf ends
+// placed, set aside with its table, dropped as a deleted row of a whole list
+// of free pages or as a copy, or is the list of tables' own; a cell the
+// rules left nowhere is set aside and counted.
+namespace tavora::db {
+namespace {
+
+namespace ff = file_format;
+
+constexpr int kRows = 400;
+constexpr int kDeleted = 150;
+
+// A file of one table of `kRows` rows on many leaves, the first `kDeleted`
+// deleted since with their bytes left on the free pages.
+std::filesystem::path makeFile(const std::filesystem::path& folder) {
+    const auto path = folder / "census.db";
+    auto db = Database::create(path);
+    db.execute("PRAGMA secure_delete = OFF");
+    db.execute("CREATE TABLE Readings (ID INTEGER PRIMARY KEY, Note TEXT, Value REAL)");
+    db.execute("BEGIN");
+    for (int i = 1; i <= kRows; ++i)
+        db.execute("INSERT INTO Readings (ID, Note, Value) VALUES (" + std::to_string(i) +
+                   ", printf('%.*c', 120, 'n') || " + std::to_string(i) + ", " +
+                   std::to_string(i) + ".5)");
+    db.execute("COMMIT");
+    db.execute("DELETE FROM Readings WHERE ID <= " + std::to_string(kDeleted));
+    db.close();
+    return path;
+}
+
+std::vector<std::uint8_t> bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What the repair reads of the file, up to the census: its trees, where
+// their rows are, and the verdicts on them.
+struct Judged {
+    std::vector<SalvageTree> trees;
+    ff::Placement placement;
+    RowVerdicts verdicts;
+    std::size_t table = 0;  // the tree of Readings
+};
+
+void judge(const std::filesystem::path& path, ff::PageCache& pages, Judged& judged) {
+    SalvageSource source(path);
+    judged.trees = source.trees(source.schema());
+    std::vector<ff::PlacementTree> shapes;
+    for (const auto& tree : judged.trees)
+        shapes.push_back({tree.root, tree.shape,
+                          tree.copied || tree.shape.kind == ff::TreeKind::Table});
+    judged.placement = ff::placeRows(pages, shapes);
+    judged.verdicts = judgeRows(judged.trees, judged.placement, true);
+    for (std::size_t i = 0; i < judged.trees.size(); ++i)
+        if (judged.trees[i].name == "Readings")
+            judged.table = i;
+}
+
+std::size_t setAsideWith(const RowVerdicts& verdicts, const char* reason) {
+    return static_cast<std::size_t>(
+        std::count_if(verdicts.aside.begin(), verdicts.aside.end(),
+                      [&](const AsideRow& row) { return std::string(row.reason) == reason; }));
+}
+
+class CellCensusTest : public ::testing::Test {
+  protected:
+    void SetUp() override { path_ = makeFile(folder_.path()); }
+
+    testing::TempFolder folder_;
+    std::filesystem::path path_;
+};
+
+TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
+    struct Case {
+        const char* what;
+        // Changes the file's bytes before they are read.
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        // Changes the verdicts before the census, as a rule that misses a
+        // row would leave them.
+        bool missARow = false;
+        std::int64_t placed;
+        std::int64_t unaccounted;
+        // The deleted rows of the free pages: dropped while the list of
+        // free pages is whole, else set aside from the table they fit.
+        bool deletedDropped;
+    };
+    const Case cases[] = {
+        {"a sound file", nullptr, false, kRows - kDeleted, 0, true},
+        {"a rule that placed a row nowhere", nullptr, true, kRows - kDeleted - 1, 1, true},
+        {"a header that counts one free page too many",
+         [](std::vector<std::uint8_t>& bytes) { ++bytes[39]; }, false, kRows - kDeleted, -1,
+         false},
+    };
+    std::int64_t deletedCells = 0;  // the cells of deleted rows the sound file keeps
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto bytes = bytesOf(path_);
+        if (c.damage) {
+            c.damage(bytes);
+            std::ofstream(path_, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
+        }
+        const ff::PageFile file(bytes);
+        ff::PageCache pages(file);
+        Judged judged;
+        judge(path_, pages, judged);
+        ff::PageRow missed;
+        if (c.missARow) {
+            auto& placed = judged.verdicts.placed[judged.table];
+            missed = placed.back();
+            placed.pop_back();
+        }
+        const auto asideBefore = judged.verdicts.aside.size();
+        const CellCensus census = takeCensus(pages, judged.trees, judged.placement, judged.verdicts);
+
+        EXPECT_EQ(census.placed, c.placed);
+        EXPECT_EQ(census.cells, census.placed + census.setAside + census.dropped +
+                                    census.listRecords + census.damaged);
+        if (c.unaccounted >= 0)
+            EXPECT_EQ(census.unaccounted, c.unaccounted);
+        EXPECT_EQ(setAsideWith(judged.verdicts, why::kUnaccounted),
+                  static_cast<std::size_t>(census.unaccounted));
+        EXPECT_EQ(judged.verdicts.aside.size(), asideBefore + census.unaccounted);
+        if (c.missARow) {
+            EXPECT_EQ(judged.verdicts.aside.back().row.cell, missed.cell);
+            EXPECT_FALSE(judged.verdicts.agree);
+        }
+        if (c.deletedDropped) {
+            EXPECT_GE(census.dropped, kDeleted / 2) << "the deleted rows the free pages keep";
+            EXPECT_EQ(census.setAside, c.missARow ? 1 : 0);
+            deletedCells = census.dropped;
+        } else {
+            // Each deleted row is set aside, its copies on other free pages
+            // dropped with it.
+            EXPECT_GT(census.setAside, 0);
+            EXPECT_EQ(census.setAside + census.dropped, deletedCells);
+            for (const AsideRow& aside : judged.verdicts.aside)
+                EXPECT_LE(aside.row.cell->rowid, kDeleted);
+        }
+        // Every row set aside names the table it fits, the only one.
+        EXPECT_EQ(census.ownedByNoTable, 0);
+        EXPECT_EQ(census.setAsideFrom.contains("Readings") ? census.setAsideFrom.at("Readings") : 0,
+                  census.setAside);
+        std::filesystem::remove(path_);
+        path_ = makeFile(folder_.path());
+    }
+}
+
+}  // namespace
+}  // namespace tavora::db
