@@ -4,7 +4,7 @@
 // journal settings, both in the same temporary folder.  A day's water and
 // coffee row comes with every three intake rows, every other table holds 40
 // rows, and a block of intake rows deleted leaves free pages.  Each shape of
-// damage is timed as five pairs of a repair and a copy; the table gives the
+// damage is timed as seven pairs of a repair and a copy; the table gives the
 // medians and their ratio, which should be at most 3 for every shape.
 //
 //   repair_bench [intake rows]     (300000 when not given)
@@ -321,6 +321,11 @@ std::vector<Shape> makeShapes(const fs::path& folder, int intakeRows) {
             pages.write(bytes, 2 + static_cast<std::int64_t>(numbers() % (pages.count - 1)),
                         pages.random(numbers));
     });
+    shape("the list of tables' root (page 1 past its header) random", [&](std::string& bytes) {
+        std::mt19937 numbers(13);
+        const std::string page = pages.random(numbers);
+        bytes.replace(100, page.size() - 100, page, 100);
+    });
     shape("page size 'QQ', page count lowered", [&](std::string& bytes) {
         bytes.replace(16, 2, "QQ");
         bytes.replace(28, 4, bigEndian(pages.count / 2, 4));
@@ -404,7 +409,7 @@ int main(int argc, char** argv) {
         fs::temp_directory_path() / ("tavora_repair_bench_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    constexpr int kPairs = 5;
+    constexpr int kPairs = 7;
     int status = 0;
     try {
         const auto shapes = makeShapes(folder, intakeRows);
