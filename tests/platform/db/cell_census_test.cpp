@@ -134,8 +134,9 @@ TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
         EXPECT_EQ(census.placed, c.placed);
         EXPECT_EQ(census.cells, census.placed + census.setAside + census.dropped +
                                     census.listRecords + census.damaged);
-        if (c.unaccounted >= 0)
+        if (c.unaccounted >= 0) {
             EXPECT_EQ(census.unaccounted, c.unaccounted);
+        }
         EXPECT_EQ(setAsideWith(judged.verdicts, why::kUnaccounted),
                   static_cast<std::size_t>(census.unaccounted));
         EXPECT_EQ(judged.verdicts.aside.size(), asideBefore + census.unaccounted);

@@ -19,7 +19,7 @@
 #include "platform/db/fault_injection.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/repair/btree_walk.h"
-#include "platform/db/repair/mapped_file.h"
+#include "platform/db/repair/file_in_memory.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/repair.h"
 #include "platform/db/repair/row_inserter.h"
@@ -172,7 +172,7 @@ TEST(RepairBounds, AFileCutWhileItIsReadKeepsTheBytesRead) {
     for (char& byte : content)
         byte = static_cast<char>(random());
     std::ofstream(path, std::ios::binary) << content;
-    const MappedFile file(path);
+    const FileInMemory file(path);
     std::filesystem::resize_file(path, content.size() / 2);
     const auto bytes = file.bytes();
     ASSERT_EQ(bytes.size(), content.size());

@@ -12,7 +12,7 @@
 #include "platform/basic/error.h"
 #include "platform/db/database.h"
 #include "platform/db/repair/btree_walk.h"
-#include "platform/db/repair/mapped_file.h"
+#include "platform/db/repair/file_in_memory.h"
 #include "platform/db/repair/page_reader.h"
 
 namespace tavora::db {
@@ -85,7 +85,7 @@ std::size_t mostFields(const ff::PageFile& file, std::uint32_t number) {
 }  // namespace
 
 bool freePageCopied(const std::filesystem::path& path) {
-    const MappedFile bytes(path);
+    const FileInMemory bytes(path);
     std::optional<ff::PageFile> read;
     try {
         read.emplace(bytes.bytes());

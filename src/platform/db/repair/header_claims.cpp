@@ -11,15 +11,8 @@ namespace tavora::db::file_format {
 
 namespace {
 
-constexpr std::size_t kFileHeaderSize = 100;
-constexpr std::uint8_t kMagic[] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
-                                   'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 // The pages sampled to find the size at which the most pages read whole.
 constexpr std::uint32_t kSampledPages = 200;
-
-std::uint32_t headerField(Bytes file, std::size_t offset) {
-    return readBigEndian(file, offset, 4).value_or(0);
-}
 
 // Page `number` read as a b-tree page whose every byte is accounted for.
 std::optional<BtreePage> wholePage(const PageFile& file, std::uint32_t number) {

@@ -11,18 +11,11 @@ namespace tavora::db::file_format {
 
 namespace {
 
-constexpr std::uint8_t kMagic[] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
-                                   'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-constexpr std::size_t kFileHeaderSize = 100;
 // The page that holds the byte at 1 GiB, which SQLite keeps for its locks.
 constexpr std::uint64_t kLockByteOffset = 0x40000000;
 
 [[noreturn]] void raiseNotADatabase(const std::string& why) {
     throw basic::Error(err::DatabaseDamaged, "The file is not a database (" + why + ")");
-}
-
-std::uint32_t headerField(Bytes file, std::size_t offset) {
-    return readBigEndian(file, offset, 4).value_or(0);
 }
 
 // How much of a payload of `size` bytes a cell keeps on its own page; the

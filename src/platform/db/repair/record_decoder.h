@@ -25,6 +25,16 @@ std::optional<Varint> readVarint(Bytes bytes);
 // it does not lie within the bytes.
 std::optional<std::uint32_t> readBigEndian(Bytes bytes, std::size_t offset, std::size_t width);
 
+// The file's first 100 bytes: its header, which starts with these 16.
+inline constexpr std::size_t kFileHeaderSize = 100;
+inline constexpr std::uint8_t kMagic[] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                          'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+// The 4-byte field of the header (or of a page) at `offset`; 0 when the
+// bytes end before it.
+inline std::uint32_t headerField(Bytes bytes, std::size_t offset) {
+    return readBigEndian(bytes, offset, 4).value_or(0);
+}
+
 // One field of a record.  Text and blob bytes point into the record's bytes;
 // text is in the database's text encoding.
 struct FieldValue {

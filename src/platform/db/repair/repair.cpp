@@ -22,7 +22,7 @@
 #include "platform/db/like_builder.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/repair/header_claims.h"
-#include "platform/db/repair/mapped_file.h"
+#include "platform/db/repair/file_in_memory.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/salvage.h"
 #include "platform/db/repair/schema_evidence.h"
@@ -120,16 +120,10 @@ void putBigEndian(std::string& header, std::size_t offset, std::size_t width, st
         header[offset + i] = static_cast<char>(value >> (8 * (width - 1 - i)) & 0xFF);
 }
 
-std::uint32_t headerField(const std::string& header, std::size_t offset) {
-    const file_format::Bytes bytes(reinterpret_cast<const std::uint8_t*>(header.data()),
-                                   header.size());
-    return file_format::readBigEndian(bytes, offset, 4).value_or(0);
-}
-
 // The working copy as read into memory, once its header is mended, and
 // whether the header claimed something the pages gainsay.
 struct WorkingCopy {
-    std::unique_ptr<MappedFile> bytes;
+    std::unique_ptr<FileInMemory> bytes;
     bool gainsaid = false;
 };
 
@@ -145,17 +139,19 @@ file_format::Bytes bytesOf(const std::string& text) {
 // SQLite accepts only one value or a few of take one it accepts.  The copy
 // in memory takes what is written to the file.
 WorkingCopy mendHeader(const fs::path& work) {
-    WorkingCopy copy{std::make_unique<MappedFile>(work)};
-    const MappedFile& mapped = *copy.bytes;
+    WorkingCopy copy{std::make_unique<FileInMemory>(work)};
+    const FileInMemory& inMemory = *copy.bytes;
     std::string header;
     std::string mended;
     {
-        const auto claims = file_format::headerPagesShow(mapped.bytes());
+        const auto claims = file_format::headerPagesShow(inMemory.bytes());
         if (!claims)
             return copy;  // not a database's header: the repair says so later
-        header.assign(reinterpret_cast<const char*>(mapped.bytes().data()), 100);
+        header.assign(reinterpret_cast<const char*>(inMemory.bytes().data()), 100);
         mended = header;
-        mended.replace(0, 16, std::string("SQLite format 3\0", 16));
+        mended.replace(0, std::size(file_format::kMagic),
+                       reinterpret_cast<const char*>(file_format::kMagic),
+                       std::size(file_format::kMagic));
         putBigEndian(mended, 16, 2, claims->pageSize == 65536 ? 1 : claims->pageSize);
         mended[20] = static_cast<char>(claims->reserved);
         putBigEndian(mended, 28, 4, claims->pageCount);
@@ -174,7 +170,7 @@ WorkingCopy mendHeader(const fs::path& work) {
         if (mended[version] < 1 || mended[version] > 2)
             mended[version] = 1;
     mended.replace(21, 3, "\x40\x20\x20");
-    if (headerField(mended, 44) > 4)
+    if (file_format::headerField(bytesOf(mended), 44) > 4)
         putBigEndian(mended, 44, 4, 4);
     copy.gainsaid = mended != header;
     if (copy.gainsaid) {
@@ -183,14 +179,15 @@ WorkingCopy mendHeader(const fs::path& work) {
     }
     std::optional<std::uint32_t> shown;
     try {
-        shown = schemaTextEncoding(mapped.bytes());
+        shown = schemaTextEncoding(inMemory.bytes());
     } catch (const basic::Error&) {
         return copy;
     }
     // Without statements to tell, an encoding SQLite does not know is UTF-8.
-    if (!shown && (headerField(header, 56) < 1 || headerField(header, 56) > 3))
+    const std::uint32_t claimed = file_format::headerField(bytesOf(header), 56);
+    if (!shown && (claimed < 1 || claimed > 3))
         shown = 1;
-    if (shown && *shown != headerField(header, 56)) {
+    if (shown && *shown != claimed) {
         const std::string field = std::string("\0\0\0", 3) + static_cast<char>(*shown);
         writeHeader(work, 56, field);
         copy.bytes->write(56, bytesOf(field));
@@ -504,7 +501,7 @@ bool anyRowReadable(const fs::path& path) {
     const auto claims = file_format::headerPagesShow(bytes);
     if (!claims)
         return false;
-    std::copy_n("SQLite format 3", 16, bytes.begin());
+    std::copy(std::begin(file_format::kMagic), std::end(file_format::kMagic), bytes.begin());
     const file_format::PageFile file(bytes, claims->reserved, claims->pageSize);
     for (std::uint32_t number = 1; number <= file.pageCount(); ++number) {
         const auto page = file_format::readBtreePage(file, number);

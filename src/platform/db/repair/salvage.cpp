@@ -126,14 +126,14 @@ std::uintmax_t cellBytes(std::uintmax_t payload) {
 }  // namespace
 
 struct DamagedFile::Read {
-    Read(const std::filesystem::path& path, std::unique_ptr<MappedFile> bytes,
+    Read(const std::filesystem::path& path, std::unique_ptr<FileInMemory> bytes,
          const std::vector<SchemaEntry>& expectedEntries,
          const std::optional<SchemaPages>& pagesRead)
         : file(path),
           expected(expectedEntries),
           source(path),
-          mapped(std::move(bytes)),
-          pageFile(mapped->bytes()),
+          inMemory(std::move(bytes)),
+          pageFile(inMemory->bytes()),
           pages(pageFile) {
         source.usePagesRead(pagesRead);
         schema = listOf(source, expected, unreadable);
@@ -171,7 +171,7 @@ struct DamagedFile::Read {
     std::filesystem::path file;
     const std::vector<SchemaEntry>& expected;
     SalvageSource source;
-    std::unique_ptr<MappedFile> mapped;
+    std::unique_ptr<FileInMemory> inMemory;
     file_format::PageFile pageFile;
     file_format::PageCache pages;
     std::vector<SchemaEntry> schema;
@@ -378,7 +378,7 @@ class SalvageWriter {
 
 }  // namespace
 
-DamagedFile::DamagedFile(const std::filesystem::path& file, std::unique_ptr<MappedFile> bytes,
+DamagedFile::DamagedFile(const std::filesystem::path& file, std::unique_ptr<FileInMemory> bytes,
                          const std::vector<SchemaEntry>& expected,
                          const std::optional<SchemaPages>& pagesRead)
     : read_(std::make_unique<Read>(file, std::move(bytes), expected, pagesRead)) {}

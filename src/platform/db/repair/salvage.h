@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/repair/mapped_file.h"
+#include "platform/db/repair/file_in_memory.h"
 #include "platform/db/repair/salvage_source.h"
 
 namespace tavora::db {
@@ -55,7 +55,7 @@ class DamagedFile {
   public:
     // `bytes` is the file as read into memory, read no more; `pagesRead`, the
     // list of tables already read from its pages, when it was.
-    DamagedFile(const std::filesystem::path& file, std::unique_ptr<MappedFile> bytes,
+    DamagedFile(const std::filesystem::path& file, std::unique_ptr<FileInMemory> bytes,
                 const std::vector<SchemaEntry>& expected,
                 const std::optional<SchemaPages>& pagesRead = std::nullopt);
     ~DamagedFile();

@@ -8,7 +8,7 @@
 
 #include "platform/basic/text.h"
 #include "platform/db/repair/btree_walk.h"
-#include "platform/db/repair/mapped_file.h"
+#include "platform/db/repair/file_in_memory.h"
 #include "platform/db/repair/row_inserter.h"
 #include "platform/db/result_codes.h"
 
@@ -93,8 +93,8 @@ Found entriesOn(const file_format::ReadPage& page, TextReader& reader, bool ever
 }  // namespace
 
 SchemaPages schemaFromPages(const std::filesystem::path& path) {
-    const MappedFile mapped(path);
-    const file_format::PageFile file(mapped.bytes());
+    const FileInMemory inMemory(path);
+    const file_format::PageFile file(inMemory.bytes());
     file_format::PageCache pages(file);
     TextReader reader(file.textEncoding());
     Found onTree;

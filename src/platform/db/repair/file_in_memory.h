@@ -12,12 +12,12 @@ namespace tavora::db {
 // end the process at the first byte cut.  A file cut while it is read has
 // the bytes read before the cut.  Error 3051 when the file cannot be opened
 // or read; an empty file has no bytes.
-class MappedFile {
+class FileInMemory {
   public:
-    explicit MappedFile(const std::filesystem::path& path);
-    ~MappedFile();
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
+    explicit FileInMemory(const std::filesystem::path& path);
+    ~FileInMemory();
+    FileInMemory(const FileInMemory&) = delete;
+    FileInMemory& operator=(const FileInMemory&) = delete;
 
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
     // Writes `bytes` over the copy in memory at `offset`, as far as it goes

@@ -1,4 +1,4 @@
-#include "platform/db/repair/mapped_file.h"
+#include "platform/db/repair/file_in_memory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,7 +30,7 @@ struct Descriptor {
 
 }  // namespace
 
-MappedFile::MappedFile(const std::filesystem::path& path) {
+FileInMemory::FileInMemory(const std::filesystem::path& path) {
     const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0)
         raiseUnreadable(path, errno);
@@ -57,12 +57,12 @@ MappedFile::MappedFile(const std::filesystem::path& path) {
     }
 }
 
-void MappedFile::write(std::size_t offset, std::span<const std::uint8_t> bytes) {
+void FileInMemory::write(std::size_t offset, std::span<const std::uint8_t> bytes) {
     if (offset < size_)
         std::memcpy(data_ + offset, bytes.data(), std::min(bytes.size(), size_ - offset));
 }
 
-MappedFile::~MappedFile() {
+FileInMemory::~FileInMemory() {
     if (data_)
         file_format::unmapLarge(data_, mapped_);
 }
