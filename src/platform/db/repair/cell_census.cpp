@@ -19,10 +19,6 @@ using file_format::Record;
 
 constexpr std::size_t kNoTree = static_cast<std::size_t>(-1);
 
-bool isInternal(const SalvageTree& tree) {
-    return tree.name.starts_with("sqlite_");
-}
-
 bool isList(const SalvageTree& tree) {
     return tree.name == "sqlite_master";
 }
@@ -109,7 +105,7 @@ class Census {
             // SQLite's own rows (the AUTOINCREMENT counters) go with the
             // tables; the list of tables is read with the schema.
             const bool own = trees_[i].shape.kind == file_format::TreeKind::Table &&
-                             isInternal(trees_[i]) && !isList(trees_[i]);
+                             isInternal(trees_[i].name) && !isList(trees_[i]);
             const auto& rows = own ? placement_.trees[i].rows : verdicts_.placed[i];
             for (const PageRow& row : rows)
                 fates_.emplace(row.cell, Fate::Placed);

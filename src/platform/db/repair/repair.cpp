@@ -540,12 +540,38 @@ RepairResult replaceWithNewFile(const fs::path& path, const ProgramSchema& progr
     return result;
 }
 
+// What the repair reads and decides of the working copy, stage by stage,
+// up to the writing.
+struct Judged {
+    std::unique_ptr<PagesRead> read;
+    ListClaims claims;
+    TreeEvidence evidence;
+    RowVerdicts verdicts;
+    CellCensus census;
+};
+
+// `listRead`: the list of tables the program's entries were read with is
+// read from the pages no more.
+std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory> bytes,
+                              const ProgramEntries& program, bool listRead) {
+    auto judged = std::make_unique<Judged>();
+    judged->read = std::make_unique<PagesRead>(work, std::move(bytes),
+                                               listRead ? program.pagesRead : std::nullopt);
+    judged->claims = claimsOf(*judged->read, program.entries);
+    judged->evidence = evidenceOf(*judged->read, judged->claims);
+    judged->verdicts = verdictsOf(*judged->read, judged->claims, judged->evidence, program.entries);
+    // Every cell accounted for before anything is written.
+    judged->census = takeCensus(judged->read->pages, judged->claims.trees,
+                                judged->evidence.placement, judged->verdicts);
+    return judged;
+}
+
 RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
                             const ProgramSchema& programSchema, const RepairFiles& files,
                             Room& room) {
     const std::uintmax_t size = fs::file_size(path);
-    // The working copy is read into memory once: nothing writes it before
-    // its pages are read.
+    // The pages read: the working copy, its header mended, read into memory
+    // once (nothing writes it before its pages are read).
     WorkingCopy copy = makeWorkingCopy(path, files.work);
     const bool headerGainsaid = copy.gainsaid;
     room.fill(path);
@@ -566,14 +592,15 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
     std::optional<std::map<std::string, std::int64_t>> after;  // the rows the salvage wrote
     bool compacted = false;
     {
-        auto damaged = std::make_unique<DamagedFile>(files.work, std::move(copy.bytes),
-                                                     program.entries, program.pagesRead);
-        if (damaged->agrees()) {
+        // The claims, the evidence, the verdicts and the census.
+        auto judged = judge(files.work, std::move(copy.bytes), program, true);
+        // The writing.
+        if (agrees(judged->claims, judged->verdicts)) {
             // The trees hold every row: the copy's tables are compacted and
             // their indexes made again from the rows (the copies take the
             // file's size and the new indexes').
-            const auto rows = damaged->treeRows();
-            damaged.reset();
+            const auto rows = treeRows(judged->claims, judged->evidence);
+            judged.reset();
             room.ensure(path, 3 * size);
             const auto indexes = takeOutIndexes(files.work);
             room.fill(path);
@@ -585,23 +612,25 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
                 before = rows;
                 compacted = true;
             } else {
-                // The copy's pages fooled the census, or stopped a write of
-                // it: read them afresh.
+                // The copy's pages fooled the witnesses, or stopped a write
+                // of it: read them afresh.
                 removeWithJournals(files.compact);
                 removeWithJournals(files.work);
-                damaged = std::make_unique<DamagedFile>(
-                    files.work, makeWorkingCopy(path, files.work).bytes, program.entries);
+                judged = judge(files.work, makeWorkingCopy(path, files.work).bytes, program, false);
             }
         }
         if (!compacted) {
             // The salvage and its rows set aside beside the working copy.
-            const std::uintmax_t salvage = damaged->salvageBytes();
+            const std::uintmax_t salvage =
+                salvageBytes(*judged->read, judged->claims, judged->evidence, judged->verdicts);
             room.ensure(path, size + salvage);
             detail::noteWrite("salvaged copy");
-            const SalvageReport salvaged =
-                damaged->salvageInto(files.salvage, files.unplaced, version);
+            const SalvageReport salvaged = writeSalvage(
+                {*judged->read, judged->claims, judged->evidence, judged->verdicts,
+                 judged->census, !program.entries.empty()},
+                files.salvage, files.unplaced, version);
             room.fill(path);
-            damaged.reset();
+            judged.reset();
             removeWithJournals(files.work);
             before = salvaged.rowsBefore;
             after = salvaged.rowsAfter;

@@ -8,8 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/repair/btree_walk.h"
+#include "platform/db/repair/cell_census.h"
 #include "platform/db/repair/file_in_memory.h"
+#include "platform/db/repair/page_reader.h"
+#include "platform/db/repair/row_verdicts.h"
 #include "platform/db/repair/salvage_source.h"
+#include "platform/db/repair/schema_pages.h"
 
 namespace tavora::db {
 
@@ -41,55 +46,96 @@ struct SalvageReport {
     bool tablesMissing = false;
 };
 
-// A damaged database file read from its pages, each page once, without
-// SQLite's b-tree code: its schema, the rows of each table's tree, the rows
-// of pages no tree reaches, and the file's own witnesses (its indexes read
-// whole, its list of free pages, pages that are copies of others), which
-// decide where each row goes (see row_verdicts.h).  `expected`, the program's
-// schema for the file when it has one, completes a list of tables that lost
-// an entry, and holds each table's rows to the fields it was made with.
-// `pagesRead`, the list of tables an earlier read of the same file took
-// from its pages, spares reading them again.
-// Errors: 3049 when the file's schema cannot be read.
-class DamagedFile {
-  public:
-    // `bytes` is the file as read into memory, read no more; `pagesRead`, the
-    // list of tables already read from its pages, when it was.
-    DamagedFile(const std::filesystem::path& file, std::unique_ptr<FileInMemory> bytes,
-                const std::vector<SchemaEntry>& expected,
-                const std::optional<SchemaPages>& pagesRead = std::nullopt);
-    ~DamagedFile();
-    DamagedFile(const DamagedFile&) = delete;
-    DamagedFile& operator=(const DamagedFile&) = delete;
+// The stages of a salvage, each a value the next takes: the pages read, the
+// claims of the list of tables, the evidence of each tree and index, the
+// verdict on each row (row_verdicts.h), the census (cell_census.h), and the
+// writing.  A damaged database file is read from its pages, each page once,
+// without SQLite's b-tree code.
 
-    // No witness disagrees with the trees and the list of tables lacks no
-    // entry: the file's own tables hold every row, and SQLite can make its
-    // indexes again from them.
-    bool agrees() const;
-    // Rows each table's own tree holds.
-    std::map<std::string, std::int64_t> treeRows() const;
-    // The most a salvage writes: the rows it places with their indexes,
-    // and the rows it sets aside.
-    std::uintmax_t salvageBytes() const;
+// The pages read: the working copy as read into memory, read no more; its
+// pages; and SQLite's own reading of it.  `listRead`, the list of tables an
+// earlier read of the same file took from its pages, spares reading them
+// again.  It neither moves nor copies: what the later stages hold points
+// into it.
+struct PagesRead {
+    PagesRead(const std::filesystem::path& file, std::unique_ptr<FileInMemory> bytes,
+              const std::optional<SchemaPages>& listRead = std::nullopt);
+    PagesRead(const PagesRead&) = delete;
+    PagesRead& operator=(const PagesRead&) = delete;
 
-    // Copies the rows into the new file `target`, made from the schema:
-    // the tables first, then the rows placed, then the indexes, views and
-    // triggers, the AUTOINCREMENT counters and `version` (a PRAGMA
-    // user_version; without one, the damaged file's own).  The rows set
-    // aside go to `unplaced` (see unplaced_rows.h), with a row a table
-    // refuses.  A table of `expected` the list of tables lost is made from
-    // it: it takes the rows a whole index of it names, and without one has
-    // lost an unknown number of rows.
-    // Errors: 3049 when the tables cannot be made again, the error of the
-    // write (3026, 3051) when target cannot be written.
-    SalvageReport salvageInto(const std::filesystem::path& target,
-                              const std::filesystem::path& unplaced,
-                              std::optional<int> version = std::nullopt);
-
-    struct Read;  // what was read, for the salvage's writer
-
-  private:
-    std::unique_ptr<Read> read_;
+    std::filesystem::path file;
+    SalvageSource source;
+    std::unique_ptr<FileInMemory> bytes;
+    file_format::PageFile pageFile;
+    file_format::PageCache pages;
 };
+
+// The claims of the list of tables: its entries as SQLite or the pages read
+// them, the program's own made as the program makes them; those of the
+// program's schema (`expected`) it lost, their roots not known; and the
+// b-trees of them all, each table's records held to the fewest fields the
+// program's schema shows its rows hold.  Without one entry read, the
+// program's schema stands in for the list.
+// Errors: 3049 when the file's schema cannot be read.
+struct ListClaims {
+    std::vector<SchemaEntry> schema;
+    std::vector<SchemaEntry> lost;
+    std::vector<SalvageTree> trees;  // the list's own first
+    bool unreadable = false;         // not one entry could be read
+    bool remade = false;             // some entry was made as the program makes it
+};
+ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected);
+
+// The evidence of the trees and indexes: which pages each tree reaches, the
+// pages no tree reaches, the list of free pages and the copies among the
+// pages (page_placement.h); and whether the list of tables' own tree is
+// whole.
+struct TreeEvidence {
+    file_format::Placement placement;
+    bool listWhole = true;
+};
+TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims);
+
+// Where each row goes, on the word of the file's witnesses (row_verdicts.h):
+// rows of pages no tree reaches may be those of a table the list lost,
+// unless the program's schema shows it lost none.  Index entries are no
+// rows.
+RowVerdicts verdictsOf(PagesRead& read, const ListClaims& claims, const TreeEvidence& evidence,
+                       const std::vector<SchemaEntry>& expected);
+
+// No witness disagrees with the trees and the list of tables lacks no
+// entry: the file's own tables hold every row, and SQLite can make its
+// indexes again from them.
+bool agrees(const ListClaims& claims, const RowVerdicts& verdicts);
+// Rows each table's own tree holds.
+std::map<std::string, std::int64_t> treeRows(const ListClaims& claims,
+                                             const TreeEvidence& evidence);
+// The most a salvage writes: the rows it places with their indexes, and
+// the rows it sets aside.
+std::uintmax_t salvageBytes(const PagesRead& read, const ListClaims& claims,
+                            const TreeEvidence& evidence, const RowVerdicts& verdicts);
+
+// The writing: copies the rows into the new file `target`, made from the
+// schema: the tables first, then the rows placed, then the indexes, views
+// and triggers, the AUTOINCREMENT counters and `version` (a PRAGMA
+// user_version; without one, the damaged file's own).  The rows set aside
+// go to `unplaced` (see unplaced_rows.h), with a row a table refuses.  A
+// table the list of tables lost is made from the program's schema: it
+// takes the rows a whole index of it names, and without one has lost an
+// unknown number of rows.  `programSchema` tells whether the program's
+// schema was given.
+// Errors: 3049 when the tables cannot be made again, the error of the
+// write (3026, 3051) when target cannot be written.
+struct SalvageStages {
+    PagesRead& read;
+    const ListClaims& claims;
+    const TreeEvidence& evidence;
+    const RowVerdicts& verdicts;
+    const CellCensus& census;
+    bool programSchema = false;
+};
+SalvageReport writeSalvage(const SalvageStages& stages, const std::filesystem::path& target,
+                           const std::filesystem::path& unplaced,
+                           std::optional<int> version = std::nullopt);
 
 }  // namespace tavora::db

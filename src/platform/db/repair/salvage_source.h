@@ -61,6 +61,11 @@ struct SchemaPages {
 };
 
 // A b-tree of the damaged file as its schema describes it.
+// SQLite's own tables and indexes ("sqlite_master", "sqlite_sequence" ...).
+inline bool isInternal(const std::string& name) {
+    return name.starts_with("sqlite_");
+}
+
 struct SalvageTree {
     std::string name;
     std::uint32_t root = 0;
