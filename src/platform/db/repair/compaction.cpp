@@ -1,0 +1,118 @@
+#include "platform/db/repair/compaction.h"
+
+#include "platform/basic/error.h"
+#include "platform/db/database.h"
+#include "platform/db/fault_injection.h"
+#include "platform/db/like_builder.h"
+#include "platform/db/maintenance.h"
+#include "platform/db/repair/working_copy.h"
+#include "platform/db/repair/write_back.h"
+#include "platform/db/result_codes.h"
+
+namespace tavora::db {
+
+// Takes every index with SQL of its own out of the working copy's list of
+// tables, in one transaction, and lists no free pages in its header: what is
+// compacted from it then is its tables, whose indexes SQLite makes again
+// from their rows (see makeIndexes).  The entries are taken out of the
+// schema table rather than dropped one by one: dropping has to read an
+// index's pages to free them and stops at an overwritten one; their pages
+// and the free ones stay unused in the copy, and a damaged list of free
+// pages cannot stop the write.  The copy is scratch, never synced: its
+// journal is kept in memory.  None when damage stops it; only a failed
+// write ends the repair.
+std::optional<IndexStatements> takeOutIndexes(const fs::path& work) {
+    writeHeader(work, 32, std::string(8, '\0'));
+    try {
+        auto db = Database::open(work);
+        db.execute("PRAGMA journal_mode = MEMORY");
+        db.execute("PRAGMA synchronous = OFF");
+        IndexStatements indexes;
+        db.forEachRow("SELECT name, sql FROM sqlite_master WHERE type = 'index'", {},
+                      [&](const RowView& row) {
+                          if (row.isNull(1))
+                              indexes.constraintIndexes.push_back(row.text(0));
+                          else
+                              indexes.statements.push_back(row.text(1));
+                      });
+        auto transaction = db.transaction();
+        db.execute("PRAGMA writable_schema = ON");
+        db.execute("DELETE FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+        db.execute("PRAGMA writable_schema = RESET");
+        transaction.commit();
+        return indexes;
+    } catch (const basic::Error& error) {
+        if (error.number() == err::CannotWrite || error.number() == err::NotEnoughSpace)
+            throw;
+        return std::nullopt;
+    }
+}
+
+// Makes the indexes again in the compacted copy, in one transaction, from
+// its rows (those a table's constraints make, copied with it, are made again
+// in place), and gives it the version its list of tables shows.  Indexes
+// SQLite made from the rows match them: the copy's pages are all there is
+// to check.  False when the rows break one (a UNIQUE index over rows read
+// wrongly) or damage stops it; only a failed write ends the repair.  The
+// copy is the repair's own, replaced whole on any failure: its journal is
+// kept in memory, and it is synced before it takes the original's place.
+bool makeIndexes(const fs::path& compact, const IndexStatements& indexes,
+                 std::optional<int> version) {
+    // The disk writes the tables while the indexes are made.
+    startWritingBack(compact);
+    try {
+        auto db = Database::open(compact);
+        db.execute("PRAGMA journal_mode = MEMORY");
+        db.execute("PRAGMA synchronous = OFF");
+        auto transaction = db.transaction();
+        for (const auto& statement : indexes.statements)
+            db.execute(statement);
+        for (const auto& index : indexes.constraintIndexes)
+            db.execute("REINDEX " + quoteIdentifier(index));
+        if (version)
+            db.execute("PRAGMA user_version = " + std::to_string(*version));
+        transaction.commit();
+        return true;
+    } catch (const basic::Error& error) {
+        if (error.number() == err::CannotWrite || error.number() == err::NotEnoughSpace)
+            throw;
+        return false;
+    }
+}
+
+// The salvage is written afresh by SQLite in one transaction, from values
+// and not from pages, and SQLite made its indexes from its rows itself: it
+// is compact already and becomes the result, unless an index it could not
+// make left pages free; its compacted copy then takes as much room again.
+// (Its pages are checked like every file's when the program next opens it.)
+bool settleSalvage(const fs::path& original, const RepairFiles& files, Room& room) {
+    bool compact = false;
+    try {
+        auto db = Database::open(files.salvage, {.readOnly = true});
+        compact = db.scalar("PRAGMA freelist_count").toInteger() == 0;
+    } catch (const basic::Error& error) {
+        if (error.number() != err::DatabaseDamaged)
+            throw;
+    }
+    if (!compact) {
+        room.ensure(original, files.bytes() + fs::file_size(files.salvage));
+        return compactInto(files.salvage, files.compact);
+    }
+    detail::noteWrite("salvage checked");
+    renameFile(files.salvage, files.compact);
+    return true;
+}
+
+// Whether SQLite reads every page and index of the file whole.
+bool readsWhole(const fs::path& file) {
+    try {
+        auto db = Database::open(file, {.readOnly = true});
+        return integrityProblems(db).empty();
+    } catch (const basic::Error& error) {
+        if (error.number() == err::DatabaseDamaged)
+            return false;
+        throw;
+    }
+}
+
+}  // namespace tavora::db

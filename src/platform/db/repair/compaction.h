@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/repair/repair_files.h"
+
+// The compaction of a working copy whose witnesses all agree: its indexes
+// taken out, its tables compacted, the indexes made again from the rows;
+// and the settling of a salvage.
+namespace tavora::db {
+
+// The indexes of a file as its list of tables makes them: the statements of
+// those with SQL of their own, and the names of those a table's constraints
+// make.
+struct IndexStatements {
+    std::vector<std::string> statements;
+    std::vector<std::string> constraintIndexes;
+};
+
+// Takes every index with SQL of its own out of the working copy's list of
+// tables, in one transaction, and lists no free pages in its header: what is
+// compacted from it then is its tables, whose indexes SQLite makes again
+// from their rows (see makeIndexes).  The entries are taken out of the
+// schema table rather than dropped one by one: dropping has to read an
+// index's pages to free them and stops at an overwritten one; their pages
+// and the free ones stay unused in the copy, and a damaged list of free
+// pages cannot stop the write.  The copy is scratch, never synced: its
+// journal is kept in memory.  None when damage stops it; only a failed
+// write ends the repair.
+std::optional<IndexStatements> takeOutIndexes(const fs::path& work);
+
+// Makes the indexes again in the compacted copy, in one transaction, from
+// its rows (those a table's constraints make, copied with it, are made again
+// in place), and gives it the version its list of tables shows.  Indexes
+// SQLite made from the rows match them: the copy's pages are all there is
+// to check.  False when the rows break one (a UNIQUE index over rows read
+// wrongly) or damage stops it; only a failed write ends the repair.  The
+// copy is the repair's own, replaced whole on any failure: its journal is
+// kept in memory, and it is synced before it takes the original's place.
+bool makeIndexes(const fs::path& compact, const IndexStatements& indexes,
+                 std::optional<int> version);
+
+// The salvage is written afresh by SQLite in one transaction, from values
+// and not from pages, and SQLite made its indexes from its rows itself: it
+// is compact already and becomes the result, unless an index it could not
+// make left pages free; its compacted copy then takes as much room again.
+// (Its pages are checked like every file's when the program next opens it.)
+bool settleSalvage(const fs::path& original, const RepairFiles& files, Room& room);
+
+// Whether SQLite reads every page and index of the file whole.
+bool readsWhole(const fs::path& file);
+
+}  // namespace tavora::db
