@@ -686,13 +686,9 @@ bool schemaVersionGainsaid(const fs::path& path, const ProgramSchema& programSch
     if (!programSchema)
         return false;
     const int header = Database::open(path, {.readOnly = true}).userVersion();
-    if (header == programSchema.version)
-        return false;
     if (header < 0 || header > programSchema.version)
         return true;
-    ProgramSchema told = programSchema;
-    told.refuseNewer = nullptr;
-    return programEntries(path, told).version != header;
+    return !programEntriesFit(path, programSchema, header);
 }
 
 void removeRepairLeftovers(const fs::path& folder) {
