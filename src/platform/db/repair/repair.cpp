@@ -496,6 +496,16 @@ bool readsWhole(const fs::path& file) {
     }
 }
 
+// Whether a record has the shape of an entry of the list of tables (type,
+// name and table as text, the root page a number, the statement as text or
+// none): the list's own records, wherever they lie, are no rows.
+bool ofTheListsShape(const file_format::Record& record) {
+    using Type = file_format::FieldValue::Type;
+    return record.size() == 5 && record[0].type == Type::Text && record[1].type == Type::Text &&
+           record[2].type == Type::Text && record[3].type == Type::Integer &&
+           (record[4].type == Type::Text || record[4].type == Type::Null);
+}
+
 // Whether a page of the file at `path`, read as its pages show its header,
 // holds a row that reads as a record.
 bool anyRowReadable(const fs::path& path) {
@@ -511,9 +521,11 @@ bool anyRowReadable(const fs::path& path) {
         if (!page || page->type != file_format::PageType::TableLeaf)
             continue;
         for (std::size_t i = 0; i < page->cellOffsets.size(); ++i)
-            if (const auto cell = file_format::readCell(file, *page, i);
-                cell && file_format::decodeRecord(cell->payload))
-                return true;
+            if (const auto cell = file_format::readCell(file, *page, i)) {
+                const auto record = file_format::decodeRecord(cell->payload);
+                if (record && !ofTheListsShape(*record))
+                    return true;
+            }
     }
     return false;
 }
