@@ -163,6 +163,8 @@ class Payload {
     std::size_t size() const { return bytes().size(); }
     Bytes::iterator begin() const { return bytes().begin(); }
     Bytes::iterator end() const { return bytes().end(); }
+    // The bytes on its own page: all of it, or its first part.
+    Bytes local() const { return local_; }
     // The overflow pages it spans, in order.
     std::span<const std::uint32_t> overflowPages() const {
         return spill_ ? std::span<const std::uint32_t>(spill_->pages)
