@@ -682,6 +682,71 @@ TEST_F(RepairEvidence, StartUpSeesATablesTreeHoldingAnotherTablesRecords) {
     EXPECT_FALSE(misfiledTablePage(upgraded)) << "an upgraded file with a person's table";
 }
 
+// A table the program never makes is kept only where its root holds a
+// tree of its own: the list of tables taken from another person's file
+// that has one more table names none in this file (its root here holds
+// other records), while a person's own table whose pages read stays
+// beside damage elsewhere.
+TEST_F(RepairEvidence, ATableTheProgramNeverMakesIsKeptOnlyWhereItsTreeIs) {
+    const auto& intact = userFile(kFullSize, "full");
+    const auto addExtra = [](const std::filesystem::path& file) {
+        auto db = Database::open(file);
+        db.execute("CREATE TABLE Extra (Label TEXT, Amount REAL)");
+        db.execute(
+            "INSERT INTO Extra WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+            "WHERE i < 200) SELECT 'extra ' || i, i / 4.0 FROM n");
+    };
+    Sizes otherSizes = kFullSize;
+    otherSizes.salt = 3;
+    const auto theirs = copyInFolder(userFile(otherSizes, "other person's"), "theirs", "o.db");
+    addExtra(theirs);
+    const std::string their = fileBytes(theirs);
+    const PageMap theirMap = pageMapOf(theirs);
+    const auto withExtra = copyInFolder(intact, "with extra", "Profiles.db");
+    addExtra(withExtra);
+    struct Case {
+        const char* what;
+        const std::filesystem::path* file;
+        Damage damage;
+        std::int64_t extraRows;  // -1: no table Extra
+    };
+    const Case cases[] = {
+        {"another person's list of tables, with one more table", &intact,
+         [&](std::string& bytes, const PageMap& map) {
+             std::set<std::int64_t> pages;
+             for (const auto* list : {&theirMap.leaves, &theirMap.interior})
+                 if (list->contains("sqlite_master"))
+                     for (const std::int64_t page : list->at("sqlite_master")) {
+                         writePage(bytes, map, page, pageBytes(their, theirMap, page));
+                         pages.insert(page);
+                     }
+             return pages;
+         },
+         -1},
+        {"a person's own table beside a random intake leaf", &withExtra,
+         [](std::string& bytes, const PageMap& map) {
+             const std::int64_t leaf = map.leaves.at("UserRecorder")[3];
+             writePage(bytes, map, leaf, randomPage(map, 71));
+             return std::set<std::int64_t>{leaf};
+         },
+         200},
+    };
+    for (const auto& c : cases) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(*c.file, c.damage, damaged);
+        const Outcome outcome = checkRepair(*c.file, path, damaged, c.what);
+        ASSERT_TRUE(outcome.repaired) << c.what;
+        EXPECT_FALSE(outcome.told.contains("Extra")) << c.what;
+        EXPECT_FALSE(outcome.setAsideFrom.contains("Extra")) << c.what;
+        auto db = Database::open(path, {.readOnly = true});
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'Extra'").toInteger(),
+                  c.extraRows < 0 ? 0 : 1)
+            << c.what;
+        if (c.extraRows >= 0)
+            EXPECT_EQ(db.scalar("SELECT count(*) FROM Extra").toInteger(), c.extraRows) << c.what;
+    }
+}
+
 // A lost write: an intake leaf as an older copy of the file held it, rows
 // deleted and edited since; with a journal leaf random beside it.  The
 // deleted rows do not come back: the intake table's indexes no longer name

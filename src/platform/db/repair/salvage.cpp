@@ -151,6 +151,7 @@ struct DamagedFile::Read {
         if (!lost.empty())
             source.describe(known);
         trees = treesOf(source, known, expected);
+        leaveOutOtherFilesEntries(schema, trees, expected, pages);
         std::vector<file_format::PlacementTree> shapes;
         for (const SalvageTree& tree : trees)
             shapes.push_back({tree.root, tree.shape,
