@@ -10,7 +10,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/maintenance.h"
-#include "platform/db/repair/free_page_copies.h"
+#include "platform/db/repair/misfiled_pages.h"
 
 namespace {
 
@@ -199,12 +199,12 @@ void BM_StartUpIntegrityCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpIntegrityCheck)->Unit(benchmark::kMillisecond);
 
-// The look for a freed page written over a page in use, beside it.
-void BM_StartUpFreePageCopies(benchmark::State& state) {
+// The look for a table's tree holding another table's records, beside it.
+void BM_StartUpMisfiledPages(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(ownFile().path())) / 1e6;
     for (auto _ : state)
-        benchmark::DoNotOptimize(tavora::db::freePageCopied(ownFile().path()));
+        benchmark::DoNotOptimize(tavora::db::misfiledTablePage(ownFile().path()));
 }
-BENCHMARK(BM_StartUpFreePageCopies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpMisfiledPages)->Unit(benchmark::kMillisecond);
 
 }  // namespace

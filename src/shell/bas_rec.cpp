@@ -3,7 +3,7 @@
 #include "platform/basic/text.h"
 #include "platform/db/food_link.h"
 #include "platform/db/maintenance.h"
-#include "platform/db/repair/free_page_copies.h"
+#include "platform/db/repair/misfiled_pages.h"
 #include "platform/db/repair/repair.h"
 #include "platform/db/result_codes.h"
 #include "platform/ui/host.h"
@@ -39,14 +39,15 @@ void testOpen(const std::filesystem::path& path, const db::OpenOptions& options)
         // food database has its pages checked.
         // A schema version its list of tables gainsays is damaged too (a
         // newer release's file the repair tells apart, and refuses), and so
-        // is one of the person's own files where a freed page was written
-        // over a page in use: no index may name the rows it put there.
+        // is one of the person's own files where a table's tree holds a
+        // record of more fields than the table has columns: another table's
+        // page written there, whose rows no index may name.
         const bool ownFile = path != gFoodDbPath;
         bool damaged =
             !(ownFile ? db::integrityProblems(database) : db::pageProblems(database)).empty();
         database.close();
         damaged = damaged || db::schemaVersionGainsaid(path, programSchemaOf(path)) ||
-                  (ownFile && db::freePageCopied(path));
+                  (ownFile && db::misfiledTablePage(path));
         if (!damaged) {
             return;
         }

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/db/database.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/repair/repair.h"
 #include "shell/bas_rec.h"
+#include "platform/ui/testing/scripted_host.h"
+#include "shell/schema/data_folder.h"
 #include "shell/schema/schema.h"
 #include "shell/schema/shipped_rows.h"
 #include "shell/shared_state.h"
@@ -105,6 +110,88 @@ TEST(ProgramSchemaOf, AFileMadeAfreshIsMadeAsTheInstallerMakesIt) {
         }
     }
     gProfilesDbPath = saved;
+    fs::remove_all(folder);
+}
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A file whose list of tables reads but none of whose rows does (cut short
+// after the list, or every other page zeroed) is made afresh as the
+// installer makes it, the damaged original kept beside it, and one box
+// says so: the list's own records are no rows.
+TEST(ProgramSchemaOf, AFileWhoseListAloneReadsIsMadeAfresh) {
+    const auto folder = fs::temp_directory_path() / "tavora_program_schema_list_alone_test";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const auto savedProfiles = gProfilesDbPath;
+    const auto savedRecipes = gRecipesDbPath;
+    gProfilesDbPath = folder / "Profiles.db";
+    gRecipesDbPath = folder / "Recipes.db";
+    const auto medical = folder / "MedCheck12.db";
+    struct Case {
+        std::string what;
+        fs::path file;
+        schema::DatabaseKind kind;
+        std::uintmax_t cutTo;  // bytes; 0: every page but the list's zeroed
+    };
+    std::vector<Case> cases;
+    for (std::uintmax_t pages = 1; pages <= 4; ++pages)
+        for (const std::uintmax_t more : {0, 1000})
+            cases.push_back({"Recipes.db cut to " + std::to_string(pages) + " pages and " +
+                                 std::to_string(more) + " bytes",
+                             gRecipesDbPath, schema::DatabaseKind::Recipes, pages * 4096 + more});
+    cases.push_back({"Profiles.db, only the list", gProfilesDbPath,
+                     schema::DatabaseKind::Profiles, 0});
+    cases.push_back(
+        {"Recipes.db, only the list", gRecipesDbPath, schema::DatabaseKind::Recipes, 0});
+    cases.push_back({"a medical file, only the list", medical,
+                     schema::DatabaseKind::MedCheckTemplate, 0});
+    for (const auto& c : cases) {
+        for (const auto& entry : fs::directory_iterator(folder))
+            fs::remove(entry.path());
+        std::vector<std::int64_t> listPages;
+        {
+            auto made = schema::createDataFolderFile(c.file, c.kind, folder);
+            made.forEachRow(
+                "SELECT pageno FROM dbstat WHERE name IN ('sqlite_schema', 'sqlite_master')", {},
+                [&](const db::RowView& row) { listPages.push_back(row.integer(0)); });
+        }
+        std::string bytes = bytesOf(c.file);
+        ASSERT_GT(bytes.size(), 4 * 4096u) << c.what;
+        if (c.cutTo > 0) {
+            bytes.resize(c.cutTo);
+        } else {
+            for (std::size_t page = 1; page * 4096 <= bytes.size(); ++page)
+                if (std::find(listPages.begin(), listPages.end(), page) == listPages.end())
+                    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>((page - 1) * 4096),
+                                4096, '\0');
+        }
+        std::ofstream(c.file, std::ios::binary | std::ios::trunc) << bytes;
+
+        ui::testing::ScriptedHost host;
+        host.expectMessageStartingWith("'" + c.file.string() +
+                                       "' was damaged and none of its rows could be read");
+        EXPECT_NO_THROW(basRec::dbRepair(c.file)) << c.what;
+        EXPECT_EQ(host.messages().size(), 1u) << c.what;
+        host.verify();
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with(c.file.filename().string() + "."))
+                kept.push_back(entry.path());
+        if (kept.size() != 1) {
+            ADD_FAILURE() << c.what << ": " << kept.size() << " files kept beside it";
+            continue;
+        }
+        EXPECT_TRUE(bytesOf(kept[0]) == bytes) << c.what << ": the original is not kept as it was";
+        auto db = db::Database::open(c.file);
+        EXPECT_TRUE(db::integrityProblems(db).empty()) << c.what;
+        EXPECT_EQ(db.userVersion(), schema::currentVersion(c.kind)) << c.what;
+    }
+    gProfilesDbPath = savedProfiles;
+    gRecipesDbPath = savedRecipes;
     fs::remove_all(folder);
 }
 

@@ -10,10 +10,11 @@ int upgradeSchema(Database& db, const std::vector<SchemaStep>& steps) {
     auto transaction = db.transaction();
     int run = 0;
     for (const auto& step : steps) {
-        if (step.version <= current)
+        if (step.version <= current && !step.byPresence)
             continue;
         step.apply(db);
-        db.setUserVersion(step.version);
+        if (step.version > current)
+            db.setUserVersion(step.version);
         ++run;
     }
     transaction.commit();

@@ -1,5 +1,7 @@
 #include "shell/schema/schema.h"
 
+#include <algorithm>
+#include <optional>
 #include <regex>
 #include <string_view>
 
@@ -53,18 +55,26 @@ std::vector<std::string> statements(std::string_view ddl) {
     return result;
 }
 
-void applyStatement(db::Database& database, const std::string& statement) {
+// The table, column and type of an "ALTER TABLE … ADD COLUMN" statement;
+// none for any other statement.
+std::optional<std::smatch> addedColumn(const std::string& statement) {
     // The column's type may carry plain clauses ("INTEGER NOT NULL DEFAULT 0").
     static const std::regex addColumn(
         R"(^\s*ALTER\s+TABLE\s+(\w+)\s+ADD\s+COLUMN\s+(\w+)\s+(\w+(?:\s+\w+)*)\s*$)",
         std::regex::icase);
-    std::smatch match;
     // The pattern is costly: only an ALTER statement is matched against it.
     const auto first = statement.find_first_not_of(" \t\r\n");
     const bool alter =
         first != std::string::npos && basic::lcase(statement.substr(first, 5)) == "alter";
+    std::smatch match;
     if (alter && std::regex_match(statement, match, addColumn))
-        database.addColumn(match[1].str(), match[2].str(), match[3].str());
+        return match;
+    return std::nullopt;
+}
+
+void applyStatement(db::Database& database, const std::string& statement) {
+    if (const auto match = addedColumn(statement))
+        database.addColumn((*match)[1].str(), (*match)[2].str(), (*match)[3].str());
     else
         database.execute(statement);
 }
@@ -72,10 +82,21 @@ void applyStatement(db::Database& database, const std::string& statement) {
 std::vector<db::SchemaStep> stepsUpTo(DatabaseKind kind, int version) {
     std::vector<db::SchemaStep> steps;
     for (int step = 1; step <= version; ++step) {
-        steps.push_back({step, [ddl = stepDdl(kind, step)](db::Database& database) {
-                             for (const auto& statement : statements(ddl))
+        const std::string ddl = stepDdl(kind, step);
+        const auto all = statements(ddl);
+        // A step that only adds columns adds each where it is missing, as
+        // the upgrade of an older file always has: it runs whatever the
+        // file's version says.
+        const bool byPresence =
+            !all.empty() && std::all_of(all.begin(), all.end(), [](const std::string& statement) {
+                return addedColumn(statement).has_value();
+            });
+        steps.push_back({step,
+                         [all](db::Database& database) {
+                             for (const auto& statement : all)
                                  applyStatement(database, statement);
-                         }});
+                         },
+                         byPresence});
     }
     return steps;
 }

@@ -104,5 +104,19 @@ TEST(DecodeRecord, ReadsEveryTypeAndRefusesWhatDoesNotAddUp) {
         EXPECT_FALSE(decodeRecord(bytes)) << bytes.size() << " bytes";
 }
 
+// A record's fields are counted from its header alone, whatever follows it
+// (the rest of a payload on overflow pages); a header that does not lie
+// within the bytes counts none.
+TEST(RecordFieldCount, CountsTheHeadersSerialTypesOnly) {
+    const std::vector<std::uint8_t> mixed{0x06, 0x00, 0x07, 0x81, 0x11, 0x10, 0x3f, 0xf8};
+    EXPECT_EQ(recordFieldCount(mixed), 4u) << "a two-byte serial type counts once";
+    EXPECT_EQ(recordFieldCount(Bytes(mixed).first(6)), 4u) << "the values need not be there";
+    EXPECT_FALSE(recordFieldCount(Bytes(mixed).first(5))) << "the header cut short";
+    EXPECT_EQ(recordFieldCount(std::vector<std::uint8_t>{0x01}), 0u);
+    EXPECT_FALSE(recordFieldCount(std::vector<std::uint8_t>{0x03, 0x00, 0x81}))
+        << "a serial type running past the header";
+    EXPECT_FALSE(recordFieldCount(std::vector<std::uint8_t>{}));
+}
+
 }  // namespace
 }  // namespace tavora::db::file_format

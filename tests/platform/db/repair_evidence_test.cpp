@@ -15,7 +15,7 @@
 #include "platform/db/fault_injection.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/repair/btree_walk.h"
-#include "platform/db/repair/free_page_copies.h"
+#include "platform/db/repair/misfiled_pages.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/repair.h"
 #include "platform/db/result_codes.h"
@@ -612,13 +612,139 @@ TEST_F(RepairEvidence, StartUpSeesAFreedPageWrittenOverAPageInUse) {
     for (const auto& c : cases) {
         std::set<std::int64_t> damaged;
         const auto path = damagedCopy(intact, c.damage, damaged);
-        EXPECT_EQ(freePageCopied(path), c.seen) << c.what;
+        EXPECT_EQ(misfiledTablePage(path), c.seen) << c.what;
         if (!c.seen)
             continue;
         const Outcome outcome = checkRepair(intact, path, damaged, c.what);
         EXPECT_EQ(outcome.foreign, 0) << c.what;
         EXPECT_TRUE(outcome.told.contains("PrintQueue")) << c.what;
         EXPECT_GE(outcome.setAside, static_cast<std::int64_t>(deletedRows)) << c.what;
+    }
+}
+
+// A table's tree that holds records of more fields than the table has
+// columns holds another table's page, wherever it lies: a root written over
+// by another table's interior root reads as sound to SQLite's check, for
+// every page is sound.  Start-up sees it; a file as SQLite writes it, with
+// rows older than the columns the upgrade added or a person's own wide
+// table, is sound.
+TEST_F(RepairEvidence, StartUpSeesATablesTreeHoldingAnotherTablesRecords) {
+    const auto& intact = userFile(kFullSize, "full");
+    const std::string mine = fileBytes(intact);
+    const PageMap map = pageMapOf(intact);
+    ASSERT_TRUE(map.interior.contains("MPWaterCoffee")) << "the twin's root is an interior page";
+    const std::int64_t waterRoot = map.roots.at("MPWaterCoffee");
+    const std::int64_t sequence = map.roots.at("sqlite_sequence");
+    {
+        // The sequence's root taken by the twin's interior root, that root
+        // by the twin's first leaf: its tree then holds that leaf's rows,
+        // the sequence's the rest, records of 5 fields for its 2 columns.
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(
+            intact,
+            [&](std::string& bytes, const PageMap& map) {
+                writePage(bytes, map, sequence, pageBytes(mine, map, waterRoot));
+                writePage(bytes, map, waterRoot,
+                          pageBytes(mine, map, map.leaves.at("MPWaterCoffee").front()));
+                return std::set<std::int64_t>{sequence, waterRoot};
+            },
+            damaged);
+        {
+            auto db = Database::open(path, {.readOnly = true});
+            ASSERT_TRUE(integrityProblems(db).empty()) << "SQLite's check reads it as sound";
+        }
+        EXPECT_TRUE(misfiledTablePage(path)) << "a root over another's";
+    }
+    // Sound files: a history of the program's own writes (rows deleted and
+    // their pages free), rows written before the upgrade added columns, and
+    // a person's table of more columns than any of the program's.
+    const auto sound = copyInFolder(intact, "sound", "Profiles.db");
+    EXPECT_FALSE(misfiledTablePage(sound)) << "the file as it is";
+    const auto upgraded = folder_ / "upgraded.db";
+    {
+        auto db = Database::create(upgraded);
+        schema::createAtVersion(db, schema::DatabaseKind::Profiles, 1);
+        db.execute("INSERT INTO Users (FirstName) VALUES ('Ann')");
+        db.execute("INSERT INTO UserProfile (UserID, Weight) VALUES (1, 180)");
+        db.execute("INSERT INTO UserExerLog (UserID, Calories) VALUES (1, 300)");
+        schema::createOrUpgrade(db, schema::DatabaseKind::Profiles);
+        db.execute("INSERT INTO UserProfile (UserID, Weight, PRTarget) VALUES (1, 170, 5)");
+        db.execute("CREATE TABLE Wide (" + [] {
+            std::string columns = "c0";
+            for (int c = 1; c < 40; ++c)
+                columns += ", c" + std::to_string(c);
+            return columns;
+        }() + ")");
+        db.execute(
+            "INSERT INTO Wide (c0, c39) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+            "FROM n WHERE i < 500) SELECT i, printf('%.*c', 300, 'w') FROM n");
+    }
+    EXPECT_FALSE(misfiledTablePage(upgraded)) << "an upgraded file with a person's table";
+}
+
+// A table the program never makes is kept only where its root holds a
+// tree of its own: the list of tables taken from another person's file
+// that has one more table names none in this file (its root here holds
+// other records), while a person's own table whose pages read stays
+// beside damage elsewhere.
+TEST_F(RepairEvidence, ATableTheProgramNeverMakesIsKeptOnlyWhereItsTreeIs) {
+    const auto& intact = userFile(kFullSize, "full");
+    const auto addExtra = [](const std::filesystem::path& file) {
+        auto db = Database::open(file);
+        db.execute("CREATE TABLE Extra (Label TEXT, Amount REAL)");
+        db.execute(
+            "INSERT INTO Extra WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+            "WHERE i < 200) SELECT 'extra ' || i, i / 4.0 FROM n");
+    };
+    Sizes otherSizes = kFullSize;
+    otherSizes.salt = 3;
+    const auto theirs = copyInFolder(userFile(otherSizes, "other person's"), "theirs", "o.db");
+    addExtra(theirs);
+    const std::string their = fileBytes(theirs);
+    const PageMap theirMap = pageMapOf(theirs);
+    const auto withExtra = copyInFolder(intact, "with extra", "Profiles.db");
+    addExtra(withExtra);
+    struct Case {
+        const char* what;
+        const std::filesystem::path* file;
+        Damage damage;
+        std::int64_t extraRows;  // -1: no table Extra
+    };
+    const Case cases[] = {
+        {"another person's list of tables, with one more table", &intact,
+         [&](std::string& bytes, const PageMap& map) {
+             std::set<std::int64_t> pages;
+             for (const auto* list : {&theirMap.leaves, &theirMap.interior})
+                 if (list->contains("sqlite_master"))
+                     for (const std::int64_t page : list->at("sqlite_master")) {
+                         writePage(bytes, map, page, pageBytes(their, theirMap, page));
+                         pages.insert(page);
+                     }
+             return pages;
+         },
+         -1},
+        {"a person's own table beside a random intake leaf", &withExtra,
+         [](std::string& bytes, const PageMap& map) {
+             const std::int64_t leaf = map.leaves.at("UserRecorder")[3];
+             writePage(bytes, map, leaf, randomPage(map, 71));
+             return std::set<std::int64_t>{leaf};
+         },
+         200},
+    };
+    for (const auto& c : cases) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(*c.file, c.damage, damaged);
+        const Outcome outcome = checkRepair(*c.file, path, damaged, c.what);
+        ASSERT_TRUE(outcome.repaired) << c.what;
+        EXPECT_FALSE(outcome.told.contains("Extra")) << c.what;
+        EXPECT_FALSE(outcome.setAsideFrom.contains("Extra")) << c.what;
+        auto db = Database::open(path, {.readOnly = true});
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'Extra'").toInteger(),
+                  c.extraRows < 0 ? 0 : 1)
+            << c.what;
+        if (c.extraRows >= 0) {
+            EXPECT_EQ(db.scalar("SELECT count(*) FROM Extra").toInteger(), c.extraRows) << c.what;
+        }
     }
 }
 

@@ -11,7 +11,7 @@
 #include "db_test_support.h"
 #include "profiles_schema.h"
 #include "platform/db/maintenance.h"
-#include "platform/db/repair/free_page_copies.h"
+#include "platform/db/repair/misfiled_pages.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/repair.h"
 #include "platform/db/result_codes.h"
@@ -92,7 +92,7 @@ StartUp startOn(const std::filesystem::path& path) {
         start.repaired = !integrityProblems(db).empty();
         db.close();
         start.repaired = start.repaired || schemaVersionGainsaid(path, profilesSchema()) ||
-                         freePageCopied(path);
+                         misfiledTablePage(path);
     } catch (const basic::Error& error) {
         if (error.number() != err::DatabaseDamaged) {
             start.error = "opening: " + errorText(error);

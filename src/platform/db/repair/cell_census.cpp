@@ -1,12 +1,13 @@
 #include "platform/db/repair/cell_census.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/db/repair/schema_pages.h"
 
 namespace tavora::db {
 
@@ -21,19 +22,6 @@ constexpr std::size_t kNoTree = static_cast<std::size_t>(-1);
 
 bool isList(const SalvageTree& tree) {
     return tree.name == "sqlite_master";
-}
-
-// A record of the list of tables: type, name, table, root page and
-// statement, the type one of the four the list holds.
-bool isListRecord(const Record& record) {
-    using Type = FieldValue::Type;
-    if (record.size() != 5 || record[0].type != Type::Text || record[1].type != Type::Text ||
-        record[2].type != Type::Text || record[3].type != Type::Integer ||
-        (record[4].type != Type::Text && record[4].type != Type::Null))
-        return false;
-    const std::string_view type(reinterpret_cast<const char*>(record[0].bytes.data()),
-                                record[0].bytes.size());
-    return type == "table" || type == "index" || type == "view" || type == "trigger";
 }
 
 // What a cell is, byte for byte, without putting its payload together: its
@@ -136,7 +124,7 @@ class Census {
             ++census_.damaged;
             return;
         }
-        if (!reachedByTable(page) && isListRecord(record_)) {
+        if (!reachedByTable(page) && ofTheListsShape(record_)) {
             ++census_.listRecords;
             return;
         }

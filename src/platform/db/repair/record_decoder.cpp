@@ -121,6 +121,27 @@ bool decodeRecordInto(Bytes payload, Record& record) {
     return body == payload.size();
 }
 
+std::optional<std::size_t> recordFieldCount(Bytes payloadStart) {
+    const auto headerSize = readVarint(payloadStart);
+    if (!headerSize || headerSize->value < headerSize->length ||
+        headerSize->value > payloadStart.size())
+        return std::nullopt;
+    const auto header = payloadStart.first(static_cast<std::size_t>(headerSize->value));
+    std::size_t fields = 0;
+    for (std::size_t at = headerSize->length; at < header.size(); ++fields) {
+        // Most serial types take one byte.
+        if (header[at] < 0x80) {
+            ++at;
+            continue;
+        }
+        const auto read = readVarint(header.subspan(at));
+        if (!read)
+            return std::nullopt;
+        at += read->length;
+    }
+    return fields;
+}
+
 std::optional<Record> decodeRecord(Bytes payload) {
     Record record;
     if (!decodeRecordInto(payload, record))

@@ -53,4 +53,9 @@ std::optional<Record> decodeRecord(Bytes payload);
 // not one record.
 bool decodeRecordInto(Bytes payload, Record& record);
 
+// The fields a record's header names, read from the first bytes of its
+// payload (the values are not read); none when the header does not lie
+// within them.
+std::optional<std::size_t> recordFieldCount(Bytes payloadStart);
+
 }  // namespace tavora::db::file_format

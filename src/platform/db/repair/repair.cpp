@@ -18,6 +18,7 @@
 #include "platform/db/repair/repair_files.h"
 #include "platform/db/repair/salvage.h"
 #include "platform/db/repair/schema_evidence.h"
+#include "platform/db/repair/schema_pages.h"
 #include "platform/db/repair/working_copy.h"
 #include "platform/db/result_codes.h"
 
@@ -39,6 +40,7 @@ std::vector<LostRows> lostRows(const std::map<std::string, std::int64_t>& before
     }
     return lost;
 }
+
 // Whether a page of the file at `path`, read as its pages show its header,
 // holds a row that reads as a record.
 bool anyRowReadable(const fs::path& path) {
@@ -54,9 +56,12 @@ bool anyRowReadable(const fs::path& path) {
         if (!page || page->type != file_format::PageType::TableLeaf)
             continue;
         for (std::size_t i = 0; i < page->cellOffsets.size(); ++i)
-            if (const auto cell = file_format::readCell(file, *page, i);
-                cell && file_format::decodeRecord(cell->payload))
-                return true;
+            if (const auto cell = file_format::readCell(file, *page, i)) {
+                // The list's own records, wherever they lie, are no rows.
+                const auto record = file_format::decodeRecord(cell->payload);
+                if (record && !ofTheListsShape(*record))
+                    return true;
+            }
     }
     return false;
 }
@@ -260,13 +265,9 @@ bool schemaVersionGainsaid(const fs::path& path, const ProgramSchema& programSch
     if (!programSchema)
         return false;
     const int header = Database::open(path, {.readOnly = true}).userVersion();
-    if (header == programSchema.version)
-        return false;
     if (header < 0 || header > programSchema.version)
         return true;
-    ProgramSchema told = programSchema;
-    told.refuseNewer = nullptr;
-    return programEntries(path, told).version != header;
+    return !programEntriesFit(path, programSchema, header);
 }
 
 }  // namespace tavora::db

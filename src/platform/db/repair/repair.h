@@ -96,17 +96,20 @@ struct ProgramSchema {
 // 3026 when the disk has not enough space (with the space the repair
 // needs, which is enough for it), 3051 when a copy cannot be written, and
 // `programSchema`'s error when the list of tables holds entries the program
-// never makes under a header of a newer version, in a file SQLite reads
-// whole (a newer release's file), which is left untouched.
+// never makes under a header a newer release may write (1 to 1,000 versions
+// above the program's), in a file SQLite reads whole (a newer release's
+// file), which is left untouched.
 RepairResult repairAndCompact(const std::filesystem::path& path,
                               RepairScope scope = RepairScope::SalvageRows,
                               const ProgramSchema& programSchema = {});
 
 // Whether the schema version in the header of the (closed) database file at
-// `path` is one its pages gainsay: below 0, above the program's (only the
-// repair tells a newer release's file from a damaged one), or a version the
-// file's list of tables does not agree with (see schema_evidence.h).  False
-// without a program schema.
+// `path` is one its pages gainsay: below 0 or above the program's (only the
+// repair tells a newer release's file from a damaged one), or one whose
+// list of tables holds the program's entries of no version of the
+// program's (see programEntriesFit in schema_evidence.h: the columns the
+// upgrade adds where they are missing, and a person's own entries, do not
+// count).  False without a program schema.
 bool schemaVersionGainsaid(const std::filesystem::path& path, const ProgramSchema& programSchema);
 
 // Removes what an interrupted repair left in `folder`: the repair's

@@ -139,6 +139,7 @@ ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected) {
     if (!claims.lost.empty())
         source.describe(known);
     claims.trees = treesOf(source, known, expected);
+    leaveOutOtherFilesEntries(claims.schema, claims.trees, expected, read.pages);
     return claims;
 }
 

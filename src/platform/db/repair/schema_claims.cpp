@@ -6,6 +6,7 @@
 
 #include "platform/basic/text.h"
 #include "platform/db/like_builder.h"
+#include "platform/db/repair/tree_shape.h"
 
 namespace tavora::db {
 
@@ -135,6 +136,35 @@ std::string statementFor(const SchemaEntry& own, const TableRead& read) {
     return sql;
 }
 
+// Whether page `tree.root` holds a table's tree whose every record fits
+// the tree's shape.
+bool holdsItsTree(const SalvageTree& tree, file_format::PageCache& pages) {
+    if (tree.root == 0 || tree.shape.kind != file_format::TreeKind::Table)
+        return false;
+    const auto reach = file_format::reachTree(pages, tree.root, file_format::TreeKind::Table,
+                                              [](std::uint32_t) { return false; });
+    if (reach.pages.empty())
+        return false;
+    file_format::Record record;
+    for (const auto& reached : reach.pages) {
+        const auto* page = pages.read(reached.first);
+        if (!page)
+            return false;
+        for (const auto& cell : page->cells) {
+            // A record spanning overflow pages is not put together here.
+            if (!cell.overflowPages().empty()) {
+                const auto fields = file_format::recordFieldCount(cell.payload.local());
+                if (!fields || *fields > tree.shape.fields.size())
+                    return false;
+            } else if (!file_format::decodeRecordInto(cell.payload, record) ||
+                       !file_format::fits(tree.shape, record)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
@@ -171,6 +201,44 @@ ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
         }
     }
     return claimed;
+}
+
+void leaveOutOtherFilesEntries(std::vector<SchemaEntry>& schema, std::vector<SalvageTree>& trees,
+                               const std::vector<SchemaEntry>& program,
+                               file_format::PageCache& pages) {
+    if (program.empty())
+        return;
+    auto programs = [&](const std::string& name) {
+        return std::any_of(program.begin(), program.end(), [&](const SchemaEntry& own) {
+            return basic::equalsNoCase(own.name, name);
+        });
+    };
+    std::vector<std::string> others;  // the tables left out, by name
+    for (const auto& entry : schema) {
+        if (entry.type != "table" || !isEntry(entry) || programs(entry.name))
+            continue;
+        const auto tree = std::find_if(trees.begin(), trees.end(), [&](const SalvageTree& tree) {
+            return tree.name == entry.name;
+        });
+        // An entry SQLite cannot describe tells nothing of its columns: it
+        // stays as it reads.
+        if (tree != trees.end() && !holdsItsTree(*tree, pages))
+            others.push_back(basic::lcase(entry.name));
+    }
+    auto other = [&](const SchemaEntry& entry) {
+        for (const auto* name : {&entry.name, &entry.table})
+            if (std::find(others.begin(), others.end(), basic::lcase(*name)) != others.end())
+                return true;
+        return false;
+    };
+    std::vector<std::string> gone;  // every entry left out, tables and indexes
+    for (const auto& entry : schema)
+        if (other(entry))
+            gone.push_back(entry.name);
+    std::erase_if(schema, other);
+    std::erase_if(trees, [&](const SalvageTree& tree) {
+        return std::find(gone.begin(), gone.end(), tree.name) != gone.end();
+    });
 }
 
 }  // namespace tavora::db

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/db/repair/btree_walk.h"
 #include "platform/db/repair/salvage_source.h"
 
 namespace tavora::db {
@@ -29,5 +30,18 @@ struct ClaimedSchema {
 // it reads.
 ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
                                 const std::vector<SchemaEntry>& program, sqlite3* described);
+
+// A table of the list that no step of the program's schema makes
+// (`program`: its entries) is kept only when its root page holds a tree of
+// its own: a table's tree whose every record fits its columns (a record
+// spanning overflow pages by its field count alone), an empty one included;
+// an entry SQLite cannot describe stays as it reads.  Otherwise the entry is
+// another file's (a list of tables written over with another person's), and
+// it, its indexes and their trees are left out of `schema` and `trees`: no
+// table is made for it and none is named.  Nothing is left out without a
+// program's schema.
+void leaveOutOtherFilesEntries(std::vector<SchemaEntry>& schema, std::vector<SalvageTree>& trees,
+                               const std::vector<SchemaEntry>& program,
+                               file_format::PageCache& pages);
 
 }  // namespace tavora::db

@@ -65,38 +65,13 @@ Step stepOf(const ProgramSchema& programSchema, Database& model, int version) {
     return step;
 }
 
-}  // namespace
-
-ProgramEntries programEntries(const std::filesystem::path& file,
-                              const ProgramSchema& programSchema) {
-    if (!programSchema)
-        return {};
-    std::int64_t header = 0;
-    {
-        // The header alone: the pages are read once, by the salvage.
-        std::array<std::uint8_t, 64> start{};
-        std::ifstream in(file, std::ios::binary);
-        in.read(reinterpret_cast<char*>(start.data()), start.size());
-        header = file_format::readBigEndian(
-                     file_format::Bytes(start.data(), static_cast<std::size_t>(in.gcount())), 60, 4)
-                     .value_or(0);
-    }
-    SalvageSource source(file);
-    std::vector<SchemaEntry> schema;
-    try {
-        schema = source.schema();
-    } catch (const basic::Error& error) {
-        // Not one entry can be read: the header's version is all there is.
-        if (error.number() != err::DatabaseDamaged)
-            throw;
-    }
-    const auto held = itemsOf(source.described(), schema);
-    // The program's schema at some of its versions, each made from the one
-    // before on one model; an item is known from the first of them that has
-    // it.
+// The program's schema at some of its versions, each made from the one
+// before on one model; an item is known from the first of them that has it.
+struct ProgramSteps {
     std::map<int, Step> steps;
     std::map<std::string, int> firstStep;  // by item
-    auto build = [&](const std::vector<int>& versions) {
+
+    void build(const ProgramSchema& programSchema, const std::vector<int>& versions) {
         steps.clear();
         firstStep.clear();
         auto model = Database::openInMemory();
@@ -105,10 +80,68 @@ ProgramEntries programEntries(const std::filesystem::path& file,
             for (const auto& item : step.items)
                 firstStep.emplace(item, version);
         }
-    };
+    }
+    // A column a later step adds to a table an earlier one made.
+    bool addedLater(const std::string& item) const {
+        if (!item.starts_with("column "))
+            return false;
+        const auto table = firstStep.find("table " + item.substr(7, item.find('.') - 7));
+        return table != firstStep.end() && firstStep.at(item) > table->second;
+    }
+};
+
+std::vector<int> everyVersion(const ProgramSchema& programSchema) {
     std::vector<int> every;
     for (int version = 1; version <= programSchema.version; ++version)
         every.push_back(version);
+    return every;
+}
+
+// The list of tables of a file as SQLite or its pages read it, and its items.
+struct HeldList {
+    std::vector<SchemaEntry> schema;
+    std::set<std::string> items;
+};
+HeldList heldList(SalvageSource& source) {
+    HeldList held;
+    try {
+        held.schema = source.schema();
+    } catch (const basic::Error& error) {
+        // Not one entry can be read: the header's version is all there is.
+        if (error.number() != err::DatabaseDamaged)
+            throw;
+    }
+    held.items = itemsOf(source.described(), held.schema);
+    return held;
+}
+
+}  // namespace
+
+ProgramEntries programEntries(const std::filesystem::path& file,
+                              const ProgramSchema& programSchema) {
+    if (!programSchema)
+        return {};
+    std::int64_t header = 0;
+    {
+        // The header alone: the pages are read once, by the salvage.  The
+        // version is a signed number, as SQLite reads it.
+        std::array<std::uint8_t, 64> start{};
+        std::ifstream in(file, std::ios::binary);
+        in.read(reinterpret_cast<char*>(start.data()), start.size());
+        header = static_cast<std::int32_t>(
+            file_format::readBigEndian(
+                file_format::Bytes(start.data(), static_cast<std::size_t>(in.gcount())), 60, 4)
+                .value_or(0));
+    }
+    SalvageSource source(file);
+    const HeldList list = heldList(source);
+    const auto& schema = list.schema;
+    const auto& held = list.items;
+    ProgramSteps program;
+    auto& steps = program.steps;
+    auto& firstStep = program.firstStep;
+    auto build = [&](const std::vector<int>& versions) { program.build(programSchema, versions); };
+    const std::vector<int> every = everyVersion(programSchema);
     // A header of a version of the program's is most likely right: its
     // version and the first, which tells each table's first columns, are
     // made first, and every version only when the list gainsays it.
@@ -151,9 +184,9 @@ ProgramEntries programEntries(const std::filesystem::path& file,
     if (plausible && (!agrees(static_cast<int>(header)) || unknownHeld()))
         build(every);
     // Entries the program never makes, read by SQLite from a list it read
-    // whole, under a header above the program's version: a newer release.
+    // whole, under a header a later release may write: a newer release.
     const bool unknown = unknownHeld();
-    if (unknown && source.listReadWhole() && header > programSchema.version &&
+    if (unknown && source.listReadWhole() && mayBeNewerRelease(header, programSchema) &&
         programSchema.refuseNewer)
         programSchema.refuseNewer(header);
     // The header holds where the list agrees with it; otherwise the newest
@@ -176,9 +209,9 @@ ProgramEntries programEntries(const std::filesystem::path& file,
         shown = programSchema.version;
     if (!steps.contains(shown))
         build(every);
-    ProgramEntries program{shown, steps.at(shown).entries, std::nullopt};
+    ProgramEntries entries{shown, steps.at(shown).entries, std::nullopt};
     // A table's oldest rows hold the fields of the step that first made it.
-    for (auto& entry : program.entries)
+    for (auto& entry : entries.entries)
         for (const auto& [version, step] : steps) {
             const auto first = std::find_if(
                 step.entries.begin(), step.entries.end(), [&](const SchemaEntry& earlier) {
@@ -189,8 +222,34 @@ ProgramEntries programEntries(const std::filesystem::path& file,
                 break;
             }
         }
-    program.pagesRead = source.pagesRead();
-    return program;
+    entries.pagesRead = source.pagesRead();
+    return entries;
+}
+
+bool mayBeNewerRelease(std::int64_t header, const ProgramSchema& programSchema) {
+    return header > programSchema.version && header - programSchema.version <= kVersionsAhead;
+}
+
+bool programEntriesFit(const std::filesystem::path& file, const ProgramSchema& programSchema,
+                       int header) {
+    SalvageSource source(file);
+    const auto held = heldList(source).items;
+    ProgramSteps program;
+    program.build(programSchema, everyVersion(programSchema));
+    // The file's own entries and columns of the program's, and each
+    // version's, the columns added later left out.
+    auto own = [&](const std::set<std::string>& items) {
+        std::set<std::string> kept;
+        for (const auto& item : items)
+            if (program.firstStep.contains(item) && !program.addedLater(item))
+                kept.insert(item);
+        return kept;
+    };
+    const std::set<std::string> fileItems = own(held);
+    if (header == 0)
+        return fileItems.empty();
+    return std::any_of(program.steps.begin(), program.steps.end(),
+                       [&](const auto& step) { return own(step.second.items) == fileItems; });
 }
 
 }  // namespace tavora::db

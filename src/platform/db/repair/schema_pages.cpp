@@ -187,4 +187,15 @@ std::optional<std::uint32_t> schemaTextEncoding(std::span<const std::uint8_t> by
     return std::nullopt;
 }
 
+bool ofTheListsShape(const file_format::Record& record) {
+    using Type = file_format::FieldValue::Type;
+    if (record.size() != 5 || record[0].type != Type::Text || record[1].type != Type::Text ||
+        record[2].type != Type::Text || record[3].type != Type::Integer ||
+        (record[4].type != Type::Text && record[4].type != Type::Null))
+        return false;
+    const std::string_view type(reinterpret_cast<const char*>(record[0].bytes.data()),
+                                record[0].bytes.size());
+    return type == "table" || type == "index" || type == "view" || type == "trigger";
+}
+
 }  // namespace tavora::db

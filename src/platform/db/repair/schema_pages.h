@@ -31,4 +31,10 @@ SchemaPages schemaFromPages(const std::filesystem::path& file);
 // `file` is the whole file's bytes.
 std::optional<std::uint32_t> schemaTextEncoding(std::span<const std::uint8_t> file);
 
+// Whether a record has the shape of an entry of the list of tables: its
+// type one of the four the list holds, its name and table text, its root
+// page a number, its statement text or none.  The list's own records,
+// wherever they lie, are no rows.
+bool ofTheListsShape(const file_format::Record& record);
+
 }  // namespace tavora::db

@@ -1,7 +1,9 @@
 -- The progress checker's day becomes a real date.  Earlier files kept it as
 -- 'm/d/yy' text, which sorted 10/1/02 before 9/30/02; such texts are turned
 -- into dates (two-digit years 00-29 in this century, 30-99 in the last), and
--- a text that does not read as a day is kept as it was.
+-- a text that does not read as a day is kept as it was.  Each row keeps its
+-- rowid, so that the step taken again (under a version older than the file)
+-- leaves every row as it was.
 CREATE TABLE Progress_Dated (
     UserID INTEGER NOT NULL,
     ProgDate DATE NOT NULL,
@@ -56,8 +58,14 @@ WITH first AS (
       AND length(y) BETWEEN 1 AND 4
       AND CAST(m AS INTEGER) BETWEEN 1 AND 12 AND CAST(d AS INTEGER) BETWEEN 1 AND 31
 )
-INSERT INTO Progress_Dated
-SELECT p.UserID, coalesce(c.iso, p.ProgDate), p.Improving, p.NotImproving, p.Symptoms, p.Other,
+INSERT INTO Progress_Dated (
+    rowid, UserID, ProgDate, Improving, NotImproving, Symptoms, Other, Goal1, Goal2, Goal3,
+    Rewards, LastGoal1Achieved, LastGoal2Achieved, LastGoal3Achieved,
+    DietTip0, DietTip1, DietTip2, DietTip3, DietTip4, DietTip5, DietTip6, DietTip7, DietTip8,
+    DietTip9, DietTip10, DietTip11, DietTip12, DietTip13, DietTip14, DietTip15, DietTip16,
+    DietTip17
+)
+SELECT p.rowid, p.UserID, coalesce(c.iso, p.ProgDate), p.Improving, p.NotImproving, p.Symptoms, p.Other,
        p.Goal1, p.Goal2, p.Goal3, p.Rewards,
        p.LastGoal1Achieved, p.LastGoal2Achieved, p.LastGoal3Achieved,
        p.DietTip0, p.DietTip1, p.DietTip2, p.DietTip3, p.DietTip4, p.DietTip5,
