@@ -1062,7 +1062,18 @@ std::vector<TimeTyping> timeTypings() {
         {midnight, "094500p", TimeOfDay::fromHms(21, 45)},
         {midnight, "094500PM", TimeOfDay::fromHms(21, 45)},
         {midnight, "094500a", TimeOfDay::fromHms(9, 45)},
+        {midnight, "0945 00 p", TimeOfDay::fromHms(21, 45)},
+        {midnight, "0945 00 P M", TimeOfDay::fromHms(21, 45)},
+        {midnight, "0945 00 a", TimeOfDay::fromHms(9, 45)},
+        // ":" (typed with Shift) or "." ends the part being typed, and is
+        // passed over after a part that moved on by itself.
         {midnight, "9:45p", TimeOfDay::fromHms(21, 45)},
+        {midnight, "09:45p", TimeOfDay::fromHms(21, 45)},
+        {midnight, "07:40p", TimeOfDay::fromHms(19, 40)},
+        {evening, "7:40p", TimeOfDay::fromHms(19, 40)},
+        {evening, "12:05a", TimeOfDay::fromHms(0, 5)},
+        {midnight, "9:5p", TimeOfDay::fromHms(21, 5)},
+        {midnight, "9.45p", TimeOfDay::fromHms(21, 45)},
         {midnight, "9:45 pm", TimeOfDay::fromHms(21, 45)},
         {midnight, "1:5:30P", TimeOfDay::fromHms(13, 5, 30)},
         {evening, "0945a", TimeOfDay::fromHms(9, 45)},
