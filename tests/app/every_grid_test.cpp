@@ -12,14 +12,15 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,7 @@
 #include "shell/schema/database_files.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
+#include "source_scan.h"
 #include "support/fixture_foods.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
@@ -50,8 +52,6 @@
 
 namespace tavora {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Every window a key opens: its name is noted and it is closed again at
 // once (a modal one after its modal loop started).
@@ -170,6 +170,12 @@ class EveryGridTest : public qt::testing::FrontEndTest {
     }
 
     std::vector<GridCase> cases();
+    // The names of a grid's rows, with moreNames after them.
+    std::vector<std::string> withMoreNames(std::initializer_list<const char*> names) const {
+        std::vector<std::string> all(names.begin(), names.end());
+        all.insert(all.end(), moreNames.begin(), moreNames.end());
+        return all;
+    }
     // Opens the case's screen and types its keys, checking after each.
     void drive(const GridCase& c);
 
@@ -178,6 +184,9 @@ class EveryGridTest : public qt::testing::FrontEndTest {
     testsupport::StartupFolders data;
     std::int32_t ann = 0;
     OpenedWindows windows;
+    // More rows each grid's screen is opened with (none but for the words
+    // typed into a grid).
+    std::vector<std::string> moreNames;
 };
 
 std::vector<GridCase> EveryGridTest::cases() {
@@ -189,18 +198,18 @@ std::vector<GridCase> EveryGridTest::cases() {
         return storedRows(shell::gProfilesDb,
                           "SELECT Notes || ' ' || Servings FROM UserRecorder ORDER BY rowid");
     };
-    const auto addIntake = [] {
+    const auto addIntake = [this] {
         int meal = 0;
-        for (const char* food : {"Apples", "Bread", "Cheese", "Dates"}) {
+        for (const auto& food : withMoreNames({"Apples", "Bread", "Cheese", "Dates"})) {
             shell::gProfilesDb.execute(
                 "INSERT INTO UserRecorder (UserID, ConDate, MealID, FoodCode, Servings, Calories, "
                 "Notes) VALUES (?, ?, ?, ?, 1, 50, ?)",
-                {static_cast<int>(shell::gUserID), basic::Date::fromYmd(2026, 3, 10), ++meal,
-                 testsupport::food::kApple, food});
+                {static_cast<int>(shell::gUserID), basic::Date::fromYmd(2026, 3, 10),
+                 meal++ % 7 + 1, testsupport::food::kApple, food});
         }
     };
-    const auto addPlans = [] {
-        for (const char* plan : {"Brunch", "Lunch", "Supper"}) {
+    const auto addPlans = [this] {
+        for (const auto& plan : withMoreNames({"Brunch", "Lunch", "Supper"})) {
             shell::gProfilesDb.execute(
                 "INSERT INTO UserMealPlanIndex (UserID, MealPlanName, RecDate) VALUES (?, ?, ?)",
                 {static_cast<int>(shell::gUserID), plan, basic::today()});
@@ -218,7 +227,7 @@ std::vector<GridCase> EveryGridTest::cases() {
         return storedRows(shell::gRecipesDb, "SELECT RecipeName FROM Recipe ORDER BY RecipeID");
     };
     const auto addRecipes = [this] {
-        for (const char* name : {"Chili", "Pasta", "Soup"}) {
+        for (const auto& name : withMoreNames({"Chili", "Pasta", "Soup"})) {
             shell::gRecipesDb.execute(
                 "INSERT INTO Recipe (RecipeName, RecipeDesc, Servings, Preparation, ProfileID) "
                 "VALUES (?, '', 2, '', ?)",
@@ -356,7 +365,7 @@ std::vector<GridCase> EveryGridTest::cases() {
              return steps;
          }()},
         {"frmFood", "grdMealPlan", "intake/frm_food.h",
-         []() -> ui::Form& {
+         [this]() -> ui::Form& {
              shell::gProfilesDb.execute(
                  "INSERT INTO UserMealPlanIndex (UserID, MealPlanName, RecDate) "
                  "VALUES (?, 'Breakfast', ?)",
@@ -365,12 +374,12 @@ std::vector<GridCase> EveryGridTest::cases() {
                  "SELECT MAX(MealPlanNumber) FROM "
                  "UserMealPlanIndex");
              int meal = 0;
-             for (const char* food : {"Apples", "Bread", "Cheese"}) {
+             for (const auto& food : withMoreNames({"Apples", "Bread", "Cheese"})) {
                  shell::gProfilesDb.execute(
                      "INSERT INTO UserMealPlan (MealPlanNumber, UserID, MealID, FoodCode, "
                      "Servings, Calories, FoodName, Notes) VALUES (?, ?, ?, ?, 1, 50, ?, ?)",
-                     {plan, static_cast<int>(shell::gUserID), ++meal, testsupport::food::kApple,
-                      food, food});
+                     {plan, static_cast<int>(shell::gUserID), meal++ % 7 + 1,
+                      testsupport::food::kApple, food, food});
              }
              shell::gScreenMode = "MP";
              auto& planner = shell::screens().show("frmFood");
@@ -381,8 +390,8 @@ std::vector<GridCase> EveryGridTest::cases() {
          },
          planRows, 0, "Food Name", listKeys("Food Name", "Mealtime", "Alcohol grams", 'C', 2)},
         {"frmFairCompare", "grdCompareList", "nutrients/frm_fair_compare.h",
-         []() -> ui::Form& {
-             for (const char* food : {"Apples", "Bread", "Cheese"}) {
+         [this]() -> ui::Form& {
+             for (const auto& food : withMoreNames({"Apples", "Bread", "Cheese"})) {
                  shell::gProfilesDb.execute(
                      "INSERT INTO FairCompare (ProfileID, FoodCode, FoodName, Serving_sz, "
                      "Weight_gm, Calories) VALUES (?, ?, ?, '1 cup', 100, 50)",
@@ -396,9 +405,9 @@ std::vector<GridCase> EveryGridTest::cases() {
          },
          0, "Food Name", listKeys("Food Name", "Food #", "Alcohol grams", 'C', 2)},
         {"frmRecipe", "grdRecipe", "recipes/frm_recipe.h",
-         [addRecipes]() -> ui::Form& {
+         [this, addRecipes]() -> ui::Form& {
              addRecipes();
-             for (const char* food : {"Apples", "Bread", "Cheese"}) {
+             for (const auto& food : withMoreNames({"Apples", "Bread", "Cheese"})) {
                  static int code = 0;
                  shell::gRecipesDb.execute(
                      "INSERT INTO RecipeFood (RecipeID, FoodCode, FoodName, Serving_sz, "
@@ -411,9 +420,9 @@ std::vector<GridCase> EveryGridTest::cases() {
          },
          ingredients, 0, "Food Name", listKeys("Food Name", "Food #", "RecipeID", 'C', 2)},
         {"frmExercise2", "grdExercise", "trackers/frm_exercise2.h",
-         []() -> ui::Form& {
+         [this]() -> ui::Form& {
              int day = 0;
-             for (const char* exercise : {"Biking", "Golf", "Rowing"}) {
+             for (const auto& exercise : withMoreNames({"Biking", "Golf", "Rowing"})) {
                  shell::gProfilesDb.execute(
                      "INSERT INTO UserExerLog (UserID, ExerciseID, ExerciseName, ExerDate, "
                      "Duration, Calories) VALUES (?, 1, ?, ?, '00:30:00', 100)",
@@ -437,23 +446,7 @@ std::vector<GridCase> EveryGridTest::cases() {
 // The grids the program's forms make, as the sources create them: each
 // (file, grid) pair.
 std::set<std::pair<std::string, std::string>> gridsInSources() {
-    std::set<std::pair<std::string, std::string>> grids;
-    const fs::path src = fs::path(TAVORA_SOURCE_DIR) / "src";
-    const std::regex made(R"(add<ui::Grid>\("(\w+)\"\))");
-    for (const auto& entry : fs::recursive_directory_iterator(src)) {
-        if (!entry.is_regular_file() ||
-            entry.path().string().find("/platform/") != std::string::npos) {
-            continue;
-        }
-        std::ifstream file(entry.path());
-        std::stringstream text;
-        text << file.rdbuf();
-        const std::string body = text.str();
-        for (std::sregex_iterator it(body.begin(), body.end(), made), end; it != end; ++it) {
-            grids.emplace(fs::relative(entry.path(), src).generic_string(), (*it)[1].str());
-        }
-    }
-    return grids;
+    return testsupport::madeInSources(std::regex(R"(add<ui::Grid>\("(\w+)\"\))"));
 }
 
 // A grid added to a form fails here until the table below drives it.
@@ -545,6 +538,87 @@ TEST_F(EveryGridTest, EachKeyOnEachGridActsOnTheHighlightedRowAndTheStoredRows) 
         if (ui::Form* still = ui::forms().find(c.form)) {
             still->unload(ui::UnloadMode::AppWindows);
         }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Letters typed one soon after another into a grid with nothing to type
+// into make a word that picks the first row whose cell in the current
+// column it begins, from the current row on, as in a closed list: "cal" is
+// "Calamari" among "Cheese" and "Cabbage"; a "*" that begins a name is
+// passed over and a name without one comes first ("yo" is "Yogurt", not
+// "*Yoga"); the same letter typed again steps on to the next row it begins.
+// Each word is typed from the first row, its first letter after a pause and
+// the rest soon after it.
+TEST_F(EveryGridTest, LettersTypedSoonAfterEachOtherPickTheRowTheirWordBegins) {
+    moreNames = {"Bananas", "Cabbage", "Calamari", "*Yoga", "Yogurt"};
+    for (const auto& name : moreNames) {
+        data.addProfileRow(data.addProfile(name, "Young"), "2026-01-01", 2000, 150, 120, 140, 20);
+    }
+    struct Word {
+        const char* keys;
+        const char* picks;
+    };
+    struct Typing {
+        const char* column;
+        std::vector<Word> words;
+        char repeated;  // a letter that begins two rows at least
+    };
+    const std::vector<Word> words{{"cal", "Calamari"}, {"ba", "Bananas"}, {"yo", "Yogurt"}};
+    const std::map<std::string, Typing> typings{
+        {"frmEPSelect.SSDBGrid1", {"FirstName", words, 'c'}},
+        {"frmDeleteProfile.SSDBGrid1", {"FirstName", words, 'c'}},
+        {"frmFood.grdRecView", {"Food Name", words, 'c'}},
+        {"frmOpenMealPlan.ssgMealPlans", {"Meal Plan Name", words, 'c'}},
+        {"frmDeleteRecipe.ssgDeleteRecipe", {"RecipeName", words, 'c'}},
+        {"frmFood.grdMealPlan", {"Food Name", words, 'c'}},
+        {"frmFairCompare.grdCompareList", {"Food Name", words, 'c'}},
+        {"frmRecipe.grdRecipe", {"Food Name", words, 'c'}},
+        {"frmExercise2.grdExercise", {"ExerciseName", words, 'c'}},
+        {"frmPantry.grdFoods",
+         {"Food Name", {{"ba", "Bananas, raw"}, {"br", "Broccoli, raw"}}, 'b'}},
+    };
+    const auto begins = [](std::string text, char letter) {
+        if (!text.empty() && text.front() == '*') {
+            text.erase(0, 1);
+        }
+        return !text.empty() && std::tolower(static_cast<unsigned char>(text.front())) == letter;
+    };
+    for (const auto& c : cases()) {
+        const std::string name = std::string(c.form) + "." + c.grid;
+        SCOPED_TRACE(name);
+        ui::Form& form = c.open();
+        QApplication::processEvents();
+        auto* grid = dynamic_cast<ui::Grid*>(form.control(c.grid));
+        ASSERT_NE(grid, nullptr);
+        const auto typing = typings.find(name);
+        if (typing == typings.end()) {
+            EXPECT_TRUE(grid->takesText()) << "a grid with nothing to type into is not listed";
+        } else {
+            auto* table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(*grid));
+            ASSERT_NE(table, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(table->window(), 60000));
+            const int column = grid->columnNamed(typing->second.column);
+            // The word typed from the first row: the text of the row it picks.
+            const auto picked = [&](const std::string& keys) {
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                                  table->visualRect(table->model()->index(0, column)).center());
+                EXPECT_TRUE(qt::testing::focusOn(table));
+                qt::testing::typeWord(keys);
+                EXPECT_EQ(grid->col(), column) << "the current column stays";
+                return grid->row() >= 0 ? grid->cellText(grid->row(), column) : std::string();
+            };
+            for (const auto& word : typing->second.words) {
+                EXPECT_EQ(picked(word.keys), word.picks) << "typed " << word.keys;
+            }
+            const char letter = typing->second.repeated;
+            const std::string once = picked(std::string(1, letter));
+            const std::string twice = picked(std::string(2, letter));
+            EXPECT_TRUE(begins(once, letter)) << once;
+            EXPECT_TRUE(begins(twice, letter)) << twice;
+            EXPECT_NE(once, twice) << "the letter typed again steps on";
+        }
+        form.unload(ui::UnloadMode::AppWindows);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

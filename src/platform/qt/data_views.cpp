@@ -19,6 +19,7 @@
 #include "platform/qt/control_views.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/edit_field_view.h"
+#include "platform/qt/key_interval.h"
 #include "platform/qt/model_combo_box.h"
 #include "platform/qt/rich_text_document.h"
 #include "platform/ui/chart.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/images.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/rich_text_box.h"
+#include "platform/ui/type_ahead.h"
 
 namespace tavora::qt {
 
@@ -202,7 +204,7 @@ class RowSelectors : public QHeaderView {
 // cell that takes it, with that character, Delete clears such a cell,
 // Return and Space press a cell's button, Escape drops the row being
 // filled, and other typing does nothing; only in a grid without such cells
-// does a typed letter pick the row it begins.
+// do typed letters pick a row.
 class GridTable : public QTableView {
   public:
     GridTable(ui::Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
@@ -212,23 +214,23 @@ class GridTable : public QTableView {
     std::function<void(const QModelIndex&)> onClear;
     std::function<void()> onCancelRow;
 
-    // Qt's search for the row a typed letter begins: the row found is
-    // reported, and the current cell stays where the grid has it until the
-    // grid moves it.
+    // Letters typed pick a row by the cells of the current column, as in a
+    // closed list (ui::TypeAhead): the row found is reported, and the
+    // current cell stays where the grid has it until the grid moves it.
     void keyboardSearch(const QString& search) override {
-        if (grid_.takesText()) {
+        const QModelIndex from = currentIndex();
+        if (grid_.takesText() || !from.isValid()) {
             return;
         }
-        const QModelIndex from = currentIndex();
-        QModelIndex found;
-        {
-            const QSignalBlocker block(selectionModel());
-            QTableView::keyboardSearch(search);
-            found = currentIndex();
-            selectionModel()->setCurrentIndex(from, QItemSelectionModel::NoUpdate);
-        }
-        if (found.isValid() && found != from) {
-            moveTo(found);
+        const auto cell = [this, column = from.column()](int row) {
+            return grid_.cellText(row, column);
+        };
+        for (const char letter : fromQString(search)) {
+            const int row = typeAhead_.pick(letter, interval_.goesOn(), currentIndex().row(),
+                                            grid_.rowCount(), cell);
+            if (row >= 0 && row != currentIndex().row()) {
+                moveTo(model()->index(row, from.column()));
+            }
         }
     }
 
@@ -350,6 +352,8 @@ class GridTable : public QTableView {
     }
 
     ui::Grid& grid_;
+    ui::TypeAhead typeAhead_;
+    KeyInterval interval_;
 };
 
 class GridView : public ControlView {
@@ -761,6 +765,18 @@ class DataComboView : public ControlView {
     }
 
   protected:
+    // Letters typed into a drop-down list pick a row; those typed soon after
+    // the last go on with its word.
+    bool takeKey(const QKeyEvent& key) override {
+        const std::string letters = typedLetters(key);
+        if (combo_.style() != ui::ComboStyle::DropDownList || letters.empty()) {
+            return false;
+        }
+        const bool goesOn = interval_.goesOn();
+        fromUser([&] { goesOn ? combo_.userTypeOn(letters) : combo_.userType(letters); });
+        return true;
+    }
+
     QWidget* makeWidget(QWidget* parent) override {
         auto* w = new ModelComboBox(parent);
         w->reportPopups(combo_, [this](const std::function<void()>& input) { fromUser(input); });
@@ -771,6 +787,7 @@ class DataComboView : public ControlView {
 
   private:
     ui::DataCombo& combo_;
+    KeyInterval interval_;
 };
 
 }  // namespace

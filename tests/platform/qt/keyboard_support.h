@@ -81,4 +81,18 @@ inline void typeKeys(const std::string& keys, QWidget* into = nullptr) {
     }
 }
 
+// Types `word` as a person types a word into a list that picks by it: its
+// first letter after a pause longer than the platform's key interval, so
+// that it begins a word afresh, and the rest soon after it, within the
+// interval.  Neither waits: the interval is set for each part.
+inline void typeWord(const std::string& word) {
+    constexpr int kAnHour = 3600000;  // milliseconds
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(0);
+    typeKeys(word.substr(0, 1));
+    QApplication::setKeyboardInputInterval(kAnHour);
+    typeKeys(word.substr(1));
+    QApplication::setKeyboardInputInterval(interval);
+}
+
 }  // namespace tavora::qt::testing
