@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QImage>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTest>
@@ -33,6 +34,7 @@
 #include "platform/qt/keyboard_support.h"
 #include "platform/qt/qt_test_support.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/date_picker.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/grid.h"
@@ -54,7 +56,8 @@ namespace tavora {
 namespace {
 
 // Every window a key opens: its name is noted and it is closed again at
-// once (a modal one after its modal loop started).
+// once (a modal one after its modal loop started), or a modal one is
+// answered by `answer`.
 class OpenedWindows : public ui::Observer {
   public:
     OpenedWindows() { ui::addObserver(*this); }
@@ -69,11 +72,20 @@ class OpenedWindows : public ui::Observer {
         opened += (opened.empty() ? "" : ", ") + form.name();
         if (modal) {
             QMetaObject::invokeMethod(
-                qApp, [&form] { form.unload(); }, Qt::QueuedConnection);
+                qApp,
+                [this, &form] {
+                    if (answer) {
+                        answer(form);
+                    } else {
+                        form.unload();
+                    }
+                },
+                Qt::QueuedConnection);
         }
     }
 
     bool watching = false;
+    std::function<void(ui::Form&)> answer;
     std::string opened;
 };
 
@@ -265,10 +277,11 @@ std::vector<GridCase> EveryGridTest::cases() {
          "Date",
          {
              {"{Right}", 0, "Time", "", ""},
-             // On the Time cell, which takes no text, letters and digits
-             // do nothing; Return and Space open its dialog.
+             // On the Time cell, which takes no text, letters do nothing;
+             // Return, Space and a digit open its dialog (the digit then
+             // typed into it).
              {"b", 0, "Time", "", ""},
-             {"1", 0, "Time", "", ""},
+             {"1", 0, "Time", "", "frmSetTime"},
              {"{Delete}", 0, "Time", "", ""},
              {"{Return}", 0, "Time", "", "frmSetTime"},
              {" ", 0, "Time", "", "frmSetTime"},
@@ -621,6 +634,65 @@ TEST_F(EveryGridTest, LettersTypedSoonAfterEachOtherPickTheRowTheirWordBegins) {
         form.unload(ui::UnloadMode::AppWindows);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The medical grid by keys alone: after Add Reading the current cell is
+// the new row's Time cell; a digit typed there opens the time dialog with
+// the digit typed, the rest of the time goes on in the dialog, and after
+// Set the current cell, framed, is the value's, which the digits typed
+// next fill.
+TEST_F(EveryGridTest, TheMedicalGridTakesATimeAndAValueByKeysAlone) {
+    auto db = medical();
+    db.execute(
+        "INSERT INTO \"Blood Glucose\" (\"Date\", \"Time\", Value) VALUES "
+        "('2026-03-10', '07:30:00', 118)");
+    auto& screen = shell::screens().show("frmMedCheck");
+    QApplication::processEvents();
+    auto& grid = dynamic_cast<ui::Grid&>(*screen.control("SSDBGrid1"));
+    auto* table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(grid));
+    ASSERT_NE(table, nullptr);
+    dynamic_cast<ui::CommandButton&>(*screen.control("cmdAdd")).userClick();
+    EXPECT_EQ(grid.row(), 1);
+    EXPECT_EQ(grid.col(), grid.columnNamed("Time")) << "after Add Reading";
+    ASSERT_TRUE(qt::testing::focusOn(table));
+
+    std::string shownAfterNine;
+    windows.answer = [&shownAfterNine](ui::Form& dialog) {
+        auto* picker = dynamic_cast<ui::DatePicker*>(dialog.control("dtTime"));
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([picker] { return picker->time().hour() % 12 == 9; }, 60000))
+            << "the digit typed on the Time cell is typed into the dialog";
+        shownAfterNine = picker->time().iso();
+        qt::testing::typeKeys(":45p{Return}");
+    };
+    windows.watching = true;
+    qt::testing::typeKeys("9");
+    windows.watching = false;
+    EXPECT_EQ(windows.opened, "frmSetTime");
+    EXPECT_TRUE(shownAfterNine.ends_with(":00:00")) << shownAfterNine << ": 9 is the hour";
+    EXPECT_EQ(grid.cellText(1, grid.columnNamed("Time")), "9:45:00 PM");
+    EXPECT_EQ(grid.col(), grid.columnNamed("Value")) << "after Set the value's cell is current";
+    EXPECT_EQ(table->currentIndex().column(), grid.columnNamed("Value"));
+    EXPECT_TRUE(QTest::qWaitFor([table] { return QApplication::focusWidget() == table; }, 60000))
+        << "the keys are back with the grid";
+
+    // The current cell is framed over the highlight of its row.
+    QApplication::processEvents();
+    const QImage shown = table->viewport()->grab().toImage();
+    const QColor frame = table->palette().color(QPalette::Text);
+    const auto leftEdge = [&](const char* column) {
+        const QRect cell = table->visualRect(table->model()->index(1, grid.columnNamed(column)));
+        return shown.pixelColor(cell.left() + 1, cell.center().y());
+    };
+    EXPECT_EQ(leftEdge("Value"), frame) << "the current cell's frame";
+    EXPECT_NE(leftEdge("Time"), frame) << "another cell of the row has none";
+
+    qt::testing::typeKeys("104{Return}{Up}");
+    EXPECT_EQ(storedRows(db, "SELECT \"Time\" || ' ' || Value FROM \"Blood Glucose\" ORDER BY "
+                             "\"Time\""),
+              "07:30:00 118.0; 21:45:00 104.0");
+    screen.unload(ui::UnloadMode::AppWindows);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

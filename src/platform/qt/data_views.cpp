@@ -19,6 +19,7 @@
 #include "platform/qt/control_views.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/edit_field_view.h"
+#include "platform/qt/key_handed_on.h"
 #include "platform/qt/key_interval.h"
 #include "platform/qt/model_combo_box.h"
 #include "platform/qt/rich_text_document.h"
@@ -202,9 +203,10 @@ class RowSelectors : public QHeaderView {
 // current row is not picked, the first of those keys picks it where it is.
 // In a grid whose cells take typed text, a typed character starts editing a
 // cell that takes it, with that character, Delete clears such a cell,
-// Return and Space press a cell's button, Escape drops the row being
-// filled, and other typing does nothing; only in a grid without such cells
-// do typed letters pick a row.
+// Return, Space and a digit press a cell's button (the digit then typed into
+// the window the button opens), Escape drops the row being filled, and other
+// typing does nothing; only in a grid without such cells do typed letters
+// pick a row.
 class GridTable : public QTableView {
   public:
     GridTable(ui::Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
@@ -242,6 +244,20 @@ class GridTable : public QTableView {
     }
 
   protected:
+    // In a grid whose cells take text the current cell, which the keys go
+    // to, is framed over the highlight of its row.
+    void paintEvent(QPaintEvent* event) override {
+        QTableView::paintEvent(event);
+        const QRect cell = visualRect(currentIndex());
+        if (!grid_.takesText() || !cell.isValid()) {
+            return;
+        }
+        QPainter painter(viewport());
+        painter.setPen(QPen(palette().color(QPalette::Text), 2));
+        painter.drawRect(cell.adjusted(1, 1, -1, -1));
+        painter.setPen(QPen(palette().color(QPalette::Base), 1));
+        painter.drawRect(cell.adjusted(2, 2, -3, -3));
+    }
     // Only the left button picks a cell: the right one opens the grid's
     // pop-up over the rows already picked, and picks nothing after it.
     void mousePressEvent(QMouseEvent* event) override {
@@ -307,8 +323,15 @@ class GridTable : public QTableView {
                 }
                 return true;
             default:
-                return false;
+                break;
         }
+        // A digit presses a cell's button, and is the first key typed into
+        // the window the button opens (the time of a reading).
+        if (button && event.text().size() == 1 && event.text().front().isDigit()) {
+            const KeyHandedOn handedOn(event, *this);
+            return report(onButton);
+        }
+        return false;
     }
     // A key that moves the current cell first ends the cell's editing with
     // what was typed.
