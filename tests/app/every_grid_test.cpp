@@ -688,8 +688,9 @@ TEST_F(EveryGridTest, TheMedicalGridTakesATimeAndAValueByKeysAlone) {
     EXPECT_NE(leftEdge("Time"), frame) << "another cell of the row has none";
 
     qt::testing::typeKeys("104{Return}{Up}");
-    EXPECT_EQ(storedRows(db, "SELECT \"Time\" || ' ' || Value FROM \"Blood Glucose\" ORDER BY "
-                             "\"Time\""),
+    EXPECT_EQ(storedRows(db,
+                         "SELECT \"Time\" || ' ' || Value FROM \"Blood Glucose\" ORDER BY "
+                         "\"Time\""),
               "07:30:00 118.0; 21:45:00 104.0");
     screen.unload(ui::UnloadMode::AppWindows);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -916,7 +916,11 @@ TEST_F(TypingTest, LettersTypedSoonAfterEachOtherIntoEveryClosedListPickTheItemT
              dialog.show();
              return dialog;
          },
-         {{"eq", "Equals"}, {"ee", "Equals"}, {"en", "Ends"}, {"co", "Contains"}, {"ba", "Begins"}}},
+         {{"eq", "Equals"},
+          {"ee", "Equals"},
+          {"en", "Ends"},
+          {"co", "Contains"},
+          {"ba", "Begins"}}},
     };
     std::set<std::string> listed;
     for (const auto& c : lists) {

@@ -16,7 +16,8 @@ namespace tavora::qt {
 class KeyInterval {
   public:
     bool goesOn() {
-        const bool soon = since_.isValid() && since_.elapsed() < QApplication::keyboardInputInterval();
+        const bool soon =
+            since_.isValid() && since_.elapsed() < QApplication::keyboardInputInterval();
         since_.start();
         return soon;
     }

@@ -93,7 +93,8 @@ bool DataCombo::typeInto(const std::string& keys, bool goesOn) {
             const int row = typeAhead_.pick(
                 static_cast<char>(key), std::exchange(goesOn, true), listIndex(), rowCount(),
                 [this](int r) {
-                    return listField_.empty() ? std::string() : rowField(r, listField_).toTextOrEmpty();
+                    return listField_.empty() ? std::string()
+                                              : rowField(r, listField_).toTextOrEmpty();
                 });
             if (row >= 0 && row != listIndex()) {
                 choose(row, Origin::User);

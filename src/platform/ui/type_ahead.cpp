@@ -54,8 +54,8 @@ int TypeAhead::pick(char letter, bool goesOn, int current, int count, const Item
     if (!goesOn) {
         word_.clear();
     }
-    const bool sameLetter =
-        std::all_of(word_.begin(), word_.end(), [letter](char c) { return folded(c) == folded(letter); });
+    const bool sameLetter = std::all_of(word_.begin(), word_.end(),
+                                        [letter](char c) { return folded(c) == folded(letter); });
     if (!sameLetter) {
         word_ += letter;
         const int found = itemBeginning(word_, std::max(current, 0), count, text);
