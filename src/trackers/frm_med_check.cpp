@@ -588,6 +588,13 @@ void frmMedCheck::subSetReadingTime() {
     dialog.unload();
     if (chosen) {
         SSDBGrid1.setCellValue(row, column, basic::DateTime{basic::Date(), *chosen});
+        // The value is typed next: its first cell becomes the current one.
+        for (int c = 0; c < SSDBGrid1.columnCount(); ++c) {
+            if (isValueColumn(c)) {
+                SSDBGrid1.setCol(c);
+                break;
+            }
+        }
     }
 }
 

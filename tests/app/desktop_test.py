@@ -17,9 +17,11 @@ folder tavora-setup-data laid out.  xdotool clicks and types as a person would:
   bar, its text box filling the grown window; both foods are on the intake
   screen again; they are in Profiles.db as well; a click on the first food,
   then on the second food's row selector, and Delete Selected Food deletes the
-  second; a blood glucose reading entered by keys twice (the time typed with
+  second; a blood glucose reading entered by keys three times (the time typed with
   "p" or "a" in the time dialog, the value typed into its cell, the row left
-  by Up), stored with its time and value and sorted among the others.
+  by Up), stored with its time and value and sorted among the others; the
+  times typed as a keyboard sends them ("9:45p", ":" with Shift), and one
+  dialog opened by the time's first digit typed on the Time cell.
 
 The program says where its windows and controls are through its geometry map
 (TAVORA_GEOMETRY_MAP).  Every wait polls that map or the process, with a long
@@ -52,13 +54,19 @@ FOODS = [  # typed name, food picked from the list, how the search is started
 ]
 RECORDED = [(9003, "Apples, raw, with skin"), (9040, "Bananas, raw")]  # food codes
 CALORIES = "265"  # 65 for a cup of apple, 200 for a cup of banana
-# Blood glucose readings as typed: the time dialog's keys, the value, the time
-# the grid shows; and the time stored.
+# Blood glucose readings as typed: what opens the time dialog on the Time cell
+# (Return, or the time's first digit, which the dialog then shows), the keys
+# as a keyboard sends them (":" is Shift with the semicolon key), the value,
+# the time the grid shows; and the times stored.
 MEDICAL_READINGS = [
-    (["0945", "00", "p"], "141", "9:45:00 PM"),
-    (["0730", "00", "a"], "118", "7:30:00 AM"),
+    ("Return", "9 shift+semicolon 4 5 p", "141", "9:45:00 PM"),
+    ("Return", "0 7 3 0 0 0 a", "118", "7:30:00 AM"),
+    ("digit", "7 shift+semicolon 4 0 p", "95", "7:40:00 PM"),
 ]
-MEDICAL_STORED = ["21:45:00", "07:30:00"]
+MEDICAL_STORED = ["21:45:00", "07:30:00", "19:40:00"]
+# The medical grid's columns as its model has them: the hidden key, then Date,
+# Time and the value.
+TIME_COLUMN, VALUE_COLUMN = 2, 3
 
 
 def clock_order(shown):
@@ -603,11 +611,12 @@ class FirstDay:
     # --- a medical reading by keys -------------------------------------------
 
     def medical_reading_by_keys(self):
-        """Add Reading, then the keys: Right to the new row's Time cell, Return
-        opens the time dialog, the time typed with "p" for PM and Set by
-        Return; Right to the Value cell, the value typed into it and Return;
-        the reading stays on its line until Up leaves the row, which saves it
-        and sorts it among the others."""
+        """Add Reading, then the keys: Right to the new row's Time cell, where
+        Return or the time's first digit opens the time dialog, the time typed
+        with "p" for PM and Set by Return; the Value cell is then the current
+        one, the value typed into it and Return; the reading stays on its line
+        until Up leaves the row, which saves it and sorts it among the
+        others."""
         app, screen = self.app, "frmMedCheck"
         app.menu("w", "mnuWindowMedical", "mnuEnterMedStats")
         app.wait_for_form(screen)
@@ -616,7 +625,7 @@ class FirstDay:
             self.add_reading(*reading)
         self.step("medical-readings")
 
-    def add_reading(self, typed_time, value, shown_time):
+    def add_reading(self, opening, keys, value, shown_time):
         app, screen = self.app, "frmMedCheck"
 
         def rows():
@@ -630,18 +639,31 @@ class FirstDay:
         # The new line's Date cell, then the keys.
         self.desktop.click(*centre(control["rowRects"][new_row]))
         app.desktop.key("Right")
-        app.desktop.key("Return")
+        app.wait_for_control(screen, "SSDBGrid1", focus=True, current=new_row,
+                             currentColumn=TIME_COLUMN)
+        keys = keys.split()
+        if opening == "digit":
+            app.desktop.key(keys.pop(0))
+        else:
+            app.desktop.key("Return")
         app.wait_for_form("frmSetTime")
         app.wait_for_control("frmSetTime", "dtTime", focus=True)
-        for part in typed_time:
-            app.desktop.type(part)
+        if opening == "digit":
+            app.expect("the digit typed on the Time cell should be the time's hour",
+                       lambda: app.screen.text("frmSetTime", "dtTime") or "",
+                       lambda shown: shown.startswith(shown_time.split(":")[0] + ":"))
+        app.desktop.key(*keys)
+        app.expect(f"the time dialog should show {shown_time}",
+                   lambda: app.screen.text("frmSetTime", "dtTime"),
+                   lambda shown: shown == shown_time)
         self.step(f"medical-time-{shown_time.replace(':', '').replace(' ', '')}")
         app.desktop.key("Return")  # Set
         app.wait("the time dialog to close", lambda: app.screen.form("frmSetTime") is None)
         app.expect(f"the new reading should stay on its line with {shown_time}", rows,
                    lambda r: len(r) == before + 1 and r[new_row][2] == shown_time)
-        app.wait_for_control(screen, "SSDBGrid1", focus=True, current=new_row)
-        app.desktop.key("Right")
+        # After Set the value's cell is the current one.
+        app.wait_for_control(screen, "SSDBGrid1", focus=True, current=new_row,
+                             currentColumn=VALUE_COLUMN)
         app.desktop.type(value)
         app.desktop.key("Return")
         app.expect(f"the value {value} should be typed into the new reading's cell", rows,
@@ -658,7 +680,7 @@ class FirstDay:
         with sqlite3.connect(self.data / f"MedCheck{user}.db") as db:
             readings = db.execute('SELECT "Time", Value FROM "Blood Glucose" '
                                   'ORDER BY "Time"').fetchall()
-        expected = sorted(zip(MEDICAL_STORED, (float(r[1]) for r in MEDICAL_READINGS)))
+        expected = sorted(zip(MEDICAL_STORED, (float(r[2]) for r in MEDICAL_READINGS)))
         if readings != expected:
             raise StepFailed(f"Blood Glucose holds {readings}, expected {expected}")
 

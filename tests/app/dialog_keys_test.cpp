@@ -11,9 +11,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -21,6 +18,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/form.h"
 #include "screen_cases.h"
+#include "source_scan.h"
 
 namespace tavora::app {
 namespace {
@@ -190,18 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, DialogKeysTest, ::testing::ValuesIn(testing::c
 // The windows of the program, by the names their forms are made with.
 std::set<std::string> formsInTheSources() {
     std::set<std::string> names;
-    const std::regex made(R"re(\bForm\("([A-Za-z_0-9]+)")re");
-    const auto src = std::filesystem::path(TAVORA_SOURCE_DIR) / "src";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
-        if (!entry.is_regular_file() ||
-            entry.path().string().find("/platform/") != std::string::npos) {
-            continue;
-        }
-        std::ifstream file(entry.path());
-        const std::string text{std::istreambuf_iterator<char>(file), {}};
-        for (std::sregex_iterator m(text.begin(), text.end(), made), end; m != end; ++m) {
-            names.insert((*m)[1]);
-        }
+    for (const auto& [file, name] :
+         testsupport::madeInSources(std::regex(R"re(\bForm\("([A-Za-z_0-9]+)")re"))) {
+        names.insert(name);
     }
     return names;
 }

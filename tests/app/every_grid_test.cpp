@@ -8,18 +8,20 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QImage>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,7 @@
 #include "platform/qt/keyboard_support.h"
 #include "platform/qt/qt_test_support.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/date_picker.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/grid.h"
@@ -43,6 +46,7 @@
 #include "shell/schema/database_files.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
+#include "source_scan.h"
 #include "support/fixture_foods.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
@@ -51,10 +55,9 @@
 namespace tavora {
 namespace {
 
-namespace fs = std::filesystem;
-
 // Every window a key opens: its name is noted and it is closed again at
-// once (a modal one after its modal loop started).
+// once (a modal one after its modal loop started), or a modal one is
+// answered by `answer`.
 class OpenedWindows : public ui::Observer {
   public:
     OpenedWindows() { ui::addObserver(*this); }
@@ -69,11 +72,20 @@ class OpenedWindows : public ui::Observer {
         opened += (opened.empty() ? "" : ", ") + form.name();
         if (modal) {
             QMetaObject::invokeMethod(
-                qApp, [&form] { form.unload(); }, Qt::QueuedConnection);
+                qApp,
+                [this, &form] {
+                    if (answer) {
+                        answer(form);
+                    } else {
+                        form.unload();
+                    }
+                },
+                Qt::QueuedConnection);
         }
     }
 
     bool watching = false;
+    std::function<void(ui::Form&)> answer;
     std::string opened;
 };
 
@@ -170,6 +182,12 @@ class EveryGridTest : public qt::testing::FrontEndTest {
     }
 
     std::vector<GridCase> cases();
+    // The names of a grid's rows, with moreNames after them.
+    std::vector<std::string> withMoreNames(std::initializer_list<const char*> names) const {
+        std::vector<std::string> all(names.begin(), names.end());
+        all.insert(all.end(), moreNames.begin(), moreNames.end());
+        return all;
+    }
     // Opens the case's screen and types its keys, checking after each.
     void drive(const GridCase& c);
 
@@ -178,6 +196,9 @@ class EveryGridTest : public qt::testing::FrontEndTest {
     testsupport::StartupFolders data;
     std::int32_t ann = 0;
     OpenedWindows windows;
+    // More rows each grid's screen is opened with (none but for the words
+    // typed into a grid).
+    std::vector<std::string> moreNames;
 };
 
 std::vector<GridCase> EveryGridTest::cases() {
@@ -189,18 +210,18 @@ std::vector<GridCase> EveryGridTest::cases() {
         return storedRows(shell::gProfilesDb,
                           "SELECT Notes || ' ' || Servings FROM UserRecorder ORDER BY rowid");
     };
-    const auto addIntake = [] {
+    const auto addIntake = [this] {
         int meal = 0;
-        for (const char* food : {"Apples", "Bread", "Cheese", "Dates"}) {
+        for (const auto& food : withMoreNames({"Apples", "Bread", "Cheese", "Dates"})) {
             shell::gProfilesDb.execute(
                 "INSERT INTO UserRecorder (UserID, ConDate, MealID, FoodCode, Servings, Calories, "
                 "Notes) VALUES (?, ?, ?, ?, 1, 50, ?)",
-                {static_cast<int>(shell::gUserID), basic::Date::fromYmd(2026, 3, 10), ++meal,
-                 testsupport::food::kApple, food});
+                {static_cast<int>(shell::gUserID), basic::Date::fromYmd(2026, 3, 10),
+                 meal++ % 7 + 1, testsupport::food::kApple, food});
         }
     };
-    const auto addPlans = [] {
-        for (const char* plan : {"Brunch", "Lunch", "Supper"}) {
+    const auto addPlans = [this] {
+        for (const auto& plan : withMoreNames({"Brunch", "Lunch", "Supper"})) {
             shell::gProfilesDb.execute(
                 "INSERT INTO UserMealPlanIndex (UserID, MealPlanName, RecDate) VALUES (?, ?, ?)",
                 {static_cast<int>(shell::gUserID), plan, basic::today()});
@@ -218,7 +239,7 @@ std::vector<GridCase> EveryGridTest::cases() {
         return storedRows(shell::gRecipesDb, "SELECT RecipeName FROM Recipe ORDER BY RecipeID");
     };
     const auto addRecipes = [this] {
-        for (const char* name : {"Chili", "Pasta", "Soup"}) {
+        for (const auto& name : withMoreNames({"Chili", "Pasta", "Soup"})) {
             shell::gRecipesDb.execute(
                 "INSERT INTO Recipe (RecipeName, RecipeDesc, Servings, Preparation, ProfileID) "
                 "VALUES (?, '', 2, '', ?)",
@@ -256,10 +277,11 @@ std::vector<GridCase> EveryGridTest::cases() {
          "Date",
          {
              {"{Right}", 0, "Time", "", ""},
-             // On the Time cell, which takes no text, letters and digits
-             // do nothing; Return and Space open its dialog.
+             // On the Time cell, which takes no text, letters do nothing;
+             // Return, Space and a digit open its dialog (the digit then
+             // typed into it).
              {"b", 0, "Time", "", ""},
-             {"1", 0, "Time", "", ""},
+             {"1", 0, "Time", "", "frmSetTime"},
              {"{Delete}", 0, "Time", "", ""},
              {"{Return}", 0, "Time", "", "frmSetTime"},
              {" ", 0, "Time", "", "frmSetTime"},
@@ -356,7 +378,7 @@ std::vector<GridCase> EveryGridTest::cases() {
              return steps;
          }()},
         {"frmFood", "grdMealPlan", "intake/frm_food.h",
-         []() -> ui::Form& {
+         [this]() -> ui::Form& {
              shell::gProfilesDb.execute(
                  "INSERT INTO UserMealPlanIndex (UserID, MealPlanName, RecDate) "
                  "VALUES (?, 'Breakfast', ?)",
@@ -365,12 +387,12 @@ std::vector<GridCase> EveryGridTest::cases() {
                  "SELECT MAX(MealPlanNumber) FROM "
                  "UserMealPlanIndex");
              int meal = 0;
-             for (const char* food : {"Apples", "Bread", "Cheese"}) {
+             for (const auto& food : withMoreNames({"Apples", "Bread", "Cheese"})) {
                  shell::gProfilesDb.execute(
                      "INSERT INTO UserMealPlan (MealPlanNumber, UserID, MealID, FoodCode, "
                      "Servings, Calories, FoodName, Notes) VALUES (?, ?, ?, ?, 1, 50, ?, ?)",
-                     {plan, static_cast<int>(shell::gUserID), ++meal, testsupport::food::kApple,
-                      food, food});
+                     {plan, static_cast<int>(shell::gUserID), meal++ % 7 + 1,
+                      testsupport::food::kApple, food, food});
              }
              shell::gScreenMode = "MP";
              auto& planner = shell::screens().show("frmFood");
@@ -381,8 +403,8 @@ std::vector<GridCase> EveryGridTest::cases() {
          },
          planRows, 0, "Food Name", listKeys("Food Name", "Mealtime", "Alcohol grams", 'C', 2)},
         {"frmFairCompare", "grdCompareList", "nutrients/frm_fair_compare.h",
-         []() -> ui::Form& {
-             for (const char* food : {"Apples", "Bread", "Cheese"}) {
+         [this]() -> ui::Form& {
+             for (const auto& food : withMoreNames({"Apples", "Bread", "Cheese"})) {
                  shell::gProfilesDb.execute(
                      "INSERT INTO FairCompare (ProfileID, FoodCode, FoodName, Serving_sz, "
                      "Weight_gm, Calories) VALUES (?, ?, ?, '1 cup', 100, 50)",
@@ -396,9 +418,9 @@ std::vector<GridCase> EveryGridTest::cases() {
          },
          0, "Food Name", listKeys("Food Name", "Food #", "Alcohol grams", 'C', 2)},
         {"frmRecipe", "grdRecipe", "recipes/frm_recipe.h",
-         [addRecipes]() -> ui::Form& {
+         [this, addRecipes]() -> ui::Form& {
              addRecipes();
-             for (const char* food : {"Apples", "Bread", "Cheese"}) {
+             for (const auto& food : withMoreNames({"Apples", "Bread", "Cheese"})) {
                  static int code = 0;
                  shell::gRecipesDb.execute(
                      "INSERT INTO RecipeFood (RecipeID, FoodCode, FoodName, Serving_sz, "
@@ -411,9 +433,9 @@ std::vector<GridCase> EveryGridTest::cases() {
          },
          ingredients, 0, "Food Name", listKeys("Food Name", "Food #", "RecipeID", 'C', 2)},
         {"frmExercise2", "grdExercise", "trackers/frm_exercise2.h",
-         []() -> ui::Form& {
+         [this]() -> ui::Form& {
              int day = 0;
-             for (const char* exercise : {"Biking", "Golf", "Rowing"}) {
+             for (const auto& exercise : withMoreNames({"Biking", "Golf", "Rowing"})) {
                  shell::gProfilesDb.execute(
                      "INSERT INTO UserExerLog (UserID, ExerciseID, ExerciseName, ExerDate, "
                      "Duration, Calories) VALUES (?, 1, ?, ?, '00:30:00', 100)",
@@ -437,23 +459,7 @@ std::vector<GridCase> EveryGridTest::cases() {
 // The grids the program's forms make, as the sources create them: each
 // (file, grid) pair.
 std::set<std::pair<std::string, std::string>> gridsInSources() {
-    std::set<std::pair<std::string, std::string>> grids;
-    const fs::path src = fs::path(TAVORA_SOURCE_DIR) / "src";
-    const std::regex made(R"(add<ui::Grid>\("(\w+)\"\))");
-    for (const auto& entry : fs::recursive_directory_iterator(src)) {
-        if (!entry.is_regular_file() ||
-            entry.path().string().find("/platform/") != std::string::npos) {
-            continue;
-        }
-        std::ifstream file(entry.path());
-        std::stringstream text;
-        text << file.rdbuf();
-        const std::string body = text.str();
-        for (std::sregex_iterator it(body.begin(), body.end(), made), end; it != end; ++it) {
-            grids.emplace(fs::relative(entry.path(), src).generic_string(), (*it)[1].str());
-        }
-    }
-    return grids;
+    return testsupport::madeInSources(std::regex(R"(add<ui::Grid>\("(\w+)\"\))"));
 }
 
 // A grid added to a form fails here until the table below drives it.
@@ -547,6 +553,147 @@ TEST_F(EveryGridTest, EachKeyOnEachGridActsOnTheHighlightedRowAndTheStoredRows) 
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Letters typed one soon after another into a grid with nothing to type
+// into make a word that picks the first row whose cell in the current
+// column it begins, from the current row on, as in a closed list: "cal" is
+// "Calamari" among "Cheese" and "Cabbage"; a "*" that begins a name is
+// passed over and a name without one comes first ("yo" is "Yogurt", not
+// "*Yoga"); the same letter typed again steps on to the next row it begins.
+// Each word is typed from the first row, its first letter after a pause and
+// the rest soon after it.
+TEST_F(EveryGridTest, LettersTypedSoonAfterEachOtherPickTheRowTheirWordBegins) {
+    moreNames = {"Bananas", "Cabbage", "Calamari", "*Yoga", "Yogurt"};
+    for (const auto& name : moreNames) {
+        data.addProfileRow(data.addProfile(name, "Young"), "2026-01-01", 2000, 150, 120, 140, 20);
+    }
+    struct Word {
+        const char* keys;
+        const char* picks;
+    };
+    struct Typing {
+        const char* column;
+        std::vector<Word> words;
+        char repeated;  // a letter that begins two rows at least
+    };
+    const std::vector<Word> words{{"cal", "Calamari"}, {"ba", "Bananas"}, {"yo", "Yogurt"}};
+    const std::map<std::string, Typing> typings{
+        {"frmEPSelect.SSDBGrid1", {"FirstName", words, 'c'}},
+        {"frmDeleteProfile.SSDBGrid1", {"FirstName", words, 'c'}},
+        {"frmFood.grdRecView", {"Food Name", words, 'c'}},
+        {"frmOpenMealPlan.ssgMealPlans", {"Meal Plan Name", words, 'c'}},
+        {"frmDeleteRecipe.ssgDeleteRecipe", {"RecipeName", words, 'c'}},
+        {"frmFood.grdMealPlan", {"Food Name", words, 'c'}},
+        {"frmFairCompare.grdCompareList", {"Food Name", words, 'c'}},
+        {"frmRecipe.grdRecipe", {"Food Name", words, 'c'}},
+        {"frmExercise2.grdExercise", {"ExerciseName", words, 'c'}},
+        {"frmPantry.grdFoods",
+         {"Food Name", {{"ba", "Bananas, raw"}, {"br", "Broccoli, raw"}}, 'b'}},
+    };
+    const auto begins = [](std::string text, char letter) {
+        if (!text.empty() && text.front() == '*') {
+            text.erase(0, 1);
+        }
+        return !text.empty() && std::tolower(static_cast<unsigned char>(text.front())) == letter;
+    };
+    for (const auto& c : cases()) {
+        const std::string name = std::string(c.form) + "." + c.grid;
+        SCOPED_TRACE(name);
+        ui::Form& form = c.open();
+        QApplication::processEvents();
+        auto* grid = dynamic_cast<ui::Grid*>(form.control(c.grid));
+        ASSERT_NE(grid, nullptr);
+        const auto typing = typings.find(name);
+        if (typing == typings.end()) {
+            EXPECT_TRUE(grid->takesText()) << "a grid with nothing to type into is not listed";
+        } else {
+            auto* table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(*grid));
+            ASSERT_NE(table, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(table->window(), 60000));
+            const int column = grid->columnNamed(typing->second.column);
+            // The word typed from the first row: the text of the row it picks.
+            const auto picked = [&](const std::string& keys) {
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                                  table->visualRect(table->model()->index(0, column)).center());
+                EXPECT_TRUE(qt::testing::focusOn(table));
+                qt::testing::typeWord(keys);
+                EXPECT_EQ(grid->col(), column) << "the current column stays";
+                return grid->row() >= 0 ? grid->cellText(grid->row(), column) : std::string();
+            };
+            for (const auto& word : typing->second.words) {
+                EXPECT_EQ(picked(word.keys), word.picks) << "typed " << word.keys;
+            }
+            const char letter = typing->second.repeated;
+            const std::string once = picked(std::string(1, letter));
+            const std::string twice = picked(std::string(2, letter));
+            EXPECT_TRUE(begins(once, letter)) << once;
+            EXPECT_TRUE(begins(twice, letter)) << twice;
+            EXPECT_NE(once, twice) << "the letter typed again steps on";
+        }
+        form.unload(ui::UnloadMode::AppWindows);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The medical grid by keys alone: after Add Reading the current cell is
+// the new row's Time cell; a digit typed there opens the time dialog with
+// the digit typed, the rest of the time goes on in the dialog, and after
+// Set the current cell, framed, is the value's, which the digits typed
+// next fill.
+TEST_F(EveryGridTest, TheMedicalGridTakesATimeAndAValueByKeysAlone) {
+    auto db = medical();
+    db.execute(
+        "INSERT INTO \"Blood Glucose\" (\"Date\", \"Time\", Value) VALUES "
+        "('2026-03-10', '07:30:00', 118)");
+    auto& screen = shell::screens().show("frmMedCheck");
+    QApplication::processEvents();
+    auto& grid = dynamic_cast<ui::Grid&>(*screen.control("SSDBGrid1"));
+    auto* table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(grid));
+    ASSERT_NE(table, nullptr);
+    dynamic_cast<ui::CommandButton&>(*screen.control("cmdAdd")).userClick();
+    EXPECT_EQ(grid.row(), 1);
+    EXPECT_EQ(grid.col(), grid.columnNamed("Time")) << "after Add Reading";
+    ASSERT_TRUE(qt::testing::focusOn(table));
+
+    std::string shownAfterNine;
+    windows.answer = [&shownAfterNine](ui::Form& dialog) {
+        auto* picker = dynamic_cast<ui::DatePicker*>(dialog.control("dtTime"));
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([picker] { return picker->time().hour() % 12 == 9; }, 60000))
+            << "the digit typed on the Time cell is typed into the dialog";
+        shownAfterNine = picker->time().iso();
+        qt::testing::typeKeys(":45p{Return}");
+    };
+    windows.watching = true;
+    qt::testing::typeKeys("9");
+    windows.watching = false;
+    EXPECT_EQ(windows.opened, "frmSetTime");
+    EXPECT_TRUE(shownAfterNine.ends_with(":00:00")) << shownAfterNine << ": 9 is the hour";
+    EXPECT_EQ(grid.cellText(1, grid.columnNamed("Time")), "9:45:00 PM");
+    EXPECT_EQ(grid.col(), grid.columnNamed("Value")) << "after Set the value's cell is current";
+    EXPECT_EQ(table->currentIndex().column(), grid.columnNamed("Value"));
+    EXPECT_TRUE(QTest::qWaitFor([table] { return QApplication::focusWidget() == table; }, 60000))
+        << "the keys are back with the grid";
+
+    // The current cell is framed over the highlight of its row.
+    QApplication::processEvents();
+    const QImage shown = table->viewport()->grab().toImage();
+    const QColor frame = table->palette().color(QPalette::Text);
+    const auto leftEdge = [&](const char* column) {
+        const QRect cell = table->visualRect(table->model()->index(1, grid.columnNamed(column)));
+        return shown.pixelColor(cell.left() + 1, cell.center().y());
+    };
+    EXPECT_EQ(leftEdge("Value"), frame) << "the current cell's frame";
+    EXPECT_NE(leftEdge("Time"), frame) << "another cell of the row has none";
+
+    qt::testing::typeKeys("104{Return}{Up}");
+    EXPECT_EQ(storedRows(db,
+                         "SELECT \"Time\" || ' ' || Value FROM \"Blood Glucose\" ORDER BY "
+                         "\"Time\""),
+              "07:30:00 118.0; 21:45:00 104.0");
+    screen.unload(ui::UnloadMode::AppWindows);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

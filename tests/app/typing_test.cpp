@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "platform/qt/keyboard_support.h"
 #include "platform/qt/qt_test_support.h"
 #include "platform/ui/control.h"
+#include "platform/ui/data_combo.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/list_controls.h"
@@ -54,6 +56,7 @@
 #include "shell/schema/database_files.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
+#include "source_scan.h"
 #include "support/fixture_foods.h"
 #include "support/startup_folders.h"
 #include "support/test_data_folder.h"
@@ -836,6 +839,115 @@ TEST_F(TypingTest, LettersTypedIntoTheClosedExerciseListChooseAnExercise) {
     }
 }
 
+// The closed lists (drop-down lists) the program's forms make, as the
+// sources set them up: each list's name.
+std::set<std::string> closedListsInSources() {
+    std::set<std::string> lists;
+    for (const auto& [file, list] : testsupport::madeInSources(
+             std::regex(R"((\w+)\.setStyle\(ui::ComboStyle::DropDownList\))"))) {
+        lists.insert(list);
+    }
+    return lists;
+}
+
+// Letters typed one soon after another into a closed list make a word that
+// picks the first item it begins, from the item picked on: "cal" is
+// "Calories", not the last letter's "Lean Body Weight".  A "*" that begins
+// a name is passed over and a name without one comes first; the same
+// letter typed again steps on to the next item it begins.  Each word is
+// typed from the list's first item, its first letter after a pause and the
+// rest soon after it.  A letter that goes on with no item begins a word of
+// its own ("ba" in the meal list is "b", then "a"), as in the exercise
+// list.
+TEST_F(TypingTest, LettersTypedSoonAfterEachOtherIntoEveryClosedListPickTheItemTheirWordBegins) {
+    addMedicalFile();
+    struct Word {
+        const char* keys;
+        const char* picks;
+    };
+    struct ClosedList {
+        Named list;
+        std::function<ui::Form&()> open;
+        std::vector<Word> words;
+    };
+    const auto intakeWithFood = []() -> ui::Form& {
+        auto& screen = dynamic_cast<intake::frmFood&>(intakeScreen("FR"));
+        screen.finder.cboFoodName.setText("apple raw skin");
+        screen.finder.cmdFind_Click();
+        screen.finder.cboFoodName.closeUp();  // the foods found, listed
+        return screen;
+    };
+    const std::vector<ClosedList> lists{
+        {{"cboConsumed"},
+         []() -> ui::Form& { return show("frmGraphPic"); },
+         {{"cal", "Calories"},
+          {"wat", "Water Glasses"},
+          {"bu", "Buttocks"},
+          {"ba", "Alcohol in grams"},
+          {"yo", "Weight"},
+          {"ee", "Exercise Duration"},
+          {"% a", "% Alcohol Consumed"}}},
+        {{"cboMealTime"},
+         intakeWithFood,
+         {{"mid-a", "Mid-Afternoon Snack"},
+          {"la", "Late-Night Snack"},
+          {"mm", "Mid-Afternoon Snack"},
+          {"ba", "Breakfast"},
+          {"cal", "Lunch"},
+          {"pa", "Party/Event!"}}},
+        {{"Combo1"},
+         []() -> ui::Form& { return show("frmMedCheck"); },
+         {{"ch", "Cholesterol"},
+          {"bb", "Blood Glucose"},
+          {"bl", "Blood Pressure"},
+          {"in", "Insulin"},
+          {"yo", "Blood Glucose"}}},
+        {{"comboChooseRate"},
+         intakeWithFood,
+         {{"no", "Not Rated"},
+          {"nn", "Not Rated"},
+          {"un", "Unacceptable"},
+          {"?", "? - Unknown"},
+          {"me", "Medium"},
+          {"ba", "Acceptable"}}},
+        {{"cboTextOper1"},
+         []() -> ui::Form& {
+             auto& dialog = shell::screens().load("frmFood_QBF");
+             dialog.show();
+             return dialog;
+         },
+         {{"eq", "Equals"},
+          {"ee", "Equals"},
+          {"en", "Ends"},
+          {"co", "Contains"},
+          {"ba", "Begins"}}},
+    };
+    std::set<std::string> listed;
+    for (const auto& c : lists) {
+        listed.insert(c.list.name);
+    }
+    EXPECT_EQ(listed, closedListsInSources()) << "the table lists every closed list";
+
+    for (const auto& c : lists) {
+        for (const auto& word : c.words) {
+            SCOPED_TRACE(std::string(c.list.name) + " typed " + word.keys);
+            ui::Form& form = c.open();
+            QApplication::processEvents();
+            ui::Control* list = find(form, c.list);
+            ASSERT_NE(list, nullptr);
+            auto* combo = dynamic_cast<ui::ComboBox*>(list);
+            auto* dataCombo = dynamic_cast<ui::DataCombo*>(list);
+            ASSERT_TRUE(combo != nullptr || dataCombo != nullptr);
+            combo != nullptr ? combo->setListIndex(0) : dataCombo->setListIndex(0);
+            ASSERT_TRUE(qt::testing::focusOn(frontEnd.renderer().controlWidget(*list)));
+            qt::testing::typeWord(word.keys);
+            EXPECT_EQ(combo != nullptr ? combo->text() : dataCombo->text(), word.picks);
+            form.unload(ui::UnloadMode::AppWindows);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
 // Esc on a dialog whose Cancel, Close or Exit only closes it presses that
 // button.
 TEST_F(TypingTest, EscPressesTheButtonThatOnlyClosesADialog) {
@@ -1062,7 +1174,18 @@ std::vector<TimeTyping> timeTypings() {
         {midnight, "094500p", TimeOfDay::fromHms(21, 45)},
         {midnight, "094500PM", TimeOfDay::fromHms(21, 45)},
         {midnight, "094500a", TimeOfDay::fromHms(9, 45)},
+        {midnight, "0945 00 p", TimeOfDay::fromHms(21, 45)},
+        {midnight, "0945 00 P M", TimeOfDay::fromHms(21, 45)},
+        {midnight, "0945 00 a", TimeOfDay::fromHms(9, 45)},
+        // ":" (typed with Shift) or "." ends the part being typed, and is
+        // passed over after a part that moved on by itself.
         {midnight, "9:45p", TimeOfDay::fromHms(21, 45)},
+        {midnight, "09:45p", TimeOfDay::fromHms(21, 45)},
+        {midnight, "07:40p", TimeOfDay::fromHms(19, 40)},
+        {evening, "7:40p", TimeOfDay::fromHms(19, 40)},
+        {evening, "12:05a", TimeOfDay::fromHms(0, 5)},
+        {midnight, "9:5p", TimeOfDay::fromHms(21, 5)},
+        {midnight, "9.45p", TimeOfDay::fromHms(21, 45)},
         {midnight, "9:45 pm", TimeOfDay::fromHms(21, 45)},
         {midnight, "1:5:30P", TimeOfDay::fromHms(13, 5, 30)},
         {evening, "0945a", TimeOfDay::fromHms(9, 45)},

@@ -19,6 +19,8 @@
 #include "platform/qt/control_views.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/edit_field_view.h"
+#include "platform/qt/key_handed_on.h"
+#include "platform/qt/key_interval.h"
 #include "platform/qt/model_combo_box.h"
 #include "platform/qt/rich_text_document.h"
 #include "platform/ui/chart.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/images.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/rich_text_box.h"
+#include "platform/ui/type_ahead.h"
 
 namespace tavora::qt {
 
@@ -200,9 +203,10 @@ class RowSelectors : public QHeaderView {
 // current row is not picked, the first of those keys picks it where it is.
 // In a grid whose cells take typed text, a typed character starts editing a
 // cell that takes it, with that character, Delete clears such a cell,
-// Return and Space press a cell's button, Escape drops the row being
-// filled, and other typing does nothing; only in a grid without such cells
-// does a typed letter pick the row it begins.
+// Return, Space and a digit press a cell's button (the digit then typed into
+// the window the button opens), Escape drops the row being filled, and other
+// typing does nothing; only in a grid without such cells do typed letters
+// pick a row.
 class GridTable : public QTableView {
   public:
     GridTable(ui::Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
@@ -212,23 +216,23 @@ class GridTable : public QTableView {
     std::function<void(const QModelIndex&)> onClear;
     std::function<void()> onCancelRow;
 
-    // Qt's search for the row a typed letter begins: the row found is
-    // reported, and the current cell stays where the grid has it until the
-    // grid moves it.
+    // Letters typed pick a row by the cells of the current column, as in a
+    // closed list (ui::TypeAhead): the row found is reported, and the
+    // current cell stays where the grid has it until the grid moves it.
     void keyboardSearch(const QString& search) override {
-        if (grid_.takesText()) {
+        const QModelIndex from = currentIndex();
+        if (grid_.takesText() || !from.isValid()) {
             return;
         }
-        const QModelIndex from = currentIndex();
-        QModelIndex found;
-        {
-            const QSignalBlocker block(selectionModel());
-            QTableView::keyboardSearch(search);
-            found = currentIndex();
-            selectionModel()->setCurrentIndex(from, QItemSelectionModel::NoUpdate);
-        }
-        if (found.isValid() && found != from) {
-            moveTo(found);
+        const auto cell = [this, column = from.column()](int row) {
+            return grid_.cellText(row, column);
+        };
+        for (const char letter : fromQString(search)) {
+            const int row = typeAhead_.pick(letter, interval_.goesOn(), currentIndex().row(),
+                                            grid_.rowCount(), cell);
+            if (row >= 0 && row != currentIndex().row()) {
+                moveTo(model()->index(row, from.column()));
+            }
         }
     }
 
@@ -240,6 +244,20 @@ class GridTable : public QTableView {
     }
 
   protected:
+    // In a grid whose cells take text the current cell, which the keys go
+    // to, is framed over the highlight of its row.
+    void paintEvent(QPaintEvent* event) override {
+        QTableView::paintEvent(event);
+        const QRect cell = visualRect(currentIndex());
+        if (!grid_.takesText() || !cell.isValid()) {
+            return;
+        }
+        QPainter painter(viewport());
+        painter.setPen(QPen(palette().color(QPalette::Text), 2));
+        painter.drawRect(cell.adjusted(1, 1, -1, -1));
+        painter.setPen(QPen(palette().color(QPalette::Base), 1));
+        painter.drawRect(cell.adjusted(2, 2, -3, -3));
+    }
     // Only the left button picks a cell: the right one opens the grid's
     // pop-up over the rows already picked, and picks nothing after it.
     void mousePressEvent(QMouseEvent* event) override {
@@ -305,8 +323,15 @@ class GridTable : public QTableView {
                 }
                 return true;
             default:
-                return false;
+                break;
         }
+        // A digit presses a cell's button, and is the first key typed into
+        // the window the button opens (the time of a reading).
+        if (button && event.text().size() == 1 && event.text().front().isDigit()) {
+            const KeyHandedOn handedOn(event, *this);
+            return report(onButton);
+        }
+        return false;
     }
     // A key that moves the current cell first ends the cell's editing with
     // what was typed.
@@ -350,6 +375,8 @@ class GridTable : public QTableView {
     }
 
     ui::Grid& grid_;
+    ui::TypeAhead typeAhead_;
+    KeyInterval interval_;
 };
 
 class GridView : public ControlView {
@@ -761,6 +788,18 @@ class DataComboView : public ControlView {
     }
 
   protected:
+    // Letters typed into a drop-down list pick a row; those typed soon after
+    // the last go on with its word.
+    bool takeKey(const QKeyEvent& key) override {
+        const std::string letters = typedLetters(key);
+        if (combo_.style() != ui::ComboStyle::DropDownList || letters.empty()) {
+            return false;
+        }
+        const bool goesOn = interval_.goesOn();
+        fromUser([&] { goesOn ? combo_.userTypeOn(letters) : combo_.userType(letters); });
+        return true;
+    }
+
     QWidget* makeWidget(QWidget* parent) override {
         auto* w = new ModelComboBox(parent);
         w->reportPopups(combo_, [this](const std::function<void()>& input) { fromUser(input); });
@@ -771,6 +810,7 @@ class DataComboView : public ControlView {
 
   private:
     ui::DataCombo& combo_;
+    KeyInterval interval_;
 };
 
 }  // namespace

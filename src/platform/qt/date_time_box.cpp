@@ -26,6 +26,20 @@ int digitOf(const QKeyEvent& event) {
     return typed.isDigit() ? typed.digitValue() : -1;
 }
 
+bool isModifierKey(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_CapsLock:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // What stands between the parts: "/", ":", a blank.
 bool isSeparator(const QKeyEvent& event) {
     const QChar typed = typedChar(event);
@@ -63,6 +77,13 @@ bool DateTimeBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DateTimeBox::keyPressEvent(QKeyEvent* event) {
+    // Shift (for ":") and the other modifiers come as keys of their own
+    // before the key they modify: they type nothing and leave the part
+    // being typed as it is.
+    if (isModifierKey(*event)) {
+        QDateTimeEdit::keyPressEvent(event);
+        return;
+    }
     const Section section = currentSection();
     const std::optional<int> afterDigit = std::exchange(pendingPart_, NoSection) == section
                                               ? std::optional(pendingDigit_)

@@ -13,12 +13,14 @@ namespace tavora::qt {
 // or time.  A click selects the part clicked (the day, the minutes), so that
 // the digits typed next replace that part.  Digits fill one part and move on
 // to the next once no further digit could belong to it, a leading zero
-// included: "0730" is half past seven.  A separator typed after a part that
-// moved on by itself is passed over ("9:45" is 9:45); typed after digits
-// that could go on, it moves on.  In a time of day, "a" and "p" (any case,
-// anywhere in the box) make it AM or PM, and the "m" that may follow is
-// passed over.  Backspace takes back the digits typed into the part: it
-// shows its value from before them again, selected.
+// included: "0730" is half past seven.  A separator (":" or "." as the
+// keyboard sends it, with or without Shift; "/", a blank) ends the part
+// being typed: typed after a part that moved on by itself it is passed over
+// ("9:45" is 9:45); typed after digits that could go on, it moves on.  In a
+// time of day, "a" and "p" (any case, anywhere in the box) make it AM or PM,
+// and the "m" that may follow is passed over.  Backspace takes back the
+// digits typed into the part: it shows its value from before them again,
+// selected.
 class DateTimeBox : public QDateTimeEdit {
   public:
     explicit DateTimeBox(QWidget* parent);

@@ -177,6 +177,7 @@ QJsonObject describe(const QWidget& widget, bool focused) {
     } else if (const auto* view = itemViewOf(widget); view != nullptr && view->model() != nullptr) {
         addRows(entry, *view->model(), -1, view);
         entry["current"] = view->currentIndex().row();
+        entry["currentColumn"] = view->currentIndex().column();
     }
     return entry;
 }

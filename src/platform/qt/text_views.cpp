@@ -10,6 +10,7 @@
 #include "platform/qt/control_views.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/edit_field_view.h"
+#include "platform/qt/key_interval.h"
 #include "platform/qt/model_combo_box.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/text_box.h"
@@ -159,6 +160,18 @@ class ComboBoxView : public EditFieldView {
         return w;
     }
 
+    // Letters typed into a drop-down list pick an item; those typed soon
+    // after the last go on with its word.
+    bool takeKey(const QKeyEvent& key) override {
+        const std::string letters = typedLetters(key);
+        if (combo_.style() != ui::ComboStyle::DropDownList || letters.empty()) {
+            return EditFieldView::takeKey(key);
+        }
+        const bool goesOn = interval_.goesOn();
+        fromUser([&] { goesOn ? combo_.userTypeOn(letters) : combo_.userType(letters); });
+        return true;
+    }
+
     // Keys sent to the edit part itself go the way of the combo box's own.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!isRetired() && event->type() == QEvent::KeyPress &&
@@ -171,6 +184,7 @@ class ComboBoxView : public EditFieldView {
 
   private:
     ui::ComboBox& combo_;
+    KeyInterval interval_;
 };
 
 class ListBoxView : public ControlView {

@@ -1,5 +1,7 @@
 #include "platform/ui/data_combo.h"
 
+#include <utility>
+
 #include "platform/basic/error.h"
 
 namespace tavora::ui {
@@ -76,8 +78,29 @@ bool DataCombo::userChoose(int row) {
 }
 
 bool DataCombo::userType(const std::string& keys) {
-    // A drop-down list takes no typed text (KeyPress still runs).
-    return typeKeys(keys, style_ == ComboStyle::DropDownList, [this](int key) {
+    return typeInto(keys, false);
+}
+
+bool DataCombo::userTypeOn(const std::string& keys) {
+    return typeInto(keys, true);
+}
+
+bool DataCombo::typeInto(const std::string& keys, bool goesOn) {
+    return typeKeys(keys, false, [&](int key) {
+        if (style_ == ComboStyle::DropDownList) {
+            // A drop-down list takes no typed text: the letters typed one
+            // soon after another pick a row by its ListField.
+            const int row = typeAhead_.pick(
+                static_cast<char>(key), std::exchange(goesOn, true), listIndex(), rowCount(),
+                [this](int r) {
+                    return listField_.empty() ? std::string()
+                                              : rowField(r, listField_).toTextOrEmpty();
+                });
+            if (row >= 0 && row != listIndex()) {
+                choose(row, Origin::User);
+            }
+            return;
+        }
         EditState next = edit_;
         if (applyTypedKey(next, key, 0, {}) && next.text != edit_.text) {
             moveTo(-1, col(), Origin::User);  // typed text chooses no row

@@ -6,6 +6,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/text_editing.h"
+#include "platform/ui/type_ahead.h"
 
 namespace tavora::ui {
 
@@ -49,7 +50,11 @@ class DataCombo : public Grid {
     std::function<void()> onDropDown;
 
     bool userChoose(int row);  // closes the list, too
+    // Typed keys; in a drop-down list, letters pick a row by the rule of
+    // TypeAhead, the keys of one call typed one soon after another.
     bool userType(const std::string& keys);
+    // The same, the keys typed soon after the last ones.
+    bool userTypeOn(const std::string& keys);
     bool userDropDown();
     bool userCloseUp();  // the list closed without a choice
 
@@ -57,6 +62,7 @@ class DataCombo : public Grid {
     int rowAfterRebind() const override { return -1; }
 
   private:
+    bool typeInto(const std::string& keys, bool goesOn);
     bool choose(int row, Origin origin);
     bool storeText(EditState next, Origin origin);
     int rowWithText(const std::string& value) const;
@@ -67,6 +73,7 @@ class DataCombo : public Grid {
     EditState edit_;
     int visibleRows_ = 8;
     bool droppedDown_ = false;
+    TypeAhead typeAhead_;
 };
 
 }  // namespace tavora::ui

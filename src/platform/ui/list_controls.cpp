@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 #include "platform/basic/error.h"
+#include "platform/ui/type_ahead.h"
 
 namespace tavora::ui {
 
@@ -19,50 +21,6 @@ bool lessIgnoringCase(const std::string& a, const std::string& b) {
 
 basic::Error invalidValue() {
     return basic::Error(380, "Invalid property value");
-}
-
-bool beginsWith(std::string_view text, std::string_view typed) {
-    return text.size() >= typed.size() &&
-           std::equal(typed.begin(), typed.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
-bool isStarred(std::string_view item) {
-    return !item.empty() && item.front() == '*';
-}
-
-// Where in `item` the letters `typed` begin it, letter case aside: 0, or 1
-// past a leading "*" (the mark of a name without a rate) that was not typed;
-// npos when they begin neither.
-std::size_t typedFrom(std::string_view item, std::string_view typed) {
-    if (beginsWith(item, typed)) {
-        return 0;
-    }
-    return isStarred(item) && beginsWith(item.substr(1), typed) ? 1 : std::string_view::npos;
-}
-
-// The first item from `from` on, round the end, that `typed` begins (a
-// leading "*" passed over); a name without "*" before one with it.  -1 when
-// none is begun.
-int itemBeginning(const ListControl& control, std::string_view typed, int from) {
-    const int count = control.listCount();
-    int starred = -1;
-    for (int step = 0; step < count; ++step) {
-        const int index = ((from + step) % count + count) % count;
-        const std::string& item = control.list(index);
-        if (typedFrom(item, typed) == std::string_view::npos) {
-            continue;
-        }
-        if (!isStarred(item)) {
-            return index;
-        }
-        if (starred < 0) {
-            starred = index;
-        }
-    }
-    return starred;
 }
 
 }  // namespace
@@ -310,24 +268,32 @@ void ComboBox::setSelLength(int value) {
 }
 
 bool ComboBox::userType(const std::string& keys) {
+    return typeInto(keys, false);
+}
+
+bool ComboBox::userTypeOn(const std::string& keys) {
+    return typeInto(keys, true);
+}
+
+bool ComboBox::typeInto(const std::string& keys, bool goesOn) {
     const bool dropDownList = style_ == ComboStyle::DropDownList;
-    return typeKeys(keys, locked_ && dropDownList, [this, dropDownList](int key) {
+    const auto itemText = [this](int index) { return list(index); };
+    return typeKeys(keys, locked_ && dropDownList, [&](int key) {
         if (dropDownList) {
-            // Typing a letter chooses the next item it begins.
-            const int i =
-                itemBeginning(*this, std::string(1, static_cast<char>(key)), listIndex() + 1);
+            // The letters typed one soon after another pick an item.
+            const int i = typeAhead_.pick(static_cast<char>(key), std::exchange(goesOn, true),
+                                          listIndex(), listCount(), itemText);
             if (i >= 0) {
                 userSelect(i);
             }
             return;
         }
         if (locked_) {
-            // Its text is never typed, but letters choose from its list: the
-            // letters typed since the last choice (the chosen item's text
-            // before the selection) go on to the first item, from the chosen
-            // one on, that they begin (itemBeginning), shown with the rest
-            // selected; a letter that goes on with none begins again with
-            // the next item it begins.  Backspace takes the last letter back.
+            // Its text is never typed, but letters pick from its list as in
+            // a closed list; the letters typed since the last choice are the
+            // chosen item's text before the selection, and the item picked
+            // shows with the rest selected.  Backspace takes the last letter
+            // back.
             const bool chosen = listIndex() >= 0 && edit_.text == list(listIndex());
             const auto typedSoFar =
                 chosen ? static_cast<std::size_t>(
@@ -344,12 +310,9 @@ bool ComboBox::userType(const std::string& keys) {
                 }
                 return;
             }
-            std::string typed = edit_.text.substr(0, typedSoFar) + static_cast<char>(key);
-            int i = itemBeginning(*this, typed, std::max(listIndex(), 0));
-            if (i < 0) {
-                typed = std::string(1, static_cast<char>(key));
-                i = itemBeginning(*this, typed, listIndex() + 1);
-            }
+            typeAhead_.setWord(edit_.text.substr(0, typedSoFar));
+            const int i = typeAhead_.pick(static_cast<char>(key), typedSoFar > 0, listIndex(),
+                                          listCount(), itemText);
             if (i < 0) {
                 return;
             }
@@ -357,7 +320,7 @@ bool ComboBox::userType(const std::string& keys) {
                 userSelect(i);
             }
             const auto& item = list(i);
-            const auto shown = typedFrom(item, typed) + typed.size();
+            const auto shown = wordStart(item, typeAhead_.word()) + typeAhead_.word().size();
             storeText(
                 EditState{item, static_cast<int>(shown), static_cast<int>(item.size() - shown)},
                 Origin::User);

@@ -7,6 +7,7 @@
 
 #include "platform/ui/control.h"
 #include "platform/ui/text_editing.h"
+#include "platform/ui/type_ahead.h"
 
 namespace tavora::ui {
 
@@ -124,9 +125,13 @@ class ComboBox : public ListControl, public EditField {
     // when it was chosen already.
     bool userSelect(int index) override;
     // The user typed into the edit part (KeyPress, then the edit, then
-    // Change); in a drop-down list a letter chooses the next item it begins
-    // (a "*" that begins a name passed over, a name without one first).
+    // Change).  In a drop-down list, and in a locked combo box, letters pick
+    // an item by the rule of TypeAhead; in a drop-down list the keys of one
+    // call are typed one soon after another, and begin a word of their own.
     bool userType(const std::string& keys) override;
+    // The same, the keys typed soon after the last ones: in a drop-down list
+    // they go on with the word those began.
+    bool userTypeOn(const std::string& keys);
     // EditField: the edit part of the editable styles.
     const EditState& editState() const override { return edit_; }
     std::string_view lineBreak() const override { return {}; }
@@ -142,6 +147,7 @@ class ComboBox : public ListControl, public EditField {
     void focusArrived(Origin origin) override;
 
   private:
+    bool typeInto(const std::string& keys, bool goesOn);
     bool storeText(EditState next, Origin origin);
     // A new text typed or edited by the user: no item is chosen, Change fires.
     void storeUserText(EditState next);
@@ -152,6 +158,7 @@ class ComboBox : public ListControl, public EditField {
     int maxLength_ = 0;
     bool locked_ = false;
     bool droppedDown_ = false;
+    TypeAhead typeAhead_;
 };
 
 }  // namespace tavora::ui

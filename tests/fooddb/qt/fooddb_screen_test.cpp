@@ -26,6 +26,7 @@
 #include "nutrients/nutrient_table_setup.h"
 #include "platform/draw/fonts.h"
 #include "platform/qt/front_end.h"
+#include "platform/qt/keyboard_support.h"
 #include "platform/qt/qt_test_support.h"
 #include "shell/bas_build_sql.h"
 #include "shell/bas_rec.h"
@@ -244,7 +245,7 @@ TEST_F(FoodDbScreenTest, TheFinderListsTheOperatorsAndSearchesWithTheOneChosen) 
             list->activated(static_cast<int>(operators.indexOf(c.chosen)));
             name->setFocus();
             name->selectAll();
-            QTest::keyClicks(name, c.typed);
+            qt::testing::typeKeys(c.typed, name);
             ok->click();
         });
         const auto where = shell::basBuildSQL::f_RunQBF(dialog, true);

@@ -26,12 +26,23 @@ inline bool focusOn(QWidget* widget) {
     return QTest::qWaitFor([widget] { return widget->hasFocus(); }, kLimit);
 }
 
-// Types `keys` a key at a time into whichever widget has the focus, as the
-// keyboard does: a character types itself; "{Tab}", "{Backtab}", "{Return}",
-// "{Escape}", "{Home}", "{End}", "{Delete}", "{Backspace}", "{Up}",
-// "{Down}", "{Left}" and "{Right}" press that key, "{SelectAll}" Ctrl+A;
-// "{Click}" clicks the middle of the widget with the focus.
-inline void typeKeys(const std::string& keys) {
+// The modifiers a US keyboard needs for a character: Shift for capitals and
+// for the characters on the upper half of a key (":", "?", "(", "!", "_").
+inline Qt::KeyboardModifiers modifiersFor(char c) {
+    static const std::string shifted = "~!@#$%^&*()_+{}|:\"<>?";
+    const bool capital = c >= 'A' && c <= 'Z';
+    return capital || shifted.find(c) != std::string::npos ? Qt::ShiftModifier : Qt::NoModifier;
+}
+
+// Types `keys` a key at a time into whichever widget has the focus (or into
+// `into`), as a US keyboard sends them: a character types itself, with Shift
+// pressed before it and released after it where the keyboard needs Shift, and
+// the key code the keyboard sends (":" is Qt::Key_Colon with Shift);
+// "{Tab}", "{Backtab}", "{Return}", "{Escape}", "{Home}", "{End}",
+// "{Delete}", "{Backspace}", "{Up}", "{Down}", "{Left}" and "{Right}" press
+// that key, "{SelectAll}" Ctrl+A; "{Click}" clicks the middle of the widget
+// with the focus.  Every Qt test that types uses this.
+inline void typeKeys(const std::string& keys, QWidget* into = nullptr) {
     static const std::map<std::string, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
         {"Tab", {Qt::Key_Tab, Qt::NoModifier}},
         {"Backtab", {Qt::Key_Backtab, Qt::ShiftModifier}},
@@ -48,7 +59,7 @@ inline void typeKeys(const std::string& keys) {
         {"SelectAll", {Qt::Key_A, Qt::ControlModifier}},
     };
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        QWidget* target = QApplication::focusWidget();
+        QWidget* target = into != nullptr ? into : QApplication::focusWidget();
         ASSERT_NE(target, nullptr) << "no widget has the focus for " << keys.substr(i);
         if (keys.compare(i, 7, "{Click}") == 0) {
             // A box of lines takes the mouse in its viewport.
@@ -63,9 +74,25 @@ inline void typeKeys(const std::string& keys) {
             QTest::keyClick(target, key->second.first, key->second.second);
             i = end;
         } else {
-            QTest::keyClick(target, keys[i]);
+            // Qt's test keys send the Shift key's own press and release
+            // around the character, as a keyboard does.
+            QTest::keyClick(target, keys[i], modifiersFor(keys[i]));
         }
     }
+}
+
+// Types `word` as a person types a word into a list that picks by it: its
+// first letter after a pause longer than the platform's key interval, so
+// that it begins a word afresh, and the rest soon after it, within the
+// interval.  Neither waits: the interval is set for each part.
+inline void typeWord(const std::string& word) {
+    constexpr int kAnHour = 3600000;  // milliseconds
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(0);
+    typeKeys(word.substr(0, 1));
+    QApplication::setKeyboardInputInterval(kAnHour);
+    typeKeys(word.substr(1));
+    QApplication::setKeyboardInputInterval(interval);
 }
 
 }  // namespace tavora::qt::testing

@@ -341,7 +341,7 @@ TEST_F(KeyboardTest, TheFirstClickInABoxKeepsTheSelectionTheBoxMadeOnGettingTheF
             c.at == At::Middle ? surface->rect().center() : QPoint(1, surface->height() / 2);
         QTest::mouseClick(surface, Qt::LeftButton, {}, at);
         ASSERT_EQ(focused(), &box);
-        QTest::keyClicks(QApplication::focusWidget(), c.keys);
+        typeKeys(c.keys);
 
         const std::string text = c.box == std::string("cboFood")   ? form.cboFood.text()
                                  : c.box == std::string("txtName") ? form.txtName.text()
@@ -358,7 +358,7 @@ TEST_F(KeyboardTest, TheFirstClickInABoxKeepsTheSelectionTheBoxMadeOnGettingTheF
     QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
     EXPECT_EQ(form.cboFood.selLength(), 4) << "the first click keeps the text selected";
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(1, edit->height() / 2));
-    QTest::keyClicks(QApplication::focusWidget(), "x");
+    typeKeys("x");
     EXPECT_EQ(form.cboFood.text(), "xPear");
 }
 

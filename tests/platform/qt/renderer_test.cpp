@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <cctype>
 
+#include "keyboard_support.h"
 #include "platform/qt/front_end.h"
 #include "platform/ui/chart.h"
 #include "platform/ui/list_view.h"
@@ -168,7 +169,7 @@ TEST_F(RendererTest, ChildWindowSitsInTheMainWindowAndFollowsTheModel) {
     EXPECT_EQ(gallery.levelChanges, changesBefore + 1);
     auto* food = widgetOf<QComboBox>(gallery.cboFood);
     ASSERT_NE(food->lineEdit(), nullptr);
-    QTest::keyClicks(food->lineEdit(), "pear");
+    testing::typeKeys("pear", food->lineEdit());
     EXPECT_EQ(gallery.cboFood.text(), "PEAR") << "typed keys pass the form's KeyPress";
     EXPECT_EQ(food->currentText(), "PEAR");
     food->showPopup();
@@ -403,7 +404,7 @@ TEST_F(RendererTest, RichTextBoxTakesTypingUnlessLocked) {
         EXPECT_EQ(notes->isReadOnly(), c.locked);
         const int before = changes;
         notes->setFocus();
-        QTest::keyClicks(notes, "Ran 5k");
+        testing::typeKeys("Ran 5k", notes);
         EXPECT_EQ(rtbNotes.text(), c.text);
         EXPECT_EQ(changes > before, !c.locked);
     }

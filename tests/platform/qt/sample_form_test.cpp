@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "keyboard_support.h"
 #include "platform/qt/front_end.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/sample/sample_form.h"
@@ -46,11 +47,10 @@ TEST_F(SampleFormTest, TypingClickingAndAMessageBoxGoThroughTheModel) {
     EXPECT_EQ(greet->text(), "&Greet");
 
     name->setFocus();
-    QTest::keyClicks(name, "An7n");  // the form's KeyPress refuses digits
+    testing::typeKeys("An7n", name);  // the form's KeyPress refuses digits
     EXPECT_EQ(sample.txtName.text(), "Ann");
     EXPECT_EQ(name->text(), "Ann");
-    QTest::keyClick(name, Qt::Key_Backspace);
-    QTest::keyClicks(name, "a");
+    testing::typeKeys("{Backspace}a", name);
     EXPECT_EQ(sample.txtName.text(), "Ana");
 
     QTest::mouseClick(greet, Qt::LeftButton);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/basic/error.h"
 #include "platform/ui/ui.h"
@@ -388,6 +389,59 @@ TEST(ComboBox, LettersTypedIntoAClosedListPassOverALeadingStar) {
             c.style, c.locked,
             {"*Other activity", "*Swimming", "*Yoga", "Gardening", "Swimming, laps", "Walking"});
         list.expectTyping(c.keys, c.text, c.selStart, c.clicks);
+    }
+}
+
+// Letters typed one soon after another into a drop-down list make a word,
+// which picks the first item it begins from the one picked on; a letter
+// typed later begins a word of its own.  One letter, and the same letter
+// typed again, step on to the next item it begins; a word that goes on with
+// no item begins again with its last letter.
+TEST(ComboBox, LettersTypedSoonAfterEachOtherPickTheItemTheirWordBegins) {
+    struct Typed {
+        const char* keys;
+        bool soon;  // soon after the keys before: the word goes on
+    };
+    struct Case {
+        std::vector<Typed> typed;
+        const char* text;
+        int clicks;
+    };
+    const Case cases[] = {
+        {{{"cal", false}}, "Calories", 1},
+        {{{"calc", false}}, "Calcium", 2},
+        {{{"CAL", false}}, "Calories", 1},
+        {{{"ca", false}, {"l", true}}, "Calories", 1},
+        {{{"ca", false}, {"l", false}}, "Lean Body Weight", 2},
+        {{{"ba", false}}, "Bananas", 2},
+        {{{"yo", false}}, "Yogurt", 1},
+        {{{"*y", false}}, "*Yoga", 1},
+        {{{"bbb", false}}, "Bananas", 3},
+        {{{"b", false}, {"b", false}}, "Bread", 2},
+        {{{"bx", false}}, "Body Fat", 1},
+        {{{"bre", false}, {"b", true}}, "Bananas", 3},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const auto& typed : c.typed) {
+            trace += std::string(typed.soon ? "+" : " ") + typed.keys;
+        }
+        SCOPED_TRACE(trace);
+        Form form("frmCombo");
+        auto& list = form.add<ComboBox>("cbo");
+        list.setStyle(ComboStyle::DropDownList);
+        for (const char* item : {"Weight", "Body Fat", "Bread", "Bananas", "Calories", "Calcium",
+                                 "Lean Body Weight", "*Yoga", "Yogurt"}) {
+            list.addItem(item);
+        }
+        list.setListIndex(0);
+        int clicks = 0;
+        list.onClick = [&clicks] { ++clicks; };
+        for (const auto& typed : c.typed) {
+            EXPECT_TRUE(typed.soon ? list.userTypeOn(typed.keys) : list.userType(typed.keys));
+        }
+        EXPECT_EQ(list.text(), c.text);
+        EXPECT_EQ(clicks, c.clicks);
     }
 }
 
