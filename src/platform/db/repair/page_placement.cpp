@@ -16,23 +16,23 @@ std::string_view viewOf(Bytes bytes) {
 
 // A cell as its page holds it, with the overflow pages it names: two pages
 // are copies when their cells are the same, whatever the bytes no cell uses.
-// The digest reads no more of the payload than the cell takes on its page.
+// Neither reads an overflow page: a cell's bytes on its page and the pages
+// it names are the cell.
 std::uint64_t cellDigest(const Cell& cell) {
-    std::uint64_t digest =
-        std::hash<std::string_view>()(viewOf(cell.payload).substr(0, cell.onPage));
+    std::uint64_t digest = std::hash<std::string_view>()(viewOf(cell.payload.local()));
     const auto mix = [&](std::uint64_t value) { digest = (digest ^ value) * 0x100000001b3ull; };
     mix(static_cast<std::uint64_t>(cell.rowid));
     mix(cell.child);
+    mix(cell.payload.size());
     for (const std::uint32_t page : cell.overflowPages())
         mix(page);
     return digest;
 }
 
 bool sameCell(const Cell& a, const Cell& b) {
-    const auto aPages = a.overflowPages();
-    const auto bPages = b.overflowPages();
-    return a.rowid == b.rowid && a.child == b.child && viewOf(a.payload) == viewOf(b.payload) &&
-           std::equal(aPages.begin(), aPages.end(), bPages.begin(), bPages.end());
+    return a.rowid == b.rowid && a.child == b.child && a.payload.size() == b.payload.size() &&
+           std::ranges::equal(a.payload.local(), b.payload.local()) &&
+           std::ranges::equal(a.overflowPages(), b.overflowPages());
 }
 
 // The cells of a page in the order of their digests.
@@ -168,7 +168,7 @@ class TreeRule {
             held = learnt->second;
         else
             for (const Cell& cell : cells)
-                if (decodeRecordInto(cell.payload, scratch_) && holds(scratch_, exactly))
+                if (decodeFieldKindsInto(cell.payload, scratch_) && holds(scratch_, exactly))
                     ++held;
         return cells.empty() || 2 * held > cells.size();
     }
@@ -188,7 +188,7 @@ class TreeRule {
     std::size_t learnCells(std::span<const Cell> cells) const {
         std::size_t held = 0;
         for (const Cell& cell : cells) {
-            if (!decodeRecordInto(cell.payload, scratch_) || !fits(shape_, scratch_)) {
+            if (!decodeFieldKindsInto(cell.payload, scratch_) || !fits(shape_, scratch_)) {
                 unheld_.insert(&cell);
                 continue;
             }
@@ -535,7 +535,7 @@ class Placer {
             const auto learnt = rules_[index].heldWhenLearnt(number, cell);
             const bool held =
                 learnt ? *learnt
-                       : decodeRecordInto(cell.payload, record_) && rules_[index].holds(record_);
+                       : decodeFieldKindsInto(cell.payload, record_) && rules_[index].holds(record_);
             if (held && (!table || range.holds(cell.rowid)) && takeOverflow(cell))
                 tree.rows.push_back({number, &cell});
             else
@@ -625,7 +625,7 @@ class Placer {
             std::vector<const Cell*> cells;
             std::vector<const Cell*> rivals;
             for (const Cell& cell : page->cells) {
-                if (decodeRecordInto(cell.payload, records[read])) {
+                if (decodeFieldKindsInto(cell.payload, records[read])) {
                     const Cell* rival = &cell;
                     rivals.push_back(takeOverflow(cell, &rival) ? nullptr : rival);
                     cells.push_back(&cell);
