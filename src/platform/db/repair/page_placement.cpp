@@ -222,7 +222,8 @@ class Placer {
           taken_(std::size_t{pages.file().pageCount()} + 1),
           inPlace_(taken_.size()),
           copies_(taken_.size()),
-          copiedFrom_(taken_.size()) {
+          copiedFrom_(taken_.size()),
+          overflowCopies_(taken_.size()) {
         placement_.trees.resize(trees.size());
         for (const auto& tree : trees)
             rules_.emplace_back(tree.shape);
@@ -249,6 +250,11 @@ class Placer {
             }
         }
         settleSharedOverflow(owners);
+        for (const auto& [page, tree] : owners)
+            for (const Cell& cell : pages_.read(page)->cells)
+                if (std::any_of(cell.overflowPages().begin(), cell.overflowPages().end(),
+                                [&](std::uint32_t overflow) { return overflowCopies_[overflow]; }))
+                    sharedCells_.insert(&cell);
         for (std::size_t i = 0; i < trees_.size(); ++i) {
             TreePlacement& tree = placement_.trees[i];
             tree.whole = reaches[i].whole;
@@ -313,6 +319,7 @@ class Placer {
                     ledTo[page] = true;
         }
         auto groups = pagesOfTheSameCells(pages_);
+        takeOverflowCopies(reaches, reachers, groups);
         std::vector<bool> alike(taken_.size());
         std::vector<bool> alikeLedTo(taken_.size());  // alike to a page where a tree leads
         for (const auto& group : groups) {
@@ -394,6 +401,45 @@ class Placer {
                                 [&](const auto& page) { return refusedPages[page.first]; }))
                     reaches[i] = reachTree(pages_, trees_[i].root, trees_[i].shape.kind, refused);
         return reaches;
+    }
+
+    // Overflow pages that cells of the pages the trees reach name, whose
+    // cells, read as a b-tree page, are those of a page a tree reaches: a
+    // copy of that page written over the overflow page (no overflow page
+    // reads as a b-tree page: its first bytes are the next page's number).
+    // The page a tree reaches is in its place; the copy is taken, out of
+    // the pages alike, and the cells whose chains name it are damaged.
+    void takeOverflowCopies(const std::vector<TreeReach>& reaches,
+                            const std::unordered_map<std::uint32_t, std::vector<std::size_t>>& reachers,
+                            std::vector<std::vector<std::uint32_t>>& groups) {
+        std::vector<bool> named(taken_.size());
+        const auto name = [&](std::uint32_t page) {
+            if (page < named.size())
+                named[page] = true;
+        };
+        for (const auto& reach : reaches)
+            for (const auto& [page, range] : reach.pages) {
+                const ReadPage& read = *pages_.read(page);
+                for (const Cell& cell : read.cells)
+                    for (const std::uint32_t overflow : cell.overflowPages())
+                        name(overflow);
+                // A cell whose chain breaks names its first page still.
+                for (std::size_t i = 0; !read.whole && i < read.page.cellOffsets.size(); ++i)
+                    if (const auto first = firstOverflowPage(pages_.file(), read.page, i))
+                        name(*first);
+            }
+        for (auto& group : groups) {
+            if (std::none_of(group.begin(), group.end(),
+                             [&](std::uint32_t page) { return reachers.contains(page); }))
+                continue;
+            std::erase_if(group, [&](std::uint32_t page) {
+                if (!named[page] || reachers.contains(page))
+                    return false;
+                overflowCopies_[page] = true;
+                taken_[page] = true;
+                return true;
+            });
+        }
     }
 
     // A page a tree took that the list of free pages also names, or that is
@@ -661,6 +707,7 @@ class Placer {
     std::vector<bool> inPlace_;     // of pages alike, the one a tree reaches whose shape it has
     std::vector<bool> copies_;      // pages a tree reaches copied from a page that may be free
     std::vector<bool> copiedFrom_;  // the pages that may be free they copy
+    std::vector<bool> overflowCopies_;  // overflow pages written over with a reached page
     std::unordered_set<const Cell*> sharedCells_;  // cells that do not keep their overflow pages
     std::unordered_map<std::uint32_t, const Cell*> overflowOwners_;  // the cell that took each
     std::vector<std::vector<KeyRange>> uncovered_;  // by tree: its uncovered ranges, in order

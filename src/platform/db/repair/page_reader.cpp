@@ -300,13 +300,25 @@ bool samePayload(const Payload& a, const Payload& b) {
     return true;
 }
 
-std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::size_t index,
-                             OverflowPages* overflow) {
+namespace {
+
+// A cell read from its page alone: its payload's bytes there, the size of
+// the whole payload, and the bytes after them (the first overflow page's
+// number, when it spans some).
+struct CellOnPage {
+    Cell cell;
+    std::uint64_t size = 0;
+    Bytes after;
+};
+
+std::optional<CellOnPage> readOnPage(const PageFile& file, const BtreePage& page,
+                                     std::size_t index) {
     const Bytes bytes = file.page(page.number);
     if (index >= page.cellOffsets.size() || page.cellOffsets[index] >= bytes.size())
         return std::nullopt;
     const Bytes cellBytes = bytes.subspan(page.cellOffsets[index]);
-    Cell cell;
+    CellOnPage read;
+    Cell& cell = read.cell;
     std::size_t at = 0;
     if (!isLeaf(page.type)) {
         const auto child = readBigEndian(cellBytes, 0, 4);
@@ -316,11 +328,11 @@ std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::s
         at = 4;
     }
     auto varint = [&]() -> std::optional<std::uint64_t> {
-        const auto read = readVarint(cellBytes.subspan(at));
-        if (!read)
+        const auto value = readVarint(cellBytes.subspan(at));
+        if (!value)
             return std::nullopt;
-        at += read->length;
-        return read->value;
+        at += value->length;
+        return value->value;
     };
     if (page.type == PageType::TableInterior) {
         const auto rowid = varint();
@@ -328,7 +340,7 @@ std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::s
             return std::nullopt;
         cell.rowid = static_cast<std::int64_t>(*rowid);
         cell.onPage = static_cast<std::uint32_t>(at);
-        return cell;
+        return read;
     }
     const auto size = varint();
     if (!size)
@@ -347,23 +359,52 @@ std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::s
     // SQLite never makes a cell smaller than 4 bytes, the size of a free block.
     cell.onPage = std::max<std::uint32_t>(
         4, static_cast<std::uint32_t>(at + kept.size() + (*size > local ? 4 : 0)));
-    if (*size > local) {
-        const auto first = readBigEndian(cellBytes, at + kept.size(), 4);
+    read.size = *size;
+    read.after = cellBytes.subspan(at + kept.size());
+    return read;
+}
+
+}  // namespace
+
+std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::size_t index,
+                             OverflowPages* overflow) {
+    auto read = readOnPage(file, page, index);
+    if (!read)
+        return std::nullopt;
+    Cell& cell = read->cell;
+    const std::uint64_t local = cell.payload.local().size();
+    if (read->size > local) {
+        const auto first = readBigEndian(read->after, 0, 4);
         if (!first)
             return std::nullopt;
-        auto pages = overflow ? overflow->claim(*first, *size - local)
-                              : chainOf(file, *first, *size - local,
+        const std::uint64_t rest = read->size - local;
+        auto pages = overflow ? overflow->claim(*first, rest)
+                              : chainOf(file, *first, rest,
                                         [&](std::uint32_t number) -> std::optional<std::uint32_t> {
                                             PageReadCount::read(number);
                                             return headerField(file.page(number), 0);
                                         });
         if (!pages)
             return std::nullopt;
-        cell.payload.size_ = *size;
+        cell.payload.size_ = read->size;
         cell.payload.spill_ =
             std::make_unique<Payload::Spill>(Payload::Spill{std::move(*pages), &file});
     }
-    return cell;
+    return std::move(cell);
+}
+
+std::optional<std::uint32_t> firstOverflowPage(const PageFile& file, const BtreePage& page,
+                                               std::size_t index) {
+    const auto read = readOnPage(file, page, index);
+    if (!read || read->size <= read->cell.payload.local().size())
+        return std::nullopt;
+    return readBigEndian(read->after, 0, 4);
+}
+
+bool fieldKindsOnPage(const PageFile& file, const BtreePage& page, std::size_t index,
+                      Record& record) {
+    const auto read = readOnPage(file, page, index);
+    return read && decodeFieldKindsInto(read->cell.payload.local(), read->size, record);
 }
 
 bool spaceAccountedFor(const PageFile& file, const BtreePage& page, std::span<const Cell> cells) {

@@ -205,6 +205,17 @@ struct Cell {
 std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::size_t index,
                              OverflowPages* overflow = nullptr);
 
+// The first overflow page cell `index` names, read from the page alone
+// (whether its chain reads or not); none when it names none.
+std::optional<std::uint32_t> firstOverflowPage(const PageFile& file, const BtreePage& page,
+                                               std::size_t index);
+
+// The kinds of the fields of cell `index`'s record, read from the page
+// alone (see decodeFieldKindsInto): its overflow pages are not read.  False
+// when the cell, or its record's header, does not read there.
+bool fieldKindsOnPage(const PageFile& file, const BtreePage& page, std::size_t index,
+                      Record& record);
+
 // Whether every byte of a page's cell content area belongs to one of
 // `cells` (the page's cells, each read, in the order of its pointers), to a
 // free block or to the fragments its header counts, as SQLite keeps every
