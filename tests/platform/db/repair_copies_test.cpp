@@ -104,10 +104,11 @@ TEST_F(RepairCopies, ALeafOverAnotherWithPage1DamagedReadsEachPageAFewTimes) {
     const auto& intact = userFile(kFullSize, "full");
     const PageMap map = pageMapOf(intact);
     const std::string zeros(static_cast<std::size_t>(map.pageSize), '\0');
+    // The first leaf of `over` := the last of `from`, and page 1 := `first`.
     const auto leafOver = [&](std::string over, std::string from, std::string first) -> Damage {
         return [over, from, first](std::string& bytes, const PageMap& map) {
             const std::int64_t page = map.leaves.at(over).front();
-            writePage(bytes, map, page, pageBytes(bytes, map, map.leaves.at(from).front()));
+            writePage(bytes, map, page, pageBytes(bytes, map, map.leaves.at(from).back()));
             writePage(bytes, map, 1, first);
             return std::set<std::int64_t>{1, page};
         };
@@ -123,6 +124,12 @@ TEST_F(RepairCopies, ALeafOverAnotherWithPage1DamagedReadsEachPageAFewTimes) {
          leafOver("Users", "WaterCoffee", zeros)},
         {"the print queue's leaf := a journal leaf, page 1 random",
          leafOver("PrintQueue", "Journal", randomPage(map, 13))},
+        // The journal leaf's entries name overflow pages: the search for
+        // the list of tables on every page read them as well.
+        {"the exercises' leaf := a journal leaf, page 1 zeros",
+         leafOver("Exercises", "Journal", zeros)},
+        {"the exercises' leaf := a journal leaf, page 1 random",
+         leafOver("Exercises", "Journal", randomPage(map, 5))},
     };
     for (const auto& c : cases) {
         EXPECT_LE(mostReads(intact, c.damage), 4u) << c.what;
