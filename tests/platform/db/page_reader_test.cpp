@@ -311,8 +311,9 @@ TEST(PageReaderOfACutFile, ReadsTheCellsThatAreThereOfAPageCutShort) {
         const auto cell = readCell(file, *page, i);
         if (cell) {
             ++there;
-            EXPECT_TRUE(
-                std::ranges::equal(cell->payload, readCell(intactFile, *intactPage, i)->payload));
+            const auto intact = readCell(intactFile, *intactPage, i);
+            EXPECT_EQ(cell->payload.size(), intact->payload.size());
+            EXPECT_TRUE(std::ranges::equal(cell->payload.local(), intact->payload.local()));
         } else {
             ++gone;
             EXPECT_GT(page->cellOffsets[i] + 16, kept) << "cell " << i << " is there whole";

@@ -162,6 +162,42 @@ TEST(RepairBounds, ACellNamedByManyPointersIsReadOnce) {
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Attachments").toInteger() + result.unplacedRows, 1);
 }
 
+// A payload that spans overflow pages is put together only while its record
+// is read: however many such rows a repair compares and writes, it holds a
+// few of them at a time, never all.
+TEST(RepairBounds, PayloadsArePutTogetherOneRowAtATime) {
+    TempFolder folder;
+    const auto path = folder / "Attachments.db";
+    constexpr std::int64_t kPayload = 10 * 1024;
+    std::int64_t leaf = 0;
+    std::size_t pageSize = 0;
+    {
+        auto db = Database::create(path);
+        pageSize = static_cast<std::size_t>(db.scalar("PRAGMA page_size").toInteger());
+        db.execute("CREATE TABLE Attachments (Data BLOB)");
+        auto tx = db.transaction();
+        for (int row = 0; row < 2000; ++row)
+            db.execute("INSERT INTO Attachments VALUES (randomblob(?))", {kPayload});
+        tx.commit();
+        leaf = db.scalar("SELECT pageno FROM dbstat WHERE name = 'Attachments' AND "
+                         "pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 10")
+                   .toInteger();
+    }
+    std::string bytes = fileBytes(path);
+    bytes.replace(static_cast<std::size_t>(leaf - 1) * pageSize, pageSize, pageSize, '\0');
+    std::ofstream(path, std::ios::binary) << bytes;
+    const ff::ScopedPageReadTally tally;
+    const RepairResult result = repairAndCompact(path);
+    EXPECT_EQ(result.unplacedRows, 0);
+    // The largest payload: the record's header and the blob.
+    const std::uint64_t largest = kPayload + 4;
+    EXPECT_GE(tally.peakPayloadBytes(), largest) << "the payloads are counted";
+    EXPECT_LE(tally.peakPayloadBytes(), 3 * largest);
+    EXPECT_LE(tally.most(), 4u);
+    auto db = Database::open(path, {.readOnly = true});
+    EXPECT_GE(db.scalar("SELECT count(*) FROM Attachments").toInteger(), 1990);
+}
+
 // The bytes read stay the file's as it was when read: another process that
 // cuts it short then cannot end the one that reads it.
 TEST(RepairBounds, AFileCutWhileItIsReadKeepsTheBytesRead) {

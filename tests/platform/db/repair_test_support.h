@@ -510,21 +510,36 @@ inline bool replaceInPage(std::string& bytes, const PageMap& map, std::int64_t p
     return true;
 }
 
-// The first journal entry with overflow pages: its leaf and its first
-// overflow page.
-inline std::pair<std::int64_t, std::int64_t> journalOverflow(const std::string& bytes,
-                                                             const PageMap& map) {
+// The first journal entry whose payload spans `pages` overflow pages or
+// more: its leaf, its rowid and its overflow pages, in order.
+struct JournalEntry {
+    std::int64_t leaf = 0;
+    std::int64_t rowid = 0;
+    std::vector<std::uint32_t> overflow;
+};
+
+inline JournalEntry journalEntrySpanning(const std::string& bytes, const PageMap& map,
+                                         std::size_t pages) {
     const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
     const ff::PageFile file(data);
     for (const std::int64_t leaf : map.leaves.at("Journal")) {
         const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
         for (std::size_t i = 0; page && i < page->cellOffsets.size(); ++i)
             if (const auto cell = ff::readCell(file, *page, i);
-                cell && !cell->overflowPages().empty())
-                return {leaf, cell->overflowPages().front()};
+                cell && cell->overflowPages().size() >= pages)
+                return {leaf, cell->rowid,
+                        {cell->overflowPages().begin(), cell->overflowPages().end()}};
     }
-    ADD_FAILURE() << "no journal entry has an overflow page";
-    return {0, 0};
+    ADD_FAILURE() << "no journal entry spans " << pages << " overflow pages";
+    return {};
+}
+
+// The first journal entry with overflow pages: its leaf and its first
+// overflow page.
+inline std::pair<std::int64_t, std::int64_t> journalOverflow(const std::string& bytes,
+                                                             const PageMap& map) {
+    const JournalEntry entry = journalEntrySpanning(bytes, map, 1);
+    return {entry.leaf, entry.overflow.empty() ? 0 : entry.overflow.front()};
 }
 
 // Points the first overflow pointer of a journal entry at `target`; the

@@ -32,7 +32,7 @@ bool sameCell(const Cell& a, const Cell& b) {
     const auto localB = b.payload.local();
     const auto overflowA = a.overflowPages();
     const auto overflowB = b.overflowPages();
-    return a.rowid == b.rowid && a.payload.declaredSize() == b.payload.declaredSize() &&
+    return a.rowid == b.rowid && a.payload.size() == b.payload.size() &&
            std::equal(localA.begin(), localA.end(), localB.begin(), localB.end()) &&
            std::equal(overflowA.begin(), overflowA.end(), overflowB.begin(), overflowB.end());
 }
@@ -42,7 +42,7 @@ std::size_t cellHash(const Cell& cell) {
     std::size_t hash = std::hash<std::string_view>()(
         {reinterpret_cast<const char*>(local.data()), local.size()});
     for (const std::uint64_t part :
-         {static_cast<std::uint64_t>(cell.rowid), cell.payload.declaredSize()})
+         {static_cast<std::uint64_t>(cell.rowid), cell.payload.size()})
         hash = hash * 1000003 ^ std::hash<std::uint64_t>()(part);
     for (const std::uint32_t page : cell.overflowPages())
         hash = hash * 1000003 ^ page;

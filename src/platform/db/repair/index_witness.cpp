@@ -1,6 +1,7 @@
 #include "platform/db/repair/index_witness.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <unordered_set>
@@ -10,10 +11,32 @@
 
 namespace tavora::db {
 
+namespace {
+
+// `record`, when the values of its fields `fields` ask for are read; else
+// the whole record of `row`, its payload put together into `whole`.
+template <class Fields>
+const file_format::Record& withValues(const file_format::PageRow& row,
+                                      const file_format::Record& record, const Fields& fields,
+                                      file_format::Record& whole) {
+    for (const auto& field : fields)
+        if (field && !record.hasValue(*field)) {
+            file_format::decodeRecordInto(row.cell->payload, whole);
+            return whole;
+        }
+    return record;
+}
+
+}  // namespace
+
 IndexWitness::Key IndexWitness::keyOf(const file_format::PageRow& row,
-                                      const file_format::Record& record) const {
+                                      const file_format::Record& given) const {
     if (table_.shape.kind == file_format::TreeKind::Table)
         return static_cast<Key>(row.cell->rowid);
+    file_format::Record whole;
+    const std::optional<std::size_t> last =
+        table_.keyFields > 0 ? std::optional(table_.keyFields - 1) : std::nullopt;
+    const auto& record = withValues(row, given, std::array{last}, whole);
     Key key = 0;
     for (std::size_t i = 0; i < table_.keyFields && i < record.size(); ++i)
         key = file_format::combinedHash(key, file_format::comparableHash(record[i]));
@@ -181,12 +204,14 @@ std::optional<std::size_t> IndexWitness::Index::find(Key key) const {
 }
 
 bool IndexWitness::names(Key key, const file_format::PageRow& row,
-                         const file_format::Record& record) const {
+                         const file_format::Record& given) const {
     bool named = false;
+    file_format::Record whole;
     for (const Index& index : indexes_) {
         const auto found = index.find(key);
         if (!found)
             continue;
+        const auto& record = withValues(row, given, index.fields, whole);
         for (std::size_t i = 0; i < index.fields.size(); ++i) {
             const auto value =
                 index.fields[i] ? columnValue(*index.fields[i], row, record) : std::nullopt;
@@ -211,7 +236,7 @@ std::optional<IndexWitness::Disagreement> IndexWitness::disagreement(
     std::unordered_set<Key> held;  // keys of rows the index names as they are
     file_format::Record record;
     for (const auto& row : rows) {
-        if (!file_format::decodeRecordInto(row.cell->payload, record))
+        if (!file_format::decodeFieldKindsInto(row.cell->payload, record))
             continue;
         const Key key = alone.keyOf(row, record);
         const bool named = alone.names(key, row, record);

@@ -55,7 +55,9 @@ class IndexWitness {
     std::size_t keysWhere(const std::function<bool(Key)>& counts) const;
 
     // The key of a row of the table, as the indexes name it: the rowid, or
-    // a digest of a table without rowids' key.
+    // a digest of a table without rowids' key.  The record may have its
+    // fields' kinds alone past the values read (decodeFieldKindsInto): the
+    // row's payload is then read for the values asked for.
     Key keyOf(const file_format::PageRow& row, const file_format::Record& record) const;
     // No index names the row's key with other values, and one names it
     // with the values the row has.

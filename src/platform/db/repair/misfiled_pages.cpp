@@ -43,7 +43,9 @@ std::optional<std::size_t> fieldsOf(const ff::PageFile& file, const ff::BtreePag
     if (const auto fields = ff::recordFieldCount(cell->payload.local()))
         return fields;
     // A header longer than the cell's part on its page.
-    return ff::recordFieldCount(cell->payload.bytes());
+    if (const auto record = ff::decodeRecord(cell->payload))
+        return record->size();
+    return std::nullopt;
 }
 
 }  // namespace

@@ -16,23 +16,23 @@ std::string_view viewOf(Bytes bytes) {
 
 // A cell as its page holds it, with the overflow pages it names: two pages
 // are copies when their cells are the same, whatever the bytes no cell uses.
-// The digest reads no more of the payload than the cell takes on its page.
+// Neither reads an overflow page: a cell's bytes on its page and the pages
+// it names are the cell.
 std::uint64_t cellDigest(const Cell& cell) {
-    std::uint64_t digest =
-        std::hash<std::string_view>()(viewOf(cell.payload).substr(0, cell.onPage));
+    std::uint64_t digest = std::hash<std::string_view>()(viewOf(cell.payload.local()));
     const auto mix = [&](std::uint64_t value) { digest = (digest ^ value) * 0x100000001b3ull; };
     mix(static_cast<std::uint64_t>(cell.rowid));
     mix(cell.child);
+    mix(cell.payload.size());
     for (const std::uint32_t page : cell.overflowPages())
         mix(page);
     return digest;
 }
 
 bool sameCell(const Cell& a, const Cell& b) {
-    const auto aPages = a.overflowPages();
-    const auto bPages = b.overflowPages();
-    return a.rowid == b.rowid && a.child == b.child && viewOf(a.payload) == viewOf(b.payload) &&
-           std::equal(aPages.begin(), aPages.end(), bPages.begin(), bPages.end());
+    return a.rowid == b.rowid && a.child == b.child && a.payload.size() == b.payload.size() &&
+           std::ranges::equal(a.payload.local(), b.payload.local()) &&
+           std::ranges::equal(a.overflowPages(), b.overflowPages());
 }
 
 // The cells of a page in the order of their digests.
@@ -168,7 +168,7 @@ class TreeRule {
             held = learnt->second;
         else
             for (const Cell& cell : cells)
-                if (decodeRecordInto(cell.payload, scratch_) && holds(scratch_, exactly))
+                if (decodeFieldKindsInto(cell.payload, scratch_) && holds(scratch_, exactly))
                     ++held;
         return cells.empty() || 2 * held > cells.size();
     }
@@ -188,7 +188,7 @@ class TreeRule {
     std::size_t learnCells(std::span<const Cell> cells) const {
         std::size_t held = 0;
         for (const Cell& cell : cells) {
-            if (!decodeRecordInto(cell.payload, scratch_) || !fits(shape_, scratch_)) {
+            if (!decodeFieldKindsInto(cell.payload, scratch_) || !fits(shape_, scratch_)) {
                 unheld_.insert(&cell);
                 continue;
             }
@@ -222,7 +222,8 @@ class Placer {
           taken_(std::size_t{pages.file().pageCount()} + 1),
           inPlace_(taken_.size()),
           copies_(taken_.size()),
-          copiedFrom_(taken_.size()) {
+          copiedFrom_(taken_.size()),
+          overflowCopies_(taken_.size()) {
         placement_.trees.resize(trees.size());
         for (const auto& tree : trees)
             rules_.emplace_back(tree.shape);
@@ -249,6 +250,11 @@ class Placer {
             }
         }
         settleSharedOverflow(owners);
+        for (const auto& [page, tree] : owners)
+            for (const Cell& cell : pages_.read(page)->cells)
+                if (std::any_of(cell.overflowPages().begin(), cell.overflowPages().end(),
+                                [&](std::uint32_t overflow) { return overflowCopies_[overflow]; }))
+                    sharedCells_.insert(&cell);
         for (std::size_t i = 0; i < trees_.size(); ++i) {
             TreePlacement& tree = placement_.trees[i];
             tree.whole = reaches[i].whole;
@@ -313,6 +319,7 @@ class Placer {
                     ledTo[page] = true;
         }
         auto groups = pagesOfTheSameCells(pages_);
+        takeOverflowCopies(reaches, reachers, groups);
         std::vector<bool> alike(taken_.size());
         std::vector<bool> alikeLedTo(taken_.size());  // alike to a page where a tree leads
         for (const auto& group : groups) {
@@ -394,6 +401,45 @@ class Placer {
                                 [&](const auto& page) { return refusedPages[page.first]; }))
                     reaches[i] = reachTree(pages_, trees_[i].root, trees_[i].shape.kind, refused);
         return reaches;
+    }
+
+    // Overflow pages that cells of the pages the trees reach name, whose
+    // cells, read as a b-tree page, are those of a page a tree reaches: a
+    // copy of that page written over the overflow page (no overflow page
+    // reads as a b-tree page: its first bytes are the next page's number).
+    // The page a tree reaches is in its place; the copy is taken, out of
+    // the pages alike, and the cells whose chains name it are damaged.
+    void takeOverflowCopies(const std::vector<TreeReach>& reaches,
+                            const std::unordered_map<std::uint32_t, std::vector<std::size_t>>& reachers,
+                            std::vector<std::vector<std::uint32_t>>& groups) {
+        std::vector<bool> named(taken_.size());
+        const auto name = [&](std::uint32_t page) {
+            if (page < named.size())
+                named[page] = true;
+        };
+        for (const auto& reach : reaches)
+            for (const auto& [page, range] : reach.pages) {
+                const ReadPage& read = *pages_.read(page);
+                for (const Cell& cell : read.cells)
+                    for (const std::uint32_t overflow : cell.overflowPages())
+                        name(overflow);
+                // A cell whose chain breaks names its first page still.
+                for (std::size_t i = 0; !read.whole && i < read.page.cellOffsets.size(); ++i)
+                    if (const auto first = firstOverflowPage(pages_.file(), read.page, i))
+                        name(*first);
+            }
+        for (auto& group : groups) {
+            if (std::none_of(group.begin(), group.end(),
+                             [&](std::uint32_t page) { return reachers.contains(page); }))
+                continue;
+            std::erase_if(group, [&](std::uint32_t page) {
+                if (!named[page] || reachers.contains(page))
+                    return false;
+                overflowCopies_[page] = true;
+                taken_[page] = true;
+                return true;
+            });
+        }
     }
 
     // A page a tree took that the list of free pages also names, or that is
@@ -536,7 +582,7 @@ class Placer {
             const auto learnt = rules_[index].heldWhenLearnt(number, cell);
             const bool held =
                 learnt ? *learnt
-                       : decodeRecordInto(cell.payload, record_) && rules_[index].holds(record_);
+                       : decodeFieldKindsInto(cell.payload, record_) && rules_[index].holds(record_);
             if (held && (!table || range.holds(cell.rowid)) && takeOverflow(cell))
                 tree.rows.push_back({number, &cell});
             else
@@ -626,7 +672,7 @@ class Placer {
             std::vector<const Cell*> cells;
             std::vector<const Cell*> rivals;
             for (const Cell& cell : page->cells) {
-                if (decodeRecordInto(cell.payload, records[read])) {
+                if (decodeFieldKindsInto(cell.payload, records[read])) {
                     const Cell* rival = &cell;
                     rivals.push_back(takeOverflow(cell, &rival) ? nullptr : rival);
                     cells.push_back(&cell);
@@ -662,6 +708,7 @@ class Placer {
     std::vector<bool> inPlace_;     // of pages alike, the one a tree reaches whose shape it has
     std::vector<bool> copies_;      // pages a tree reaches copied from a page that may be free
     std::vector<bool> copiedFrom_;  // the pages that may be free they copy
+    std::vector<bool> overflowCopies_;  // overflow pages written over with a reached page
     std::unordered_set<const Cell*> sharedCells_;  // cells that do not keep their overflow pages
     std::unordered_map<std::uint32_t, const Cell*> overflowOwners_;  // the cell that took each
     std::vector<std::vector<KeyRange>> uncovered_;  // by tree: its uncovered ranges, in order

@@ -41,7 +41,8 @@ struct TreePlacement {
     // The pages it took, each with the key range its parent gives it.
     std::vector<std::pair<std::uint32_t, KeyRange>> pages;
     // Rows whose overflow pages another cell names as well, and that the
-    // pages cannot show to be theirs (see placeRows): neither row nor lost.
+    // pages cannot show to be theirs, or one of whose overflow pages is a
+    // copy of a page a tree reaches (see placeRows): neither row nor lost.
     PageRows sharedOverflow;
     // The key ranges of pages it took that are not whole or hold damaged
     // cells: rows there may be lost.
@@ -96,7 +97,10 @@ struct Placement {
 // while no tree lost a page (the list is whole, and every b-tree page no
 // tree reaches is such a copy): a page of no tree's, written over;
 // otherwise which one is cannot be told, and none is taken as reached.
-// When two cells name one
+// An overflow page whose
+// cells, read as a b-tree page, are those of a page a tree reaches is a copy
+// of that page written over it: the page a tree reaches is in its place,
+// and a row whose chain names the copy is damaged.  When two cells name one
 // overflow page, the cell that a chain of overflow pages no cell names would
 // complete (of the length its payload needs, and the one such cell) is the
 // one whose pointer was changed, and the other keeps the chain; when that

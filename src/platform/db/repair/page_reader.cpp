@@ -60,9 +60,6 @@ std::optional<std::vector<std::uint32_t>> chainOf(const PageFile& file, std::uin
     return pages;
 }
 
-// The budget of the payloads put together from a file's overflow pages.
-constexpr std::uint64_t kPayloadSlack = std::uint64_t{64} << 20;
-
 }  // namespace
 
 PageFile::PageFile(Bytes file, std::optional<std::uint8_t> reservedBytes,
@@ -205,8 +202,7 @@ std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t numbe
 OverflowPages::OverflowPages(const PageFile& file)
     : file_(file),
       next_(std::size_t{file.pageCount()} + 1),
-      claims_(next_.size()),
-      budget_(2 * std::uint64_t{file.pageCount()} * file.usableSize() + kPayloadSlack) {}
+      claims_(next_.size()) {}
 
 std::optional<std::vector<std::uint32_t>> OverflowPages::claim(std::uint32_t first,
                                                                 std::uint64_t bytes) {
@@ -224,83 +220,98 @@ std::optional<std::vector<std::uint32_t>> OverflowPages::claim(std::uint32_t fir
     });
 }
 
-Payload::Payload(const Payload& other) {
-    *this = other;
-}
-
 Payload& Payload::operator=(const Payload& other) {
-    if (this == &other)
-        return *this;
-    drop();
-    local_ = other.local_;
-    size_ = other.size_;
-    if (other.spill_) {
-        // A copy may outlive the file's bookkeeping: it is put together now.
-        const Bytes whole = other.bytes();
-        spill_ = std::make_unique<Spill>(Spill{other.spill_->pages, nullptr, nullptr,
-                                               std::vector<std::uint8_t>(whole.begin(), whole.end())});
-        PageReadCount::payload(static_cast<std::int64_t>(spill_->whole.size()));
-    }
-    return *this;
-}
-
-Payload::Payload(Payload&& other) noexcept
-    : local_(other.local_), size_(other.size_), spill_(std::move(other.spill_)) {}
-
-Payload& Payload::operator=(Payload&& other) noexcept {
     if (this != &other) {
-        drop();
         local_ = other.local_;
         size_ = other.size_;
-        spill_ = std::move(other.spill_);
+        spill_ = other.spill_ ? std::make_unique<Spill>(*other.spill_) : nullptr;
     }
     return *this;
 }
 
-Payload::~Payload() {
-    drop();
+Bytes Payload::onOverflowPage(std::size_t index) const {
+    const std::uint64_t perPage = spill_->file->usableSize() - 4;
+    const std::uint64_t before = local_.size() + index * perPage;
+    PageReadCount::read(spill_->pages[index]);
+    return spill_->file->page(spill_->pages[index])
+        .subspan(4, static_cast<std::size_t>(std::min(perPage, size_ - before)));
 }
 
-void Payload::drop() {
-    if (!spill_)
-        return;
-    const auto held = static_cast<std::int64_t>(spill_->whole.size());
-    PageReadCount::payload(-held);
-    if (spill_->overflow)
-        spill_->overflow->held_ -= static_cast<std::uint64_t>(held);
-    spill_.reset();
-}
-
-Bytes Payload::bytes() const {
-    if (!spill_)
-        return local_;
-    Spill& spill = *spill_;
-    if (!spill.whole.empty() || !spill.file)
-        return spill.whole;
-    if (spill.overflow && !spill.overflow->mayHold(size_))
-        return {};
-    spill.whole.reserve(static_cast<std::size_t>(size_));
-    spill.whole.assign(local_.begin(), local_.end());
-    const std::uint64_t perPage = spill.file->usableSize() - 4;
-    for (const std::uint32_t page : spill.pages) {
-        PageReadCount::read(page);
-        const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(perPage, size_ - spill.whole.size()));
-        const Bytes part = spill.file->page(page).subspan(4, take);
-        spill.whole.insert(spill.whole.end(), part.begin(), part.end());
+bool decodeRecordInto(const Payload& payload, Record& record) {
+    if (!payload.spill_)
+        return decodeRecordInto(payload.local_, record);
+    const auto size = static_cast<std::size_t>(payload.size_);
+    auto* whole = new std::vector<std::uint8_t>();
+    // The bytes are counted while the record, or a copy of it, holds them.
+    std::shared_ptr<const std::vector<std::uint8_t>> held(
+        whole, [size](const std::vector<std::uint8_t>* bytes) {
+            PageReadCount::payload(-static_cast<std::int64_t>(size));
+            delete bytes;
+        });
+    PageReadCount::payload(static_cast<std::int64_t>(size));
+    whole->reserve(size);
+    whole->assign(payload.local_.begin(), payload.local_.end());
+    for (std::size_t i = 0; i < payload.spill_->pages.size(); ++i) {
+        const Bytes part = payload.onOverflowPage(i);
+        whole->insert(whole->end(), part.begin(), part.end());
     }
-    PageReadCount::payload(static_cast<std::int64_t>(spill.whole.size()));
-    if (spill.overflow)
-        spill.overflow->held_ += spill.whole.size();
-    return spill.whole;
+    const bool read = decodeRecordInto(Bytes(*whole), record);
+    record.bytes = std::move(held);
+    return read;
 }
 
-std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::size_t index,
-                             OverflowPages* overflow) {
+std::optional<Record> decodeRecord(const Payload& payload) {
+    Record record;
+    if (!decodeRecordInto(payload, record))
+        return std::nullopt;
+    return record;
+}
+
+bool decodeFieldKindsInto(const Payload& payload, Record& record) {
+    if (!payload.spill_)
+        return decodeRecordInto(payload.local_, record);
+    // A record's header lies on its cell's page unless it has thousands of
+    // fields.
+    const auto header = readVarint(payload.local_);
+    if (header && header->value <= payload.local_.size())
+        return decodeFieldKindsInto(payload.local_, payload.size_, record);
+    return decodeRecordInto(payload, record);
+}
+
+bool samePayload(const Payload& a, const Payload& b) {
+    if (a.size_ != b.size_ || !std::ranges::equal(a.local_, b.local_))
+        return false;
+    const auto aPages = a.overflowPages();
+    const auto bPages = b.overflowPages();
+    if (std::ranges::equal(aPages, bPages))
+        return true;
+    if (aPages.size() != bPages.size())
+        return false;
+    for (std::size_t i = 0; i < aPages.size(); ++i)
+        if (!std::ranges::equal(a.onOverflowPage(i), b.onOverflowPage(i)))
+            return false;
+    return true;
+}
+
+namespace {
+
+// A cell read from its page alone: its payload's bytes there, the size of
+// the whole payload, and the bytes after them (the first overflow page's
+// number, when it spans some).
+struct CellOnPage {
+    Cell cell;
+    std::uint64_t size = 0;
+    Bytes after;
+};
+
+std::optional<CellOnPage> readOnPage(const PageFile& file, const BtreePage& page,
+                                     std::size_t index) {
     const Bytes bytes = file.page(page.number);
     if (index >= page.cellOffsets.size() || page.cellOffsets[index] >= bytes.size())
         return std::nullopt;
     const Bytes cellBytes = bytes.subspan(page.cellOffsets[index]);
-    Cell cell;
+    CellOnPage read;
+    Cell& cell = read.cell;
     std::size_t at = 0;
     if (!isLeaf(page.type)) {
         const auto child = readBigEndian(cellBytes, 0, 4);
@@ -310,11 +321,11 @@ std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::s
         at = 4;
     }
     auto varint = [&]() -> std::optional<std::uint64_t> {
-        const auto read = readVarint(cellBytes.subspan(at));
-        if (!read)
+        const auto value = readVarint(cellBytes.subspan(at));
+        if (!value)
             return std::nullopt;
-        at += read->length;
-        return read->value;
+        at += value->length;
+        return value->value;
     };
     if (page.type == PageType::TableInterior) {
         const auto rowid = varint();
@@ -322,7 +333,7 @@ std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::s
             return std::nullopt;
         cell.rowid = static_cast<std::int64_t>(*rowid);
         cell.onPage = static_cast<std::uint32_t>(at);
-        return cell;
+        return read;
     }
     const auto size = varint();
     if (!size)
@@ -341,23 +352,52 @@ std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::s
     // SQLite never makes a cell smaller than 4 bytes, the size of a free block.
     cell.onPage = std::max<std::uint32_t>(
         4, static_cast<std::uint32_t>(at + kept.size() + (*size > local ? 4 : 0)));
-    if (*size > local) {
-        const auto first = readBigEndian(cellBytes, at + kept.size(), 4);
+    read.size = *size;
+    read.after = cellBytes.subspan(at + kept.size());
+    return read;
+}
+
+}  // namespace
+
+std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::size_t index,
+                             OverflowPages* overflow) {
+    auto read = readOnPage(file, page, index);
+    if (!read)
+        return std::nullopt;
+    Cell& cell = read->cell;
+    const std::uint64_t local = cell.payload.local().size();
+    if (read->size > local) {
+        const auto first = readBigEndian(read->after, 0, 4);
         if (!first)
             return std::nullopt;
-        auto pages = overflow ? overflow->claim(*first, *size - local)
-                              : chainOf(file, *first, *size - local,
+        const std::uint64_t rest = read->size - local;
+        auto pages = overflow ? overflow->claim(*first, rest)
+                              : chainOf(file, *first, rest,
                                         [&](std::uint32_t number) -> std::optional<std::uint32_t> {
                                             PageReadCount::read(number);
                                             return headerField(file.page(number), 0);
                                         });
         if (!pages)
             return std::nullopt;
-        cell.payload.size_ = *size;
-        cell.payload.spill_ = std::make_unique<Payload::Spill>(
-            Payload::Spill{std::move(*pages), &file, overflow, {}});
+        cell.payload.size_ = read->size;
+        cell.payload.spill_ =
+            std::make_unique<Payload::Spill>(Payload::Spill{std::move(*pages), &file});
     }
-    return cell;
+    return std::move(cell);
+}
+
+std::optional<std::uint32_t> firstOverflowPage(const PageFile& file, const BtreePage& page,
+                                               std::size_t index) {
+    const auto read = readOnPage(file, page, index);
+    if (!read || read->size <= read->cell.payload.local().size())
+        return std::nullopt;
+    return readBigEndian(read->after, 0, 4);
+}
+
+bool fieldKindsOnPage(const PageFile& file, const BtreePage& page, std::size_t index,
+                      Record& record) {
+    const auto read = readOnPage(file, page, index);
+    return read && decodeFieldKindsInto(read->cell.payload.local(), read->size, record);
 }
 
 bool spaceAccountedFor(const PageFile& file, const BtreePage& page, std::span<const Cell> cells) {

@@ -109,63 +109,46 @@ class ScopedPageReadTally {
 struct Cell;
 
 // The overflow pages of the cells read from one file.  Each page's pointer
-// to the next is read once, however many cells name it; a page is part of
-// the chains of two cells at most (its own and one damaged cell's, which
-// other witnesses tell apart: a third is refused without reading it); and
-// the payloads put together take at most twice the file's bytes and 64 MB
-// more.  However damaged the file, each overflow page is read at most
-// three times (once for its pointer, once for each payload) and the
-// payloads held are bounded.
+// to the next is read once, however many cells name it, and a page is part
+// of the chains of two cells at most (its own and one damaged cell's, which
+// other witnesses tell apart: a third is refused without reading it).
 class OverflowPages {
   public:
     explicit OverflowPages(const PageFile& file);
     OverflowPages(const OverflowPages&) = delete;
     OverflowPages& operator=(const OverflowPages&) = delete;
 
-    // The payload bytes held now.
-    std::uint64_t heldBytes() const { return held_; }
-
   private:
-    friend class Payload;
     friend std::optional<Cell> readCell(const PageFile&, const BtreePage&, std::size_t,
                                         OverflowPages*);
     // The pages of the chain from `first` that holds `bytes`, each claimed
     // for one more cell; none when it breaks, runs into itself or meets a
     // page two cells claim.
     std::optional<std::vector<std::uint32_t>> claim(std::uint32_t first, std::uint64_t bytes);
-    bool mayHold(std::uint64_t bytes) const { return held_ + bytes <= budget_; }
 
     const PageFile& file_;
     std::vector<std::uint32_t> next_;   // by page: the next page of its chain, once read
     std::vector<std::uint8_t> claims_;  // by page: the cells whose chains hold it
-    std::uint64_t held_ = 0;
-    std::uint64_t budget_ = 0;
 };
 
 // A cell's payload: the bytes on its own page and, when it spans overflow
-// pages, the rest, put together from them only when first asked for (when
-// its record is read) and kept while the cell lives.
+// pages, their numbers.  The rest of its bytes are put together only while
+// its record is read, and held by the record (see decodeRecordInto): a
+// payload holds none of them.  The bytes of the file must outlive it.
 class Payload {
   public:
     Payload() = default;
-    Payload(Bytes local) : local_(local), size_(local.size()) {}
-    Payload(const Payload& other);
+    explicit Payload(Bytes local) : local_(local), size_(local.size()) {}
+    Payload(const Payload& other) { *this = other; }
     Payload& operator=(const Payload& other);
-    Payload(Payload&& other) noexcept;
-    Payload& operator=(Payload&& other) noexcept;
-    ~Payload();
+    Payload(Payload&& other) noexcept = default;
+    Payload& operator=(Payload&& other) noexcept = default;
+    ~Payload() = default;
 
-    // Every byte of it; empty when they cannot be put together (the bytes
-    // of the file must outlive it).
-    Bytes bytes() const;
-    operator Bytes() const { return bytes(); }
-    const std::uint8_t* data() const { return bytes().data(); }
-    std::size_t size() const { return bytes().size(); }
-    Bytes::iterator begin() const { return bytes().begin(); }
-    Bytes::iterator end() const { return bytes().end(); }
-    // The bytes on its own page, and the size of the whole payload.
+    // Its bytes on its own page.
     Bytes local() const { return local_; }
-    std::uint64_t declaredSize() const { return size_; }
+    // Its bytes, those on its overflow pages included.
+    std::uint64_t size() const { return size_; }
     // The overflow pages it spans, in order.
     std::span<const std::uint32_t> overflowPages() const {
         return spill_ ? std::span<const std::uint32_t>(spill_->pages)
@@ -175,19 +158,35 @@ class Payload {
   private:
     friend std::optional<Cell> readCell(const PageFile&, const BtreePage&, std::size_t,
                                         OverflowPages*);
+    friend bool decodeRecordInto(const Payload&, Record&);
+    friend bool decodeFieldKindsInto(const Payload&, Record&);
+    friend bool samePayload(const Payload&, const Payload&);
     // What a payload that spans overflow pages has besides its own bytes.
     struct Spill {
         std::vector<std::uint32_t> pages;
-        const PageFile* file = nullptr;     // none in a copy, which is put together
-        OverflowPages* overflow = nullptr;  // the pages' bookkeeping, none in a copy
-        std::vector<std::uint8_t> whole;    // once put together
+        const PageFile* file = nullptr;
     };
-    void drop();
+    // The part of it that overflow page `index` of its chain holds.
+    Bytes onOverflowPage(std::size_t index) const;
 
     Bytes local_;
     std::uint64_t size_ = 0;
     std::unique_ptr<Spill> spill_;
 };
+
+// The record of a payload.  One that spans overflow pages is put together
+// from them into `record`, which holds the bytes while it lives: the
+// payload holds none.  None (false) unless the bytes are one record.
+bool decodeRecordInto(const Payload& payload, Record& record);
+std::optional<Record> decodeRecord(const Payload& payload);
+// The kinds of value of a payload's fields, enough to tell whose record it
+// is, read from its bytes on its own page (see decodeFieldKindsInto): its
+// overflow pages are not read unless its record header lies on them.
+bool decodeFieldKindsInto(const Payload& payload, Record& record);
+// Whether two payloads of one file are the same bytes: those on their own
+// pages, then, unless they span the same overflow pages, theirs, read page
+// by page.
+bool samePayload(const Payload& a, const Payload& b);
 
 // One cell: the page left of it (interior pages), its rowid (table pages)
 // and its payload (leaf pages and interior pages of index trees).
@@ -205,6 +204,17 @@ struct Cell {
 // be read.  With `overflow`, its chain is read through it, and claimed.
 std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::size_t index,
                              OverflowPages* overflow = nullptr);
+
+// The first overflow page cell `index` names, read from the page alone
+// (whether its chain reads or not); none when it names none.
+std::optional<std::uint32_t> firstOverflowPage(const PageFile& file, const BtreePage& page,
+                                               std::size_t index);
+
+// The kinds of the fields of cell `index`'s record, read from the page
+// alone (see decodeFieldKindsInto): its overflow pages are not read.  False
+// when the cell, or its record's header, does not read there.
+bool fieldKindsOnPage(const PageFile& file, const BtreePage& page, std::size_t index,
+                      Record& record);
 
 // Whether every byte of a page's cell content area belongs to one of
 // `cells` (the page's cells, each read, in the order of its pointers), to a

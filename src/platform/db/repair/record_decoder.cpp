@@ -1,5 +1,6 @@
 #include "platform/db/repair/record_decoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -68,6 +69,15 @@ void readField(std::uint64_t serialType, const std::uint8_t* bytes, std::size_t 
     }
 }
 
+// The kind of value of a field of `serialType` whose value is not read.
+FieldValue::Type kindOf(std::uint64_t serialType) {
+    if (serialType >= 12)
+        return serialType % 2 == 0 ? FieldValue::Type::Blob : FieldValue::Type::Text;
+    if (serialType == 0)
+        return FieldValue::Type::Null;
+    return serialType == 7 ? FieldValue::Type::Real : FieldValue::Type::Integer;
+}
+
 }  // namespace
 
 std::optional<Varint> readVarint(Bytes bytes) {
@@ -92,13 +102,21 @@ std::optional<std::uint32_t> readBigEndian(Bytes bytes, std::size_t offset, std:
 }
 
 bool decodeRecordInto(Bytes payload, Record& record) {
+    return decodeFieldKindsInto(payload, payload.size(), record);
+}
+
+bool decodeFieldKindsInto(Bytes payload, std::uint64_t size, Record& record) {
     record.clear();
+    record.bytes.reset();
+    record.valuesRead = std::numeric_limits<std::size_t>::max();
+    if (size < payload.size())
+        return false;
     const auto headerSize = readVarint(payload);
     if (!headerSize || headerSize->value < headerSize->length || headerSize->value > payload.size())
         return false;
     const std::size_t headerEnd = static_cast<std::size_t>(headerSize->value);
     std::size_t at = headerSize->length;
-    std::size_t body = headerEnd;
+    std::uint64_t body = headerEnd;
     while (at < headerEnd) {
         // Most serial types take one byte.
         std::uint64_t serialType = payload[at];
@@ -111,14 +129,19 @@ bool decodeRecordInto(Bytes payload, Record& record) {
             serialType = read->value;
             at += read->length;
         }
-        const auto size = valueSize(serialType);
-        if (!size || *size > payload.size() - body || record.size() == kMostFields)
+        const auto length = valueSize(serialType);
+        if (!length || *length > size - body || record.size() == kMostFields)
             return false;
-        const auto length = static_cast<std::size_t>(*size);
-        readField(serialType, payload.data() + body, length, record.emplace_back());
-        body += length;
+        if (body <= payload.size() && *length <= payload.size() - body) {
+            readField(serialType, payload.data() + body, static_cast<std::size_t>(*length),
+                      record.emplace_back());
+        } else {
+            record.valuesRead = std::min(record.valuesRead, record.size());
+            record.emplace_back().type = kindOf(serialType);
+        }
+        body += *length;
     }
-    return body == payload.size();
+    return body == size;
 }
 
 std::optional<std::size_t> recordFieldCount(Bytes payloadStart) {

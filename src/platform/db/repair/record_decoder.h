@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -44,7 +46,16 @@ struct FieldValue {
     double real = 0;
     Bytes bytes;
 };
-using Record = std::vector<FieldValue>;
+struct Record : std::vector<FieldValue> {
+    // The bytes its values point into when they were put together for it
+    // (from a payload's overflow pages): held while it, or a copy, lives.
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    // The fields from this one on have their kind alone, their values
+    // unread (see decodeFieldKindsInto).
+    std::size_t valuesRead = std::numeric_limits<std::size_t>::max();
+
+    bool hasValue(std::size_t field) const { return field < valuesRead; }
+};
 
 // The fields of a record (header size, serial types, then the values); none
 // unless the bytes are exactly one well-formed record.
@@ -52,6 +63,11 @@ std::optional<Record> decodeRecord(Bytes payload);
 // The same into `record`, whose room is used again; false when the bytes are
 // not one record.
 bool decodeRecordInto(Bytes payload, Record& record);
+// The fields of a record of `size` bytes, of which `payload` holds the
+// first: a field whose bytes lie past them gets its kind alone (no value,
+// and a stored NaN, which SQLite reads as Null, taken as a real).  The
+// same checks as decodeRecordInto's, on the field sizes.
+bool decodeFieldKindsInto(Bytes payload, std::uint64_t size, Record& record);
 
 // The fields a record's header names, read from the first bytes of its
 // payload (the values are not read); none when the header does not lie

@@ -142,8 +142,14 @@ void RowInserter::finish() {
 }
 
 // The rows waiting, of one field count, in one statement; false, and
-// nothing written, when they are not of one count or the table refuses one.
+// nothing written, when they are not of one count or the table refuses one,
+// or when one's payload spans overflow pages: such a row is put together
+// only while it is written, one at a time.
 bool RowInserter::writeTogether() {
+    if (std::any_of(waiting_.begin(), waiting_.end(), [](const file_format::PageRow& row) {
+            return !row.cell->overflowPages().empty();
+        }))
+        return false;
     std::size_t fields = 0;
     sqlite3_stmt* statement = nullptr;
     int perRow = 0;

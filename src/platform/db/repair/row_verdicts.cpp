@@ -19,16 +19,22 @@ namespace {
 using file_format::PageRow;
 using file_format::Record;
 
-std::string_view payloadOf(const PageRow& row) {
-    return {reinterpret_cast<const char*>(row.cell->payload.data()), row.cell->payload.size()};
+bool samePayload(const PageRow& a, const PageRow& b) {
+    return file_format::samePayload(a.cell->payload, b.cell->payload);
 }
 
 // A row and its rowid, to know a copy of it.
-std::string fingerprint(const PageRow& row) {
-    std::string print(reinterpret_cast<const char*>(&row.cell->rowid), sizeof row.cell->rowid);
-    print.append(payloadOf(row));
-    return print;
-}
+struct RowPrint {
+    std::size_t operator()(const file_format::Cell* cell) const {
+        const auto local = cell->payload.local();
+        return std::hash<std::string_view>()(
+                   {reinterpret_cast<const char*>(local.data()), local.size()}) ^
+               std::hash<std::int64_t>()(cell->rowid);
+    }
+    bool operator()(const file_format::Cell* a, const file_format::Cell* b) const {
+        return a->rowid == b->rowid && file_format::samePayload(a->payload, b->payload);
+    }
+};
 
 class Judge {
   public:
@@ -148,7 +154,7 @@ class Judge {
         for (const auto& stray : placement_.strays) {
             const PageRow& row = stray.row;
             if (evidenceOf(row.page) != 0 ||
-                !file_format::decodeRecordInto(row.cell->payload, record_))
+                !file_format::decodeFieldKindsInto(row.cell->payload, record_))
                 continue;
             std::optional<std::size_t> table;
             bool several = false;
@@ -161,12 +167,12 @@ class Judge {
                 continue;
             const auto& treeRows = treeRowsOf(*table);
             const auto found = treeRows.find(row.cell->rowid);
-            if (found == treeRows.end() || payloadOf(*found->second) == payloadOf(row))
+            if (found == treeRows.end() || samePayload(*found->second, row))
                 continue;
             const PageRow& treeRow = *found->second;
             const IndexWitness& witness = *witnesses_[*table];
             if (witness.any()) {
-                file_format::decodeRecordInto(treeRow.cell->payload, treeRecord);
+                file_format::decodeFieldKindsInto(treeRow.cell->payload, treeRecord);
                 const auto key = witness.keyOf(row, record_);
                 if (!witness.names(key, row, record_) || !witness.names(key, treeRow, treeRecord))
                     continue;  // the indexes tell which is the table's
@@ -238,7 +244,7 @@ class Judge {
             return false;
         Record record;
         return std::all_of(rows.begin(), rows.end(), [&](const PageRow& row) {
-            return file_format::decodeRecordInto(row.cell->payload, record) &&
+            return file_format::decodeFieldKindsInto(row.cell->payload, record) &&
                    witness.names(witness.keyOf(row, record), row, record);
         });
     }
@@ -300,11 +306,11 @@ class Judge {
         for (const PageRow& row : placement_.trees[i].rows) {
             if (setAsideAnyway(i, row))
                 continue;
-            file_format::decodeRecordInto(row.cell->payload, record_);
+            file_format::decodeFieldKindsInto(row.cell->payload, record_);
             const Record& record = record_;
             const auto key = witness.keyOf(row, record);
             const auto taken = placed.find(key);
-            if (taken != placed.end() && payloadOf(*taken->second) == payloadOf(row))
+            if (taken != placed.end() && samePayload(*taken->second, row))
                 continue;  // a copy of a row placed
             if (taken == placed.end() && witness.names(key, row, record)) {
                 placed.emplace(key, &row);
@@ -336,7 +342,7 @@ class Judge {
                 !file_format::fits(trees_[j].shape, record))
                 continue;
             const auto found = placedByKey_[j].find(witnesses_[j]->keyOf(row, record));
-            if (found != placedByKey_[j].end() && payloadOf(*found->second) == payloadOf(row))
+            if (found != placedByKey_[j].end() && samePayload(*found->second, row))
                 return true;
         }
         return false;
@@ -356,7 +362,7 @@ class Judge {
                          (evidence & file_format::kOnFreeList) ? why::kFreePage : why::kCopiedPage,
                          &trees_[i]);
                 known = false;
-            } else if (file_format::decodeRecordInto(row.cell->payload, record_) &&
+            } else if (file_format::decodeFieldKindsInto(row.cell->payload, record_) &&
                        copiesAWitnessedRow(row, record_, i)) {
                 known = false;
             } else {
@@ -378,7 +384,7 @@ class Judge {
             setAside(row, why::kCopiedPage);
             return;
         }
-        file_format::decodeRecordInto(row.cell->payload, record_);
+        file_format::decodeFieldKindsInto(row.cell->payload, record_);
         const Record& record = record_;
         std::size_t naming = 0;
         std::size_t i = 0;
@@ -399,7 +405,7 @@ class Judge {
                 setAside(row, why::kTreeWhole);
             else if (taken == placedByKey_[i].end())
                 claim(i, key, row);
-            else if (payloadOf(*taken->second) != payloadOf(row))
+            else if (!samePayload(*taken->second, row))
                 setAside(row, why::kNoOwner);
             return;
         }
@@ -434,9 +440,9 @@ class Judge {
             for (std::size_t i = 0; i < trees_.size(); ++i)
                 if (trees_[i].copied && !witnesses_[i]->any())
                     for (const PageRow& placed : verdicts_.placed[i])
-                        treePrints_.insert(fingerprint(placed));
+                        treePrints_.insert(placed.cell);
         }
-        return !treePrints_.insert(fingerprint(row)).second;
+        return !treePrints_.insert(row.cell).second;
     }
 
     // A key that rows of pages no tree reaches claim goes to them when they
@@ -465,7 +471,7 @@ class Judge {
             for (;
                  end < order.size() && order[end].table == head.table && order[end].key == head.key;
                  ++end)
-                one = one && payloadOf(claims_[order[end].claim].row) == payloadOf(head.row);
+                one = one && samePayload(claims_[order[end].claim].row, head.row);
             if (one)
                 taken[order[first].claim] = true;
             else
@@ -519,7 +525,7 @@ class Judge {
     file_format::LargeVector<Claim> claims_;
     Record record_;  // the row being judged, its room used again
     // Rows placed in tables without witnesses, made when first needed.
-    std::unordered_set<std::string> treePrints_;
+    std::unordered_set<const file_format::Cell*, RowPrint, RowPrint> treePrints_;
     bool printsMade_ = false;
 };
 

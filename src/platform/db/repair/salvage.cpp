@@ -209,10 +209,11 @@ std::uintmax_t salvageBytes(const PagesRead& read, const ListClaims& claims,
     // A row set aside: its reason and numbers, and each of its fields.
     constexpr std::uintmax_t kAsideHead = 96;
     constexpr std::uintmax_t kAsideField = 16;
+    file_format::Record record;  // its fields' kinds: their count is asked for
     for (const AsideRow& aside : verdicts.aside) {
-        const auto record = file_format::decodeRecord(aside.row.cell->payload);
+        const bool read = file_format::decodeFieldKindsInto(aside.row.cell->payload, record);
         bytes += cellBytes(aside.row.cell->payload.size()) + kAsideHead +
-                 kAsideField * (record ? record->size() : 0);
+                 kAsideField * (read ? record.size() : 0);
     }
     // Each table and index starts a page of its own, the unplaced rows' file
     // has two, and each file its first page.

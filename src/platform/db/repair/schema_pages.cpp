@@ -90,6 +90,23 @@ Found entriesOn(const file_format::ReadPage& page, TextReader& reader, bool ever
     return every && !statement ? Found{} : found;
 }
 
+// Whether page `number` is a table leaf whose records all have the kinds
+// of fields an entry has, read from the page alone: the overflow pages of
+// other tables' rows are not read in the search for entries.
+bool entriesShaped(const file_format::PageFile& file, std::uint32_t number) {
+    const auto page = file_format::readBtreePage(file, number);
+    if (!page || page->type != file_format::PageType::TableLeaf)
+        return false;
+    Record record;
+    for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
+        if (!file_format::fieldKindsOnPage(file, *page, i, record) || record.size() != 5 ||
+            record[0].type != FieldValue::Type::Text || record[1].type != FieldValue::Type::Text ||
+            record[2].type != FieldValue::Type::Text || record[3].type != FieldValue::Type::Integer)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SchemaPages schemaFromPages(const std::filesystem::path& path) {
@@ -109,7 +126,8 @@ SchemaPages schemaFromPages(const std::filesystem::path& path) {
     }
     const auto free = file_format::readFreeList(file);
     for (std::uint32_t number = 2; number <= file.pageCount(); ++number) {
-        const auto* page = reached[number] || free.pages[number] || file.isBookkeepingPage(number)
+        const auto* page = reached[number] || free.pages[number] ||
+                                   file.isBookkeepingPage(number) || !entriesShaped(file, number)
                                ? nullptr
                                : pages.read(number);
         if (page && page->page.type == file_format::PageType::TableLeaf)

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "db_test_support.h"
+#include "platform/db/database.h"
+#include "platform/db/repair/page_reader.h"
+#include "platform/db/repair/repair.h"
+#include "repair_test_support.h"
+
+// Pages that are copies of other pages, where a page a tree reaches and a
+// page of another role hold the same cells: which of them is damage, and
+// what the repair reads to tell.
+namespace tavora::db::repair_copies {
+namespace {
+
+using testing::fileBytes;
+namespace ff = file_format;
+using namespace repair_testing;
+
+bool holdsRowid(const std::filesystem::path& path, const std::string& table, std::int64_t rowid) {
+    auto db = Database::open(path, {.readOnly = true});
+    return db.scalar("SELECT count(*) FROM \"" + table + "\" WHERE rowid = ?", {rowid})
+               .toInteger() > 0;
+}
+
+class RepairCopies : public RepairEvidence {
+  protected:
+    // The most reads of one page by the repair of a copy of `intact` with
+    // `damage` done to it.
+    unsigned mostReads(const std::filesystem::path& intact, const Damage& damage) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, damage, damaged);
+        const ff::ScopedPageReadTally tally;
+        repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
+        return tally.most();
+    }
+};
+
+// An overflow page written over with a copy of a page a tree reaches: the
+// page stays its tree's, and the row whose chain names the copy is damaged,
+// set aside or told lost, never kept with the copy's bytes as its own.
+// However the header is damaged beside it, no page is read more than four
+// times.
+TEST_F(RepairCopies, AnOverflowPageThatCopiesAReachedPageDamagesItsRow) {
+    const auto& intact = userFile(kFullSize, "full");
+    const std::string mine = fileBytes(intact);
+    const PageMap map = pageMapOf(intact);
+    const JournalEntry entry = journalEntrySpanning(mine, map, 2);
+    const std::int64_t intakeLeaf = map.leaves.at("UserRecorder").at(7);
+    // Overflow page `index` of the entry's chain := the intake leaf; page 1
+    // then `first` (empty: as it is).
+    const auto overOverflow = [&](std::size_t index, std::string first = {}) -> Damage {
+        return [&, index, first](std::string& bytes, const PageMap& map) {
+            const std::int64_t over = entry.overflow.at(index);
+            writePage(bytes, map, over, pageBytes(bytes, map, intakeLeaf));
+            std::set<std::int64_t> pages{over};
+            if (!first.empty()) {
+                writePage(bytes, map, 1, first);
+                pages.insert(1);
+            }
+            return pages;
+        };
+    };
+    const auto last = entry.overflow.size() - 1;
+    struct Case {
+        const char* what;
+        Damage damage;
+        bool intakeWhole;  // the intake table keeps every row
+    };
+    const Case cases[] = {
+        {"an intake leaf over the last overflow page of a journal entry", overOverflow(last),
+         true},
+        {"an intake leaf over the first overflow page of a journal entry", overOverflow(0), true},
+        {"an intake leaf over the last overflow page, page 1 random",
+         overOverflow(last, randomPage(map, 11)), false},
+        {"an intake leaf over the first overflow page, page 1 random",
+         overOverflow(0, randomPage(map, 12)), false},
+        {"an intake leaf over the last overflow page, page 1 zeros",
+         overOverflow(last, std::string(static_cast<std::size_t>(map.pageSize), '\0')), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_LE(mostReads(intact, c.damage), 4u) << c.what;
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, c.damage, damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
+        ASSERT_TRUE(outcome.repaired) << c.what;
+        EXPECT_FALSE(holdsRowid(path, "Journal", entry.rowid)) << c.what;
+        const auto aside = outcome.setAsideFrom.find("Journal");
+        EXPECT_TRUE(outcome.told.contains("Journal") ||
+                    (aside != outcome.setAsideFrom.end() && aside->second >= 1))
+            << c.what << ": the entry's damage is told";
+        if (c.intakeWhole) {
+            EXPECT_EQ(rowCount(path, "UserRecorder"), rowCount(intact, "UserRecorder")) << c.what;
+        }
+    }
+}
+
+// A small table's leaf written over with another table's leaf while the
+// header is damaged: every page is read at most four times.
+TEST_F(RepairCopies, ALeafOverAnotherWithPage1DamagedReadsEachPageAFewTimes) {
+    const auto& intact = userFile(kFullSize, "full");
+    const PageMap map = pageMapOf(intact);
+    const std::string zeros(static_cast<std::size_t>(map.pageSize), '\0');
+    // The first leaf of `over` := the last of `from`, and page 1 := `first`.
+    const auto leafOver = [&](std::string over, std::string from, std::string first) -> Damage {
+        return [over, from, first](std::string& bytes, const PageMap& map) {
+            const std::int64_t page = map.leaves.at(over).front();
+            writePage(bytes, map, page, pageBytes(bytes, map, map.leaves.at(from).back()));
+            writePage(bytes, map, 1, first);
+            return std::set<std::int64_t>{1, page};
+        };
+    };
+    struct Case {
+        const char* what;
+        Damage damage;
+    };
+    const Case cases[] = {
+        {"the print queue's leaf := an intake leaf, page 1 zeros",
+         leafOver("PrintQueue", "UserRecorder", zeros)},
+        {"the users' leaf := a water and coffee leaf, page 1 zeros",
+         leafOver("Users", "WaterCoffee", zeros)},
+        {"the print queue's leaf := a journal leaf, page 1 random",
+         leafOver("PrintQueue", "Journal", randomPage(map, 13))},
+        // The journal leaf's entries name overflow pages: the search for
+        // the list of tables on every page read them as well.
+        {"the exercises' leaf := a journal leaf, page 1 zeros",
+         leafOver("Exercises", "Journal", zeros)},
+        {"the exercises' leaf := a journal leaf, page 1 random",
+         leafOver("Exercises", "Journal", randomPage(map, 5))},
+    };
+    for (const auto& c : cases) {
+        EXPECT_LE(mostReads(intact, c.damage), 4u) << c.what;
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, c.damage, damaged);
+        checkRepair(intact, path, damaged, c.what);
+    }
+}
+
+}  // namespace
+}  // namespace tavora::db::repair_copies
