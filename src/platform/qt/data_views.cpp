@@ -239,6 +239,18 @@ class GridTable : public QTableView {
         return at.isValid() && grid_.takesText() && grid_.column(at.column()).button;
     }
 
+    // Ends the cell's editing with what was typed.
+    void commitEditor() {
+        if (state() != EditingState) {
+            return;
+        }
+        QWidget* editor = QApplication::focusWidget();
+        if (editor != nullptr && viewport()->isAncestorOf(editor)) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+
   protected:
     // Only the left button picks a cell: the right one opens the grid's
     // pop-up over the rows already picked, and picks nothing after it.
@@ -263,6 +275,7 @@ class GridTable : public QTableView {
             return;
         }
         event->accept();
+        // A key that moves the current cell first ends the cell's editing.
         commitEditor();
         const QModelIndex from = currentIndex();
         if (from.isValid() && !selectionModel()->isRowSelected(from.row(), {})) {
@@ -306,18 +319,6 @@ class GridTable : public QTableView {
                 return true;
             default:
                 return false;
-        }
-    }
-    // A key that moves the current cell first ends the cell's editing with
-    // what was typed.
-    void commitEditor() {
-        if (state() != EditingState) {
-            return;
-        }
-        QWidget* editor = QApplication::focusWidget();
-        if (editor != nullptr && viewport()->isAncestorOf(editor)) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
     void moveTo(const QModelIndex& index) {
@@ -399,6 +400,9 @@ class GridView : public ControlView {
                 break;
             case ui::Property::Selection:
                 showSelection(*table);
+                break;
+            case ui::Property::PendingEdit:
+                static_cast<GridTable*>(table)->commitEditor();
                 break;
             case ui::Property::Style:
                 table->verticalHeader()->setDefaultSectionSize(
