@@ -247,7 +247,10 @@ class GridTable : public QTableView {
         QWidget* editor = QApplication::focusWidget();
         if (editor != nullptr && viewport()->isAncestorOf(editor)) {
             commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            // Rows read again meanwhile have closed it already.
+            if (state() == EditingState) {
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
         }
     }
 
