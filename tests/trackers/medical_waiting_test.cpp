@@ -221,5 +221,36 @@ TEST_F(WaitingReadingTest, EveryEventThatReadsTheRowsAgainKeepsWhatWasTyped) {
     }
 }
 
+// Turning to another profile's medical file first settles the reading
+// waiting in the grid in the file it belongs to: stored when it has a value,
+// dropped with its one line when it has none.
+TEST_F(WaitingReadingTest, AnotherProfileSettlesTheWaitingReadingInItsOwnFile) {
+    const auto other = data.addProfile("Bob", "Jones");
+    const auto otherFile = data.dataFolder / ("MedCheck" + std::to_string(other) + ".db");
+    makeMedicalFile(otherFile);
+    for (const bool withValue : {true, false}) {
+        SCOPED_TRACE(withValue ? "with a value" : "without one");
+        shell::gUserID = static_cast<std::int16_t>(userId);
+        shell::bringOpenToolToProfile();
+        auto& tracker = openTracker();
+        fill(tracker, waitingStatistics().front(),
+             withValue ? Waiting::NewWithValue : Waiting::NewWithoutValue);
+        if (!withValue) {
+            host.expectMessage("The reading of " + basic::shortDate(basic::today()) +
+                               " 9:45:00 AM had no value and was not stored.");
+        }
+        shell::gUserID = static_cast<std::int16_t>(other);
+        shell::bringOpenToolToProfile();
+        host.verify();
+        EXPECT_EQ(readingCount("Blood Glucose"), withValue ? 1 : 0);
+        EXPECT_EQ(db::Database::open(otherFile).scalar("SELECT COUNT(*) FROM \"Blood Glucose\"")
+                      .toInteger(),
+                  0);
+        EXPECT_EQ(tracker.SSDBGrid1.rowCount(), 0) << "the other profile's readings";
+        tracker.unload();
+        openMedical().execute("DELETE FROM \"Blood Glucose\"");
+    }
+}
+
 }  // namespace
 }  // namespace tavora::testsupport
