@@ -204,6 +204,9 @@ class RowSelectors : public QHeaderView {
 // filled, and other typing does nothing; only in a grid without such cells
 // does a typed letter pick the row it begins.
 class GridTable : public QTableView {
+    // The grid's view hands what a cell's editor holds to the grid.
+    friend class GridView;
+
   public:
     GridTable(ui::Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
 
@@ -239,21 +242,6 @@ class GridTable : public QTableView {
         return at.isValid() && grid_.takesText() && grid_.column(at.column()).button;
     }
 
-    // Ends the cell's editing with what was typed.
-    void commitEditor() {
-        if (state() != EditingState) {
-            return;
-        }
-        QWidget* editor = QApplication::focusWidget();
-        if (editor != nullptr && viewport()->isAncestorOf(editor)) {
-            commitData(editor);
-            // Rows read again meanwhile have closed it already.
-            if (state() == EditingState) {
-                closeEditor(editor, QAbstractItemDelegate::NoHint);
-            }
-        }
-    }
-
   protected:
     // Only the left button picks a cell: the right one opens the grid's
     // pop-up over the rows already picked, and picks nothing after it.
@@ -278,7 +266,6 @@ class GridTable : public QTableView {
             return;
         }
         event->accept();
-        // A key that moves the current cell first ends the cell's editing.
         commitEditor();
         const QModelIndex from = currentIndex();
         if (from.isValid() && !selectionModel()->isRowSelected(from.row(), {})) {
@@ -322,6 +309,21 @@ class GridTable : public QTableView {
                 return true;
             default:
                 return false;
+        }
+    }
+    // A key that moves the current cell first ends the cell's editing with
+    // what was typed.
+    void commitEditor() {
+        if (state() != EditingState) {
+            return;
+        }
+        QWidget* editor = QApplication::focusWidget();
+        if (editor != nullptr && viewport()->isAncestorOf(editor)) {
+            commitData(editor);
+            // Rows read again meanwhile have closed it already.
+            if (state() == EditingState) {
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
         }
     }
     void moveTo(const QModelIndex& index) {
