@@ -10,7 +10,6 @@
 #include "platform/basic/date_text.h"
 #include "platform/basic/error.h"
 #include "platform/basic/format.h"
-#include "platform/basic/numeric.h"
 #include "platform/basic/text.h"
 #include "platform/draw/fonts.h"
 #include "platform/ui/forms.h"
@@ -106,8 +105,10 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
 
     SSDBGrid1.setToolTipText("Displays the values for the selected medical statistic.");
     SSDBGrid1.move(0, 750, 9375, 1260);
-    // A reading is filled in its row and saved when the person leaves it.
+    // A reading is filled in its row and saved when the person leaves it;
+    // its values are read from the text typed, by the cell's own rule.
     SSDBGrid1.setSavesByRow(true);
+    SSDBGrid1.setKeepsTypedText(true);
     SSDBGrid1.setDataSource(&datMedCheck);
     Graph1.setToolTipText("Displays the graph for the selected medical statistic.");
     Graph1.move(kSpinWidth, 2040, 9375 - kSpinWidth - kLimitBoxWidth, 4200);
@@ -164,11 +165,11 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
     SSDBGrid1.onBeforeUpdate = [this](bool& cancel) { SSDBGrid1_BeforeUpdate(cancel); };
     SSDBGrid1.onAfterUpdate = [this] { subRefreshReadings(); };
     SSDBGrid1.onLostFocus = [this] {
-        if (SSDBGrid1.writtenRow() >= 0) {
-            SSDBGrid1.leaveRow();
-        } else {
+        // A reading that cannot be stored says so as its save is refused.
+        if (!refusesSave(SSDBGrid1.writtenRow())) {
             subCheckEmptyCell();
         }
+        SSDBGrid1.leaveRow();
     };
     SSDBGrid1.onMouseDown = [this](const ui::MouseEventArgs& args) { SSDBGrid1_MouseDown(args); };
 }
@@ -178,6 +179,10 @@ void frmMedCheck::subOpenMedicalFile() {
     requireMedicalFile(path);
     if (medical_.isOpen() && medical_.path() == path) {
         return;
+    }
+    if (medical_.isOpen()) {
+        // The reading waiting belongs to the file open so far.
+        subStoreWaitingReading();
     }
     // A damaged file is repaired with the template's schema (one box says
     // what could not be kept) rather than refused at every open.
@@ -236,8 +241,7 @@ void frmMedCheck::Form_Resize() {
 
 void frmMedCheck::Form_Unload(bool& cancel) {
     try {
-        subDropValuelessReading();
-        SSDBGrid1.leaveRow();
+        subStoreWaitingReading();
     } catch (const std::exception&) {
         // The row stays on the screen to be saved again.
         shell::showTrappedError(shell::currentError(), "Form_Unload", "frmMedCheck");
@@ -276,21 +280,27 @@ void frmMedCheck::loadStatistic() {
     if (statistic == nullptr || !medical_.isOpen()) {
         return;
     }
-    shown_ = name;
-    units_.reset();
+    std::optional<UnitsRow> units;
     loadStep([&] {
         datUOM.setRecordSource(unitsQuery(name));
         datUOM.refresh();
-        units_ = readUnitsRow(datUOM.recordset());
+        units = readUnitsRow(datUOM.recordset());
     });
     SSDBGrid1.setCaption(name);
     ui::host().doEvents();
     loadStep([&] {
-        subDropValuelessReading();
+        // The grid saves the reading waiting in it before it reads the rows
+        // again, as the statistic shown so far's; one without a value stays
+        // in its row, unless another statistic is chosen.
+        if (name != shown_) {
+            subDropValuelessReading();
+        }
         SSDBGrid1.removeColumns();
         datMedCheck.setRecordSource(readingsQuery(name, ssdStartDate.date(), ssdStopDate.date()));
         datMedCheck.refresh();
     });
+    shown_ = name;
+    units_ = std::move(units);
     ui::host().doEvents();
     loadStep([&] { prepareColumns(); });
     loadStep([&] { setUpChart(*statistic); });
@@ -364,7 +374,6 @@ void frmMedCheck::subRefreshReadings() {
     if (statistic == nullptr) {
         return;
     }
-    subDropValuelessReading();
     datMedCheck.refresh();
     fillMedicalChart(Graph1.chart(), datMedCheck.recordset(), *statistic);
     Graph1.refresh();
@@ -479,7 +488,7 @@ void frmMedCheck::SSDBGrid1_BeforeColUpdate(int column, basic::Variant& value, b
         value = basic::Variant::null();
         return;
     }
-    if (auto number = basic::toNumber(text)) {
+    if (auto number = readingValue(text)) {
         value = *number;
         return;
     }
@@ -510,12 +519,25 @@ int frmMedCheck::newReadingRow() const {
     return last >= 0 && SSDBGrid1.isNewRow(last) ? last : -1;
 }
 
+bool frmMedCheck::refusesSave(int row) const {
+    return row >= 0 && row == newReadingRow() && !hasValue(row);
+}
+
 void frmMedCheck::SSDBGrid1_BeforeUpdate(bool& cancel) {
-    const int row = newReadingRow();
-    if (row >= 0 && row == SSDBGrid1.writtenRow() && !hasValue(row)) {
-        ui::msgBox(kValueMessage);
-        cancel = true;
+    if (!refusesSave(SSDBGrid1.writtenRow())) {
+        return;
     }
+    // Saved by the grid before it reads its rows again, the reading simply
+    // stays in its row.
+    if (!SSDBGrid1.savingUnasked()) {
+        ui::msgBox(kValueMessage);
+    }
+    cancel = true;
+}
+
+void frmMedCheck::subStoreWaitingReading() {
+    subDropValuelessReading();
+    SSDBGrid1.leaveRow();
 }
 
 void frmMedCheck::subDropValuelessReading() {
@@ -528,7 +550,7 @@ void frmMedCheck::subDropValuelessReading() {
         const std::string time = SSDBGrid1.cellText(row, SSDBGrid1.columnNamed("Time"));
         when += time.empty() ? "" : " " + time;
     }
-    SSDBGrid1.rebind();
+    SSDBGrid1.cancelRow();
     ui::msgBox("The reading of " + when + " had no value and was not stored.");
 }
 
@@ -543,6 +565,9 @@ void frmMedCheck::subStartNewReading() {
         return;
     }
     const int row = SSDBGrid1.addNewRow({{"Date", basic::Variant(basic::today())}});
+    if (row < 0) {
+        return;  // the reading being filled has no value yet: it stays current
+    }
     SSDBGrid1.setCol(SSDBGrid1.columnCount() > 2 ? 2 : 1);
     // The row being filled is the one highlighted.
     SSDBGrid1.clearSelection();
@@ -561,6 +586,8 @@ void frmMedCheck::subDeleteSelectedReadings() {
             keys.push_back(SSDBGrid1.cellValue(row, 0).toInteger());
         }
     }
+    // The reading waiting in the grid is saved before the rows change.
+    SSDBGrid1.prepareForRead();
     {
         auto transaction = medical_.transaction();
         for (const auto id : keys) {

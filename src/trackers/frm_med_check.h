@@ -72,6 +72,9 @@ class frmMedCheck : public ui::Form {
     // A new reading without a value is dropped from the grid, and a line
     // says so.
     void subDropValuelessReading();
+    // The reading waiting in the grid is stored, or dropped with its line
+    // when it has no value: the screen closes, or turns to another file.
+    void subStoreWaitingReading();
 
     // The spinners: up adds the statistic's step, down takes it away.
     void spnHighLimit_Spin(bool up);
@@ -102,6 +105,8 @@ class frmMedCheck : public ui::Form {
     void SSDBGrid1_BeforeUpdate(bool& cancel);
     bool isValueColumn(int column) const;
     bool hasValue(int row) const;
+    // Whether the save of the row is refused: a new reading without a value.
+    bool refusesSave(int row) const;
     // The new reading's row; -1 with none.
     int newReadingRow() const;
 

@@ -1,5 +1,9 @@
 #include "trackers/medical_store.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
 #include "platform/basic/clock.h"
 #include "platform/basic/date_text.h"
 #include "platform/basic/error.h"
@@ -56,6 +60,24 @@ const MedicalStatistic* findStatistic(std::string_view name) {
         }
     }
     return nullptr;
+}
+
+std::optional<double> readingValue(std::string_view text) {
+    const std::string_view magnitude = text.starts_with('-') ? text.substr(1) : text;
+    const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    const bool plain =
+        std::any_of(magnitude.begin(), magnitude.end(), isDigit) &&
+        std::all_of(magnitude.begin(), magnitude.end(),
+                    [&](char c) { return isDigit(c) || c == '.'; }) &&
+        std::count(magnitude.begin(), magnitude.end(), '.') <= 1;
+    if (!plain) {
+        return std::nullopt;
+    }
+    double number = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), number).ec != std::errc()) {
+        return std::nullopt;  // beyond the range of a number
+    }
+    return number;
 }
 
 void requireMedicalFile(const std::filesystem::path& file) {

@@ -25,6 +25,11 @@ const std::vector<MedicalStatistic>& medicalStatistics();
 // The statistic of that name; nullptr for any other name.
 const MedicalStatistic* findStatistic(std::string_view name);
 
+// The number a reading's value cell holds: a plain decimal number, digits
+// with at most one "." and a leading "-" ("12.5", "-3", ".5").  nullopt for
+// any other text, "12,5", "1,250", "1e3" and "12a" among them.
+std::optional<double> readingValue(std::string_view text);
+
 // Raises error 3024 with a plain description when the file is missing.
 void requireMedicalFile(const std::filesystem::path& file);
 

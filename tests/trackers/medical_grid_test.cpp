@@ -2,6 +2,7 @@
 // delete commands.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/fault_injection.h"
@@ -199,6 +200,91 @@ TEST_F(MedicalTrackerTest, AReadingWithoutAValueIsNotStored) {
     }
 }
 
+// Leaving the grid with the current cell on an empty value cell gives the
+// check's message, whatever the statistic's number of values; a reading
+// with a value is then stored with that cell empty, and a new one without
+// any is refused with the same one message.
+TEST_F(MedicalTrackerTest, LeavingTheGridOnAnEmptyValueCellSaysSo) {
+    struct Case {
+        const char* what;
+        std::string statistic;
+        std::vector<double> stored;  // a stored reading at 07:00, or none
+        std::vector<std::pair<std::string, std::string>> typed;  // into a new reading at 09:45
+        std::string current;
+        bool message;
+        std::string after;  // the stored readings afterwards
+    };
+    const std::vector<Case> cases{
+        {"one value, stored empty", "Blood Glucose", {}, {}, "Value", true, "07:00:00 -"},
+        {"one value, new without it", "Blood Glucose", {}, {{"", ""}}, "Value", true, ""},
+        {"three values, new with the first",
+         "Blood Pressure",
+         {},
+         {{"Systolic", "128"}},
+         "Diastolic",
+         true,
+         "09:45:00 128.0/-/-"},
+        {"three values, stored with the second empty",
+         "Blood Pressure",
+         {120},
+         {},
+         "Diastolic",
+         true,
+         "07:00:00 120.0/-/-"},
+        {"three values, new with all",
+         "Blood Pressure",
+         {},
+         {{"Systolic", "128"}, {"Diastolic", "84"}, {"Pulse Rate", "66"}},
+         "Pulse Rate",
+         false,
+         "09:45:00 128.0/84.0/66.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openMedical().execute("DELETE FROM \"" + c.statistic + "\"");
+        if (c.typed.empty()) {
+            addReading(c.statistic, today(), "07:00:00", c.stored);
+        }
+        auto& tracker = openTracker();
+        show(tracker, c.statistic);
+        auto& grid = tracker.SSDBGrid1;
+        int row = 0;
+        if (!c.typed.empty()) {
+            host.click(tracker.cmdAdd);
+            row = grid.rowCount() - 1;
+            grid.setCellValue(row, grid.columnNamed("Time"),
+                              basic::DateTime{basic::Date(), basic::TimeOfDay::fromHms(9, 45)});
+            for (const auto& [column, text] : c.typed) {
+                if (!column.empty()) {
+                    ASSERT_TRUE(grid.userEditCell(row, grid.columnNamed(column), text));
+                }
+            }
+        }
+        grid.userSetCell(row, grid.columnNamed(c.current));
+        host.focus(grid);
+        if (c.message) {
+            host.expectMessage(kValueMessage);
+        }
+        host.focus(tracker.cmdLoadData);
+        host.verify();
+        const bool threeValues = c.statistic == "Blood Pressure";
+        std::string after;
+        openMedical().forEachRow(
+            std::string("SELECT \"Time\" || ' ' || ") +
+                (threeValues ? "COALESCE(Systolic, '-') || '/' || COALESCE(Diastolic, '-') || '/' "
+                               "|| COALESCE(\"Pulse Rate\", '-')"
+                             : "COALESCE(Value, '-')") +
+                " FROM \"" + c.statistic + "\"",
+            {}, [&](const db::RowView& stored) { after += stored.text(0); });
+        EXPECT_EQ(after, c.after);
+        if (grid.rowCount() > 0 && grid.isNewRow(grid.rowCount() - 1)) {
+            host.expectMessageStartingWith("The reading of ");
+        }
+        tracker.unload();
+        host.verify();
+    }
+}
+
 // Every row is as tall as the text "|" in the screen's font and 6 pixels,
 // whatever size a pixel has.
 TEST_F(MedicalTrackerTest, RowsAreATextLineAndSixPixelsTall) {
@@ -276,9 +362,16 @@ TEST_F(MedicalTrackerTest, CellChecksBindNumbersAndRefuseTextAndBadDates) {
     const std::string dateError =
         "Date field must be valid date.\r\nPlease re-enter using an appropriate format.\r\nFor "
         "example, February 15, 2000 could be entered 2-15-00 or 2/15/00.";
+    // A value is a plain decimal number: digits, one point, a leading minus.
     for (const auto& c : std::vector<Case>{{value, "101.5", "", true, "101.5"},
                                            {value, "abc", kValueMessage, false, "101.5"},
                                            {value, "12abc", kValueMessage, false, "101.5"},
+                                           {value, "12.5", "", true, "12.5"},
+                                           {value, "12,5", kValueMessage, false, "12.5"},
+                                           {value, "1,250", kValueMessage, false, "12.5"},
+                                           {value, "1e3", kValueMessage, false, "12.5"},
+                                           {value, "12a", kValueMessage, false, "12.5"},
+                                           {value, "-3", "", true, "-3"},
                                            {value, "", kValueMessage, true, ""},
                                            {date, "2/15/26", "", true, "2026-02-15"},
                                            {date, "February 31", dateError, false, "2026-02-15"},

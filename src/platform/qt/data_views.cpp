@@ -208,6 +208,9 @@ class RowSelectors : public QHeaderView {
 // typing does nothing; only in a grid without such cells do typed letters
 // pick a row.
 class GridTable : public QTableView {
+    // The grid's view hands what a cell's editor holds to the grid.
+    friend class GridView;
+
   public:
     GridTable(ui::Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
 
@@ -342,7 +345,10 @@ class GridTable : public QTableView {
         QWidget* editor = QApplication::focusWidget();
         if (editor != nullptr && viewport()->isAncestorOf(editor)) {
             commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            // Rows read again meanwhile have closed it already.
+            if (state() == EditingState) {
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
         }
     }
     void moveTo(const QModelIndex& index) {
@@ -426,6 +432,9 @@ class GridView : public ControlView {
                 break;
             case ui::Property::Selection:
                 showSelection(*table);
+                break;
+            case ui::Property::PendingEdit:
+                static_cast<GridTable*>(table)->commitEditor();
                 break;
             case ui::Property::Style:
                 table->verticalHeader()->setDefaultSectionSize(

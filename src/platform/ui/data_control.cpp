@@ -38,6 +38,9 @@ void DataControl::setRecordSource(std::string source, db::Params params) {
 }
 
 void DataControl::refresh() {
+    for (DataBound* control : std::vector<DataBound*>(bound_)) {
+        control->dataRefreshing();
+    }
     const auto tellBound = [this] {
         const std::vector<DataBound*> bound = bound_;
         for (DataBound* control : bound) {

@@ -15,6 +15,9 @@ namespace tavora::ui {
 // anew.
 class DataBound {
   public:
+    // The rows are about to be read anew: what waits to be written to the
+    // rows read so far is written now, while they are still there.
+    virtual void dataRefreshing() {}
     virtual void dataRefreshed() = 0;
 
   protected:
@@ -46,7 +49,8 @@ class DataControl : public Captioned<Control> {
     db::OpenOptions& options() { return options_; }  // read-only, exclusive, connect
 
     // Opens the database when needed, runs the record source and moves to
-    // its first row; then Reposition and the bound controls follow.
+    // its first row; then Reposition and the bound controls follow.  The
+    // bound controls first write what waits for the rows read so far.
     void refresh();
     bool hasRecordset() const { return recordset_.has_value(); }
     // The rows of the last refresh; error 91 before the first.

@@ -88,6 +88,7 @@ int Grid::addColumn(std::string caption, std::string dataField) {
 }
 
 void Grid::removeColumns() {
+    prepareForRead();
     columns_.clear();
     col_ = -1;
     changed(Property::Columns);
@@ -244,6 +245,74 @@ void Grid::setRecordset(db::Recordset* recordset) {
 }
 
 void Grid::rebind() {
+    prepareForRead();
+    readRows();
+}
+
+void Grid::prepareForRead() {
+    changed(Property::PendingEdit);
+    if (savesByRow_) {
+        saveUnasked();
+    }
+}
+
+bool Grid::saveUnasked() {
+    const bool before = savingUnasked_;
+    savingUnasked_ = true;
+    try {
+        const bool saved = saveRow(Origin::Code);
+        savingUnasked_ = before;
+        return saved;
+    } catch (...) {
+        savingUnasked_ = before;
+        throw;
+    }
+}
+
+std::optional<Grid::HeldRow> Grid::heldRow() const {
+    const int added = newRow_ ? rowCount() - 1 : -1;
+    const int row = writtenRow_ >= 0 ? writtenRow_ : added;
+    if (row < 0) {
+        return std::nullopt;
+    }
+    HeldRow held;
+    held.added = row == added;
+    if (held.added) {
+        held.start = *newRow_;
+    }
+    held.written = written_;
+    held.key = writtenKey_;
+    held.current = row == row_;
+    return held;
+}
+
+void Grid::putBack(HeldRow held) {
+    int row = -1;
+    if (held.added) {
+        rows_.emplace_back();
+        newRow_ = std::move(held.start);
+        row = rowCount() - 1;
+    }
+    for (int r = 0; row < 0 && held.key && r < rowCount(); ++r) {
+        if (keyOf(r) == held.key) {
+            row = r;
+        }
+    }
+    if (row < 0) {
+        return;
+    }
+    if (!held.written.empty()) {
+        writtenRow_ = row;
+        written_ = std::move(held.written);
+        writtenKey_ = std::move(held.key);
+    }
+    if (held.current) {
+        row_ = row;
+    }
+}
+
+void Grid::readRows() {
+    std::optional<HeldRow> held = heldRow();
     rows_.clear();
     newRow_.reset();
     discardWritten();
@@ -262,9 +331,16 @@ void Grid::rebind() {
             rs->moveFirst();
         }
     }
-    std::erase_if(selection_, [&](const db::Bookmark& mark) { return rowOf(mark) < 0; });
     row_ = rowAfterRebind();
     col_ = columns_.empty() ? -1 : std::clamp(col_, 0, columnCount() - 1);
+    if (held) {
+        putBack(std::move(*held));
+        // The recordset stands on the current row, where it was kept.
+        if (rs != nullptr && row_ >= 0 && !isNewRow(row_)) {
+            rs->setBookmark(rows_[static_cast<std::size_t>(row_)]);
+        }
+    }
+    std::erase_if(selection_, [&](const db::Bookmark& mark) { return rowOf(mark) < 0; });
     changed(Property::Rows);
     changed(Property::CurrentCell);
     if (rs != nullptr) {
@@ -275,7 +351,7 @@ void Grid::rebind() {
 void Grid::dataRefreshed() {
     const bool hadSelection = !selection_.empty();
     clearSelection();
-    rebind();
+    readRows();
     if (hadSelection) {
         raise(onSelChange);
     }
@@ -285,8 +361,9 @@ int Grid::addNewRow(std::vector<std::pair<std::string, basic::Variant>> values) 
     if (recordset() == nullptr) {
         throw basic::Error(91, "Object variable or With block variable not set");
     }
-    if (writtenRow_ >= 0 && !isNewRow(writtenRow_)) {
-        saveRow(Origin::Code);
+    changed(Property::PendingEdit);
+    if (!saveUnasked()) {
+        return -1;
     }
     if (!newRow_) {
         rows_.emplace_back();
@@ -373,7 +450,10 @@ bool Grid::writeCell(int row, int column, basic::Variant value, Origin origin) {
     if (writtenRow_ >= 0 && writtenRow_ != row && !saveRow(Origin::Code)) {
         return false;
     }
-    writtenRow_ = row;
+    if (writtenRow_ != row) {
+        writtenRow_ = row;
+        writtenKey_ = keyOf(row);
+    }
     const auto same = [&](const auto& cell) { return sameIgnoringCase(cell.first, c.dataField); };
     std::erase_if(written_, same);
     written_.emplace_back(c.dataField, std::move(value));
@@ -446,6 +526,7 @@ void Grid::writeRow(db::Recordset& rs, int row) {
 void Grid::discardWritten() {
     writtenRow_ = -1;
     written_.clear();
+    writtenKey_.reset();
 }
 
 std::optional<basic::Variant> Grid::keyOf(int row) const {
@@ -494,21 +575,28 @@ bool Grid::leaveRow() {
 }
 
 bool Grid::userCancelRow() {
-    const int filled = writtenRow_ >= 0 ? writtenRow_ : newRow_ ? rowCount() - 1 : -1;
-    if (!isUsable() || filled < 0) {
+    const bool filled = writtenRow_ >= 0 || newRow_;
+    if (!isUsable() || !filled) {
         return false;
     }
-    const bool added = isNewRow(filled);
+    dropWaitingRow(Origin::User);
+    return true;
+}
+
+void Grid::cancelRow() {
+    dropWaitingRow(Origin::Code);
+}
+
+void Grid::dropWaitingRow(Origin origin) {
     discardWritten();
-    if (added) {
+    if (newRow_) {
         std::erase(selection_, rows_.back());
         rows_.pop_back();
         newRow_.reset();
         row_ = std::min(row_, rowCount() - 1);
     }
-    changed(Property::Rows, Origin::User);
-    changed(Property::CurrentCell, Origin::User);
-    return true;
+    changed(Property::Rows, origin);
+    changed(Property::CurrentCell, origin);
 }
 
 bool Grid::setCellValue(int row, int column, basic::Variant value) {
@@ -637,7 +725,9 @@ bool Grid::userEditCell(int row, int column, std::string text) {
     if (!userSetCell(row, column) || reads_ != reads) {
         return false;
     }
-    return writeCell(row, column, typedValue(text), Origin::User);
+    basic::Variant value = keepsTypedText_ && !text.empty() ? basic::Variant(std::move(text))
+                                                             : typedValue(text);
+    return writeCell(row, column, std::move(value), Origin::User);
 }
 
 bool Grid::userButtonClick(int row, int column) {

@@ -49,9 +49,11 @@ struct GridGroup {
 // row is then saved: BeforeUpdate (which may cancel the save), the write,
 // AfterUpdate.  A grid that saves by row keeps written cells in their row
 // and saves them when the current cell leaves the row (or the window says
-// the row is left); otherwise each cell is saved as it is written.  The
-// user's selection of rows is kept as bookmarks.  The caption is the title
-// over the grid.
+// the row is left); otherwise each cell is saved as it is written.  Nothing
+// typed is lost when the rows are read again: the text of a cell's editor
+// is written first, a waiting row is saved, and a row that cannot be saved
+// yet is kept through the read.  The user's selection of rows is kept as
+// bookmarks.  The caption is the title over the grid.
 class Grid : public Captioned<Control>, private DataBound {
   public:
     explicit Grid(const ControlInit& init) : Grid(init, ControlKind::Grid) {}
@@ -103,20 +105,41 @@ class Grid : public Captioned<Control>, private DataBound {
     void setDataSource(DataControl* source);
     void setRecordset(db::Recordset* recordset);
     // Reads the rows of the recordset again (after rows were added or
-    // deleted through it); the selection keeps the rows still there.  A new
-    // row not yet saved, and cells waiting to be saved, are dropped.
+    // deleted through it); the selection keeps the rows still there.  What
+    // was typed is made safe first (prepareForRead).  A new row, and a
+    // waiting row whose save was refused, are kept with their written cells:
+    // the new row after the others, a stored row on the row found again by
+    // its key (setKeyField; without one its cells are dropped); the current
+    // row stays on it.
     void rebind();
+    // Before the rows or the columns are read again: the text of a cell's
+    // editor is written into its cell and, on a grid that saves by row, the
+    // waiting row is saved.  A save that BeforeUpdate refuses leaves the row
+    // waiting.
+    void prepareForRead();
+    // True while the grid saves a waiting row of its own accord (before the
+    // rows are read again or a new row is started), not because the person
+    // left the row: a refusal then keeps the row and needs no word.
+    bool savingUnasked() const { return savingUnasked_; }
     // Starts a new row after the others, with these starting values of its
-    // fields, and makes it current (a waiting row is saved first).  It lives
-    // in the grid only (its bookmark is empty) until it is saved: then it is
-    // added to the recordset with its starting values and its written
-    // cells.  Starting another new row replaces it.  Returns its row number.
+    // fields, and makes it current.  A waiting row is saved first (unasked);
+    // when that save is refused no row is started, the waiting row stays
+    // current, and the result is -1.  The new row lives in the grid only (its
+    // bookmark is empty) until it is saved: then it is added to the recordset
+    // with its starting values and its written cells.  Starting another new
+    // row replaces one with nothing written.  Returns its row number.
     int addNewRow(std::vector<std::pair<std::string, basic::Variant>> values = {});
     bool isNewRow(int row) const;
+    // Drops the cells waiting in their row, and the new row with them.
+    void cancelRow();
 
     // Saving by row: written cells wait in their row until it is left.
     bool savesByRow() const { return savesByRow_; }
     void setSavesByRow(bool value) { savesByRow_ = value; }
+    // Cells typed into receive the text as typed (Null when empty), for
+    // BeforeColUpdate to read by the window's own rule; otherwise a text
+    // that is wholly a number arrives as that number.
+    void setKeepsTypedText(bool value) { keepsTypedText_ = value; }
     // The field that names a row across a re-read of the rows (whose
     // bookmarks are new): the row the user moves to, or the one saved, is
     // found again by it.  "" for none.
@@ -187,10 +210,27 @@ class Grid : public Captioned<Control>, private DataBound {
 
   private:
     using FieldValues = std::vector<std::pair<std::string, basic::Variant>>;
+    // A row kept through a read of the rows: the new row, or a stored row
+    // (by its key) whose written cells still wait.
+    struct HeldRow {
+        bool added = false;
+        FieldValues start;
+        FieldValues written;
+        std::optional<basic::Variant> key;
+        bool current = false;
+    };
+    void dataRefreshing() override { prepareForRead(); }
     // A refresh reads a new recordset, whose bookmarks name other rows than
     // the old one's: the selection does not carry over, and SelChange tells
     // the window that the rows it had selected are no longer.
     void dataRefreshed() override;
+    // Reads the rows, keeping the held row (prepareForRead ran before).
+    void readRows();
+    std::optional<HeldRow> heldRow() const;
+    void putBack(HeldRow held);
+    // Saves the waiting row of the grid's own accord; false when refused.
+    bool saveUnasked();
+    void dropWaitingRow(Origin origin);
     db::Recordset* recordset() const;
     void checkColumn(int index) const;
     GridGroup& editGroup(int index);
@@ -222,7 +262,11 @@ class Grid : public Captioned<Control>, private DataBound {
     // The cells written into a row and not saved yet.
     int writtenRow_ = -1;
     FieldValues written_;
+    // The key of the stored row whose cells wait, read when they were written.
+    std::optional<basic::Variant> writtenKey_;
     bool savesByRow_ = false;
+    bool savingUnasked_ = false;
+    bool keepsTypedText_ = false;
     std::string keyField_;
     // How many times the rows were read, and the key of the row saved last.
     int reads_ = 0;

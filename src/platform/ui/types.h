@@ -138,6 +138,10 @@ enum class Property {
     Data,  // a data control's database, record source or recordset
     TopMost,
     Shortcut,
+    // A control's view hands the model what is typed into it and not taken
+    // yet (the text in a grid cell's editor), before the model reads its
+    // rows again.
+    PendingEdit,
 };
 
 // Where a change came from: code of the screens, or a renderer (or test host)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/basic/error.h"
@@ -158,6 +160,136 @@ TEST_F(GridTest, SavingByRowWritesARowWhenItIsLeft) {
     EXPECT_EQ(column("Food Name"), "Tea;Apple;Soup;Bagel;");
     EXPECT_TRUE(g.userSetCell(0, 0));
     EXPECT_EQ(stored(), "Soup 5;Bagel 9;Tea 1;Apple 3;");
+}
+
+// What a cell's editor holds when the grid asks its view for it: written
+// into the cell, as the view does.
+class EditorText : public Observer {
+  public:
+    EditorText() { addObserver(*this); }
+    ~EditorText() override { removeObserver(*this); }
+    EditorText(const EditorText&) = delete;
+    EditorText& operator=(const EditorText&) = delete;
+
+    Grid* grid = nullptr;
+    int row = -1;
+    std::string field;
+    std::string text;
+
+    void controlChanged(Control& control, Property property, Origin) override {
+        if (&control != grid || property != Property::PendingEdit || text.empty()) {
+            return;
+        }
+        const std::string typed = std::exchange(text, {});
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (grid->column(c).dataField == field) {
+                grid->userEditCell(row, c, typed);
+            }
+        }
+    }
+};
+
+// A row being filled when the grid reads its rows again or starts a new
+// row: its save comes first, unasked; a row whose save is refused keeps its
+// cells through the read (a new row after the others, a stored one found
+// again by its key) and stays current.  The text of a cell's editor is
+// written before the save.
+TEST_F(GridTest, ARowBeingFilledOutlivesEveryReadOfTheRows) {
+    const auto stored = [&] {
+        std::string rows;
+        db.forEachRow("SELECT Notes || ' ' || COALESCE(Calories, '-') FROM UserRecorder ORDER BY Id",
+                      {}, [&](const db::RowView& row) { rows += row.text(0) + ";"; });
+        return rows;
+    };
+    const std::string before = "Soup 120.0;Toast 160.25;Tea -;Apple 80.0;";
+    struct Filling {
+        const char* name;
+        bool added;  // a new row, or Toast
+        std::vector<std::pair<std::string, std::string>> typed;
+        std::string inEditor;  // Notes typed and not taken yet
+        std::string stored;    // "" when refused: the rows as before
+    };
+    const std::vector<Filling> fillings{
+        {"a new row", true, {{"Notes", "Bagel"}, {"Calories", "200"}}, "", before + "Bagel 200.0;"},
+        {"a new row refused", true, {{"Notes", "Bagel"}}, "", ""},
+        {"a changed row", false, {{"Notes", "Rye"}}, "", "Soup 120.0;Rye 160.25;Tea -;Apple 80.0;"},
+        {"a changed row refused", false, {{"Calories", ""}}, "", ""},
+        {"a row's text in the editor", false, {}, "Rye", "Soup 120.0;Rye 160.25;Tea -;Apple 80.0;"},
+    };
+    struct Event {
+        const char* name;
+        std::function<void(frmDay&)> run;
+        bool adds;
+    };
+    const std::vector<Event> events{
+        {"the data control refreshed", [](frmDay& day) { day.datRecView.refresh(); }, false},
+        {"the rows read again", [](frmDay& day) { day.grdRecView.rebind(); }, false},
+        {"the columns made again",
+         [](frmDay& day) {
+             day.grdRecView.removeColumns();
+             day.datRecView.refresh();
+         },
+         false},
+        {"a new row started", [](frmDay& day) { day.grdRecView.addNewRow({{"MealID", 9}}); },
+         true},
+    };
+    for (const auto& filling : fillings) {
+        for (const auto& event : events) {
+            SCOPED_TRACE(std::string(filling.name) + ", " + event.name);
+            db.execute("DELETE FROM UserRecorder WHERE Notes = 'Bagel'");
+            db.execute("UPDATE UserRecorder SET Notes = 'Toast', Calories = 160.25 WHERE Id = 2");
+            frmDay day;
+            day.load();  // its views hear of it
+            Grid& g = day.grdRecView;
+            day.datRecView.setDatabase(&db);
+            day.datRecView.setRecordSource("SELECT * FROM UserRecorder ORDER BY MealID, Id");
+            g.setDataSource(&day.datRecView);
+            g.setSavesByRow(true);
+            g.setKeyField("Id");
+            day.datRecView.refresh();
+            std::vector<bool> unasked;
+            g.onBeforeUpdate = [&](bool& cancel) {
+                cancel = g.rowField(g.writtenRow(), "Calories").isNull();
+                unasked.push_back(g.savingUnasked());
+            };
+            g.onAfterUpdate = [&] { day.datRecView.refresh(); };
+            const int row = filling.added ? g.addNewRow({{"MealID", 7}}) : 0;
+            ASSERT_EQ(g.rowField(row, "Notes").toTextOrEmpty(), filling.added ? "" : "Toast");
+            for (const auto& [field, text] : filling.typed) {
+                int column = 0;
+                while (g.column(column).dataField != field) {
+                    ++column;
+                }
+                ASSERT_TRUE(g.userEditCell(row, column, text));
+            }
+            EditorText editor;
+            editor.grid = &g;
+            editor.row = row;
+            editor.field = "Notes";
+            editor.text = filling.inEditor;
+            event.run(day);
+
+            const bool refused = filling.stored.empty();
+            EXPECT_EQ(stored(), refused ? before : filling.stored);
+            EXPECT_EQ(unasked, std::vector<bool>(unasked.empty() ? 1 : unasked.size(), true))
+                << "saved of the grid's own accord";
+            const int last = g.rowCount() - 1;
+            if (!refused) {
+                EXPECT_EQ(g.writtenRow(), -1);
+                EXPECT_EQ(last >= 0 && g.isNewRow(last), event.adds);
+                continue;
+            }
+            // Kept with its cells, current, and found again after the read.
+            const int kept = g.writtenRow();
+            ASSERT_GE(kept, 0);
+            EXPECT_EQ(g.row(), kept);
+            EXPECT_EQ(g.isNewRow(kept), filling.added);
+            EXPECT_EQ(g.rowField(kept, "MealID").toInteger(), filling.added ? 7 : 1);
+            EXPECT_EQ(g.rowField(kept, "Notes").toTextOrEmpty(), filling.added ? "Bagel" : "Toast");
+            EXPECT_TRUE(g.rowField(kept, "Calories").isNull());
+            EXPECT_EQ(g.rowCount(), filling.added ? 5 : 4) << "no second new row";
+        }
+    }
 }
 
 TEST_F(GridTest, BeforeUpdateCanRefuseTheWrite) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "mainwindow/main_routines.h"
+#include "tracker_screens_fixture.h"
 #include "mainwindow/qt/main_window_on_screen.h"
 #include "mainwindow/screens.h"
 #include "platform/basic/clock.h"
@@ -39,36 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using qt::testing::hasInk;
-
-class TrackerScreensTest : public qt::testing::FrontEndTest {
-  protected:
-    void SetUp() override {
-        testsupport::resetProgramState();
-        shell::gProgramFolder = fs::path(TAVORA_BINARY_DIR) / "bin";
-        shell::gDataFolder = data.folder();
-        shell::gIniPath = data.settingsPath();
-        shell::gUserID = 7;
-        shell::gUserName = "Ann Smith";
-        mainwindow::addScreens(shell::screens());
-        trackers::addScreens(shell::screens());
-        progress::addScreens(shell::screens());
-        fs::remove_all(printouts);
-        frontEnd.printing().setPrintoutsFolder(printouts);
-        frontEnd.host().setDialogObserver(
-            [](QDialog& dialog) { qt::testing::clickButton(dialog, "OK"); });
-        auto medical = schema::createDatabaseFile(data.folder() / "MedCheck7.db",
-                                                  schema::DatabaseKind::MedCheckTemplate);
-        (void)medical;
-    }
-    void TearDown() override {
-        testsupport::resetProgramState();
-        mainwindow::mainRoutines().clear();
-        fs::remove_all(printouts);
-    }
-
-    testsupport::TestDataFolder data;
-    fs::path printouts = testsupport::scratchFolder("trackers_qt");
-};
 
 void addGlucose(const fs::path& file, int readings) {
     auto medical = db::Database::open(file);
