@@ -24,6 +24,12 @@ inline constexpr const char* kNoOwner = "no table can be shown to own it";
 inline constexpr const char* kEntryLost = "its table's entry in the list of tables is lost";
 inline constexpr const char* kRefused =
     "its table refuses it: its key is another row's, or a value is one the table does not take";
+inline constexpr const char* kOutranked =
+    "its table's tree holds its rowid where the tree's dividers lead, with other values";
+inline constexpr const char* kMayBeFree =
+    "on a page no tree reaches while the list of free pages is not whole: it may be free";
+inline constexpr const char* kMisfiled =
+    "on a page of its table that another table's tree reaches, and no whole index of it names";
 }  // namespace why
 
 struct AsideRow {
@@ -46,8 +52,12 @@ struct AsideRow {
 // repeats one a table's indexes name is a copy and is not placed again.
 // A row of a page no tree reaches, while the list of free pages is whole,
 // with the rowid of a row of the one table it fits but other values, sets
-// both aside unless the table's indexes name only one of them.  Every other
-// row is set aside with its reason.
+// both aside unless the table's indexes name only one of them.  A row of a
+// page the whole list names is set aside, whatever tree reaches it; one of
+// a page that may be free is never placed.  A misfiled page (see StrayRow)
+// goes to its table when the table's whole indexes name each of its rows
+// as they are and its tree holds none of their rowids, else it is set aside
+// from it.  Every other row is set aside with its reason.
 struct RowVerdicts {
     std::vector<file_format::PageRows> placed;  // by tree, in the trees' order
     std::vector<bool> witnessed;                // by tree: a table whose indexes decided its rows
