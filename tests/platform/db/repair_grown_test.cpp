@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -84,7 +86,17 @@ struct Case {
     // rows no table can be shown to own.
     std::set<std::string> aside;
     bool fromTable;
+    // The loss told of the table, when it is known exactly.
+    std::optional<std::int64_t> told = std::nullopt;
 };
+
+// The highest rowid of `rows`.
+std::int64_t lastRowid(const std::set<std::string>& rows) {
+    std::int64_t last = 0;
+    for (const auto& row : rows)
+        last = std::max(last, rowidOf(row));
+    return last;
+}
 
 class GrownFileRepair : public RepairEvidence {};
 
@@ -144,10 +156,24 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
         return [&, root](std::string& bytes, const PageMap& m) {
             const auto second =
                 rowsOnPage(bytes, childrenOf(bytes, root)[1], root == intakeRoot ? intake : water);
-            setDivider(bytes, m, root, 0, rowidOf(*std::prev(second.end())) - 3);
+            setDivider(bytes, m, root, 0, lastRowid(second) - 3);
             return std::set<std::int64_t>{root};
         };
     };
+    // The intake root's second divider moved down into its second leaf's
+    // keys, and that leaf random: what the tree lost reaches up to the
+    // third leaf's first key, not only to the divider.
+    const std::int64_t secondIntakeLeaf = childrenOf(file.intactBytes, intakeRoot)[1];
+    const std::set<std::string> secondIntakeRows =
+        rowsOnPage(file.intactBytes, secondIntakeLeaf, intake);
+    const auto dividerAndLeaf = [&](std::string& bytes, const PageMap& m) {
+        setDivider(bytes, m, intakeRoot, 1, lastRowid(secondIntakeRows) - 15);
+        writePage(bytes, m, secondIntakeLeaf, randomPage(m, 73));
+        return std::set<std::int64_t>{intakeRoot, secondIntakeLeaf};
+    };
+    std::set<std::string> intakeButSecondLeaf = intake;
+    for (const auto& row : secondIntakeRows)
+        intakeButSecondLeaf.erase(row);
     // The root copied over sqlite_sequence's page, and its first leaf over
     // the root.
     const auto misfiled = [&](std::int64_t root) {
@@ -193,6 +219,13 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
          water,
          {},
          true},
+        {"the intake root's second divider in its second leaf, that leaf random",
+         dividerAndLeaf,
+         "UserRecorder",
+         intakeButSecondLeaf,
+         {},
+         true,
+         static_cast<std::int64_t>(secondIntakeRows.size())},
         {"the intake root over sqlite_sequence, its first leaf over it",
          misfiled(intakeRoot),
          "UserRecorder",
@@ -244,6 +277,13 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
                       static_cast<std::int64_t>(c.aside.size()))
                 << c.what << ": rows set aside not told as " << c.table << "'s";
         EXPECT_GE(result.unplacedRows, static_cast<std::int64_t>(c.aside.size())) << c.what;
+        if (c.told) {
+            const auto lost =
+                std::find_if(result.lost.begin(), result.lost.end(),
+                             [&](const LostRows& rows) { return rows.table == c.table; });
+            ASSERT_NE(lost, result.lost.end()) << c.what;
+            EXPECT_EQ(lost->before - lost->after, *c.told) << c.what << ": the loss told";
+        }
         for (const auto& [table, rows] : file.rows)
             if (table != c.table)
                 EXPECT_EQ(now.at(table), rows) << c.what << ": " << table;
