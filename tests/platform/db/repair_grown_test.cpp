@@ -90,6 +90,13 @@ struct Case {
     std::optional<std::int64_t> told = std::nullopt;
 };
 
+// `rows` but `removed`.
+std::set<std::string> without(std::set<std::string> rows, const std::set<std::string>& removed) {
+    for (const auto& row : removed)
+        rows.erase(row);
+    return rows;
+}
+
 // The highest rowid of `rows`.
 std::int64_t lastRowid(const std::set<std::string>& rows) {
     std::int64_t last = 0;
@@ -99,6 +106,10 @@ std::int64_t lastRowid(const std::set<std::string>& rows) {
 }
 
 class GrownFileRepair : public RepairEvidence {};
+
+// Each fault, on the grown file: the rows of the table it hits that are in
+// it afterwards (and none it does not hold now), those set aside and told,
+// and every other table as it was.
 
 TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone) {
     const grown::GrownFile& file = grown::grownFile();
@@ -128,7 +139,8 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
         deletedOn("UserRecorder", freeChildren(intakeRoot));
     const std::set<std::string> waterReachedDeleted =
         deletedOn("MPWaterCoffee", freeChildren(waterRoot));
-    const std::vector<std::int64_t> freeLeaves([&] {
+    // The pages no tree holds: free pages, and overflow pages.
+    const std::vector<std::int64_t> untakenPages([&] {
         std::vector<std::int64_t> pages;
         for (std::int64_t page = 2; page <= map.pages; ++page)
             if (!map.owner.contains(page))
@@ -138,10 +150,7 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
     const std::int64_t firstWaterLeaf = map.leaves.at("MPWaterCoffee").front();
     const std::set<std::string> firstWaterRows =
         rowsOnPage(file.intactBytes, firstWaterLeaf, water);
-    std::set<std::string> otherWaterRows;
-    for (const auto& row : water)
-        if (!firstWaterRows.contains(row))
-            otherWaterRows.insert(row);
+    const std::set<std::string> otherWaterRows = without(water, firstWaterRows);
     ASSERT_GE(intakeReachedDeleted.size(), 200u);
     ASSERT_GE(waterReachedDeleted.size(), 200u);
     const auto older = [&](std::int64_t page) {
@@ -171,9 +180,6 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
         writePage(bytes, m, secondIntakeLeaf, randomPage(m, 73));
         return std::set<std::int64_t>{intakeRoot, secondIntakeLeaf};
     };
-    std::set<std::string> intakeButSecondLeaf = intake;
-    for (const auto& row : secondIntakeRows)
-        intakeButSecondLeaf.erase(row);
     // The root copied over sqlite_sequence's page, and its first leaf over
     // the root.
     const auto misfiled = [&](std::int64_t root) {
@@ -197,10 +203,7 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
         };
     };
     const auto withoutLastLeaf = [&](const std::string& table, const std::set<std::string>& rows) {
-        std::set<std::string> kept = rows;
-        for (const auto& row : rowsOnPage(file.intactBytes, map.leaves.at(table).back(), rows))
-            kept.erase(row);
-        return kept;
+        return without(rows, rowsOnPage(file.intactBytes, map.leaves.at(table).back(), rows));
     };
     const Case cases[] = {
         {"the intake root as the older copy held it", older(intakeRoot), "UserRecorder", intake,
@@ -222,7 +225,7 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
         {"the intake root's second divider in its second leaf, that leaf random",
          dividerAndLeaf,
          "UserRecorder",
-         intakeButSecondLeaf,
+         without(intake, secondIntakeRows),
          {},
          true,
          static_cast<std::int64_t>(secondIntakeRows.size())},
@@ -236,13 +239,13 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
          "MPWaterCoffee", firstWaterRows, otherWaterRows, true},
         {"page 1 of the older copy, MPWaterCoffee's last leaf random",
          pageOneAndLastLeaf(false, "MPWaterCoffee"), "MPWaterCoffee",
-         withoutLastLeaf("MPWaterCoffee", water), deletedOn("MPWaterCoffee", freeLeaves), false},
+         withoutLastLeaf("MPWaterCoffee", water), deletedOn("MPWaterCoffee", untakenPages), false},
         {"page 1 of the older copy, PrintQueue's last leaf random",
          pageOneAndLastLeaf(false, "PrintQueue"), "PrintQueue",
-         withoutLastLeaf("PrintQueue", queue), deletedOn("PrintQueue", freeLeaves), false},
+         withoutLastLeaf("PrintQueue", queue), deletedOn("PrintQueue", untakenPages), false},
         {"page 1 zeros, MPWaterCoffee's last leaf random",
          pageOneAndLastLeaf(true, "MPWaterCoffee"), "MPWaterCoffee",
-         withoutLastLeaf("MPWaterCoffee", water), deletedOn("MPWaterCoffee", freeLeaves), false},
+         withoutLastLeaf("MPWaterCoffee", water), deletedOn("MPWaterCoffee", untakenPages), false},
     };
     for (const Case& c : cases) {
         std::set<std::int64_t> damaged;
