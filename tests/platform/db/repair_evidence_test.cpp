@@ -110,8 +110,10 @@ TEST_F(RepairEvidence, EveryReadableRowOfADamagedTreeIsKeptInItsTable) {
 }
 
 // Rows deleted long ago sit on free pages; with the list of free pages and
-// the intake table's root both damaged, none comes back: the intake table's
-// indexes name every row it holds, and no deleted one.
+// the intake table's root both damaged, any page no tree reaches may be one
+// of them: none comes back, and no row of such a page is placed, though the
+// intake table's indexes name every row it held.  They are set aside, and
+// the table's loss is told.
 TEST_F(RepairEvidence, DeletedRowsDoNotComeBackWhenTheFreeListIsDamaged) {
     const auto& intact = userFile(kFullSize, "full");
     std::set<std::int64_t> damaged;
@@ -129,8 +131,11 @@ TEST_F(RepairEvidence, DeletedRowsDoNotComeBackWhenTheFreeListIsDamaged) {
     const Outcome outcome = checkRepair(intact, path, damaged, "free list and intake root");
     EXPECT_EQ(outcome.foreign, 0);
     auto original = Database::open(intact, {.readOnly = true});
-    auto db = Database::open(path, {.readOnly = true});
-    EXPECT_EQ(rowsOf(db).at("UserRecorder"), rowsOf(original).at("UserRecorder"));
+    const auto had = static_cast<std::int64_t>(rowsOf(original).at("UserRecorder").size());
+    EXPECT_EQ(rowCount(path, "UserRecorder"), 0);
+    EXPECT_GE(outcome.setAside, had);
+    ASSERT_TRUE(outcome.told.contains("UserRecorder"));
+    EXPECT_EQ(outcome.told.at("UserRecorder"), had);
 }
 
 // Two tables of the same columns' kinds both damaged at their roots: a row

@@ -19,8 +19,8 @@
 #include "platform/db/repair/btree_walk.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/repair.h"
-#include "profiles_schema.h"
 #include "platform/db/result_codes.h"
+#include "profiles_schema.h"
 #include "shell/schema/schema.h"
 
 // Damaged copies of a user database of the program's own schema, and the
@@ -63,6 +63,35 @@ inline Rows rowsOf(Database& db) {
     return rows;
 }
 
+// A table's column: its name, its declared type in capitals, and whether it
+// is (part of) the table's primary key.
+struct TableColumn {
+    std::string name;
+    std::string type;
+    bool key;
+};
+
+inline std::vector<TableColumn> columnsOf(Database& db, const std::string& table) {
+    std::vector<TableColumn> columns;
+    db.forEachRow("SELECT name, upper(type), pk FROM pragma_table_info(?)", {table},
+                  [&](const RowView& row) {
+                      columns.push_back({row.text(0), row.text(1), row.integer(2) != 0});
+                  });
+    return columns;
+}
+
+// The statement that inserts a row of `table` with a value for each of
+// `columns`, in their order.
+inline std::string insertInto(const std::string& table, const std::vector<TableColumn>& columns) {
+    std::string names;
+    std::string marks;
+    for (const auto& column : columns) {
+        names += (names.empty() ? "\"" : ", \"") + column.name + "\"";
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    return "INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + marks + ")";
+}
+
 // Fills every table of a new user database with rows whose values are
 // unique to their table, then deletes some (a block of intake rows among
 // them, whose pages go on the list of free pages, and the newest meal plan).
@@ -73,28 +102,12 @@ inline void makeUserFile(const std::filesystem::path& path, const Sizes& sizes) 
     auto tx = db.transaction();
     for (std::size_t t = 0; t < tables.size(); ++t) {
         const std::string& table = tables[t];
-        struct Column {
-            std::string name;
-            std::string type;
-            bool key;
-        };
-        std::vector<Column> columns;
-        db.forEachRow("SELECT name, upper(type), pk FROM pragma_table_info(?)", {table},
-                      [&](const RowView& row) {
-                          columns.push_back({row.text(0), row.text(1), row.integer(2) != 0});
-                      });
+        const std::vector<TableColumn> columns = columnsOf(db, table);
         const int count = table == "UserRecorder"                              ? sizes.intake
                           : table == "WaterCoffee" || table == "MPWaterCoffee" ? sizes.waterCoffee
                           : table == "Journal"                                 ? sizes.journal
                                                                                : sizes.other;
-        std::string names;
-        std::string marks;
-        for (const auto& column : columns) {
-            names += (names.empty() ? "\"" : ", \"") + column.name + "\"";
-            marks += marks.empty() ? "?" : ", ?";
-        }
-        const std::string insert =
-            "INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + marks + ")";
+        const std::string insert = insertInto(table, columns);
         for (int row = 1; row <= count; ++row) {
             std::vector<basic::Variant> values;
             for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -606,6 +619,24 @@ inline std::pair<std::int64_t, std::size_t> freePageOf(const std::string& bytes,
     ADD_FAILURE() << "no free page holds rows of " << table << " (" << fields << " fields) among "
                   << freePages << " free pages, " << leaves << " of them table leaves";
     return {0, 0};
+}
+
+// The rows on page `page` of the file `bytes`, as "rowid|values" among
+// `rows` (the rows of a table of a file those bytes are).
+inline std::set<std::string> rowsOnPage(const std::string& bytes, std::int64_t page,
+                                        const std::set<std::string>& rows) {
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    const ff::PageFile file(data);
+    std::set<std::int64_t> rowids;
+    const auto read = ff::readBtreePage(file, static_cast<std::uint32_t>(page));
+    for (std::size_t i = 0; read && i < read->cellOffsets.size(); ++i)
+        if (const auto cell = ff::readCell(file, *read, i))
+            rowids.insert(cell->rowid);
+    std::set<std::string> on;
+    for (const auto& row : rows)
+        if (rowids.contains(rowidOf(row)))
+            on.insert(row);
+    return on;
 }
 
 inline std::string randomPage(const PageMap& map, unsigned seed) {

@@ -29,24 +29,6 @@ std::string withUnusedByteChanged(std::string page) {
     return page;
 }
 
-// The rows of `table` on page `page` of the file `bytes`, as "rowid|values"
-// among `rows` (the rows of a file those bytes are).
-std::set<std::string> rowsOnPage(const std::string& bytes, std::int64_t page,
-                                 const std::set<std::string>& rows) {
-    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-    const ff::PageFile file(data);
-    std::set<std::int64_t> rowids;
-    const auto read = ff::readBtreePage(file, static_cast<std::uint32_t>(page));
-    for (std::size_t i = 0; read && i < read->cellOffsets.size(); ++i)
-        if (const auto cell = ff::readCell(file, *read, i))
-            rowids.insert(cell->rowid);
-    std::set<std::string> on;
-    for (const auto& row : rows)
-        if (rowids.contains(rowidOf(row)))
-            on.insert(row);
-    return on;
-}
-
 // A free page that is no trunk: one that holds what a tree page held.
 std::int64_t freeLeafPage(const std::string& bytes, const PageMap& map) {
     const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());

@@ -13,13 +13,15 @@ bool allInRange(std::span<const Cell> cells, const KeyRange& range) {
     return true;
 }
 
-// The dividers of a table's interior page, each above the one before.
-bool dividersInOrder(std::span<const Cell> cells) {
+// The keys of a table page's cells, each above the one before.
+bool keysAscend(std::span<const Cell> cells) {
     for (std::size_t i = 1; i < cells.size(); ++i)
         if (cells[i].rowid <= cells[i - 1].rowid)
             return false;
     return true;
 }
+
+}  // namespace
 
 bool mostlyInRange(std::span<const Cell> cells, const KeyRange& range) {
     std::size_t inRange = 0;
@@ -27,8 +29,6 @@ bool mostlyInRange(std::span<const Cell> cells, const KeyRange& range) {
         inRange += range.holds(cell.rowid) ? 1 : 0;
     return cells.empty() || 2 * inRange > cells.size();
 }
-
-}  // namespace
 
 TreeKind kindOf(PageType type) {
     return isTablePage(type) ? TreeKind::Table : TreeKind::Index;
@@ -112,6 +112,50 @@ const ReadPage* PageCache::read(std::uint32_t number) {
     return pages_[number].get();
 }
 
+void widenToHeldKeys(std::vector<KeyRange>& lost, std::vector<KeyRange> held) {
+    if (lost.empty())
+        return;
+    // Held ranges by their first key, with the highest last key up to each;
+    // and by their last key, with the lowest first key from each on.
+    std::sort(held.begin(), held.end(),
+              [](const KeyRange& a, const KeyRange& b) { return a.above < b.above; });
+    std::vector<std::int64_t> highestUpTo;
+    for (const KeyRange& range : held)
+        highestUpTo.push_back(std::max(range.upTo, highestUpTo.empty()
+                                                       ? std::numeric_limits<std::int64_t>::min()
+                                                       : highestUpTo.back()));
+    std::vector<KeyRange> byLast = held;
+    std::sort(byLast.begin(), byLast.end(),
+              [](const KeyRange& a, const KeyRange& b) { return a.upTo < b.upTo; });
+    std::vector<std::int64_t> lowestAbove(byLast.size());
+    for (std::size_t i = byLast.size(); i-- > 0;)
+        lowestAbove[i] =
+            i + 1 < byLast.size() ? std::min(byLast[i].above, lowestAbove[i + 1]) : byLast[i].above;
+    for (KeyRange& range : lost) {
+        // Down to the highest key held at or below its first: those of the
+        // held ranges starting below it.
+        const auto below = std::partition_point(
+            held.begin(), held.end(), [&](const KeyRange& h) { return h.above < range.above; });
+        range.above =
+            below == held.begin()
+                ? 0
+                : std::min(range.above,
+                           highestUpTo[static_cast<std::size_t>(below - held.begin()) - 1]);
+        // Up to the lowest key held above its last: those of the held ranges
+        // ending above it.
+        const auto above = std::partition_point(
+            byLast.begin(), byLast.end(), [&](const KeyRange& h) { return h.upTo <= range.upTo; });
+        range.upTo = above == byLast.end()
+                         ? std::numeric_limits<std::int64_t>::max()
+                         : std::max(range.upTo,
+                                    lowestAbove[static_cast<std::size_t>(above - byLast.begin())]);
+    }
+}
+
+bool wholeAndOrdered(const ReadPage& page) {
+    return page.whole && page.page.type == PageType::TableLeaf && keysAscend(page.cells);
+}
+
 TreeReach reachTree(PageCache& pages, std::uint32_t root, TreeKind kind,
                     const std::function<bool(std::uint32_t)>& refused) {
     TreeReach reach;
@@ -138,9 +182,9 @@ TreeReach reachTree(PageCache& pages, std::uint32_t root, TreeKind kind,
         }
         const PageType type = page->page.type;
         if (kind == TreeKind::Table) {
-            const bool inOrder =
-                isLeaf(type) ? mostlyInRange(page->cells, range)
-                             : allInRange(page->cells, range) && dividersInOrder(page->cells);
+            const bool inOrder = isLeaf(type)
+                                     ? mostlyInRange(page->cells, range) || wholeAndOrdered(*page)
+                                     : allInRange(page->cells, range) && keysAscend(page->cells);
             if (!inOrder || (!isLeaf(type) && !page->whole)) {
                 // A damaged divider leaves its children's ranges unknown:
                 // they are found again among the pages no tree reaches.
@@ -209,6 +253,44 @@ FreePages readFreeList(const PageFile& file) {
     if (counted != file.freePageCount())
         free.whole = false;
     return free;
+}
+
+namespace {
+
+// Whether page `number` reads as a trunk of a list of free pages naming a
+// page that neither `free` nor a tree (`reached`) takes: the next trunk
+// none or in the file, a count a trunk holds, and each page named in the
+// file.
+bool namesUntakenPages(const PageFile& file, std::uint32_t number, const FreePages& free,
+                       const std::vector<bool>& reached) {
+    const Bytes bytes = file.page(number);
+    const auto next = readBigEndian(bytes, 0, 4);
+    const auto count = readBigEndian(bytes, 4, 4);
+    const auto inFile = [&](std::uint64_t page) { return page >= 2 && page <= file.pageCount(); };
+    if (!next || !count || (*next != 0 && !inFile(*next)) || *count == 0 ||
+        *count > bytes.size() / 4 - 2)
+        return false;
+    bool untaken = false;
+    for (std::size_t i = 0; i < *count; ++i) {
+        const auto page = readBigEndian(bytes, 8 + 4 * i, 4);
+        if (!page || !inFile(*page))
+            return false;
+        untaken = untaken || (!free.pages[*page] && !reached[*page]);
+    }
+    return untaken;
+}
+
+}  // namespace
+
+bool freeListWhole(PageCache& pages, const FreePages& free, const std::vector<bool>& reached) {
+    const PageFile& file = pages.file();
+    if (!free.whole)
+        return false;
+    for (std::uint32_t number = 2; number <= file.pageCount(); ++number)
+        if (!free.pages[number] && !file.isBookkeepingPage(number) && !pages.read(number) &&
+            namesUntakenPages(file, number, free, reached))
+            return false;
+    return true;
 }
 
 }  // namespace tavora::db::file_format

@@ -64,6 +64,13 @@ struct KeyRange {
     bool holds(std::int64_t rowid) const { return rowid > above && rowid <= upTo; }
 };
 
+// Widens each of `lost`, the key ranges a table tree lost, to the keys its
+// pages hold (`held`, each the range from a page's first key to its last):
+// down to the highest key held below it, up to the lowest held above it.
+// Where a parent's dividers disagree with its children, the keys the
+// children hold tell what lies between them.
+void widenToHeldKeys(std::vector<KeyRange>& lost, std::vector<KeyRange> held);
+
 // One tree as its pages lead from its root.
 struct TreeReach {
     // The pages that hold rows (leaves, and interior pages of index trees),
@@ -83,11 +90,20 @@ struct TreeReach {
     }
 };
 
+// Most of `cells` (or all of none) have their rowid in `range`.
+bool mostlyInRange(std::span<const Cell> cells, const KeyRange& range);
+
+// A table leaf read whole whose rowids ascend: its keys are its own, not
+// what a damaged divider above it says.
+bool wholeAndOrdered(const ReadPage& page);
+
 // Walks the tree whose root is page `root`.  A page that cannot be read, is
 // of the other kind of tree, is `refused`, comes round a second time, or
-// whose keys lie outside the range its parent gives it (its rowids on a
-// leaf, its dividers on an interior page) is not the tree's: its range is
-// uncovered.  A leaf with a few damaged rowids is still the tree's.
+// whose keys lie outside the range its parent gives it (its dividers on an
+// interior page; most of its rowids on a leaf that is not whole and
+// ordered) is not the tree's: its range is uncovered.  A tree's dividers
+// route, and drop no leaf read whole and ordered; a leaf with a few damaged
+// rowids is still the tree's.
 TreeReach reachTree(PageCache& pages, std::uint32_t root, TreeKind kind,
                     const std::function<bool(std::uint32_t)>& refused);
 
@@ -102,5 +118,13 @@ struct FreePages {
     std::uint32_t noTrunk = 0;  // the page named as a trunk that is none, if any
 };
 FreePages readFreeList(const PageFile& file);
+
+// Whether `free`, the list read from the file of `pages`, is whole: read
+// whole from the header's first trunk, naming each page once and as many
+// as the header counts (see header_claims.h: a header lost counts none
+// whole), and no page off the list reads as a trunk naming pages that
+// neither the list nor a tree takes (`reached`, by page: a tree leads
+// there), as an older header naming no list leaves the one its pages hold.
+bool freeListWhole(PageCache& pages, const FreePages& free, const std::vector<bool>& reached);
 
 }  // namespace tavora::db::file_format

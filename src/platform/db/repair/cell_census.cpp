@@ -138,7 +138,7 @@ class Census {
             ++census_.dropped;
             return;
         }
-        verdicts_.aside.push_back({{page, &cell}, why::kUnaccounted});
+        verdicts_.aside.push_back({{page, &cell}, why::kUnaccounted, nullptr});
     }
 
     // Whether the same cell was placed or set aside from another page.  The
@@ -158,6 +158,8 @@ class Census {
 
     // The table a row set aside is set aside from, when one is shown.
     std::optional<std::size_t> ownerOf(const AsideRow& aside) {
+        if (aside.from)
+            return static_cast<std::size_t>(aside.from - trees_.data());
         const std::uint32_t page = aside.row.page;
         if (page < reachedBy_.size() && reachedByTable(page))
             return reachedBy_[page];

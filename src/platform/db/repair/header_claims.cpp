@@ -220,7 +220,8 @@ std::optional<HeaderClaims> headerPagesShow(Bytes file) {
         return std::nullopt;
     // A header whose first bytes are lost is read as a database's.
     std::vector<std::uint8_t> named;
-    if (!std::equal(std::begin(kMagic), std::end(kMagic), file.begin())) {
+    const bool lost = !std::equal(std::begin(kMagic), std::end(kMagic), file.begin());
+    if (lost) {
         named.assign(file.begin(), file.end());
         std::copy(std::begin(kMagic), std::end(kMagic), named.begin());
         file = named;
@@ -240,6 +241,10 @@ std::optional<HeaderClaims> headerPagesShow(Bytes file) {
     if (claims.autoVacuum && pages->pageCount() >= 2 && wholePage(*pages, 2))
         claims.autoVacuum = false;
     mendFreeList(*pages, claims);
+    // A lost header tells nothing of the list of free pages: it is counted
+    // as no list can be (every page of the file), so that it is not whole.
+    if (lost)
+        claims.freePageCount = claims.pageCount;
     return claims;
 }
 

@@ -34,7 +34,9 @@ struct HeaderClaims {
 // trunk is no trunk, the one list the pages hold, else the header's when it
 // names a b-tree page of the file and counts free pages (a trunk written
 // over), else an empty one; else the header's, damaged.  A header whose first bytes do not name the
-// file format is read as though they did.  None when the file is shorter than a header.  The pages
+// file format is read as though they did, but for its list of free pages, which it does not
+// tell: that list is counted as holding every page (as no list can), so that it is not whole.
+// None when the file is shorter than a header.  The pages
 // read here are not counted by ScopedPageReadTally.
 std::optional<HeaderClaims> headerPagesShow(Bytes file);
 

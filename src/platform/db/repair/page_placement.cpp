@@ -1,6 +1,7 @@
 #include "platform/db/repair/page_placement.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -213,6 +214,70 @@ class TreeRule {
     mutable Record scratch_;  // a record being read, its room used again
 };
 
+// The keys of each page `rows` come from, from its first row's to its
+// last's, but those of rows `leftOut`.  Rowids start at 1: any other is
+// damaged.
+std::vector<KeyRange> keysHeld(const PageRows& rows,
+                               const std::function<bool(const PageRow&)>& leftOut) {
+    std::unordered_map<std::uint32_t, KeyRange> spans;  // by page
+    for (const PageRow& row : rows) {
+        const std::int64_t rowid = row.cell->rowid;
+        if (rowid < 1 || leftOut(row))
+            continue;
+        const auto [span, first] = spans.try_emplace(row.page, KeyRange{rowid - 1, rowid});
+        span->second.above = std::min(span->second.above, rowid - 1);
+        span->second.upTo = std::max(span->second.upTo, rowid);
+    }
+    std::vector<KeyRange> held;
+    held.reserve(spans.size());
+    for (const auto& [page, span] : spans)
+        held.push_back(span);
+    return held;
+}
+
+// Rows of `tree` that a leaf read whole and ordered holds outside the range
+// its parent gives it (`outside`), whose rowid another row of the tree holds
+// or lies among the keys of another page of it: the dividers route there,
+// and the row there is the tree's.  The same cell is a copy, and left out;
+// one of other values is outranked.
+void settleRowsOutsideTheirRange(TreePlacement& tree,
+                                 const std::unordered_set<const Cell*>& outside) {
+    if (outside.empty())
+        return;
+    const auto isOutside = [&](const PageRow& row) { return outside.contains(row.cell); };
+    std::unordered_map<std::int64_t, const Cell*> routed;  // the other rows, by rowid
+    for (const PageRow& row : tree.rows)
+        if (!isOutside(row))
+            routed.emplace(row.cell->rowid, row.cell);
+    // The other pages' keys by where they start, with the furthest any
+    // reaches up to each.
+    std::vector<KeyRange> spans = keysHeld(tree.rows, isOutside);
+    std::sort(spans.begin(), spans.end(),
+              [](const KeyRange& a, const KeyRange& b) { return a.above < b.above; });
+    std::vector<std::int64_t> reach;
+    for (const KeyRange& span : spans)
+        reach.push_back(reach.empty() ? span.upTo : std::max(reach.back(), span.upTo));
+    const auto amongOthers = [&](std::int64_t rowid) {
+        const auto after = std::partition_point(
+            spans.begin(), spans.end(), [&](const KeyRange& span) { return span.above < rowid; });
+        return after != spans.begin() &&
+               reach[static_cast<std::size_t>(after - spans.begin()) - 1] >= rowid;
+    };
+    std::unordered_set<const Cell*> leftOut;
+    for (const PageRow& row : tree.rows) {
+        if (!isOutside(row))
+            continue;
+        const auto found = routed.find(row.cell->rowid);
+        if (found != routed.end() && sameCell(*found->second, *row.cell)) {
+            leftOut.insert(row.cell);
+        } else if (found != routed.end() || amongOthers(row.cell->rowid)) {
+            leftOut.insert(row.cell);
+            tree.outranked.push_back(row);
+        }
+    }
+    std::erase_if(tree.rows, [&](const PageRow& row) { return leftOut.contains(row.cell); });
+}
+
 class Placer {
   public:
     Placer(PageCache& pages, const std::vector<PlacementTree>& trees)
@@ -231,9 +296,9 @@ class Placer {
 
     Placement run() {
         const std::vector<TreeReach> reaches = reachTrees();
-        const auto reachers = reachersOf(reaches);
+        reachers_ = reachersOf(reaches);
         std::unordered_map<std::uint32_t, std::size_t> owners;
-        for (const auto& [page, trees] : reachers) {
+        for (const auto& [page, trees] : reachers_) {
             std::vector<std::size_t> fitting;
             const auto& cells = pages_.read(page)->cells;
             for (const std::size_t tree : trees)
@@ -263,6 +328,7 @@ class Placer {
             for (const auto& [page, range] : reaches[i].pages)
                 cells += pages_.read(page)->cells.size();
             tree.rows.reserve(cells);
+            std::unordered_set<const Cell*> outside;
             for (const auto& [page, range] : reaches[i].pages) {
                 const auto owner = owners.find(page);
                 if (owner == owners.end() || owner->second != i) {
@@ -273,8 +339,15 @@ class Placer {
                 // is lost.
                 if (copies_[page])
                     loseRange(tree, range);
-                tree.pages.emplace_back(page, range);
-                takeReachedPage(i, page, range);
+                tree.pages.emplace_back(page, takeReachedPage(i, page, range, outside));
+            }
+            settleRowsOutsideTheirRange(tree, outside);
+            if (trees_[i].shape.kind == TreeKind::Table) {
+                const auto held = keysHeld(tree.rows, [&](const PageRow& row) {
+                    return copies_[row.page] || (listWhole_ && free_.pages[row.page]);
+                });
+                widenToHeldKeys(tree.uncovered, held);
+                widenToHeldKeys(tree.damaged, held);
             }
         }
         takeStrayPages();
@@ -310,7 +383,8 @@ class Placer {
         for (const auto& tree : trees_)
             reaches.push_back(reachTree(pages_, tree.root, tree.shape.kind, refused));
         const auto reachers = reachersOf(reaches);
-        std::vector<bool> ledTo(taken_.size());
+        std::vector<bool>& ledTo = ledTo_;
+        ledTo.assign(taken_.size(), false);
         for (const auto& reach : reaches) {
             for (const auto& [page, range] : reach.pages)
                 ledTo[page] = true;
@@ -318,6 +392,7 @@ class Placer {
                 if (page < ledTo.size())
                     ledTo[page] = true;
         }
+        listWhole_ = freeListWhole(pages_, free_, ledTo);
         auto groups = pagesOfTheSameCells(pages_);
         takeOverflowCopies(reaches, reachers, groups);
         std::vector<bool> alike(taken_.size());
@@ -344,7 +419,7 @@ class Placer {
                 copiedFrom_[free_.noTrunk] = true;
             const auto mayBeFree = [&](std::uint32_t page) {
                 return page != free_.noTrunk &&
-                       (free_.pages[page] || (!free_.whole && !ledTo[page]));
+                       (free_.pages[page] || (!listWhole_ && !ledTo[page]));
             };
             const auto isCopy = [&](std::uint32_t page) {
                 return !free_.pages[page] && reachers.contains(page);
@@ -365,12 +440,22 @@ class Placer {
         // tree leads to is a copy of one a tree does, no tree lost a page:
         // such a page was none of a tree's (an overflow page, say), and a
         // copy written over it puts in no doubt the page it copies.
-        bool noneLost = free_.whole;
+        bool noneLost = listWhole_;
         for (std::uint32_t page = 2; page < ledTo.size() && noneLost; ++page) {
             const ReadPage* read = pages_.read(page);
             noneLost = ledTo[page] || alikeLedTo[page] || free_.pages[page] || !read ||
                        read->page.type == PageType::TableInterior;
         }
+        // Of the pages alike, those where a tree's dividers lead: most of
+        // their keys lie in the range their parent gives them.
+        std::unordered_set<std::uint32_t> routed;
+        for (const auto& group : groups)
+            routed.insert(group.begin(), group.end());
+        for (std::size_t i = 0; i < trees_.size(); ++i)
+            for (const auto& [page, range] : reaches[i].pages)
+                if (routed.contains(page) && trees_[i].shape.kind == TreeKind::Table &&
+                    !mostlyInRange(pages_.read(page)->cells, range))
+                    routed.erase(page);
         bool anyRefused = false;
         for (const auto& group : groups) {
             if (group.size() < 2)
@@ -378,7 +463,7 @@ class Placer {
             std::vector<std::uint32_t> inPlace;
             for (const std::uint32_t page : group) {
                 const auto found = reachers.find(page);
-                if (found != reachers.end() &&
+                if (found != reachers.end() && routed.contains(page) &&
                     std::any_of(found->second.begin(), found->second.end(), [&](std::size_t tree) {
                         return rules_[tree].takes(page, pages_.read(page)->cells, true);
                     }))
@@ -442,24 +527,22 @@ class Placer {
         }
     }
 
-    // A page a tree took that the list of free pages also names, or that is
-    // a copy of a page that may be free; and the pages copied.  A list that
-    // names a page a tree or a cell took is not whole: one of the two is
-    // wrong.
+    // A page a tree took that the whole list of free pages also names, or
+    // that is a copy of a page that may be free; and the pages copied.  A
+    // list that names an overflow page of a cell a tree took is not whole:
+    // one of the two is wrong.  A list that is not whole puts no page a tree
+    // took in doubt.
     void noteFreePageEvidence(const std::unordered_map<std::uint32_t, std::size_t>& owners) {
         placement_.evidence.assign(taken_.size(), 0);
-        placement_.freeListWhole = free_.whole;
+        placement_.freeListWhole = listWhole_;
         placement_.freePages = free_.pages;
-        for (std::size_t page = 0; page < taken_.size(); ++page)
-            if (taken_[page] && free_.pages[page])
-                placement_.freeListWhole = false;
         for (const auto& [page, tree] : owners)
             for (const Cell& cell : pages_.read(page)->cells)
                 for (const std::uint32_t overflow : cell.overflowPages())
                     if (overflow < free_.pages.size() && free_.pages[overflow])
                         placement_.freeListWhole = false;
         for (const auto& [page, tree] : owners) {
-            if (free_.pages[page])
+            if (listWhole_ && free_.pages[page])
                 placement_.evidence[page] |= kOnFreeList;
             else if (copies_[page])
                 placement_.evidence[page] |= kCopyOfFreePage;
@@ -567,29 +650,66 @@ class Placer {
         return true;
     }
 
-    void takeReachedPage(std::size_t index, std::uint32_t number, const KeyRange& range) {
+    // Takes the rows of page `number` the tree reaches, and returns the key
+    // range it takes the page for: the range its parent gives it, widened to
+    // the page's own keys when it is a leaf read whole and ordered, every row
+    // the tree's (its parent's dividers only route: rows outside their range
+    // are added to `outside`, and what of its range its keys do not reach is
+    // lost).
+    KeyRange takeReachedPage(std::size_t index, std::uint32_t number, const KeyRange& range,
+                             std::unordered_set<const Cell*>& outside) {
         TreePlacement& tree = placement_.trees[index];
         const ReadPage& page = *pages_.read(number);
         if (!page.whole)
             tree.whole = false;
         const bool table = trees_[index].shape.kind == TreeKind::Table;
         const std::size_t damaged = tree.damagedCells;
+        std::vector<bool> held;
+        held.reserve(page.cells.size());
         for (const Cell& cell : page.cells) {
+            const auto learnt = rules_[index].heldWhenLearnt(number, cell);
+            held.push_back(
+                sharedCells_.contains(&cell) ||
+                (learnt ? *learnt
+                        : decodeFieldKindsInto(cell.payload, record_) &&
+                              rules_[index].holds(record_)));
+        }
+        const bool ownKeys = table && !page.cells.empty() && wholeAndOrdered(page) &&
+                             std::find(held.begin(), held.end(), false) == held.end();
+        const bool disagrees = ownKeys && !std::all_of(page.cells.begin(), page.cells.end(),
+                                                       [&](const Cell& cell) {
+                                                           return range.holds(cell.rowid);
+                                                       });
+        KeyRange taken = range;
+        if (disagrees) {
+            // What its parent gives it that its own keys do not reach is lost.
+            const std::int64_t first = page.cells.front().rowid;
+            const std::int64_t last = page.cells.back().rowid;
+            if (first > range.above + 1)
+                loseRange(tree, {range.above, std::min(range.upTo, first - 1)});
+            if (last < range.upTo)
+                loseRange(tree, {std::max(range.above, last), range.upTo});
+            taken.above = std::min(range.above, std::max<std::int64_t>(first, 1) - 1);
+            taken.upTo = std::max(range.upTo, last);
+        }
+        for (std::size_t i = 0; i < page.cells.size(); ++i) {
+            const Cell& cell = page.cells[i];
             if (sharedCells_.contains(&cell)) {
                 tree.sharedOverflow.push_back({number, &cell});
                 continue;
             }
-            const auto learnt = rules_[index].heldWhenLearnt(number, cell);
-            const bool held =
-                learnt ? *learnt
-                       : decodeFieldKindsInto(cell.payload, record_) && rules_[index].holds(record_);
-            if (held && (!table || range.holds(cell.rowid)) && takeOverflow(cell))
+            const bool inRange = !table || range.holds(cell.rowid);
+            if (held[i] && (inRange || ownKeys) && takeOverflow(cell)) {
                 tree.rows.push_back({number, &cell});
-            else
+                if (!inRange)
+                    outside.insert(&cell);
+            } else {
                 ++tree.damagedCells;
+            }
         }
         if (!page.whole || tree.damagedCells > damaged)
             tree.damaged.push_back(range);
+        return taken;
     }
 
     // The trees a stray page could be a lost page of.
@@ -646,12 +766,40 @@ class Placer {
         }
     }
 
-    // A page no tree reaches, of a kind that holds rows.
+    // A page no tree takes, of a kind that holds rows; a page the whole list
+    // of free pages names is none.
     bool isStrayPage(std::uint32_t number) {
-        if (taken_[number] || free_.pages[number] || pages_.file().isBookkeepingPage(number))
+        if (taken_[number] || (listWhole_ && free_.pages[number]) ||
+            pages_.file().isBookkeepingPage(number))
             return false;
         const ReadPage* page = pages_.read(number);
         return page && page->page.type != PageType::TableInterior;
+    }
+
+    // The tables page `number` may be a misfiled page of (see
+    // Placement::misfiled), its records `records`; none when it is none.
+    std::vector<std::size_t> misfiledOf(std::uint32_t number,
+                                        const std::vector<Record>& records) const {
+        std::vector<std::size_t> owners;
+        const auto reachers = reachers_.find(number);
+        if (free_.pages[number] || reachers == reachers_.end())
+            return owners;
+        const auto isTable = [&](std::size_t tree) {
+            return trees_[tree].shape.kind == TreeKind::Table;
+        };
+        const auto holdsAll = [&](std::size_t tree) {
+            return std::all_of(records.begin(), records.end(), [&](const Record& record) {
+                return rules_[tree].holds(record, true);
+            });
+        };
+        const auto& by = reachers->second;
+        if (std::none_of(by.begin(), by.end(), isTable) ||
+            std::any_of(by.begin(), by.end(), holdsAll))
+            return owners;
+        for (std::size_t tree = 0; tree < trees_.size(); ++tree)
+            if (isTable(tree) && trees_[tree].holdsRows && holdsAll(tree))
+                owners.push_back(tree);
+        return owners;
     }
 
     void takeStrayPages() {
@@ -689,14 +837,22 @@ class Placer {
                              [&](std::size_t tree) { return trees_[tree].holdsRows; }))
                 continue;
             // A page freed long ago may hold anything, unless it is where
-            // a tree leads and of that tree's shape.
-            if (!free_.whole && !inPlace_[number])
+            // a tree leads and of that tree's shape: a page no tree leads to
+            // is never placed (see StrayRow), one a tree leads to not of its
+            // shape goes to none.  A misfiled page is its table's only on
+            // the word of its indexes.
+            const bool mayBeFree = !listWhole_ && !ledTo_[number];
+            auto misfiled = misfiledOf(number, records);
+            if ((!listWhole_ && !inPlace_[number] && !mayBeFree) || !misfiled.empty())
                 candidates.clear();
+            if (!misfiled.empty())
+                placement_.misfiled.emplace(number, std::move(misfiled));
             for (std::size_t c = 0; c < cells.size(); ++c)
                 placement_.strays.push_back(
                     {{number, cells[c]},
                      candidates.size() == 1 ? std::optional(candidates.front()) : std::nullopt,
-                     rivals[c]});
+                     rivals[c],
+                     mayBeFree});
         }
     }
 
@@ -709,6 +865,10 @@ class Placer {
     std::vector<bool> copies_;      // pages a tree reaches copied from a page that may be free
     std::vector<bool> copiedFrom_;  // the pages that may be free they copy
     std::vector<bool> overflowCopies_;  // overflow pages written over with a reached page
+    std::vector<bool> ledTo_;       // pages a tree leads to, taken or not
+    // By page: the trees that reach it (pages a tree takes rows from).
+    std::unordered_map<std::uint32_t, std::vector<std::size_t>> reachers_;
+    bool listWhole_ = true;  // the list of free pages is whole (see freeListWhole)
     std::unordered_set<const Cell*> sharedCells_;  // cells that do not keep their overflow pages
     std::unordered_map<std::uint32_t, const Cell*> overflowOwners_;  // the cell that took each
     std::vector<std::vector<KeyRange>> uncovered_;  // by tree: its uncovered ranges, in order

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/repair/btree_walk.h"
@@ -47,6 +48,10 @@ struct TreePlacement {
     // The key ranges of pages it took that are not whole or hold damaged
     // cells: rows there may be lost.
     std::vector<KeyRange> damaged;
+    // Rows of a leaf read whole and ordered that lie outside the range its
+    // parent gives it, whose rowid a row of the tree where its dividers
+    // lead holds with other values: that row is the tree's.
+    PageRows outranked;
 };
 
 // A row on a page no tree reaches: the tree it goes to, or none when no one
@@ -58,11 +63,16 @@ struct StrayRow {
     // reaches, or one read before it; itself when that is not a cell's):
     // only another witness can tell which of the two they are.
     const Cell* sharedOverflow = nullptr;
+    // No tree leads to its page while the list of free pages is not whole:
+    // it may be a page freed long ago, and is never placed.
+    bool mayBeFree = false;
 };
 
 // What the list of free pages says of a page.
 enum PageEvidence : std::uint8_t {
-    kOnFreeList = 1,  // a tree reaches it and the list names it too: which is right is not known
+    // A tree reaches it and the list, whole, names it too: which is right is
+    // not known.
+    kOnFreeList = 1,
     // A tree reaches it and its cells are those of a page that may be free:
     // a freed page copied there.
     kCopyOfFreePage = 2,
@@ -73,10 +83,18 @@ struct Placement {
     std::vector<TreePlacement> trees;    // in the order of the trees given
     LargeVector<StrayRow> strays;        // in page order
     std::vector<std::uint8_t> evidence;  // by page number: PageEvidence bits
-    // The list of free pages was read whole, counts what the header says
-    // and names no page a tree or a cell took: a page no tree reaches and
-    // the list does not name was lost by a tree, and is no page freed long
-    // ago.
+    // Pages no tree takes where a table's tree leads, on no list of free
+    // pages, whose records are all of the shape of other tables (and of no
+    // table whose tree leads there): misfiled pages, each with those tables.
+    std::unordered_map<std::uint32_t, std::vector<std::size_t>> misfiled;
+    // The list of free pages is whole: its trunks read from the header's
+    // first, each page it names is in the file and named once, they are as
+    // many as the header counts (page 1's own header: see header_claims.h),
+    // no page off the list reads as a trunk naming pages neither a tree nor
+    // the list takes (the header of an older copy, naming no list), and it
+    // names no overflow page of a row a tree took.  A page no tree
+    // reaches and the list does not name was then lost by a tree, and is no
+    // page freed long ago; otherwise every page no tree reaches may be free.
     bool freeListWhole = true;
     std::vector<bool> freePages;  // by page number: those the list of free pages names
 };

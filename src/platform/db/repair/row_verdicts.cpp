@@ -68,6 +68,7 @@ class Judge {
             if (trees_[i].copied && !witnesses_[i]->any())
                 judgeTree(i);
         orderLostRanges();
+        settleMisfiledPages();
         for (const auto& stray : placement_.strays)
             judgeStray(stray);
         settleClaims();
@@ -131,12 +132,16 @@ class Judge {
     }
 
     // Rows of pages no tree reaches, while the list of free pages is whole
-    // (so that they are no rows freed long ago), that hold the rowid of a
-    // row of the one table whose shape they fit, with other values: which
-    // of the two is the table's no page tells, unless its indexes name only
-    // the tree's row.  Both are set aside, and the tree's page is lost.
+    // and names no page a tree takes (so that they are no rows freed long
+    // ago: a list at odds with a tree may have lost a page it named), that
+    // hold the rowid of a row of the one table whose shape they fit, with
+    // other values: which of the two is the table's no page tells, unless
+    // its indexes name only the tree's row.  Both are set aside, and the
+    // tree's page is lost.
     void findLostPagesAgainstTrees() {
-        if (!placement_.freeListWhole || placement_.strays.empty())
+        if (!placement_.freeListWhole || placement_.strays.empty() ||
+            std::any_of(placement_.evidence.begin(), placement_.evidence.end(),
+                        [](std::uint8_t bits) { return (bits & file_format::kOnFreeList) != 0; }))
             return;
         // A table's tree rows by rowid, made when a stray row first fits it.
         std::vector<std::optional<std::unordered_map<std::int64_t, const PageRow*>>> byRowid(
@@ -185,12 +190,14 @@ class Judge {
     }
 
     // Rows of table `i`'s own tree that are set aside whatever its indexes
-    // say: those of a copy, and those a row of a lost page contradicts.
-    // Their pages are lost.
+    // say: those of a copy or of a page the whole list of free pages names,
+    // and those a row of a lost page contradicts.  Their pages are lost.
     bool setAsideAnyway(std::size_t i, const PageRow& row) {
         const char* reason = nullptr;
         if (evidenceOf(row.page) & file_format::kCopyOfFreePage)
             reason = why::kCopiedPage;
+        else if (evidenceOf(row.page) & file_format::kOnFreeList)
+            reason = why::kFreePage;
         else if (againstTree_.contains(row.cell))
             reason = why::kAgainstTree;
         if (!reason)
@@ -200,11 +207,16 @@ class Judge {
         return true;
     }
 
-    void setAsideSharedOverflow(std::size_t i) {
+    // Rows its tree holds that are not placed whatever its indexes say:
+    // those whose overflow pages another cell names too (their pages are
+    // lost), and those its dividers route elsewhere.
+    void setAsideUnrouted(std::size_t i) {
         for (const PageRow& row : placement_.trees[i].sharedOverflow) {
             setAside(row, why::kSharedOverflow, &trees_[i]);
             loseRangeOf(i, row.page);
         }
+        for (const PageRow& row : placement_.trees[i].outranked)
+            setAside(row, why::kOutranked, &trees_[i]);
     }
 
     // The table's indexes on every row whose trees were read whole, of its
@@ -293,16 +305,14 @@ class Judge {
 
     void setAside(const PageRow& row, const char* reason, const SalvageTree* from = nullptr) {
         asideCells_.insert(row.cell);
-        verdicts_.aside.push_back({row, reason});
-        if (from)
-            ++verdicts_.setAsideFrom[from->name];
+        verdicts_.aside.push_back({row, reason, from});
     }
 
     void judgeWitnessedTree(std::size_t i) {
         const IndexWitness& witness = *witnesses_[i];
         auto& placed = placedByKey_[i];
         placed.reserve(witness.keys());
-        setAsideSharedOverflow(i);
+        setAsideUnrouted(i);
         for (const PageRow& row : placement_.trees[i].rows) {
             if (setAsideAnyway(i, row))
                 continue;
@@ -351,7 +361,7 @@ class Judge {
     void judgeTree(std::size_t i) {
         const auto& tree = placement_.trees[i];
         bool known = tree.whole && tree.sharedOverflow.empty();
-        setAsideSharedOverflow(i);
+        setAsideUnrouted(i);
         for (const PageRow& row : tree.rows) {
             const auto evidence = evidenceOf(row.page);
             if (againstTree_.contains(row.cell)) {
@@ -386,6 +396,15 @@ class Judge {
         }
         file_format::decodeFieldKindsInto(row.cell->payload, record_);
         const Record& record = record_;
+        if (placement_.misfiled.contains(row.page)) {
+            judgeMisfiled(row, record);
+            return;
+        }
+        if (stray.mayBeFree) {
+            if (!copiesAWitnessedRow(row, record) && !repeatsATreeRow(row))
+                setAside(row, why::kMayBeFree);
+            return;
+        }
         std::size_t naming = 0;
         std::size_t i = 0;
         for (std::size_t t = 0; t < trees_.size(); ++t)
@@ -426,6 +445,60 @@ class Judge {
         } else if (!repeatsATreeRow(row)) {
             verdicts_.placed[*stray.tree].push_back(row);
         }
+    }
+
+    // The table of each misfiled page (see Placement::misfiled): the one of
+    // the tables whose shape its records have whose whole indexes do not
+    // deny them.  Its rows are the table's when the table's whole indexes
+    // name each as it is and its tree holds none of their rowids.
+    void settleMisfiledPages() {
+        std::unordered_map<std::uint32_t, std::vector<const PageRow*>> rowsOf;
+        for (const auto& stray : placement_.strays)
+            if (placement_.misfiled.contains(stray.row.page))
+                rowsOf[stray.row.page].push_back(&stray.row);
+        const auto denied = [&](std::size_t table, const PageRow& row) {
+            const IndexWitness& witness = *witnesses_[table];
+            return witness.any() && (!file_format::decodeRecordInto(row.cell->payload, record_) ||
+                                     !witness.names(witness.keyOf(row, record_), row, record_));
+        };
+        for (const auto& [page, tables] : placement_.misfiled) {
+            const auto& rows = rowsOf[page];
+            std::vector<std::size_t> owners;
+            for (const std::size_t table : tables)
+                if (trees_[table].copied &&
+                    std::none_of(rows.begin(), rows.end(),
+                                 [&](const PageRow* row) { return denied(table, *row); }))
+                    owners.push_back(table);
+            if (owners.size() != 1)
+                continue;
+            const std::size_t owner = owners.front();
+            misfiledOwner_.emplace(page, owner);
+            if (!witnesses_[owner]->any())
+                continue;
+            std::unordered_set<std::int64_t> rowids;
+            for (const PageRow& row : placement_.trees[owner].rows)
+                rowids.insert(row.cell->rowid);
+            if (std::none_of(rows.begin(), rows.end(),
+                             [&](const PageRow* row) { return rowids.contains(row->cell->rowid); }))
+                acceptedMisfiled_.insert(page);
+        }
+    }
+
+    // A row of a misfiled page: its table's when the page is accepted, else
+    // set aside (from its table, when one is known), but a copy of a row
+    // placed.
+    void judgeMisfiled(const PageRow& row, const Record& record) {
+        const auto owner = misfiledOwner_.find(row.page);
+        if (acceptedMisfiled_.contains(row.page)) {
+            claim(owner->second, witnesses_[owner->second]->keyOf(row, record), row);
+            return;
+        }
+        if (copiesAWitnessedRow(row, record) || repeatsATreeRow(row))
+            return;
+        if (owner == misfiledOwner_.end())
+            setAside(row, why::kNoOwner);
+        else
+            setAside(row, why::kMisfiled, &trees_[owner->second]);
     }
 
     void claim(std::size_t table, IndexWitness::Key key, const PageRow& row) {
@@ -513,6 +586,10 @@ class Judge {
     std::unordered_set<const file_format::Cell*> againstTree_;
     std::set<std::pair<std::size_t, std::uint32_t>> lostPages_;  // tree and page, lost once
     std::unordered_set<const file_format::Cell*> asideCells_;    // rows set aside
+    // Misfiled pages: the table of each whose table is known, and those whose
+    // rows it takes.
+    std::unordered_map<std::uint32_t, std::size_t> misfiledOwner_;
+    std::unordered_set<std::uint32_t> acceptedMisfiled_;
     // Of each table whose indexes are its witnesses: the rows placed, by key.
     std::vector<std::unordered_map<IndexWitness::Key, const PageRow*>> placedByKey_;
     // Rows of pages no tree reaches that one table's indexes name, with the

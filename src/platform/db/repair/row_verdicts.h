@@ -24,11 +24,19 @@ inline constexpr const char* kNoOwner = "no table can be shown to own it";
 inline constexpr const char* kEntryLost = "its table's entry in the list of tables is lost";
 inline constexpr const char* kRefused =
     "its table refuses it: its key is another row's, or a value is one the table does not take";
+inline constexpr const char* kOutranked =
+    "its table's tree holds its rowid where the tree's dividers lead, with other values";
+inline constexpr const char* kMayBeFree =
+    "on a page no tree reaches while the list of free pages is not whole: it may be free";
+inline constexpr const char* kMisfiled =
+    "on a page of its table that another table's tree reaches, and no whole index of it names";
 }  // namespace why
 
 struct AsideRow {
     file_format::PageRow row;
     const char* reason;
+    // The table it was read from or contradicts, when a rule shows one.
+    const SalvageTree* from = nullptr;
 };
 
 // Where each row read from the pages goes, on the word of the file's own
@@ -46,8 +54,12 @@ struct AsideRow {
 // repeats one a table's indexes name is a copy and is not placed again.
 // A row of a page no tree reaches, while the list of free pages is whole,
 // with the rowid of a row of the one table it fits but other values, sets
-// both aside unless the table's indexes name only one of them.  Every other
-// row is set aside with its reason.
+// both aside unless the table's indexes name only one of them.  A row of a
+// page the whole list names is set aside, whatever tree reaches it; one of
+// a page that may be free is never placed.  A misfiled page (see StrayRow)
+// goes to its table when the table's whole indexes name each of its rows
+// as they are and its tree holds none of their rowids, else it is set aside
+// from it.  Every other row is set aside with its reason.
 struct RowVerdicts {
     std::vector<file_format::PageRows> placed;  // by tree, in the trees' order
     std::vector<bool> witnessed;                // by tree: a table whose indexes decided its rows
@@ -55,9 +67,6 @@ struct RowVerdicts {
     // Rows each table held: the keys its indexes name, else what its tree
     // shows; -1 when that is not known.
     std::map<std::string, std::int64_t> rowsBefore;
-    // Rows set aside that were read from a table's own tree, or that
-    // contradict a row of it, by table.
-    std::map<std::string, std::int64_t> setAsideFrom;
     // No witness disagrees with the trees: every tree whole and of its
     // table's shape, no page a tree takes is free or a free page's copy, the
     // list of free pages whole and naming no page a tree or a cell took, no

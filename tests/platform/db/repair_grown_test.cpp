@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "profiles_schema.h"
+#include "repair_grown_file.h"
+
+// The repair on a grown user file, where a tree's pages and the list of free
+// pages disagree: the dividers of a tree route and never drop a whole leaf
+// its tree reaches; a page another table's tree reaches goes to the table
+// whose whole indexes name its rows; rows of pages that may be free are
+// never placed.
+namespace tavora::db {
+namespace grown_testing {
+
+using namespace repair_testing;
+
+// The rows a repair set aside in `file`, as "rowid|values" with each field as
+// SQL quotes it (as rowsOf writes the rows of a table without a column the
+// rowid is).
+std::set<std::string> rowsSetAside(const std::filesystem::path& file) {
+    std::set<std::string> rows;
+    if (file.empty())
+        return rows;
+    auto db = Database::open(file, {.readOnly = true});
+    db.forEachRow(
+        "SELECT r.RowID || group_concat('|' || quote(f.Value), '') FROM UnplacedRows r JOIN "
+        "(SELECT * FROM UnplacedFields ORDER BY RowNo, FieldNo) f USING (RowNo) GROUP BY RowNo",
+        {}, [&](const RowView& row) { rows.insert(row.text(0)); });
+    return rows;
+}
+
+// The pages a table interior page leads to, in order.
+std::vector<std::int64_t> childrenOf(const std::string& bytes, std::int64_t page) {
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    const ff::PageFile file(data);
+    std::vector<std::int64_t> children;
+    const auto read = ff::readBtreePage(file, static_cast<std::uint32_t>(page));
+    for (std::size_t i = 0; read && i < read->cellOffsets.size(); ++i)
+        children.push_back(ff::readCell(file, *read, i)->child);
+    if (read)
+        children.push_back(read->rightChild);
+    return children;
+}
+
+// Sets divider `cell` of table interior page `page` to `value`, a number
+// of as many bytes as the one it replaces.
+void setDivider(std::string& bytes, const PageMap& map, std::int64_t page, std::size_t cell,
+                std::int64_t value) {
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    const ff::PageFile file(data);
+    const auto read = ff::readBtreePage(file, static_cast<std::uint32_t>(page));
+    ASSERT_TRUE(read && cell < read->cellOffsets.size());
+    const std::string now =
+        recordVarint(static_cast<std::uint64_t>(ff::readCell(file, *read, cell)->rowid));
+    const std::string next = recordVarint(static_cast<std::uint64_t>(value));
+    ASSERT_EQ(now.size(), next.size());
+    const auto at =
+        static_cast<std::size_t>((page - 1) * map.pageSize) + read->cellOffsets[cell] + 4;
+    bytes.replace(at, next.size(), next);
+}
+
+// The rows of `table` on the pages `pages` of the file `bytes`, among the
+// rows it had in the older copy (the deleted rows, on free pages).
+std::set<std::string> rowsOnPages(const std::string& bytes, const std::vector<std::int64_t>& pages,
+                                  const std::set<std::string>& rows) {
+    std::set<std::string> on;
+    for (const std::int64_t page : pages)
+        on.merge(rowsOnPage(bytes, page, rows));
+    return on;
+}
+
+struct Case {
+    const char* what;
+    Damage damage;
+    std::string table;  // the table the fault is about
+    // Rows that are in the table afterwards; no other row of it is but one
+    // it holds now (no row deleted or of an older copy).
+    std::set<std::string> kept;
+    // Rows set aside, and told: from the table (`fromTable`), or among the
+    // rows no table can be shown to own.
+    std::set<std::string> aside;
+    bool fromTable;
+    // The loss told of the table, when it is known exactly.
+    std::optional<std::int64_t> told = std::nullopt;
+};
+
+// `rows` but `removed`.
+std::set<std::string> without(std::set<std::string> rows, const std::set<std::string>& removed) {
+    for (const auto& row : removed)
+        rows.erase(row);
+    return rows;
+}
+
+// The highest rowid of `rows`.
+std::int64_t lastRowid(const std::set<std::string>& rows) {
+    std::int64_t last = 0;
+    for (const auto& row : rows)
+        last = std::max(last, rowidOf(row));
+    return last;
+}
+
+class GrownFileRepair : public RepairEvidence {};
+
+// Each fault, on the grown file: the rows of the table it hits that are in
+// it afterwards (and none it does not hold now), those set aside and told,
+// and every other table as it was.
+
+TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone) {
+    const grown::GrownFile& file = grown::grownFile();
+    const PageMap& map = file.map;
+    const auto& intake = file.rows.at("UserRecorder");
+    const auto& water = file.rows.at("MPWaterCoffee");
+    const auto& queue = file.rows.at("PrintQueue");
+    const std::int64_t intakeRoot = map.roots.at("UserRecorder");
+    const std::int64_t waterRoot = map.roots.at("MPWaterCoffee");
+    const std::int64_t sequence = map.roots.at("sqlite_sequence");
+    // The free pages an older root leads to, and the deleted rows they hold.
+    const auto freeChildren = [&](std::int64_t root) {
+        std::vector<std::int64_t> free;
+        for (const std::int64_t child : childrenOf(file.olderBytes, root))
+            if (!map.owner.contains(child))
+                free.push_back(child);
+        return free;
+    };
+    const auto deletedOn = [&](const std::string& table, const std::vector<std::int64_t>& pages) {
+        std::set<std::string> deleted;
+        for (const auto& row : rowsOnPages(file.intactBytes, pages, file.olderRows.at(table)))
+            if (!file.rows.at(table).contains(row))
+                deleted.insert(row);
+        return deleted;
+    };
+    const std::set<std::string> intakeReachedDeleted =
+        deletedOn("UserRecorder", freeChildren(intakeRoot));
+    const std::set<std::string> waterReachedDeleted =
+        deletedOn("MPWaterCoffee", freeChildren(waterRoot));
+    // The pages no tree holds: free pages, and overflow pages.
+    const std::vector<std::int64_t> untakenPages([&] {
+        std::vector<std::int64_t> pages;
+        for (std::int64_t page = 2; page <= map.pages; ++page)
+            if (!map.owner.contains(page))
+                pages.push_back(page);
+        return pages;
+    }());
+    const std::int64_t firstWaterLeaf = map.leaves.at("MPWaterCoffee").front();
+    const std::set<std::string> firstWaterRows =
+        rowsOnPage(file.intactBytes, firstWaterLeaf, water);
+    const std::set<std::string> otherWaterRows = without(water, firstWaterRows);
+    ASSERT_GE(intakeReachedDeleted.size(), 200u);
+    ASSERT_GE(waterReachedDeleted.size(), 200u);
+    const auto older = [&](std::int64_t page) {
+        return [&, page](std::string& bytes, const PageMap& m) {
+            writePage(bytes, m, page, pageBytes(file.olderBytes, m, page));
+            return std::set<std::int64_t>{page};
+        };
+    };
+    // The first divider of a root moved into its second child's keys, so
+    // that most of them lie outside what the root gives that child.
+    const auto divider = [&](std::int64_t root) {
+        return [&, root](std::string& bytes, const PageMap& m) {
+            const auto second =
+                rowsOnPage(bytes, childrenOf(bytes, root)[1], root == intakeRoot ? intake : water);
+            setDivider(bytes, m, root, 0, lastRowid(second) - 3);
+            return std::set<std::int64_t>{root};
+        };
+    };
+    // The intake root's second divider moved down into its second leaf's
+    // keys, and that leaf random: what the tree lost reaches up to the
+    // third leaf's first key, not only to the divider.
+    const std::int64_t secondIntakeLeaf = childrenOf(file.intactBytes, intakeRoot)[1];
+    const std::set<std::string> secondIntakeRows =
+        rowsOnPage(file.intactBytes, secondIntakeLeaf, intake);
+    const auto dividerAndLeaf = [&](std::string& bytes, const PageMap& m) {
+        setDivider(bytes, m, intakeRoot, 1, lastRowid(secondIntakeRows) - 15);
+        writePage(bytes, m, secondIntakeLeaf, randomPage(m, 73));
+        return std::set<std::int64_t>{intakeRoot, secondIntakeLeaf};
+    };
+    // The root copied over sqlite_sequence's page, and its first leaf over
+    // the root.
+    const auto misfiled = [&](std::int64_t root) {
+        return [&, root](std::string& bytes, const PageMap& m) {
+            const std::string rootPage = pageBytes(bytes, m, root);
+            writePage(bytes, m, root, pageBytes(bytes, m, childrenOf(bytes, root).front()));
+            writePage(bytes, m, sequence, rootPage);
+            return std::set<std::int64_t>{root, sequence};
+        };
+    };
+    // Page 1 as the older copy held it (naming no free list), or zeros, with
+    // the last leaf of a table without an index random.
+    const auto pageOneAndLastLeaf = [&](bool zeros, const std::string& table) {
+        return [&, zeros, table](std::string& bytes, const PageMap& m) {
+            writePage(bytes, m, 1,
+                      zeros ? std::string(static_cast<std::size_t>(m.pageSize), '\0')
+                            : pageBytes(file.olderBytes, m, 1));
+            const std::int64_t leaf = m.leaves.at(table).back();
+            writePage(bytes, m, leaf, randomPage(m, 71));
+            return std::set<std::int64_t>{1, leaf};
+        };
+    };
+    const auto withoutLastLeaf = [&](const std::string& table, const std::set<std::string>& rows) {
+        return without(rows, rowsOnPage(file.intactBytes, map.leaves.at(table).back(), rows));
+    };
+    const Case cases[] = {
+        {"the intake root as the older copy held it", older(intakeRoot), "UserRecorder", intake,
+         intakeReachedDeleted, true},
+        {"MPWaterCoffee's root as the older copy held it", older(waterRoot), "MPWaterCoffee", water,
+         waterReachedDeleted, true},
+        {"the intake root's first divider in its second leaf",
+         divider(intakeRoot),
+         "UserRecorder",
+         intake,
+         {},
+         true},
+        {"MPWaterCoffee's root's first divider in its second leaf",
+         divider(waterRoot),
+         "MPWaterCoffee",
+         water,
+         {},
+         true},
+        {"the intake root's second divider in its second leaf, that leaf random",
+         dividerAndLeaf,
+         "UserRecorder",
+         without(intake, secondIntakeRows),
+         {},
+         true,
+         static_cast<std::int64_t>(secondIntakeRows.size())},
+        {"the intake root over sqlite_sequence, its first leaf over it",
+         misfiled(intakeRoot),
+         "UserRecorder",
+         intake,
+         {},
+         true},
+        {"MPWaterCoffee's root over sqlite_sequence, its first leaf over it", misfiled(waterRoot),
+         "MPWaterCoffee", firstWaterRows, otherWaterRows, true},
+        {"page 1 of the older copy, MPWaterCoffee's last leaf random",
+         pageOneAndLastLeaf(false, "MPWaterCoffee"), "MPWaterCoffee",
+         withoutLastLeaf("MPWaterCoffee", water), deletedOn("MPWaterCoffee", untakenPages), false},
+        {"page 1 of the older copy, PrintQueue's last leaf random",
+         pageOneAndLastLeaf(false, "PrintQueue"), "PrintQueue",
+         withoutLastLeaf("PrintQueue", queue), deletedOn("PrintQueue", untakenPages), false},
+        {"page 1 zeros, MPWaterCoffee's last leaf random",
+         pageOneAndLastLeaf(true, "MPWaterCoffee"), "MPWaterCoffee",
+         withoutLastLeaf("MPWaterCoffee", water), deletedOn("MPWaterCoffee", untakenPages), false},
+    };
+    for (const Case& c : cases) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(file.intact, c.damage, damaged);
+        RepairResult result;
+        try {
+            result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
+        } catch (const basic::Error& error) {
+            ADD_FAILURE() << c.what << ": " << error.number() << " " << error.description();
+            continue;
+        }
+        auto db = Database::open(path, {.readOnly = true});
+        EXPECT_TRUE(integrityProblems(db).empty()) << c.what;
+        const Rows now = rowsOf(db);
+        const std::set<std::string> aside = rowsSetAside(result.unplacedFile);
+        const auto& has = now.at(c.table);
+        std::size_t missing = 0;
+        for (const auto& row : c.kept)
+            missing += has.contains(row) ? 0 : 1;
+        EXPECT_EQ(missing, 0u) << c.what << ": rows not kept in " << c.table;
+        std::size_t strange = 0;
+        for (const auto& row : has)
+            strange += file.rows.at(c.table).contains(row) ? 0 : 1;
+        EXPECT_EQ(strange, 0u) << c.what << ": rows " << c.table << " does not hold now";
+        std::size_t notAside = 0;
+        for (const auto& row : c.aside)
+            notAside += aside.contains(row) ? 0 : 1;
+        EXPECT_EQ(notAside, 0u) << c.what << ": rows not set aside";
+        const auto from = result.setAsideFrom.find(c.table);
+        if (c.fromTable) {
+            EXPECT_GE(from == result.setAsideFrom.end() ? 0 : from->second,
+                      static_cast<std::int64_t>(c.aside.size()))
+                << c.what << ": rows set aside not told as " << c.table << "'s";
+        }
+        EXPECT_GE(result.unplacedRows, static_cast<std::int64_t>(c.aside.size())) << c.what;
+        if (c.told) {
+            const auto lost =
+                std::find_if(result.lost.begin(), result.lost.end(),
+                             [&](const LostRows& rows) { return rows.table == c.table; });
+            ASSERT_NE(lost, result.lost.end()) << c.what;
+            EXPECT_EQ(lost->before - lost->after, *c.told) << c.what << ": the loss told";
+        }
+        for (const auto& [table, rows] : file.rows) {
+            if (table != c.table) {
+                EXPECT_EQ(now.at(table), rows) << c.what << ": " << table;
+            }
+        }
+    }
+}
+
+}  // namespace grown_testing
+}  // namespace tavora::db
