@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <thread>
 #include <utility>
 
 #include "db_test_support.h"
@@ -9,6 +12,22 @@
 #include "shell/schema/database_files.h"
 
 namespace tavora::db::sweep {
+
+void forEachOnThreads(std::size_t count, const std::function<void(std::size_t)>& work) {
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        for (std::size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    // TAVORA_REPAIR_SWEEP_THREADS=n takes n threads instead.
+    const char* asked = std::getenv("TAVORA_REPAIR_SWEEP_THREADS");
+    std::vector<std::thread> others(asked ? std::max(1, std::atoi(asked)) - 1 : 1);
+    for (auto& thread : others)
+        thread = std::thread(worker);
+    worker();
+    for (auto& thread : others)
+        thread.join();
+}
 
 void noteRows(Database& db, Rows& ever) {
     for (auto& [table, rows] : rowsOf(db))

@@ -70,6 +70,11 @@ std::vector<SweepFile> healthyHistories(const SweepFile& grown, const std::files
 // `table`.
 bool freeCopyOfLiveLeaf(const SweepFile& file, const std::string& table);
 
+// `work(0)` ... `work(count - 1)`, on two threads (the sweep's files and
+// cases are each a file of their own), or as many as
+// TAVORA_REPAIR_SWEEP_THREADS says.
+void forEachOnThreads(std::size_t count, const std::function<void(std::size_t)>& work);
+
 // What a file's rows and layout tell, once its bytes are made: `olderRows`
 // and `ever` give the versions no table now holds.
 void describe(SweepFile& file, const Rows& ever, const Rows& olderRows, const Rows& otherRows);

@@ -151,25 +151,25 @@ bool freeCopyOfLiveLeaf(const SweepFile& file, const std::string& table) {
 }
 
 std::vector<SweepFile> healthyHistories(const SweepFile& grown, const std::filesystem::path& folder) {
-    std::vector<SweepFile> histories;
-    for (const unsigned seed : kSeeds) {
-        SweepFile history;
+    std::vector<SweepFile> histories(std::size(kSeeds));
+    const auto make = [&](std::size_t i) {
+        SweepFile& history = histories[i];
         history.name = "a healthy history of the grown file";
         history.kind = grown.kind;
-        const auto own = folder / std::to_string(seed);
+        const auto own = folder / std::to_string(kSeeds[i]);
         std::filesystem::create_directories(own);
         history.intact = own / "Profiles.db";
         std::filesystem::copy_file(grown.intact, history.intact);
         Rows ever = grown.rows;
         {
             auto db = Database::open(history.intact);
-            writeHistory(db, seed, ever);
+            writeHistory(db, kSeeds[i], ever);
         }
         history.intactBytes = testing::fileBytes(history.intact);
         history.denied = grown.denied;
         describe(history, ever, {}, {});
-        histories.push_back(std::move(history));
-    }
+    };
+    forEachOnThreads(histories.size(), make);
     return histories;
 }
 

@@ -28,6 +28,7 @@ using sweep::SweepCase;
 using sweep::SweepFile;
 
 // Which cases a run takes.
+// The cases run two at a time, each on a file of its own.
 // - By default (the suite): the first case of each class (kind of fault x
 //   role of the page it writes) on the small file; the first case of each
 //   kind on each other file (the healthy histories counted as one file, the
@@ -114,16 +115,29 @@ TEST(RepairSweep, EveryFaultEndsInAFileTheProgramOpensWithEveryReadableRowAccoun
     std::map<std::string, ClassFailures> byClass;
     int failed = 0;
     const auto run = casesToRun(files, cases);
-    for (const std::size_t n : run) {
+    // Each case in a folder of its own, two at a time.
+    std::vector<sweep::CaseOutcome> outcomes(run.size());
+    std::vector<double> seconds(run.size());
+    sweep::forEachOnThreads(run.size(), [&](std::size_t i) {
+        const std::size_t n = run[i];
+        const auto began = std::chrono::steady_clock::now();
+        const auto caseFolder = folder / ("case" + std::to_string(n));
+        try {
+            outcomes[i] = sweep::runCase(files[cases[n].file], cases[n], caseFolder,
+                                         tableOfRow[cases[n].file]);
+        } catch (const std::exception& error) {
+            outcomes[i].fail("the repaired file could not be read", error.what());
+        }
+        std::filesystem::remove_all(caseFolder);
+        seconds[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    });
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        const std::size_t n = run[i];
         const SweepCase& fault = cases[n];
         const SweepFile& file = files[fault.file];
-        const auto began = std::chrono::steady_clock::now();
-        const auto outcome = sweep::runCase(file, fault, folder / ("case" + std::to_string(n)),
-                                            tableOfRow[fault.file]);
-        std::filesystem::remove_all(folder / ("case" + std::to_string(n)));
+        const sweep::CaseOutcome& outcome = outcomes[i];
         auto& figures = byFile[familyOf(file, fault)];
-        figures.seconds +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        figures.seconds += seconds[i];
         ++figures.cases;
         figures.total.rowsIntact += outcome.rowsIntact;
         figures.total.keptOfIntact += outcome.keptOfIntact;
@@ -168,7 +182,7 @@ TEST(RepairSweep, EveryFaultEndsInAFileTheProgramOpensWithEveryReadableRowAccoun
                 << total.againstWitness << "; placed with no witness to deny it "
                 << total.unwitnessed << "; starts ending in an error " << figures.startErrors
                 << "; starts that saw no damage " << figures.unseen << "; "
-                << static_cast<int>(figures.seconds) << " s\n";
+                << static_cast<int>(figures.seconds) << " s of work\n";
     }
     for (const auto& [name, failures] : byClass) {
         summary << "  class " << name << ": " << failures.cases << " failing, first case "
