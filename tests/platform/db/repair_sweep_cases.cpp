@@ -11,8 +11,7 @@ namespace ff = file_format;
 
 std::string pageOf(const std::string& bytes, const Layout& layout, std::uint32_t page) {
     const std::size_t at = std::size_t{page - 1} * layout.pageSize;
-    return at + layout.pageSize <= bytes.size() ? bytes.substr(at, layout.pageSize)
-                                                : std::string();
+    return at + layout.pageSize <= bytes.size() ? bytes.substr(at, layout.pageSize) : std::string();
 }
 
 std::string damagedBytes(const SweepFile& file, const SweepCase& fault) {
@@ -141,17 +140,17 @@ class CaseList {
             const char* name;
         };
         static const Field fields[] = {
-            {16, 2, "page size"},          {18, 1, "write version"},
-            {19, 1, "read version"},       {20, 1, "reserved bytes"},
-            {21, 1, "largest payload"},    {22, 1, "smallest payload"},
-            {23, 1, "leaf payload"},       {24, 4, "change counter"},
-            {28, 4, "page count"},         {32, 4, "first free-list trunk"},
-            {36, 4, "free pages"},         {40, 4, "schema cookie"},
-            {44, 4, "schema format"},      {48, 4, "page cache size"},
-            {52, 4, "largest root"},       {56, 4, "text encoding"},
-            {60, 4, "user version"},       {64, 4, "incremental vacuum"},
-            {68, 4, "application id"},     {72, 20, "reserved for expansion"},
-            {92, 4, "version-valid-for"},  {96, 4, "SQLite version"},
+            {16, 2, "page size"},         {18, 1, "write version"},
+            {19, 1, "read version"},      {20, 1, "reserved bytes"},
+            {21, 1, "largest payload"},   {22, 1, "smallest payload"},
+            {23, 1, "leaf payload"},      {24, 4, "change counter"},
+            {28, 4, "page count"},        {32, 4, "first free-list trunk"},
+            {36, 4, "free pages"},        {40, 4, "schema cookie"},
+            {44, 4, "schema format"},     {48, 4, "page cache size"},
+            {52, 4, "largest root"},      {56, 4, "text encoding"},
+            {60, 4, "user version"},      {64, 4, "incremental vacuum"},
+            {68, 4, "application id"},    {72, 20, "reserved for expansion"},
+            {92, 4, "version-valid-for"}, {96, 4, "SQLite version"},
         };
         std::mt19937_64 random(1449);
         for (const auto& field : fields) {

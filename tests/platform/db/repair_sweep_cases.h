@@ -24,8 +24,8 @@ struct Patch {
 };
 
 struct SweepCase {
-    std::size_t file = 0;  // of sweepFiles()
-    std::string kind;      // the class of fault ("zeros", "copy of an index leaf", ...)
+    std::size_t file = 0;    // of sweepFiles()
+    std::string kind;        // the class of fault ("zeros", "copy of an index leaf", ...)
     std::uint32_t page = 0;  // the page written; its kind is the fault's page role
     std::string detail;      // which field or pointer, to what
     std::vector<Patch> patches;

@@ -41,10 +41,10 @@ ProgramSchema programSchema(schema::DatabaseKind kind) {
 struct StartUp {
     bool repaired = false;
     RepairResult result;
-    unsigned mostReads = 0;  // of any one page, by the repair
+    unsigned mostReads = 0;         // of any one page, by the repair
     std::uint64_t peakPayload = 0;  // payload bytes the repair held at once
     std::uint64_t fileSize = 0;     // of the damaged file
-    std::string error;       // what ends the start; empty when it opens
+    std::string error;              // what ends the start; empty when it opens
     std::string stillDamaged;
 };
 
@@ -163,6 +163,17 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     std::set<std::int64_t> rowids;
     for (const auto& row : has)
         rowids.insert(rowidOf(row));
+    // The row whose rowid a fault changed, held under another rowid in a
+    // table with no index: nothing in the file tells its rowid.
+    const auto valuesOf = [](const std::string& row) { return row.substr(row.find('|') + 1); };
+    std::optional<std::string> moved;
+    if (fault.cellOf && fault.cellOf->first == table && !layout.indexesOf.contains(table))
+        for (const auto& row : file.rows.at(table))
+            if (rowidOf(row) == fault.cellOf->second &&
+                std::any_of(has.begin(), has.end(), [&](const std::string& kept) {
+                    return valuesOf(kept) == valuesOf(row);
+                }))
+                moved = valuesOf(row);
     // A table of one page with one index of one page, that index's page
     // written over: the file holds two pages that deny each other and
     // nothing to tell which was written (the same fault on the table's page
@@ -176,8 +187,7 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
                    return layout.kinds[page] != PageKind::Overflow;
                }) == 1;
     };
-    const bool evenWitnesses = indexes.size() == 1 && onePage(table) &&
-                               onePage(indexes.front()) &&
+    const bool evenWitnesses = indexes.size() == 1 && onePage(table) && onePage(indexes.front()) &&
                                anyDamaged(layout.treePages.at(indexes.front()), damaged);
     std::int64_t missing = 0;
     std::int64_t reachedNotKept = 0;
@@ -185,7 +195,7 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     for (const auto& row : file.rows.at(table)) {
         const std::int64_t rowid = rowidOf(row);
         const bool kept = has.contains(row);
-        if (!kept && !(touched.contains(rowid) && rowids.contains(rowid)))
+        if (!kept && !(touched.contains(rowid) && (rowids.contains(rowid) || moved)))
             ++missing;
         if (touched.contains(rowid) || !places.contains(rowid))
             continue;
@@ -221,7 +231,7 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     // A file of which no row could be read is made afresh with the rows the
     // program ships: none of them comes from the damaged file.
     for (const auto& row : start.result.madeAfresh ? std::set<std::string>{} : has) {
-        if (file.rows.at(table).contains(row))
+        if (file.rows.at(table).contains(row) || valuesOf(row) == moved)
             continue;
         const std::int64_t rowid = rowidOf(row);
         const auto denied = file.denied.find(row);
@@ -285,8 +295,8 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     const bool wholeTree = !entryHit && !anyDamaged(layout.treePages.at(table), damaged) &&
                            !anyDamaged(layout.treePages.at(table), freeNamed);
     if (wholeTree || wholeIndex)
-        outcome.fail("an unknown number told", table + (wholeTree ? ": its tree is whole"
-                                                                  : ": an index of it is whole"));
+        outcome.fail("an unknown number told",
+                     table + (wholeTree ? ": its tree is whole" : ": an index of it is whole"));
 }
 
 // The rows a repair set aside that no table the result names owns.

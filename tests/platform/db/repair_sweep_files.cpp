@@ -36,8 +36,8 @@ void noteRows(Database& db, Rows& ever) {
 
 void insertRows(Database& db, const std::string& table, const NewRows& rows) {
     const std::vector<std::string> tables = testing::tableNames(db);
-    const auto t = static_cast<std::int64_t>(
-        std::find(tables.begin(), tables.end(), table) - tables.begin());
+    const auto t =
+        static_cast<std::int64_t>(std::find(tables.begin(), tables.end(), table) - tables.begin());
     const std::string rowidColumn = rowidColumnOf(db, table);
     std::vector<std::pair<std::string, std::string>> columns;  // name, type
     db.forEachRow("SELECT name, upper(type) FROM pragma_table_info(?) ORDER BY cid", {table},
@@ -48,7 +48,8 @@ void insertRows(Database& db, const std::string& table, const NewRows& rows) {
         names += (names.empty() ? "\"" : ", \"") + name + "\"";
         marks += marks.empty() ? "?" : ", ?";
     }
-    const std::string insert = "INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + marks + ")";
+    const std::string insert =
+        "INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + marks + ")";
     for (int row = rows.first; row < rows.first + rows.count; ++row) {
         std::vector<basic::Variant> values;
         for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -92,7 +93,8 @@ struct FileRecipe {
 void fillEveryTable(Database& db, int salt, const std::function<int(const std::string&)>& count,
                     bool longNotes) {
     for (const auto& table : testing::tableNames(db))
-        insertRows(db, table, {.first = 1, .count = count(table), .salt = salt, .longNotes = longNotes});
+        insertRows(db, table,
+                   {.first = 1, .count = count(table), .salt = salt, .longNotes = longNotes});
 }
 
 // The small file: a ninth of every table's rows deleted, and a block of
@@ -103,12 +105,15 @@ FileRecipe smallFile() {
     const auto first = [](Database& db, int salt, Rows& ever) {
         {
             auto tx = db.transaction();
-            fillEveryTable(db, salt, [](const std::string& table) {
-                return table == "UserRecorder"                              ? 300
-                       : table == "WaterCoffee" || table == "MPWaterCoffee" ? 120
-                       : table == "Journal"                                 ? 40
-                                                                            : 12;
-            }, false);
+            fillEveryTable(
+                db, salt,
+                [](const std::string& table) {
+                    return table == "UserRecorder"                              ? 300
+                           : table == "WaterCoffee" || table == "MPWaterCoffee" ? 120
+                           : table == "Journal"                                 ? 40
+                                                                                : 12;
+                },
+                false);
             tx.commit();
         }
         noteRows(db, ever);
@@ -134,8 +139,8 @@ FileRecipe smallFile() {
         db.execute("DELETE FROM MPWaterCoffee WHERE rowid % 13 = 0");
         tx.commit();
     };
-    return {"the small user file", schema::DatabaseKind::Profiles, "Profiles.db", false, first,
-            later};
+    return {
+        "the small user file", schema::DatabaseKind::Profiles, "Profiles.db", false, first, later};
 }
 
 // The grown file: a person's years of intake, meal plans' water and coffee
@@ -146,14 +151,17 @@ FileRecipe smallFile() {
 FileRecipe grownFile() {
     const auto first = [](Database& db, int salt, Rows& ever) {
         const bool own = salt == 0;
-        fillEveryTable(db, salt, [own](const std::string& table) {
-            return table == "UserRecorder"    ? (own ? 3000 : 2600)
-                   : table == "MPWaterCoffee" ? (own ? 1700 : 1400)
-                   : table == "Journal"       ? (own ? 240 : 200)
-                   : table == "PrintQueue"    ? (own ? 400 : 330)
-                   : table == "WaterCoffee"   ? 150
-                                              : 20;
-        }, true);
+        fillEveryTable(
+            db, salt,
+            [own](const std::string& table) {
+                return table == "UserRecorder"    ? (own ? 3000 : 2600)
+                       : table == "MPWaterCoffee" ? (own ? 1700 : 1400)
+                       : table == "Journal"       ? (own ? 240 : 200)
+                       : table == "PrintQueue"    ? (own ? 400 : 330)
+                       : table == "WaterCoffee"   ? 150
+                                                  : 20;
+            },
+            true);
         noteRows(db, ever);
         db.execute("PRAGMA secure_delete = OFF");
         db.execute("DELETE FROM UserRecorder WHERE rowid % 20 = 3");
@@ -165,7 +173,8 @@ FileRecipe grownFile() {
         db.execute("PRAGMA secure_delete = OFF");
         auto tx = db.transaction();
         insertRows(db, "UserRecorder", {.first = 3001, .count = 400, .salt = 0, .longNotes = true});
-        insertRows(db, "MPWaterCoffee", {.first = 1701, .count = 500, .salt = 0, .longNotes = false});
+        insertRows(db, "MPWaterCoffee",
+                   {.first = 1701, .count = 500, .salt = 0, .longNotes = false});
         insertRows(db, "Journal", {.first = 241, .count = 30, .salt = 0, .longNotes = false});
         noteRows(db, ever);
         db.execute("UPDATE UserRecorder SET Calories = Calories + 1 WHERE rowid % 7 = 0");
@@ -176,8 +185,8 @@ FileRecipe grownFile() {
         db.execute("DELETE FROM Journal WHERE rowid % 20 = 13");
         tx.commit();
     };
-    return {"the grown user file", schema::DatabaseKind::Profiles, "Profiles.db", true, first,
-            later};
+    return {
+        "the grown user file", schema::DatabaseKind::Profiles, "Profiles.db", true, first, later};
 }
 
 // A recipe file or a medical file as the program makes it, with rows in
@@ -188,10 +197,13 @@ FileRecipe smallerFile(const char* name, schema::DatabaseKind kind, const char* 
     const std::string big = largest;
     const std::string column = edited;
     const auto first = [big, rows](Database& db, int salt, Rows& ever) {
-        fillEveryTable(db, salt, [&](const std::string& table) {
-            const int count = table == big ? rows : rows / 10;
-            return salt == 0 ? count : count * 4 / 5;
-        }, false);
+        fillEveryTable(
+            db, salt,
+            [&](const std::string& table) {
+                const int count = table == big ? rows : rows / 10;
+                return salt == 0 ? count : count * 4 / 5;
+            },
+            false);
         noteRows(db, ever);
         db.execute("PRAGMA secure_delete = OFF");
         for (const auto& table : testing::tableNames(db))
@@ -317,8 +329,8 @@ const std::vector<SweepFile>& sweepFiles() {
             grownFile(),
             smallerFile("the recipe file", schema::DatabaseKind::Recipes, "Recipes.db",
                         "RecipeFood", "Calories", 600),
-            smallerFile("the medical file", schema::DatabaseKind::MedCheckTemplate,
-                        "MedCheck1.db", "Blood Pressure", "Pulse Rate", 400),
+            smallerFile("the medical file", schema::DatabaseKind::MedCheckTemplate, "MedCheck1.db",
+                        "Blood Pressure", "Pulse Rate", 400),
         };
         std::vector<SweepFile> made;
         for (std::size_t i = 0; i < std::size(recipes); ++i)

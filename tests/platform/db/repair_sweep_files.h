@@ -65,7 +65,8 @@ void insertRows(Database& db, const std::string& table, const NewRows& rows);
 void noteRows(Database& db, Rows& ever);
 
 // The healthy histories of the grown file (see repair_sweep_histories.cpp).
-std::vector<SweepFile> healthyHistories(const SweepFile& grown, const std::filesystem::path& folder);
+std::vector<SweepFile> healthyHistories(const SweepFile& grown,
+                                        const std::filesystem::path& folder);
 // Whether a free page of the file holds the same cells as a live leaf of
 // `table`.
 bool freeCopyOfLiveLeaf(const SweepFile& file, const std::string& table);

@@ -55,8 +55,8 @@ void writeHistory(Database& db, unsigned seed, Rows& ever) {
     VersionsSeen seen(db);
     int next = 5000;
     for (int write = pick(40, 160); write > 0; --write, next += 40) {
-        const std::string some = " WHERE rowid % " + std::to_string(pick(3, 40)) + " = " +
-                                 std::to_string(pick(0, 2));
+        const std::string some =
+            " WHERE rowid % " + std::to_string(pick(3, 40)) + " = " + std::to_string(pick(0, 2));
         // A few rows together, somewhere in the table.
         const std::string at = std::to_string(pick(0, 999));
         const auto block = [&](const std::string& table) {
@@ -71,7 +71,8 @@ void writeHistory(Database& db, unsigned seed, Rows& ever) {
                            {.first = next, .count = pick(1, 30), .salt = 0, .longNotes = true});
                 break;
             case 1:
-                db.execute("DELETE FROM UserRecorder" + (pick(0, 1) ? some : block("UserRecorder")));
+                db.execute("DELETE FROM UserRecorder" +
+                           (pick(0, 1) ? some : block("UserRecorder")));
                 break;
             case 2:
                 db.execute("UPDATE UserRecorder SET Calories = Calories + 2" + some);
@@ -79,7 +80,8 @@ void writeHistory(Database& db, unsigned seed, Rows& ever) {
             case 3:
                 for (int entry = pick(1, 8); entry > 0; --entry)
                     db.execute("INSERT INTO Journal VALUES (?, ?, ?)",
-                               {std::int64_t{next + entry}, std::string("6/") + std::to_string(entry) + "/24",
+                               {std::int64_t{next + entry},
+                                std::string("6/") + std::to_string(entry) + "/24",
                                 std::string(static_cast<std::size_t>(
                                                 std::array{20, 300, 900, 2000, 9000}[pick(0, 4)]),
                                             'y')});
@@ -150,7 +152,8 @@ bool freeCopyOfLiveLeaf(const SweepFile& file, const std::string& table) {
     return false;
 }
 
-std::vector<SweepFile> healthyHistories(const SweepFile& grown, const std::filesystem::path& folder) {
+std::vector<SweepFile> healthyHistories(const SweepFile& grown,
+                                        const std::filesystem::path& folder) {
     std::vector<SweepFile> histories(std::size(kSeeds));
     const auto make = [&](std::size_t i) {
         SweepFile& history = histories[i];

@@ -195,8 +195,9 @@ class TreeWalk {
         for (std::size_t i = 0; i < page.cellOffsets.size(); ++i) {
             const std::size_t at = start + page.cellOffsets[i] + 4;
             const auto [key, length] = varintAt(text_, at);
-            layout_.dividers.push_back({page.number, i, at, length, static_cast<std::int64_t>(key),
-                                        childFirst[i + 1].value_or(static_cast<std::int64_t>(key))});
+            layout_.dividers.push_back(
+                {page.number, i, at, length, static_cast<std::int64_t>(key),
+                 childFirst[i + 1].value_or(static_cast<std::int64_t>(key))});
         }
     }
 

@@ -25,8 +25,8 @@ enum class PageKind {
 };
 // The kinds of page copied over every other page.
 inline constexpr PageKind kCopiedKinds[] = {
-    PageKind::TableLeaf,     PageKind::TableInterior,    PageKind::IndexLeaf,
-    PageKind::IndexInterior, PageKind::FreeListTrunk,    PageKind::FreeLeafWithRows,
+    PageKind::TableLeaf,     PageKind::TableInterior, PageKind::IndexLeaf,
+    PageKind::IndexInterior, PageKind::FreeListTrunk, PageKind::FreeLeafWithRows,
     PageKind::Overflow,
 };
 // "a table leaf", "an overflow page" ...

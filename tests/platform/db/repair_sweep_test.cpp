@@ -129,7 +129,8 @@ TEST(RepairSweep, EveryFaultEndsInAFileTheProgramOpensWithEveryReadableRowAccoun
             outcomes[i].fail("the repaired file could not be read", error.what());
         }
         std::filesystem::remove_all(caseFolder);
-        seconds[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        seconds[i] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     });
     for (std::size_t i = 0; i < run.size(); ++i) {
         const std::size_t n = run[i];
@@ -152,8 +153,8 @@ TEST(RepairSweep, EveryFaultEndsInAFileTheProgramOpensWithEveryReadableRowAccoun
             continue;
         ++failed;
         ++figures.failed;
-        auto& failures = byClass[file.name + " | " + fault.kind + " x " +
-                                 sweep::pageRole(file, fault)];
+        auto& failures =
+            byClass[file.name + " | " + fault.kind + " x " + sweep::pageRole(file, fault)];
         if (failures.cases++ == 0)
             failures.first = n;
         std::set<std::string> whats;
@@ -204,8 +205,9 @@ TEST(RepairSweep, TheFilesHaveTheShapesTheSweepIsFor) {
     const SweepFile& grown = files[sweep::kGrownFile];
     const auto children = [&](const std::string& table) {
         const std::uint32_t root = grown.layout.roots.at(table);
-        return 1 + std::count_if(grown.layout.dividers.begin(), grown.layout.dividers.end(),
-                                 [&](const sweep::Divider& divider) { return divider.page == root; });
+        return 1 +
+               std::count_if(grown.layout.dividers.begin(), grown.layout.dividers.end(),
+                             [&](const sweep::Divider& divider) { return divider.page == root; });
     };
     EXPECT_GE(grown.rows.at("UserRecorder").size(), 3000u);
     EXPECT_GE(grown.rows.at("MPWaterCoffee").size(), 1500u);
@@ -216,8 +218,11 @@ TEST(RepairSweep, TheFilesHaveTheShapesTheSweepIsFor) {
               sweep::pageOf(grown.intactBytes, grown.layout, root));
     EXPECT_NE(grown.olderBytes.size(), grown.intactBytes.size());
     for (const SweepFile& file : files)
-        EXPECT_TRUE(file.olderBytes.empty() || std::any_of(file.layout.kinds.begin(), file.layout.kinds.end(),
-                                [](sweep::PageKind kind) { return kind == sweep::PageKind::FreeLeafWithRows; }))
+        EXPECT_TRUE(file.olderBytes.empty() ||
+                    std::any_of(file.layout.kinds.begin(), file.layout.kinds.end(),
+                                [](sweep::PageKind kind) {
+                                    return kind == sweep::PageKind::FreeLeafWithRows;
+                                }))
             << file.name << " holds no deleted rows on free pages";
     EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const SweepFile& file) {
         return file.olderBytes.empty() && sweep::freeCopyOfLiveLeaf(file, "Journal");

@@ -24,6 +24,47 @@ std::optional<std::string> varintOfLength(std::uint64_t value, std::size_t lengt
     return bytes;
 }
 
+// Where each table's entry in the list stores its root: the byte of the
+// file it starts at and its width.
+std::map<std::string, std::pair<std::size_t, std::size_t>> rootFields(const SweepFile& file,
+                                                                      const ff::PageFile& pages) {
+    static constexpr std::size_t kWidths[] = {0, 1, 2, 3, 4, 6, 8};
+    const auto sizeOf = [](std::uint64_t serial) -> std::size_t {
+        return serial < 7 ? kWidths[serial] : serial >= 12 ? (serial - 12) / 2 : 0;
+    };
+    std::map<std::string, std::pair<std::size_t, std::size_t>> fields;
+    for (std::uint32_t number = 1; number <= file.layout.pages; ++number) {
+        if (file.layout.kinds[number] != PageKind::TableLeaf ||
+            file.layout.treeOf.at(number) != "sqlite_master")
+            continue;
+        const auto page = ff::readBtreePage(pages, number);
+        const std::size_t start = std::size_t{number - 1} * file.layout.pageSize;
+        for (const std::uint32_t offset : page->cellOffsets) {
+            std::size_t at = start + offset;
+            at += varintAt(file.intactBytes, at).second;
+            at += varintAt(file.intactBytes, at).second;
+            const auto [header, headerLength] = varintAt(file.intactBytes, at);
+            std::size_t type = at + headerLength;
+            std::vector<std::string> texts;  // type, name
+            std::size_t field = at + header;
+            std::uint64_t serial = 0;
+            for (int f = 0; f < 4; ++f) {
+                const auto [read, length] = varintAt(file.intactBytes, type);
+                serial = read;
+                type += length;
+                if (f < 2)
+                    texts.push_back(file.intactBytes.substr(field, sizeOf(serial)));
+                if (f < 3)
+                    field += sizeOf(serial);
+            }
+            if (texts[0] == "table" && texts[1].rfind("sqlite_", 0) != 0 && serial >= 1 &&
+                serial <= 6)
+                fields[texts[1]] = {field, sizeOf(serial)};
+        }
+    }
+    return fields;
+}
+
 class TreeFaults {
   public:
     TreeFaults(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases)
@@ -46,8 +87,8 @@ class TreeFaults {
                 {"divider set to the next child's first key",
                  static_cast<std::uint64_t>(divider.nextFirstKey)},
             };
-            const std::string detail = "cell " + std::to_string(divider.cell + 1) + ", key " +
-                                       std::to_string(divider.key);
+            const std::string detail =
+                "cell " + std::to_string(divider.cell + 1) + ", key " + std::to_string(divider.key);
             for (const auto& [kind, value] : keys)
                 if (const auto bytes = varintOfLength(value, divider.length); bytes && value != key)
                     add(routed(kind, divider, detail + " to " + std::to_string(value), *bytes));
@@ -101,12 +142,13 @@ class TreeFaults {
                     (over == 0 || other == "sqlite_sequence"))
                     over = page;
             const std::uint32_t first = layout_.leaves.at(table).front();
-            SweepCase fault =
-                single("a table's root copied over another table's leaf, then overwritten by "
-                       "its first leaf",
-                       root, table + ": root " + std::to_string(root) + " to page " +
-                                 std::to_string(over) + ", leaf " + std::to_string(first),
-                       pagePatch(over, root));
+            SweepCase fault = single(
+                "a table's root copied over another table's leaf, then overwritten by "
+                "its first leaf",
+                root,
+                table + ": root " + std::to_string(root) + " to page " + std::to_string(over) +
+                    ", leaf " + std::to_string(first),
+                pagePatch(over, root));
             fault.patches.push_back(pagePatch(root, first));
             fault.damaged.insert(over);
             add(std::move(fault));
@@ -116,17 +158,17 @@ class TreeFaults {
     // The roots two entries of the list name, swapped, for every pair of
     // tables whose roots the records store in numbers of one width.
     void everyPairOfRootsSwapped() {
-        const auto places = rootFields();
+        const auto places = rootFields(file_, pages_);
         for (auto a = places.begin(); a != places.end(); ++a)
             for (auto b = std::next(a); b != places.end(); ++b) {
                 const auto& [tableA, fieldA] = *a;
                 const auto& [tableB, fieldB] = *b;
                 if (fieldA.second != fieldB.second)
                     continue;
-                SweepCase fault = single(
-                    "two tables' roots swapped in the list", pageAt(fieldA.first),
-                    tableA + " and " + tableB,
-                    {fieldA.first, file_.intactBytes.substr(fieldB.first, fieldB.second)});
+                SweepCase fault =
+                    single("two tables' roots swapped in the list", pageAt(fieldA.first),
+                           tableA + " and " + tableB,
+                           {fieldA.first, file_.intactBytes.substr(fieldB.first, fieldB.second)});
                 fault.patches.push_back(
                     {fieldB.first, file_.intactBytes.substr(fieldA.first, fieldA.second)});
                 fault.damaged.insert(pageAt(fieldB.first));
@@ -200,9 +242,9 @@ class TreeFaults {
                 oneLeaf.push_back(leaves.front());
         for (std::size_t i = 0; oneLeaf.size() > 1 && i < oneLeaf.size(); ++i) {
             const std::uint32_t from = oneLeaf[(i + 1) % oneLeaf.size()];
-            SweepCase fault = single(
-                "a small table's leaf replaced by another table's leaf, with page 1 zeros",
-                oneLeaf[i], "leaf " + std::to_string(from), pagePatch(oneLeaf[i], from));
+            SweepCase fault =
+                single("a small table's leaf replaced by another table's leaf, with page 1 zeros",
+                       oneLeaf[i], "leaf " + std::to_string(from), pagePatch(oneLeaf[i], from));
             fault.patches.push_back({0, std::string(layout_.pageSize, '\0')});
             fault.damaged.insert(1);
             add(std::move(fault));
@@ -256,46 +298,6 @@ class TreeFaults {
         return static_cast<std::uint32_t>(at / layout_.pageSize) + 1;
     }
 
-    // Where each table's entry in the list stores its root: the byte of the
-    // file it starts at and its width.
-    std::map<std::string, std::pair<std::size_t, std::size_t>> rootFields() const {
-        static constexpr std::size_t kWidths[] = {0, 1, 2, 3, 4, 6, 8};
-        const auto sizeOf = [](std::uint64_t serial) -> std::size_t {
-            return serial < 7 ? kWidths[serial] : serial >= 12 ? (serial - 12) / 2 : 0;
-        };
-        std::map<std::string, std::pair<std::size_t, std::size_t>> fields;
-        for (std::uint32_t number = 1; number <= layout_.pages; ++number) {
-            if (layout_.kinds[number] != PageKind::TableLeaf ||
-                layout_.treeOf.at(number) != "sqlite_master")
-                continue;
-            const auto page = ff::readBtreePage(pages_, number);
-            const std::size_t start = std::size_t{number - 1} * layout_.pageSize;
-            for (const std::uint32_t offset : page->cellOffsets) {
-                std::size_t at = start + offset;
-                at += varintAt(file_.intactBytes, at).second;
-                at += varintAt(file_.intactBytes, at).second;
-                const auto [header, headerLength] = varintAt(file_.intactBytes, at);
-                std::size_t type = at + headerLength;
-                std::vector<std::string> texts;  // type, name
-                std::size_t field = at + header;
-                std::uint64_t serial = 0;
-                for (int f = 0; f < 4; ++f) {
-                    const auto [read, length] = varintAt(file_.intactBytes, type);
-                    serial = read;
-                    type += length;
-                    if (f < 2)
-                        texts.push_back(file_.intactBytes.substr(field, sizeOf(serial)));
-                    if (f < 3)
-                        field += sizeOf(serial);
-                }
-                if (texts[0] == "table" && texts[1].rfind("sqlite_", 0) != 0 && serial >= 1 &&
-                    serial <= 6)
-                    fields[texts[1]] = {field, sizeOf(serial)};
-            }
-        }
-        return fields;
-    }
-
     const SweepFile& file_;
     std::size_t index_;
     const Layout& layout_;
@@ -341,8 +343,8 @@ void addHistoryFaults(const SweepFile& file, std::size_t index, std::vector<Swee
     damaged.kind = "a healthy history, one leaf random";
     damaged.page = leaf;
     damaged.detail += ", leaf " + std::to_string(leaf) + " of " + file.layout.treeOf.at(leaf);
-    damaged.patches = {{std::size_t{leaf - 1} * file.layout.pageSize,
-                        randomBytes(random, file.layout.pageSize)}};
+    damaged.patches = {
+        {std::size_t{leaf - 1} * file.layout.pageSize, randomBytes(random, file.layout.pageSize)}};
     damaged.damaged = {leaf};
     cases.push_back(std::move(damaged));
 }
