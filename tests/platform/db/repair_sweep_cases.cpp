@@ -314,6 +314,11 @@ std::vector<SweepCase> sweepCases(const std::vector<SweepFile>& files) {
             b = a == grownFrom ? a + 1 : a - 1;
         cases.push_back(pairOf(cases[a], cases[b], a, b));
     }
+    // Added after the pairs, so that the cases before them keep their
+    // numbers.
+    for (std::size_t index = 0; index < files.size(); ++index)
+        if (!files[index].olderBytes.empty())
+            addPageOneZeros(files[index], index, cases);
     return cases;
 }
 

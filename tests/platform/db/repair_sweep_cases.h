@@ -58,6 +58,8 @@ std::vector<SweepCase> sweepCases(const std::vector<SweepFile>& files);
 // those of a healthy history.
 void addTreeFaults(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
 void addHistoryFaults(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
+// Page 1 zeros with each table's last leaf random.
+void addPageOneZeros(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
 
 // Bytes of a page: random ones from `random`'s next values.
 template <typename Random>

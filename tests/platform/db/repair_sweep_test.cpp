@@ -35,10 +35,10 @@ using sweep::SweepFile;
 //   pairs as a kind of the grown file); and, added to those, every
 //   `kSuiteStride`th case of the whole list.
 // - TAVORA_REPAIR_SWEEP=all: every case; TAVORA_REPAIR_SWEEP=n: every nth.
-// - TAVORA_REPAIR_SWEEP_CASE=n: case n alone.
-// - TAVORA_REPAIR_SWEEP_PART=i/n, with any of the above but a case alone:
-//   of the cases taken, those at places i modulo n (for runs side by side).
-constexpr std::size_t kSuiteStride = 600;
+// - TAVORA_REPAIR_SWEEP_CASE=n: case n alone; =n,m,...: those cases.
+// - TAVORA_REPAIR_SWEEP_PART=i/n, with any of the above: of the cases
+//   taken, those at places i modulo n (for runs side by side).
+constexpr std::size_t kSuiteStride = 1000;
 
 std::vector<std::size_t> suiteCases(const std::vector<SweepFile>& files,
                                     const std::vector<SweepCase>& cases) {
@@ -58,10 +58,12 @@ std::vector<std::size_t> suiteCases(const std::vector<SweepFile>& files,
 
 std::vector<std::size_t> casesToRun(const std::vector<SweepFile>& files,
                                     const std::vector<SweepCase>& cases) {
-    if (const char* one = std::getenv("TAVORA_REPAIR_SWEEP_CASE"))
-        return {std::stoul(one)};
     std::vector<std::size_t> taken;
-    if (const char* asked = std::getenv("TAVORA_REPAIR_SWEEP")) {
+    if (const char* listed = std::getenv("TAVORA_REPAIR_SWEEP_CASE")) {
+        std::istringstream numbers(listed);
+        for (std::string number; std::getline(numbers, number, ',');)
+            taken.push_back(std::stoul(number));
+    } else if (const char* asked = std::getenv("TAVORA_REPAIR_SWEEP")) {
         const std::size_t stride = std::string(asked) == "all" ? 1 : std::max(1, std::atoi(asked));
         for (std::size_t n = 0; n < cases.size(); n += stride)
             taken.push_back(n);

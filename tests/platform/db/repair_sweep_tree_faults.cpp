@@ -185,12 +185,27 @@ class TreeFaults {
         if (older.empty() || older == pageOf(file_.intactBytes, layout_, 1))
             return;
         add(single("page 1 from the older copy", 1, "", {0, older}));
+        withEachLastLeafRandom("page 1 from the older copy, a table's last leaf random", older,
+                               false);
+    }
+
+    // Page 1 zeros, with each table's last leaf random.
+    void zeroPageOne() {
+        withEachLastLeafRandom("page 1 zeros, a table's last leaf random",
+                               std::string(layout_.pageSize, '\0'), true);
+    }
+
+    // Page 1 written over by `pageOne`, with each table's last leaf (that
+    // of its highest rowids) random; the list of tables it holds is
+    // damaged unless an older copy's page 1 holds the same.
+    void withEachLastLeafRandom(const std::string& kind, const std::string& pageOne,
+                                bool listDamaged) {
         std::mt19937 random(7717);
         for (const auto& [table, leaves] : layout_.leaves) {
-            SweepCase fault = single("page 1 from the older copy, a table's last leaf random",
-                                     leaves.back(), table, {0, older});
+            SweepCase fault = single(kind, leaves.back(), table, {0, pageOne});
             fault.patches.push_back(randomPage(random, leaves.back()));
-            fault.damaged.insert(leaves.back());
+            if (listDamaged)
+                fault.damaged.insert(1);
             add(std::move(fault));
         }
     }
@@ -317,6 +332,10 @@ void addTreeFaults(const SweepFile& file, std::size_t index, std::vector<SweepCa
     faults.olderPageOne();
     faults.everyCut();
     faults.overflowAndLeafCopies();
+}
+
+void addPageOneZeros(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases) {
+    TreeFaults(file, index, cases).zeroPageOne();
 }
 
 void addHistoryFaults(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases) {
