@@ -132,7 +132,7 @@ TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
         const CellCensus census = takeCensus(pages, judged.trees, judged.placement, judged.verdicts);
 
         EXPECT_EQ(census.placed, c.placed);
-        EXPECT_EQ(census.cells, census.placed + census.setAside + census.dropped +
+        EXPECT_EQ(census.cells, census.placed + census.setAside + census.dropped + census.lost +
                                     census.listRecords + census.damaged);
         if (c.unaccounted >= 0) {
             EXPECT_EQ(census.unaccounted, c.unaccounted);

@@ -9,6 +9,24 @@ namespace tavora::db::sweep {
 
 namespace ff = file_format;
 
+std::string pageOf(const std::string& bytes, const Layout& layout, std::uint32_t page) {
+    const std::size_t at = std::size_t{page - 1} * layout.pageSize;
+    return at + layout.pageSize <= bytes.size() ? bytes.substr(at, layout.pageSize) : std::string();
+}
+
+std::string damagedBytes(const SweepFile& file, const SweepCase& fault) {
+    std::string bytes = file.intactBytes;
+    for (const auto& patch : fault.patches)
+        bytes.replace(patch.at, patch.bytes.size(), patch.bytes);
+    if (fault.cutTo)
+        bytes.resize(*fault.cutTo);
+    return bytes;
+}
+
+std::string pageRole(const SweepFile& file, const SweepCase& fault) {
+    return fault.page == 1 ? "page 1" : kindName(file.layout.kinds[fault.page]);
+}
+
 namespace {
 
 std::string bigEndian(std::uint64_t value, std::size_t width) {
@@ -51,48 +69,50 @@ std::optional<std::size_t> unusedByteOf(const ff::PageFile& file, const std::str
     return start + (pointersEnd + content) / 2;
 }
 
+// The single faults of one file that overwrite its pages, its header's
+// fields and its pointers.
 class CaseList {
   public:
-    explicit CaseList(const SweepFiles& files)
-        : files_(files),
-          layout_(files.layout),
-          data_(files.intactBytes.begin(), files.intactBytes.end()),
-          file_(data_) {}
-
-    std::vector<SweepCase> take() { return std::move(cases_); }
-
-    std::string pageOf(const std::string& bytes, std::uint32_t page) const {
-        const std::size_t at = std::size_t{page - 1} * layout_.pageSize;
-        return at + layout_.pageSize <= bytes.size() ? bytes.substr(at, layout_.pageSize)
-                                                     : std::string();
-    }
+    CaseList(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases)
+        : file_(file),
+          index_(index),
+          layout_(file.layout),
+          data_(file.intactBytes.begin(), file.intactBytes.end()),
+          pages_(data_),
+          cases_(cases) {}
 
     // Page `page` overwritten by `content`, unless that is what it holds.
     void overwrite(const std::string& kind, std::uint32_t page, const std::string& detail,
                    const std::string& content, std::set<std::string> unwitnessed = {}) {
-        if (content.empty() || content == pageOf(files_.intactBytes, page))
+        if (content.empty() || content == pageOf(file_.intactBytes, layout_, page))
             return;
-        cases_.push_back({kind, page, detail, std::size_t{page - 1} * layout_.pageSize, content,
-                          {page}, std::move(unwitnessed)});
+        cases_.push_back({.file = index_,
+                          .kind = kind,
+                          .page = page,
+                          .detail = detail,
+                          .patches = {{std::size_t{page - 1} * layout_.pageSize, content}},
+                          .cutTo = std::nullopt,
+                          .damaged = {page},
+                          .unwitnessed = std::move(unwitnessed),
+                          .routingOnly = false,
+                          .cellOf = std::nullopt,
+                          .indistinct = std::nullopt});
     }
 
     void everyPageOverwritten() {
         std::mt19937 random(4049);
         for (std::uint32_t page = 1; page <= layout_.pages; ++page) {
-            std::string noise(layout_.pageSize, '\0');
-            for (auto& byte : noise)
-                byte = static_cast<char>(random());
-            overwrite("random bytes", page, "", noise);
+            overwrite("random bytes", page, "", randomBytes(random, layout_.pageSize));
             overwrite("zeros", page, "", std::string(layout_.pageSize, '\0'));
             for (const PageKind kind : kCopiedKinds) {
                 if (!layout_.lowest.contains(kind) || layout_.kinds[page] == kind)
                     continue;
                 const std::uint32_t from = layout_.lowest.at(kind);
-                std::string copy = pageOf(files_.intactBytes, from);
+                std::string copy = pageOf(file_.intactBytes, layout_, from);
                 const std::string source = "page " + std::to_string(from);
                 const std::string what = std::string("copy of ") + kindName(kind);
                 overwrite(what, page, source, copy);
-                if (const auto unused = unusedByteOf(file_, files_.intactBytes, layout_, from)) {
+                if (const auto unused = unusedByteOf(pages_, file_.intactBytes, layout_, from)) {
                     copy[*unused - std::size_t{from - 1} * layout_.pageSize] ^= 0x5a;
                     overwrite(what + ", one unused byte changed", page, source, copy);
                 }
@@ -100,13 +120,13 @@ class CaseList {
             // An older copy's or another person's page in a table no index
             // witnesses may give its rows other values unseen.
             std::set<std::string> unwitnessed;
-            for (const auto& table : files_.indexless)
+            for (const auto& table : file_.indexless)
                 for (const std::uint32_t tree : layout_.treePages.at(table))
                     if (tree == page)
                         unwitnessed.insert(table);
-            overwrite("the older copy's page", page, "", pageOf(files_.olderBytes, page),
+            overwrite("the older copy's page", page, "", pageOf(file_.olderBytes, layout_, page),
                       unwitnessed);
-            overwrite("another person's page", page, "", pageOf(files_.otherBytes, page),
+            overwrite("another person's page", page, "", pageOf(file_.otherBytes, layout_, page),
                       unwitnessed);
         }
     }
@@ -120,26 +140,24 @@ class CaseList {
             const char* name;
         };
         static const Field fields[] = {
-            {16, 2, "page size"},          {18, 1, "write version"},
-            {19, 1, "read version"},       {20, 1, "reserved bytes"},
-            {21, 1, "largest payload"},    {22, 1, "smallest payload"},
-            {23, 1, "leaf payload"},       {24, 4, "change counter"},
-            {28, 4, "page count"},         {32, 4, "first free-list trunk"},
-            {36, 4, "free pages"},         {40, 4, "schema cookie"},
-            {44, 4, "schema format"},      {48, 4, "page cache size"},
-            {52, 4, "largest root"},       {56, 4, "text encoding"},
-            {60, 4, "user version"},       {64, 4, "incremental vacuum"},
-            {68, 4, "application id"},     {72, 20, "reserved for expansion"},
-            {92, 4, "version-valid-for"},  {96, 4, "SQLite version"},
+            {16, 2, "page size"},         {18, 1, "write version"},
+            {19, 1, "read version"},      {20, 1, "reserved bytes"},
+            {21, 1, "largest payload"},   {22, 1, "smallest payload"},
+            {23, 1, "leaf payload"},      {24, 4, "change counter"},
+            {28, 4, "page count"},        {32, 4, "first free-list trunk"},
+            {36, 4, "free pages"},        {40, 4, "schema cookie"},
+            {44, 4, "schema format"},     {48, 4, "page cache size"},
+            {52, 4, "largest root"},      {56, 4, "text encoding"},
+            {60, 4, "user version"},      {64, 4, "incremental vacuum"},
+            {68, 4, "application id"},    {72, 20, "reserved for expansion"},
+            {92, 4, "version-valid-for"}, {96, 4, "SQLite version"},
         };
         std::mt19937_64 random(1449);
         for (const auto& field : fields) {
-            const std::string stored = files_.intactBytes.substr(field.at, field.width);
+            const std::string stored = file_.intactBytes.substr(field.at, field.width);
             const std::size_t wide = std::min<std::size_t>(field.width, 8);
             const std::uint64_t value = bigEndianAt(stored, field.width - wide, wide);
-            std::string noise(field.width, '\0');
-            for (auto& byte : noise)
-                byte = static_cast<char>(random());
+            const std::string noise = randomBytes(random, field.width);
             auto number = [&](std::uint64_t n) {
                 return std::string(field.width - wide, '\0') + bigEndian(n, wide);
             };
@@ -154,26 +172,10 @@ class CaseList {
             std::set<std::string> tried{stored};
             for (const auto& [what, bytes] : values)
                 if (tried.insert(bytes).second)
-                    cases_.push_back({std::string("header: ") + field.name, 1,
-                                      std::string(what) + " (bytes " + std::to_string(field.at) +
-                                          "-" + std::to_string(field.at + field.width - 1) + ")",
-                                      field.at, bytes, {}, {}});
-        }
-    }
-
-    // A page number at `at` on page `page` aimed at the lowest page of each
-    // kind that is not the kind it names now.
-    // `page` is 0 for a field of the file header, which is no page's content.
-    void reaimed(const std::string& kind, std::uint32_t page, std::size_t at,
-                 const std::string& which) {
-        const auto now = static_cast<std::uint32_t>(bigEndianAt(files_.intactBytes, at, 4));
-        const PageKind named = now <= layout_.pages ? layout_.kinds[now] : PageKind::Other;
-        for (const PageKind target : kCopiedKinds) {
-            if (target == named || !layout_.lowest.contains(target))
-                continue;
-            cases_.push_back({kind, std::max(page, 1u), which + " to " + kindName(target), at,
-                              bigEndian(layout_.lowest.at(target), 4),
-                              page == 0 ? std::set<std::uint32_t>{} : std::set{page}, {}});
+                    add(std::string("header: ") + field.name, 1,
+                        std::string(what) + " (bytes " + std::to_string(field.at) + "-" +
+                            std::to_string(field.at + field.width - 1) + ")",
+                        {field.at, bytes}, {});
         }
     }
 
@@ -185,7 +187,7 @@ class CaseList {
             switch (layout_.kinds[page]) {
                 case PageKind::FreeListTrunk: {
                     reaimed("free-list pointer", page, start, "the next trunk");
-                    const auto count = bigEndianAt(files_.intactBytes, start + 4, 4);
+                    const auto count = bigEndianAt(file_.intactBytes, start + 4, 4);
                     for (std::size_t i = 0; i < count; ++i)
                         reaimed("free-list pointer", page, start + 8 + 4 * i,
                                 "free page " + std::to_string(i + 1));
@@ -200,7 +202,7 @@ class CaseList {
                 default:
                     break;
             }
-            const auto tree = ff::readBtreePage(file_, page);
+            const auto tree = ff::readBtreePage(pages_, page);
             const std::size_t header = page == 1 ? 100 : 0;
             const std::size_t cells = tree->cellOffsets.size();
             if (!ff::isLeaf(tree->type)) {
@@ -213,7 +215,7 @@ class CaseList {
                                     "'s child");
             }
             for (std::size_t i = 0; i < cells; ++i) {
-                const auto cell = ff::readCell(file_, *tree, i);
+                const auto cell = ff::readCell(pages_, *tree, i);
                 if (!cell->overflowPages().empty())
                     reaimed("overflow pointer", page,
                             start + tree->cellOffsets[i] + cell->onPage - 4,
@@ -223,21 +225,101 @@ class CaseList {
     }
 
   private:
-    const SweepFiles& files_;
+    void add(const std::string& kind, std::uint32_t page, const std::string& detail, Patch patch,
+             std::set<std::uint32_t> damaged) {
+        cases_.push_back({.file = index_,
+                          .kind = kind,
+                          .page = page,
+                          .detail = detail,
+                          .patches = {std::move(patch)},
+                          .cutTo = std::nullopt,
+                          .damaged = std::move(damaged),
+                          .unwitnessed = {},
+                          .routingOnly = false,
+                          .cellOf = std::nullopt,
+                          .indistinct = std::nullopt});
+    }
+
+    // A page number at `at` on page `page` aimed at the lowest page of each
+    // kind that is not the kind it names now.
+    // `page` is 0 for a field of the file header, which is no page's content.
+    void reaimed(const std::string& kind, std::uint32_t page, std::size_t at,
+                 const std::string& which) {
+        const auto now = static_cast<std::uint32_t>(bigEndianAt(file_.intactBytes, at, 4));
+        const PageKind named = now <= layout_.pages ? layout_.kinds[now] : PageKind::Other;
+        for (const PageKind target : kCopiedKinds) {
+            if (target == named || !layout_.lowest.contains(target))
+                continue;
+            add(kind, std::max(page, 1u), which + " to " + kindName(target),
+                {at, bigEndian(layout_.lowest.at(target), 4)},
+                page == 0 ? std::set<std::uint32_t>{} : std::set{page});
+        }
+    }
+
+    const SweepFile& file_;
+    std::size_t index_;
     const Layout& layout_;
     std::vector<std::uint8_t> data_;
-    ff::PageFile file_;
-    std::vector<SweepCase> cases_;
+    ff::PageFile pages_;
+    std::vector<SweepCase>& cases_;
 };
+
+// Two faults of one file, the second written after the first.
+SweepCase pairOf(const SweepCase& first, const SweepCase& second, std::size_t a, std::size_t b) {
+    SweepCase pair = first;
+    pair.kind = "a pair of faults";
+    pair.detail = "cases " + std::to_string(a) + " and " + std::to_string(b) + ": " + first.kind +
+                  " and " + second.kind;
+    pair.patches.insert(pair.patches.end(), second.patches.begin(), second.patches.end());
+    if (second.cutTo)
+        pair.cutTo = std::min(second.cutTo.value(), first.cutTo.value_or(*second.cutTo));
+    pair.damaged.insert(second.damaged.begin(), second.damaged.end());
+    pair.unwitnessed.insert(second.unwitnessed.begin(), second.unwitnessed.end());
+    pair.routingOnly = first.routingOnly && second.routingOnly;
+    pair.cellOf.reset();
+    if (!pair.indistinct)
+        pair.indistinct = second.indistinct;
+    return pair;
+}
 
 }  // namespace
 
-std::vector<SweepCase> sweepCases(const SweepFiles& files) {
-    CaseList list(files);
-    list.everyPageOverwritten();
-    list.everyHeaderFieldChanged();
-    list.everyPointerReaimed();
-    return list.take();
+std::vector<SweepCase> sweepCases(const std::vector<SweepFile>& files) {
+    std::vector<SweepCase> cases;
+    std::size_t grownFrom = 0;
+    std::size_t grownTo = 0;
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const SweepFile& file = files[index];
+        if (file.olderBytes.empty()) {
+            addHistoryFaults(file, index, cases);
+            continue;
+        }
+        if (index == kGrownFile)
+            grownFrom = cases.size();
+        CaseList list(file, index, cases);
+        list.everyPageOverwritten();
+        list.everyHeaderFieldChanged();
+        list.everyPointerReaimed();
+        addTreeFaults(file, index, cases);
+        if (index == kGrownFile)
+            grownTo = cases.size();
+    }
+    // 300 pairs of the grown file's single faults, the same at every run.
+    std::mt19937 random(5309);
+    std::uniform_int_distribution<std::size_t> any(grownFrom, grownTo - 1);
+    for (int pair = 0; pair < 300; ++pair) {
+        const std::size_t a = any(random);
+        std::size_t b = any(random);
+        if (b == a)
+            b = a == grownFrom ? a + 1 : a - 1;
+        cases.push_back(pairOf(cases[a], cases[b], a, b));
+    }
+    // Added after the pairs, so that the cases before them keep their
+    // numbers.
+    for (std::size_t index = 0; index < files.size(); ++index)
+        if (!files[index].olderBytes.empty())
+            addPageOneZeros(files[index], index, cases);
+    return cases;
 }
 
 }  // namespace tavora::db::sweep

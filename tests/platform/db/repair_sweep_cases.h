@@ -1,31 +1,76 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "repair_sweep_files.h"
 
-// Every single fault of the sweep: each page overwritten in each way, each
-// field of the file header changed, each page number a page holds aimed
-// elsewhere.
+// Every fault of the sweep: on each file, each page overwritten in each
+// way, each field of the file header changed, each page number a page
+// holds aimed elsewhere, each divider key and cell of a table's tree
+// changed, roots moved and swapped, page 1 from the older copy, the file
+// cut; healthy histories with one leaf damaged; and random pairs of the
+// grown file's faults.
 namespace tavora::db::sweep {
 
-struct SweepCase {
-    std::string kind;    // the class of fault ("zeros", "copy of an index leaf", ...)
-    std::uint32_t page;  // the page written
-    std::string detail;  // which field or pointer, to what
-    std::size_t at;      // the bytes written, from the file's start
+// Bytes written over the file from `at`.
+struct Patch {
+    std::size_t at = 0;
     std::string bytes;
+};
+
+struct SweepCase {
+    std::size_t file = 0;    // of sweepFiles()
+    std::string kind;        // the class of fault ("zeros", "copy of an index leaf", ...)
+    std::uint32_t page = 0;  // the page written; its kind is the fault's page role
+    std::string detail;      // which field or pointer, to what
+    std::vector<Patch> patches;
+    std::optional<std::size_t> cutTo;  // the file's length, when the fault cuts it
     // The pages whose content the fault changed (none for a field of the
     // file header): rows on them may be lost.
     std::set<std::uint32_t> damaged;
     // Tables whose rows an older copy's or another person's page gave other
     // values, with no index to deny them.
     std::set<std::string> unwitnessed;
+    // Only divider keys changed: every page is reached as before.
+    bool routingOnly = false;
+    // Of a fault on one cell of a table's leaf: the table and rowid of the
+    // row whose bytes it changed; the leaf's other rows are whole.
+    std::optional<std::pair<std::string, std::int64_t>> cellOf;
+    // Two tables of the same columns and no index whose roots the list now
+    // names the other way round: nothing in the file tells their rows apart.
+    std::optional<std::pair<std::string, std::string>> indistinct;
 };
 
-std::vector<SweepCase> sweepCases(const SweepFiles& files);
+// The damaged file's bytes.
+std::string damagedBytes(const SweepFile& file, const SweepCase& fault);
+// "page 1" for the file header's page, else what the fault's page is.
+std::string pageRole(const SweepFile& file, const SweepCase& fault);
+
+std::vector<SweepCase> sweepCases(const std::vector<SweepFile>& files);
+
+// The kinds that change a table's tree, its list of tables, page 1 or the
+// file's length, for file `index` (see repair_sweep_tree_faults.cpp), and
+// those of a healthy history.
+void addTreeFaults(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
+void addHistoryFaults(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
+// Page 1 zeros with each table's last leaf random.
+void addPageOneZeros(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
+
+// Bytes of a page: random ones from `random`'s next values.
+template <typename Random>
+std::string randomBytes(Random& random, std::size_t size) {
+    std::string bytes(size, '\0');
+    for (auto& byte : bytes)
+        byte = static_cast<char>(random());
+    return bytes;
+}
+
+// Page `page` of `bytes`; empty when the file is shorter.
+std::string pageOf(const std::string& bytes, const Layout& layout, std::uint32_t page);
 
 }  // namespace tavora::db::sweep

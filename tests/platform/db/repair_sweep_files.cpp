@@ -1,346 +1,344 @@
 #include "repair_sweep_files.h"
 
-#include <functional>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
 #include <utility>
 
 #include "db_test_support.h"
-#include "platform/db/repair/page_reader.h"
-#include "shell/schema/schema.h"
+#include "shell/schema/data_folder.h"
+#include "shell/schema/database_files.h"
 
 namespace tavora::db::sweep {
 
-namespace ff = file_format;
-
-const char* kindName(PageKind kind) {
-    switch (kind) {
-        case PageKind::TableLeaf:
-            return "a table leaf";
-        case PageKind::TableInterior:
-            return "a table interior page";
-        case PageKind::IndexLeaf:
-            return "an index leaf";
-        case PageKind::IndexInterior:
-            return "an index interior page";
-        case PageKind::FreeListTrunk:
-            return "a free-list trunk";
-        case PageKind::FreeLeafWithRows:
-            return "a free leaf with deleted rows";
-        case PageKind::Overflow:
-            return "an overflow page";
-        case PageKind::Other:
-            break;
-    }
-    return "another page";
+void forEachOnThreads(std::size_t count, const std::function<void(std::size_t)>& work) {
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        for (std::size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    // TAVORA_REPAIR_SWEEP_THREADS=n takes n threads instead.
+    const char* asked = std::getenv("TAVORA_REPAIR_SWEEP_THREADS");
+    std::vector<std::thread> others(asked ? std::max(1, std::atoi(asked)) - 1 : 1);
+    for (auto& thread : others)
+        thread = std::thread(worker);
+    worker();
+    for (auto& thread : others)
+        thread.join();
 }
 
-namespace {
-
-// The column the rowid is, of a table that has one; empty else.
-std::string rowidColumnOf(Database& db, const std::string& table) {
-    std::string column;
-    int keys = 0;
-    db.forEachRow("SELECT name, upper(type), pk FROM pragma_table_info(?)", {table},
-                  [&](const RowView& row) {
-                      if (row.integer(2) == 0)
-                          return;
-                      ++keys;
-                      if (row.text(1) == "INTEGER")
-                          column = row.text(0);
-                  });
-    return keys == 1 ? column : std::string();
-}
-
-}  // namespace
-
-Rows rowsOf(Database& db) {
-    Rows rows;
-    std::vector<std::string> tables;
-    db.forEachRow("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'",
-                  {}, [&](const RowView& row) { tables.push_back(row.text(0)); });
-    for (const auto& table : tables) {
-        const std::string rowidColumn = rowidColumnOf(db, table);
-        std::string values;
-        db.forEachRow("SELECT name FROM pragma_table_info(?) ORDER BY cid", {table},
-                      [&](const RowView& row) {
-                          if (row.text(0) == rowidColumn)
-                              return;
-                          const std::string column = "\"" + row.text(0) + "\"";
-                          values += "||coalesce('|'||quote(" + column + "), '')";
-                      });
-        auto& set = rows[table];
-        db.forEachRow("SELECT rowid" + values + " FROM \"" + table + "\"", {},
-                      [&](const RowView& row) { set.insert(row.text(0)); });
-    }
-    return rows;
-}
-
-std::uint64_t bigEndianAt(const std::string& bytes, std::size_t at, std::size_t width) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < width; ++i)
-        value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
-    return value;
-}
-
-std::int64_t rowidOf(const std::string& row) {
-    return std::stoll(row.substr(0, row.find('|')));
-}
-
-std::set<std::string> rowsSetAsideIn(const std::filesystem::path& file) {
-    std::set<std::string> rows;
-    if (file.empty())
-        return rows;
-    auto db = Database::open(file, {.readOnly = true});
-    std::int64_t current = -1;
-    std::string row;
-    db.forEachRow(
-        "SELECT r.RowNo, r.RowID, quote(f.Value) FROM UnplacedRows r JOIN UnplacedFields f "
-        "USING (RowNo) WHERE f.Value IS NOT NULL ORDER BY r.RowNo, f.FieldNo",
-        {}, [&](const RowView& field) {
-            if (field.integer(0) != current) {
-                if (current >= 0)
-                    rows.insert(row);
-                current = field.integer(0);
-                row = std::to_string(field.integer(1));
-            }
-            row += "|" + field.text(2);
-        });
-    if (current >= 0)
-        rows.insert(row);
-    return rows;
-}
-
-namespace {
-
-// Fills every table of the program's schema with rows whose values are the
-// table's own, `salt` giving another person's; some journal entries span
-// overflow pages.  The rows as they were before any was deleted are added to
-// `ever`.
-void fillTables(Database& db, int salt, Rows& ever) {
-    const std::vector<std::string> tables = testing::tableNames(db);
-    auto tx = db.transaction();
-    for (std::size_t t = 0; t < tables.size(); ++t) {
-        const std::string& table = tables[t];
-        const std::string rowidColumn = rowidColumnOf(db, table);
-        std::vector<std::pair<std::string, std::string>> columns;  // name, type
-        db.forEachRow("SELECT name, upper(type) FROM pragma_table_info(?) ORDER BY cid", {table},
-                      [&](const RowView& row) { columns.emplace_back(row.text(0), row.text(1)); });
-        const int count = table == "UserRecorder"                              ? 300
-                          : table == "WaterCoffee" || table == "MPWaterCoffee" ? 120
-                          : table == "Journal"                                 ? 40
-                                                                               : 12;
-        std::string names;
-        std::string marks;
-        for (const auto& [name, type] : columns) {
-            names += (names.empty() ? "\"" : ", \"") + name + "\"";
-            marks += marks.empty() ? "?" : ", ?";
-        }
-        const std::string insert =
-            "INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + marks + ")";
-        for (int row = 1; row <= count; ++row) {
-            std::vector<basic::Variant> values;
-            for (std::size_t c = 0; c < columns.size(); ++c) {
-                const auto& [name, type] = columns[c];
-                const std::int64_t number = static_cast<std::int64_t>(t + 1) * 1000000 +
-                                            row * 40 + static_cast<int>(c) + salt * 7;
-                if (name == rowidColumn)
-                    values.emplace_back(std::int64_t{row});
-                else if (type.find("INT") != std::string::npos)
-                    values.emplace_back(number);
-                else if (type == "REAL" || type == "DOUBLE" || type == "FLOAT")
-                    values.emplace_back(static_cast<double>(number) + 0.25);
-                else if (table == "Journal" && name == "Journal" && row % 12 == 5)
-                    values.emplace_back(std::string(9000 + row, static_cast<char>('a' + row % 26)));
-                else
-                    values.emplace_back(table + " " + std::to_string(row) + "." +
-                                        std::to_string(c) + " of " + std::to_string(salt));
-            }
-            db.execute(insert, Params(std::move(values)));
-        }
-    }
-    tx.commit();
+void noteRows(Database& db, Rows& ever) {
     for (auto& [table, rows] : rowsOf(db))
         ever[table].merge(rows);
 }
 
-// Deletes rows with `secure_delete` off, so that they stay on the pages: a
-// ninth of every table's, and a block of intake rows moved first to a table
-// then dropped, whose pages go on the list of free pages rows and all.
-void deleteSome(Database& db) {
-    db.execute("PRAGMA secure_delete = OFF");
-    auto tx = db.transaction();
-    std::vector<std::string> tables;
-    db.forEachRow("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'",
-                  {}, [&](const RowView& row) { tables.push_back(row.text(0)); });
-    for (const auto& table : tables)
-        db.execute("DELETE FROM \"" + table + "\" WHERE rowid % 9 = 4");
-    const std::string sql =
-        db.scalar("SELECT sql FROM sqlite_master WHERE name = 'UserRecorder'").toText();
-    db.execute("CREATE TABLE GoneRecorder" + sql.substr(sql.find('(') - 1));
-    db.execute("INSERT INTO GoneRecorder SELECT * FROM UserRecorder WHERE rowid BETWEEN 100 AND 180");
-    db.execute("DELETE FROM UserRecorder WHERE rowid BETWEEN 100 AND 180");
-    db.execute("DROP TABLE GoneRecorder");
-    tx.commit();
-}
-
-// The last changes, after the older copy was taken: rows edited in columns
-// no index holds, and rows deleted.
-void changeSome(Database& db) {
-    db.execute("PRAGMA secure_delete = OFF");
-    auto tx = db.transaction();
-    db.execute("UPDATE UserRecorder SET Calories = Calories + 1 WHERE rowid % 7 = 0");
-    db.execute("DELETE FROM UserRecorder WHERE rowid % 11 = 0");
-    db.execute("UPDATE MPWaterCoffee SET Cups = Cups + 1 WHERE rowid % 5 = 0");
-    db.execute("DELETE FROM MPWaterCoffee WHERE rowid % 13 = 0");
-    tx.commit();
-}
-
-// The pages of the file: each tree walked from its root, then the list of
-// free pages.
-Layout layoutOf(const std::filesystem::path& path, const std::string& text) {
-    Layout layout;
-    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    const ff::PageFile file(bytes);
-    layout.pageSize = static_cast<std::uint32_t>(text.size()) / file.pageCount();
-    layout.pages = file.pageCount();
-    layout.kinds.assign(std::size_t{layout.pages} + 1, PageKind::Other);
-    std::map<std::string, std::uint32_t> roots{{"sqlite_master", 1}};
-    {
-        auto db = Database::open(path, {.readOnly = true});
-        db.forEachRow("SELECT name, rootpage, type, tbl_name FROM sqlite_master WHERE rootpage > 0",
-                      {}, [&](const RowView& row) {
-                          roots[row.text(0)] = static_cast<std::uint32_t>(row.integer(1));
-                          if (row.text(2) == "index")
-                              layout.indexesOf[row.text(3)].push_back(row.text(0));
-                      });
+void insertRows(Database& db, const std::string& table, const NewRows& rows) {
+    const std::vector<std::string> tables = testing::tableNames(db);
+    const auto t =
+        static_cast<std::int64_t>(std::find(tables.begin(), tables.end(), table) - tables.begin());
+    const std::string rowidColumn = rowidColumnOf(db, table);
+    std::vector<std::pair<std::string, std::string>> columns;  // name, type
+    db.forEachRow("SELECT name, upper(type) FROM pragma_table_info(?) ORDER BY cid", {table},
+                  [&](const RowView& row) { columns.emplace_back(row.text(0), row.text(1)); });
+    std::string names;
+    std::string marks;
+    for (const auto& [name, type] : columns) {
+        names += (names.empty() ? "\"" : ", \"") + name + "\"";
+        marks += marks.empty() ? "?" : ", ?";
     }
-    for (const auto& [name, root] : roots) {
-        auto& pages = layout.treePages[name];
-        std::vector<std::uint32_t> above;
-        std::function<void(std::uint32_t)> walk = [&](std::uint32_t number) {
-            const auto page = ff::readBtreePage(file, number);
-            pages.push_back(number);
-            layout.kinds[number] =
-                page->type == ff::PageType::TableLeaf       ? PageKind::TableLeaf
-                : page->type == ff::PageType::TableInterior ? PageKind::TableInterior
-                : page->type == ff::PageType::IndexLeaf     ? PageKind::IndexLeaf
-                                                            : PageKind::IndexInterior;
-            for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
-                const auto cell = ff::readCell(file, *page, i);
-                for (const std::uint32_t overflow : cell->overflowPages()) {
-                    layout.kinds[overflow] = PageKind::Overflow;
-                    pages.push_back(overflow);
-                }
-                if (!ff::isLeaf(page->type)) {
-                    above.push_back(number);
-                    walk(cell->child);
-                    above.pop_back();
-                }
-                const std::vector<std::uint32_t> overflow(cell->overflowPages().begin(),
-                                                          cell->overflowPages().end());
-                if (page->type == ff::PageType::TableLeaf && name != "sqlite_master")
-                    layout.places[name][cell->rowid] = {number, above, overflow};
-                if (page->type == ff::PageType::TableLeaf && name == "sqlite_master") {
-                    const auto record = ff::decodeRecord(cell->payload);
-                    const auto& field = (*record)[1].bytes;
-                    auto& entry = layout.entryPages[std::string(field.begin(), field.end())];
-                    entry = above;
-                    entry.push_back(number);
-                    entry.insert(entry.end(), overflow.begin(), overflow.end());
-                }
-            }
-            if (!ff::isLeaf(page->type)) {
-                above.push_back(number);
-                walk(page->rightChild);
-                above.pop_back();
-            }
-        };
-        walk(root);
-    }
-    for (std::uint32_t trunk = file.firstFreeListTrunk(); trunk != 0;) {
-        layout.kinds[trunk] = PageKind::FreeListTrunk;
-        const auto at = std::size_t{trunk - 1} * layout.pageSize;
-        const auto count = static_cast<std::uint32_t>(bigEndianAt(text, at + 4, 4));
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const auto leaf = static_cast<std::uint32_t>(bigEndianAt(text, at + 8 + 4 * i, 4));
-            const auto page = ff::readBtreePage(file, leaf);
-            if (page && page->type == ff::PageType::TableLeaf && !page->cellOffsets.empty())
-                layout.kinds[leaf] = PageKind::FreeLeafWithRows;
+    const std::string insert =
+        "INSERT INTO \"" + table + "\" (" + names + ") VALUES (" + marks + ")";
+    for (int row = rows.first; row < rows.first + rows.count; ++row) {
+        std::vector<basic::Variant> values;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const auto& [name, type] = columns[c];
+            const std::int64_t number =
+                (t + 1) * 1000000 + row * 40 + static_cast<int>(c) + rows.salt * 7;
+            if (name == rowidColumn)
+                values.emplace_back();  // the next rowid
+            else if (type.find("INT") != std::string::npos)
+                values.emplace_back(number);
+            else if (type == "REAL" || type == "DOUBLE" || type == "FLOAT")
+                values.emplace_back(static_cast<double>(number) + 0.25);
+            else if (table == "Journal" && name == "Journal" && row % 12 == 5)
+                values.emplace_back(std::string(9000 + row, static_cast<char>('a' + row % 26)));
+            else if (rows.longNotes && table == "UserRecorder" && name == "Notes" && row % 500 == 7)
+                values.emplace_back(std::string(6000 + row, static_cast<char>('A' + row % 26)));
+            else
+                values.emplace_back(table + " " + std::to_string(row) + "." + std::to_string(c) +
+                                    " of " + std::to_string(rows.salt));
         }
-        trunk = static_cast<std::uint32_t>(bigEndianAt(text, at, 4));
+        db.execute(insert, Params(std::move(values)));
     }
-    for (std::uint32_t page = layout.pages; page >= 2; --page)
-        if (layout.kinds[page] != PageKind::Other)
-            layout.lowest[layout.kinds[page]] = page;
-    return layout;
 }
 
-SweepFiles makeSweepFiles() {
-    SweepFiles files;
-    const auto folder = std::filesystem::temp_directory_path() / "sweep";
+namespace {
+
+// How a file of the sweep is made: its rows and deletions before the older
+// copy is taken, then (for the person's own file, not another person's) the
+// changes after it.
+struct FileRecipe {
+    const char* name;
+    schema::DatabaseKind kind;
+    const char* fileName;
+    // As the program makes a new file of its kind (its shipped rows with
+    // it), the rows in the same transaction; else the schema alone.
+    bool programMade;
+    std::function<void(Database&, int salt, Rows& ever)> first;
+    std::function<void(Database&, Rows& ever)> later;
+};
+
+void fillEveryTable(Database& db, int salt, const std::function<int(const std::string&)>& count,
+                    bool longNotes) {
+    for (const auto& table : testing::tableNames(db))
+        insertRows(db, table,
+                   {.first = 1, .count = count(table), .salt = salt, .longNotes = longNotes});
+}
+
+// The small file: a ninth of every table's rows deleted, and a block of
+// intake rows moved first to a table then dropped, whose pages go on the
+// list of free pages rows and all; after the older copy, rows edited in
+// columns no index holds, and rows deleted.
+FileRecipe smallFile() {
+    const auto first = [](Database& db, int salt, Rows& ever) {
+        {
+            auto tx = db.transaction();
+            fillEveryTable(
+                db, salt,
+                [](const std::string& table) {
+                    return table == "UserRecorder"                              ? 300
+                           : table == "WaterCoffee" || table == "MPWaterCoffee" ? 120
+                           : table == "Journal"                                 ? 40
+                                                                                : 12;
+                },
+                false);
+            tx.commit();
+        }
+        noteRows(db, ever);
+        db.execute("PRAGMA secure_delete = OFF");
+        auto tx = db.transaction();
+        for (const auto& table : testing::tableNames(db))
+            db.execute("DELETE FROM \"" + table + "\" WHERE rowid % 9 = 4");
+        const std::string sql =
+            db.scalar("SELECT sql FROM sqlite_master WHERE name = 'UserRecorder'").toText();
+        db.execute("CREATE TABLE GoneRecorder" + sql.substr(sql.find('(') - 1));
+        db.execute(
+            "INSERT INTO GoneRecorder SELECT * FROM UserRecorder WHERE rowid BETWEEN 100 AND 180");
+        db.execute("DELETE FROM UserRecorder WHERE rowid BETWEEN 100 AND 180");
+        db.execute("DROP TABLE GoneRecorder");
+        tx.commit();
+    };
+    const auto later = [](Database& db, Rows&) {
+        db.execute("PRAGMA secure_delete = OFF");
+        auto tx = db.transaction();
+        db.execute("UPDATE UserRecorder SET Calories = Calories + 1 WHERE rowid % 7 = 0");
+        db.execute("DELETE FROM UserRecorder WHERE rowid % 11 = 0");
+        db.execute("UPDATE MPWaterCoffee SET Cups = Cups + 1 WHERE rowid % 5 = 0");
+        db.execute("DELETE FROM MPWaterCoffee WHERE rowid % 13 = 0");
+        tx.commit();
+    };
+    return {
+        "the small user file", schema::DatabaseKind::Profiles, "Profiles.db", false, first, later};
+}
+
+// The grown file: a person's years of intake, meal plans' water and coffee
+// (a table without an index), journal entries some pages long, a print
+// queue.  Before the older copy, blocks of rows deleted; after it, more
+// rows, edits and deletions, so that the older copy's trees are laid out
+// otherwise.  Another person's file holds other counts.
+FileRecipe grownFile() {
+    const auto first = [](Database& db, int salt, Rows& ever) {
+        const bool own = salt == 0;
+        fillEveryTable(
+            db, salt,
+            [own](const std::string& table) {
+                return table == "UserRecorder"    ? (own ? 3000 : 2600)
+                       : table == "MPWaterCoffee" ? (own ? 1700 : 1400)
+                       : table == "Journal"       ? (own ? 240 : 200)
+                       : table == "PrintQueue"    ? (own ? 400 : 330)
+                       : table == "WaterCoffee"   ? 150
+                                                  : 20;
+            },
+            true);
+        noteRows(db, ever);
+        db.execute("PRAGMA secure_delete = OFF");
+        db.execute("DELETE FROM UserRecorder WHERE rowid % 20 = 3");
+        db.execute("DELETE FROM MPWaterCoffee WHERE rowid BETWEEN 1001 AND 1400");
+        db.execute("DELETE FROM Journal WHERE rowid % 20 = 9");
+        db.execute("DELETE FROM PrintQueue WHERE rowid BETWEEN 101 AND 220");
+    };
+    const auto later = [](Database& db, Rows& ever) {
+        db.execute("PRAGMA secure_delete = OFF");
+        auto tx = db.transaction();
+        insertRows(db, "UserRecorder", {.first = 3001, .count = 400, .salt = 0, .longNotes = true});
+        insertRows(db, "MPWaterCoffee",
+                   {.first = 1701, .count = 500, .salt = 0, .longNotes = false});
+        insertRows(db, "Journal", {.first = 241, .count = 30, .salt = 0, .longNotes = false});
+        noteRows(db, ever);
+        db.execute("UPDATE UserRecorder SET Calories = Calories + 1 WHERE rowid % 7 = 0");
+        db.execute("UPDATE MPWaterCoffee SET Cups = Cups + 1 WHERE rowid % 5 = 0");
+        db.execute("UPDATE Journal SET Journal = Journal || ' (edited)' WHERE rowid % 6 = 1");
+        db.execute("DELETE FROM UserRecorder WHERE rowid BETWEEN 1201 AND 1400");
+        db.execute("DELETE FROM MPWaterCoffee WHERE rowid BETWEEN 1670 AND 1900");
+        db.execute("DELETE FROM Journal WHERE rowid % 20 = 13");
+        tx.commit();
+    };
+    return {
+        "the grown user file", schema::DatabaseKind::Profiles, "Profiles.db", true, first, later};
+}
+
+// A recipe file or a medical file as the program makes it, with rows in
+// every table (`rows` of the largest, a tenth of them in the others), a
+// ninth deleted; after the older copy, more rows, edits and deletions.
+FileRecipe smallerFile(const char* name, schema::DatabaseKind kind, const char* fileName,
+                       const char* largest, const char* edited, int rows) {
+    const std::string big = largest;
+    const std::string column = edited;
+    const auto first = [big, rows](Database& db, int salt, Rows& ever) {
+        fillEveryTable(
+            db, salt,
+            [&](const std::string& table) {
+                const int count = table == big ? rows : rows / 10;
+                return salt == 0 ? count : count * 4 / 5;
+            },
+            false);
+        noteRows(db, ever);
+        db.execute("PRAGMA secure_delete = OFF");
+        for (const auto& table : testing::tableNames(db))
+            db.execute("DELETE FROM \"" + table + "\" WHERE rowid % 9 = 4");
+    };
+    const auto later = [big, column, rows](Database& db, Rows& ever) {
+        db.execute("PRAGMA secure_delete = OFF");
+        auto tx = db.transaction();
+        insertRows(db, big, {.first = rows + 1, .count = rows / 6, .salt = 0, .longNotes = false});
+        noteRows(db, ever);
+        db.execute("UPDATE \"" + big + "\" SET \"" + column + "\" = \"" + column +
+                   "\" + 1 WHERE rowid % 5 = 0");
+        db.execute("DELETE FROM \"" + big + "\" WHERE rowid BETWEEN " + std::to_string(rows / 4) +
+                   " AND " + std::to_string(rows * 3 / 4));
+        tx.commit();
+    };
+    return {name, kind, fileName, true, first, later};
+}
+
+SweepFile makeFile(const FileRecipe& recipe, const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
-    files.intact = folder / "Profiles.db";
+    SweepFile file;
+    file.name = recipe.name;
+    file.kind = recipe.kind;
+    file.intact = folder / recipe.fileName;
     const auto older = folder / "older.db";
     const auto other = folder / "other.db";
     Rows ever;
     Rows otherRows;
-    for (const auto& [path, salt] : {std::pair{files.intact, 0}, std::pair{other, 5}}) {
-        auto db = Database::create(path);
-        schema::createOrUpgrade(db, schema::DatabaseKind::Profiles);
-        fillTables(db, salt, salt == 0 ? ever : otherRows);
-        deleteSome(db);
+    for (const auto& [path, salt] : {std::pair{file.intact, 0}, std::pair{other, 5}}) {
+        Rows& seen = salt == 0 ? ever : otherRows;
+        Database db;
+        const auto rows = [&](Database& made) { recipe.first(made, salt, seen); };
+        if (recipe.programMade) {
+            // In the transaction that makes the file, as the program adds a
+            // new user file's first rows (the other kinds' files take none).
+            db = recipe.kind == schema::DatabaseKind::Profiles
+                     ? schema::createDataFolderFile(path, recipe.kind, folder, rows)
+                     : schema::createDatabaseFile(path, recipe.kind, true, rows);
+        } else {
+            db = Database::create(path);
+            schema::createOrUpgrade(db, recipe.kind);
+            rows(db);
+        }
         if (salt != 0)
             continue;
         db.close();
         std::filesystem::copy_file(path, older);
         auto now = Database::open(path);
-        changeSome(now);
+        recipe.later(now, ever);
     }
     Rows olderRows;
     {
         auto db = Database::open(older, {.readOnly = true});
         olderRows = rowsOf(db);
-        auto now = Database::open(files.intact, {.readOnly = true});
-        files.rows = rowsOf(now);
     }
-    files.intactBytes = testing::fileBytes(files.intact);
-    files.olderBytes = testing::fileBytes(older);
-    files.otherBytes = testing::fileBytes(other);
-    files.layout = layoutOf(files.intact, files.intactBytes);
+    file.intactBytes = testing::fileBytes(file.intact);
+    file.olderBytes = testing::fileBytes(older);
+    file.otherBytes = testing::fileBytes(other);
+    describe(file, ever, olderRows, otherRows);
+    return file;
+}
+
+}  // namespace
+
+void describe(SweepFile& file, const Rows& ever, const Rows& olderRows, const Rows& otherRows) {
+    auto db = Database::open(file.intact, {.readOnly = true});
+    file.rows = rowsOf(db);
+    file.layout = layoutOf(file.intact, file.intactBytes);
     // A version of a row the table still holds is an older one, else the
     // row is deleted.
     const std::pair<const Rows*, const char*> versions[] = {
         {&otherRows, "another person's"}, {&ever, nullptr}, {&olderRows, nullptr}};
     for (const auto& [rows, what] : versions)
         for (const auto& [table, set] : *rows) {
-            const auto& live = files.layout.places[table];
+            const auto& live = file.layout.places[table];
             for (const auto& row : set)
-                if (!files.rows[table].contains(row))
-                    files.denied[row] = {table, what                          ? what
-                                                : live.contains(rowidOf(row)) ? "an older version"
-                                                                              : "deleted"};
+                if (!file.rows[table].contains(row))
+                    file.denied[row] = {table, what                          ? what
+                                               : live.contains(rowidOf(row)) ? "an older version"
+                                                                             : "deleted"};
         }
     // A table whose indexes hold nothing but its rowid has no witness of
     // its values.
-    auto db = Database::open(files.intact, {.readOnly = true});
-    for (const auto& [table, set] : files.rows) {
+    std::map<std::string, std::string> columnsOf;
+    for (const auto& [table, set] : file.rows) {
         const std::string rowidColumn = rowidColumnOf(db, table);
         bool witnessed = false;
-        if (files.layout.indexesOf.contains(table))
-            for (const auto& index : files.layout.indexesOf.at(table))
+        if (file.layout.indexesOf.contains(table))
+            for (const auto& index : file.layout.indexesOf.at(table))
                 db.forEachRow("SELECT name FROM pragma_index_info(?)", {index},
                               [&](const RowView& row) {
                                   witnessed = witnessed || row.text(0) != rowidColumn;
                               });
-        if (!witnessed)
-            files.indexless.insert(table);
+        if (witnessed)
+            continue;
+        file.indexless.insert(table);
+        db.forEachRow("SELECT group_concat(name || ' ' || type, ', ') FROM pragma_table_info(?)",
+                      {table}, [&](const RowView& row) { columnsOf[table] = row.text(0); });
     }
-    return files;
+    for (const auto& [table, columns] : columnsOf)
+        for (const auto& [another, its] : columnsOf)
+            if (table < another && columns == its)
+                file.alike.insert({table, another});
 }
 
-}  // namespace
-
-const SweepFiles& sweepFiles() {
-    static const SweepFiles files = makeSweepFiles();
+const std::vector<SweepFile>& sweepFiles() {
+    // The files' folder, removed when the process ends.
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("tavora-sweep-" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder owned;
+    static const std::vector<SweepFile> files = [] {
+        const auto& folder = owned.path;
+        std::filesystem::remove_all(folder);
+        const FileRecipe recipes[] = {
+            smallFile(),
+            grownFile(),
+            smallerFile("the recipe file", schema::DatabaseKind::Recipes, "Recipes.db",
+                        "RecipeFood", "Calories", 600),
+            smallerFile("the medical file", schema::DatabaseKind::MedCheckTemplate, "MedCheck1.db",
+                        "Blood Pressure", "Pulse Rate", 400),
+        };
+        std::vector<SweepFile> made;
+        for (std::size_t i = 0; i < std::size(recipes); ++i)
+            made.push_back(makeFile(recipes[i], folder / std::to_string(i)));
+        for (auto& history : healthyHistories(made[kGrownFile], folder / "histories"))
+            made.push_back(std::move(history));
+        return made;
+    }();
     return files;
 }
 

@@ -2,78 +2,31 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/db/database.h"
+#include "repair_sweep_layout.h"
+#include "shell/schema/schema.h"
 
-// The files a sweep of single faults damages: a small user database of the
-// program's schema with rows in every table, rows deleted since left on free
-// pages; the same file before its last changes; another person's file of
-// the same schema.  With them, what each page of the user's file is and on
-// which pages each of its rows lies.
+// The files a sweep of faults damages, each with an older copy of itself
+// and another person's file of its kind where it has them: a small user
+// database of the program's schema with rows in every table; a grown one
+// of a person's size, whose older copy was taken before later inserts,
+// edits and deletions; a recipe file; a medical file; and healthy
+// histories of the grown file.  Rows deleted lie on free pages.
 namespace tavora::db::sweep {
 
-enum class PageKind {
-    TableLeaf,
-    TableInterior,
-    IndexLeaf,
-    IndexInterior,
-    FreeListTrunk,
-    FreeLeafWithRows,
-    Overflow,
-    Other,  // a free leaf with no rows left, or a page no tree uses
-};
-// The kinds of page copied over every other page.
-inline constexpr PageKind kCopiedKinds[] = {
-    PageKind::TableLeaf,     PageKind::TableInterior,    PageKind::IndexLeaf,
-    PageKind::IndexInterior, PageKind::FreeListTrunk,    PageKind::FreeLeafWithRows,
-    PageKind::Overflow,
-};
-// "a table leaf", "an overflow page" ...
-const char* kindName(PageKind kind);
-
-// A row as "rowid|value|value...": each value that is not NULL as SQL quotes
-// it, but that of the column the rowid is (which a record stores as NULL).
-using Rows = std::map<std::string, std::set<std::string>>;  // by table
-Rows rowsOf(Database& db);
-std::int64_t rowidOf(const std::string& row);
-// The number `width` bytes at `at` hold, high byte first, as the file
-// format stores its numbers.
-std::uint64_t bigEndianAt(const std::string& bytes, std::size_t at, std::size_t width);
-// The rows a repair set aside in `file` (none when it is empty), in the same
-// form: they name no table.
-std::set<std::string> rowsSetAsideIn(const std::filesystem::path& file);
-
-// Where a row of a table lies: its leaf, the pages above it, its overflow
-// pages.
-struct RowPlace {
-    std::uint32_t leaf = 0;
-    std::vector<std::uint32_t> above;
-    std::vector<std::uint32_t> overflow;
-};
-
-// The user file's pages as its trees and its list of free pages use them.
-struct Layout {
-    std::uint32_t pageSize = 0;
-    std::uint32_t pages = 0;
-    std::vector<PageKind> kinds;                 // by page number
-    std::map<PageKind, std::uint32_t> lowest;    // of each kind, page 1 aside
-    std::map<std::string, std::vector<std::uint32_t>> treePages;  // every page of each tree
-    std::map<std::string, std::vector<std::string>> indexesOf;    // by table
-    // The pages of the list of tables that hold a table's or index's entry
-    // (its leaf, the pages above it, its overflow pages).
-    std::map<std::string, std::vector<std::uint32_t>> entryPages;
-    std::map<std::string, std::map<std::int64_t, RowPlace>> places;  // by table, rowid
-};
-
-struct SweepFiles {
+struct SweepFile {
+    std::string name;  // "the small user file" ...
+    schema::DatabaseKind kind = schema::DatabaseKind::Profiles;
     std::filesystem::path intact;
     std::string intactBytes;
-    std::string olderBytes;  // before the last changes, page for page
-    std::string otherBytes;  // another person's file
+    std::string olderBytes;  // before the last changes (none for a history)
+    std::string otherBytes;  // another person's file (none for a history)
     Layout layout;
     Rows rows;
     // Versions of rows no table now holds: each with its table and what it
@@ -82,9 +35,49 @@ struct SweepFiles {
     // Tables no index names the values of: none names their rows, or those
     // that do hold only the rowid.
     std::set<std::string> indexless;
+    // Tables of the same columns and no index, whose rows nothing in the
+    // file tells apart.
+    std::set<std::pair<std::string, std::string>> alike;
 };
 
-// Made once for the process, in its temporary folder.
-const SweepFiles& sweepFiles();
+// Where the small and the grown user files stand in `sweepFiles()`.
+inline constexpr std::size_t kSmallFile = 0;
+inline constexpr std::size_t kGrownFile = 1;
+
+// Made once for the process, in a temporary folder of its own: the small
+// user file, the grown one, the recipe file, the medical file, then the
+// healthy histories of the grown file.
+const std::vector<SweepFile>& sweepFiles();
+
+// Rows of the program's kind added to `table`: `count` of them, numbered
+// from `first`, with values of the table's own (`salt` giving another
+// person's); journal entries numbered 5 modulo 12 span overflow pages, and
+// with `longNotes` so do intake rows numbered 7 modulo 500.
+struct NewRows {
+    int first = 1;
+    int count = 0;
+    int salt = 0;
+    bool longNotes = false;
+};
+void insertRows(Database& db, const std::string& table, const NewRows& rows);
+
+// The rows a database holds, merged into `ever`.
+void noteRows(Database& db, Rows& ever);
+
+// The healthy histories of the grown file (see repair_sweep_histories.cpp).
+std::vector<SweepFile> healthyHistories(const SweepFile& grown,
+                                        const std::filesystem::path& folder);
+// Whether a free page of the file holds the same cells as a live leaf of
+// `table`.
+bool freeCopyOfLiveLeaf(const SweepFile& file, const std::string& table);
+
+// `work(0)` ... `work(count - 1)`, on two threads (the sweep's files and
+// cases are each a file of their own), or as many as
+// TAVORA_REPAIR_SWEEP_THREADS says.
+void forEachOnThreads(std::size_t count, const std::function<void(std::size_t)>& work);
+
+// What a file's rows and layout tell, once its bytes are made: `olderRows`
+// and `ever` give the versions no table now holds.
+void describe(SweepFile& file, const Rows& ever, const Rows& olderRows, const Rows& otherRows);
 
 }  // namespace tavora::db::sweep

@@ -86,7 +86,7 @@ class Census {
     }
 
   private:
-    enum class Fate : std::uint8_t { Placed, SetAside };
+    enum class Fate : std::uint8_t { Placed, SetAside, Lost };
 
     void noteAccounted() {
         for (std::size_t i = 0; i < trees_.size(); ++i) {
@@ -100,6 +100,10 @@ class Census {
         }
         for (const AsideRow& aside : verdicts_.aside)
             fates_.emplace(aside.row.cell, Fate::SetAside);
+        for (std::size_t i = 0; i < trees_.size(); ++i)
+            if (trees_[i].copied)
+                for (const PageRow& row : placement_.trees[i].payloadElsewhere)
+                    fates_.emplace(row.cell, Fate::Lost);
     }
 
     bool onListPage(std::uint32_t page) const {
@@ -113,7 +117,9 @@ class Census {
     void count(std::uint32_t page, const Cell& cell) {
         ++census_.cells;
         if (const auto fate = fates_.find(&cell); fate != fates_.end()) {
-            ++(fate->second == Fate::Placed ? census_.placed : census_.setAside);
+            ++(fate->second == Fate::Placed     ? census_.placed
+               : fate->second == Fate::SetAside ? census_.setAside
+                                                : census_.lost);
             return;
         }
         if (onListPage(page)) {
@@ -148,7 +154,8 @@ class Census {
             indexed_ = true;
             byBytes_.reserve(fates_.size());
             for (const auto& [accounted, fate] : fates_)
-                byBytes_.emplace(cellHash(*accounted), accounted);
+                if (fate != Fate::Lost)
+                    byBytes_.emplace(cellHash(*accounted), accounted);
         }
         const auto [first, last] = byBytes_.equal_range(cellHash(cell));
         return std::any_of(first, last, [&](const auto& entry) {

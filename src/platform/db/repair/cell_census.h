@@ -17,6 +17,8 @@
 // - dropped, for one of two reasons only: its page is on a whole list of
 //   free pages and no tree reaches it (a row deleted), or the same cell, byte
 //   for byte, is placed or set aside from another page (a copy);
+// - lost and told: a row of its tree whose overflow pages are another's,
+//   counted in its table's loss;
 // - or it is a record of the list of tables, which is no row.
 // A cell none of these holds is set aside all the same and counted as
 // unaccounted: no rule may lose a readable row without a word.  A cell whose
@@ -33,6 +35,9 @@ struct CellCensus {
     std::int64_t placed = 0;     // in a table, or SQLite's own bookkeeping
     std::int64_t setAside = 0;   // the rows set aside, the unaccounted among them
     std::int64_t dropped = 0;    // deleted rows on free pages, and copies
+    // Rows of a tree whose payload cannot be read as theirs (their overflow
+    // pages are another's): counted in their table's loss, which is told.
+    std::int64_t lost = 0;
     std::int64_t listRecords = 0;  // entries of the list of tables
     std::int64_t damaged = 0;    // cells whose record does not decode
     std::int64_t unaccounted = 0;

@@ -68,8 +68,8 @@ std::uint64_t cellSetDigest(const ReadPage& page) {
 }
 
 // Groups of pages that hold cells (all but tables' interior pages) and
-// whose sets of cells are the same: a page written over with a copy of
-// another, and the other.  Pages are sorted by a digest of their cells; only
+// whose sets of cells are the same, at the same places: a page written over
+// with a copy of another, and the other.  Pages are sorted by a digest of their cells; only
 // pages of one digest are compared cell by cell.
 std::vector<std::vector<std::uint32_t>> pagesOfTheSameCells(PageCache& pages) {
     const PageFile& file = pages.file();
@@ -91,11 +91,19 @@ std::vector<std::vector<std::uint32_t>> pagesOfTheSameCells(PageCache& pages) {
         for (std::size_t i = first; i < end; ++i)
             left.push_back(digests[i].second);
         while (left.size() > 1) {
-            const auto cells = cellSetOf(*pages.read(left.front()));
+            const ReadPage& first = *pages.read(left.front());
+            const auto cells = cellSetOf(first);
             std::vector<std::uint32_t> same;
             std::vector<std::uint32_t> other;
-            for (const std::uint32_t page : left)
-                (sameCells(cellSetOf(*pages.read(page)), cells) ? same : other).push_back(page);
+            // A copy holds its cells where the page it copies does: SQLite
+            // moving cells from page to page as it balances a tree leaves
+            // the same cells at other places on a page it frees.
+            for (const std::uint32_t page : left) {
+                const ReadPage& read = *pages.read(page);
+                const bool copy = read.page.cellOffsets == first.page.cellOffsets &&
+                                  sameCells(cellSetOf(read), cells);
+                (copy ? same : other).push_back(page);
+            }
             if (same.size() > 1)
                 groups.push_back(std::move(same));
             left = std::move(other);
@@ -699,11 +707,14 @@ class Placer {
                 continue;
             }
             const bool inRange = !table || range.holds(cell.rowid);
-            if (held[i] && (inRange || ownKeys) && takeOverflow(cell)) {
+            const bool fits = held[i] && (inRange || ownKeys);
+            if (fits && takeOverflow(cell)) {
                 tree.rows.push_back({number, &cell});
                 if (!inRange)
                     outside.insert(&cell);
             } else {
+                if (fits)
+                    tree.payloadElsewhere.push_back({number, &cell});
                 ++tree.damagedCells;
             }
         }

@@ -45,6 +45,10 @@ struct TreePlacement {
     // pages cannot show to be theirs, or one of whose overflow pages is a
     // copy of a page a tree reaches (see placeRows): neither row nor lost.
     PageRows sharedOverflow;
+    // Rows of its shape whose overflow pages are a page a tree took or
+    // another row's: their payload is not theirs to read, and they count
+    // among its damaged cells (lost, and told).
+    PageRows payloadElsewhere;
     // The key ranges of pages it took that are not whole or hold damaged
     // cells: rows there may be lost.
     std::vector<KeyRange> damaged;

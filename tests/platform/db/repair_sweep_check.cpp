@@ -1,0 +1,413 @@
+#include "repair_sweep_check.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+
+#include "platform/db/maintenance.h"
+#include "platform/db/repair/misfiled_pages.h"
+#include "platform/db/repair/page_reader.h"
+#include "platform/db/repair/repair.h"
+#include "platform/db/result_codes.h"
+#include "shell/schema/data_folder.h"
+
+namespace tavora::db::sweep {
+
+namespace ff = file_format;
+
+namespace {
+
+std::string errorText(const std::exception& error) {
+    if (const auto* numbered = dynamic_cast<const basic::Error*>(&error))
+        return std::to_string(numbered->number()) + " " + numbered->description();
+    return error.what();
+}
+
+// The schema the program gives a file of `kind`, as it gives it the repair.
+ProgramSchema programSchema(schema::DatabaseKind kind) {
+    return {schema::currentVersion(kind),
+            [kind](Database& db, int version) { schema::createAtVersion(db, kind, version); },
+            [kind](std::int64_t version) { schema::refuseNewerRelease(kind, version); },
+            [kind](const std::filesystem::path& file) {
+                schema::createDataFolderFile(file, kind, file.parent_path()).close();
+            }};
+}
+
+// What a start of the program does with one of the person's files: a file
+// that does not open as a database, whose pages fail the check, whose
+// schema version its list of tables gainsays, or where a freed page was
+// written over a page in use, is repaired; the file is then opened and
+// brought to the program's schema.
+struct StartUp {
+    bool repaired = false;
+    RepairResult result;
+    unsigned mostReads = 0;         // of any one page, by the repair
+    std::uint64_t peakPayload = 0;  // payload bytes the repair held at once
+    std::uint64_t fileSize = 0;     // of the damaged file
+    std::string error;              // what ends the start; empty when it opens
+    std::string stillDamaged;
+};
+
+StartUp startOn(const std::filesystem::path& path, schema::DatabaseKind kind) {
+    StartUp start;
+    const ProgramSchema program = programSchema(kind);
+    try {
+        auto db = Database::open(path);
+        start.repaired = !integrityProblems(db).empty();
+        db.close();
+        start.repaired =
+            start.repaired || schemaVersionGainsaid(path, program) || misfiledTablePage(path);
+    } catch (const basic::Error& error) {
+        if (error.number() != err::DatabaseDamaged) {
+            start.error = "opening: " + errorText(error);
+            return start;
+        }
+        start.repaired = true;
+    }
+    if (start.repaired) {
+        start.fileSize = std::filesystem::file_size(path);
+        const ff::ScopedPageReadTally tally;
+        try {
+            start.result = repairAndCompact(path, RepairScope::SalvageRows, program);
+        } catch (const std::exception& error) {
+            start.error = "repair: " + errorText(error);
+            return start;
+        }
+        start.mostReads = tally.most();
+        start.peakPayload = tally.peakPayloadBytes();
+    }
+    try {
+        auto db = Database::open(path);
+        if (const auto problems = integrityProblems(db); !problems.empty())
+            start.stillDamaged = problems.front();
+        schema::createOrUpgrade(db, kind);
+    } catch (const std::exception& error) {
+        start.error = "opening the repaired file: " + errorText(error);
+    }
+    return start;
+}
+
+// The bounds on what the repair reads and holds: each page at most 4
+// times, and payload bytes held at once at most 2 x the file's size + 64 MB.
+std::optional<std::string> boundsBroken(const StartUp& start) {
+    if (start.repaired && start.mostReads > 4)
+        return "a page read " + std::to_string(start.mostReads) + " times";
+    if (start.repaired && start.peakPayload > 2 * start.fileSize + (std::uint64_t{64} << 20))
+        return "payload held " + std::to_string(start.peakPayload) + " bytes";
+    return std::nullopt;
+}
+
+// The pages the damaged file's list of free pages names: a witness against
+// the rows of a tree's page it names, which may then be set aside, and which
+// leaves the tree's loss unknown (the tree may lead to a page freed since).
+std::set<std::uint32_t> freeListOf(const std::string& bytes, std::uint32_t pageSize) {
+    std::set<std::uint32_t> named;
+    const auto pages = static_cast<std::uint32_t>(bytes.size() / pageSize);
+    const auto valid = [&](std::uint64_t page) { return page >= 2 && page <= pages; };
+    std::set<std::uint32_t> trunks;
+    for (auto trunk = bigEndianAt(bytes, 32, 4); valid(trunk);) {
+        if (!trunks.insert(static_cast<std::uint32_t>(trunk)).second)
+            break;
+        named.insert(static_cast<std::uint32_t>(trunk));
+        const std::size_t at = std::size_t{trunk - 1} * pageSize;
+        const auto count = std::min<std::uint64_t>(bigEndianAt(bytes, at + 4, 4), pageSize / 4 - 2);
+        for (std::size_t i = 0; i < count; ++i)
+            if (const auto leaf = bigEndianAt(bytes, at + 8 + 4 * i, 4); valid(leaf))
+                named.insert(static_cast<std::uint32_t>(leaf));
+        trunk = bigEndianAt(bytes, at, 4);
+    }
+    return named;
+}
+
+bool anyDamaged(const std::vector<std::uint32_t>& pages, const std::set<std::uint32_t>& damaged) {
+    return std::any_of(pages.begin(), pages.end(),
+                       [&](std::uint32_t page) { return damaged.contains(page); });
+}
+
+// One case's damaged file, its repair and what the repaired file holds.
+struct Judged {
+    const SweepFile& file;
+    const SweepCase& fault;
+    const StartUp& start;
+    const Rows& now;
+    const std::set<std::string>& aside;
+    const std::map<std::string, std::string>& tableOfRow;
+    const std::set<std::uint32_t>& freeNamed;
+};
+
+// The table's rows against the original's, and the loss told of it.
+void checkTable(const Judged& judged, const std::string& table, CaseOutcome& outcome) {
+    const auto& [file, fault, start, now, aside, tableOfRow, freeNamed] = judged;
+    const auto& layout = file.layout;
+    const auto& damaged = fault.damaged;
+    if (!now.contains(table)) {
+        outcome.fail("a table is gone", table);
+        return;
+    }
+    const auto& has = now.at(table);
+    static const std::map<std::int64_t, RowPlace> none;
+    const auto& places = layout.places.count(table) ? layout.places.at(table) : none;
+    // Divider keys changed leave every page reached as before.
+    const bool reachCut = !fault.routingOnly;
+    const bool entryHit = reachCut && layout.entryPages.count(table) &&
+                          anyDamaged(layout.entryPages.at(table), damaged);
+    std::set<std::int64_t> touched;  // rowids of rows whose own bytes the fault hit
+    if (fault.cellOf) {
+        if (fault.cellOf->first == table)
+            touched.insert(fault.cellOf->second);
+    } else {
+        for (const auto& [rowid, place] : places)
+            if (damaged.contains(place.leaf) || anyDamaged(place.overflow, damaged))
+                touched.insert(rowid);
+    }
+    std::set<std::int64_t> rowids;
+    for (const auto& row : has)
+        rowids.insert(rowidOf(row));
+    // The row whose rowid a fault changed, held under another rowid in a
+    // table with no index: nothing in the file tells its rowid.
+    const auto valuesOf = [](const std::string& row) { return row.substr(row.find('|') + 1); };
+    std::optional<std::string> moved;
+    if (fault.cellOf && fault.cellOf->first == table && !layout.indexesOf.contains(table))
+        for (const auto& row : file.rows.at(table))
+            if (rowidOf(row) == fault.cellOf->second &&
+                std::any_of(has.begin(), has.end(), [&](const std::string& kept) {
+                    return valuesOf(kept) == valuesOf(row);
+                }))
+                moved = valuesOf(row);
+    // A table of one page with one index of one page, that index's page
+    // written over: the file holds two pages that deny each other and
+    // nothing to tell which was written (the same fault on the table's page
+    // gives the same file, but for whose rows they are), so the rows the
+    // index denies are set aside, never placed against it.
+    const auto& indexes =
+        layout.indexesOf.count(table) ? layout.indexesOf.at(table) : std::vector<std::string>{};
+    const auto onePage = [&](const std::string& tree) {
+        const auto& pages = layout.treePages.at(tree);
+        return std::count_if(pages.begin(), pages.end(), [&](std::uint32_t page) {
+                   return layout.kinds[page] != PageKind::Overflow;
+               }) == 1;
+    };
+    const bool evenWitnesses = indexes.size() == 1 && onePage(table) && onePage(indexes.front()) &&
+                               anyDamaged(layout.treePages.at(indexes.front()), damaged);
+    std::int64_t missing = 0;
+    std::int64_t reachedNotKept = 0;
+    std::int64_t intactLost = 0;
+    for (const auto& row : file.rows.at(table)) {
+        const std::int64_t rowid = rowidOf(row);
+        const bool kept = has.contains(row);
+        if (!kept && !(touched.contains(rowid) && (rowids.contains(rowid) || moved)))
+            ++missing;
+        if (touched.contains(rowid) || !places.contains(rowid))
+            continue;
+        const auto& place = places.at(rowid);
+        ++outcome.rowsIntact;
+        if (kept) {
+            ++outcome.keptOfIntact;
+            continue;
+        }
+        if (aside.contains(row)) {
+            ++outcome.asideOfIntact;
+            if (evenWitnesses) {
+                ++outcome.asideOfEven;
+                continue;
+            }
+        } else {
+            ++intactLost;
+        }
+        const bool namedFree = freeNamed.contains(place.leaf) || anyDamaged(place.above, freeNamed);
+        // A fault on one cell leaves its leaf's other cells whole, though
+        // maybe out of order: set aside, they are still told.
+        const bool ownLeafHit = fault.cellOf && damaged.contains(place.leaf);
+        if (!entryHit && !(reachCut && anyDamaged(place.above, damaged)) && !ownLeafHit &&
+            !(namedFree && aside.contains(row)))
+            ++reachedNotKept;
+    }
+    if (reachedNotKept > 0)
+        outcome.fail("rows its whole tree reaches not in their table",
+                     table + ": " + std::to_string(reachedNotKept));
+    if (intactLost > 0)
+        outcome.fail("rows on intact pages neither kept nor set aside",
+                     table + ": " + std::to_string(intactLost));
+    // A file of which no row could be read is made afresh with the rows the
+    // program ships: none of them comes from the damaged file.
+    for (const auto& row : start.result.madeAfresh ? std::set<std::string>{} : has) {
+        if (file.rows.at(table).contains(row) || valuesOf(row) == moved)
+            continue;
+        const std::int64_t rowid = rowidOf(row);
+        const auto denied = file.denied.find(row);
+        std::string why;
+        if (tableOfRow.contains(row)) {
+            why = "a row of " + tableOfRow.at(row);
+        } else if (denied != file.denied.end()) {
+            const auto& [of, what] = denied->second;
+            // An older version of a row the table holds differs in no value
+            // an index holds; a page of an older copy or another file in a
+            // table with no index has nothing to deny its rows.
+            if (of != table)
+                why = of + "'s " + what + " row";
+            else if (what != "an older version" && !fault.unwitnessed.contains(table))
+                why = what + " row";
+        }
+        if (!why.empty()) {
+            ++outcome.againstWitness;
+            outcome.fail("a row placed that a witness denies", table + " holds " + why);
+        } else if (!touched.contains(rowid) &&
+                   !(denied != file.denied.end() && fault.unwitnessed.contains(table))) {
+            outcome.fail("a row placed that its table never had", table + ": " + row.substr(0, 60));
+        } else if (denied != file.denied.end()) {
+            ++outcome.unwitnessed;
+        }
+    }
+    // The loss told of the table.
+    const auto lost = std::find_if(start.result.lost.begin(), start.result.lost.end(),
+                                   [&](const LostRows& rows) { return rows.table == table; });
+    const auto asideFrom = start.result.setAsideFrom.count(table)
+                               ? start.result.setAsideFrom.at(table)
+                               : std::int64_t{0};
+    const std::string figures = table + ": " + std::to_string(missing) + " lost";
+    if (lost == start.result.lost.end()) {
+        if (missing > asideFrom)
+            outcome.fail(start.repaired ? "rows lost untold" : "rows lost, the start saw no damage",
+                         figures + ", told " + std::to_string(asideFrom));
+        return;
+    }
+    if (lost->after != static_cast<std::int64_t>(has.size()))
+        outcome.fail("the rows told kept are not those kept",
+                     table + ": told " + std::to_string(lost->after) + ", kept " +
+                         std::to_string(has.size()));
+    if (lost->before >= 0) {
+        const std::int64_t told = lost->before - lost->after;
+        if (told + asideFrom < missing)
+            outcome.fail("a told loss smaller than the real one",
+                         figures + ", told " + std::to_string(told) + " and " +
+                             std::to_string(asideFrom) + " set aside");
+        if (told > missing)
+            outcome.fail("an exact told loss larger than the real one",
+                         figures + ", told " + std::to_string(told));
+        return;
+    }
+    bool wholeIndex = false;
+    if (layout.indexesOf.count(table))
+        for (const auto& index : layout.indexesOf.at(table))
+            wholeIndex = wholeIndex || (!anyDamaged(layout.treePages.at(index), damaged) &&
+                                        !(layout.entryPages.count(index) &&
+                                          anyDamaged(layout.entryPages.at(index), damaged)));
+    const bool wholeTree = !entryHit && !anyDamaged(layout.treePages.at(table), damaged) &&
+                           !anyDamaged(layout.treePages.at(table), freeNamed);
+    if (wholeTree || wholeIndex)
+        outcome.fail("an unknown number told",
+                     table + (wholeTree ? ": its tree is whole" : ": an index of it is whole"));
+}
+
+// Every row set aside is counted under its own table, or as owned by none;
+// no table is named or made that the file did not hold; the census
+// accounted for every cell.
+void checkNames(const Judged& judged, CaseOutcome& outcome) {
+    const auto& [file, fault, start, now, aside, tableOfRow, freeNamed] = judged;
+    const auto& result = start.result;
+    std::map<std::string, std::int64_t> known;  // rows set aside whose table the original tells
+    for (const auto& row : aside) {
+        if (tableOfRow.contains(row))
+            ++known[tableOfRow.at(row)];
+        else if (const auto denied = file.denied.find(row); denied != file.denied.end())
+            ++known[denied->second.first];
+    }
+    if (fault.indistinct) {
+        const auto& [a, b] = *fault.indistinct;
+        known[a] += std::exchange(known[b], 0);
+    }
+    std::int64_t unnamed = 0;
+    std::string which;
+    for (const auto& [table, count] : known) {
+        std::int64_t named = result.setAsideFrom.count(table) ? result.setAsideFrom.at(table) : 0;
+        if (fault.indistinct && fault.indistinct->first == table)
+            named += result.setAsideFrom.count(fault.indistinct->second)
+                         ? result.setAsideFrom.at(fault.indistinct->second)
+                         : 0;
+        if (count > named) {
+            unnamed += count - named;
+            which += (which.empty() ? "" : ", ") + table + " " + std::to_string(count) +
+                     " set aside, " + std::to_string(named) + " told";
+        }
+    }
+    if (unnamed > result.ownedByNoTable)
+        outcome.fail("rows set aside with their table not named", which);
+    for (const auto& [table, rows] : result.setAsideFrom)
+        if (!file.rows.contains(table))
+            outcome.fail("a table named that the file did not hold", table + " (set aside)");
+    for (const auto& rows : result.lost)
+        if (!file.rows.contains(rows.table))
+            outcome.fail("a table named that the file did not hold", rows.table + " (lost)");
+    for (const auto& [table, rows] : now)
+        if (!file.rows.contains(table))
+            outcome.fail("a table made that the file did not hold", table);
+    if (result.unaccounted != 0)
+        outcome.fail("cells no rule accounted for", std::to_string(result.unaccounted));
+}
+
+}  // namespace
+
+CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
+                    const std::filesystem::path& folder,
+                    const std::map<std::string, std::string>& tableOfRow) {
+    CaseOutcome outcome;
+    std::filesystem::create_directories(folder);
+    const auto path = folder / file.intact.filename();
+    const std::string bytes = damagedBytes(file, fault);
+    std::ofstream(path, std::ios::binary) << bytes;
+    const StartUp start = startOn(path, file.kind);
+    outcome.unseen = !start.repaired;
+    if (!start.error.empty()) {
+        outcome.startFails = true;
+        outcome.fail("start ends in an error", start.error);
+        return outcome;
+    }
+    if (!start.stillDamaged.empty())
+        outcome.fail("the repaired file fails the check at the next start", start.stillDamaged);
+    if (const auto broken = boundsBroken(start))
+        outcome.fail("a bound broken", *broken);
+    outcome.setAside = start.result.unplacedRows;
+    auto db = Database::open(path, {.readOnly = true});
+    Rows now = rowsOf(db);
+    // Two tables nothing tells apart whose roots the list swapped: each may
+    // hold the other's rows.
+    if (fault.indistinct) {
+        const auto& [a, b] = *fault.indistinct;
+        if (now.contains(a) && now.contains(b) &&
+            std::any_of(now.at(a).begin(), now.at(a).end(),
+                        [&](const std::string& row) { return file.rows.at(b).contains(row); }))
+            std::swap(now.at(a), now.at(b));
+    }
+    const std::set<std::string> aside = rowsSetAsideIn(start.result.unplacedFile);
+    const std::set<std::uint32_t> freeNamed = freeListOf(bytes, file.layout.pageSize);
+    const Judged judged{file, fault, start, now, aside, tableOfRow, freeNamed};
+    for (const auto& [table, rows] : file.rows)
+        checkTable(judged, table, outcome);
+    checkNames(judged, outcome);
+    std::set<std::string> indexes;
+    db.forEachRow("SELECT name FROM sqlite_master WHERE type = 'index'", {},
+                  [&](const RowView& row) { indexes.insert(row.text(0)); });
+    if (start.result.unplacedRows > 0) {
+        // A row set aside from a page that reads as an index's is an index
+        // entry, never a row.
+        auto unplaced = Database::open(start.result.unplacedFile, {.readOnly = true});
+        unplaced.forEachRow("SELECT DISTINCT Page FROM UnplacedRows", {}, [&](const RowView& row) {
+            const auto page = static_cast<std::size_t>(row.integer(0));
+            const std::size_t type = (page - 1) * file.layout.pageSize + (page == 1 ? 100 : 0);
+            if (page >= 1 && type < bytes.size() && (bytes[type] == 2 || bytes[type] == 10))
+                outcome.fail("index entries set aside as rows", "page " + std::to_string(page));
+        });
+    }
+    for (const auto& [table, names] : file.layout.indexesOf)
+        for (const auto& index : names) {
+            if (!indexes.contains(index))
+                outcome.fail("an index is missing", index);
+            if (start.result.setAsideFrom.contains(index) ||
+                std::any_of(start.result.lost.begin(), start.result.lost.end(),
+                            [&](const LostRows& rows) { return rows.table == index; }))
+                outcome.fail("index entries counted as rows", index);
+        }
+    return outcome;
+}
+
+}  // namespace tavora::db::sweep

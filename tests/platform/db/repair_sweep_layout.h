@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+
+// What each page of a database file is, on which pages each of its rows
+// lies, and its rows as text, for a sweep of faults to judge a repair by.
+namespace tavora::db::sweep {
+
+enum class PageKind {
+    TableLeaf,
+    TableInterior,
+    IndexLeaf,
+    IndexInterior,
+    FreeListTrunk,
+    FreeLeafWithRows,
+    Overflow,
+    Other,  // a free leaf with no rows left, or a page no tree uses
+};
+// The kinds of page copied over every other page.
+inline constexpr PageKind kCopiedKinds[] = {
+    PageKind::TableLeaf,     PageKind::TableInterior, PageKind::IndexLeaf,
+    PageKind::IndexInterior, PageKind::FreeListTrunk, PageKind::FreeLeafWithRows,
+    PageKind::Overflow,
+};
+// "a table leaf", "an overflow page" ...
+const char* kindName(PageKind kind);
+
+// A row as "rowid|value|value...": each value that is not NULL as SQL quotes
+// it, but that of the column the rowid is (which a record stores as NULL).
+using Rows = std::map<std::string, std::set<std::string>>;  // by table
+Rows rowsOf(Database& db);
+// The SQL of a row's text, of the columns of `of` ("" or "NEW.").
+std::string rowText(Database& db, const std::string& table, const std::string& of);
+// The column the rowid is, of a table that has one; empty else.
+std::string rowidColumnOf(Database& db, const std::string& table);
+std::int64_t rowidOf(const std::string& row);
+// The number `width` bytes at `at` hold, high byte first, as the file
+// format stores its numbers.
+std::uint64_t bigEndianAt(const std::string& bytes, std::size_t at, std::size_t width);
+// A varint of the file format at `at`: its value and its length.
+std::pair<std::uint64_t, std::size_t> varintAt(const std::string& bytes, std::size_t at);
+// The rows a repair set aside in `file` (none when it is empty), in the same
+// form: they name no table.
+std::set<std::string> rowsSetAsideIn(const std::filesystem::path& file);
+
+// Where a row of a table lies: its leaf, the pages above it, its overflow
+// pages.
+struct RowPlace {
+    std::uint32_t leaf = 0;
+    std::vector<std::uint32_t> above;
+    std::vector<std::uint32_t> overflow;
+};
+
+// A divider key of a table's interior page: where its varint lies, its
+// value, and the first key of the child right of it.
+struct Divider {
+    std::uint32_t page = 0;
+    std::size_t cell = 0;  // of the page's cells, from 0
+    std::size_t at = 0;    // of the key's varint, from the file's start
+    std::size_t length = 0;
+    std::int64_t key = 0;
+    std::int64_t nextFirstKey = 0;
+};
+
+// The file's pages as its trees and its list of free pages use them.
+struct Layout {
+    std::uint32_t pageSize = 0;
+    std::uint32_t pages = 0;
+    std::vector<PageKind> kinds;                 // by page number
+    std::map<PageKind, std::uint32_t> lowest;    // of each kind, page 1 aside
+    std::map<std::string, std::uint32_t> roots;  // of each tree, the list of tables' too
+    std::map<std::string, std::vector<std::uint32_t>> treePages;  // every page of each tree
+    std::map<std::string, std::vector<std::uint32_t>> leaves;     // of each table, in key order
+    std::map<std::uint32_t, std::string> treeOf;                  // by page a tree uses
+    std::vector<Divider> dividers;                                // of every table's tree
+    std::map<std::string, std::vector<std::string>> indexesOf;    // by table
+    // The pages of the list of tables that hold a table's or index's entry
+    // (its leaf, the pages above it, its overflow pages).
+    std::map<std::string, std::vector<std::uint32_t>> entryPages;
+    std::map<std::string, std::map<std::int64_t, RowPlace>> places;  // by table, rowid
+};
+
+// `text` is the file at `path`, which SQLite reads whole.
+Layout layoutOf(const std::filesystem::path& path, const std::string& text);
+
+}  // namespace tavora::db::sweep
