@@ -547,6 +547,10 @@ void frmMedCheck::subStartNewReading() {
     // The row being filled is the one highlighted.
     SSDBGrid1.clearSelection();
     SSDBGrid1.addSelBookmark(SSDBGrid1.rowBookmark(row));
+    // The person fills the new row next, its Time first.
+    if (SSDBGrid1.isUsable()) {
+        SSDBGrid1.setFocus();
+    }
 }
 
 void frmMedCheck::subDeleteSelectedReadings() {

@@ -45,6 +45,12 @@ class RangeView : public ControlView {
             case ui::Property::LargeChange:
                 w->setPageStep(range_.largeChange());
                 break;
+            case ui::Property::TabStop:
+                if (range_.kind() != ui::ControlKind::Slider &&
+                    static_cast<const ui::ScrollBar&>(range_).tabStop()) {
+                    w->setFocusPolicy(Qt::StrongFocus);
+                }
+                break;
             case ui::Property::Orientation:
                 if (range_.kind() == ui::ControlKind::Slider) {
                     w->setOrientation(static_cast<ui::Slider&>(range_).orientation() ==
