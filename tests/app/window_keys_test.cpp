@@ -1,11 +1,13 @@
 // Where the keys are when a screen opens, by every way a person opens it
 // (the side bar, a navigator's tile, the menus and the Window menu, each
 // clicked with the mouse), and after Add Reading, which starts a row to be
-// typed into; the water and coffee recorder by keys alone.
+// typed into; the water and coffee recorder by keys alone; a minimised
+// screen brought back by its Window menu entry.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -349,6 +351,40 @@ TEST_F(WindowKeysTest, TheWaterAndCoffeeRecorderWorksByKeys) {
     ui::Form* intake = keysReach("frmFood", "cboFoodName");
     ASSERT_NE(intake, nullptr);
     EXPECT_EQ(dynamic_cast<const ui::TextBox&>(*intake->control("txtWater")).text(), "3");
+    expectNoBoxes();
+}
+
+// A screen minimised by its window's button comes back when its Window menu
+// entry is chosen, whatever that entry does with a screen already open.
+TEST_F(WindowKeysTest, AWindowMenuEntryRestoresItsMinimisedScreen) {
+    struct Case {
+        std::vector<QString> entry;
+        const char* form;
+    };
+    const Case cases[] = {
+        {{"Window", "Medical Tracking", "Enter Medical Statistics"}, "frmMedCheck"},
+        {{"Window", "Progress Tracking", "View Progress Entries"}, "frmViewJournal"},
+        {{"Window", "Progress Tracking", "Observations & Symptoms"}, "frmJournal"},
+        {{"Window", "Recipe Tracking", "Edit/View/Delete Recipe"}, "frmRecipe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        chooseMenu(c.entry);
+        ASSERT_TRUE(QTest::qWaitFor([&c] { return ui::forms().isLoaded(c.form); }, kKeysCeiling));
+        ui::Form& form = *ui::forms().find(c.form);
+        auto* window = qobject_cast<QMdiSubWindow*>(frontEnd.renderer().formWindow(form));
+        ASSERT_NE(window, nullptr);
+        window->showMinimized();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&form] { return form.windowState() == ui::WindowState::Minimized; }, kKeysCeiling));
+        chooseMenu(c.entry);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&form, window] {
+                return form.windowState() != ui::WindowState::Minimized &&
+                       !window->isMinimized() && window->mdiArea()->activeSubWindow() == window;
+            },
+            kKeysCeiling));
+    }
     expectNoBoxes();
 }
 
