@@ -23,6 +23,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/list_controls.h"
 #include "platform/ui/text_box.h"
 #include "screen_cases.h"
 #include "shell/shared_state.h"
@@ -168,12 +169,14 @@ class KeysOnScreen : protected testing::ProgramOnScreen {
     }
 };
 
-// One way of opening a screen, and the control that must have the keys then.
+// One way of opening a screen, and the control that must have the keys then;
+// for a box, a word typed at once is what it holds.
 struct OpeningCase {
     const char* name;
     std::function<void(KeysOnScreen&)> open;
     const char* form;
     const char* control;
+    const char* typed = nullptr;
 };
 
 void PrintTo(const OpeningCase& openingCase, std::ostream* out) {
@@ -192,6 +195,12 @@ TEST_P(OpeningFocusTest, TheKeysGoWhereThePersonTypesFirst) {
     ASSERT_FALSE(HasFatalFailure());
     ui::Form* form = keysReach(openingCase.form, openingCase.control);
     ASSERT_NE(form, nullptr);
+    if (openingCase.typed != nullptr) {
+        QTest::keyClicks(QApplication::focusWidget(), openingCase.typed);
+        const auto* box = dynamic_cast<const ui::ComboBox*>(form->control(openingCase.control));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), openingCase.typed);
+    }
     // A reading started: the new row is current at its Time cell, which the
     // person fills first.
     if (auto* grid = dynamic_cast<ui::Grid*>(form->control(openingCase.control))) {
@@ -208,23 +217,23 @@ const OpeningCase kOpeningCases[] = {
          t.clickSideBar("Intake");
          t.clickTile("Record/View Your Intake");
      },
-     "frmFood", "cboFoodName"},
+     "frmFood", "cboFoodName", "pears"},
     {"IntakeByWindowMenu",
      [](KeysOnScreen& t) {
          t.chooseMenu({"Window", "Intake Tracking", "Record/View Your Intake"});
      },
-     "frmFood", "cboFoodName"},
+     "frmFood", "cboFoodName", "pears"},
     {"IntakeByToolsMenu",
      [](KeysOnScreen& t) {
          t.chooseMenu({"Tools", "Analyze and Adjust Results", "Any Daily Intake Report"});
      },
-     "frmFood", "cboFoodName"},
+     "frmFood", "cboFoodName", "pears"},
     {"IntakeByWindowMenuNavigator",
      [](KeysOnScreen& t) {
          t.chooseMenu({"Window", "Intake Tracking", "Intake Tracker Navigator"});
          t.clickTile("Record/View Your Intake");
      },
-     "frmFood", "cboFoodName"},
+     "frmFood", "cboFoodName", "pears"},
     // The meal plans list with no plan: New; with plans, Open/Edit.
     {"MealPlansBySideBar", [](KeysOnScreen& t) { t.clickSideBar("Meal Plan"); },
      "frmOpenMealPlan", "cmdNewMealPlan"},

@@ -270,13 +270,17 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
             if (renderer_.keysHeld()) {
                 break;
             }
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool firstKeys = control_.form().activeControl() == nullptr &&
+                                   reason != Qt::MouseFocusReason;
+            if (reason != Qt::ActiveWindowFocusReason && !firstKeys) {
                 fromUser([this] { control_.userFocus(); });
                 break;
             }
-            // The window came to the front: the keys go where its form says
-            // (Renderer::frontStop), whichever widget the window system chose;
-            // there, as the program's own SetFocus would.
+            // The window came to the front, or the keys enter it for the
+            // first time: they go where its form says (Renderer::frontStop),
+            // whichever widget the window system chose; there, as the
+            // program's own SetFocus would.
             ui::Control* stop = renderer_.frontStop(control_.form());
             if (stop != nullptr && stop != &control_) {
                 renderer_.controlWidget(*stop)->setFocus(Qt::ActiveWindowFocusReason);

@@ -182,11 +182,10 @@ void Renderer::tabFrom(const ui::Control& from, bool backwards) {
 }
 
 ui::Control* Renderer::frontStop(const ui::Form& form) const {
-    ui::Control* given = form.activeControl();
-    if (given != nullptr) {
-        const QWidget* widget = controlWidget(*given);
+    for (ui::Control* named : {form.activeControl(), ui::forms().openingFocus(form)}) {
+        const QWidget* widget = named != nullptr ? controlWidget(*named) : nullptr;
         if (widget != nullptr && widget->isVisible() && widget->isEnabled()) {
-            return given;
+            return named;
         }
     }
     const auto takesFocus = [this](const ui::Control& c) { return widgetTakesFocus(controlWidget(c)); };

@@ -74,9 +74,10 @@ class Renderer : public ui::Observer {
     // control of its form's tab order whose widget takes the focus.
     void tabFrom(const ui::Control& from, bool backwards);
     // The control whose widget takes the keys when the form's window comes
-    // to the front: the one the form gave them to (the program, its opening
-    // rule, ui::Forms::openingFocus, or the person last), else the first of
-    // its tab order whose widget takes them; nullptr when none does.
+    // to the front: the one the form gave them to (the program or the
+    // person last), else the one its opening rule names
+    // (ui::Forms::openingFocus), else the first of its tab order whose widget
+    // takes them; nullptr when none does.
     ui::Control* frontStop(const ui::Form& form) const;
     // Runs `change` (a window's state changing, a child window brought to
     // the front) with the keys kept where the forms say: Qt hides a child

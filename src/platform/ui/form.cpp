@@ -358,14 +358,6 @@ void Form::show(ShowMode mode) {
         throw basic::Error(400, "Form already displayed; can't show modally");
     }
     if (!visible_) {
-        // Decided before the window system shows the window and gives the
-        // keys to a control by its own order.
-        if (activeControl_ == nullptr) {
-            if (Control* first = forms().openingFocus(*this);
-                first != nullptr && first->canFocus() && first->isUsable()) {
-                moveFocusTo(first, Origin::Code);
-            }
-        }
         visible_ = true;
         modal_ = modal;
         modalOwner_ = modal && forms().active() != this ? forms().active() : nullptr;

@@ -63,8 +63,8 @@ class Forms {
     // The active form, if any.
     Form* active() const { return active_; }
 
-    // The control that takes the keys when a window opens with none given
-    // them yet: the program's rule names it for the screens whose typing does
+    // The control that takes the keys when a window gets them for the first
+    // time: the program's rule names it for the screens whose typing does
     // not start at the first control of their tab order; nullptr leaves them
     // to that first control (the front end knows which controls take keys).
     using OpeningFocus = std::function<Control*(const Form&)>;
