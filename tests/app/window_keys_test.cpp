@@ -364,7 +364,8 @@ TEST_F(WindowKeysTest, TheWaterAndCoffeeRecorderWorksByKeys) {
 }
 
 // A screen minimised by its window's button comes back when its Window menu
-// entry is chosen, whatever that entry does with a screen already open.
+// entry is chosen, whatever that entry does with a screen already open, with
+// the keys where they were.
 TEST_F(WindowKeysTest, AWindowMenuEntryRestoresItsMinimisedScreen) {
     struct Case {
         std::vector<QString> entry;
@@ -383,6 +384,8 @@ TEST_F(WindowKeysTest, AWindowMenuEntryRestoresItsMinimisedScreen) {
         ui::Form& form = *ui::forms().find(c.form);
         auto* window = qobject_cast<QMdiSubWindow*>(frontEnd.renderer().formWindow(form));
         ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !controlWithKeys(form).empty(); }, kKeysCeiling));
+        const std::string keys = controlWithKeys(form);
         window->showMinimized();
         ASSERT_TRUE(QTest::qWaitFor(
             [&form] { return form.windowState() == ui::WindowState::Minimized; }, kKeysCeiling));
@@ -393,6 +396,9 @@ TEST_F(WindowKeysTest, AWindowMenuEntryRestoresItsMinimisedScreen) {
                        !window->isMinimized() && window->mdiArea()->activeSubWindow() == window;
             },
             kKeysCeiling));
+        // The keys are back where they were, not on the control after it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return controlWithKeys(form) == keys; }, kKeysCeiling))
+            << "the keys are in \"" << controlWithKeys(form) << "\", not in " << keys;
     }
     expectNoBoxes();
 }

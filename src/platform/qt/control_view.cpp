@@ -267,10 +267,10 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::FocusIn: {
-            if (renderer_.keysHeld()) {
-                break;
-            }
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (renderer_.keysPassedOnByQt(reason)) {
+                break;  // the form's control keeps them; they come back to it
+            }
             const bool firstKeys = control_.form().activeControl() == nullptr &&
                                    reason != Qt::MouseFocusReason;
             if (reason != Qt::ActiveWindowFocusReason && !firstKeys) {

@@ -177,7 +177,9 @@ bool widgetTakesFocus(const QWidget* widget) {
 void Renderer::tabFrom(const ui::Control& from, bool backwards) {
     const auto takesFocus = [this](const ui::Control& c) { return widgetTakesFocus(controlWidget(c)); };
     if (auto* next = from.form().nextTabStop(&from, backwards, takesFocus)) {
+        const bool tabbing = std::exchange(tabbing_, true);
         controlWidget(*next)->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        tabbing_ = tabbing;
     }
 }
 

@@ -83,10 +83,17 @@ class Renderer : public ui::Observer {
     // the front) with the keys kept where the forms say: Qt hides a child
     // window while it maximises or restores it, and passes the keys in it
     // on to the next widget.  The controls hear of no such passing
-    // (keysHeld); afterwards the keys go to the frontStop of the form that
+    // (keysPassedOnByQt); afterwards the keys go to the frontStop of the form that
     // has them.
     void keepingKeys(const std::function<void()>& change);
-    bool keysHeld() const { return keysHeld_; }
+    // Whether a widget that gets the keys now gets them from Qt passing them
+    // on by itself: while keepingKeys runs, or by a Tab that no key press
+    // asked for (Qt tabs on from a focused widget whose window it hides, as
+    // when a child window is minimised).
+    bool keysPassedOnByQt(Qt::FocusReason reason) const {
+        return keysHeld_ || ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
+                             !tabbing_);
+    }
     // The MDI area of the loaded main window, if any.
     QMdiArea* mdiArea() const;
     // The main window while it is shown; nullptr otherwise.
@@ -127,6 +134,7 @@ class Renderer : public ui::Observer {
     QObject lifetime_;                        // ends queued checks when the renderer goes
     int inputDepth_ = 0;
     bool keysHeld_ = false;
+    bool tabbing_ = false;  // tabFrom is moving the keys
     std::optional<int> exitCode_;
     std::exception_ptr ending_;
 };
