@@ -10,6 +10,7 @@
 #include "platform/basic/date_text.h"
 #include "platform/basic/numeric.h"
 #include "platform/ui/host.h"
+#include "shell/opening_focus.h"
 #include "shell/shared_state.h"
 #include "shell/small_services.h"
 #include "shell/trapped_error.h"
@@ -50,6 +51,9 @@ void placeCounter(const Counter& counter, double top) {
     counter.box.move(120, top + 270, 615, 315);
     auto& spinner = counter.spinner;
     spinner.move(735, top + 270, 255, 315);
+    // The boxes are locked: the keys count with the spinner, next after its
+    // box in the tab order.
+    spinner.setTabStop(true);
     spinner.setMin(kMostPerDay);
     spinner.setMax(0);
     spinner.setSmallChange(1);
@@ -90,6 +94,7 @@ frmWaterCoffee::frmWaterCoffee() : Form("frmWaterCoffee", ui::FormKind::Dialog) 
                     360);
 
     onLoad = [this] { Form_Load(); };
+    btnSave.setDefault(true);
     btnSave.onClick = [this] { btnSave_Click(); };
     btnExit.setCancel(true);
     btnExit.onClick = [this] { btnExit_Click(); };
@@ -127,11 +132,21 @@ void frmWaterCoffee::btnSave_Click() {
                        " in WaterCoffee Save routine",
                    ui::Buttons::OK);
     }
+    keysBackToIntake();
     unload();
 }
 
 void frmWaterCoffee::btnExit_Click() {
+    keysBackToIntake();
     unload();
+}
+
+void frmWaterCoffee::keysBackToIntake() {
+    // Not to the locked box or the button that opened this dialog: to where
+    // the intake screen opens them.
+    if (auto* screen = loadedIntakeScreen())
+        if (ui::Control* opening = shell::openingFocus(*screen))
+            opening->setFocus();
 }
 
 void frmWaterCoffee::cmdMoreInfo_Click() {

@@ -12,8 +12,9 @@ namespace tavora::intake {
 
 // "Water/Coffee Recorder": the glasses of water and cups of coffee or tea of
 // the profile's day (the intake screen's record date when it opens), changed
-// with two spinners whose upper arrow counts up, from 0 to 500.  Save keeps
-// one WaterCoffee row for the day and refreshes the intake screen.
+// with two spinners whose upper arrow (and the Up key) counts up, from 0 to
+// 500.  Save, also Return, keeps one WaterCoffee row for the day and
+// refreshes the intake screen.
 class frmWaterCoffee : public ui::Form {
   public:
     frmWaterCoffee();
@@ -42,6 +43,9 @@ class frmWaterCoffee : public ui::Form {
     ui::CommandButton& cmdMoreInfo = add<ui::CommandButton>("cmdMoreInfo", &Picture1);
 
   private:
+    // The intake screen's keys go back to its food box as this dialog closes.
+    void keysBackToIntake();
+
     basic::Date day_;
 };
 

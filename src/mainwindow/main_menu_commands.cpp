@@ -330,6 +330,11 @@ void runToolItem(frmZLTMain& main, const ToolItem& tool) {
         return;
     }
     if (tool.openTest != OpenTest::None && ui::forms().isLoaded(tool.screen)) {
+        // The screen open already comes to the front, back from the
+        // minimised state if it is.
+        ui::Form& open = *ui::forms().find(tool.screen);
+        open.restore();
+        open.setFocus();
         if (tool.openTest == OpenTest::Panes) {
             setJournalPaneFlags(tool.pane);
             bringJournalPaneToFront(*ui::forms().find(tool.screen), tool.pane);

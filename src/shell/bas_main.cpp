@@ -19,6 +19,7 @@
 #include "shell/medical_files.h"
 #include "shell/module1_fonts.h"
 #include "shell/module3.h"
+#include "shell/opening_focus.h"
 #include "shell/profile_kinds.h"
 #include "shell/resolution_class.h"
 #include "shell/screen_openers.h"
@@ -228,6 +229,7 @@ StartupResult Main(const StartupFolders& folders) {
             resolutionClassOf(screen.twipsPerPixelX, static_cast<int>(screen.widthTwips()));
         gHelpFile = gProgramFolder / "help" / "Larkwell.hlp";
         ui::setContextHelpFile(gHelpFile.string());
+        ui::forms().setOpeningFocus(openingFocus);
         showSplash();
         loadMainWindowAtBarLevel(openers);
         basRec::subUpgradeProfilesDb(gProfilesDb);

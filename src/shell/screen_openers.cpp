@@ -59,6 +59,7 @@ ui::Form& ScreenOpeners::load(std::string_view screenName) {
 
 ui::Form& ScreenOpeners::show(std::string_view screenName, ui::ShowMode mode) {
     ui::Form& form = load(screenName);
+    form.restore();
     form.show(mode);
     return form;
 }

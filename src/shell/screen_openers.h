@@ -38,7 +38,7 @@ class ScreenOpeners {
 
     // Loads the screen; raises ScreenNotAvailable without an entry.
     ui::Form& load(std::string_view screenName);
-    // Loads and shows it.
+    // Loads and shows it; a screen open but minimised comes back.
     ui::Form& show(std::string_view screenName, ui::ShowMode mode = ui::ShowMode::Modeless);
 
   private:

@@ -117,7 +117,7 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
     lblScale.move(240, 2040, 600, 240);
     lblLimits.setCaption("Limit Lines");
     lblLimits.setTransparent(true);
-    lblLimits.move(8200, 2040, 900, 240);
+    lblLimits.move(9375 - kLimitBoxWidth - 900 - 60, 2040, 900, 240);
     for (auto* spinner : {&spnMax, &spnMin, &spnHighLimit, &spnLowLimit}) {
         spinner->move(0, 2040, kSpinWidth, 465);
     }
@@ -235,7 +235,8 @@ void frmMedCheck::Form_Resize() {
     spnMax.setTop(Graph1.top());
     spnMin.setTop(bottom - spnMin.height());
     lblScale.move(spnMax.left() + spnMax.width() + 60, Graph1.top());
-    lblLimits.move(spnHighLimit.left() - lblLimits.width() - 60, Graph1.top());
+    // Inside the chart's top corners, as far in from its edges as each other.
+    lblLimits.move(Graph1.left() + Graph1.width() - lblLimits.width() - 60, Graph1.top());
     cmdLoadData_Click();
 }
 
@@ -572,6 +573,10 @@ void frmMedCheck::subStartNewReading() {
     // The row being filled is the one highlighted.
     SSDBGrid1.clearSelection();
     SSDBGrid1.addSelBookmark(SSDBGrid1.rowBookmark(row));
+    // The person fills the new row next, its Time first.
+    if (SSDBGrid1.isUsable()) {
+        SSDBGrid1.setFocus();
+    }
 }
 
 void frmMedCheck::subDeleteSelectedReadings() {

@@ -21,7 +21,9 @@ folder tavora-setup-data laid out.  xdotool clicks and types as a person would:
   "p" or "a" in the time dialog, the value typed into its cell, the row left
   by Up), stored with its time and value and sorted among the others; the
   times typed as a keyboard sends them ("9:45p", ":" with Shift), and one
-  dialog opened by the time's first digit typed on the Time cell.
+  dialog opened by the time's first digit typed on the Time cell,
+  and the intake screen opened from the Window menu, a food's name typed at once
+  landing in its food box.
 
 The program says where its windows and controls are through its geometry map
 (TAVORA_GEOMETRY_MAP).  Every wait polls that map or the process, with a long
@@ -53,6 +55,7 @@ FOODS = [  # typed name, food picked from the list, how the search is started
     ("bananas", "Bananas, raw", "search button"),
 ]
 RECORDED = [(9003, "Apples, raw, with skin"), (9040, "Bananas, raw")]  # food codes
+TYPED_AFTER_WINDOW_MENU = "pears"  # into the intake screen opened from the Window menu
 CALORIES = "265"  # 65 for a cup of apple, 200 for a cup of banana
 # Blood glucose readings as typed: what opens the time dialog on the Time cell
 # (Return, or the time's first digit, which the dialog then shows), the keys
@@ -394,6 +397,7 @@ class FirstDay:
             self.step("intake-after-restart")
             self.delete_by_row_selector()
             self.medical_reading_by_keys()
+            self.food_typed_after_window_menu()
             self.exit_program()
             self.check_database(RECORDED[:1])
             self.check_medical_reading()
@@ -580,6 +584,16 @@ class FirstDay:
             self.step(f"food-{number}-recorded")
         self.check_recorded_foods()
         return day
+
+    def food_typed_after_window_menu(self):
+        """Window > Intake Tracking > Record/View Your Intake, then a food's
+        name typed at once, with no click: it lands in the food box."""
+        app, screen = self.app, "frmFood"
+        app.menu("w", "mnuWindowIntake", "mnuRecordViewIntake")
+        app.wait_for_form(screen, "Record Your Intake")
+        app.wait_for_control(screen, "cboFoodName", focus=True)
+        app.type_into(screen, "cboFoodName", TYPED_AFTER_WINDOW_MENU)
+        self.step("intake-by-window-menu-food-typed")
 
     def recorded_foods(self):
         grid = self.app.screen.control("frmFood", "grdRecView")

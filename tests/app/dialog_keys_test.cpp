@@ -103,7 +103,7 @@ constexpr Keys kKeys[] = {
     {"frmUnacceptableU_Z", "cmdCancel", "cmdMoreInfo"},
     {"frmUserGIRate", "cmdAbort", ""},
     {"frmViewJournal", "", ""},
-    {"frmWaterCoffee", "btnExit", ""},
+    {"frmWaterCoffee", "btnExit", "btnSave"},
     {"frmWeightLossWarning", "Command1", "Command1"},
     {"frmZLTMain", "", ""},
 };

@@ -81,6 +81,13 @@ bool carriesText(const ui::Control& control, const QWidget& widget) {
     }
 }
 
+// A label set on a drawing (a picture box or chart): its words stand within
+// the drawing's frame, not across it.
+bool writesOn(const ui::Control& label, const ui::Control& drawing) {
+    return label.kind() == ControlKind::Label &&
+           (drawing.kind() == ControlKind::PictureBox || drawing.kind() == ControlKind::Chart);
+}
+
 // A picture taller or wider than the box it stands in, moved by a scroll bar
 // inside it, beside it or beside its box: only its part in view is meant to
 // show.
@@ -308,6 +315,8 @@ const char* ruleName(Rule rule) {
             return "text cut";
         case Rule::Overlap:
             return "overlaps";
+        case Rule::Across:
+            return "lies across the edge of";
         case Rule::ClientSize:
             return "form size is not the client area";
         case Rule::OnScreen:
@@ -369,13 +378,21 @@ std::vector<LayoutFault> layoutFaults(const ui::Form& form, const qt::Renderer& 
             if (!carriesText(*first, *firstWidget)) {
                 continue;
             }
-            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const QRect text = firstWidget->geometry();
+            for (std::size_t j = 0; j < shown.size(); ++j) {
                 const auto& [second, secondWidget] = shown[j];
-                if (carriesText(*second, *secondWidget) &&
-                    firstWidget->geometry().intersects(secondWidget->geometry())) {
-                    faults.push_back({Rule::Overlap, nameOf(*first), nameOf(*second),
-                                      rectText(firstWidget->geometry()) + " and " +
-                                          rectText(secondWidget->geometry())});
+                const QRect other = secondWidget->geometry();
+                if (j == i || !text.intersects(other)) {
+                    continue;
+                }
+                if (carriesText(*second, *secondWidget)) {
+                    if (j > i) {
+                        faults.push_back({Rule::Overlap, nameOf(*first), nameOf(*second),
+                                          rectText(text) + " and " + rectText(other)});
+                    }
+                } else if (writesOn(*first, *second) && !other.contains(text)) {
+                    faults.push_back({Rule::Across, nameOf(*first), nameOf(*second),
+                                      rectText(text) + " and " + rectText(other)});
                 }
             }
         }

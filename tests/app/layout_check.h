@@ -18,6 +18,7 @@ enum class Rule {
     Inside,      // a control lies within its container (scrolled pictures excepted)
     Caption,     // a control's text fits it, measured in the control's own font
     Overlap,     // two sibling controls that carry text do not overlap
+    Across,      // a label on a picture or chart lies within its frame, not across it
     ClientSize,  // the form's client size is its window's client area
     OnScreen,    // the window lies within the screen or the main window's area
     Follows,     // the controls of a window grown by the window system follow its edges

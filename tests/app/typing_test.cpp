@@ -939,6 +939,8 @@ TEST_F(TypingTest, LettersTypedSoonAfterEachOtherIntoEveryClosedListPickTheItemT
             auto* dataCombo = dynamic_cast<ui::DataCombo*>(list);
             ASSERT_TRUE(combo != nullptr || dataCombo != nullptr);
             combo != nullptr ? combo->setListIndex(0) : dataCombo->setListIndex(0);
+            // The form says the list has the keys, as a click on it would.
+            list->setFocus();
             ASSERT_TRUE(qt::testing::focusOn(frontEnd.renderer().controlWidget(*list)));
             qt::testing::typeWord(word.keys);
             EXPECT_EQ(combo != nullptr ? combo->text() : dataCombo->text(), word.picks);

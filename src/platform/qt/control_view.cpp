@@ -267,12 +267,26 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::FocusIn: {
-            // A window that opens with no control focused yet gives the focus
-            // to its first control, as the program would.
-            const bool opening =
-                static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason &&
-                control_.form().activeControl() == nullptr;
-            fromUser([this, opening] { opening ? control_.windowFocus() : control_.userFocus(); });
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (renderer_.keysPassedOnByQt(reason)) {
+                break;  // the form's control keeps them; they come back to it
+            }
+            const bool firstKeys = control_.form().activeControl() == nullptr &&
+                                   reason != Qt::MouseFocusReason;
+            if (reason != Qt::ActiveWindowFocusReason && !firstKeys) {
+                fromUser([this] { control_.userFocus(); });
+                break;
+            }
+            // The window came to the front, or the keys enter it for the
+            // first time: they go where its form says (Renderer::frontStop),
+            // whichever widget the window system chose; there, as the
+            // program's own SetFocus would.
+            ui::Control* stop = renderer_.frontStop(control_.form());
+            if (stop != nullptr && stop != &control_) {
+                renderer_.controlWidget(*stop)->setFocus(Qt::ActiveWindowFocusReason);
+                break;
+            }
+            fromUser([this] { control_.windowFocus(); });
             break;
         }
         case QEvent::KeyPress:

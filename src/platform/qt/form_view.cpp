@@ -183,12 +183,9 @@ void FormView::takeKeys() {
     if (!inFront) {
         return;
     }
-    QWidget* chosen = form_.activeControl() != nullptr
-                          ? renderer_.controlWidget(*form_.activeControl())
-                          : window_->focusWidget();
-    if (chosen != nullptr && chosen->isVisible() && chosen->isEnabled()) {
-        chosen->setFocus(Qt::ActiveWindowFocusReason);
-    } else if (!renderer_.focusFirstStop(form_)) {
+    if (ui::Control* stop = renderer_.frontStop(form_)) {
+        renderer_.controlWidget(*stop)->setFocus(Qt::ActiveWindowFocusReason);
+    } else {
         window_->setFocus(Qt::ActiveWindowFocusReason);
     }
 }
@@ -227,7 +224,7 @@ void FormView::activate() {
     {
         ApplyingScope scope(applying_);
         if (sub != nullptr) {
-            sub->mdiArea()->setActiveSubWindow(sub);
+            renderer_.keepingKeys([sub] { sub->mdiArea()->setActiveSubWindow(sub); });
         } else {
             window_->raise();
             window_->activateWindow();
@@ -370,17 +367,19 @@ void FormView::applyFlags() {
 
 void FormView::applyWindowState() {
     ApplyingScope scope(applying_);
-    switch (form_.windowState()) {
-        case ui::WindowState::Maximized:
-            window_->setWindowState(Qt::WindowMaximized);
-            break;
-        case ui::WindowState::Minimized:
-            window_->setWindowState(Qt::WindowMinimized);
-            break;
-        case ui::WindowState::Normal:
-            window_->setWindowState(Qt::WindowNoState);
-            break;
-    }
+    renderer_.keepingKeys([this] {
+        switch (form_.windowState()) {
+            case ui::WindowState::Maximized:
+                window_->setWindowState(Qt::WindowMaximized);
+                break;
+            case ui::WindowState::Minimized:
+                window_->setWindowState(Qt::WindowMinimized);
+                break;
+            case ui::WindowState::Normal:
+                window_->setWindowState(Qt::WindowNoState);
+                break;
+        }
+    });
 }
 
 void FormView::applyBackColor() {

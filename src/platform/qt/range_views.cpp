@@ -4,8 +4,8 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSlider>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
+#include <QPainter>
+#include <QPen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -18,6 +18,35 @@
 namespace tavora::qt {
 
 namespace {
+
+// A widget framed while it has the keys, so that a person sees which one
+// the arrow keys act on: a spin button's pair of arrows, a spinner.
+template <class Widget>
+class FocusFramed : public Widget {
+  public:
+    using Widget::Widget;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        Widget::paintEvent(event);
+        if (this->hasFocus()) {
+            // In the highlight colour: the style's own focus frame shows only
+            // after a Tab the window system saw, and the keys also arrive here
+            // as the window opens.
+            QPainter painter(this);
+            painter.setPen(QPen(this->palette().color(QPalette::Highlight), 2));
+            painter.drawRect(this->rect().adjusted(1, 1, -1, -1));
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        Widget::focusInEvent(event);
+        this->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        Widget::focusOutEvent(event);
+        this->update();
+    }
+};
 
 // Scroll bars and sliders.  Min stands at the top (or left) end and may
 // exceed Max in the model; Qt's minimum stands at that end too, so such a
@@ -45,6 +74,12 @@ class RangeView : public ControlView {
             case ui::Property::LargeChange:
                 w->setPageStep(range_.largeChange());
                 break;
+            case ui::Property::TabStop:
+                if (range_.kind() != ui::ControlKind::Slider &&
+                    static_cast<const ui::ScrollBar&>(range_).tabStop()) {
+                    w->setFocusPolicy(Qt::StrongFocus);
+                }
+                break;
             case ui::Property::Orientation:
                 if (range_.kind() == ui::ControlKind::Slider) {
                     w->setOrientation(static_cast<ui::Slider&>(range_).orientation() ==
@@ -66,7 +101,7 @@ class RangeView : public ControlView {
             slider->setTickPosition(QSlider::TicksBelow);
             w = slider;
         } else {
-            w = new QScrollBar(
+            w = new FocusFramed<QScrollBar>(
                 range_.kind() == ui::ControlKind::VScrollBar ? Qt::Vertical : Qt::Horizontal,
                 parent);
             if (range_.kind() == ui::ControlKind::VScrollBar) {
@@ -94,29 +129,7 @@ class RangeView : public ControlView {
 };
 
 // The two arrows of a spin button, framed when the pair has the focus.
-class SpinWidget : public QWidget {
-  public:
-    using QWidget::QWidget;
-
-  protected:
-    void paintEvent(QPaintEvent* event) override {
-        QWidget::paintEvent(event);
-        if (hasFocus()) {
-            QStylePainter painter(this);
-            QStyleOptionFocusRect option;
-            option.initFrom(this);
-            painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
-        }
-    }
-    void focusInEvent(QFocusEvent* event) override {
-        QWidget::focusInEvent(event);
-        update();
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        QWidget::focusOutEvent(event);
-        update();
-    }
-};
+using SpinWidget = FocusFramed<QWidget>;
 
 class SpinButtonView : public ControlView {
   public:

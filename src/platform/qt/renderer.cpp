@@ -5,9 +5,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <exception>
+#include <utility>
 
 #include "platform/basic/error.h"
 #include "platform/qt/control_view.h"
@@ -175,18 +177,40 @@ bool widgetTakesFocus(const QWidget* widget) {
 void Renderer::tabFrom(const ui::Control& from, bool backwards) {
     const auto takesFocus = [this](const ui::Control& c) { return widgetTakesFocus(controlWidget(c)); };
     if (auto* next = from.form().nextTabStop(&from, backwards, takesFocus)) {
+        const bool tabbing = std::exchange(tabbing_, true);
         controlWidget(*next)->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        tabbing_ = tabbing;
     }
 }
 
-bool Renderer::focusFirstStop(const ui::Form& form) {
-    const auto takesFocus = [this](const ui::Control& c) { return widgetTakesFocus(controlWidget(c)); };
-    auto* first = form.nextTabStop(nullptr, false, takesFocus);
-    if (first == nullptr) {
-        return false;
+ui::Control* Renderer::frontStop(const ui::Form& form) const {
+    for (ui::Control* named : {form.activeControl(), ui::forms().openingFocus(form)}) {
+        const QWidget* widget = named != nullptr ? controlWidget(*named) : nullptr;
+        if (widget != nullptr && widget->isVisible() && widget->isEnabled()) {
+            return named;
+        }
     }
-    controlWidget(*first)->setFocus(Qt::ActiveWindowFocusReason);
-    return true;
+    const auto takesFocus = [this](const ui::Control& c) { return widgetTakesFocus(controlWidget(c)); };
+    return form.nextTabStop(nullptr, false, takesFocus);
+}
+
+void Renderer::keepingKeys(const std::function<void()>& change) {
+    const bool held = std::exchange(keysHeld_, true);
+    change();
+    keysHeld_ = held;
+    if (held) {
+        return;  // the outer change places them
+    }
+    ui::Control* focused = controlAt(QApplication::focusWidget());
+    if (focused == nullptr) {
+        return;  // the keys are in no form's control (a menu, a box)
+    }
+    ui::Control* stop = frontStop(focused->form());
+    if (stop != nullptr && stop != focused) {
+        controlWidget(*stop)->setFocus(Qt::ActiveWindowFocusReason);
+    } else if (focused->form().activeControl() != focused) {
+        userInput([focused] { focused->windowFocus(); });
+    }
 }
 
 QMdiArea* Renderer::mdiArea() const {
@@ -340,7 +364,11 @@ void Renderer::focusChanged(ui::Form& form, ui::Control* nowFocused) {
     if (nowFocused == nullptr) {
         return;
     }
-    if (auto* widget = controlWidget(*nowFocused); widget != nullptr && !widget->hasFocus()) {
+    // A window not shown yet takes the keys as it comes to the front (a
+    // child window given them before it is shown would be brought forward
+    // and pass them on by the window system's own order).
+    if (auto* widget = controlWidget(*nowFocused);
+        widget != nullptr && widget->isVisible() && !widget->hasFocus()) {
         widget->setFocus(Qt::OtherFocusReason);
     }
 }

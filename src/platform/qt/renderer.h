@@ -73,9 +73,27 @@ class Renderer : public ui::Observer {
     // Tab (Shift+Tab: `backwards`) in `from`: the focus goes to the next
     // control of its form's tab order whose widget takes the focus.
     void tabFrom(const ui::Control& from, bool backwards);
-    // The focus to the first control of the form's tab order whose widget
-    // takes it; false when none does.
-    bool focusFirstStop(const ui::Form& form);
+    // The control whose widget takes the keys when the form's window comes
+    // to the front: the one the form gave them to (the program or the
+    // person last), else the one its opening rule names
+    // (ui::Forms::openingFocus), else the first of its tab order whose widget
+    // takes them; nullptr when none does.
+    ui::Control* frontStop(const ui::Form& form) const;
+    // Runs `change` (a window's state changing, a child window brought to
+    // the front) with the keys kept where the forms say: Qt hides a child
+    // window while it maximises or restores it, and passes the keys in it
+    // on to the next widget.  The controls hear of no such passing
+    // (keysPassedOnByQt); afterwards the keys go to the frontStop of the form that
+    // has them.
+    void keepingKeys(const std::function<void()>& change);
+    // Whether a widget that gets the keys now gets them from Qt passing them
+    // on by itself: while keepingKeys runs, or by a Tab that no key press
+    // asked for (Qt tabs on from a focused widget whose window it hides, as
+    // when a child window is minimised).
+    bool keysPassedOnByQt(Qt::FocusReason reason) const {
+        return keysHeld_ || ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
+                             !tabbing_);
+    }
     // The MDI area of the loaded main window, if any.
     QMdiArea* mdiArea() const;
     // The main window while it is shown; nullptr otherwise.
@@ -115,6 +133,8 @@ class Renderer : public ui::Observer {
     std::vector<QPointer<QObject>> retired_;  // views waiting for deletion
     QObject lifetime_;                        // ends queued checks when the renderer goes
     int inputDepth_ = 0;
+    bool keysHeld_ = false;
+    bool tabbing_ = false;  // tabFrom is moving the keys
     std::optional<int> exitCode_;
     std::exception_ptr ending_;
 };

@@ -177,8 +177,9 @@ class Control {
     bool userMouseMove(const MouseEventArgs& args);
     bool userMouseUp(const MouseEventArgs& args);
     bool userFocus();
-    // The window gave the control the focus as it opened (its first control
-    // in the tab order): the same as the program's own SetFocus.
+    // The window gave the control the focus as it came to the front (the
+    // control its form names, or its first in the tab order): the same as
+    // the program's own SetFocus.
     bool windowFocus();
 
     // Geometry set by a renderer (a resized control) without a Code echo.

@@ -230,14 +230,26 @@ void Form::setEnabled(bool value) {
 }
 
 void Form::setWindowState(WindowState value) {
-    if (assign(windowState_, value, Property::WindowState)) {
+    changeWindowState(value, Origin::Code);
+}
+
+void Form::userWindowState(WindowState value) {
+    changeWindowState(value, Origin::User);
+}
+
+void Form::changeWindowState(WindowState value, Origin origin) {
+    const WindowState before = windowState_;
+    if (assign(windowState_, value, Property::WindowState, origin)) {
+        if (value == WindowState::Minimized) {
+            stateBeforeMinimised_ = before;
+        }
         resized(true);
     }
 }
 
-void Form::userWindowState(WindowState value) {
-    if (assign(windowState_, value, Property::WindowState, Origin::User)) {
-        resized(true);
+void Form::restore() {
+    if (windowState_ == WindowState::Minimized) {
+        setWindowState(stateBeforeMinimised_);
     }
 }
 

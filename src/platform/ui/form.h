@@ -113,6 +113,9 @@ class Form {
     void setTopMost(bool value);
     WindowState windowState() const { return windowState_; }
     void setWindowState(WindowState value);
+    // A minimised window takes the state it had before (normal or
+    // maximised); any other stays as it is.
+    void restore();
     // Shown where the window system puts a new window, not at left and top;
     // once shown it stays where it is put or moved to.
     bool placedBySystem() const { return placedBySystem_; }
@@ -236,6 +239,7 @@ class Form {
     friend class Forms;
 
     bool unloadWith(UnloadMode mode, bool cancelable);
+    void changeWindowState(WindowState value, Origin origin);
 
     void changed(Property property, Origin origin = Origin::Code);
     template <class V>
@@ -265,6 +269,7 @@ class Form {
     bool topMost_ = false;
     bool placedBySystem_ = false;
     WindowState windowState_ = WindowState::Normal;
+    WindowState stateBeforeMinimised_ = WindowState::Normal;
     double left_ = 0;
     double top_ = 0;
     double width_ = 4800;

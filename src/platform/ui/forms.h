@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,16 @@ class Forms {
     // The active form, if any.
     Form* active() const { return active_; }
 
+    // The control that takes the keys when a window gets them for the first
+    // time: the program's rule names it for the screens whose typing does
+    // not start at the first control of their tab order; nullptr leaves them
+    // to that first control (the front end knows which controls take keys).
+    using OpeningFocus = std::function<Control*(const Form&)>;
+    void setOpeningFocus(OpeningFocus rule) { openingFocus_ = std::move(rule); }
+    Control* openingFocus(const Form& form) const {
+        return openingFocus_ ? openingFocus_(form) : nullptr;
+    }
+
     // Unloads every loaded form but `except`, in load order; unload handlers
     // run and a cancel is ignored for this shutdown.
     void unloadAll(const Form* except = nullptr);
@@ -88,6 +99,7 @@ class Forms {
     std::vector<Form*> loaded_;
     Form* active_ = nullptr;
     std::vector<Form*> modalShows_;
+    OpeningFocus openingFocus_;
 };
 
 // The registry of the running program (or test).

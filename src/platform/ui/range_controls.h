@@ -56,6 +56,14 @@ class ScrollBar : public RangeControl {
     // kind: ControlKind::HScrollBar or ControlKind::VScrollBar
     ScrollBar(const ControlInit& init, ControlKind kind) : RangeControl(init, kind, 32767) {}
     bool vertical() const { return kind() == ControlKind::VScrollBar; }
+
+    // A scroll bar that Tab stops at and whose arrow and page keys step it,
+    // as a spinner beside a box is; a window's own scroll bars are not.
+    bool tabStop() const { return tabStop_; }
+    void setTabStop(bool value) { assign(tabStop_, value, Property::TabStop); }
+
+  private:
+    bool tabStop_ = false;
 };
 
 class HScrollBar : public ScrollBar {

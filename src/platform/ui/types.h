@@ -135,7 +135,8 @@ enum class Property {
     Stretch,
     Orientation,
     Groups,
-    Data,  // a data control's database, record source or recordset
+    TabStop,  // a scroll bar that Tab stops at and the keys step
+    Data,     // a data control's database, record source or recordset
     TopMost,
     Shortcut,
     // A control's view hands the model what is typed into it and not taken
