@@ -39,6 +39,8 @@ Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees) {
     const PageCopies copies = findPageCopies(pages, walks, freeList);
     learnFromOwnPages(rules, pages, walks, copies.alike);
     const PagesInPlace inPlace = placePagesAlike(pages, trees, walks, freeList, copies, rules);
+    // The free list's word and the copies stand on the first walks; a tree
+    // that reached a page refused is walked again without it.
     walkAgain(walks, pages, trees, inPlace.refused);
     const PageOwners owners = ownersOf(pages, walks.reachers, rules);
     OverflowClaims claims = claimOverflow(pages, owners, freeList, copies.overflowCopies);
