@@ -126,8 +126,10 @@ Afterwards olderPageOneAndADamagedLeaf(const testsupport::StartupFolders& data, 
             });
     }
     const std::string newerPageOne = pageOf(file, 1, pageSize);
-    // The page count and the first free-list trunk differ.
-    EXPECT_NE(olderPageOne.substr(28, 8), newerPageOne.substr(28, 8));
+    // The older page 1 names fewer pages, and another list of free pages
+    // (its first trunk and its count).
+    EXPECT_NE(olderPageOne.substr(28, 4), newerPageOne.substr(28, 4));
+    EXPECT_NE(olderPageOne.substr(32, 8), newerPageOne.substr(32, 8));
     writePage(file, 1, olderPageOne);
     std::mt19937 random(53);
     std::string noise(static_cast<std::size_t>(pageSize), '\0');
