@@ -88,10 +88,7 @@ std::vector<std::size_t> casesToRun(const std::vector<SweepFile>& files,
 // Cases whose failure is known and not yet mended, each with what fails.
 // They run with the others and are reported apart; one that passes fails
 // the test, so that it comes off this list.
-const std::map<std::size_t, const char*> kStillOpen = {
-    {26406, "a pair: an interior page over an overflow page and a rowid changed: a page read "
-            "5 times"},
-};
+const std::map<std::size_t, const char*> kStillOpen = {};
 
 // The figures of the cases of one file (or of the pairs).
 struct FileFigures {

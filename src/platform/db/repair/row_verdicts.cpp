@@ -313,6 +313,7 @@ class Judge {
         auto& placed = placedByKey_[i];
         placed.reserve(witness.keys());
         setAsideUnrouted(i);
+        std::unordered_set<const file_format::Cell*> contested;
         for (const PageRow& row : placement_.trees[i].rows) {
             if (setAsideAnyway(i, row))
                 continue;
@@ -325,13 +326,24 @@ class Judge {
             if (taken == placed.end() && witness.names(key, row, record)) {
                 placed.emplace(key, &row);
                 verdicts_.placed[i].push_back(row);
-            } else {
-                // A page holding a row its indexes do not name is not the
-                // one the tree had there.
-                setAside(row, why::kNotNamed, &trees_[i]);
-                loseRangeOf(i, row.page);
+                continue;
             }
+            // Two rows of its tree its indexes name alike at one key (a
+            // rowid changed): which is the table's they cannot tell, and
+            // neither is placed.
+            const bool twice = taken != placed.end() && witness.names(key, row, record);
+            if (twice && contested.insert(taken->second->cell).second) {
+                setAside(*taken->second, why::kKeyTwice, &trees_[i]);
+                loseRangeOf(i, taken->second->page);
+            }
+            // A page holding a row its indexes do not name is not the one
+            // the tree had there.
+            setAside(row, twice ? why::kKeyTwice : why::kNotNamed, &trees_[i]);
+            loseRangeOf(i, row.page);
         }
+        if (!contested.empty())
+            std::erase_if(verdicts_.placed[i],
+                          [&](const PageRow& row) { return contested.contains(row.cell); });
     }
 
     // The rows a table whose indexes are its witnesses held: the keys they
@@ -362,9 +374,22 @@ class Judge {
         const auto& tree = placement_.trees[i];
         bool known = tree.whole && tree.sharedOverflow.empty();
         setAsideUnrouted(i);
-        for (const PageRow& row : tree.rows) {
+        // Two rows of one rowid side by side in the tree's order, with other
+        // values (a rowid changed): which is the table's, nothing tells.
+        const auto keyTwice = [&](std::size_t n) {
+            const auto same = [&](std::size_t m) {
+                return m < tree.rows.size() && tree.rows[m].cell->rowid == tree.rows[n].cell->rowid &&
+                       !samePayload(tree.rows[m], tree.rows[n]);
+            };
+            return same(n + 1) || (n > 0 && same(n - 1));
+        };
+        for (std::size_t n = 0; n < tree.rows.size(); ++n) {
+            const PageRow& row = tree.rows[n];
             const auto evidence = evidenceOf(row.page);
-            if (againstTree_.contains(row.cell)) {
+            if (keyTwice(n)) {
+                setAside(row, why::kKeyTwice, &trees_[i]);
+                known = false;
+            } else if (againstTree_.contains(row.cell)) {
                 setAside(row, why::kAgainstTree, &trees_[i]);
                 known = false;
             } else if (evidence != 0) {
