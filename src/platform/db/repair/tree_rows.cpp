@@ -63,7 +63,8 @@ void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, s
         // Two rows of its tree its indexes name alike at one key (a rowid
         // changed): which is the table's they cannot tell, and neither is
         // placed.
-        const bool twice = taken != placed.end() && witness.names(key, row, record);
+        const bool twice =
+            in.isRowidTable(i) && taken != placed.end() && witness.names(key, row, record);
         if (twice && contested.insert(taken->second->cell).second) {
             judged.setAside(*taken->second, why::kKeyTwice, &in.trees[i]);
             lost.loseRangeOf(i, taken->second->page);
@@ -78,8 +79,8 @@ void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, s
                       [&](const PageRow& row) { return contested.contains(row.cell); });
 }
 
-// Two rows of one rowid side by side in a tree's order, with other values
-// (a rowid changed): which is the table's, nothing tells.
+// Two rows of one rowid side by side in a rowid table's tree, with other
+// values (a rowid changed): which is the table's, nothing tells.
 bool keyTwice(const file_format::PageRows& rows, std::size_t n) {
     const auto same = [&](std::size_t m) {
         return m < rows.size() && rows[m].cell->rowid == rows[n].cell->rowid &&
@@ -97,7 +98,7 @@ void judgeTree(const JudgeInput& in, const RowsAgainstTrees& against, std::size_
     for (std::size_t n = 0; n < tree.rows.size(); ++n) {
         const PageRow& row = tree.rows[n];
         const auto evidence = evidenceOf(in.placement, row.page);
-        if (keyTwice(tree.rows, n)) {
+        if (in.isRowidTable(i) && keyTwice(tree.rows, n)) {
             judged.setAside(row, why::kKeyTwice, &in.trees[i]);
             known = false;
         } else if (against.contains(row.cell)) {
