@@ -88,6 +88,9 @@ struct Case {
     bool fromTable;
     // The loss told of the table, when it is known exactly.
     std::optional<std::int64_t> told = std::nullopt;
+    // Another table whose rows the fault also hits: it may lose rows, but
+    // holds none it does not hold now.
+    std::string alsoHit = {};
 };
 
 // `rows` but `removed`.
@@ -221,6 +224,23 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
         rowsOnPage(file.intactBytes, firstJournalLeaf, journal);
     const std::set<std::string> lastEntries =
         rowsOnPage(file.intactBytes, lastJournalLeaf, journal);
+    // Another person's PrintQueue leaf (the same rowids, other values) over
+    // an MPWaterCoffee leaf: the rows PrintQueue's whole tree reaches stay
+    // its own, the other person's are set aside as PrintQueue's.
+    const std::int64_t firstQueueLeaf = map.leaves.at("PrintQueue").front();
+    const auto othersValues = [](std::string text) {
+        for (auto at = text.find("pq "); at != std::string::npos; at = text.find("pq ", at + 1))
+            text[at] = 'z';
+        return text;
+    };
+    const auto othersQueueLeaf = [&](std::string& bytes, const PageMap& m) {
+        const std::int64_t over = m.leaves.at("MPWaterCoffee")[1];
+        writePage(bytes, m, over, othersValues(pageBytes(bytes, m, firstQueueLeaf)));
+        return std::set<std::int64_t>{over};
+    };
+    std::set<std::string> othersQueueRows;
+    for (const auto& row : rowsOnPage(file.intactBytes, firstQueueLeaf, queue))
+        othersQueueRows.insert(othersValues(row));
     const Case cases[] = {
         {"the intake root as the older copy held it", older(intakeRoot), "UserRecorder", intake,
          intakeReachedDeleted, true},
@@ -276,6 +296,8 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
          {},
          true,
          static_cast<std::int64_t>(lastEntries.size())},
+        {"another person's PrintQueue leaf over an MPWaterCoffee leaf", othersQueueLeaf,
+         "PrintQueue", queue, othersQueueRows, true, 0, "MPWaterCoffee"},
     };
     for (const Case& c : cases) {
         std::set<std::int64_t> damaged;
@@ -311,10 +333,11 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
                 << c.what << ": rows set aside not told as " << c.table << "'s";
         }
         EXPECT_GE(result.unplacedRows, static_cast<std::int64_t>(c.aside.size())) << c.what;
-        if (c.told) {
-            const auto lost =
-                std::find_if(result.lost.begin(), result.lost.end(),
-                             [&](const LostRows& rows) { return rows.table == c.table; });
+        const auto lost = std::find_if(result.lost.begin(), result.lost.end(),
+                                       [&](const LostRows& rows) { return rows.table == c.table; });
+        if (c.told == 0) {
+            EXPECT_EQ(lost, result.lost.end()) << c.what << ": a loss told of " << c.table;
+        } else if (c.told) {
             ASSERT_NE(lost, result.lost.end()) << c.what;
             // "N of M rows": M the rows the table held, N the rows lost.
             EXPECT_EQ(lost->before, static_cast<std::int64_t>(file.rows.at(c.table).size()))
@@ -322,7 +345,10 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
             EXPECT_EQ(lost->before - lost->after, *c.told) << c.what << ": the loss told";
         }
         for (const auto& [table, rows] : file.rows) {
-            if (table != c.table) {
+            if (table == c.alsoHit) {
+                for (const auto& row : now.at(table))
+                    EXPECT_TRUE(rows.contains(row)) << c.what << ": " << table << " holds " << row;
+            } else if (table != c.table) {
                 EXPECT_EQ(now.at(table), rows) << c.what << ": " << table;
             }
         }
