@@ -390,12 +390,14 @@ class Judge {
         const PageRow& row = stray.row;
         if (againstTree_.contains(row.cell))
             return;  // set aside with the tree's row
-        if (evidenceOf(row.page) & file_format::kCopiedFrom) {
-            setAside(row, why::kCopiedPage);
-            return;
-        }
         file_format::decodeFieldKindsInto(row.cell->payload, record_);
         const Record& record = record_;
+        if (evidenceOf(row.page) & file_format::kCopiedFrom) {
+            // The same row as one placed is that row's copy, and no row.
+            if (!copiesAWitnessedRow(row, record) && !repeatsATreeRow(row))
+                setAside(row, why::kCopiedPage);
+            return;
+        }
         if (placement_.misfiled.contains(row.page)) {
             judgeMisfiled(row, record);
             return;
