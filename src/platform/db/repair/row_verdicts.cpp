@@ -11,6 +11,7 @@
 
 #include "platform/basic/text.h"
 #include "platform/db/repair/index_witness.h"
+#include "platform/db/repair/row_owner.h"
 
 namespace tavora::db {
 
@@ -68,6 +69,7 @@ class Judge {
             if (trees_[i].copied && !witnesses_[i]->any())
                 judgeTree(i);
         orderLostRanges();
+        settleDeniedRows();
         settleMisfiledPages();
         for (const auto& stray : placement_.strays)
             judgeStray(stray);
@@ -328,9 +330,29 @@ class Judge {
             } else {
                 // A page holding a row its indexes do not name is not the
                 // one the tree had there.
-                setAside(row, why::kNotNamed, &trees_[i]);
+                denied_.push_back({i, &row});
                 loseRangeOf(i, row.page);
             }
+        }
+    }
+
+    // Rows of a table's tree that its whole indexes deny: each goes to the
+    // table that owns it (see soleOwner) when that table's tree lost where
+    // its key lies (the roots of two tables swapped in the list of tables),
+    // else is set aside from the tree's table.
+    void settleDeniedRows() {
+        for (const auto& [i, row] : denied_) {
+            file_format::decodeFieldKindsInto(row->cell->payload, record_);
+            const auto owner =
+                soleOwner(trees_, witnesses_, *row, record_, [&](std::size_t t) {
+                    return inLost(t, witnesses_[t]->keyOf(*row, record_));
+                });
+            if (!owner)
+                setAside(*row, why::kNotNamed, &trees_[i]);
+            else if (witnesses_[*owner]->any())
+                claim(*owner, witnesses_[*owner]->keyOf(*row, record_), *row);
+            else if (!repeatsATreeRow(*row))
+                verdicts_.placed[*owner].push_back(*row);
         }
     }
 
@@ -562,7 +584,7 @@ class Judge {
     }
 
     void settleAgreement() {
-        bool agree = placement_.strays.empty() && verdicts_.aside.empty();
+        bool agree = placement_.strays.empty() && verdicts_.aside.empty() && denied_.empty();
         for (std::size_t i = 0; i < trees_.size() && agree; ++i) {
             const auto& tree = placement_.trees[i];
             if (trees_[i].copied || trees_[i].shape.kind == file_format::TreeKind::Table)
@@ -588,6 +610,8 @@ class Judge {
     std::unordered_set<const file_format::Cell*> againstTree_;
     std::set<std::pair<std::size_t, std::uint32_t>> lostPages_;  // tree and page, lost once
     std::unordered_set<const file_format::Cell*> asideCells_;    // rows set aside
+    // Rows of a table's tree its whole indexes deny, with the tree.
+    std::vector<std::pair<std::size_t, const PageRow*>> denied_;
     // Misfiled pages: the table of each whose table is known, and those whose
     // rows it takes.
     std::unordered_map<std::uint32_t, std::size_t> misfiledOwner_;
