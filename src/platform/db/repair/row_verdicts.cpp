@@ -228,6 +228,24 @@ class Judge {
         auto witness = std::make_unique<IndexWitness>(trees_[table]);
         if (!trees_[table].copied)
             return witness;
+        const std::vector<std::size_t> indexes = wholeIndexesOf(table);
+        for (const std::size_t i : indexes)
+            witness->addIndex(trees_[i], placement_.trees[i].rows);
+        if (!witness->any() || !treeWhole(table) || namesTheTree(*witness, table))
+            return witness;
+        const auto overwritten = writtenOver(table, indexes);
+        if (overwritten.empty() || holdsAnothersRows(table, *witness))
+            return witness;
+        witness = std::make_unique<IndexWitness>(trees_[table]);
+        for (const std::size_t i : indexes)
+            if (!overwritten.contains(i))
+                witness->addIndex(trees_[i], placement_.trees[i].rows);
+        return witness;
+    }
+
+    // The indexes of table `table` read whole, of their shape, on no page the
+    // list of free pages names or copies.
+    std::vector<std::size_t> wholeIndexesOf(std::size_t table) const {
         std::vector<std::size_t> indexes;
         for (std::size_t i = 0; i < trees_.size(); ++i) {
             const auto& index = placement_.trees[i];
@@ -237,18 +255,38 @@ class Judge {
                              [&](const PageRow& row) { return freeEvidence(row.page); }))
                 indexes.push_back(i);
         }
-        for (const std::size_t i : indexes)
-            witness->addIndex(trees_[i], placement_.trees[i].rows);
-        if (!witness->any() || !treeWhole(table) || namesTheTree(*witness, table))
-            return witness;
-        const auto overwritten = writtenOver(table, indexes);
-        if (overwritten.empty())
-            return witness;
-        witness = std::make_unique<IndexWitness>(trees_[table]);
-        for (const std::size_t i : indexes)
-            if (!overwritten.contains(i))
-                witness->addIndex(trees_[i], placement_.trees[i].rows);
-        return witness;
+        return indexes;
+    }
+
+    // Each row of table `table`'s tree that `witness` does not name is
+    // another table's: of the columns of one that has no whole index and
+    // whose tree lost pages, or named as it is by another table's whole
+    // indexes.  The tree then reaches another table's pages (the roots of
+    // two tables swapped in the list), and its indexes were not written over.
+    bool holdsAnothersRows(std::size_t table, const IndexWitness& witness) const {
+        std::vector<std::unique_ptr<IndexWitness>> others(trees_.size());
+        Record record;
+        const auto anothers = [&](const PageRow& row) {
+            for (std::size_t t = 0; t < trees_.size(); ++t) {
+                if (t == table || !trees_[t].copied || !file_format::fits(trees_[t].shape, record))
+                    continue;
+                if (!others[t]) {
+                    others[t] = std::make_unique<IndexWitness>(trees_[t]);
+                    for (const std::size_t i : wholeIndexesOf(t))
+                        others[t]->addIndex(trees_[i], placement_.trees[i].rows);
+                }
+                const IndexWitness& other = *others[t];
+                if (other.any() ? other.names(other.keyOf(row, record), row, record)
+                                : !placement_.trees[t].whole)
+                    return true;
+            }
+            return false;
+        };
+        const auto& rows = placement_.trees[table].rows;
+        return std::all_of(rows.begin(), rows.end(), [&](const PageRow& row) {
+            return file_format::decodeFieldKindsInto(row.cell->payload, record) &&
+                   (witness.names(witness.keyOf(row, record), row, record) || anothers(row));
+        });
     }
 
     // The indexes name exactly the rows of table `i`'s tree, as they are.
