@@ -381,10 +381,9 @@ class Judge {
     void settleDeniedRows() {
         for (const auto& [i, row] : denied_) {
             file_format::decodeFieldKindsInto(row->cell->payload, record_);
-            const auto owner =
-                soleOwner(trees_, witnesses_, *row, record_, [&](std::size_t t) {
-                    return inLost(t, witnesses_[t]->keyOf(*row, record_));
-                });
+            const auto owner = soleOwner(trees_, witnesses_, *row, record_, [&](std::size_t t) {
+                return inLost(t, witnesses_[t]->keyOf(*row, record_));
+            });
             if (!owner)
                 setAside(*row, why::kNotNamed, &trees_[i]);
             else if (witnesses_[*owner]->any())
