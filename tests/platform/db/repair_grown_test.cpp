@@ -15,7 +15,8 @@
 // pages disagree: the dividers of a tree route and never drop a whole leaf
 // its tree reaches; a page another table's tree reaches goes to the table
 // whose whole indexes name its rows; rows of pages that may be free are
-// never placed.
+// never placed; the roots of two tables swapped in the list leave each
+// table its own rows, by the columns they fit and the indexes that deny them.
 namespace tavora::db {
 namespace grown_testing {
 
