@@ -18,6 +18,8 @@ std::string_view viewOf(Bytes bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+}  // namespace
+
 // A cell as its page holds it, with the overflow pages it names: two pages
 // are copies when their cells are the same, whatever the bytes no cell uses.
 // Neither reads an overflow page: a cell's bytes on its page and the pages
@@ -32,6 +34,9 @@ std::uint64_t cellDigest(const Cell& cell) {
         mix(page);
     return digest;
 }
+
+namespace {
+
 
 // The cells of a page in the order of their digests.
 std::vector<std::pair<std::uint64_t, const Cell*>> cellSetOf(const ReadPage& page) {

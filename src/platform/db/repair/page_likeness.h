@@ -14,6 +14,10 @@ namespace tavora::db::file_format {
 // is read: a cell's bytes on its page and the pages it names are the cell.
 bool sameCell(const Cell& a, const Cell& b);
 
+// A digest of what `sameCell` compares: cells that are the same have the
+// same digest.
+std::uint64_t cellDigest(const Cell& cell);
+
 // Groups of pages that hold cells (all but tables' interior pages) and
 // whose sets of cells are the same, at the same places: a page written over
 // with a copy of another, and the other.  Pages are compared by the set of
