@@ -58,7 +58,15 @@ void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, s
         if (taken == placed.end() && witness.names(key, row, record)) {
             placed.emplace(key, &row);
             judged.verdicts.placed[i].push_back(row);
+<<<<<<< HEAD
             continue;
+=======
+        } else {
+            // A page holding a row its indexes do not name is not the
+            // one the tree had there.
+            judged.denied.push_back({i, &row});
+            lost.loseRangeOf(i, row.page);
+>>>>>>> h55-owner
         }
         // Two rows of its tree its indexes name alike at one key (a rowid
         // changed): which is the table's they cannot tell, and neither is
