@@ -58,15 +58,7 @@ void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, s
         if (taken == placed.end() && witness.names(key, row, record)) {
             placed.emplace(key, &row);
             judged.verdicts.placed[i].push_back(row);
-<<<<<<< HEAD
             continue;
-=======
-        } else {
-            // A page holding a row its indexes do not name is not the
-            // one the tree had there.
-            judged.denied.push_back({i, &row});
-            lost.loseRangeOf(i, row.page);
->>>>>>> h55-owner
         }
         // Two rows of its tree its indexes name alike at one key (a rowid
         // changed): which is the table's they cannot tell, and neither is
@@ -77,10 +69,11 @@ void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, s
             judged.setAside(*taken->second, why::kKeyTwice, &in.trees[i]);
             lost.loseRangeOf(i, taken->second->page);
         }
-        // A page holding a row its indexes do not name is not the one the
-        // tree had there.
-        judged.setAside(row, twice ? why::kKeyTwice : why::kNotNamed, &in.trees[i]);
         lost.loseRangeOf(i, row.page);
+        if (twice)
+            judged.setAside(row, why::kKeyTwice, &in.trees[i]);
+        else  // a page holding a row its indexes do not name is not the one the tree had there
+            judged.denied.push_back({i, &row});
     }
     if (!contested.empty())
         std::erase_if(judged.verdicts.placed[i],
