@@ -269,6 +269,34 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
     std::set<std::string> othersQueueRows;
     for (const auto& row : rowsOnPage(file.intactBytes, firstQueueLeaf, queue))
         othersQueueRows.insert(othersValues(row));
+    // The list's first trunk written over by another person's table leaf, and
+    // among the pages it named one zeroed and one holding the first intake
+    // leaf with one value no index holds changed (an older version): the
+    // zeroed page reads as a list of one page, not the list the header
+    // counts, so every page no tree reaches may be free, and the older
+    // version gainsays no row of the tree.
+    const auto& firstIntakeRow = *std::find_if(intake.begin(), intake.end(),
+                                               [](const auto& row) { return rowidOf(row) == 1; });
+    // Its MealDesc, the text "<table>:1.5", quoted in the row.
+    const std::size_t mealDescEnd = firstIntakeRow.find(":1.5'") + 4;
+    const std::size_t mealDescStart = firstIntakeRow.rfind('\'', mealDescEnd - 4) + 1;
+    const std::string mealDesc = firstIntakeRow.substr(mealDescStart, mealDescEnd - mealDescStart);
+    const std::string olderMealDesc = mealDesc.substr(0, mealDesc.size() - 1) + "x";
+    const auto trunkOverwritten = [&](std::string& bytes, const PageMap& m) {
+        const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+        const auto free = ff::readFreeList(ff::PageFile(data));
+        std::vector<std::int64_t> named;
+        for (std::uint32_t page = 2; page < free.pages.size(); ++page)
+            if (free.pages[page] && page != m.firstTrunk)
+                named.push_back(page);
+        writePage(bytes, m, m.firstTrunk, othersValues(pageBytes(bytes, m, firstQueueLeaf)));
+        writePage(bytes, m, named[0], std::string(static_cast<std::size_t>(m.pageSize), '\0'));
+        writePage(bytes, m, named[1], pageBytes(bytes, m, m.leaves.at("UserRecorder").front()));
+        EXPECT_TRUE(replaceInPage(bytes, m, named[1], mealDesc, olderMealDesc));
+        return std::set<std::int64_t>{m.firstTrunk, named[0], named[1]};
+    };
+    std::string olderFirstIntakeRow = firstIntakeRow;
+    olderFirstIntakeRow.replace(olderFirstIntakeRow.find(mealDesc), mealDesc.size(), olderMealDesc);
     const Case cases[] = {
         {"the intake root as the older copy held it", older(intakeRoot), "UserRecorder", intake,
          intakeReachedDeleted, true},
@@ -326,6 +354,13 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
          static_cast<std::int64_t>(lastEntries.size())},
         {"another person's PrintQueue leaf over an MPWaterCoffee leaf", othersQueueLeaf,
          "PrintQueue", queue, othersQueueRows, true, 0, false, "MPWaterCoffee"},
+        {"the list's first trunk another person's leaf, a page it named zeros, one an older intake "
+         "leaf",
+         trunkOverwritten,
+         "UserRecorder",
+         intake,
+         {olderFirstIntakeRow},
+         false},
         {"the roots of WaterCoffee and MPWaterCoffee swapped in the list",
          rootsSwapped("WaterCoffee", "MPWaterCoffee"),
          "MPWaterCoffee",

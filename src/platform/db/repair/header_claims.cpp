@@ -181,7 +181,9 @@ std::optional<std::uint32_t> freeListFrom(const PageFile& file, std::uint32_t fi
 
 // The list of free pages: the header's, unless its first trunk is no trunk
 // (outside the file, a whole b-tree page, or none while pages are counted
-// free); then the one list the pages hold (of the counted size, if several).
+// free); then the one list the pages hold (of the counted size, if several),
+// the header's count kept: a list of another size (a zeroed page reads as a
+// list of itself) is not the one the header counts, and reads not whole.
 // Else, when the header names a page of the file and counts free pages, that
 // trunk was written over: the list is left as the header names it, damaged
 // (see readFreeList).  Else an empty list when the pages hold none, or one
@@ -211,7 +213,6 @@ void mendFreeList(const PageFile& file, HeaderClaims& claims) {
         std::erase_if(lists, [&](const auto& list) { return list.second != claims.freePageCount; });
     if (lists.size() == 1) {
         claims.firstFreeListTrunk = lists.front().first;
-        claims.freePageCount = lists.front().second;
     } else if (first >= 2 && first <= file.pageCount() && !file.isBookkeepingPage(first) &&
                file.freePageCount() != 0) {
         return;
