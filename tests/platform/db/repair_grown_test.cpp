@@ -297,6 +297,32 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
     };
     std::string olderFirstIntakeRow = firstIntakeRow;
     olderFirstIntakeRow.replace(olderFirstIntakeRow.find(mealDesc), mealDesc.size(), olderMealDesc);
+    // An intake leaf as it was before its last five rows were added (the
+    // leaf of a copy they are deleted from), over the leaf: the indexes
+    // name five rows no page holds, a loss told exactly.
+    const auto& intakeLeaves = map.leaves.at("UserRecorder");
+    const std::int64_t middleIntakeLeaf = intakeLeaves[intakeLeaves.size() / 2];
+    const std::set<std::string> lastOfMiddleLeaf = [&] {
+        const auto on = rowsOnPage(file.intactBytes, middleIntakeLeaf, intake);
+        std::vector<std::string> byRowid(on.begin(), on.end());
+        std::sort(byRowid.begin(), byRowid.end(),
+                  [](const auto& a, const auto& b) { return rowidOf(a) < rowidOf(b); });
+        return std::set<std::string>(std::prev(byRowid.end(), 5), byRowid.end());
+    }();
+    const std::string leafBeforeItsLastRows = [&] {
+        const auto before = copyInFolder(file.intact, "before-last-rows", "Profiles.db");
+        {
+            auto db = Database::open(before);
+            db.execute("PRAGMA secure_delete = OFF");
+            for (const auto& row : lastOfMiddleLeaf)
+                db.execute("DELETE FROM UserRecorder WHERE rowid = ?", {rowidOf(row)});
+        }
+        return pageBytes(fileBytes(before), map, middleIntakeLeaf);
+    }();
+    const auto leafLackingRows = [&](std::string& bytes, const PageMap& m) {
+        writePage(bytes, m, middleIntakeLeaf, leafBeforeItsLastRows);
+        return std::set<std::int64_t>{middleIntakeLeaf};
+    };
     const Case cases[] = {
         {"the intake root as the older copy held it", older(intakeRoot), "UserRecorder", intake,
          intakeReachedDeleted, true},
@@ -361,6 +387,13 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
          intake,
          {olderFirstIntakeRow},
          false},
+        {"an intake leaf as it was before its last five rows were added",
+         leafLackingRows,
+         "UserRecorder",
+         without(intake, lastOfMiddleLeaf),
+         {},
+         true,
+         static_cast<std::int64_t>(lastOfMiddleLeaf.size())},
         {"the roots of WaterCoffee and MPWaterCoffee swapped in the list",
          rootsSwapped("WaterCoffee", "MPWaterCoffee"),
          "MPWaterCoffee",

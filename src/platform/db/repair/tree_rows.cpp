@@ -1,5 +1,6 @@
 #include "platform/db/repair/tree_rows.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace tavora::db::judging {
@@ -37,6 +38,28 @@ bool setAsideAnyway(const JudgeInput& in, const RowsAgainstTrees& against, std::
     judged.setAside(row, reason, &in.trees[i]);
     lost.loseRangeOf(i, row.page);
     return true;
+}
+
+// A page of table `i`'s tree whose range, as its parent gives it, holds
+// a rowid its indexes name and no row of the tree holds is not the page
+// the tree had there (an older copy's, say): its range is lost, so that
+// the row may be found on a page no tree reaches, or its loss told.
+void loseRangesLackingNamedRows(const JudgeInput& in, std::size_t i, LostRanges& lost,
+                                const JudgedRows& judged) {
+    const auto& placed = judged.placedByKey[i];
+    if (placed.size() == in.witnesses[i]->keys())
+        return;
+    const auto& pages = in.placement.trees[i].pages;
+    in.witnesses[i]->forEachKey([&](IndexWitness::Key key) {
+        if (placed.contains(key))
+            return;
+        const auto rowid = static_cast<std::int64_t>(key);
+        const auto after = std::partition_point(pages.begin(), pages.end(), [&](const auto& page) {
+            return page.second.above < rowid;
+        });
+        if (after != pages.begin() && std::prev(after)->second.holds(rowid))
+            lost.loseRangeOf(i, std::prev(after)->first);
+    });
 }
 
 void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, std::size_t i,
@@ -78,6 +101,8 @@ void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, s
     if (!contested.empty())
         std::erase_if(judged.verdicts.placed[i],
                       [&](const PageRow& row) { return contested.contains(row.cell); });
+    if (in.isRowidTable(i))
+        loseRangesLackingNamedRows(in, i, lost, judged);
 }
 
 // Two rows of one rowid side by side in a rowid table's tree, with other
