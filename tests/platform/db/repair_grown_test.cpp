@@ -323,6 +323,17 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
         writePage(bytes, m, middleIntakeLeaf, leafBeforeItsLastRows);
         return std::set<std::int64_t>{middleIntakeLeaf};
     };
+    // The first AUTOINCREMENT counter's payload length one byte short: the
+    // counters' page is still theirs, for a cell that does not read says
+    // nothing of whose page it is.
+    const auto counterCut = [&](std::string& bytes, const PageMap& m) {
+        const std::int64_t page = m.roots.at("sqlite_sequence");
+        const auto at = static_cast<std::size_t>((page - 1) * m.pageSize);
+        const std::size_t cell = at + (static_cast<std::uint8_t>(bytes[at + 8]) << 8 |
+                                       static_cast<std::uint8_t>(bytes[at + 9]));
+        --bytes[cell];
+        return std::set<std::int64_t>{page};
+    };
     const Case cases[] = {
         {"the intake root as the older copy held it", older(intakeRoot), "UserRecorder", intake,
          intakeReachedDeleted, true},
@@ -394,6 +405,14 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
          {},
          true,
          static_cast<std::int64_t>(lastOfMiddleLeaf.size())},
+        {"the first AUTOINCREMENT counter one byte short",
+         counterCut,
+         "Users",
+         file.rows.at("Users"),
+         {},
+         true,
+         std::nullopt,
+         true},
         {"the roots of WaterCoffee and MPWaterCoffee swapped in the list",
          rootsSwapped("WaterCoffee", "MPWaterCoffee"),
          "MPWaterCoffee",

@@ -129,6 +129,11 @@ void IndexWitness::forEachKey(const std::function<void(Key)>& take) const {
                 take(key);
 }
 
+bool IndexWitness::namedByEvery(Key key) const {
+    return std::all_of(indexes_.begin(), indexes_.end(),
+                       [&](const Index& index) { return index.find(key).has_value(); });
+}
+
 bool IndexWitness::Index::arrange(bool rowids) {
     if (rowids && !at.empty() && at.size() < std::numeric_limits<std::uint32_t>::max()) {
         const auto [low, high] =

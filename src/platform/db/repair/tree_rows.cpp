@@ -41,17 +41,20 @@ bool setAsideAnyway(const JudgeInput& in, const RowsAgainstTrees& against, std::
 }
 
 // A page of table `i`'s tree whose range, as its parent gives it, holds
-// a rowid its indexes name and no row of the tree holds is not the page
-// the tree had there (an older copy's, say): its range is lost, so that
-// the row may be found on a page no tree reaches, or its loss told.
+// a rowid every whole index of it names and no row of the tree holds is
+// not the page the tree had there (an older copy's, say): its range is
+// lost, so that the row may be found on a page no tree reaches, or its
+// loss told.  A rowid one index names and another does not is that
+// index's page's word alone (an older copy's index page).
 void loseRangesLackingNamedRows(const JudgeInput& in, std::size_t i, LostRanges& lost,
                                 const JudgedRows& judged) {
     const auto& placed = judged.placedByKey[i];
     if (placed.size() == in.witnesses[i]->keys())
         return;
     const auto& pages = in.placement.trees[i].pages;
-    in.witnesses[i]->forEachKey([&](IndexWitness::Key key) {
-        if (placed.contains(key))
+    const IndexWitness& witness = *in.witnesses[i];
+    witness.forEachKey([&](IndexWitness::Key key) {
+        if (placed.contains(key) || !witness.namedByEvery(key))
             return;
         const auto rowid = static_cast<std::int64_t>(key);
         const auto after = std::partition_point(pages.begin(), pages.end(), [&](const auto& page) {
