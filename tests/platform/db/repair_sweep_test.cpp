@@ -89,8 +89,6 @@ std::vector<std::size_t> casesToRun(const std::vector<SweepFile>& files,
 const std::map<std::size_t, const char*> kStillOpen = {
     {24179, "a list entry's payload length changed: rows of two tables lost untold"},
     {25449, "a list entry's payload length changed: rows of six tables lost untold"},
-    {26406, "a pair: an interior page over an overflow page and a rowid changed: a page read "
-            "5 times"},
 };
 
 // The figures of the cases of one file (or of the pairs).

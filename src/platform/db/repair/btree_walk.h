@@ -44,6 +44,11 @@ class PageCache {
     const PageFile& file() const { return file_; }
     // Page `number` as a b-tree page; null when it is not one.
     const ReadPage* read(std::uint32_t number);
+    // Marks the overflow pages cell `index` of `page` names (see
+    // file_format::nameOverflowPages).
+    void nameOverflowPages(const ReadPage& page, std::size_t index, std::vector<bool>& named) {
+        file_format::nameOverflowPages(file_, page.page, index, overflow_, named);
+    }
 
   private:
     const PageFile& file_;
@@ -113,7 +118,8 @@ TreeReach reachTree(PageCache& pages, std::uint32_t root, TreeKind kind,
 // is no trunk (written over, or named by a damaged pointer) and no free
 // page: the list is lost from there.
 struct FreePages {
-    std::vector<bool> pages;  // by page number
+    std::vector<bool> pages;   // by page number
+    std::vector<bool> trunks;  // by page number: those read as its trunks
     bool whole = true;
     std::uint32_t noTrunk = 0;  // the page named as a trunk that is none, if any
 };

@@ -305,6 +305,7 @@ class Placer {
     Placement run() {
         const std::vector<TreeReach> reaches = reachTrees();
         reachers_ = reachersOf(reaches);
+        takeTrunks();
         std::unordered_map<std::uint32_t, std::size_t> owners;
         for (const auto& [page, trees] : reachers_) {
             std::vector<std::size_t> fitting;
@@ -516,10 +517,10 @@ class Placer {
                 for (const Cell& cell : read.cells)
                     for (const std::uint32_t overflow : cell.overflowPages())
                         name(overflow);
-                // A cell whose chain breaks names its first page still.
+                // A cell whose chain breaks names its pages still, as far
+                // as its pointers lead.
                 for (std::size_t i = 0; !read.whole && i < read.page.cellOffsets.size(); ++i)
-                    if (const auto first = firstOverflowPage(pages_.file(), read.page, i))
-                        name(*first);
+                    pages_.nameOverflowPages(read, i, named);
             }
         for (auto& group : groups) {
             if (std::none_of(group.begin(), group.end(),
@@ -535,11 +536,23 @@ class Placer {
         }
     }
 
+    // The trunks of a whole list of free pages are the list's: read from
+    // page 1's first trunk, they name as many pages as page 1 counts, which
+    // no chance bytes do.  A chain of overflow pages that leads to one is
+    // broken there, and its cell's payload is not its own to read.
+    void takeTrunks() {
+        if (!listWhole_)
+            return;
+        for (std::size_t page = 0; page < free_.trunks.size(); ++page)
+            if (free_.trunks[page])
+                taken_[page] = true;
+    }
+
     // A page a tree took that the whole list of free pages also names, or
     // that is a copy of a page that may be free; and the pages copied.  A
-    // list that names an overflow page of a cell a tree took is not whole:
-    // one of the two is wrong.  A list that is not whole puts no page a tree
-    // took in doubt.
+    // list that names, other than as a trunk, an overflow page of a cell a
+    // tree took is not whole: one of the two is wrong.  A list that is not
+    // whole puts no page a tree took in doubt.
     void noteFreePageEvidence(const std::unordered_map<std::uint32_t, std::size_t>& owners) {
         placement_.evidence.assign(taken_.size(), 0);
         placement_.freeListWhole = listWhole_;
@@ -547,7 +560,8 @@ class Placer {
         for (const auto& [page, tree] : owners)
             for (const Cell& cell : pages_.read(page)->cells)
                 for (const std::uint32_t overflow : cell.overflowPages())
-                    if (overflow < free_.pages.size() && free_.pages[overflow])
+                    if (overflow < free_.pages.size() && free_.pages[overflow] &&
+                        !free_.trunks[overflow])
                         placement_.freeListWhole = false;
         for (const auto& [page, tree] : owners) {
             if (listWhole_ && free_.pages[page])
