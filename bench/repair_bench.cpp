@@ -7,7 +7,10 @@
 // damage is timed as seven pairs of a repair and a copy; the table gives the
 // medians and their ratio, which should be at most 3 for every shape.
 //
-//   repair_bench [intake rows]     (300000 when not given)
+//   repair_bench [intake rows] [shape]
+//
+// 300000 intake rows when not given; with a shape, only the shapes whose
+// name holds those words are timed.
 
 #include <unistd.h>
 
@@ -405,6 +408,7 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     const int intakeRows = argc > 1 ? std::atoi(argv[1]) : 300000;
+    const std::string only = argc > 2 ? argv[2] : "";
     const fs::path folder =
         fs::temp_directory_path() / ("tavora_repair_bench_" + std::to_string(::getpid()));
     fs::remove_all(folder);
@@ -417,6 +421,8 @@ int main(int argc, char** argv) {
                     folder.c_str());
         std::printf("| damage | repair (s) | copy with indexes (s) | ratio |\n|---|---|---|---|\n");
         for (const auto& shape : shapes) {
+            if (std::string(shape.name).find(only) == std::string::npos)
+                continue;
             std::vector<double> repairs;
             std::vector<double> copies;
             std::string failed;

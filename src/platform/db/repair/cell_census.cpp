@@ -1,12 +1,11 @@
 #include "platform/db/repair/cell_census.h"
 
 #include <algorithm>
-#include <functional>
 #include <optional>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/db/repair/page_likeness.h"
 #include "platform/db/repair/schema_pages.h"
 
 namespace tavora::db {
@@ -14,39 +13,16 @@ namespace tavora::db {
 namespace {
 
 using file_format::Cell;
+using file_format::cellDigest;
 using file_format::FieldValue;
 using file_format::PageRow;
 using file_format::Record;
+using file_format::sameCell;
 
 constexpr std::size_t kNoTree = static_cast<std::size_t>(-1);
 
 bool isList(const SalvageTree& tree) {
     return tree.name == "sqlite_master";
-}
-
-// What a cell is, byte for byte, without putting its payload together: its
-// rowid, its size, the bytes on its page and the overflow pages that hold
-// the rest.  Two cells alike in these are one row.
-bool sameCell(const Cell& a, const Cell& b) {
-    const auto localA = a.payload.local();
-    const auto localB = b.payload.local();
-    const auto overflowA = a.overflowPages();
-    const auto overflowB = b.overflowPages();
-    return a.rowid == b.rowid && a.payload.size() == b.payload.size() &&
-           std::equal(localA.begin(), localA.end(), localB.begin(), localB.end()) &&
-           std::equal(overflowA.begin(), overflowA.end(), overflowB.begin(), overflowB.end());
-}
-
-std::size_t cellHash(const Cell& cell) {
-    const auto local = cell.payload.local();
-    std::size_t hash = std::hash<std::string_view>()(
-        {reinterpret_cast<const char*>(local.data()), local.size()});
-    for (const std::uint64_t part :
-         {static_cast<std::uint64_t>(cell.rowid), cell.payload.size()})
-        hash = hash * 1000003 ^ std::hash<std::uint64_t>()(part);
-    for (const std::uint32_t page : cell.overflowPages())
-        hash = hash * 1000003 ^ page;
-    return hash;
 }
 
 class Census {
@@ -155,9 +131,9 @@ class Census {
             byBytes_.reserve(fates_.size());
             for (const auto& [accounted, fate] : fates_)
                 if (fate != Fate::Lost)
-                    byBytes_.emplace(cellHash(*accounted), accounted);
+                    byBytes_.emplace(cellDigest(*accounted), accounted);
         }
-        const auto [first, last] = byBytes_.equal_range(cellHash(cell));
+        const auto [first, last] = byBytes_.equal_range(cellDigest(cell));
         return std::any_of(first, last, [&](const auto& entry) {
             return entry.second != &cell && sameCell(*entry.second, cell);
         });
@@ -203,7 +179,7 @@ class Census {
     RowVerdicts& verdicts_;
     std::vector<std::size_t> reachedBy_;  // by page: the tree that took it
     std::unordered_map<const Cell*, Fate> fates_;
-    std::unordered_multimap<std::size_t, const Cell*> byBytes_;
+    std::unordered_multimap<std::uint64_t, const Cell*> byBytes_;
     bool indexed_ = false;
     std::unordered_map<const Cell*, std::size_t> strayTrees_;
     Record record_;  // the record being read, its room used again

@@ -1,0 +1,43 @@
+#include "platform/db/repair/free_list_word.h"
+
+namespace tavora::db::file_format {
+
+FreeListWord readFreeListWord(PageCache& pages, const TreeWalks& walks) {
+    FreeListWord word;
+    word.free = readFreeList(pages.file());
+    word.ledTo.assign(std::size_t{pages.file().pageCount()} + 1, false);
+    for (const auto& reach : walks.reaches) {
+        for (const auto& [page, range] : reach.pages)
+            word.ledTo[page] = true;
+        for (const std::uint32_t page : reach.outOfOrder)
+            if (page < word.ledTo.size())
+                word.ledTo[page] = true;
+    }
+    word.whole = freeListWhole(pages, word.free, word.ledTo);
+    return word;
+}
+
+void noteFreePageEvidence(Placement& placement, PageCache& pages, const PageOwners& owners,
+                          const FreeListWord& freeList, const std::vector<bool>& copies,
+                          const std::vector<bool>& copiedFrom) {
+    const std::vector<bool>& free = freeList.free.pages;
+    placement.evidence.assign(std::size_t{pages.file().pageCount()} + 1, 0);
+    placement.freeListWhole = freeList.whole;
+    placement.freePages = free;
+    for (const auto& [page, tree] : owners)
+        for (const Cell& cell : pages.read(page)->cells)
+            for (const std::uint32_t overflow : cell.overflowPages())
+                if (overflow < free.size() && free[overflow] && !freeList.free.trunks[overflow])
+                    placement.freeListWhole = false;
+    for (const auto& [page, tree] : owners) {
+        if (freeList.whole && free[page])
+            placement.evidence[page] |= kOnFreeList;
+        else if (copies[page])
+            placement.evidence[page] |= kCopyOfFreePage;
+    }
+    for (std::size_t page = 0; page < copiedFrom.size(); ++page)
+        if (copiedFrom[page] && !owners.contains(static_cast<std::uint32_t>(page)))
+            placement.evidence[page] |= kCopiedFrom;
+}
+
+}  // namespace tavora::db::file_format

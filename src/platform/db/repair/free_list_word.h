@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/db/repair/btree_walk.h"
+#include "platform/db/repair/page_placement.h"
+#include "platform/db/repair/tree_walks.h"
+
+// What the list of free pages says, held against the pages the trees lead
+// to: the pages it names, whether it is whole, and which pages may be free.
+namespace tavora::db::file_format {
+
+struct FreeListWord {
+    FreePages free;
+    bool whole = true;        // see Placement::freeListWhole
+    std::vector<bool> ledTo;  // by page: a tree leads there, taken or not
+
+    // A page no tree leads to while the list is not whole: it may be a page
+    // freed long ago.
+    bool mayBeFreed(std::uint32_t page) const { return !whole && !ledTo[page]; }
+};
+
+// The list of free pages of the file of `pages`, held against `walks`.
+FreeListWord readFreeListWord(PageCache& pages, const TreeWalks& walks);
+
+// A page a tree took that the whole list of free pages also names, or
+// that is a copy of a page that may be free (`copies`); and the pages
+// copied (`copiedFrom`).  A list that names, other than as a trunk, an
+// overflow page of a cell a tree took is not whole: one of the two is
+// wrong.  A list that is not whole puts no page a tree took in doubt.
+void noteFreePageEvidence(Placement& placement, PageCache& pages, const PageOwners& owners,
+                          const FreeListWord& freeList, const std::vector<bool>& copies,
+                          const std::vector<bool>& copiedFrom);
+
+}  // namespace tavora::db::file_format

@@ -1,0 +1,38 @@
+#include "platform/db/repair/judged_rows.h"
+
+namespace tavora::db::judging {
+
+void JudgedRows::setAside(const file_format::PageRow& row, const char* reason,
+                          const SalvageTree* from) {
+    asideCells.insert(row.cell);
+    verdicts.aside.push_back({row, reason, from});
+}
+
+JudgedRows startVerdicts(const JudgeInput& in) {
+    JudgedRows judged;
+    judged.verdicts.placed.resize(in.trees.size());
+    judged.placedByKey.resize(in.trees.size());
+    for (std::size_t i = 0; i < in.trees.size(); ++i) {
+        judged.verdicts.witnessed.push_back(in.witnessed(i));
+        if (in.trees[i].copied)
+            judged.verdicts.placed[i].reserve(in.witnessed(i) ? in.witnesses[i]->keys()
+                                                              : in.placement.trees[i].rows.size());
+    }
+    return judged;
+}
+
+bool copiesAWitnessedRow(const JudgeInput& in, const JudgedRows& judged,
+                         const file_format::PageRow& row, const file_format::Record& record,
+                         std::optional<std::size_t> except) {
+    for (std::size_t j = 0; j < in.trees.size(); ++j) {
+        if (j == except || !in.witnessed(j) || !file_format::fits(in.trees[j].shape, record))
+            continue;
+        const auto& placed = judged.placedByKey[j];
+        const auto found = placed.find(in.witnesses[j]->keyOf(row, record));
+        if (found != placed.end() && samePayload(*found->second, row))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace tavora::db::judging

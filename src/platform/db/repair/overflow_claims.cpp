@@ -1,0 +1,125 @@
+#include "platform/db/repair/overflow_claims.h"
+
+#include <algorithm>
+
+namespace tavora::db::file_format {
+
+namespace {
+
+// The lengths of the chains of overflow pages no cell names: pages that
+// are no b-tree page, not free and named by no cell, each naming the
+// next, from one no such page names to one that names none.
+std::vector<std::size_t> unnamedChains(PageCache& pages, const FreePages& free) {
+    const PageFile& file = pages.file();
+    const std::size_t slots = std::size_t{file.pageCount()} + 1;
+    std::vector<bool> named(slots);
+    for (std::uint32_t number = 1; number <= file.pageCount(); ++number)
+        if (const ReadPage* page = pages.read(number))
+            for (const Cell& cell : page->cells)
+                for (const std::uint32_t overflow : cell.overflowPages())
+                    named[overflow] = true;
+    const auto loose = [&](std::uint32_t page) {
+        return page >= 2 && page < named.size() && !named[page] && !free.pages[page] &&
+               !file.isBookkeepingPage(page) && !pages.read(page);
+    };
+    std::vector<std::uint32_t> next(slots);
+    std::vector<bool> followed(slots);
+    for (std::uint32_t page = 2; page < next.size(); ++page)
+        if (loose(page)) {
+            next[page] = static_cast<std::uint32_t>(
+                readBigEndian(file.page(page), 0, 4).value_or(0xffffffff));
+            if (next[page] < followed.size())
+                followed[next[page]] = true;
+        }
+    std::vector<std::size_t> lengths;
+    for (std::uint32_t first = 2; first < next.size(); ++first) {
+        if (!loose(first) || followed[first])
+            continue;
+        std::size_t length = 1;
+        std::uint32_t page = first;
+        while (next[page] != 0 && loose(next[page]) && length < next.size()) {
+            page = next[page];
+            ++length;
+        }
+        if (next[page] == 0)
+            lengths.push_back(length);
+    }
+    return lengths;
+}
+
+// Cells of the pages the trees took that name an overflow page another
+// of them names too: of each such group, the cells a chain no cell names
+// completes (the one cell of the length it fits) changed their pointer,
+// and the one cell left keeps the pages; when more than one is left, none
+// does.  Those that do not are added to `shared`.
+void settleSharedOverflow(PageCache& pages, const PageOwners& owners, const FreePages& free,
+                          std::unordered_set<const Cell*>& shared) {
+    std::unordered_map<std::uint32_t, std::vector<const Cell*>> claims;
+    for (const auto& [page, tree] : owners)
+        for (const Cell& cell : pages.read(page)->cells)
+            for (const std::uint32_t overflow : cell.overflowPages())
+                claims[overflow].push_back(&cell);
+    std::vector<std::vector<const Cell*>> rivals;
+    std::unordered_set<const Cell*> seen;
+    for (const auto& [page, cells] : claims)
+        if (cells.size() > 1 && seen.insert(cells.front()).second)
+            rivals.push_back(cells);
+    if (rivals.empty())
+        return;
+    const std::vector<std::size_t> chains = unnamedChains(pages, free);
+    for (const auto& cells : rivals) {
+        std::vector<const Cell*> keeping = cells;
+        for (const std::size_t length : chains) {
+            std::vector<const Cell*> fitting;
+            for (const Cell* cell : cells)
+                if (cell->overflowPages().size() == length)
+                    fitting.push_back(cell);
+            if (fitting.size() == 1)
+                std::erase(keeping, fitting.front());
+        }
+        for (const Cell* cell : cells)
+            if (keeping.size() != 1 || keeping.front() != cell)
+                shared.insert(cell);
+    }
+}
+
+}  // namespace
+
+OverflowClaims claimOverflow(PageCache& pages, const PageOwners& owners,
+                             const FreeListWord& freeList,
+                             const std::vector<bool>& overflowCopies) {
+    OverflowClaims claims{overflowCopies, {}, {}};
+    for (const auto& [page, tree] : owners)
+        claims.taken[page] = true;
+    // The trunks of a whole list of free pages are the list's: read from
+    // page 1's first trunk, they name as many pages as page 1 counts, which
+    // no chance bytes do.  A chain of overflow pages that leads to one is
+    // broken there, and its cell's payload is not its own to read.
+    if (freeList.whole)
+        for (std::size_t page = 0; page < freeList.free.trunks.size(); ++page)
+            if (freeList.free.trunks[page])
+                claims.taken[page] = true;
+    settleSharedOverflow(pages, owners, freeList.free, claims.shared);
+    for (const auto& [page, tree] : owners)
+        for (const Cell& cell : pages.read(page)->cells)
+            if (std::any_of(cell.overflowPages().begin(), cell.overflowPages().end(),
+                            [&](std::uint32_t overflow) { return overflowCopies[overflow]; }))
+                claims.shared.insert(&cell);
+    return claims;
+}
+
+bool takeOverflow(OverflowClaims& claims, const Cell& cell, const Cell** rival) {
+    for (const std::uint32_t page : cell.overflowPages())
+        if (claims.taken[page]) {
+            if (const auto owner = claims.owners.find(page); rival && owner != claims.owners.end())
+                *rival = owner->second;
+            return false;
+        }
+    for (const std::uint32_t page : cell.overflowPages()) {
+        claims.taken[page] = true;
+        claims.owners.emplace(page, &cell);
+    }
+    return true;
+}
+
+}  // namespace tavora::db::file_format

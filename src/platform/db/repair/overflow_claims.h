@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/db/repair/free_list_word.h"
+#include "platform/db/repair/tree_walks.h"
+
+// Whose overflow pages are whose: each overflow page goes to the first
+// cell that names it, unless a tree took the page itself; cells that name
+// the same pages are told apart by the chains no cell names.
+namespace tavora::db::file_format {
+
+struct OverflowClaims {
+    std::vector<bool> taken;                                // by page: pages a tree or a cell took
+    std::unordered_map<std::uint32_t, const Cell*> owners;  // the cell that took each
+    std::unordered_set<const Cell*> shared;  // cells that do not keep their overflow pages
+};
+
+// The claims before any cell took its overflow pages: the pages the trees
+// took (`owners`), the overflow copies and the trunks of a whole list of
+// free pages are taken; the cells of those pages that name an overflow
+// page another of them names too and cannot show it to be theirs, or that
+// name an overflow copy, are `shared`.
+OverflowClaims claimOverflow(PageCache& pages, const PageOwners& owners,
+                             const FreeListWord& freeList, const std::vector<bool>& overflowCopies);
+
+// The overflow pages of a cell, when none of them is a page a tree
+// took or another cell's: a damaged cell may name any page.
+// `rival`, when given, is set to the cell that took one of them first.
+bool takeOverflow(OverflowClaims& claims, const Cell& cell, const Cell** rival = nullptr);
+
+}  // namespace tavora::db::file_format

@@ -1,0 +1,67 @@
+#include "platform/db/repair/rows_against_trees.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+namespace tavora::db::judging {
+
+using file_format::PageRow;
+
+RowsAgainstTrees findLostPagesAgainstTrees(const JudgeInput& in, LostRanges& lost,
+                                           JudgedRows& judged) {
+    RowsAgainstTrees against;
+    const auto& placement = in.placement;
+    if (!placement.freeListWhole || placement.strays.empty() ||
+        std::any_of(placement.evidence.begin(), placement.evidence.end(),
+                    [](std::uint8_t bits) { return (bits & file_format::kOnFreeList) != 0; }))
+        return against;
+    // A table's tree rows by rowid, made when a stray row first fits it.
+    std::vector<std::optional<std::unordered_map<std::int64_t, const PageRow*>>> byRowid(
+        in.trees.size());
+    const auto treeRowsOf = [&](std::size_t i) -> const auto& {
+        if (!byRowid[i]) {
+            auto& rows = byRowid[i].emplace();
+            for (const PageRow& row : placement.trees[i].rows)
+                if ((evidenceOf(placement, row.page) & file_format::kCopyOfFreePage) == 0)
+                    rows.emplace(row.cell->rowid, &row);
+        }
+        return *byRowid[i];
+    };
+    file_format::Record record;
+    file_format::Record treeRecord;
+    for (const auto& stray : placement.strays) {
+        const PageRow& row = stray.row;
+        if (evidenceOf(placement, row.page) != 0 ||
+            !file_format::decodeFieldKindsInto(row.cell->payload, record))
+            continue;
+        std::optional<std::size_t> table;
+        bool several = false;
+        for (std::size_t i = 0; i < in.trees.size(); ++i)
+            if (in.trees[i].copied && file_format::fits(in.trees[i].shape, record)) {
+                several = several || table.has_value();
+                table = i;
+            }
+        if (!table || several || !in.isRowidTable(*table))
+            continue;
+        const auto& treeRows = treeRowsOf(*table);
+        const auto found = treeRows.find(row.cell->rowid);
+        if (found == treeRows.end() || samePayload(*found->second, row))
+            continue;
+        const PageRow& treeRow = *found->second;
+        const IndexWitness& witness = *in.witnesses[*table];
+        if (witness.any()) {
+            file_format::decodeFieldKindsInto(treeRow.cell->payload, treeRecord);
+            const auto key = witness.keyOf(row, record);
+            if (!witness.names(key, row, record) || !witness.names(key, treeRow, treeRecord))
+                continue;  // the indexes tell which is the table's
+        }
+        against.insert(row.cell);
+        against.insert(treeRow.cell);
+        lost.loseRangeOf(*table, treeRow.page);
+        judged.setAside(row, why::kAgainstTree, &in.trees[*table]);
+    }
+    return against;
+}
+
+}  // namespace tavora::db::judging

@@ -1,0 +1,171 @@
+#include "platform/db/repair/stray_pages.h"
+
+#include <algorithm>
+
+namespace tavora::db::file_format {
+
+namespace {
+
+// What telling where the rows of stray pages go reads.
+struct StrayTaking {
+    PageCache& pages;
+    const std::vector<PlacementTree>& trees;
+    const std::vector<TreeRule>& rules;
+    const Reachers& reachers;
+    const FreeListWord& freeList;
+    const std::vector<TreePlacement>& placed;
+    std::vector<std::vector<KeyRange>> uncovered;  // by tree: its uncovered ranges, in order
+};
+
+// Whether `ranges` (in order, none overlapping) hold `rowid`.
+bool inRanges(const std::vector<KeyRange>& ranges, std::int64_t rowid) {
+    const auto after = std::partition_point(
+        ranges.begin(), ranges.end(), [&](const KeyRange& range) { return range.above < rowid; });
+    return after != ranges.begin() && std::prev(after)->holds(rowid);
+}
+
+// Each tree's uncovered ranges in order, those that overlap or meet
+// made one: a tree may lose thousands of ranges (a root whose pointers
+// all lead to one page), and each row of a stray page is looked up in
+// them.
+std::vector<std::vector<KeyRange>> orderUncovered(const std::vector<TreePlacement>& trees) {
+    std::vector<std::vector<KeyRange>> uncovered;
+    for (const TreePlacement& tree : trees) {
+        std::vector<KeyRange> ranges = tree.uncovered;
+        std::sort(ranges.begin(), ranges.end(),
+                  [](const KeyRange& a, const KeyRange& b) { return a.above < b.above; });
+        std::vector<KeyRange> merged;
+        for (const KeyRange& range : ranges) {
+            if (!merged.empty() && range.above <= merged.back().upTo)
+                merged.back().upTo = std::max(merged.back().upTo, range.upTo);
+            else
+                merged.push_back(range);
+        }
+        uncovered.push_back(std::move(merged));
+    }
+    return uncovered;
+}
+
+// The trees a stray page could be a lost page of.
+std::vector<std::size_t> candidatesFor(const StrayTaking& with, PageType type,
+                                       const std::vector<const Cell*>& cells,
+                                       const std::vector<Record>& records) {
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i < with.trees.size(); ++i) {
+        const TreePlacement& tree = with.placed[i];
+        if (tree.whole || with.trees[i].shape.kind != kindOf(type))
+            continue;
+        bool fits = true;
+        for (std::size_t c = 0; c < records.size() && fits; ++c)
+            fits =
+                with.rules[i].holds(records[c]) && (with.trees[i].shape.kind == TreeKind::Index ||
+                                                    inRanges(with.uncovered[i], cells[c]->rowid));
+        if (fits)
+            candidates.push_back(i);
+    }
+    // Of several trees, the one whose field count the records have.
+    if (candidates.size() > 1)
+        std::erase_if(candidates, [&](std::size_t tree) {
+            return !std::all_of(records.begin(), records.end(), [&](const Record& record) {
+                return with.rules[tree].holds(record, true);
+            });
+        });
+    return candidates;
+}
+
+// A page no tree takes, of a kind that holds rows; a page the whole list
+// of free pages names is none.
+bool isStrayPage(const StrayTaking& with, const OverflowClaims& claims, std::uint32_t number) {
+    if (claims.taken[number] || (with.freeList.whole && with.freeList.free.pages[number]) ||
+        with.pages.file().isBookkeepingPage(number))
+        return false;
+    const ReadPage* page = with.pages.read(number);
+    return page && page->page.type != PageType::TableInterior;
+}
+
+// The tables page `number` may be a misfiled page of (see
+// Placement::misfiled), its records `records`; none when it is none.
+std::vector<std::size_t> misfiledOf(const StrayTaking& with, std::uint32_t number,
+                                    const std::vector<Record>& records) {
+    std::vector<std::size_t> owners;
+    const auto reachers = with.reachers.find(number);
+    if (with.freeList.free.pages[number] || reachers == with.reachers.end())
+        return owners;
+    const auto isTable = [&](std::size_t tree) {
+        return with.trees[tree].shape.kind == TreeKind::Table;
+    };
+    const auto holdsAll = [&](std::size_t tree) {
+        return std::all_of(records.begin(), records.end(), [&](const Record& record) {
+            return with.rules[tree].holds(record, true);
+        });
+    };
+    const auto& by = reachers->second;
+    if (std::none_of(by.begin(), by.end(), isTable) || std::any_of(by.begin(), by.end(), holdsAll))
+        return owners;
+    for (std::size_t tree = 0; tree < with.trees.size(); ++tree)
+        if (isTable(tree) && with.trees[tree].holdsRows && holdsAll(tree))
+            owners.push_back(tree);
+    return owners;
+}
+
+}  // namespace
+
+void takeStrayPages(Placement& placement, PageCache& pages, const std::vector<PlacementTree>& trees,
+                    const std::vector<TreeRule>& rules, const Reachers& reachers,
+                    const FreeListWord& freeList, const std::vector<bool>& inPlace,
+                    OverflowClaims& claims) {
+    const StrayTaking with{
+        pages, trees, rules, reachers, freeList, placement.trees, orderUncovered(placement.trees)};
+    const PageFile& file = pages.file();
+    std::size_t cellCount = 0;
+    for (std::uint32_t number = 2; number <= file.pageCount(); ++number)
+        if (isStrayPage(with, claims, number))
+            cellCount += pages.read(number)->cells.size();
+    placement.strays.reserve(cellCount);
+    std::vector<Record> records;  // those of a stray page, their room used again
+    for (std::uint32_t number = 2; number <= file.pageCount(); ++number) {
+        if (!isStrayPage(with, claims, number))
+            continue;
+        const ReadPage* page = pages.read(number);
+        records.resize(page->cells.size());
+        std::size_t read = 0;
+        std::vector<const Cell*> cells;
+        std::vector<const Cell*> rivals;
+        for (const Cell& cell : page->cells) {
+            if (decodeFieldKindsInto(cell.payload, records[read])) {
+                const Cell* rival = &cell;
+                rivals.push_back(takeOverflow(claims, cell, &rival) ? nullptr : rival);
+                cells.push_back(&cell);
+                ++read;
+            }
+        }
+        records.resize(read);
+        if (cells.empty())
+            continue;
+        claims.taken[number] = true;
+        auto candidates = candidatesFor(with, page->page.type, cells, records);
+        if (!candidates.empty() &&
+            std::none_of(candidates.begin(), candidates.end(),
+                         [&](std::size_t tree) { return trees[tree].holdsRows; }))
+            continue;
+        // A page freed long ago may hold anything, unless it is where
+        // a tree leads and of that tree's shape: a page no tree leads to
+        // is never placed (see StrayRow), one a tree leads to not of its
+        // shape goes to none.  A misfiled page is its table's only on
+        // the word of its indexes.
+        const bool mayBeFree = freeList.mayBeFreed(number);
+        auto misfiled = misfiledOf(with, number, records);
+        if ((!freeList.whole && !inPlace[number] && !mayBeFree) || !misfiled.empty())
+            candidates.clear();
+        if (!misfiled.empty())
+            placement.misfiled.emplace(number, std::move(misfiled));
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            placement.strays.push_back(
+                {{number, cells[c]},
+                 candidates.size() == 1 ? std::optional(candidates.front()) : std::nullopt,
+                 rivals[c],
+                 mayBeFree});
+    }
+}
+
+}  // namespace tavora::db::file_format

@@ -1,0 +1,112 @@
+#include "platform/db/repair/table_witnesses.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/basic/text.h"
+
+namespace tavora::db::judging {
+
+namespace {
+
+using file_format::PageRow;
+using file_format::Placement;
+
+bool freeEvidence(const Placement& placement, std::uint32_t page) {
+    return evidenceOf(placement, page) != 0;
+}
+
+// The indexes name exactly the rows of table `i`'s tree, as they are.
+bool namesTheTree(const IndexWitness& witness, const Placement& placement, std::size_t i) {
+    const auto& rows = placement.trees[i].rows;
+    if (witness.keys() != rows.size())
+        return false;
+    file_format::Record record;
+    return std::all_of(rows.begin(), rows.end(), [&](const PageRow& row) {
+        return file_format::decodeFieldKindsInto(row.cell->payload, record) &&
+               witness.names(witness.keyOf(row, record), row, record);
+    });
+}
+
+// A tree read whole, with no damaged cell, no shared overflow page and
+// no page the list of free pages names or copies: its rows are each
+// where its pages say.
+bool treeWhole(const Placement& placement, std::size_t i) {
+    const auto& tree = placement.trees[i];
+    return tree.whole && tree.damagedCells == 0 && tree.sharedOverflow.empty() &&
+           std::none_of(tree.pages.begin(), tree.pages.end(),
+                        [&](const auto& page) { return freeEvidence(placement, page.first); });
+}
+
+// Of the indexes of table `table` read whole, those one of whose pages
+// was written over, against the table's whole tree.  One page of an
+// index holds every entry that the tree does not hold as it names it,
+// and none that it does; the tree holds rows the index does not name as
+// they are, and either they lie on more than one page or beside rows it
+// names (one page of the tree written over would leave them on one page
+// alone), or another index names every row of the tree as it is and no
+// other.  A page of the tree written over leaves its rows set aside.
+std::set<std::size_t> writtenOver(const std::vector<SalvageTree>& trees,
+                                  const Placement& placement, std::size_t table,
+                                  const std::vector<std::size_t>& indexes) {
+    std::set<std::size_t> overwritten;
+    const auto& rows = placement.trees[table].rows;
+    std::vector<std::optional<IndexWitness::Disagreement>> differ;
+    bool oneAgrees = false;
+    for (const std::size_t i : indexes) {
+        differ.push_back(IndexWitness::disagreement(trees[table], trees[i],
+                                                    placement.trees[i].rows, rows));
+        oneAgrees = oneAgrees || (differ.back() && differ.back()->indexPages.empty() &&
+                                  differ.back()->treePages.empty());
+    }
+    for (std::size_t n = 0; n < indexes.size(); ++n) {
+        if (!differ[n])
+            continue;
+        const auto& d = *differ[n];
+        const bool indexPage = d.indexPages.size() == 1 && d.indexPagesAgreeNowhere;
+        const bool treePage = d.treePages.size() == 1 && d.treePagesAgreeNowhere;
+        if (indexPage && !d.treePages.empty() && (oneAgrees || !treePage))
+            overwritten.insert(indexes[n]);
+    }
+    return overwritten;
+}
+
+std::unique_ptr<IndexWitness> witnessOf(const std::vector<SalvageTree>& trees,
+                                        const Placement& placement, std::size_t table) {
+    auto witness = std::make_unique<IndexWitness>(trees[table]);
+    if (!trees[table].copied)
+        return witness;
+    std::vector<std::size_t> indexes;
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+        const auto& index = placement.trees[i];
+        if (basic::equalsNoCase(trees[i].countsRowsOf, trees[table].name) && index.whole &&
+            index.damagedCells == 0 &&
+            std::none_of(index.rows.begin(), index.rows.end(),
+                         [&](const PageRow& row) { return freeEvidence(placement, row.page); }))
+            indexes.push_back(i);
+    }
+    for (const std::size_t i : indexes)
+        witness->addIndex(trees[i], placement.trees[i].rows);
+    if (!witness->any() || !treeWhole(placement, table) ||
+        namesTheTree(*witness, placement, table))
+        return witness;
+    const auto overwritten = writtenOver(trees, placement, table, indexes);
+    if (overwritten.empty())
+        return witness;
+    witness = std::make_unique<IndexWitness>(trees[table]);
+    for (const std::size_t i : indexes)
+        if (!overwritten.contains(i))
+            witness->addIndex(trees[i], placement.trees[i].rows);
+    return witness;
+}
+
+}  // namespace
+
+TableWitnesses witnessesOf(const std::vector<SalvageTree>& trees, const Placement& placement) {
+    TableWitnesses witnesses;
+    for (std::size_t i = 0; i < trees.size(); ++i)
+        witnesses.push_back(witnessOf(trees, placement, i));
+    return witnesses;
+}
+
+}  // namespace tavora::db::judging

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/db/repair/judged_rows.h"
+
+namespace tavora::db::judging {
+
+// By tree: the witnesses of its table, when it is copied: the table's
+// indexes on every row whose trees were read whole, of their shape, on no
+// page the list of free pages names or copies, but one written over (an
+// index of which one page holds what the table's whole tree does not).
+TableWitnesses witnessesOf(const std::vector<SalvageTree>& trees,
+                           const file_format::Placement& placement);
+
+}  // namespace tavora::db::judging

@@ -1,0 +1,206 @@
+#include "platform/db/repair/tree_placement.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/db/repair/page_likeness.h"
+
+namespace tavora::db::file_format {
+
+namespace {
+
+// The keys of each page `rows` come from, from its first row's to its
+// last's, but those of rows `leftOut`.  Rowids start at 1: any other is
+// damaged.
+std::vector<KeyRange> keysHeld(const PageRows& rows,
+                               const std::function<bool(const PageRow&)>& leftOut) {
+    std::unordered_map<std::uint32_t, KeyRange> spans;  // by page
+    for (const PageRow& row : rows) {
+        const std::int64_t rowid = row.cell->rowid;
+        if (rowid < 1 || leftOut(row))
+            continue;
+        const auto [span, first] = spans.try_emplace(row.page, KeyRange{rowid - 1, rowid});
+        span->second.above = std::min(span->second.above, rowid - 1);
+        span->second.upTo = std::max(span->second.upTo, rowid);
+    }
+    std::vector<KeyRange> held;
+    held.reserve(spans.size());
+    for (const auto& [page, span] : spans)
+        held.push_back(span);
+    return held;
+}
+
+// Rows of `tree` that a leaf read whole and ordered holds outside the range
+// its parent gives it (`outside`), whose rowid another row of the tree holds
+// or lies among the keys of another page of it: the dividers route there,
+// and the row there is the tree's.  The same cell is a copy, and left out;
+// one of other values is outranked.
+void settleRowsOutsideTheirRange(TreePlacement& tree,
+                                 const std::unordered_set<const Cell*>& outside) {
+    if (outside.empty())
+        return;
+    const auto isOutside = [&](const PageRow& row) { return outside.contains(row.cell); };
+    std::unordered_map<std::int64_t, const Cell*> routed;  // the other rows, by rowid
+    for (const PageRow& row : tree.rows)
+        if (!isOutside(row))
+            routed.emplace(row.cell->rowid, row.cell);
+    // The other pages' keys by where they start, with the furthest any
+    // reaches up to each.
+    std::vector<KeyRange> spans = keysHeld(tree.rows, isOutside);
+    std::sort(spans.begin(), spans.end(),
+              [](const KeyRange& a, const KeyRange& b) { return a.above < b.above; });
+    std::vector<std::int64_t> reach;
+    for (const KeyRange& span : spans)
+        reach.push_back(reach.empty() ? span.upTo : std::max(reach.back(), span.upTo));
+    const auto amongOthers = [&](std::int64_t rowid) {
+        const auto after = std::partition_point(
+            spans.begin(), spans.end(), [&](const KeyRange& span) { return span.above < rowid; });
+        return after != spans.begin() &&
+               reach[static_cast<std::size_t>(after - spans.begin()) - 1] >= rowid;
+    };
+    std::unordered_set<const Cell*> leftOut;
+    for (const PageRow& row : tree.rows) {
+        if (!isOutside(row))
+            continue;
+        const auto found = routed.find(row.cell->rowid);
+        if (found != routed.end() && sameCell(*found->second, *row.cell)) {
+            leftOut.insert(row.cell);
+        } else if (found != routed.end() || amongOthers(row.cell->rowid)) {
+            leftOut.insert(row.cell);
+            tree.outranked.push_back(row);
+        }
+    }
+    std::erase_if(tree.rows, [&](const PageRow& row) { return leftOut.contains(row.cell); });
+}
+
+void loseRange(TreePlacement& tree, const KeyRange& range) {
+    tree.whole = false;
+    tree.uncovered.push_back(range);
+}
+
+// What taking the pages of one tree reads them with, and claims.
+struct TreeTaking {
+    PageCache& pages;
+    const TreeRule& rule;
+    bool table;
+    OverflowClaims& claims;
+    Record& record;  // a record being read, its room used again
+};
+
+// Takes the rows of page `number` the tree reaches, and returns the key
+// range it takes the page for: the range its parent gives it, widened to
+// the page's own keys when it is a leaf read whole and ordered, every row
+// the tree's (its parent's dividers only route: rows outside their range
+// are added to `outside`, and what of its range its keys do not reach is
+// lost).
+KeyRange takeReachedPage(TreePlacement& tree, TreeTaking& taking, std::uint32_t number,
+                         const KeyRange& range, std::unordered_set<const Cell*>& outside) {
+    const ReadPage& page = *taking.pages.read(number);
+    if (!page.whole)
+        tree.whole = false;
+    const bool table = taking.table;
+    const std::unordered_set<const Cell*>& sharedCells = taking.claims.shared;
+    const std::size_t damaged = tree.damagedCells;
+    std::vector<bool> held;
+    held.reserve(page.cells.size());
+    for (const Cell& cell : page.cells) {
+        const auto learnt = taking.rule.heldWhenLearnt(number, cell);
+        held.push_back(sharedCells.contains(&cell) ||
+                       (learnt ? *learnt
+                               : decodeFieldKindsInto(cell.payload, taking.record) &&
+                                     taking.rule.holds(taking.record)));
+    }
+    const bool ownKeys = table && !page.cells.empty() && wholeAndOrdered(page) &&
+                         std::find(held.begin(), held.end(), false) == held.end();
+    const bool disagrees =
+        ownKeys && !std::all_of(page.cells.begin(), page.cells.end(),
+                                [&](const Cell& cell) { return range.holds(cell.rowid); });
+    KeyRange taken = range;
+    if (disagrees) {
+        // What its parent gives it that its own keys do not reach is lost.
+        const std::int64_t first = page.cells.front().rowid;
+        const std::int64_t last = page.cells.back().rowid;
+        if (first > range.above + 1)
+            loseRange(tree, {range.above, std::min(range.upTo, first - 1)});
+        if (last < range.upTo)
+            loseRange(tree, {std::max(range.above, last), range.upTo});
+        taken.above = std::min(range.above, std::max<std::int64_t>(first, 1) - 1);
+        taken.upTo = std::max(range.upTo, last);
+    }
+    for (std::size_t i = 0; i < page.cells.size(); ++i) {
+        const Cell& cell = page.cells[i];
+        if (sharedCells.contains(&cell)) {
+            tree.sharedOverflow.push_back({number, &cell});
+            continue;
+        }
+        const bool inRange = !table || range.holds(cell.rowid);
+        const bool fits = held[i] && (inRange || ownKeys);
+        if (fits && takeOverflow(taking.claims, cell)) {
+            tree.rows.push_back({number, &cell});
+            if (!inRange)
+                outside.insert(&cell);
+        } else {
+            if (fits)
+                tree.payloadElsewhere.push_back({number, &cell});
+            ++tree.damagedCells;
+        }
+    }
+    if (!page.whole || tree.damagedCells > damaged)
+        tree.damaged.push_back(range);
+    return taken;
+}
+
+TreePlacement placeTree(TreeTaking& taking, const TreeReach& reach, std::size_t index,
+                        const PageOwners& owners, const FreeListWord& freeList,
+                        const std::vector<bool>& copies) {
+    TreePlacement tree;
+    tree.whole = reach.whole;
+    tree.uncovered = reach.uncovered;
+    std::size_t cells = 0;
+    for (const auto& [page, range] : reach.pages)
+        cells += taking.pages.read(page)->cells.size();
+    tree.rows.reserve(cells);
+    std::unordered_set<const Cell*> outside;
+    for (const auto& [page, range] : reach.pages) {
+        const auto owner = owners.find(page);
+        if (owner == owners.end() || owner->second != index) {
+            loseRange(tree, range);
+            continue;
+        }
+        // A copy's rows are taken to be set aside; what it replaced
+        // is lost.
+        if (copies[page])
+            loseRange(tree, range);
+        tree.pages.emplace_back(page, takeReachedPage(tree, taking, page, range, outside));
+    }
+    settleRowsOutsideTheirRange(tree, outside);
+    if (taking.table) {
+        const auto held = keysHeld(tree.rows, [&](const PageRow& row) {
+            return copies[row.page] || (freeList.whole && freeList.free.pages[row.page]);
+        });
+        widenToHeldKeys(tree.uncovered, held);
+        widenToHeldKeys(tree.damaged, held);
+    }
+    return tree;
+}
+
+}  // namespace
+
+std::vector<TreePlacement> placeTrees(PageCache& pages, const std::vector<PlacementTree>& trees,
+                                      const TreeWalks& walks, const PageOwners& owners,
+                                      const std::vector<TreeRule>& rules,
+                                      const FreeListWord& freeList, const std::vector<bool>& copies,
+                                      OverflowClaims& claims) {
+    std::vector<TreePlacement> placed;
+    placed.reserve(trees.size());
+    Record record;
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+        TreeTaking taking{pages, rules[i], trees[i].shape.kind == TreeKind::Table, claims, record};
+        placed.push_back(placeTree(taking, walks.reaches[i], i, owners, freeList, copies));
+    }
+    return placed;
+}
+
+}  // namespace tavora::db::file_format

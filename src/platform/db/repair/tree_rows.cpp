@@ -1,0 +1,108 @@
+#include "platform/db/repair/tree_rows.h"
+
+namespace tavora::db::judging {
+
+namespace {
+
+using file_format::PageRow;
+
+// Rows its tree holds that are not placed whatever its indexes say:
+// those whose overflow pages another cell names too (their pages are
+// lost), and those its dividers route elsewhere.
+void setAsideUnrouted(const JudgeInput& in, std::size_t i, LostRanges& lost, JudgedRows& judged) {
+    for (const PageRow& row : in.placement.trees[i].sharedOverflow) {
+        judged.setAside(row, why::kSharedOverflow, &in.trees[i]);
+        lost.loseRangeOf(i, row.page);
+    }
+    for (const PageRow& row : in.placement.trees[i].outranked)
+        judged.setAside(row, why::kOutranked, &in.trees[i]);
+}
+
+// Rows of table `i`'s own tree that are set aside whatever its indexes
+// say: those of a copy or of a page the whole list of free pages names,
+// and those a row of a lost page contradicts.  Their pages are lost.
+bool setAsideAnyway(const JudgeInput& in, const RowsAgainstTrees& against, std::size_t i,
+                    const PageRow& row, LostRanges& lost, JudgedRows& judged) {
+    const char* reason = nullptr;
+    if (evidenceOf(in.placement, row.page) & file_format::kCopyOfFreePage)
+        reason = why::kCopiedPage;
+    else if (evidenceOf(in.placement, row.page) & file_format::kOnFreeList)
+        reason = why::kFreePage;
+    else if (against.contains(row.cell))
+        reason = why::kAgainstTree;
+    if (!reason)
+        return false;
+    judged.setAside(row, reason, &in.trees[i]);
+    lost.loseRangeOf(i, row.page);
+    return true;
+}
+
+void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, std::size_t i,
+                        LostRanges& lost, JudgedRows& judged) {
+    const IndexWitness& witness = *in.witnesses[i];
+    auto& placed = judged.placedByKey[i];
+    placed.reserve(witness.keys());
+    setAsideUnrouted(in, i, lost, judged);
+    file_format::Record record;
+    for (const PageRow& row : in.placement.trees[i].rows) {
+        if (setAsideAnyway(in, against, i, row, lost, judged))
+            continue;
+        file_format::decodeFieldKindsInto(row.cell->payload, record);
+        const auto key = witness.keyOf(row, record);
+        const auto taken = placed.find(key);
+        if (taken != placed.end() && samePayload(*taken->second, row))
+            continue;  // a copy of a row placed
+        if (taken == placed.end() && witness.names(key, row, record)) {
+            placed.emplace(key, &row);
+            judged.verdicts.placed[i].push_back(row);
+        } else {
+            // A page holding a row its indexes do not name is not the
+            // one the tree had there.
+            judged.setAside(row, why::kNotNamed, &in.trees[i]);
+            lost.loseRangeOf(i, row.page);
+        }
+    }
+}
+
+void judgeTree(const JudgeInput& in, const RowsAgainstTrees& against, std::size_t i,
+               LostRanges& lost, JudgedRows& judged) {
+    const auto& tree = in.placement.trees[i];
+    bool known = tree.whole && tree.sharedOverflow.empty();
+    setAsideUnrouted(in, i, lost, judged);
+    file_format::Record record;
+    for (const PageRow& row : tree.rows) {
+        const auto evidence = evidenceOf(in.placement, row.page);
+        if (against.contains(row.cell)) {
+            judged.setAside(row, why::kAgainstTree, &in.trees[i]);
+            known = false;
+        } else if (evidence != 0) {
+            judged.setAside(
+                row, (evidence & file_format::kOnFreeList) ? why::kFreePage : why::kCopiedPage,
+                &in.trees[i]);
+            known = false;
+        } else if (file_format::decodeFieldKindsInto(row.cell->payload, record) &&
+                   copiesAWitnessedRow(in, judged, row, record, i)) {
+            known = false;
+        } else {
+            judged.verdicts.placed[i].push_back(row);
+        }
+    }
+    judged.verdicts.rowsBefore[in.trees[i].name] =
+        known ? static_cast<std::int64_t>(tree.rows.size() + tree.damagedCells) : -1;
+}
+
+}  // namespace
+
+void judgeTrees(const JudgeInput& in, const RowsAgainstTrees& against, LostRanges& lost,
+                JudgedRows& judged) {
+    // The witnessed tables first: a row of another that copies one of
+    // their rows is not placed again.
+    for (std::size_t i = 0; i < in.trees.size(); ++i)
+        if (in.witnessed(i))
+            judgeWitnessedTree(in, against, i, lost, judged);
+    for (std::size_t i = 0; i < in.trees.size(); ++i)
+        if (in.trees[i].copied && !in.witnesses[i]->any())
+            judgeTree(in, against, i, lost, judged);
+}
+
+}  // namespace tavora::db::judging

@@ -1,0 +1,91 @@
+#include "platform/db/repair/tree_rule.h"
+
+#include <algorithm>
+
+namespace tavora::db::file_format {
+
+namespace {
+
+constexpr unsigned kNull = 1;
+
+// Numbers are one kind: a REAL column stores whole values as integers.
+unsigned kindBit(const FieldValue& value) {
+    const auto type = value.type == FieldValue::Type::Real ? FieldValue::Type::Integer : value.type;
+    return 1u << static_cast<unsigned>(type);
+}
+
+}  // namespace
+
+TreeRule::TreeRule(const TreeShape& shape) : shape_(shape) {
+    counts_.insert(shape.fields.size());
+}
+
+void TreeRule::learnFrom(std::uint32_t number, std::span<const Cell> cells) {
+    toLearn_.emplace_back(number, cells);
+}
+
+void TreeRule::learn() const {
+    for (const auto& [number, cells] : toLearn_)
+        heldOn_[number] = learnCells(cells);
+    toLearn_.clear();
+}
+
+std::optional<bool> TreeRule::heldWhenLearnt(std::uint32_t number, const Cell& cell) const {
+    learn();
+    if (!heldOn_.contains(number))
+        return std::nullopt;
+    return unheld_.empty() || !unheld_.contains(&cell);
+}
+
+bool TreeRule::holds(const Record& record, bool exactly) const {
+    if (!fits(shape_, record))
+        return false;
+    // A tree of one field count (an index's) holds every record that
+    // fits it, whatever its pages show.
+    if (!exactly && !shape_.fewerFieldsAllowed)
+        return true;
+    learn();
+    if (!exactly)
+        return !seen_ || counts_.contains(record.size());
+    if (!counts_.contains(record.size()))
+        return false;
+    for (std::size_t i = 0; i < record.size() && seen_; ++i) {
+        const unsigned bit = kindBit(record[i]);
+        if (bit != kNull && (i >= kinds_.size() || (kinds_[i] & bit) == 0))
+            return false;
+    }
+    return true;
+}
+
+bool TreeRule::takes(std::uint32_t number, std::span<const Cell> cells, bool exactly) const {
+    std::size_t held = 0;
+    learn();
+    if (const auto learnt = heldOn_.find(number); !exactly && learnt != heldOn_.end())
+        held = learnt->second;
+    else
+        for (const Cell& cell : cells)
+            if (decodeFieldKindsInto(cell.payload, scratch_) && holds(scratch_, exactly))
+                ++held;
+    return cells.empty() || 2 * held > cells.size();
+}
+
+std::size_t TreeRule::learnCells(std::span<const Cell> cells) const {
+    std::size_t held = 0;
+    for (const Cell& cell : cells) {
+        if (!decodeFieldKindsInto(cell.payload, scratch_) || !fits(shape_, scratch_)) {
+            unheld_.insert(&cell);
+            continue;
+        }
+        ++held;
+        const Record* record = &scratch_;
+        if (shape_.fewerFieldsAllowed)
+            counts_.insert(record->size());
+        seen_ = true;
+        kinds_.resize(std::max(kinds_.size(), record->size()));
+        for (std::size_t i = 0; i < record->size(); ++i)
+            kinds_[i] |= kindBit((*record)[i]);
+    }
+    return held;
+}
+
+}  // namespace tavora::db::file_format
