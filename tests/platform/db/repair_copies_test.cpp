@@ -110,11 +110,11 @@ TEST_F(RepairCopies, AnOverflowPageThatCopiesAReachedPageDamagesItsRow) {
 // A page of another role where a journal entry's chain of overflow pages
 // leads (its pointer changed, or the overflow page written over): a free
 // leaf of deleted rows, a table's interior page, the list's trunk.  The
-// chain breaks there: the entry is told lost or set aside, never kept with
-// the other page's bytes; the other page keeps its role (no deleted row is
-// placed, no intake row lost) and every cell is accounted for.
-// No page is read more than four times.
-TEST_F(RepairCopies, AChainOfOverflowPagesThatLeadsToAPageOfAnotherRoleBreaksThere) {
+// entry is damaged: set aside and told where its chain reads to its end
+// (told lost where it breaks), never kept with the other page's bytes; the
+// other page keeps its role (no deleted row is placed, no intake row lost)
+// and every cell is accounted for.  No page is read more than four times.
+TEST_F(RepairCopies, AChainOfOverflowPagesThatLeadsToAPageOfAnotherRoleDamagesItsRow) {
     const auto& intact = userFile(kFullSize, "full");
     const std::string mine = fileBytes(intact);
     const PageMap map = pageMapOf(intact);
@@ -132,12 +132,18 @@ TEST_F(RepairCopies, AChainOfOverflowPagesThatLeadsToAPageOfAnotherRoleBreaksThe
     ASSERT_NE(map.firstTrunk, 0);
     const std::int64_t interior = map.interior.at("UserRecorder").front();
     const auto last = entry.overflow.size() - 1;
-    // Overflow page `index` of the entry's chain := page `from`.
-    const auto over = [&](std::size_t index, std::int64_t from) -> Damage {
-        return [&, index, from](std::string& bytes, const PageMap& map) {
+    // Overflow page `index` of the entry's chain := page `from`; page 1
+    // then `first` (empty: as it is).
+    const auto over = [&](std::size_t index, std::int64_t from, std::string first = {}) -> Damage {
+        return [&, index, from, first](std::string& bytes, const PageMap& map) {
             const std::int64_t page = entry.overflow.at(index);
             writePage(bytes, map, page, pageBytes(bytes, map, from));
-            return std::set<std::int64_t>{page};
+            std::set<std::int64_t> pages{page};
+            if (!first.empty()) {
+                writePage(bytes, map, 1, first);
+                pages.insert(1);
+            }
+            return pages;
         };
     };
     // The last overflow page's predecessor names page `target` as the next.
@@ -152,18 +158,32 @@ TEST_F(RepairCopies, AChainOfOverflowPagesThatLeadsToAPageOfAnotherRoleBreaksThe
     struct Case {
         const char* what;
         Damage damage;
+        bool setAside;     // the entry is set aside (its chain reads to its end)
+        bool intakeWhole;  // the intake table keeps every row
     };
     const Case cases[] = {
-        {"a free leaf of deleted rows over the entry's last overflow page", over(last, freeLeaf)},
-        {"a free leaf of deleted rows over the entry's first overflow page", over(0, freeLeaf)},
-        {"an intake interior page over the entry's last overflow page", over(last, interior)},
-        {"the entry's chain aimed at a free leaf of deleted rows", aimedAt(freeLeaf)},
-        {"the entry's chain aimed at the list's first trunk", aimedAt(map.firstTrunk)},
+        {"a free leaf of deleted rows over the entry's last overflow page", over(last, freeLeaf),
+         true, true},
+        {"a free leaf of deleted rows over the entry's first overflow page", over(0, freeLeaf),
+         false, true},
+        {"an intake interior page over the entry's last overflow page", over(last, interior),
+         true, true},
+        {"the entry's chain aimed at a free leaf of deleted rows", aimedAt(freeLeaf), true, true},
+        {"the entry's chain aimed at the list's first trunk", aimedAt(map.firstTrunk), true,
+         true},
+        // The copy's own cell of the entry names the page it lies on.
+        {"the entry's own leaf over its last overflow page, page 1 random",
+         over(last, entry.leaf, randomPage(map, 14)), false, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(repairWithEntryDamaged(intact, c.damage, entry.rowid, true, c.what).unaccounted,
-                  0)
-            << c.what;
+    for (const auto& c : cases) {
+        const Outcome outcome =
+            repairWithEntryDamaged(intact, c.damage, entry.rowid, c.intakeWhole, c.what);
+        EXPECT_EQ(outcome.unaccounted, 0) << c.what;
+        if (c.setAside)
+            EXPECT_GE(outcome.setAsideFrom.count("Journal") ? outcome.setAsideFrom.at("Journal") : 0,
+                      1)
+                << c.what;
+    }
 }
 
 // A small table's leaf written over with another table's leaf while the

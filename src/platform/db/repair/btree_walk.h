@@ -44,11 +44,6 @@ class PageCache {
     const PageFile& file() const { return file_; }
     // Page `number` as a b-tree page; null when it is not one.
     const ReadPage* read(std::uint32_t number);
-    // Marks the overflow pages cell `index` of `page` names (see
-    // file_format::nameOverflowPages).
-    void nameOverflowPages(const ReadPage& page, std::size_t index, std::vector<bool>& named) {
-        file_format::nameOverflowPages(file_, page.page, index, overflow_, named);
-    }
 
   private:
     const PageFile& file_;

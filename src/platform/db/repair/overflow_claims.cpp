@@ -85,25 +85,25 @@ void settleSharedOverflow(PageCache& pages, const PageOwners& owners, const Free
 
 }  // namespace
 
+bool ofAnotherRole(PageCache& pages, const FreeListWord& freeList, std::uint32_t page) {
+    return (freeList.whole && freeList.free.trunks[page]) ||
+           (pages.read(page) && headerField(pages.file().page(page), 0) > pages.file().pageCount());
+}
+
 OverflowClaims claimOverflow(PageCache& pages, const PageOwners& owners,
                              const FreeListWord& freeList,
                              const std::vector<bool>& overflowCopies) {
     OverflowClaims claims{overflowCopies, {}, {}};
     for (const auto& [page, tree] : owners)
         claims.taken[page] = true;
-    // The trunks of a whole list of free pages are the list's: read from
-    // page 1's first trunk, they name as many pages as page 1 counts, which
-    // no chance bytes do.  A chain of overflow pages that leads to one is
-    // broken there, and its cell's payload is not its own to read.
-    if (freeList.whole)
-        for (std::size_t page = 0; page < freeList.free.trunks.size(); ++page)
-            if (freeList.free.trunks[page])
-                claims.taken[page] = true;
     settleSharedOverflow(pages, owners, freeList.free, claims.shared);
     for (const auto& [page, tree] : owners)
         for (const Cell& cell : pages.read(page)->cells)
             if (std::any_of(cell.overflowPages().begin(), cell.overflowPages().end(),
-                            [&](std::uint32_t overflow) { return overflowCopies[overflow]; }))
+                            [&](std::uint32_t overflow) {
+                                return overflowCopies[overflow] ||
+                                       ofAnotherRole(pages, freeList, overflow);
+                            }))
                 claims.shared.insert(&cell);
     return claims;
 }

@@ -29,10 +29,10 @@ void takeOverflowCopies(PageCache& pages, const TreeWalks& walks,
             for (const Cell& cell : read.cells)
                 for (const std::uint32_t overflow : cell.overflowPages())
                     name(overflow);
-            // A cell whose chain breaks names its pages still, as far as
-            // its pointers lead.
+            // A cell whose chain breaks names its first page still.
             for (std::size_t i = 0; !read.whole && i < read.page.cellOffsets.size(); ++i)
-                pages.nameOverflowPages(read, i, named);
+                if (const auto first = firstOverflowPage(pages.file(), read.page, i))
+                    name(*first);
         }
     const Reachers& reachers = walks.reachers;
     for (auto& group : groups) {

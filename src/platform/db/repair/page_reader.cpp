@@ -34,10 +34,7 @@ std::uint64_t localPayload(std::uint64_t size, PageType type, std::uint64_t usab
 // The pages of the chain of overflow pages from `first` that holds the
 // `remaining` bytes of a payload: each starts with the number of the next
 // (`next` of it, none when it may not be read), then holds usable - 4 bytes
-// of the payload.  None when the chain breaks or runs into itself.  A page
-// whose first bytes name no page of the file, the last page's included, is
-// none of a chain's: a b-tree page, whose first byte is its type, written
-// where the chain leads.
+// of the payload.  None when the chain breaks or runs into itself.
 template <class Next>
 std::optional<std::vector<std::uint32_t>> chainOf(const PageFile& file, std::uint32_t first,
                                                   std::uint64_t remaining, Next&& next) {
@@ -50,7 +47,7 @@ std::optional<std::vector<std::uint32_t>> chainOf(const PageFile& file, std::uin
         if (page < 2 || file.page(page).size() < 4 + take)
             return std::nullopt;
         const std::optional<std::uint32_t> following = next(page);
-        if (!following || *following > file.pageCount())
+        if (!following)
             return std::nullopt;
         pages.push_back(page);
         remaining -= take;
@@ -215,16 +212,12 @@ std::optional<std::vector<std::uint32_t>> OverflowPages::claim(std::uint32_t fir
         if (claims_[page] == 2)
             return std::nullopt;
         ++claims_[page];
-        return nextOf(page);
+        if (next_[page] == 0) {
+            PageReadCount::read(page);
+            next_[page] = headerField(file_.page(page), 0) + 1;
+        }
+        return next_[page] - 1;
     });
-}
-
-std::uint32_t OverflowPages::nextOf(std::uint32_t page) {
-    if (next_[page] == 0) {
-        PageReadCount::read(page);
-        next_[page] = headerField(file_.page(page), 0) + 1;
-    }
-    return next_[page] - 1;
 }
 
 Payload& Payload::operator=(const Payload& other) {
@@ -393,22 +386,12 @@ std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::s
     return std::move(cell);
 }
 
-void nameOverflowPages(const PageFile& file, const BtreePage& page, std::size_t index,
-                       OverflowPages& overflow, std::vector<bool>& named) {
+std::optional<std::uint32_t> firstOverflowPage(const PageFile& file, const BtreePage& page,
+                                               std::size_t index) {
     const auto read = readOnPage(file, page, index);
     if (!read || read->size <= read->cell.payload.local().size())
-        return;
-    const std::uint64_t perPage = file.usableSize() - 4;
-    std::uint64_t rest = read->size - read->cell.payload.local().size();
-    for (auto next = readBigEndian(read->after, 0, 4); next && *next >= 2 &&
-                                                       *next <= file.pageCount() &&
-                                                       *next < named.size() && !named[*next];) {
-        named[*next] = true;
-        rest -= std::min(rest, perPage);
-        if (rest == 0)
-            break;
-        next = overflow.nextOf(*next);
-    }
+        return std::nullopt;
+    return readBigEndian(read->after, 0, 4);
 }
 
 bool fieldKindsOnPage(const PageFile& file, const BtreePage& page, std::size_t index,

@@ -121,14 +121,10 @@ class OverflowPages {
   private:
     friend std::optional<Cell> readCell(const PageFile&, const BtreePage&, std::size_t,
                                         OverflowPages*);
-    friend void nameOverflowPages(const PageFile&, const BtreePage&, std::size_t,
-                                  OverflowPages&, std::vector<bool>&);
     // The pages of the chain from `first` that holds `bytes`, each claimed
     // for one more cell; none when it breaks, runs into itself or meets a
     // page two cells claim.
     std::optional<std::vector<std::uint32_t>> claim(std::uint32_t first, std::uint64_t bytes);
-    // The page `page` names as the next of its chain, read once.
-    std::uint32_t nextOf(std::uint32_t page);
 
     const PageFile& file_;
     std::vector<std::uint32_t> next_;   // by page: the next page of its chain, once read
@@ -209,13 +205,10 @@ struct Cell {
 std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::size_t index,
                              OverflowPages* overflow = nullptr);
 
-// Marks in `named` (by page number) the overflow pages that the pointers
-// of cell `index` and of its chain name, as far as they lead within the
-// file and the payload's size, whether the chain reads or not (the page
-// where it breaks is named too), up to a page named already.  The chain's
-// pointers are read through `overflow`.
-void nameOverflowPages(const PageFile& file, const BtreePage& page, std::size_t index,
-                       OverflowPages& overflow, std::vector<bool>& named);
+// The first overflow page cell `index` names, read from the page alone
+// (whether its chain reads or not); none when it names none.
+std::optional<std::uint32_t> firstOverflowPage(const PageFile& file, const BtreePage& page,
+                                               std::size_t index);
 
 // The kinds of the fields of cell `index`'s record, read from the page
 // alone (see decodeFieldKindsInto): its overflow pages are not read.  False
