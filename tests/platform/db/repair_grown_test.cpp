@@ -205,6 +205,22 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
     const auto withoutLastLeaf = [&](const std::string& table, const std::set<std::string>& rows) {
         return without(rows, rowsOnPage(file.intactBytes, map.leaves.at(table).back(), rows));
     };
+    // A Journal leaf zeroed: the first, one of whose entries spans overflow
+    // pages, and the last, beside the free pages of the entries deleted
+    // since.  The whole index names each entry lost.
+    const auto& journal = file.rows.at("Journal");
+    const std::int64_t firstJournalLeaf = map.leaves.at("Journal").front();
+    const std::int64_t lastJournalLeaf = map.leaves.at("Journal").back();
+    const auto zeros = [](std::int64_t page) {
+        return [page](std::string& bytes, const PageMap& m) {
+            writePage(bytes, m, page, std::string(static_cast<std::size_t>(m.pageSize), '\0'));
+            return std::set<std::int64_t>{page};
+        };
+    };
+    const std::set<std::string> firstEntries =
+        rowsOnPage(file.intactBytes, firstJournalLeaf, journal);
+    const std::set<std::string> lastEntries =
+        rowsOnPage(file.intactBytes, lastJournalLeaf, journal);
     const Case cases[] = {
         {"the intake root as the older copy held it", older(intakeRoot), "UserRecorder", intake,
          intakeReachedDeleted, true},
@@ -246,6 +262,20 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
         {"page 1 zeros, MPWaterCoffee's last leaf random",
          pageOneAndLastLeaf(true, "MPWaterCoffee"), "MPWaterCoffee",
          withoutLastLeaf("MPWaterCoffee", water), deletedOn("MPWaterCoffee", untakenPages), false},
+        {"the first Journal leaf zeros",
+         zeros(firstJournalLeaf),
+         "Journal",
+         without(journal, firstEntries),
+         {},
+         true,
+         static_cast<std::int64_t>(firstEntries.size())},
+        {"the last Journal leaf zeros",
+         zeros(lastJournalLeaf),
+         "Journal",
+         without(journal, lastEntries),
+         {},
+         true,
+         static_cast<std::int64_t>(lastEntries.size())},
     };
     for (const Case& c : cases) {
         std::set<std::int64_t> damaged;
@@ -286,6 +316,9 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
                 std::find_if(result.lost.begin(), result.lost.end(),
                              [&](const LostRows& rows) { return rows.table == c.table; });
             ASSERT_NE(lost, result.lost.end()) << c.what;
+            // "N of M rows": M the rows the table held, N the rows lost.
+            EXPECT_EQ(lost->before, static_cast<std::int64_t>(file.rows.at(c.table).size()))
+                << c.what << ": the rows told it held";
             EXPECT_EQ(lost->before - lost->after, *c.told) << c.what << ": the loss told";
         }
         for (const auto& [table, rows] : file.rows) {
