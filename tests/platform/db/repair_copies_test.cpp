@@ -55,8 +55,9 @@ class RepairCopies : public RepairEvidence {
         EXPECT_TRUE(outcome.told.contains("Journal") ||
                     (aside != outcome.setAsideFrom.end() && aside->second >= 1))
             << what << ": the entry's damage is told";
-        if (intakeWhole && outcome.repaired)
+        if (intakeWhole && outcome.repaired) {
             EXPECT_EQ(rowCount(path, "UserRecorder"), rowCount(intact, "UserRecorder")) << what;
+        }
         return outcome;
     }
 };
@@ -179,10 +180,11 @@ TEST_F(RepairCopies, AChainOfOverflowPagesThatLeadsToAPageOfAnotherRoleDamagesIt
         const Outcome outcome =
             repairWithEntryDamaged(intact, c.damage, entry.rowid, c.intakeWhole, c.what);
         EXPECT_EQ(outcome.unaccounted, 0) << c.what;
-        if (c.setAside)
+        if (c.setAside) {
             EXPECT_GE(outcome.setAsideFrom.count("Journal") ? outcome.setAsideFrom.at("Journal") : 0,
                       1)
                 << c.what;
+        }
     }
 }
 
