@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -14,7 +15,8 @@
 // pages disagree: the dividers of a tree route and never drop a whole leaf
 // its tree reaches; a page another table's tree reaches goes to the table
 // whose whole indexes name its rows; rows of pages that may be free are
-// never placed.
+// never placed; the roots of two tables swapped in the list leave each
+// table its own rows, by the columns they fit and the indexes that deny them.
 namespace tavora::db {
 namespace grown_testing {
 
@@ -88,6 +90,8 @@ struct Case {
     bool fromTable;
     // The loss told of the table, when it is known exactly.
     std::optional<std::int64_t> told = std::nullopt;
+    // No row of any table set aside.
+    bool noneAside = false;
 };
 
 // `rows` but `removed`.
@@ -202,6 +206,30 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
             return std::set<std::int64_t>{1, leaf};
         };
     };
+    // The roots the list of tables names for two tables swapped, as a
+    // person with the sqlite3 shell and `writable_schema` may leave them.
+    const auto rootsSwapped = [&](const std::string& a, const std::string& b) {
+        return [&, a, b](std::string& bytes, const PageMap& m) {
+            const auto scratch = folder_ / "swapped.db";
+            std::filesystem::remove(scratch);
+            std::ofstream(scratch, std::ios::binary) << bytes;
+            {
+                auto db = Database::open(scratch);
+                db.execute("PRAGMA writable_schema = ON");
+                db.execute(
+                    "UPDATE sqlite_master SET rootpage = CASE name WHEN ?1 THEN ?4 ELSE ?3 END "
+                    "WHERE name IN (?1, ?2)",
+                    {a, b, m.roots.at(a), m.roots.at(b)});
+            }
+            const std::string swapped = fileBytes(scratch);
+            std::set<std::int64_t> written;
+            for (std::int64_t page = 1; page <= m.pages; ++page)
+                if (pageBytes(swapped, m, page) != pageBytes(bytes, m, page))
+                    written.insert(page);
+            bytes = swapped;
+            return written;
+        };
+    };
     const auto withoutLastLeaf = [&](const std::string& table, const std::set<std::string>& rows) {
         return without(rows, rowsOnPage(file.intactBytes, map.leaves.at(table).back(), rows));
     };
@@ -276,6 +304,14 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
          {},
          true,
          static_cast<std::int64_t>(lastEntries.size())},
+        {"the roots of WaterCoffee and MPWaterCoffee swapped in the list",
+         rootsSwapped("WaterCoffee", "MPWaterCoffee"),
+         "MPWaterCoffee",
+         water,
+         {},
+         true,
+         std::nullopt,
+         true},
     };
     for (const Case& c : cases) {
         std::set<std::int64_t> damaged;
@@ -311,6 +347,9 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
                 << c.what << ": rows set aside not told as " << c.table << "'s";
         }
         EXPECT_GE(result.unplacedRows, static_cast<std::int64_t>(c.aside.size())) << c.what;
+        if (c.noneAside) {
+            EXPECT_EQ(result.unplacedRows, 0) << c.what << ": rows set aside";
+        }
         if (c.told) {
             const auto lost =
                 std::find_if(result.lost.begin(), result.lost.end(),

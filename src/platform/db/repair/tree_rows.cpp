@@ -69,10 +69,11 @@ void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, s
             judged.setAside(*taken->second, why::kKeyTwice, &in.trees[i]);
             lost.loseRangeOf(i, taken->second->page);
         }
-        // A page holding a row its indexes do not name is not the one the
-        // tree had there.
-        judged.setAside(row, twice ? why::kKeyTwice : why::kNotNamed, &in.trees[i]);
         lost.loseRangeOf(i, row.page);
+        if (twice)
+            judged.setAside(row, why::kKeyTwice, &in.trees[i]);
+        else  // a page holding a row its indexes do not name is not the one the tree had there
+            judged.denied.push_back({i, &row});
     }
     if (!contested.empty())
         std::erase_if(judged.verdicts.placed[i],
