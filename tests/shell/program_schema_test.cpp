@@ -136,6 +136,9 @@ TEST(ProgramSchemaOf, AFileWhoseListAloneReadsIsMadeAfresh) {
         fs::path file;
         schema::DatabaseKind kind;
         std::uintmax_t cutTo;  // bytes; 0: every page but the list's zeroed
+        // Recipes added and deleted before the damage: the counter of their
+        // numbers, on a page of its own, is all that reads beside the list.
+        std::int64_t recipesGone = 0;
     };
     std::vector<Case> cases;
     for (std::uintmax_t pages = 1; pages <= 4; ++pages)
@@ -143,6 +146,10 @@ TEST(ProgramSchemaOf, AFileWhoseListAloneReadsIsMadeAfresh) {
             cases.push_back({"Recipes.db cut to " + std::to_string(pages) + " pages and " +
                                  std::to_string(more) + " bytes",
                              gRecipesDbPath, schema::DatabaseKind::Recipes, pages * 4096 + more});
+    for (const std::uintmax_t pages : {3, 4})
+        cases.push_back({"Recipes.db of 40 recipes deleted, cut to " + std::to_string(pages) +
+                             " pages",
+                         gRecipesDbPath, schema::DatabaseKind::Recipes, pages * 4096, 40});
     cases.push_back({"Profiles.db, only the list", gProfilesDbPath,
                      schema::DatabaseKind::Profiles, 0});
     cases.push_back(
@@ -155,6 +162,13 @@ TEST(ProgramSchemaOf, AFileWhoseListAloneReadsIsMadeAfresh) {
         std::vector<std::int64_t> listPages;
         {
             auto made = schema::createDataFolderFile(c.file, c.kind, folder);
+            if (c.recipesGone > 0) {
+                made.execute("PRAGMA secure_delete = OFF");
+                for (std::int64_t recipe = 1; recipe <= c.recipesGone; ++recipe)
+                    made.execute("INSERT INTO Recipe (RecipeName) VALUES (?)",
+                                 {"recipe " + std::to_string(recipe)});
+                made.execute("DELETE FROM Recipe");
+            }
             made.forEachRow(
                 "SELECT pageno FROM dbstat WHERE name IN ('sqlite_schema', 'sqlite_master')", {},
                 [&](const db::RowView& row) { listPages.push_back(row.integer(0)); });
@@ -189,6 +203,10 @@ TEST(ProgramSchemaOf, AFileWhoseListAloneReadsIsMadeAfresh) {
         auto db = db::Database::open(c.file);
         EXPECT_TRUE(db::integrityProblems(db).empty()) << c.what;
         EXPECT_EQ(db.userVersion(), schema::currentVersion(c.kind)) << c.what;
+        if (c.recipesGone > 0)
+            EXPECT_EQ(db.scalar("SELECT seq FROM sqlite_sequence WHERE name = 'Recipe'").toInteger(),
+                      c.recipesGone)
+                << c.what << ": a deleted recipe's number would be given again";
     }
     gProfilesDbPath = savedProfiles;
     gRecipesDbPath = savedRecipes;

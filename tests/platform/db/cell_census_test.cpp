@@ -27,8 +27,9 @@ namespace ff = file_format;
 constexpr int kRows = 400;
 constexpr int kDeleted = 150;
 
-// A file of one table of `kRows` rows on many leaves, the first `kDeleted`
-// deleted since with their bytes left on the free pages.
+// A file of one table of `kRows` rows on many leaves, the last of them long
+// enough for overflow pages, the first `kDeleted` deleted since with their
+// bytes left on the free pages.
 std::filesystem::path makeFile(const std::filesystem::path& folder) {
     const auto path = folder / "census.db";
     auto db = Database::create(path);
@@ -37,7 +38,8 @@ std::filesystem::path makeFile(const std::filesystem::path& folder) {
     db.execute("BEGIN");
     for (int i = 1; i <= kRows; ++i)
         db.execute("INSERT INTO Readings (ID, Note, Value) VALUES (" + std::to_string(i) +
-                   ", printf('%.*c', 120, 'n') || " + std::to_string(i) + ", " +
+                   ", printf('%.*c', " + std::to_string(i == kRows ? 9000 : 120) +
+                   ", 'n') || " + std::to_string(i) + ", " +
                    std::to_string(i) + ".5)");
     db.execute("COMMIT");
     db.execute("DELETE FROM Readings WHERE ID <= " + std::to_string(kDeleted));
@@ -48,6 +50,21 @@ std::filesystem::path makeFile(const std::filesystem::path& folder) {
 std::vector<std::uint8_t> bytesOf(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The first overflow page of the file's long row.
+std::uint32_t firstOverflowPage(const std::filesystem::path& path) {
+    auto db = Database::open(path, {.readOnly = true});
+    return static_cast<std::uint32_t>(
+        db.scalar("SELECT min(pageno) FROM dbstat WHERE name = 'Readings' AND pagetype = "
+                  "'overflow'")
+            .toInteger());
+}
+
+// Page numbers are four bytes, high byte first.
+void writePageNumber(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t page) {
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<std::uint8_t>(page >> (24 - 8 * i));
 }
 
 // What the repair reads of the file, up to the census: its trees, where
@@ -88,6 +105,7 @@ class CellCensusTest : public ::testing::Test {
 };
 
 TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
+    const std::uint32_t overflow = firstOverflowPage(path_);
     struct Case {
         const char* what;
         // Changes the file's bytes before they are read.
@@ -98,15 +116,28 @@ TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
         std::int64_t placed;
         std::int64_t unaccounted;
         // The deleted rows of the free pages: dropped while the list of
-        // free pages is whole, else set aside from the table they fit.
-        bool deletedDropped;
+        // free pages reads whole, else set aside from the table they fit;
+        // those of a page the list no longer names set aside, the others
+        // dropped.
+        enum class Deleted { Dropped, SetAside, OnePageSetAside } deleted;
     };
+    using enum Case::Deleted;
     const Case cases[] = {
-        {"a sound file", nullptr, false, kRows - kDeleted, 0, true},
-        {"a rule that placed a row nowhere", nullptr, true, kRows - kDeleted - 1, 1, true},
+        {"a sound file", nullptr, false, kRows - kDeleted, 0, Dropped},
+        {"a rule that placed a row nowhere", nullptr, true, kRows - kDeleted - 1, 1, Dropped},
         {"a header that counts one free page too many",
          [](std::vector<std::uint8_t>& bytes) { ++bytes[39]; }, false, kRows - kDeleted, -1,
-         false},
+         SetAside},
+        // The list read whole but for one page it names, the long row's:
+        // its word on the pages no tree reaches stands.
+        {"the list's last page aimed at an overflow page of a row in place",
+         [&](std::vector<std::uint8_t>& bytes) {
+             const std::size_t trunk =
+                 (std::size_t{bytes[32]} << 24 | bytes[33] << 16 | bytes[34] << 8 | bytes[35]) - 1;
+             const std::size_t count = bytes[trunk * 4096 + 6] << 8 | bytes[trunk * 4096 + 7];
+             writePageNumber(bytes, trunk * 4096 + 8 + 4 * (count - 1), overflow);
+         },
+         false, kRows - kDeleted, 0, OnePageSetAside},
     };
     std::int64_t deletedCells = 0;  // the cells of deleted rows the sound file keeps
     for (const Case& c : cases) {
@@ -144,7 +175,7 @@ TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
             EXPECT_EQ(judged.verdicts.aside.back().row.cell, missed.cell);
             EXPECT_FALSE(judged.verdicts.agree);
         }
-        if (c.deletedDropped) {
+        if (c.deleted == Dropped) {
             EXPECT_GE(census.dropped, kDeleted / 2) << "the deleted rows the free pages keep";
             EXPECT_EQ(census.setAside, c.missARow ? 1 : 0);
             deletedCells = census.dropped;
@@ -153,8 +184,14 @@ TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
             // dropped with it.
             EXPECT_GT(census.setAside, 0);
             EXPECT_EQ(census.setAside + census.dropped, deletedCells);
-            for (const AsideRow& aside : judged.verdicts.aside)
-                EXPECT_LE(aside.row.cell->rowid, kDeleted);
+            // (A page freed as the leaves merged also keeps rows since
+            // moved, which a page no longer named cannot show deleted.)
+            for (const AsideRow& aside : judged.verdicts.aside) {
+                if (c.deleted == OnePageSetAside)
+                    EXPECT_EQ(aside.row.page, judged.verdicts.aside.front().row.page);
+                else
+                    EXPECT_LE(aside.row.cell->rowid, kDeleted);
+            }
         }
         // Every row set aside names the table it fits, the only one.
         EXPECT_EQ(census.ownedByNoTable, 0);

@@ -415,6 +415,50 @@ TEST_F(HeaderClaims, AFileOfWhichNoRowCanBeReadIsMadeAfresh) {
     }
 }
 
+// A list of tables on page 1 alone whose first entry, the cell that ends at
+// the page's end, reads a byte or a few shorter: page 1 then reads whole
+// with that many bytes reserved at each page's end, which cuts every other
+// page's last cell short.  The header's reserve stands, as every other page
+// bears it out, and every row of the tables whose entries read is kept.
+TEST_F(HeaderClaims, AShortenedListEntryOnPage1LeavesTheReservedBytesAsTheHeaderSays) {
+    const auto made = folder_ / "list.db";
+    {
+        auto db = Database::create(made);
+        db.execute("CREATE TABLE Kept (ID INTEGER PRIMARY KEY, Name TEXT, Amount REAL)");
+        db.execute("CREATE INDEX Kept_Name ON Kept (Name)");
+        db.execute("CREATE TABLE Other (ID INTEGER PRIMARY KEY, Note TEXT)");
+        db.execute(
+            "INSERT INTO Kept (Name, Amount) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+            "SELECT i + 1 FROM n WHERE i < 600) SELECT printf('kept %d', i), i / 4.0 FROM n");
+        db.execute(
+            "INSERT INTO Other (Note) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+            "FROM n WHERE i < 300) SELECT printf('other %d', i) FROM n");
+    }
+    const std::string intact = fileBytes(made);
+    // The first entry's cell ends at page 1's end; its length is its first
+    // varint, whose last byte is the first below 128.
+    ASSERT_EQ(fieldOf(intact, 100, 1), 13u) << "page 1 is the whole list";
+    std::size_t length = fieldOf(intact, 108, 2);
+    while (static_cast<unsigned char>(intact[length]) >= 0x80)
+        ++length;
+    ASSERT_GE(intact[length], 3);
+    for (const int shorter : {1, 2, 3}) {
+        const std::string what = std::to_string(shorter) + " bytes shorter";
+        std::string bytes = intact;
+        bytes[length] = static_cast<char>(bytes[length] - shorter);
+        const std::vector<std::uint8_t> file(bytes.begin(), bytes.end());
+        const auto claims = ff::headerPagesShow(file);
+        ASSERT_TRUE(claims) << what;
+        EXPECT_EQ(claims->pageSize, 4096u) << what;
+        EXPECT_EQ(claims->reserved, 0) << what;
+        const auto path = copyOf(bytes);
+        const auto result = repairAndCompact(path, RepairScope::SalvageRows, {});
+        EXPECT_EQ(result.unaccounted, 0) << what;
+        auto db = Database::open(path, {.readOnly = true});
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM Other").toInteger(), 300) << what;
+    }
+}
+
 // The probe reads each page it looks at apart from the repair's own tally.
 TEST_F(HeaderClaims, TheProbesReadsAreNotCounted) {
     std::string bytes = fileBytes(userFile());

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "repair_older_copy.h"
+
 namespace tavora::db::grown {
 
 namespace {
@@ -102,28 +104,25 @@ void changeSince(Database& db) {
 }
 
 GrownFile makeGrownFile() {
-    GrownFile file;
     const auto folder = std::filesystem::temp_directory_path() / "grown";
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    file.intact = folder / "Profiles.db";
-    const auto older = folder / "older.db";
-    {
-        auto db = Database::create(file.intact);
-        schema::createOrUpgrade(db, schema::DatabaseKind::Profiles);
-        fillTables(db);
-    }
-    std::filesystem::copy_file(file.intact, older);
-    {
-        auto db = Database::open(file.intact);
-        changeSince(db);
-    }
-    file.intactBytes = testing::fileBytes(file.intact);
-    file.olderBytes = testing::fileBytes(older);
+    const auto made = repair_testing::makeWithOlderCopy(
+        {.name = "the grown file of the named cases",
+         .kind = schema::DatabaseKind::Profiles,
+         .fileName = "Profiles.db",
+         .programMade = false,
+         .first = [](Database& db, int, repair_testing::Rows&) { fillTables(db); },
+         .later = [](Database& db, repair_testing::Rows&) { changeSince(db); },
+         .another = false},
+        folder);
+    GrownFile file;
+    file.intact = made.intact;
+    file.intactBytes = made.intactBytes;
+    file.olderBytes = made.olderBytes;
     file.map = repair_testing::pageMapOf(file.intact);
     auto now = Database::open(file.intact, {.readOnly = true});
     file.rows = repair_testing::rowsOf(now);
-    auto before = Database::open(older, {.readOnly = true});
+    auto before = Database::open(made.older, {.readOnly = true});
     file.olderRows = repair_testing::rowsOf(before);
     return file;
 }

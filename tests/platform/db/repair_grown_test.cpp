@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -14,7 +15,8 @@
 // pages disagree: the dividers of a tree route and never drop a whole leaf
 // its tree reaches; a page another table's tree reaches goes to the table
 // whose whole indexes name its rows; rows of pages that may be free are
-// never placed.
+// never placed; the roots of two tables swapped in the list leave each
+// table its own rows, by the columns they fit and the indexes that deny them.
 namespace tavora::db {
 namespace grown_testing {
 
@@ -88,6 +90,8 @@ struct Case {
     bool fromTable;
     // The loss told of the table, when it is known exactly.
     std::optional<std::int64_t> told = std::nullopt;
+    // No row of any table set aside.
+    bool noneAside = false;
 };
 
 // `rows` but `removed`.
@@ -202,9 +206,49 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
             return std::set<std::int64_t>{1, leaf};
         };
     };
+    // The roots the list of tables names for two tables swapped, as a
+    // person with the sqlite3 shell and `writable_schema` may leave them.
+    const auto rootsSwapped = [&](const std::string& a, const std::string& b) {
+        return [&, a, b](std::string& bytes, const PageMap& m) {
+            const auto scratch = folder_ / "swapped.db";
+            std::filesystem::remove(scratch);
+            std::ofstream(scratch, std::ios::binary) << bytes;
+            {
+                auto db = Database::open(scratch);
+                db.execute("PRAGMA writable_schema = ON");
+                db.execute(
+                    "UPDATE sqlite_master SET rootpage = CASE name WHEN ?1 THEN ?4 ELSE ?3 END "
+                    "WHERE name IN (?1, ?2)",
+                    {a, b, m.roots.at(a), m.roots.at(b)});
+            }
+            const std::string swapped = fileBytes(scratch);
+            std::set<std::int64_t> written;
+            for (std::int64_t page = 1; page <= m.pages; ++page)
+                if (pageBytes(swapped, m, page) != pageBytes(bytes, m, page))
+                    written.insert(page);
+            bytes = swapped;
+            return written;
+        };
+    };
     const auto withoutLastLeaf = [&](const std::string& table, const std::set<std::string>& rows) {
         return without(rows, rowsOnPage(file.intactBytes, map.leaves.at(table).back(), rows));
     };
+    // A Journal leaf zeroed: the first, one of whose entries spans overflow
+    // pages, and the last, beside the free pages of the entries deleted
+    // since.  The whole index names each entry lost.
+    const auto& journal = file.rows.at("Journal");
+    const std::int64_t firstJournalLeaf = map.leaves.at("Journal").front();
+    const std::int64_t lastJournalLeaf = map.leaves.at("Journal").back();
+    const auto zeros = [](std::int64_t page) {
+        return [page](std::string& bytes, const PageMap& m) {
+            writePage(bytes, m, page, std::string(static_cast<std::size_t>(m.pageSize), '\0'));
+            return std::set<std::int64_t>{page};
+        };
+    };
+    const std::set<std::string> firstEntries =
+        rowsOnPage(file.intactBytes, firstJournalLeaf, journal);
+    const std::set<std::string> lastEntries =
+        rowsOnPage(file.intactBytes, lastJournalLeaf, journal);
     const Case cases[] = {
         {"the intake root as the older copy held it", older(intakeRoot), "UserRecorder", intake,
          intakeReachedDeleted, true},
@@ -246,6 +290,28 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
         {"page 1 zeros, MPWaterCoffee's last leaf random",
          pageOneAndLastLeaf(true, "MPWaterCoffee"), "MPWaterCoffee",
          withoutLastLeaf("MPWaterCoffee", water), deletedOn("MPWaterCoffee", untakenPages), false},
+        {"the first Journal leaf zeros",
+         zeros(firstJournalLeaf),
+         "Journal",
+         without(journal, firstEntries),
+         {},
+         true,
+         static_cast<std::int64_t>(firstEntries.size())},
+        {"the last Journal leaf zeros",
+         zeros(lastJournalLeaf),
+         "Journal",
+         without(journal, lastEntries),
+         {},
+         true,
+         static_cast<std::int64_t>(lastEntries.size())},
+        {"the roots of WaterCoffee and MPWaterCoffee swapped in the list",
+         rootsSwapped("WaterCoffee", "MPWaterCoffee"),
+         "MPWaterCoffee",
+         water,
+         {},
+         true,
+         std::nullopt,
+         true},
     };
     for (const Case& c : cases) {
         std::set<std::int64_t> damaged;
@@ -281,11 +347,17 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
                 << c.what << ": rows set aside not told as " << c.table << "'s";
         }
         EXPECT_GE(result.unplacedRows, static_cast<std::int64_t>(c.aside.size())) << c.what;
+        if (c.noneAside) {
+            EXPECT_EQ(result.unplacedRows, 0) << c.what << ": rows set aside";
+        }
         if (c.told) {
             const auto lost =
                 std::find_if(result.lost.begin(), result.lost.end(),
                              [&](const LostRows& rows) { return rows.table == c.table; });
             ASSERT_NE(lost, result.lost.end()) << c.what;
+            // "N of M rows": M the rows the table held, N the rows lost.
+            EXPECT_EQ(lost->before, static_cast<std::int64_t>(file.rows.at(c.table).size()))
+                << c.what << ": the rows told it held";
             EXPECT_EQ(lost->before - lost->after, *c.told) << c.what << ": the loss told";
         }
         for (const auto& [table, rows] : file.rows) {

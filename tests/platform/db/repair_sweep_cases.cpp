@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/db/repair/page_reader.h"
+#include "repair_sweep_fault_list.h"
 
 namespace tavora::db::sweep {
 
@@ -71,32 +72,17 @@ std::optional<std::size_t> unusedByteOf(const ff::PageFile& file, const std::str
 
 // The single faults of one file that overwrite its pages, its header's
 // fields and its pointers.
-class CaseList {
+class CaseList : FileFaults {
   public:
-    CaseList(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases)
-        : file_(file),
-          index_(index),
-          layout_(file.layout),
-          data_(file.intactBytes.begin(), file.intactBytes.end()),
-          pages_(data_),
-          cases_(cases) {}
+    using FileFaults::FileFaults;
 
     // Page `page` overwritten by `content`, unless that is what it holds.
     void overwrite(const std::string& kind, std::uint32_t page, const std::string& detail,
                    const std::string& content, std::set<std::string> unwitnessed = {}) {
-        if (content.empty() || content == pageOf(file_.intactBytes, layout_, page))
-            return;
-        cases_.push_back({.file = index_,
-                          .kind = kind,
-                          .page = page,
-                          .detail = detail,
-                          .patches = {{std::size_t{page - 1} * layout_.pageSize, content}},
-                          .cutTo = std::nullopt,
-                          .damaged = {page},
-                          .unwitnessed = std::move(unwitnessed),
-                          .routingOnly = false,
-                          .cellOf = std::nullopt,
-                          .indistinct = std::nullopt});
+        SweepCase fault =
+            single(kind, page, detail, {std::size_t{page - 1} * layout_.pageSize, content});
+        fault.unwitnessed = std::move(unwitnessed);
+        add(std::move(fault));
     }
 
     void everyPageOverwritten() {
@@ -172,10 +158,10 @@ class CaseList {
             std::set<std::string> tried{stored};
             for (const auto& [what, bytes] : values)
                 if (tried.insert(bytes).second)
-                    add(std::string("header: ") + field.name, 1,
-                        std::string(what) + " (bytes " + std::to_string(field.at) + "-" +
-                            std::to_string(field.at + field.width - 1) + ")",
-                        {field.at, bytes}, {});
+                    addPatch(std::string("header: ") + field.name, 1,
+                             std::string(what) + " (bytes " + std::to_string(field.at) + "-" +
+                                 std::to_string(field.at + field.width - 1) + ")",
+                             {field.at, bytes}, {});
         }
     }
 
@@ -225,19 +211,11 @@ class CaseList {
     }
 
   private:
-    void add(const std::string& kind, std::uint32_t page, const std::string& detail, Patch patch,
-             std::set<std::uint32_t> damaged) {
-        cases_.push_back({.file = index_,
-                          .kind = kind,
-                          .page = page,
-                          .detail = detail,
-                          .patches = {std::move(patch)},
-                          .cutTo = std::nullopt,
-                          .damaged = std::move(damaged),
-                          .unwitnessed = {},
-                          .routingOnly = false,
-                          .cellOf = std::nullopt,
-                          .indistinct = std::nullopt});
+    void addPatch(const std::string& kind, std::uint32_t page, const std::string& detail,
+                  Patch patch, std::set<std::uint32_t> damaged) {
+        SweepCase fault = single(kind, page, detail, std::move(patch));
+        fault.damaged = std::move(damaged);
+        add(std::move(fault));
     }
 
     // A page number at `at` on page `page` aimed at the lowest page of each
@@ -250,18 +228,11 @@ class CaseList {
         for (const PageKind target : kCopiedKinds) {
             if (target == named || !layout_.lowest.contains(target))
                 continue;
-            add(kind, std::max(page, 1u), which + " to " + kindName(target),
-                {at, bigEndian(layout_.lowest.at(target), 4)},
-                page == 0 ? std::set<std::uint32_t>{} : std::set{page});
+            addPatch(kind, std::max(page, 1u), which + " to " + kindName(target),
+                     {at, bigEndian(layout_.lowest.at(target), 4)},
+                     page == 0 ? std::set<std::uint32_t>{} : std::set{page});
         }
     }
-
-    const SweepFile& file_;
-    std::size_t index_;
-    const Layout& layout_;
-    std::vector<std::uint8_t> data_;
-    ff::PageFile pages_;
-    std::vector<SweepCase>& cases_;
 };
 
 // Two faults of one file, the second written after the first.

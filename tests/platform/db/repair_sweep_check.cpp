@@ -1,6 +1,7 @@
 #include "repair_sweep_check.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 
@@ -355,6 +356,10 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
     const auto path = folder / file.intact.filename();
     const std::string bytes = damagedBytes(file, fault);
     std::ofstream(path, std::ios::binary) << bytes;
+    if (const char* keep = std::getenv("TAVORA_REPAIR_SWEEP_KEEP"))
+        std::ofstream(std::filesystem::path(keep) / (folder.filename().string() + ".db"),
+                      std::ios::binary)
+            << bytes;
     const StartUp start = startOn(path, file.kind);
     outcome.unseen = !start.repaired;
     if (!start.error.empty()) {

@@ -8,8 +8,7 @@
 #include <utility>
 
 #include "db_test_support.h"
-#include "shell/schema/data_folder.h"
-#include "shell/schema/database_files.h"
+#include "repair_older_copy.h"
 
 namespace tavora::db::sweep {
 
@@ -76,19 +75,7 @@ void insertRows(Database& db, const std::string& table, const NewRows& rows) {
 
 namespace {
 
-// How a file of the sweep is made: its rows and deletions before the older
-// copy is taken, then (for the person's own file, not another person's) the
-// changes after it.
-struct FileRecipe {
-    const char* name;
-    schema::DatabaseKind kind;
-    const char* fileName;
-    // As the program makes a new file of its kind (its shipped rows with
-    // it), the rows in the same transaction; else the schema alone.
-    bool programMade;
-    std::function<void(Database&, int salt, Rows& ever)> first;
-    std::function<void(Database&, Rows& ever)> later;
-};
+using repair_testing::FileRecipe;
 
 void fillEveryTable(Database& db, int salt, const std::function<int(const std::string&)>& count,
                     bool longNotes) {
@@ -224,46 +211,20 @@ FileRecipe smallerFile(const char* name, schema::DatabaseKind kind, const char* 
 }
 
 SweepFile makeFile(const FileRecipe& recipe, const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
+    const auto made = repair_testing::makeWithOlderCopy(recipe, folder);
     SweepFile file;
     file.name = recipe.name;
     file.kind = recipe.kind;
-    file.intact = folder / recipe.fileName;
-    const auto older = folder / "older.db";
-    const auto other = folder / "other.db";
-    Rows ever;
-    Rows otherRows;
-    for (const auto& [path, salt] : {std::pair{file.intact, 0}, std::pair{other, 5}}) {
-        Rows& seen = salt == 0 ? ever : otherRows;
-        Database db;
-        const auto rows = [&](Database& made) { recipe.first(made, salt, seen); };
-        if (recipe.programMade) {
-            // In the transaction that makes the file, as the program adds a
-            // new user file's first rows (the other kinds' files take none).
-            db = recipe.kind == schema::DatabaseKind::Profiles
-                     ? schema::createDataFolderFile(path, recipe.kind, folder, rows)
-                     : schema::createDatabaseFile(path, recipe.kind, true, rows);
-        } else {
-            db = Database::create(path);
-            schema::createOrUpgrade(db, recipe.kind);
-            rows(db);
-        }
-        if (salt != 0)
-            continue;
-        db.close();
-        std::filesystem::copy_file(path, older);
-        auto now = Database::open(path);
-        recipe.later(now, ever);
-    }
+    file.intact = made.intact;
     Rows olderRows;
     {
-        auto db = Database::open(older, {.readOnly = true});
+        auto db = Database::open(made.older, {.readOnly = true});
         olderRows = rowsOf(db);
     }
-    file.intactBytes = testing::fileBytes(file.intact);
-    file.olderBytes = testing::fileBytes(older);
-    file.otherBytes = testing::fileBytes(other);
-    describe(file, ever, olderRows, otherRows);
+    file.intactBytes = made.intactBytes;
+    file.olderBytes = made.olderBytes;
+    file.otherBytes = made.otherBytes;
+    describe(file, made.ever, olderRows, made.otherRows);
     return file;
 }
 

@@ -38,6 +38,8 @@ using sweep::SweepFile;
 // - TAVORA_REPAIR_SWEEP_CASE=n: case n alone; =n,m,...: those cases.
 // - TAVORA_REPAIR_SWEEP_PART=i/n, with any of the above: of the cases
 //   taken, those at places i modulo n (for runs side by side).
+// - TAVORA_REPAIR_SWEEP_KEEP=folder: each case's damaged file is kept there
+//   as case<n>.db, to be looked at.
 constexpr std::size_t kSuiteStride = 1000;
 
 std::vector<std::size_t> suiteCases(const std::vector<SweepFile>& files,
@@ -86,12 +88,7 @@ std::vector<std::size_t> casesToRun(const std::vector<SweepFile>& files,
 // Cases whose failure is known and not yet mended, each with what fails.
 // They run with the others and are reported apart; one that passes fails
 // the test, so that it comes off this list.
-const std::map<std::size_t, const char*> kStillOpen = {
-    {24179, "a list entry's payload length changed: rows of two tables lost untold"},
-    {25449, "a list entry's payload length changed: rows of six tables lost untold"},
-    {26406, "a pair: an interior page over an overflow page and a rowid changed: a page read "
-            "5 times"},
-};
+const std::map<std::size_t, const char*> kStillOpen = {};
 
 // The figures of the cases of one file (or of the pairs).
 struct FileFigures {
@@ -172,6 +169,8 @@ TEST(RepairSweep, EveryFaultEndsInAFileTheProgramOpensWithEveryReadableRowAccoun
         }
         if (open != kStillOpen.end()) {
             std::cout << "OPEN case " << n << ": " << open->second << "\n";
+            for (const auto& [what, detail] : outcome.failures)
+                std::cout << "    " << what << (detail.empty() ? "" : ": " + detail) << "\n";
             continue;
         }
         ++failed;

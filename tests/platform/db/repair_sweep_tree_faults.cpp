@@ -1,8 +1,7 @@
 #include <algorithm>
 #include <random>
 
-#include "platform/db/repair/page_reader.h"
-#include "repair_sweep_cases.h"
+#include "repair_sweep_fault_list.h"
 
 // The faults of a table's tree and of the list of tables: its dividers, its
 // cells' numbers, its root moved, two roots swapped; page 1 from the older
@@ -65,15 +64,9 @@ std::map<std::string, std::pair<std::size_t, std::size_t>> rootFields(const Swee
     return fields;
 }
 
-class TreeFaults {
+class TreeFaults : FileFaults {
   public:
-    TreeFaults(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases)
-        : file_(file),
-          index_(index),
-          layout_(file.layout),
-          data_(file.intactBytes.begin(), file.intactBytes.end()),
-          pages_(data_),
-          cases_(cases) {}
+    using FileFaults::FileFaults;
 
     // Each divider one up, one down, set to the first key of the child
     // right of it, and one of its bytes random.
@@ -267,37 +260,11 @@ class TreeFaults {
     }
 
   private:
-    SweepCase single(const std::string& kind, std::uint32_t page, const std::string& detail,
-                     Patch patch) const {
-        return {.file = index_,
-                .kind = kind,
-                .page = page,
-                .detail = detail,
-                .patches = {std::move(patch)},
-                .cutTo = std::nullopt,
-                .damaged = {page},
-                .unwitnessed = {},
-                .routingOnly = false,
-                .cellOf = std::nullopt,
-                .indistinct = std::nullopt};
-    }
-
     SweepCase routed(const std::string& kind, const Divider& divider, const std::string& detail,
                      const std::string& bytes) const {
         SweepCase fault = single(kind, divider.page, detail, {divider.at, bytes});
         fault.routingOnly = true;
         return fault;
-    }
-
-    // The fault, unless it leaves the file as it is.
-    void add(SweepCase fault) {
-        const bool changes =
-            fault.cutTo ||
-            std::any_of(fault.patches.begin(), fault.patches.end(), [&](const Patch& patch) {
-                return file_.intactBytes.compare(patch.at, patch.bytes.size(), patch.bytes) != 0;
-            });
-        if (changes)
-            cases_.push_back(std::move(fault));
     }
 
     // Page `page` overwritten by page `from`.
@@ -312,13 +279,6 @@ class TreeFaults {
     std::uint32_t pageAt(std::size_t at) const {
         return static_cast<std::uint32_t>(at / layout_.pageSize) + 1;
     }
-
-    const SweepFile& file_;
-    std::size_t index_;
-    const Layout& layout_;
-    std::vector<std::uint8_t> data_;
-    ff::PageFile pages_;
-    std::vector<SweepCase>& cases_;
 };
 
 }  // namespace

@@ -237,6 +237,37 @@ TEST_F(RowWitness, ALostPageAgainstTheTreeSetsBothRowsAside) {
     EXPECT_EQ(rowCount(path, "UserRecorder"), rowCount(intact, "UserRecorder") - leafRows);
 }
 
+// A cell's rowid changed to the next row's, in a table whose index holds
+// nothing but its rowids (Meals): the index names both rows alike, so
+// neither of the two rows of that rowid is placed; both are set aside and
+// the table is named, the others of the leaf kept.
+TEST_F(RowWitness, TwoRowsOfOneRowidTheIndexCannotTellApartAreSetAside) {
+    const auto& intact = userFile(kFullSize, "full");
+    std::set<std::int64_t> damaged;
+    const auto path = damagedCopy(
+        intact,
+        [&](std::string& bytes, const PageMap& map) {
+            const std::int64_t leaf = map.leaves.at("Meals").front();
+            const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+            const ff::PageFile file(data);
+            const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
+            // The second cell, of an even rowid the third holds plus one;
+            // its length and rowid are a byte each.
+            EXPECT_EQ(ff::readCell(file, *page, 1)->rowid % 2, 0);
+            EXPECT_EQ(ff::readCell(file, *page, 2)->rowid, ff::readCell(file, *page, 1)->rowid + 1);
+            const std::size_t at =
+                static_cast<std::size_t>(leaf - 1) * map.pageSize + page->cellOffsets[1] + 1;
+            bytes[at] = static_cast<char>(bytes[at] ^ 1);
+            return std::set<std::int64_t>{leaf};
+        },
+        damaged);
+    const Outcome outcome = checkRepair(intact, path, damaged, "a Meals rowid changed");
+    EXPECT_EQ(outcome.foreign, 0);
+    EXPECT_TRUE(outcome.setAsideFrom.contains("Meals"));
+    EXPECT_EQ(outcome.setAsideFrom.at("Meals"), 2);
+    EXPECT_EQ(rowCount(path, "Meals"), rowCount(intact, "Meals") - 2);
+}
+
 // A table's only leaf lost while its index, whole, names its one row: the
 // loss told is exact.  The leaf is written over with random bytes, or with a
 // copy of the index's own page (a write gone to the wrong page), which then

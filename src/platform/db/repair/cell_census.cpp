@@ -111,7 +111,7 @@ class Census {
             return;
         }
         const bool reached = reachedBy_[page] != kNoTree;
-        if (!reached && placement_.freeListWhole && page < placement_.freePages.size() &&
+        if (!reached && placement_.freeListReadWhole && page < placement_.freePages.size() &&
             placement_.freePages[page]) {
             ++census_.dropped;
             return;

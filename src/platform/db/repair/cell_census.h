@@ -14,8 +14,9 @@
 // - placed in a table (a row of SQLite's own bookkeeping, the AUTOINCREMENT
 //   counters, is placed with them);
 // - set aside, with the table it is set aside from, or owned by no table;
-// - dropped, for one of two reasons only: its page is on a whole list of
-//   free pages and no tree reaches it (a row deleted), or the same cell, byte
+// - dropped, for one of two reasons only: its page is on a list of free
+//   pages read whole (naming, at most, an overflow page of a row a tree took
+//   besides) and no tree reaches it (a row deleted), or the same cell, byte
 //   for byte, is placed or set aside from another page (a copy);
 // - lost and told: a row of its tree whose overflow pages are another's,
 //   counted in its table's loss;

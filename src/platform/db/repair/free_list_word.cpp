@@ -23,6 +23,7 @@ void noteFreePageEvidence(Placement& placement, PageCache& pages, const PageOwne
     const std::vector<bool>& free = freeList.free.pages;
     placement.evidence.assign(std::size_t{pages.file().pageCount()} + 1, 0);
     placement.freeListWhole = freeList.whole;
+    placement.freeListReadWhole = freeList.whole;
     placement.freePages = free;
     for (const auto& [page, tree] : owners)
         for (const Cell& cell : pages.read(page)->cells)

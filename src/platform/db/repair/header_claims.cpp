@@ -126,8 +126,17 @@ Layout layoutPagesShow(Bytes file) {
             if (!firstWhole)
                 firstWhole = layout;
         }
-    if (firstWhole)
-        return *firstWhole;
+    // Page 1 whole at a layout other than the header's, though no root is,
+    // stands against the header's own: a damaged cell of page 1 may read
+    // whole at a reserve that cuts every other page short.  The one at which
+    // more pages read whole is taken, the header's on a tie.
+    if (firstWhole) {
+        const Layout stated{claimed == 1 ? 65536 : claimed, file[20]};
+        const auto header = pagesAt(file, stated);
+        if (!header || wholePagesSampled(*header) < wholePagesSampled(*pagesAt(file, *firstWhole)))
+            return *firstWhole;
+        return stated;
+    }
     // Page 1 lost with its header: its reserved bytes may be lost too, and
     // most files reserve none.
     Layout best{sizes.front(), file[20]};

@@ -27,7 +27,9 @@ struct HeaderClaims {
 // root the list of tables names read as whole b-tree pages, every byte of
 // each accounted for: the header's own values first, then 512 … 65536, a
 // size that divides the file's length before one that does not.  When no
-// size does, the first at which page 1 alone does; when page 1 reads whole
+// size does, the first at which page 1 alone does, unless more pages read
+// whole at the header's own size and reserve (a damaged cell of page 1 can
+// read whole at a reserve that cuts the other pages short); when page 1 reads whole
 // at none, the size at which the most pages read whole (with the header's
 // reserved bytes).  The list of free pages is the header's
 // when it reads whole (its count then the pages it holds); when its first

@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/db/repair/index_witness.h"
@@ -47,6 +48,8 @@ struct JudgedRows {
     // Of each table whose indexes are its witnesses: the rows placed, by key.
     std::vector<std::unordered_map<IndexWitness::Key, const file_format::PageRow*>> placedByKey;
     std::unordered_set<const file_format::Cell*> asideCells;  // rows set aside
+    // Rows of a table's tree its indexes deny, with the tree (denied_rows.h).
+    std::vector<std::pair<std::size_t, const file_format::PageRow*>> denied;
 
     void setAside(const file_format::PageRow& row, const char* reason,
                   const SalvageTree* from = nullptr);

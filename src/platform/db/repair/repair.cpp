@@ -70,10 +70,36 @@ bool anyRowReadable(const fs::path& path) {
     throw basic::Error(err::DatabaseDamaged, "No row of '" + path.string() + "' can be read");
 }
 
+// The AUTOINCREMENT counters of the file at `path`, by table.
+using Counters = std::vector<std::pair<std::string, std::int64_t>>;
+
+Counters countersOf(const fs::path& path) {
+    Counters counters;
+    auto db = Database::open(path, {.readOnly = true});
+    if (db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")
+            .toInteger() > 0)
+        db.forEachRow("SELECT name, seq FROM sqlite_sequence", {}, [&](const RowView& row) {
+            counters.emplace_back(row.text(0), row.integer(1));
+        });
+    return counters;
+}
+
+// What the damaged file's pages tell of the file it held, though no row of
+// it reads: the rows each table held where they tell (-1 where not), and
+// its AUTOINCREMENT counters.
+struct NoneRead {
+    std::map<std::string, std::int64_t> rowsBefore;
+    Counters counters;
+};
+
 // No row of the file can be read: a new file made as the program makes
-// one takes its place, the damaged original kept beside it.
+// one takes its place, the damaged original kept beside it.  The counters
+// the pages hold are kept in it, never below what the new file holds, so
+// that no number is given again; each table's loss is told as the pages
+// tell it.
 RepairResult replaceWithNewFile(const fs::path& path, const ProgramSchema& programSchema,
-                                const RepairFiles& files) {
+                                const RepairFiles& files, const NoneRead& pagesTell = {}) {
+    const Counters& counters = pagesTell.counters;
     files.removeAll();
     detail::noteWrite("new file");
     if (programSchema.makeNew) {
@@ -82,11 +108,27 @@ RepairResult replaceWithNewFile(const fs::path& path, const ProgramSchema& progr
         auto db = Database::create(files.compact);
         programSchema.make(db, programSchema.version);
     }
+    if (!counters.empty()) {
+        auto db = Database::open(files.compact);
+        auto kept = db.transaction();
+        for (const auto& [table, seq] : counters) {
+            db.execute("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1",
+                       {table, seq});
+            db.execute("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
+                       "(SELECT 1 FROM sqlite_sequence WHERE name = ?1)",
+                       {table, seq});
+        }
+        kept.commit();
+    }
     RepairResult result;
     result.madeAfresh = true;
-    // How many rows each table had no page tells.
-    for (const auto& [table, rows] : rowCounts(files.compact))
-        result.lost.push_back({table, -1, rows});
+    const auto rows = rowCounts(files.compact);
+    std::map<std::string, std::int64_t> before;
+    for (const auto& [table, held] : rows) {
+        const auto told = pagesTell.rowsBefore.find(table);
+        before[table] = told == pagesTell.rowsBefore.end() ? -1 : told->second;
+    }
+    result.lost = lostRows(before, rows);
     result.keptOriginal = replaceKeepingOriginal(path, files.compact);
     return result;
 }
@@ -202,8 +244,13 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
     const bool noRowRead = after && result.unplacedRows == 0 &&
                            std::all_of(after->begin(), after->end(),
                                        [](const auto& rows) { return rows.second == 0; });
-    if (noRowRead && (!result.lost.empty() || result.tablesMissing))
-        raiseNothingReadable(path);
+    if (noRowRead && (!result.lost.empty() || result.tablesMissing)) {
+        // The census accounted for every cell: what it read beside the
+        // list is deleted rows, copies, or SQLite's own counters.
+        if (scope != RepairScope::SalvageRows || !programSchema)
+            raiseNothingReadable(path);
+        return replaceWithNewFile(path, programSchema, files, {before, countersOf(files.compact)});
+    }
     if (scope == RepairScope::KeepEveryRow &&
         (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing))
         throw basic::Error(err::DatabaseDamaged,

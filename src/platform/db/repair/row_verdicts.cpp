@@ -1,5 +1,6 @@
 #include "platform/db/repair/row_verdicts.h"
 
+#include "platform/db/repair/denied_rows.h"
 #include "platform/db/repair/stray_rows.h"
 #include "platform/db/repair/table_witnesses.h"
 #include "platform/db/repair/tree_rows.h"
@@ -19,6 +20,7 @@ RowVerdicts judgeRows(const std::vector<SalvageTree>& trees,
     const RowsAgainstTrees against = findLostPagesAgainstTrees(in, lost, judged);
     judgeTrees(in, against, lost, judged);
     lost.orderLostRanges();
+    settleClaims(settleDeniedRows(in, lost, judged), judged);
     const MisfiledOwners misfiled = settleMisfiledPages(in);
     // The claims hold the rows the tables take from them: they last as the
     // verdicts do.

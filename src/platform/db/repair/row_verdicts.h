@@ -28,6 +28,9 @@ inline constexpr const char* kOutranked =
     "its table's tree holds its rowid where the tree's dividers lead, with other values";
 inline constexpr const char* kMayBeFree =
     "on a page no tree reaches while the list of free pages is not whole: it may be free";
+inline constexpr const char* kKeyTwice =
+    "its key is also another row's of its table's tree, with other values, and no index tells "
+    "which is the table's";
 inline constexpr const char* kMisfiled =
     "on a page of its table that another table's tree reaches, and no whole index of it names";
 }  // namespace why

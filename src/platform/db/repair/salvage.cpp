@@ -32,14 +32,22 @@ std::vector<SchemaEntry> entriesLost(const std::vector<SchemaEntry>& schema,
 }
 
 // The trees of `schema`, each table's records held to the fewest fields
-// the program's schema (`expected`) shows its rows hold.
+// the program's schema (`expected`) shows its rows hold.  A table or index
+// the program's schema does not make is a person's own: any value may be
+// stored in its columns.
 std::vector<SalvageTree> treesOf(SalvageSource& source, const std::vector<SchemaEntry>& schema,
                                  const std::vector<SchemaEntry>& expected) {
     auto trees = source.trees(schema);
-    for (auto& tree : trees)
-        for (const auto& entry : expected)
-            if (entry.type == "table" && basic::equalsNoCase(entry.name, tree.name))
-                tree.shape.fewestFields = entry.fewestFields;
+    for (auto& tree : trees) {
+        const auto entry =
+            std::find_if(expected.begin(), expected.end(), [&](const SchemaEntry& entry) {
+                return basic::equalsNoCase(entry.name, tree.name);
+            });
+        if (entry == expected.end() && !expected.empty() && !isInternal(tree.name))
+            file_format::takeAnyClass(tree.shape);
+        else if (entry != expected.end() && entry->type == "table")
+            tree.shape.fewestFields = entry->fewestFields;
+    }
     return trees;
 }
 

@@ -323,7 +323,7 @@ std::string rowidName(const std::vector<Column>& columns) {
 }
 
 void addField(SalvageTree& tree, const Column& column) {
-    tree.shape.fields.push_back(file_format::ruleForDeclaredType(column.type));
+    tree.shape.fields.push_back(FieldRule::ofColumn(column.type));
     tree.fieldColumns.push_back(column.hidden == 0 ? column.name : std::string());
     tree.fieldDefaults.push_back(column.defaultValue);
 }
@@ -367,7 +367,7 @@ bool SalvageSource::describeTable(const std::string& table, SalvageTree& tree) {
             continue;  // not stored in the record
         if (rowidKey && column.name == *rowidKey) {
             tree.rowidField = tree.shape.fields.size();
-            tree.shape.fields.push_back(FieldRule::Null);
+            tree.shape.fields.push_back(FieldRule::rowidAlias());
             tree.fieldColumns.push_back(column.name);
             tree.fieldDefaults.emplace_back();
         } else {
@@ -393,12 +393,12 @@ bool SalvageSource::describeIndex(const std::string& index, const std::string& t
             if (sqlite3_column_int(row, 1) == 0)
                 ++tree.indexKeyFields;
             if (column == -1)
-                tree.shape.fields.push_back(FieldRule::WholeNumber);
+                tree.shape.fields.push_back(FieldRule::rowid());
             else if (known)
-                tree.shape.fields.push_back(file_format::ruleForDeclaredType(
-                    columns[static_cast<std::size_t>(column)].type));
+                tree.shape.fields.push_back(
+                    FieldRule::ofColumn(columns[static_cast<std::size_t>(column)].type));
             else
-                tree.shape.fields.push_back(FieldRule::Any);  // an expression
+                tree.shape.fields.push_back(FieldRule::any());  // an expression
         },
         index);
     return !tree.shape.fields.empty();

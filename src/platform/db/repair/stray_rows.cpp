@@ -78,12 +78,14 @@ void judgeStray(StrayJudging& s, const file_format::StrayRow& stray) {
     const PageRow& row = stray.row;
     if (s.evidence.against.contains(row.cell))
         return;  // set aside with the tree's row
-    if (evidenceOf(in.placement, row.page) & file_format::kCopiedFrom) {
-        judged.setAside(row, why::kCopiedPage);
-        return;
-    }
     file_format::decodeFieldKindsInto(row.cell->payload, s.record);
     const Record& record = s.record;
+    if (evidenceOf(in.placement, row.page) & file_format::kCopiedFrom) {
+        // The same row as one placed is that row's copy, and no row.
+        if (!copiesAWitnessedRow(in, judged, row, record) && !repeatsATreeRow(s, row))
+            judged.setAside(row, why::kCopiedPage);
+        return;
+    }
     if (in.placement.misfiled.contains(row.page)) {
         judgeMisfiled(s, row, record);
         return;

@@ -46,16 +46,15 @@ bool treeWhole(const Placement& placement, std::size_t i) {
 // names (one page of the tree written over would leave them on one page
 // alone), or another index names every row of the tree as it is and no
 // other.  A page of the tree written over leaves its rows set aside.
-std::set<std::size_t> writtenOver(const std::vector<SalvageTree>& trees,
-                                  const Placement& placement, std::size_t table,
-                                  const std::vector<std::size_t>& indexes) {
+std::set<std::size_t> writtenOver(const std::vector<SalvageTree>& trees, const Placement& placement,
+                                  std::size_t table, const std::vector<std::size_t>& indexes) {
     std::set<std::size_t> overwritten;
     const auto& rows = placement.trees[table].rows;
     std::vector<std::optional<IndexWitness::Disagreement>> differ;
     bool oneAgrees = false;
     for (const std::size_t i : indexes) {
-        differ.push_back(IndexWitness::disagreement(trees[table], trees[i],
-                                                    placement.trees[i].rows, rows));
+        differ.push_back(
+            IndexWitness::disagreement(trees[table], trees[i], placement.trees[i].rows, rows));
         oneAgrees = oneAgrees || (differ.back() && differ.back()->indexPages.empty() &&
                                   differ.back()->treePages.empty());
     }
@@ -71,11 +70,10 @@ std::set<std::size_t> writtenOver(const std::vector<SalvageTree>& trees,
     return overwritten;
 }
 
-std::unique_ptr<IndexWitness> witnessOf(const std::vector<SalvageTree>& trees,
+// The indexes of table `table` read whole, of their shape, on no page the
+// list of free pages names or copies.
+std::vector<std::size_t> wholeIndexesOf(const std::vector<SalvageTree>& trees,
                                         const Placement& placement, std::size_t table) {
-    auto witness = std::make_unique<IndexWitness>(trees[table]);
-    if (!trees[table].copied)
-        return witness;
     std::vector<std::size_t> indexes;
     for (std::size_t i = 0; i < trees.size(); ++i) {
         const auto& index = placement.trees[i];
@@ -85,13 +83,53 @@ std::unique_ptr<IndexWitness> witnessOf(const std::vector<SalvageTree>& trees,
                          [&](const PageRow& row) { return freeEvidence(placement, row.page); }))
             indexes.push_back(i);
     }
+    return indexes;
+}
+
+// Each row of table `table`'s tree that `witness` does not name is
+// another table's: of the columns of one that has no whole index and whose
+// tree lost pages, or named as it is by another table's whole indexes.  The
+// tree then reaches another table's pages (the roots of two tables swapped
+// in the list), and its indexes were not written over.
+bool holdsAnothersRows(const std::vector<SalvageTree>& trees, const Placement& placement,
+                       std::size_t table, const IndexWitness& witness) {
+    std::vector<std::unique_ptr<IndexWitness>> others(trees.size());
+    file_format::Record record;
+    const auto anothers = [&](const PageRow& row) {
+        for (std::size_t t = 0; t < trees.size(); ++t) {
+            if (t == table || !trees[t].copied || !file_format::fits(trees[t].shape, record))
+                continue;
+            if (!others[t]) {
+                others[t] = std::make_unique<IndexWitness>(trees[t]);
+                for (const std::size_t i : wholeIndexesOf(trees, placement, t))
+                    others[t]->addIndex(trees[i], placement.trees[i].rows);
+            }
+            const IndexWitness& other = *others[t];
+            if (other.any() ? other.names(other.keyOf(row, record), row, record)
+                            : !placement.trees[t].whole)
+                return true;
+        }
+        return false;
+    };
+    const auto& rows = placement.trees[table].rows;
+    return std::all_of(rows.begin(), rows.end(), [&](const PageRow& row) {
+        return file_format::decodeFieldKindsInto(row.cell->payload, record) &&
+               (witness.names(witness.keyOf(row, record), row, record) || anothers(row));
+    });
+}
+
+std::unique_ptr<IndexWitness> witnessOf(const std::vector<SalvageTree>& trees,
+                                        const Placement& placement, std::size_t table) {
+    auto witness = std::make_unique<IndexWitness>(trees[table]);
+    if (!trees[table].copied)
+        return witness;
+    const std::vector<std::size_t> indexes = wholeIndexesOf(trees, placement, table);
     for (const std::size_t i : indexes)
         witness->addIndex(trees[i], placement.trees[i].rows);
-    if (!witness->any() || !treeWhole(placement, table) ||
-        namesTheTree(*witness, placement, table))
+    if (!witness->any() || !treeWhole(placement, table) || namesTheTree(*witness, placement, table))
         return witness;
     const auto overwritten = writtenOver(trees, placement, table, indexes);
-    if (overwritten.empty())
+    if (overwritten.empty() || holdsAnothersRows(trees, placement, table, *witness))
         return witness;
     witness = std::make_unique<IndexWitness>(trees[table]);
     for (const std::size_t i : indexes)

@@ -1,5 +1,7 @@
 #include "platform/db/repair/tree_rows.h"
 
+#include <unordered_set>
+
 namespace tavora::db::judging {
 
 namespace {
@@ -44,6 +46,7 @@ void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, s
     placed.reserve(witness.keys());
     setAsideUnrouted(in, i, lost, judged);
     file_format::Record record;
+    std::unordered_set<const file_format::Cell*> contested;
     for (const PageRow& row : in.placement.trees[i].rows) {
         if (setAsideAnyway(in, against, i, row, lost, judged))
             continue;
@@ -55,13 +58,36 @@ void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, s
         if (taken == placed.end() && witness.names(key, row, record)) {
             placed.emplace(key, &row);
             judged.verdicts.placed[i].push_back(row);
-        } else {
-            // A page holding a row its indexes do not name is not the
-            // one the tree had there.
-            judged.setAside(row, why::kNotNamed, &in.trees[i]);
-            lost.loseRangeOf(i, row.page);
+            continue;
         }
+        // Two rows of its tree its indexes name alike at one key (a rowid
+        // changed): which is the table's they cannot tell, and neither is
+        // placed.
+        const bool twice =
+            in.isRowidTable(i) && taken != placed.end() && witness.names(key, row, record);
+        if (twice && contested.insert(taken->second->cell).second) {
+            judged.setAside(*taken->second, why::kKeyTwice, &in.trees[i]);
+            lost.loseRangeOf(i, taken->second->page);
+        }
+        lost.loseRangeOf(i, row.page);
+        if (twice)
+            judged.setAside(row, why::kKeyTwice, &in.trees[i]);
+        else  // a page holding a row its indexes do not name is not the one the tree had there
+            judged.denied.push_back({i, &row});
     }
+    if (!contested.empty())
+        std::erase_if(judged.verdicts.placed[i],
+                      [&](const PageRow& row) { return contested.contains(row.cell); });
+}
+
+// Two rows of one rowid side by side in a rowid table's tree, with other
+// values (a rowid changed): which is the table's, nothing tells.
+bool keyTwice(const file_format::PageRows& rows, std::size_t n) {
+    const auto same = [&](std::size_t m) {
+        return m < rows.size() && rows[m].cell->rowid == rows[n].cell->rowid &&
+               !samePayload(rows[m], rows[n]);
+    };
+    return same(n + 1) || (n > 0 && same(n - 1));
 }
 
 void judgeTree(const JudgeInput& in, const RowsAgainstTrees& against, std::size_t i,
@@ -70,9 +96,13 @@ void judgeTree(const JudgeInput& in, const RowsAgainstTrees& against, std::size_
     bool known = tree.whole && tree.sharedOverflow.empty();
     setAsideUnrouted(in, i, lost, judged);
     file_format::Record record;
-    for (const PageRow& row : tree.rows) {
+    for (std::size_t n = 0; n < tree.rows.size(); ++n) {
+        const PageRow& row = tree.rows[n];
         const auto evidence = evidenceOf(in.placement, row.page);
-        if (against.contains(row.cell)) {
+        if (in.isRowidTable(i) && keyTwice(tree.rows, n)) {
+            judged.setAside(row, why::kKeyTwice, &in.trees[i]);
+            known = false;
+        } else if (against.contains(row.cell)) {
             judged.setAside(row, why::kAgainstTree, &in.trees[i]);
             known = false;
         } else if (evidence != 0) {

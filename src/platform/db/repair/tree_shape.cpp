@@ -2,36 +2,39 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <string>
 
 namespace tavora::db::file_format {
 
-namespace {
-
-bool fieldFits(FieldRule rule, const FieldValue& value) {
+FieldRule FieldRule::ofColumn(std::string_view declaredType) {
     using Type = FieldValue::Type;
-    switch (rule) {
-        case FieldRule::Any:
-            return true;
-        case FieldRule::NotNumber:
-            return value.type != Type::Integer && value.type != Type::Real;
-        case FieldRule::WholeNumber:
-            return value.type == Type::Integer;
-        case FieldRule::Null:
-            return value.type == Type::Null;
-    }
-    return false;
-}
-
-}  // namespace
-
-FieldRule ruleForDeclaredType(std::string_view declaredType) {
     std::string upper(declaredType);
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     const auto has = [&](const char* part) { return upper.find(part) != std::string::npos; };
-    const bool textAffinity = !has("INT") && (has("CHAR") || has("CLOB") || has("TEXT"));
-    return textAffinity ? FieldRule::NotNumber : FieldRule::Any;
+    const auto of = [](std::initializer_list<Type> types) {
+        std::uint8_t classes = bit(Type::Null);
+        for (const Type type : types)
+            classes |= bit(type);
+        return FieldRule(classes);
+    };
+    // SQLite's order of the affinity rules.
+    if (has("INT"))
+        return of({Type::Integer});
+    if (has("CHAR") || has("CLOB") || has("TEXT"))
+        return of({Type::Text});
+    if (has("BLOB") || upper.empty())
+        return any();
+    if (has("REAL") || has("FLOA") || has("DOUB"))
+        return of({Type::Integer, Type::Real});
+    return of({Type::Integer, Type::Real, Type::Text});
+}
+
+void takeAnyClass(TreeShape& shape) {
+    for (FieldRule& field : shape.fields)
+        if (field != FieldRule::rowidAlias() && field != FieldRule::rowid())
+            field = FieldRule::any();
 }
 
 bool fits(const TreeShape& shape, const Record& record) {
@@ -40,7 +43,7 @@ bool fits(const TreeShape& shape, const Record& record) {
         (!shape.fewerFieldsAllowed && record.size() != shape.fields.size()))
         return false;
     for (std::size_t i = 0; i < record.size(); ++i)
-        if (!fieldFits(shape.fields[i], record[i]))
+        if (!shape.fields[i].takes(record[i].type))
             return false;
     return true;
 }

@@ -16,7 +16,7 @@ void countWitnessedRows(const JudgeInput& in, const LostRanges& lost, JudgedRows
 
 void settleAgreement(const JudgeInput& in, RowVerdicts& verdicts) {
     const auto& placement = in.placement;
-    bool agree = placement.strays.empty() && verdicts.aside.empty();
+    bool agree = verdicts.agree && placement.strays.empty() && verdicts.aside.empty();
     for (std::size_t i = 0; i < in.trees.size() && agree; ++i) {
         const auto& tree = placement.trees[i];
         if (in.trees[i].copied || in.isRowidTable(i))

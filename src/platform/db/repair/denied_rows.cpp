@@ -1,0 +1,43 @@
+#include "platform/db/repair/denied_rows.h"
+
+#include <unordered_map>
+
+#include "platform/db/repair/row_owner.h"
+
+namespace tavora::db::judging {
+
+KeyClaims settleDeniedRows(const JudgeInput& in, const LostRanges& lost, JudgedRows& judged) {
+    KeyClaims claims;
+    if (judged.denied.empty())
+        return claims;
+    judged.verdicts.agree = false;
+    // Of each table without witnesses a row is given to, its rows placed,
+    // by rowid.
+    std::unordered_map<std::size_t, std::unordered_map<std::int64_t, const file_format::Cell*>>
+        placedOf;
+    file_format::Record record;
+    for (const auto& [i, row] : judged.denied) {
+        file_format::decodeFieldKindsInto(row->cell->payload, record);
+        const auto owner = soleOwner(in.trees, in.witnesses, *row, record, [&](std::size_t t) {
+            return lost.inLost(t, in.witnesses[t]->keyOf(*row, record));
+        });
+        if (!owner) {
+            judged.setAside(*row, why::kNotNamed, &in.trees[i]);
+            continue;
+        }
+        if (in.witnessed(*owner)) {
+            claims.push_back({*owner, in.witnesses[*owner]->keyOf(*row, record), *row});
+            continue;
+        }
+        auto [placed, first] = placedOf.try_emplace(*owner);
+        if (first)
+            for (const auto& taken : judged.verdicts.placed[*owner])
+                placed->second.emplace(taken.cell->rowid, taken.cell);
+        const auto [same, added] = placed->second.emplace(row->cell->rowid, row->cell);
+        if (added || !file_format::samePayload(same->second->payload, row->cell->payload))
+            judged.verdicts.placed[*owner].push_back(*row);
+    }
+    return claims;
+}
+
+}  // namespace tavora::db::judging

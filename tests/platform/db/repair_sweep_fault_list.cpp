@@ -1,0 +1,40 @@
+#include "repair_sweep_fault_list.h"
+
+#include <algorithm>
+
+namespace tavora::db::sweep {
+
+FileFaults::FileFaults(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases)
+    : file_(file),
+      index_(index),
+      layout_(file.layout),
+      data_(file.intactBytes.begin(), file.intactBytes.end()),
+      pages_(data_),
+      cases_(cases) {}
+
+SweepCase FileFaults::single(const std::string& kind, std::uint32_t page, const std::string& detail,
+                             Patch patch) const {
+    return {.file = index_,
+            .kind = kind,
+            .page = page,
+            .detail = detail,
+            .patches = {std::move(patch)},
+            .cutTo = std::nullopt,
+            .damaged = {page},
+            .unwitnessed = {},
+            .routingOnly = false,
+            .cellOf = std::nullopt,
+            .indistinct = std::nullopt};
+}
+
+void FileFaults::add(SweepCase fault) {
+    const bool changes =
+        fault.cutTo ||
+        std::any_of(fault.patches.begin(), fault.patches.end(), [&](const Patch& patch) {
+            return file_.intactBytes.compare(patch.at, patch.bytes.size(), patch.bytes) != 0;
+        });
+    if (changes)
+        cases_.push_back(std::move(fault));
+}
+
+}  // namespace tavora::db::sweep

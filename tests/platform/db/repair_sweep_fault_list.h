@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/db/repair/page_reader.h"
+#include "repair_sweep_cases.h"
+
+namespace tavora::db::sweep {
+
+// What a list of one file's faults is made from: the file, its layout and
+// its pages as the repair reads them; and the cases the faults go to.
+class FileFaults {
+  public:
+    FileFaults(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
+    FileFaults(const FileFaults&) = delete;
+    FileFaults& operator=(const FileFaults&) = delete;
+
+  protected:
+    ~FileFaults() = default;
+
+    // The fault that writes `patch`, of page `page`.
+    SweepCase single(const std::string& kind, std::uint32_t page, const std::string& detail,
+                     Patch patch) const;
+    // The fault, unless it leaves the file as it is.
+    void add(SweepCase fault);
+
+    const SweepFile& file_;
+    std::size_t index_;
+    const Layout& layout_;
+    std::vector<std::uint8_t> data_;
+    file_format::PageFile pages_;
+
+  private:
+    std::vector<SweepCase>& cases_;
+};
+
+}  // namespace tavora::db::sweep
