@@ -14,6 +14,7 @@
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/row_verdicts.h"
 #include "platform/db/repair/salvage_source.h"
+#include "platform/db/repair/table_witnesses.h"
 
 // The census that closes a repair: every cell of every table leaf ends
 // placed, set aside with its table, dropped as a deleted row of a whole list
@@ -29,12 +30,15 @@ constexpr int kDeleted = 150;
 
 // A file of one table of `kRows` rows on many leaves, the last of them long
 // enough for overflow pages, the first `kDeleted` deleted since with their
-// bytes left on the free pages.
-std::filesystem::path makeFile(const std::filesystem::path& folder) {
+// bytes left on the free pages; with an index on every row when asked.
+std::filesystem::path makeFile(const std::filesystem::path& folder, bool indexed = false) {
     const auto path = folder / "census.db";
+    std::filesystem::remove(path);
     auto db = Database::create(path);
     db.execute("PRAGMA secure_delete = OFF");
     db.execute("CREATE TABLE Readings (ID INTEGER PRIMARY KEY, Note TEXT, Value REAL)");
+    if (indexed)
+        db.execute("CREATE INDEX Readings_Value ON Readings (Value)");
     db.execute("BEGIN");
     for (int i = 1; i <= kRows; ++i)
         db.execute("INSERT INTO Readings (ID, Note, Value) VALUES (" + std::to_string(i) +
@@ -72,6 +76,7 @@ void writePageNumber(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint
 struct Judged {
     std::vector<SalvageTree> trees;
     ff::Placement placement;
+    TableWitnesses witnesses;
     RowVerdicts verdicts;
     std::size_t table = 0;  // the tree of Readings
 };
@@ -84,7 +89,8 @@ void judge(const std::filesystem::path& path, ff::PageCache& pages, Judged& judg
         shapes.push_back({tree.root, tree.shape,
                           tree.copied || tree.shape.kind == ff::TreeKind::Table});
     judged.placement = ff::placeRows(pages, shapes);
-    judged.verdicts = judgeRows(judged.trees, judged.placement, true);
+    judged.witnesses = judging::witnessesOf(judged.trees, judged.placement);
+    judged.verdicts = judgeRows(judged.trees, judged.placement, judged.witnesses, true);
     for (std::size_t i = 0; i < judged.trees.size(); ++i)
         if (judged.trees[i].name == "Readings")
             judged.table = i;
@@ -120,6 +126,8 @@ TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
         // those of a page the list no longer names set aside, the others
         // dropped.
         enum class Deleted { Dropped, SetAside, OnePageSetAside } deleted;
+        // The table has a whole index, which names no deleted row.
+        bool indexed = false;
     };
     using enum Case::Deleted;
     const Case cases[] = {
@@ -138,10 +146,14 @@ TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
              writePageNumber(bytes, trunk * 4096 + 8 + 4 * (count - 1), overflow);
          },
          false, kRows - kDeleted, 0, OnePageSetAside},
+        {"a header that counts one free page too many, the table indexed",
+         [](std::vector<std::uint8_t>& bytes) { ++bytes[39]; }, false, kRows - kDeleted, -1,
+         SetAside, true},
     };
     std::int64_t deletedCells = 0;  // the cells of deleted rows the sound file keeps
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        path_ = makeFile(folder_.path(), c.indexed);
         auto bytes = bytesOf(path_);
         if (c.damage) {
             c.damage(bytes);
@@ -160,7 +172,7 @@ TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
             placed.pop_back();
         }
         const auto asideBefore = judged.verdicts.aside.size();
-        const CellCensus census = takeCensus(pages, judged.trees, judged.placement, judged.verdicts);
+        const CellCensus census = takeCensus(pages, judged.trees, judged.placement, judged.witnesses, judged.verdicts);
 
         EXPECT_EQ(census.placed, c.placed);
         EXPECT_EQ(census.cells, census.placed + census.setAside + census.dropped + census.lost +
@@ -193,12 +205,12 @@ TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
                     EXPECT_LE(aside.row.cell->rowid, kDeleted);
             }
         }
-        // Every row set aside names the table it fits, the only one.
-        EXPECT_EQ(census.ownedByNoTable, 0);
-        EXPECT_EQ(census.setAsideFrom.contains("Readings") ? census.setAsideFrom.at("Readings") : 0,
-                  census.setAside);
-        std::filesystem::remove(path_);
-        path_ = makeFile(folder_.path());
+        // Every row set aside names the table it fits, the only one, but
+        // where the table's whole index denies it: then none.
+        const std::int64_t named =
+            census.setAsideFrom.contains("Readings") ? census.setAsideFrom.at("Readings") : 0;
+        EXPECT_EQ(census.ownedByNoTable, c.indexed ? census.setAside : 0);
+        EXPECT_EQ(named, c.indexed ? 0 : census.setAside);
     }
 }
 
