@@ -5,13 +5,16 @@
 // coffee row comes with every three intake rows, every other table holds 40
 // rows, and a block of intake rows deleted leaves free pages.  Each shape of
 // damage is timed as seven pairs of a repair and a copy; the table gives the
-// medians and their ratio, which should be at most 3 for every shape.
+// medians and their ratio, which should be at most 3 for every shape.  The
+// CPU time of each (user and system, of this process) is given beside the
+// elapsed time, as a busy machine's elapsed times vary.
 //
 //   repair_bench [intake rows] [shape]
 //
 // 300000 intake rows when not given; with a shape, only the shapes whose
 // name holds those words are timed.
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -346,10 +349,24 @@ std::vector<Shape> makeShapes(const fs::path& folder, int intakeRows) {
     return shapes;
 }
 
-double secondsOf(const std::function<void()>& action) {
+// The elapsed and the CPU seconds of one action.
+struct Seconds {
+    double elapsed = 0;
+    double cpu = 0;
+};
+
+double cpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+Seconds secondsOf(const std::function<void()>& action) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = cpuSeconds();
     action();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            cpuSeconds() - cpuStart};
 }
 
 // The repair of a copy of `damaged`, as start-up does it.
@@ -399,9 +416,10 @@ void plainCopy(const fs::path& intact, const fs::path& work) {
     tx.commit();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+double median(std::vector<Seconds> values, double Seconds::*of) {
+    std::sort(values.begin(), values.end(),
+              [&](const Seconds& a, const Seconds& b) { return a.*of < b.*of; });
+    return values[values.size() / 2].*of;
 }
 
 }  // namespace
@@ -419,12 +437,13 @@ int main(int argc, char** argv) {
         const auto shapes = makeShapes(folder, intakeRows);
         std::printf("%d intake rows, medians of %d pairs, in %s\n\n", intakeRows, kPairs,
                     folder.c_str());
-        std::printf("| damage | repair (s) | copy with indexes (s) | ratio |\n|---|---|---|---|\n");
+        std::printf("| damage | repair (s) | copy with indexes (s) | ratio | repair, CPU (s) | "
+                    "copy, CPU (s) | ratio of CPU |\n|---|---|---|---|---|---|---|\n");
         for (const auto& shape : shapes) {
             if (std::string(shape.name).find(only) == std::string::npos)
                 continue;
-            std::vector<double> repairs;
-            std::vector<double> copies;
+            std::vector<Seconds> repairs;
+            std::vector<Seconds> copies;
             std::string failed;
             for (int pair = 0; pair < kPairs && failed.empty(); ++pair) {
                 try {
@@ -437,14 +456,19 @@ int main(int argc, char** argv) {
                 copies.push_back(secondsOf([&] { plainCopy(shape.intact, folder / "work"); }));
             }
             if (!failed.empty()) {
-                std::printf("| %s | fails: %s | %.3f | |\n", shape.name, failed.c_str(),
-                            median(copies));
+                std::printf("| %s | fails: %s | %.3f | | | %.3f | |\n", shape.name,
+                            failed.c_str(), median(copies, &Seconds::elapsed),
+                            median(copies, &Seconds::cpu));
                 status = 1;
                 continue;
             }
-            const double ratio = median(repairs) / median(copies);
-            std::printf("| %s | %.3f | %.3f | %.1fx |\n", shape.name, median(repairs),
-                        median(copies), ratio);
+            const double repaired = median(repairs, &Seconds::elapsed);
+            const double copied = median(copies, &Seconds::elapsed);
+            const double repairedCpu = median(repairs, &Seconds::cpu);
+            const double copiedCpu = median(copies, &Seconds::cpu);
+            std::printf("| %s | %.3f | %.3f | %.2fx | %.3f | %.3f | %.2fx |\n", shape.name,
+                        repaired, copied, repaired / copied, repairedCpu, copiedCpu,
+                        repairedCpu / copiedCpu);
             std::fflush(stdout);
         }
     } catch (const std::exception& error) {
