@@ -23,8 +23,10 @@ RowVerdicts judgeRows(const std::vector<SalvageTree>& trees,
     const MisfiledOwners misfiled = settleMisfiledPages(in);
     // The claims hold the rows the tables take from them: they last as the
     // verdicts do.
-    const KeyClaims claims = judgeStrays(in, {complete, against, misfiled, lost}, judged);
-    settleClaims(claims, judged);
+    const StrayClaims strays = judgeStrays(in, {complete, against, misfiled, lost}, judged);
+    settleClaims(strays.claims, judged);
+    const KeyClaims waited = judgeWaitingRows(lost, strays, judged);
+    settleClaims(waited, judged);
     countWitnessedRows(in, lost, judged);
     settleAgreement(in, judged.verdicts);
     return std::move(judged.verdicts);
