@@ -38,6 +38,28 @@ class RepairCopies : public RepairEvidence {
         repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
         return tally.most();
     }
+
+    // Repairs a copy of `intact` with `damage` done to a page of journal
+    // entry `rowid`'s chain: no page is read more than four times, the entry
+    // is not in its table but set aside or told lost, and, `intakeWhole`,
+    // the intake table keeps every row.
+    Outcome repairWithEntryDamaged(const std::filesystem::path& intact, const Damage& damage,
+                                   std::int64_t rowid, bool intakeWhole, const char* what) {
+        EXPECT_LE(mostReads(intact, damage), 4u) << what;
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, damage, damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, what);
+        EXPECT_TRUE(outcome.repaired) << what;
+        EXPECT_FALSE(outcome.repaired && holdsRowid(path, "Journal", rowid)) << what;
+        const auto aside = outcome.setAsideFrom.find("Journal");
+        EXPECT_TRUE(outcome.told.contains("Journal") ||
+                    (aside != outcome.setAsideFrom.end() && aside->second >= 1))
+            << what << ": the entry's damage is told";
+        if (intakeWhole && outcome.repaired) {
+            EXPECT_EQ(rowCount(path, "UserRecorder"), rowCount(intact, "UserRecorder")) << what;
+        }
+        return outcome;
+    }
 };
 
 // An overflow page written over with a copy of a page a tree reaches: the
@@ -82,19 +104,86 @@ TEST_F(RepairCopies, AnOverflowPageThatCopiesAReachedPageDamagesItsRow) {
         {"an intake leaf over the last overflow page, page 1 zeros",
          overOverflow(last, std::string(static_cast<std::size_t>(map.pageSize), '\0')), false},
     };
+    for (const auto& c : cases)
+        repairWithEntryDamaged(intact, c.damage, entry.rowid, c.intakeWhole, c.what);
+}
+
+// A page of another role where a journal entry's chain of overflow pages
+// leads (its pointer changed, or the overflow page written over): a free
+// leaf of deleted rows, a table's interior page, the list's trunk.  The
+// entry is damaged: set aside and told where its chain reads to its end
+// (told lost where it breaks), never kept with the other page's bytes; the
+// other page keeps its role (no deleted row is placed, no intake row lost)
+// and every cell is accounted for.  No page is read more than four times.
+TEST_F(RepairCopies, AChainOfOverflowPagesThatLeadsToAPageOfAnotherRoleDamagesItsRow) {
+    const auto& intact = userFile(kFullSize, "full");
+    const std::string mine = fileBytes(intact);
+    const PageMap map = pageMapOf(intact);
+    const JournalEntry entry = journalEntrySpanning(mine, map, 2);
+    // A free page holding a table leaf of deleted rows.
+    const std::int64_t freeLeaf = [&] {
+        for (std::int64_t page = 2; page <= map.pages; ++page) {
+            const std::string bytes = pageBytes(mine, map, page);
+            if (!map.owner.contains(page) && bytes[0] == '\x0d' && (bytes[3] | bytes[4]) != 0)
+                return page;
+        }
+        return std::int64_t{0};
+    }();
+    ASSERT_NE(freeLeaf, 0);
+    ASSERT_NE(map.firstTrunk, 0);
+    const std::int64_t interior = map.interior.at("UserRecorder").front();
+    const auto last = entry.overflow.size() - 1;
+    // Overflow page `index` of the entry's chain := page `from`; page 1
+    // then `first` (empty: as it is).
+    const auto over = [&](std::size_t index, std::int64_t from, std::string first = {}) -> Damage {
+        return [&, index, from, first](std::string& bytes, const PageMap& map) {
+            const std::int64_t page = entry.overflow.at(index);
+            writePage(bytes, map, page, pageBytes(bytes, map, from));
+            std::set<std::int64_t> pages{page};
+            if (!first.empty()) {
+                writePage(bytes, map, 1, first);
+                pages.insert(1);
+            }
+            return pages;
+        };
+    };
+    // The last overflow page's predecessor names page `target` as the next.
+    const auto aimedAt = [&](std::int64_t target) -> Damage {
+        return [&, target](std::string& bytes, const PageMap& map) {
+            const std::int64_t page = entry.overflow.at(last - 1);
+            const auto at = static_cast<std::size_t>((page - 1) * map.pageSize);
+            bytes.replace(at, 4, bigEndian32(target));
+            return std::set<std::int64_t>{page};
+        };
+    };
+    struct Case {
+        const char* what;
+        Damage damage;
+        bool setAside;     // the entry is set aside (its chain reads to its end)
+        bool intakeWhole;  // the intake table keeps every row
+    };
+    const Case cases[] = {
+        {"a free leaf of deleted rows over the entry's last overflow page", over(last, freeLeaf),
+         true, true},
+        {"a free leaf of deleted rows over the entry's first overflow page", over(0, freeLeaf),
+         false, true},
+        {"an intake interior page over the entry's last overflow page", over(last, interior),
+         true, true},
+        {"the entry's chain aimed at a free leaf of deleted rows", aimedAt(freeLeaf), true, true},
+        {"the entry's chain aimed at the list's first trunk", aimedAt(map.firstTrunk), true,
+         true},
+        // The copy's own cell of the entry names the page it lies on.
+        {"the entry's own leaf over its last overflow page, page 1 random",
+         over(last, entry.leaf, randomPage(map, 14)), false, false},
+    };
     for (const auto& c : cases) {
-        EXPECT_LE(mostReads(intact, c.damage), 4u) << c.what;
-        std::set<std::int64_t> damaged;
-        const auto path = damagedCopy(intact, c.damage, damaged);
-        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
-        ASSERT_TRUE(outcome.repaired) << c.what;
-        EXPECT_FALSE(holdsRowid(path, "Journal", entry.rowid)) << c.what;
-        const auto aside = outcome.setAsideFrom.find("Journal");
-        EXPECT_TRUE(outcome.told.contains("Journal") ||
-                    (aside != outcome.setAsideFrom.end() && aside->second >= 1))
-            << c.what << ": the entry's damage is told";
-        if (c.intakeWhole) {
-            EXPECT_EQ(rowCount(path, "UserRecorder"), rowCount(intact, "UserRecorder")) << c.what;
+        const Outcome outcome =
+            repairWithEntryDamaged(intact, c.damage, entry.rowid, c.intakeWhole, c.what);
+        EXPECT_EQ(outcome.unaccounted, 0) << c.what;
+        if (c.setAside) {
+            EXPECT_GE(outcome.setAsideFrom.count("Journal") ? outcome.setAsideFrom.at("Journal") : 0,
+                      1)
+                << c.what;
         }
     }
 }

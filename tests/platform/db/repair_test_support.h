@@ -330,6 +330,7 @@ struct Outcome {
     bool repaired = false;                     // false when the repair gave up (3049)
     std::map<std::string, std::int64_t> told;  // the loss told: rows before, by table
     std::map<std::string, std::int64_t> setAsideFrom;
+    std::int64_t unaccounted = 0;  // cells no rule of the repair accounted for
 };
 
 // Repairs `path` (a damaged copy of `intact`) and checks what the repair
@@ -427,6 +428,7 @@ inline Outcome checkRepair(const std::filesystem::path& intact, const std::files
     EXPECT_GE(result.unplacedRows, missingRows) << what;
     outcome.setAside = result.unplacedRows;
     outcome.setAsideFrom = result.setAsideFrom;
+    outcome.unaccounted = result.unaccounted;
     if (result.unplacedRows > 0) {
         auto aside = Database::open(result.unplacedFile, {.readOnly = true});
         EXPECT_EQ(aside.scalar("SELECT count(*) FROM UnplacedRows").toInteger(),

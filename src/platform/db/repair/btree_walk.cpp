@@ -219,6 +219,7 @@ TreeReach reachTree(PageCache& pages, std::uint32_t root, TreeKind kind,
 FreePages readFreeList(const PageFile& file) {
     FreePages free;
     free.pages.resize(std::size_t{file.pageCount()} + 1);
+    free.trunks.resize(free.pages.size());
     auto take = [&](std::uint32_t page) {
         if (page < 2 || page >= free.pages.size() || free.pages[page])
             return false;
@@ -240,6 +241,7 @@ FreePages readFreeList(const PageFile& file) {
             break;
         }
         take(trunk);
+        free.trunks[trunk] = true;
         ++counted;
         for (std::size_t i = 0; i < *count; ++i) {
             const auto leaf = readBigEndian(bytes, 8 + 4 * i, 4);

@@ -113,7 +113,8 @@ TreeReach reachTree(PageCache& pages, std::uint32_t root, TreeKind kind,
 // is no trunk (written over, or named by a damaged pointer) and no free
 // page: the list is lost from there.
 struct FreePages {
-    std::vector<bool> pages;  // by page number
+    std::vector<bool> pages;   // by page number
+    std::vector<bool> trunks;  // by page number: those read as its trunks
     bool whole = true;
     std::uint32_t noTrunk = 0;  // the page named as a trunk that is none, if any
 };

@@ -105,6 +105,12 @@ class Census {
             ++census_.listRecords;
             return;
         }
+        // A copy is dropped before its payload is put together: its overflow
+        // pages may be the page it lies on, written over.
+        if (copiesAnAccountedCell(cell)) {
+            ++census_.dropped;
+            return;
+        }
         if (!file_format::decodeRecordInto(cell.payload, record_)) {
             ++census_.damaged;
             return;
@@ -116,10 +122,6 @@ class Census {
         const bool reached = reachedBy_[page] != kNoTree;
         if (!reached && placement_.freeListReadWhole && page < placement_.freePages.size() &&
             placement_.freePages[page]) {
-            ++census_.dropped;
-            return;
-        }
-        if (copiesAnAccountedCell(cell)) {
             ++census_.dropped;
             return;
         }

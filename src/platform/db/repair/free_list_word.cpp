@@ -1,5 +1,7 @@
 #include "platform/db/repair/free_list_word.h"
 
+#include "platform/db/repair/overflow_claims.h"
+
 namespace tavora::db::file_format {
 
 FreeListWord readFreeListWord(PageCache& pages, const TreeWalks& walks) {
@@ -28,7 +30,8 @@ void noteFreePageEvidence(Placement& placement, PageCache& pages, const PageOwne
     for (const auto& [page, tree] : owners)
         for (const Cell& cell : pages.read(page)->cells)
             for (const std::uint32_t overflow : cell.overflowPages())
-                if (overflow < free.size() && free[overflow])
+                if (overflow < free.size() && free[overflow] &&
+                    !ofAnotherRole(pages, freeList, overflow))
                     placement.freeListWhole = false;
     for (const auto& [page, tree] : owners) {
         if (freeList.whole && free[page])

@@ -27,8 +27,9 @@ FreeListWord readFreeListWord(PageCache& pages, const TreeWalks& walks);
 // A page a tree took that the whole list of free pages also names, or
 // that is a copy of a page that may be free (`copies`); and the pages
 // copied (`copiedFrom`).  A list that names an overflow page of a cell a
-// tree took is not whole: one of the two is wrong.  A list that is not
-// whole puts no page a tree took in doubt.
+// tree took is not whole: one of the two is wrong; a page of another role
+// (see ofAnotherRole) is no overflow page.  A list that is not whole puts
+// no page a tree took in doubt.
 void noteFreePageEvidence(Placement& placement, PageCache& pages, const PageOwners& owners,
                           const FreeListWord& freeList, const std::vector<bool>& copies,
                           const std::vector<bool>& copiedFrom);

@@ -85,6 +85,11 @@ void settleSharedOverflow(PageCache& pages, const PageOwners& owners, const Free
 
 }  // namespace
 
+bool ofAnotherRole(PageCache& pages, const FreeListWord& freeList, std::uint32_t page) {
+    return (freeList.whole && freeList.free.trunks[page]) ||
+           (pages.read(page) && headerField(pages.file().page(page), 0) > pages.file().pageCount());
+}
+
 OverflowClaims claimOverflow(PageCache& pages, const PageOwners& owners,
                              const FreeListWord& freeList,
                              const std::vector<bool>& overflowCopies) {
@@ -95,7 +100,10 @@ OverflowClaims claimOverflow(PageCache& pages, const PageOwners& owners,
     for (const auto& [page, tree] : owners)
         for (const Cell& cell : pages.read(page)->cells)
             if (std::any_of(cell.overflowPages().begin(), cell.overflowPages().end(),
-                            [&](std::uint32_t overflow) { return overflowCopies[overflow]; }))
+                            [&](std::uint32_t overflow) {
+                                return overflowCopies[overflow] ||
+                                       ofAnotherRole(pages, freeList, overflow);
+                            }))
                 claims.shared.insert(&cell);
     return claims;
 }

@@ -19,10 +19,18 @@ struct OverflowClaims {
     std::unordered_set<const Cell*> shared;  // cells that do not keep their overflow pages
 };
 
+// A page a chain of overflow pages leads to that is none of a chain's: a
+// b-tree page, whose first byte is its type, so that its first bytes name
+// no page of the file as an overflow page's name the next; or a trunk of a
+// whole list of free pages, read from page 1's first trunk and naming as
+// many pages as page 1 counts, which a payload's bytes do not by chance.
+bool ofAnotherRole(PageCache& pages, const FreeListWord& freeList, std::uint32_t page);
+
 // The claims before any cell took its overflow pages: the pages the trees
 // took (`owners`) and the overflow copies are taken; the cells of those
 // pages that name an overflow page another of them names too and cannot
-// show it to be theirs, or that name an overflow copy, are `shared`.
+// show it to be theirs, or that name an overflow copy or a page of another
+// role, are `shared`: damaged, set aside and told.
 OverflowClaims claimOverflow(PageCache& pages, const PageOwners& owners,
                              const FreeListWord& freeList, const std::vector<bool>& overflowCopies);
 

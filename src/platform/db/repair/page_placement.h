@@ -96,7 +96,8 @@ struct Placement {
     // many as the header counts (page 1's own header: see header_claims.h),
     // no page off the list reads as a trunk naming pages neither a tree nor
     // the list takes (the header of an older copy, naming no list), and it
-    // names no overflow page of a row a tree took.  A page no tree
+    // names no overflow page of a row a tree took (but a page of another
+    // role, see ofAnotherRole, which damages the row).  A page no tree
     // reaches and the list does not name was then lost by a tree, and is no
     // page freed long ago; otherwise every page no tree reaches may be free.
     bool freeListWhole = true;
