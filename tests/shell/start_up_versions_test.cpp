@@ -119,6 +119,9 @@ class StartUpVersions : public ::testing::Test {
         db.execute("DELETE FROM Progress WHERE Goal1 = 'Walk'");
         if (personsTable) {
             db.execute("ALTER TABLE Journal ADD COLUMN MyMood INTEGER");
+            // A table an upgrade step makes again keeps the person's column.
+            db.execute("ALTER TABLE Progress ADD COLUMN MyNote TEXT DEFAULT 'none'");
+            db.execute("UPDATE Progress SET MyNote = 'felt strong' WHERE Goal1 = 'Swim'");
             db.execute(
                 "INSERT INTO Journal (UserID, Date, Journal, MyMood) VALUES (1, '2026-01-03', "
                 "'Rested', 'calm'), (2, '2026-01-04', 'Tired', 3)");
@@ -214,6 +217,8 @@ TEST_F(StartUpVersions, EveryVersionLackingAnyAddedColumnsIsUpgradedWithoutARepa
                     shape.erase("index MyWeights_Day");
                     EXPECT_EQ(shape["table Journal"].back(), "MyMood") << what;
                     shape["table Journal"].pop_back();
+                    EXPECT_EQ(shape["table Progress"].back(), "MyNote") << what;
+                    shape["table Progress"].pop_back();
                 }
                 EXPECT_EQ(shape, program) << what;
                 // Every row as it was, in the columns it had; an added
