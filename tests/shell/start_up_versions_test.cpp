@@ -98,7 +98,8 @@ class StartUpVersions : public ::testing::Test {
 
     // A user file of `version`, with profiles, targets, exercise and
     // progress rows, and a person's own table when asked, made as the
-    // sqlite3 shell would make it.
+    // sqlite3 shell would make it, with a column the person added to one of
+    // the program's tables, holding text and integers in an INTEGER column.
     void makeFile(int version, bool personsTable, int personsRows = 30) {
         for (const auto& entry : fs::directory_iterator(folder_))
             fs::remove(entry.path());
@@ -117,6 +118,13 @@ class StartUpVersions : public ::testing::Test {
             "'2026-01-04', 'Run'), (2, '2026-01-05', 'Swim')");
         db.execute("DELETE FROM Progress WHERE Goal1 = 'Walk'");
         if (personsTable) {
+            db.execute("ALTER TABLE Journal ADD COLUMN MyMood INTEGER");
+            // A table an upgrade step makes again keeps the person's column.
+            db.execute("ALTER TABLE Progress ADD COLUMN MyNote TEXT DEFAULT 'none'");
+            db.execute("UPDATE Progress SET MyNote = 'felt strong' WHERE Goal1 = 'Swim'");
+            db.execute(
+                "INSERT INTO Journal (UserID, Date, Journal, MyMood) VALUES (1, '2026-01-03', "
+                "'Rested', 'calm'), (2, '2026-01-04', 'Tired', 3)");
             db.execute("CREATE TABLE MyWeights (Day TEXT, Kilos REAL)");
             db.execute("CREATE INDEX MyWeights_Day ON MyWeights (Day)");
             for (int row = 0; row < personsRows; ++row)
@@ -207,6 +215,10 @@ TEST_F(StartUpVersions, EveryVersionLackingAnyAddedColumnsIsUpgradedWithoutARepa
                     EXPECT_TRUE(shape.contains("index MyWeights_Day")) << what;
                     shape.erase("table MyWeights");
                     shape.erase("index MyWeights_Day");
+                    EXPECT_EQ(shape["table Journal"].back(), "MyMood") << what;
+                    shape["table Journal"].pop_back();
+                    EXPECT_EQ(shape["table Progress"].back(), "MyNote") << what;
+                    shape["table Progress"].pop_back();
                 }
                 EXPECT_EQ(shape, program) << what;
                 // Every row as it was, in the columns it had; an added
@@ -289,6 +301,10 @@ TEST_F(StartUpVersions, AVersionNoReleaseWroteIsRepairedAndANewerReleasesIsRefus
         if (c.personsTable) {
             EXPECT_EQ(gProfilesDb.scalar("SELECT count(*) FROM MyWeights").toInteger(), 300)
                 << c.what;
+            EXPECT_EQ(gProfilesDb.scalar("SELECT group_concat(quote(MyMood)) FROM Journal")
+                          .toText(),
+                      "'calm',3")
+                << c.what << ": the person's column";
             EXPECT_EQ(gProfilesDb
                           .scalar("SELECT count(*) FROM sqlite_master WHERE name = "
                                   "'MyWeights_Day'")

@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "shell/schema/embedded_files.h"
+#include "shell/schema/rebuilt_tables.h"
 
 namespace tavora::schema {
 
@@ -93,8 +94,10 @@ std::vector<db::SchemaStep> stepsUpTo(DatabaseKind kind, int version) {
             });
         steps.push_back({step,
                          [all](db::Database& database) {
+                             const auto persons = PersonsColumns::before(database, all);
                              for (const auto& statement : all)
                                  applyStatement(database, statement);
+                             persons.restore(database);
                          },
                          byPresence});
     }

@@ -14,6 +14,7 @@
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/row_verdicts.h"
 #include "platform/db/repair/salvage_source.h"
+#include "platform/db/repair/table_witnesses.h"
 
 // The census that closes a repair: every cell of every table leaf ends
 // placed, set aside with its table, dropped as a deleted row of a whole list
@@ -29,12 +30,15 @@ constexpr int kDeleted = 150;
 
 // A file of one table of `kRows` rows on many leaves, the last of them long
 // enough for overflow pages, the first `kDeleted` deleted since with their
-// bytes left on the free pages.
-std::filesystem::path makeFile(const std::filesystem::path& folder) {
+// bytes left on the free pages; with an index on every row when asked.
+std::filesystem::path makeFile(const std::filesystem::path& folder, bool indexed = false) {
     const auto path = folder / "census.db";
+    std::filesystem::remove(path);
     auto db = Database::create(path);
     db.execute("PRAGMA secure_delete = OFF");
     db.execute("CREATE TABLE Readings (ID INTEGER PRIMARY KEY, Note TEXT, Value REAL)");
+    if (indexed)
+        db.execute("CREATE INDEX Readings_Value ON Readings (Value)");
     db.execute("BEGIN");
     for (int i = 1; i <= kRows; ++i)
         db.execute("INSERT INTO Readings (ID, Note, Value) VALUES (" + std::to_string(i) +
@@ -72,11 +76,13 @@ void writePageNumber(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint
 struct Judged {
     std::vector<SalvageTree> trees;
     ff::Placement placement;
+    TableWitnesses witnesses;
     RowVerdicts verdicts;
     std::size_t table = 0;  // the tree of Readings
 };
 
-void judge(const std::filesystem::path& path, ff::PageCache& pages, Judged& judged) {
+// The trees of the file and where their rows are, up to the verdicts.
+void place(const std::filesystem::path& path, ff::PageCache& pages, Judged& judged) {
     SalvageSource source(path);
     judged.trees = source.trees(source.schema());
     std::vector<ff::PlacementTree> shapes;
@@ -84,10 +90,15 @@ void judge(const std::filesystem::path& path, ff::PageCache& pages, Judged& judg
         shapes.push_back({tree.root, tree.shape,
                           tree.copied || tree.shape.kind == ff::TreeKind::Table});
     judged.placement = ff::placeRows(pages, shapes);
-    judged.verdicts = judgeRows(judged.trees, judged.placement, true);
+    judged.witnesses = judging::witnessesOf(judged.trees, judged.placement);
     for (std::size_t i = 0; i < judged.trees.size(); ++i)
         if (judged.trees[i].name == "Readings")
             judged.table = i;
+}
+
+void judge(const std::filesystem::path& path, ff::PageCache& pages, Judged& judged) {
+    place(path, pages, judged);
+    judged.verdicts = judgeRows(judged.trees, judged.placement, judged.witnesses, true);
 }
 
 std::size_t setAsideWith(const RowVerdicts& verdicts, const char* reason) {
@@ -120,6 +131,8 @@ TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
         // those of a page the list no longer names set aside, the others
         // dropped.
         enum class Deleted { Dropped, SetAside, OnePageSetAside } deleted;
+        // The table has a whole index, which names no deleted row.
+        bool indexed = false;
     };
     using enum Case::Deleted;
     const Case cases[] = {
@@ -138,10 +151,14 @@ TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
              writePageNumber(bytes, trunk * 4096 + 8 + 4 * (count - 1), overflow);
          },
          false, kRows - kDeleted, 0, OnePageSetAside},
+        {"a header that counts one free page too many, the table indexed",
+         [](std::vector<std::uint8_t>& bytes) { ++bytes[39]; }, false, kRows - kDeleted, -1,
+         SetAside, true},
     };
     std::int64_t deletedCells = 0;  // the cells of deleted rows the sound file keeps
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        path_ = makeFile(folder_.path(), c.indexed);
         auto bytes = bytesOf(path_);
         if (c.damage) {
             c.damage(bytes);
@@ -160,7 +177,7 @@ TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
             placed.pop_back();
         }
         const auto asideBefore = judged.verdicts.aside.size();
-        const CellCensus census = takeCensus(pages, judged.trees, judged.placement, judged.verdicts);
+        const CellCensus census = takeCensus(pages, judged.trees, judged.placement, judged.witnesses, judged.verdicts);
 
         EXPECT_EQ(census.placed, c.placed);
         EXPECT_EQ(census.cells, census.placed + census.setAside + census.dropped + census.lost +
@@ -193,12 +210,101 @@ TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
                     EXPECT_LE(aside.row.cell->rowid, kDeleted);
             }
         }
-        // Every row set aside names the table it fits, the only one.
-        EXPECT_EQ(census.ownedByNoTable, 0);
-        EXPECT_EQ(census.setAsideFrom.contains("Readings") ? census.setAsideFrom.at("Readings") : 0,
-                  census.setAside);
-        std::filesystem::remove(path_);
-        path_ = makeFile(folder_.path());
+        // Every row set aside names the table it fits, the only one, but
+        // where the table's whole index denies it: then none.
+        const std::int64_t named =
+            census.setAsideFrom.contains("Readings") ? census.setAsideFrom.at("Readings") : 0;
+        EXPECT_EQ(census.ownedByNoTable, c.indexed ? census.setAside : 0);
+        EXPECT_EQ(named, c.indexed ? 0 : census.setAside);
+    }
+}
+
+// A row of a page no tree reaches that its table's whole index names (B),
+// whose overflow pages a row read before it took first (A), which claims
+// its key as well: the overflow pages of a row set aside are no other's,
+// whenever it is set aside.  A row read after B (C, of A's rowid and other
+// values the index names alike) sets A aside among the claims: B then keeps
+// its pages and is placed; read before A it does the same.  Where A's claim
+// stands, B is set aside.
+TEST_F(CellCensusTest, TheOverflowPagesOfARowSetAsideAreNoOthersWhenItIsSetAside) {
+    // Readings indexed on a value five rows share, its root page zeroed: each
+    // row is on a page no tree reaches, its key in what the tree lost.
+    const auto path = folder_.path() / "strays.db";
+    std::uint32_t root = 0;
+    {
+        auto db = Database::create(path);
+        db.execute("CREATE TABLE Readings (ID INTEGER PRIMARY KEY, Note TEXT, Value REAL)");
+        db.execute("CREATE INDEX Readings_Value ON Readings (Value)");
+        db.execute("BEGIN");
+        for (int i = 1; i <= 100; ++i)
+            db.execute("INSERT INTO Readings (ID, Note, Value) VALUES (" + std::to_string(i) +
+                       ", printf('%.*c', 120, 'n') || " + std::to_string(i) + ", " +
+                       std::to_string(i % 5) + ".5)");
+        db.execute("COMMIT");
+        root = static_cast<std::uint32_t>(
+            db.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Readings'").toInteger());
+    }
+    auto bytes = bytesOf(path);
+    std::fill_n(bytes.begin() + (root - 1) * 4096, 4096, std::uint8_t{0});
+    const ff::PageFile file(bytes);
+    constexpr std::int64_t kA = 10;
+    constexpr std::int64_t kB = 20;
+    constexpr std::int64_t kD = kA + 5;  // A's indexed value, other values
+    enum class C { None, After, Before };
+    struct Case {
+        const char* what;
+        C c;
+        bool bPlaced;
+    };
+    const Case cases[] = {
+        {"A's claim stands", C::None, false},
+        {"C read after B sets A aside", C::After, true},
+        {"C read before A sets A aside", C::Before, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ff::PageCache pages(file);
+        Judged judged;
+        place(path, pages, judged);
+        auto& strays = judged.placement.strays;
+        const auto of = [&](std::int64_t rowid) {
+            return std::find_if(strays.begin(), strays.end(), [&](const ff::StrayRow& stray) {
+                return stray.row.cell->rowid == rowid;
+            });
+        };
+        ASSERT_EQ(strays.size(), 100u);
+        ASSERT_LT(of(kA), of(kB));
+        const ff::Cell* a = of(kA)->row.cell;
+        const ff::Cell* b = of(kB)->row.cell;
+        of(kB)->sharedOverflow = a;
+        ff::Cell other = *of(kD)->row.cell;
+        other.rowid = kA;
+        const ff::StrayRow cRow{{of(kD)->row.page, &other}, of(kD)->tree, nullptr, false};
+        if (c.c == C::After)
+            strays.push_back(cRow);
+        if (c.c == C::Before)
+            strays.insert(strays.begin(), cRow);
+        judged.verdicts = judgeRows(judged.trees, judged.placement, judged.witnesses, true);
+
+        const auto& placed = judged.verdicts.placed[judged.table];
+        const auto isPlaced = [&](const ff::Cell* cell) {
+            return std::any_of(placed.begin(), placed.end(),
+                               [&](const ff::PageRow& row) { return row.cell == cell; });
+        };
+        const auto reasonOf = [&](const ff::Cell* cell) {
+            for (const AsideRow& aside : judged.verdicts.aside)
+                if (aside.row.cell == cell)
+                    return std::string(aside.reason);
+            return std::string("(not set aside)");
+        };
+        EXPECT_EQ(isPlaced(a), c.c == C::None);
+        EXPECT_EQ(isPlaced(b), c.bPlaced);
+        EXPECT_EQ(reasonOf(b), c.bPlaced ? "(not set aside)" : why::kSharedOverflow);
+        if (c.c != C::None) {
+            EXPECT_EQ(reasonOf(a), why::kNoOwner);
+            EXPECT_EQ(reasonOf(&other), why::kNoOwner);
+        }
+        EXPECT_EQ(placed.size(), 99u) << "every other row placed";
     }
 }
 

@@ -31,7 +31,8 @@ constexpr int kNotes = 200;    // a table a person added with the sqlite3 shell
 
 // A user file of the program's schema with intake rows, the twin tables'
 // rows, and a table and index a person added; and a column the person
-// added to the intake table, at its end or before the program's own columns.
+// added to the intake table, at its end or before the program's own columns,
+// holding integers and text.
 enum class Added { Nothing, ColumnAtEnd, ColumnBefore };
 
 void makeUserFile(const std::filesystem::path& path, Added added) {
@@ -57,8 +58,12 @@ void makeUserFile(const std::filesystem::path& path, Added added) {
              "2026-03-" + std::to_string(row % 28 + 10), "meal " + std::to_string(row),
              row * 1.5 + 0.25, std::int64_t{1000 + row * 7 % 997}, "note " + std::to_string(row)});
     }
+    // The person's column takes any value, whatever its declared type: text
+    // in some rows of it, as the sqlite3 shell stores it.
     if (added != Added::Nothing)
-        db.execute("UPDATE UserRecorder SET MyRating = rowid % 5 + 100");
+        db.execute(
+            "UPDATE UserRecorder SET MyRating = CASE WHEN rowid % 4 = 0 THEN 'good ' || rowid "
+            "ELSE rowid % 5 + 100 END");
     for (const std::string twin : {"WaterCoffee", "MPWaterCoffee"})
         for (int row = 1; row <= kTwinRows; ++row)
             db.execute(

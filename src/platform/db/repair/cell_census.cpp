@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/db/repair/page_likeness.h"
+#include "platform/db/repair/row_owner.h"
 #include "platform/db/repair/schema_pages.h"
 
 namespace tavora::db {
@@ -28,10 +29,12 @@ bool isList(const SalvageTree& tree) {
 class Census {
   public:
     Census(file_format::PageCache& pages, const std::vector<SalvageTree>& trees,
-           const file_format::Placement& placement, RowVerdicts& verdicts)
+           const file_format::Placement& placement, const TableWitnesses& witnesses,
+           RowVerdicts& verdicts)
         : pages_(pages),
           trees_(trees),
           placement_(placement),
+          witnesses_(witnesses),
           verdicts_(verdicts),
           reachedBy_(std::size_t{pages.file().pageCount()} + 1, kNoTree) {
         for (std::size_t i = 0; i < placement.trees.size(); ++i)
@@ -152,15 +155,8 @@ class Census {
             return stray->second;
         if (!file_format::decodeRecordInto(aside.row.cell->payload, record_))
             return std::nullopt;
-        std::optional<std::size_t> fitting;
-        for (std::size_t i = 0; i < trees_.size(); ++i) {
-            if (!trees_[i].copied || !file_format::fits(trees_[i].shape, record_))
-                continue;
-            if (fitting)
-                return std::nullopt;
-            fitting = i;
-        }
-        return fitting;
+        return soleOwner(trees_, witnesses_, aside.row, record_,
+                         [](std::size_t) { return true; });
     }
 
     void attributeSetAside() {
@@ -178,6 +174,7 @@ class Census {
     file_format::PageCache& pages_;
     const std::vector<SalvageTree>& trees_;
     const file_format::Placement& placement_;
+    const TableWitnesses& witnesses_;
     RowVerdicts& verdicts_;
     std::vector<std::size_t> reachedBy_;  // by page: the tree that took it
     std::unordered_map<const Cell*, Fate> fates_;
@@ -191,8 +188,9 @@ class Census {
 }  // namespace
 
 CellCensus takeCensus(file_format::PageCache& pages, const std::vector<SalvageTree>& trees,
-                      const file_format::Placement& placement, RowVerdicts& verdicts) {
-    return Census(pages, trees, placement, verdicts).run();
+                      const file_format::Placement& placement, const TableWitnesses& witnesses,
+                      RowVerdicts& verdicts) {
+    return Census(pages, trees, placement, witnesses, verdicts).run();
 }
 
 }  // namespace tavora::db

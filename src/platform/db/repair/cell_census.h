@@ -44,15 +44,18 @@ struct CellCensus {
     std::int64_t unaccounted = 0;
     // The rows set aside by the table they are set aside from: the table
     // whose tree reaches their page, else the one table a page no tree
-    // reaches is given to, else the one table whose columns they fit.
+    // reaches is given to, else the one table that owns them (soleOwner:
+    // the one whose columns they fit, a table whose whole index denies a
+    // row never named as its owner).
     std::map<std::string, std::int64_t> setAsideFrom;
     std::int64_t ownedByNoTable = 0;
 };
 
 // Takes the census of the file read through `pages`, setting aside in
 // `verdicts` every cell no rule accounted for.  Makes `verdicts.agree` false
-// when it finds one.
+// when it finds one.  `witnesses`: each table's, by tree.
 CellCensus takeCensus(file_format::PageCache& pages, const std::vector<SalvageTree>& trees,
-                      const file_format::Placement& placement, RowVerdicts& verdicts);
+                      const file_format::Placement& placement, const TableWitnesses& witnesses,
+                      RowVerdicts& verdicts);
 
 }  // namespace tavora::db

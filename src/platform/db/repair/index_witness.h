@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -102,5 +103,9 @@ class IndexWitness {
     std::vector<Index> indexes_;
     std::size_t keys_ = 0;
 };
+
+// By tree: its table's witnesses (table_witnesses.h), who name no row but
+// for a copied table with an index read whole.
+using TableWitnesses = std::vector<std::unique_ptr<IndexWitness>>;
 
 }  // namespace tavora::db

@@ -15,10 +15,6 @@
 // other.
 namespace tavora::db::judging {
 
-// By tree: its table's witnesses (table_witnesses.h), who name no row but
-// for a copied table with an index read whole.
-using TableWitnesses = std::vector<std::unique_ptr<IndexWitness>>;
-
 // What every step reads: the trees, where the pages put their rows, and
 // each table's witnesses.
 struct JudgeInput {

@@ -19,6 +19,7 @@
 #include "platform/db/repair/salvage.h"
 #include "platform/db/repair/schema_evidence.h"
 #include "platform/db/repair/schema_pages.h"
+#include "platform/db/repair/table_witnesses.h"
 #include "platform/db/repair/working_copy.h"
 #include "platform/db/result_codes.h"
 
@@ -152,10 +153,14 @@ std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory
                                                listRead ? program.pagesRead : std::nullopt);
     judged->claims = claimsOf(*judged->read, program.entries);
     judged->evidence = evidenceOf(*judged->read, judged->claims);
-    judged->verdicts = verdictsOf(*judged->read, judged->claims, judged->evidence, program.entries);
+    // Each table's witnesses, for the verdicts and the census alone.
+    const TableWitnesses witnesses =
+        judging::witnessesOf(judged->claims.trees, judged->evidence.placement);
+    judged->verdicts = verdictsOf(*judged->read, judged->claims, judged->evidence, witnesses,
+                                  program.entries);
     // Every cell accounted for before anything is written.
     judged->census = takeCensus(judged->read->pages, judged->claims.trees,
-                                judged->evidence.placement, judged->verdicts);
+                                judged->evidence.placement, witnesses, judged->verdicts);
     return judged;
 }
 

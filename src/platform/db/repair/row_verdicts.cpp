@@ -2,16 +2,15 @@
 
 #include "platform/db/repair/denied_rows.h"
 #include "platform/db/repair/stray_rows.h"
-#include "platform/db/repair/table_witnesses.h"
 #include "platform/db/repair/tree_rows.h"
 #include "platform/db/repair/verdict_totals.h"
 
 namespace tavora::db {
 
 RowVerdicts judgeRows(const std::vector<SalvageTree>& trees,
-                      const file_format::Placement& placement, bool complete) {
+                      const file_format::Placement& placement, const TableWitnesses& witnesses,
+                      bool complete) {
     using namespace judging;
-    const TableWitnesses witnesses = witnessesOf(trees, placement);
     const JudgeInput in{trees, placement, witnesses};
     JudgedRows judged = startVerdicts(in);
     LostRanges lost(in);
@@ -24,8 +23,10 @@ RowVerdicts judgeRows(const std::vector<SalvageTree>& trees,
     const MisfiledOwners misfiled = settleMisfiledPages(in);
     // The claims hold the rows the tables take from them: they last as the
     // verdicts do.
-    const KeyClaims claims = judgeStrays(in, {complete, against, misfiled, lost}, judged);
-    settleClaims(claims, judged);
+    const StrayClaims strays = judgeStrays(in, {complete, against, misfiled, lost}, judged);
+    settleClaims(strays.claims, judged);
+    const KeyClaims waited = judgeWaitingRows(lost, strays, judged);
+    settleClaims(waited, judged);
     countWitnessedRows(in, lost, judged);
     settleAgreement(in, judged.verdicts);
     return std::move(judged.verdicts);

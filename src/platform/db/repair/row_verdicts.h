@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/repair/index_witness.h"
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/salvage_source.h"
 
@@ -79,7 +80,9 @@ struct RowVerdicts {
     bool agree = true;
 };
 
+// `witnesses`: by tree, its table's (judging::witnessesOf).
 RowVerdicts judgeRows(const std::vector<SalvageTree>& trees,
-                      const file_format::Placement& placement, bool complete);
+                      const file_format::Placement& placement, const TableWitnesses& witnesses,
+                      bool complete);
 
 }  // namespace tavora::db

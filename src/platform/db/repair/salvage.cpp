@@ -31,10 +31,22 @@ std::vector<SchemaEntry> entriesLost(const std::vector<SchemaEntry>& schema,
     return lost;
 }
 
+// A column a person added to a table of the program's (`own`, its entry)
+// takes any value, as a person's own table does: its fields take any class.
+void takeAnyClassInPersonsColumns(SalvageTree& tree, const SchemaEntry& own) {
+    if (own.columns.empty())
+        return;
+    for (std::size_t i = 0; i < tree.shape.fields.size() && i < tree.fieldColumns.size(); ++i)
+        if (std::find(own.columns.begin(), own.columns.end(),
+                      basic::lcase(tree.fieldColumns[i])) == own.columns.end())
+            tree.shape.fields[i] = file_format::FieldRule::any();
+}
+
 // The trees of `schema`, each table's records held to the fewest fields
 // the program's schema (`expected`) shows its rows hold.  A table or index
 // the program's schema does not make is a person's own: any value may be
-// stored in its columns.
+// stored in its columns, and in a column a person added to a table of the
+// program's.
 std::vector<SalvageTree> treesOf(SalvageSource& source, const std::vector<SchemaEntry>& schema,
                                  const std::vector<SchemaEntry>& expected) {
     auto trees = source.trees(schema);
@@ -43,10 +55,12 @@ std::vector<SalvageTree> treesOf(SalvageSource& source, const std::vector<Schema
             std::find_if(expected.begin(), expected.end(), [&](const SchemaEntry& entry) {
                 return basic::equalsNoCase(entry.name, tree.name);
             });
-        if (entry == expected.end() && !expected.empty() && !isInternal(tree.name))
+        if (entry == expected.end() && !expected.empty() && !isInternal(tree.name)) {
             file_format::takeAnyClass(tree.shape);
-        else if (entry != expected.end() && entry->type == "table")
+        } else if (entry != expected.end() && entry->type == "table") {
             tree.shape.fewestFields = entry->fewestFields;
+            takeAnyClassInPersonsColumns(tree, *entry);
+        }
     }
     return trees;
 }
@@ -166,9 +180,9 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
 }
 
 RowVerdicts verdictsOf(PagesRead& read, const ListClaims& claims, const TreeEvidence& evidence,
-                       const std::vector<SchemaEntry>& expected) {
+                       const TableWitnesses& witnesses, const std::vector<SchemaEntry>& expected) {
     const bool complete = expected.empty() ? evidence.listWhole : claims.lost.empty();
-    RowVerdicts verdicts = judgeRows(claims.trees, evidence.placement, complete);
+    RowVerdicts verdicts = judgeRows(claims.trees, evidence.placement, witnesses, complete);
     keepIndexEntriesOut(verdicts.aside, claims.trees, read.pages,
                         expected.empty() && !evidence.listWhole);
     return verdicts;

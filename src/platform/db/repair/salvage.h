@@ -99,9 +99,9 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims);
 // Where each row goes, on the word of the file's witnesses (row_verdicts.h):
 // rows of pages no tree reaches may be those of a table the list lost,
 // unless the program's schema shows it lost none.  Index entries are no
-// rows.
+// rows.  `witnesses`: each table's, by tree (judging::witnessesOf).
 RowVerdicts verdictsOf(PagesRead& read, const ListClaims& claims, const TreeEvidence& evidence,
-                       const std::vector<SchemaEntry>& expected);
+                       const TableWitnesses& witnesses, const std::vector<SchemaEntry>& expected);
 
 // No witness disagrees with the trees and the list of tables lacks no
 // entry: the file's own tables hold every row, and SQLite can make its

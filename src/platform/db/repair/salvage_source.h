@@ -52,6 +52,9 @@ struct SchemaEntry {
     // Of a table of the program's schema: the fields of its oldest rows
     // (the columns it was made with); 0 when not known.
     std::size_t fewestFields = 0;
+    // Of a table of the program's schema: the names of the columns the
+    // program gives it, in lower case; a column beyond them is a person's.
+    std::vector<std::string> columns = {};
 };
 
 // The list of tables as a file's pages hold it (see schema_pages.h).

@@ -49,7 +49,8 @@ struct Step {
 };
 
 // The program's schema at `version`, each table's entry with the columns it
-// has then: `model` brought there from the version before.
+// has then (their count, and their names): `model` brought there from the
+// version before.
 Step stepOf(const ProgramSchema& programSchema, Database& model, int version) {
     programSchema.make(model, version);
     Step step;
@@ -62,6 +63,14 @@ Step stepOf(const ProgramSchema& programSchema, Database& model, int version) {
                                     static_cast<std::size_t>(row.integer(4))});
         });
     step.items = itemsOf(model.connection()->handle(), step.entries);
+    for (auto& entry : step.entries) {
+        if (entry.type != "table")
+            continue;
+        const std::string prefix = "column " + basic::lcase(entry.name) + ".";
+        for (auto item = step.items.lower_bound(prefix);
+             item != step.items.end() && item->starts_with(prefix); ++item)
+            entry.columns.push_back(item->substr(prefix.size()));
+    }
     return step;
 }
 

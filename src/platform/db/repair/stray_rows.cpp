@@ -1,5 +1,6 @@
 #include "platform/db/repair/stray_rows.h"
 
+#include <set>
 #include <string_view>
 
 namespace tavora::db::judging {
@@ -27,7 +28,8 @@ struct StrayJudging {
     const JudgeInput& in;
     const StrayEvidence& evidence;
     JudgedRows& judged;
-    KeyClaims claims;
+    StrayClaims claimed;
+    std::unordered_set<const file_format::Cell*> claiming;  // the rows of the claims
     Record record;  // the row being judged, its room used again
     // Rows placed in tables without witnesses, made when first needed.
     std::unordered_set<const file_format::Cell*, RowPrint, RowPrint> treePrints;
@@ -35,7 +37,26 @@ struct StrayJudging {
 };
 
 void claim(StrayJudging& s, std::size_t table, IndexWitness::Key key, const PageRow& row) {
-    s.claims.push_back({table, key, row});
+    s.claimed.claims.push_back({table, key, row});
+    s.claiming.insert(row.cell);
+}
+
+// A row table `named.table`'s indexes name at `named.key`: a copy of the
+// row placed at its key is dropped, and another set aside; where no row is
+// placed, it is set aside when its tree is whole there, and otherwise claims
+// the key (true).
+bool judgeNamedRow(const LostRanges& lost, JudgedRows& judged, const Claim& named) {
+    const auto& placed = judged.placedByKey[named.table];
+    if (const auto taken = placed.find(named.key); taken != placed.end()) {
+        if (!samePayload(*taken->second, named.row))
+            judged.setAside(named.row, why::kNoOwner);
+        return false;
+    }
+    if (!lost.inLost(named.table, named.key)) {
+        judged.setAside(named.row, why::kTreeWhole);
+        return false;
+    }
+    return true;
 }
 
 // A row the same as one placed from a tree of a table without
@@ -104,17 +125,16 @@ void judgeStray(StrayJudging& s, const file_format::StrayRow& stray) {
             i = t;
         }
     if (naming == 1) {
-        const auto key = in.witnesses[i]->keyOf(row, record);
-        const auto taken = judged.placedByKey[i].find(key);
-        // The overflow pages of a row set aside are no other's.
-        if (stray.sharedOverflow && !judged.asideCells.contains(stray.sharedOverflow))
+        const Claim named{i, in.witnesses[i]->keyOf(row, record), row};
+        // The overflow pages of a row set aside are no other's: a rival
+        // that claims a key may yet be.
+        const file_format::Cell* rival = stray.sharedOverflow;
+        if (rival && s.claiming.contains(rival))
+            s.claimed.waiting.push_back({named, rival});
+        else if (rival && !judged.asideCells.contains(rival))
             judged.setAside(row, why::kSharedOverflow);
-        else if (taken == judged.placedByKey[i].end() && !s.evidence.lost.inLost(i, key))
-            judged.setAside(row, why::kTreeWhole);
-        else if (taken == judged.placedByKey[i].end())
-            claim(s, i, key, row);
-        else if (!samePayload(*taken->second, row))
-            judged.setAside(row, why::kNoOwner);
+        else if (judgeNamedRow(s.evidence.lost, judged, named))
+            claim(s, i, named.key, row);
         return;
     }
     if (naming > 1) {
@@ -138,12 +158,31 @@ void judgeStray(StrayJudging& s, const file_format::StrayRow& stray) {
 
 }  // namespace
 
-KeyClaims judgeStrays(const JudgeInput& in, const StrayEvidence& evidence, JudgedRows& judged) {
-    StrayJudging s{in, evidence, judged, {}, {}, {}, false};
-    s.claims.reserve(in.placement.strays.size());
+StrayClaims judgeStrays(const JudgeInput& in, const StrayEvidence& evidence, JudgedRows& judged) {
+    StrayJudging s{in, evidence, judged, {}, {}, {}, {}, false};
+    s.claimed.claims.reserve(in.placement.strays.size());
     for (const auto& stray : in.placement.strays)
         judgeStray(s, stray);
-    return std::move(s.claims);
+    return std::move(s.claimed);
+}
+
+KeyClaims judgeWaitingRows(const LostRanges& lost, const StrayClaims& strays, JudgedRows& judged) {
+    KeyClaims claims;
+    if (strays.waiting.empty())
+        return claims;
+    std::set<std::pair<std::size_t, IndexWitness::Key>> claimedKeys;
+    for (const Claim& claim : strays.claims)
+        claimedKeys.emplace(claim.table, claim.key);
+    for (const auto& [named, rival] : strays.waiting) {
+        if (!judged.asideCells.contains(rival))
+            judged.setAside(named.row, why::kSharedOverflow);
+        else if (!judged.placedByKey[named.table].contains(named.key) &&
+                 claimedKeys.contains({named.table, named.key}))
+            judged.setAside(named.row, why::kNoOwner);  // rows of other values claimed it
+        else if (judgeNamedRow(lost, judged, named))
+            claims.push_back(named);
+    }
+    return claims;
 }
 
 }  // namespace tavora::db::judging
