@@ -92,6 +92,9 @@ struct Case {
     std::optional<std::int64_t> told = std::nullopt;
     // No row of any table set aside.
     bool noneAside = false;
+    // Another table whose rows the fault also hits: it may lose rows, but
+    // holds none it does not hold now.
+    std::string alsoHit = {};
 };
 
 // `rows` but `removed`.
@@ -249,6 +252,88 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
         rowsOnPage(file.intactBytes, firstJournalLeaf, journal);
     const std::set<std::string> lastEntries =
         rowsOnPage(file.intactBytes, lastJournalLeaf, journal);
+    // Another person's PrintQueue leaf (the same rowids, other values) over
+    // an MPWaterCoffee leaf: the rows PrintQueue's whole tree reaches stay
+    // its own, the other person's are set aside as PrintQueue's.
+    const std::int64_t firstQueueLeaf = map.leaves.at("PrintQueue").front();
+    const auto othersValues = [](std::string text) {
+        for (auto at = text.find("pq "); at != std::string::npos; at = text.find("pq ", at + 1))
+            text[at] = 'z';
+        return text;
+    };
+    const auto othersQueueLeaf = [&](std::string& bytes, const PageMap& m) {
+        const std::int64_t over = m.leaves.at("MPWaterCoffee")[1];
+        writePage(bytes, m, over, othersValues(pageBytes(bytes, m, firstQueueLeaf)));
+        return std::set<std::int64_t>{over};
+    };
+    std::set<std::string> othersQueueRows;
+    for (const auto& row : rowsOnPage(file.intactBytes, firstQueueLeaf, queue))
+        othersQueueRows.insert(othersValues(row));
+    // The list's first trunk written over by another person's table leaf, and
+    // among the pages it named one zeroed and one holding the first intake
+    // leaf with one value no index holds changed (an older version): the
+    // zeroed page reads as a list of one page, not the list the header
+    // counts, so every page no tree reaches may be free, and the older
+    // version gainsays no row of the tree.
+    const auto& firstIntakeRow = *std::find_if(intake.begin(), intake.end(),
+                                               [](const auto& row) { return rowidOf(row) == 1; });
+    // Its MealDesc, the text "<table>:1.5", quoted in the row.
+    const std::size_t mealDescEnd = firstIntakeRow.find(":1.5'") + 4;
+    const std::size_t mealDescStart = firstIntakeRow.rfind('\'', mealDescEnd - 4) + 1;
+    const std::string mealDesc = firstIntakeRow.substr(mealDescStart, mealDescEnd - mealDescStart);
+    const std::string olderMealDesc = mealDesc.substr(0, mealDesc.size() - 1) + "x";
+    const auto trunkOverwritten = [&](std::string& bytes, const PageMap& m) {
+        const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+        const auto free = ff::readFreeList(ff::PageFile(data));
+        std::vector<std::int64_t> named;
+        for (std::uint32_t page = 2; page < free.pages.size(); ++page)
+            if (free.pages[page] && page != m.firstTrunk)
+                named.push_back(page);
+        writePage(bytes, m, m.firstTrunk, othersValues(pageBytes(bytes, m, firstQueueLeaf)));
+        writePage(bytes, m, named[0], std::string(static_cast<std::size_t>(m.pageSize), '\0'));
+        writePage(bytes, m, named[1], pageBytes(bytes, m, m.leaves.at("UserRecorder").front()));
+        EXPECT_TRUE(replaceInPage(bytes, m, named[1], mealDesc, olderMealDesc));
+        return std::set<std::int64_t>{m.firstTrunk, named[0], named[1]};
+    };
+    std::string olderFirstIntakeRow = firstIntakeRow;
+    olderFirstIntakeRow.replace(olderFirstIntakeRow.find(mealDesc), mealDesc.size(), olderMealDesc);
+    // An intake leaf as it was before its last five rows were added (the
+    // leaf of a copy they are deleted from), over the leaf: the indexes
+    // name five rows no page holds, a loss told exactly.
+    const auto& intakeLeaves = map.leaves.at("UserRecorder");
+    const std::int64_t middleIntakeLeaf = intakeLeaves[intakeLeaves.size() / 2];
+    const std::set<std::string> lastOfMiddleLeaf = [&] {
+        const auto on = rowsOnPage(file.intactBytes, middleIntakeLeaf, intake);
+        std::vector<std::string> byRowid(on.begin(), on.end());
+        std::sort(byRowid.begin(), byRowid.end(),
+                  [](const auto& a, const auto& b) { return rowidOf(a) < rowidOf(b); });
+        return std::set<std::string>(std::prev(byRowid.end(), 5), byRowid.end());
+    }();
+    const std::string leafBeforeItsLastRows = [&] {
+        const auto before = copyInFolder(file.intact, "before-last-rows", "Profiles.db");
+        {
+            auto db = Database::open(before);
+            db.execute("PRAGMA secure_delete = OFF");
+            for (const auto& row : lastOfMiddleLeaf)
+                db.execute("DELETE FROM UserRecorder WHERE rowid = ?", {rowidOf(row)});
+        }
+        return pageBytes(fileBytes(before), map, middleIntakeLeaf);
+    }();
+    const auto leafLackingRows = [&](std::string& bytes, const PageMap& m) {
+        writePage(bytes, m, middleIntakeLeaf, leafBeforeItsLastRows);
+        return std::set<std::int64_t>{middleIntakeLeaf};
+    };
+    // The first AUTOINCREMENT counter's payload length one byte short: the
+    // counters' page is still theirs, for a cell that does not read says
+    // nothing of whose page it is.
+    const auto counterCut = [&](std::string& bytes, const PageMap& m) {
+        const std::int64_t page = m.roots.at("sqlite_sequence");
+        const auto at = static_cast<std::size_t>((page - 1) * m.pageSize);
+        const std::size_t cell = at + (static_cast<std::uint8_t>(bytes[at + 8]) << 8 |
+                                       static_cast<std::uint8_t>(bytes[at + 9]));
+        --bytes[cell];
+        return std::set<std::int64_t>{page};
+    };
     const Case cases[] = {
         {"the intake root as the older copy held it", older(intakeRoot), "UserRecorder", intake,
          intakeReachedDeleted, true},
@@ -304,6 +389,30 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
          {},
          true,
          static_cast<std::int64_t>(lastEntries.size())},
+        {"another person's PrintQueue leaf over an MPWaterCoffee leaf", othersQueueLeaf,
+         "PrintQueue", queue, othersQueueRows, true, 0, false, "MPWaterCoffee"},
+        {"the list's first trunk another person's leaf, a page it named zeros, one an older intake "
+         "leaf",
+         trunkOverwritten,
+         "UserRecorder",
+         intake,
+         {olderFirstIntakeRow},
+         false},
+        {"an intake leaf as it was before its last five rows were added",
+         leafLackingRows,
+         "UserRecorder",
+         without(intake, lastOfMiddleLeaf),
+         {},
+         true,
+         static_cast<std::int64_t>(lastOfMiddleLeaf.size())},
+        {"the first AUTOINCREMENT counter one byte short",
+         counterCut,
+         "Users",
+         file.rows.at("Users"),
+         {},
+         true,
+         std::nullopt,
+         true},
         {"the roots of WaterCoffee and MPWaterCoffee swapped in the list",
          rootsSwapped("WaterCoffee", "MPWaterCoffee"),
          "MPWaterCoffee",
@@ -350,10 +459,11 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
         if (c.noneAside) {
             EXPECT_EQ(result.unplacedRows, 0) << c.what << ": rows set aside";
         }
-        if (c.told) {
-            const auto lost =
-                std::find_if(result.lost.begin(), result.lost.end(),
-                             [&](const LostRows& rows) { return rows.table == c.table; });
+        const auto lost = std::find_if(result.lost.begin(), result.lost.end(),
+                                       [&](const LostRows& rows) { return rows.table == c.table; });
+        if (c.told == 0) {
+            EXPECT_EQ(lost, result.lost.end()) << c.what << ": a loss told of " << c.table;
+        } else if (c.told) {
             ASSERT_NE(lost, result.lost.end()) << c.what;
             // "N of M rows": M the rows the table held, N the rows lost.
             EXPECT_EQ(lost->before, static_cast<std::int64_t>(file.rows.at(c.table).size()))
@@ -361,7 +471,10 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
             EXPECT_EQ(lost->before - lost->after, *c.told) << c.what << ": the loss told";
         }
         for (const auto& [table, rows] : file.rows) {
-            if (table != c.table) {
+            if (table == c.alsoHit) {
+                for (const auto& row : now.at(table))
+                    EXPECT_TRUE(rows.contains(row)) << c.what << ": " << table << " holds " << row;
+            } else if (table != c.table) {
                 EXPECT_EQ(now.at(table), rows) << c.what << ": " << table;
             }
         }

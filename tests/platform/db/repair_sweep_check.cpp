@@ -191,13 +191,16 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     const bool evenWitnesses = indexes.size() == 1 && onePage(table) && onePage(indexes.front()) &&
                                anyDamaged(layout.treePages.at(indexes.front()), damaged);
     std::int64_t missing = 0;
+    std::int64_t missingElsewhere = 0;  // of them, rows of pages the fault did not write
     std::int64_t reachedNotKept = 0;
     std::int64_t intactLost = 0;
     for (const auto& row : file.rows.at(table)) {
         const std::int64_t rowid = rowidOf(row);
         const bool kept = has.contains(row);
-        if (!kept && !(touched.contains(rowid) && (rowids.contains(rowid) || moved)))
+        if (!kept && !(touched.contains(rowid) && (rowids.contains(rowid) || moved))) {
             ++missing;
+            missingElsewhere += touched.contains(rowid) ? 0 : 1;
+        }
         if (touched.contains(rowid) || !places.contains(rowid))
             continue;
         const auto& place = places.at(rowid);
@@ -266,8 +269,13 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
                                ? start.result.setAsideFrom.at(table)
                                : std::int64_t{0};
     const std::string figures = table + ": " + std::to_string(missing) + " lost";
+    // An older copy's or another person's page written over a page of a
+    // table no index witnesses, whose rows keep the tree's key order: the
+    // file cannot tell the rows it held there (SQLite's check and every
+    // witness of the repair agree with the page), nor that any are lost.
+    const bool lossUnwitnessed = fault.unwitnessed.contains(table) && missingElsewhere == 0;
     if (lost == start.result.lost.end()) {
-        if (missing > asideFrom)
+        if (missing > asideFrom && !lossUnwitnessed)
             outcome.fail(start.repaired ? "rows lost untold" : "rows lost, the start saw no damage",
                          figures + ", told " + std::to_string(asideFrom));
         return;

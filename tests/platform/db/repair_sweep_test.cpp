@@ -36,6 +36,8 @@ using sweep::SweepFile;
 //   `kSuiteStride`th case of the whole list.
 // - TAVORA_REPAIR_SWEEP=all: every case; TAVORA_REPAIR_SWEEP=n: every nth.
 // - TAVORA_REPAIR_SWEEP_CASE=n: case n alone; =n,m,...: those cases.
+// - TAVORA_REPAIR_SWEEP_KIND=text, with any of the above: of the cases
+//   taken, those whose kind of fault is `text` (a class run whole).
 // - TAVORA_REPAIR_SWEEP_PART=i/n, with any of the above: of the cases
 //   taken, those at places i modulo n (for runs side by side).
 // - TAVORA_REPAIR_SWEEP_KEEP=folder: each case's damaged file is kept there
@@ -72,6 +74,8 @@ std::vector<std::size_t> casesToRun(const std::vector<SweepFile>& files,
     } else {
         taken = suiteCases(files, cases);
     }
+    if (const char* kind = std::getenv("TAVORA_REPAIR_SWEEP_KIND"))
+        std::erase_if(taken, [&](std::size_t n) { return cases[n].kind != kind; });
     std::size_t part = 0;
     std::size_t parts = 1;
     if (const char* asked = std::getenv("TAVORA_REPAIR_SWEEP_PART")) {

@@ -181,11 +181,13 @@ std::optional<std::uint32_t> freeListFrom(const PageFile& file, std::uint32_t fi
 
 // The list of free pages: the header's, unless its first trunk is no trunk
 // (outside the file, a whole b-tree page, or none while pages are counted
-// free); then the one list the pages hold (of the counted size, if several).
-// Else, when the header names a page of the file and counts free pages, that
-// trunk was written over: the list is left as the header names it, damaged
-// (see readFreeList).  Else an empty list when the pages hold none, or one
-// left damaged: no first trunk, the header's count.
+// free); then the one list the pages hold (of the counted size, if several),
+// the header's count kept.  Else, when the header names a page of the file
+// and counts free pages, that trunk was written over: the list is left as
+// the header names it, damaged (see readFreeList), unless the one list the
+// pages hold is of the counted size (a zeroed page reads as a list of
+// itself, not the one the header counts).  Else an empty list when the
+// pages hold none, or one left damaged: no first trunk, the header's count.
 void mendFreeList(const PageFile& file, HeaderClaims& claims) {
     const std::uint32_t first = file.firstFreeListTrunk();
     claims.firstFreeListTrunk = first;
@@ -209,11 +211,11 @@ void mendFreeList(const PageFile& file, HeaderClaims& claims) {
     std::erase_if(lists, [&](const auto& list) { return named.contains(list.first); });
     if (lists.size() > 1)
         std::erase_if(lists, [&](const auto& list) { return list.second != claims.freePageCount; });
-    if (lists.size() == 1) {
+    const bool writtenOver = first >= 2 && first <= file.pageCount() &&
+                             !file.isBookkeepingPage(first) && file.freePageCount() != 0;
+    if (lists.size() == 1 && (!writtenOver || lists.front().second == claims.freePageCount)) {
         claims.firstFreeListTrunk = lists.front().first;
-        claims.freePageCount = lists.front().second;
-    } else if (first >= 2 && first <= file.pageCount() && !file.isBookkeepingPage(first) &&
-               file.freePageCount() != 0) {
+    } else if (writtenOver) {
         return;
     } else {
         claims.firstFreeListTrunk = 0;

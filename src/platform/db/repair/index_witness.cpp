@@ -116,16 +116,22 @@ bool IndexWitness::addIndex(const SalvageTree& index, const file_format::PageRow
 
 std::size_t IndexWitness::keysWhere(const std::function<bool(Key)>& counts) const {
     std::size_t keys = 0;
+    forEachKey([&](Key key) { keys += counts(key) ? 1 : 0; });
+    return keys;
+}
+
+void IndexWitness::forEachKey(const std::function<void(Key)>& take) const {
     // Each index's keys that none before it names.
     for (std::size_t i = 0; i < indexes_.size(); ++i)
         for (const auto& [key, at] : indexes_[i].at)
-            keys +=
-                std::none_of(indexes_.begin(), indexes_.begin() + static_cast<std::ptrdiff_t>(i),
-                             [&](const Index& earlier) { return earlier.find(key).has_value(); }) &&
-                        counts(key)
-                    ? 1
-                    : 0;
-    return keys;
+            if (std::none_of(indexes_.begin(), indexes_.begin() + static_cast<std::ptrdiff_t>(i),
+                             [&](const Index& earlier) { return earlier.find(key).has_value(); }))
+                take(key);
+}
+
+bool IndexWitness::namedByEvery(Key key) const {
+    return std::all_of(indexes_.begin(), indexes_.end(),
+                       [&](const Index& index) { return index.find(key).has_value(); });
 }
 
 bool IndexWitness::Index::arrange(bool rowids) {

@@ -54,6 +54,10 @@ class IndexWitness {
     std::size_t keys() const { return keys_; }
     // The keys the indexes name for which `counts` is true.
     std::size_t keysWhere(const std::function<bool(Key)>& counts) const;
+    // Each key the indexes name, once.
+    void forEachKey(const std::function<void(Key)>& take) const;
+    // Every index names `key`.
+    bool namedByEvery(Key key) const;
 
     // The key of a row of the table, as the indexes name it: the rowid, or
     // a digest of a table without rowids' key.  The record may have its

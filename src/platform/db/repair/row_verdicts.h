@@ -49,8 +49,9 @@ struct AsideRow {
 // name from its own tree, and from the pages no tree reaches those whose
 // keys lie in what its tree lost, when no other table's indexes name them
 // and no other row claims the key.  What its tree lost is
-// the key ranges of its pages that were not found, that are copies, or that
-// hold rows the indexes do not name or that are set aside; its loss is the
+// the key ranges of its pages that were not found, that are copies, that
+// hold rows the indexes do not name or that are set aside, or the one page
+// that lacks rowids every index names (an older page in its place); its loss is the
 // keys in them no row was found for.  A table without such an index takes
 // the rows of its own tree but those of a page the list of free pages names
 // or copies, and the rows of pages no tree reaches that the placement gives

@@ -32,7 +32,10 @@ RowsAgainstTrees findLostPagesAgainstTrees(const JudgeInput& in, LostRanges& los
     file_format::Record treeRecord;
     for (const auto& stray : placement.strays) {
         const PageRow& row = stray.row;
-        if (evidenceOf(placement, row.page) != 0 ||
+        // A page another table's tree reaches, of this table's shape, was
+        // written where it does not belong: it gainsays no row this table's
+        // own tree reaches (see judgeMisfiled).
+        if (evidenceOf(placement, row.page) != 0 || placement.misfiled.contains(row.page) ||
             !file_format::decodeFieldKindsInto(row.cell->payload, record))
             continue;
         std::optional<std::size_t> table;

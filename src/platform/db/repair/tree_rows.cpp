@@ -1,5 +1,7 @@
 #include "platform/db/repair/tree_rows.h"
 
+#include <algorithm>
+#include <set>
 #include <unordered_set>
 
 namespace tavora::db::judging {
@@ -37,6 +39,36 @@ bool setAsideAnyway(const JudgeInput& in, const RowsAgainstTrees& against, std::
     judged.setAside(row, reason, &in.trees[i]);
     lost.loseRangeOf(i, row.page);
     return true;
+}
+
+// A page of table `i`'s tree whose range, as its parent gives it, holds
+// the rowids every whole index of it names and no row of the tree holds is
+// not the page the tree had there (an older copy's, say): its range is
+// lost, so that the rows may be found on a page no tree reaches, or their
+// loss told.  Only one page: rowids missing across several pages of a
+// tree that reads whole are the indexes' word against the tree's (indexes
+// of an older copy); a rowid one index names and another does not is that
+// index's page's word alone.
+void loseRangeLackingNamedRows(const JudgeInput& in, std::size_t i, LostRanges& lost,
+                               const JudgedRows& judged) {
+    const auto& placed = judged.placedByKey[i];
+    if (placed.size() == in.witnesses[i]->keys())
+        return;
+    const auto& pages = in.placement.trees[i].pages;
+    const IndexWitness& witness = *in.witnesses[i];
+    std::set<std::uint32_t> lacking;
+    witness.forEachKey([&](IndexWitness::Key key) {
+        if (placed.contains(key) || !witness.namedByEvery(key))
+            return;
+        const auto rowid = static_cast<std::int64_t>(key);
+        const auto after = std::partition_point(pages.begin(), pages.end(), [&](const auto& page) {
+            return page.second.above < rowid;
+        });
+        if (after != pages.begin() && std::prev(after)->second.holds(rowid))
+            lacking.insert(std::prev(after)->first);
+    });
+    if (lacking.size() == 1)
+        lost.loseRangeOf(i, *lacking.begin());
 }
 
 void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, std::size_t i,
@@ -78,6 +110,8 @@ void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, s
     if (!contested.empty())
         std::erase_if(judged.verdicts.placed[i],
                       [&](const PageRow& row) { return contested.contains(row.cell); });
+    if (in.isRowidTable(i))
+        loseRangeLackingNamedRows(in, i, lost, judged);
 }
 
 // Two rows of one rowid side by side in a rowid table's tree, with other

@@ -58,25 +58,29 @@ bool TreeRule::holds(const Record& record, bool exactly) const {
 }
 
 bool TreeRule::takes(std::uint32_t number, std::span<const Cell> cells, bool exactly) const {
-    std::size_t held = 0;
+    Held held;
     learn();
     if (const auto learnt = heldOn_.find(number); !exactly && learnt != heldOn_.end())
         held = learnt->second;
     else
         for (const Cell& cell : cells)
-            if (decodeFieldKindsInto(cell.payload, scratch_) && holds(scratch_, exactly))
-                ++held;
-    return cells.empty() || 2 * held > cells.size();
+            if (decodeFieldKindsInto(cell.payload, scratch_)) {
+                ++held.read;
+                held.held += holds(scratch_, exactly) ? 1 : 0;
+            }
+    return cells.empty() || 2 * held.held > held.read;
 }
 
-std::size_t TreeRule::learnCells(std::span<const Cell> cells) const {
-    std::size_t held = 0;
+TreeRule::Held TreeRule::learnCells(std::span<const Cell> cells) const {
+    Held held;
     for (const Cell& cell : cells) {
-        if (!decodeFieldKindsInto(cell.payload, scratch_) || !fits(shape_, scratch_)) {
+        const bool read = decodeFieldKindsInto(cell.payload, scratch_);
+        held.read += read ? 1 : 0;
+        if (!read || !fits(shape_, scratch_)) {
             unheld_.insert(&cell);
             continue;
         }
-        ++held;
+        ++held.held;
         const Record* record = &scratch_;
         if (shape_.fewerFieldsAllowed)
             counts_.insert(record->size());

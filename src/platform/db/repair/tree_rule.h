@@ -37,19 +37,25 @@ class TreeRule {
     // show, and in each field a kind of value its pages show there.
     bool holds(const Record& record, bool exactly = false) const;
 
-    // Most of the records of page `number` are of this tree; a page with
-    // none (the root of an empty table or index) holds nothing against it.
+    // Most of the records of page `number` that read are of this tree (a
+    // cell that does not read is no word either way); a page with none
+    // (the root of an empty table or index) holds nothing against it.
     bool takes(std::uint32_t number, std::span<const Cell> cells, bool exactly = false) const;
 
   private:
     void learn() const;
+    // Of a page's cells, those whose records read and those the tree holds.
+    struct Held {
+        std::size_t read = 0;
+        std::size_t held = 0;
+    };
     // The cells of `cells` the tree holds, their field counts and kinds of
     // value learnt; those it does not hold are kept in `unheld_`.
-    std::size_t learnCells(std::span<const Cell> cells) const;
+    Held learnCells(std::span<const Cell> cells) const;
 
     const TreeShape& shape_;
     mutable std::vector<std::pair<std::uint32_t, std::span<const Cell>>> toLearn_;
-    mutable std::unordered_map<std::uint32_t, std::size_t> heldOn_;  // pages learnt: cells held
+    mutable std::unordered_map<std::uint32_t, Held> heldOn_;  // pages learnt
     mutable std::unordered_set<const Cell*> unheld_;  // cells of those pages the tree does not hold
     mutable std::set<std::size_t> counts_;
     mutable std::vector<unsigned> kinds_;  // per field, a bit for each kind of value seen
