@@ -46,8 +46,9 @@ void testOpen(const std::filesystem::path& path, const db::OpenOptions& options)
         bool damaged =
             !(ownFile ? db::integrityProblems(database) : db::pageProblems(database)).empty();
         database.close();
-        damaged = damaged || db::schemaVersionGainsaid(path, programSchemaOf(path)) ||
-                  (ownFile && db::misfiledTablePage(path));
+        const auto programSchema = programSchemaOf(path);
+        damaged = damaged || db::schemaVersionGainsaid(path, programSchema) ||
+                  (ownFile && db::misfiledTablePage(path, programSchema));
         if (!damaged) {
             return;
         }

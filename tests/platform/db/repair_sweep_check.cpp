@@ -57,7 +57,8 @@ StartUp startOn(const std::filesystem::path& path, schema::DatabaseKind kind) {
         start.repaired = !integrityProblems(db).empty();
         db.close();
         start.repaired =
-            start.repaired || schemaVersionGainsaid(path, program) || misfiledTablePage(path);
+            start.repaired || schemaVersionGainsaid(path, program) ||
+            misfiledTablePage(path, program);
     } catch (const basic::Error& error) {
         if (error.number() != err::DatabaseDamaged) {
             start.error = "opening: " + errorText(error);

@@ -1,6 +1,9 @@
 #include "platform/db/repair/misfiled_pages.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,17 +22,46 @@ namespace ff = file_format;
 // page and statement.
 constexpr std::size_t kListColumns = 5;
 
-// Each table with rowids as the list of tables gives it: its root page and
-// the columns it has, the list's own first.
-std::vector<std::pair<std::uint32_t, std::size_t>> tablesOf(const std::filesystem::path& path) {
-    std::vector<std::pair<std::uint32_t, std::size_t>> tables{{1, kListColumns}};
+// The fewest fields a row of each of the program's tables holds: the
+// columns the table had when the program's first step made it, by name in
+// lower case.
+std::map<std::string, std::size_t> firstColumns(const ProgramSchema& programSchema) {
+    std::map<std::string, std::size_t> columns;
+    if (!programSchema)
+        return columns;
+    auto model = Database::openInMemory();
+    programSchema.make(model, 1);
+    model.forEachRow(
+        "SELECT lower(m.name), (SELECT count(*) FROM pragma_table_xinfo(m.name)) FROM "
+        "sqlite_master AS m WHERE m.type = 'table'",
+        {}, [&](const RowView& row) {
+            columns.emplace(row.text(0), static_cast<std::size_t>(row.integer(1)));
+        });
+    return columns;
+}
+
+// Each table with rowids as the list of tables gives it: its root page, the
+// fewest fields a row of it holds, and the columns it has; the list's own
+// first.
+struct TreeOfTable {
+    std::uint32_t root = 0;
+    std::size_t fewest = 0;
+    std::size_t columns = 0;
+};
+
+std::vector<TreeOfTable> tablesOf(const std::filesystem::path& path,
+                                  const ProgramSchema& programSchema) {
+    const auto first = firstColumns(programSchema);
+    std::vector<TreeOfTable> tables{{1, kListColumns, kListColumns}};
     auto db = Database::open(path, {.readOnly = true});
     db.forEachRow(
-        "SELECT m.rootpage, (SELECT count(*) FROM pragma_table_xinfo(m.name)) FROM sqlite_master "
-        "AS m WHERE m.type = 'table' AND m.rootpage > 0",
+        "SELECT m.rootpage, (SELECT count(*) FROM pragma_table_xinfo(m.name)), lower(m.name) "
+        "FROM sqlite_master AS m WHERE m.type = 'table' AND m.rootpage > 0",
         {}, [&](const RowView& row) {
-            tables.emplace_back(static_cast<std::uint32_t>(row.integer(0)),
-                                static_cast<std::size_t>(row.integer(1)));
+            const auto columns = static_cast<std::size_t>(row.integer(1));
+            const auto made = first.find(row.text(2));
+            tables.push_back({static_cast<std::uint32_t>(row.integer(0)),
+                              made == first.end() ? 0 : std::min(made->second, columns), columns});
         });
     return tables;
 }
@@ -50,8 +82,8 @@ std::optional<std::size_t> fieldsOf(const ff::PageFile& file, const ff::BtreePag
 
 }  // namespace
 
-bool misfiledTablePage(const std::filesystem::path& path) {
-    const auto tables = tablesOf(path);
+bool misfiledTablePage(const std::filesystem::path& path, const ProgramSchema& programSchema) {
+    const auto tables = tablesOf(path, programSchema);
     const FileInMemory bytes(path);
     std::optional<ff::PageFile> read;
     try {
@@ -65,7 +97,7 @@ bool misfiledTablePage(const std::filesystem::path& path) {
     std::vector<std::uint32_t> reachedBy(file.pageCount() + 1, 0);
     std::vector<std::uint32_t> pending;
     for (std::uint32_t tree = 1; tree <= tables.size(); ++tree) {
-        const auto [root, columns] = tables[tree - 1];
+        const auto [root, fewest, columns] = tables[tree - 1];
         pending.assign(1, root);
         while (!pending.empty()) {
             const std::uint32_t number = pending.back();
@@ -80,7 +112,8 @@ bool misfiledTablePage(const std::filesystem::path& path) {
                 if (!ff::isLeaf(page->type)) {
                     if (const auto cell = ff::readCell(file, *page, i))
                         pending.push_back(cell->child);
-                } else if (const auto fields = fieldsOf(file, *page, i); fields && *fields > columns) {
+                } else if (const auto fields = fieldsOf(file, *page, i);
+                           fields && (*fields > columns || *fields < fewest)) {
                     return true;
                 }
             }
