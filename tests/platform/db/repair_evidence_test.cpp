@@ -660,11 +660,36 @@ TEST_F(RepairEvidence, StartUpSeesATablesTreeHoldingAnotherTablesRecords) {
         }
         EXPECT_TRUE(misfiledTablePage(path)) << "a root over another's";
     }
+    {
+        // The meal times' leaf over the profiles' one leaf: the profiles' tree
+        // then holds records of fewer fields than the table had when the
+        // program first made it, which no added column explains, and of
+        // values its columns take.
+        ASSERT_FALSE(map.interior.contains("Users")) << "the profiles are one leaf";
+        ASSERT_FALSE(map.interior.contains("Meals")) << "the meal times are one leaf";
+        std::set<std::int64_t> damaged;
+        const std::int64_t users = map.roots.at("Users");
+        const auto path = damagedCopy(
+            intact,
+            [&](std::string& bytes, const PageMap& map) {
+                writePage(bytes, map, users, pageBytes(mine, map, map.roots.at("Meals")));
+                return std::set<std::int64_t>{users};
+            },
+            damaged);
+        {
+            auto db = Database::open(path, {.readOnly = true});
+            const auto problems = integrityProblems(db);
+            ASSERT_TRUE(problems.empty()) << "SQLite's check reads it as sound: " << problems.front();
+        }
+        EXPECT_FALSE(misfiledTablePage(path)) << "its records fit the columns the table has";
+        EXPECT_TRUE(misfiledTablePage(path, profilesSchema())) << "a narrower table's leaf";
+    }
     // Sound files: a history of the program's own writes (rows deleted and
     // their pages free), rows written before the upgrade added columns, and
     // a person's table of more columns than any of the program's.
     const auto sound = copyInFolder(intact, "sound", "Profiles.db");
     EXPECT_FALSE(misfiledTablePage(sound)) << "the file as it is";
+    EXPECT_FALSE(misfiledTablePage(sound, profilesSchema())) << "the file as it is";
     const auto upgraded = folder_ / "upgraded.db";
     {
         auto db = Database::create(upgraded);
@@ -685,6 +710,8 @@ TEST_F(RepairEvidence, StartUpSeesATablesTreeHoldingAnotherTablesRecords) {
             "FROM n WHERE i < 500) SELECT i, printf('%.*c', 300, 'w') FROM n");
     }
     EXPECT_FALSE(misfiledTablePage(upgraded)) << "an upgraded file with a person's table";
+    EXPECT_FALSE(misfiledTablePage(upgraded, profilesSchema()))
+        << "an upgraded file with a person's table";
 }
 
 // A table the program never makes is kept only where its root holds a
