@@ -3,6 +3,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db_test_support.h"
@@ -25,6 +26,22 @@ bool holdsRowid(const std::filesystem::path& path, const std::string& table, std
     auto db = Database::open(path, {.readOnly = true});
     return db.scalar("SELECT count(*) FROM \"" + table + "\" WHERE rowid = ?", {rowid})
                .toInteger() > 0;
+}
+
+// Overflow page `index` of `entry`'s chain := page `from` as the damaged
+// file holds it; page 1 then `first` (empty: as it is).
+Damage overflowPageFrom(const JournalEntry& entry, std::size_t index, std::int64_t from,
+                        std::string first = {}) {
+    return [&entry, index, from, first](std::string& bytes, const PageMap& map) {
+        const std::int64_t page = entry.overflow.at(index);
+        writePage(bytes, map, page, pageBytes(bytes, map, from));
+        std::set<std::int64_t> pages{page};
+        if (!first.empty()) {
+            writePage(bytes, map, 1, first);
+            pages.insert(1);
+        }
+        return pages;
+    };
 }
 
 class RepairCopies : public RepairEvidence {
@@ -73,19 +90,8 @@ TEST_F(RepairCopies, AnOverflowPageThatCopiesAReachedPageDamagesItsRow) {
     const PageMap map = pageMapOf(intact);
     const JournalEntry entry = journalEntrySpanning(mine, map, 2);
     const std::int64_t intakeLeaf = map.leaves.at("UserRecorder").at(7);
-    // Overflow page `index` of the entry's chain := the intake leaf; page 1
-    // then `first` (empty: as it is).
-    const auto overOverflow = [&](std::size_t index, std::string first = {}) -> Damage {
-        return [&, index, first](std::string& bytes, const PageMap& map) {
-            const std::int64_t over = entry.overflow.at(index);
-            writePage(bytes, map, over, pageBytes(bytes, map, intakeLeaf));
-            std::set<std::int64_t> pages{over};
-            if (!first.empty()) {
-                writePage(bytes, map, 1, first);
-                pages.insert(1);
-            }
-            return pages;
-        };
+    const auto overOverflow = [&](std::size_t index, std::string first = {}) {
+        return overflowPageFrom(entry, index, intakeLeaf, std::move(first));
     };
     const auto last = entry.overflow.size() - 1;
     struct Case {
@@ -133,19 +139,8 @@ TEST_F(RepairCopies, AChainOfOverflowPagesThatLeadsToAPageOfAnotherRoleDamagesIt
     ASSERT_NE(map.firstTrunk, 0);
     const std::int64_t interior = map.interior.at("UserRecorder").front();
     const auto last = entry.overflow.size() - 1;
-    // Overflow page `index` of the entry's chain := page `from`; page 1
-    // then `first` (empty: as it is).
-    const auto over = [&](std::size_t index, std::int64_t from, std::string first = {}) -> Damage {
-        return [&, index, from, first](std::string& bytes, const PageMap& map) {
-            const std::int64_t page = entry.overflow.at(index);
-            writePage(bytes, map, page, pageBytes(bytes, map, from));
-            std::set<std::int64_t> pages{page};
-            if (!first.empty()) {
-                writePage(bytes, map, 1, first);
-                pages.insert(1);
-            }
-            return pages;
-        };
+    const auto over = [&](std::size_t index, std::int64_t from, std::string first = {}) {
+        return overflowPageFrom(entry, index, from, std::move(first));
     };
     // The last overflow page's predecessor names page `target` as the next.
     const auto aimedAt = [&](std::int64_t target) -> Damage {
