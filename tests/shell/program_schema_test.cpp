@@ -203,10 +203,11 @@ TEST(ProgramSchemaOf, AFileWhoseListAloneReadsIsMadeAfresh) {
         auto db = db::Database::open(c.file);
         EXPECT_TRUE(db::integrityProblems(db).empty()) << c.what;
         EXPECT_EQ(db.userVersion(), schema::currentVersion(c.kind)) << c.what;
-        if (c.recipesGone > 0)
+        if (c.recipesGone > 0) {
             EXPECT_EQ(db.scalar("SELECT seq FROM sqlite_sequence WHERE name = 'Recipe'").toInteger(),
                       c.recipesGone)
                 << c.what << ": a deleted recipe's number would be given again";
+        }
     }
     gProfilesDbPath = savedProfiles;
     gRecipesDbPath = savedRecipes;
