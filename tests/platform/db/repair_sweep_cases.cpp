@@ -78,10 +78,12 @@ class CaseList : FileFaults {
 
     // Page `page` overwritten by `content`, unless that is what it holds.
     void overwrite(const std::string& kind, std::uint32_t page, const std::string& detail,
-                   const std::string& content, std::set<std::string> unwitnessed = {}) {
+                   const std::string& content, std::set<std::string> unwitnessed = {},
+                   std::set<std::string> freeTwins = {}) {
         SweepCase fault =
             single(kind, page, detail, {std::size_t{page - 1} * layout_.pageSize, content});
         fault.unwitnessed = std::move(unwitnessed);
+        fault.freeTwins = std::move(freeTwins);
         add(std::move(fault));
     }
 
@@ -90,6 +92,12 @@ class CaseList : FileFaults {
         for (std::uint32_t page = 1; page <= layout_.pages; ++page) {
             overwrite("random bytes", page, "", randomBytes(random, layout_.pageSize));
             overwrite("zeros", page, "", std::string(layout_.pageSize, '\0'));
+            // The tables no index witnesses whose tree holds the page.
+            std::set<std::string> indexless;
+            for (const auto& table : file_.indexless)
+                for (const std::uint32_t tree : layout_.treePages.at(table))
+                    if (tree == page)
+                        indexless.insert(table);
             for (const PageKind kind : kCopiedKinds) {
                 if (!layout_.lowest.contains(kind) || layout_.kinds[page] == kind)
                     continue;
@@ -97,23 +105,23 @@ class CaseList : FileFaults {
                 std::string copy = pageOf(file_.intactBytes, layout_, from);
                 const std::string source = "page " + std::to_string(from);
                 const std::string what = std::string("copy of ") + kindName(kind);
-                overwrite(what, page, source, copy);
+                // A free leaf's cells at the same places as the page in use
+                // are also what SQLite leaves of a tree that shrank into its
+                // root: where nothing else tells, no index can.
+                const auto twins = kind == PageKind::FreeLeafWithRows ? indexless
+                                                                      : std::set<std::string>{};
+                overwrite(what, page, source, copy, {}, twins);
                 if (const auto unused = unusedByteOf(pages_, file_.intactBytes, layout_, from)) {
                     copy[*unused - std::size_t{from - 1} * layout_.pageSize] ^= 0x5a;
-                    overwrite(what + ", one unused byte changed", page, source, copy);
+                    overwrite(what + ", one unused byte changed", page, source, copy, {}, twins);
                 }
             }
             // An older copy's or another person's page in a table no index
             // witnesses may give its rows other values unseen.
-            std::set<std::string> unwitnessed;
-            for (const auto& table : file_.indexless)
-                for (const std::uint32_t tree : layout_.treePages.at(table))
-                    if (tree == page)
-                        unwitnessed.insert(table);
             overwrite("the older copy's page", page, "", pageOf(file_.olderBytes, layout_, page),
-                      unwitnessed);
+                      indexless);
             overwrite("another person's page", page, "", pageOf(file_.otherBytes, layout_, page),
-                      unwitnessed);
+                      indexless);
         }
     }
 
@@ -246,6 +254,7 @@ SweepCase pairOf(const SweepCase& first, const SweepCase& second, std::size_t a,
         pair.cutTo = std::min(second.cutTo.value(), first.cutTo.value_or(*second.cutTo));
     pair.damaged.insert(second.damaged.begin(), second.damaged.end());
     pair.unwitnessed.insert(second.unwitnessed.begin(), second.unwitnessed.end());
+    pair.freeTwins.insert(second.freeTwins.begin(), second.freeTwins.end());
     pair.routingOnly = first.routingOnly && second.routingOnly;
     pair.cellOf.reset();
     if (!pair.indistinct)

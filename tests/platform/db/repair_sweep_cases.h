@@ -36,6 +36,11 @@ struct SweepCase {
     // Tables whose rows an older copy's or another person's page gave other
     // values, with no index to deny them.
     std::set<std::string> unwitnessed;
+    // Tables with no index one of whose leaves the fault made the twin of a
+    // free leaf of their deleted rows, cells at the same places: SQLite's
+    // own writes leave such twins, so a file SQLite's check and start-up
+    // find sound tells nothing of the rows lost there.
+    std::set<std::string> freeTwins;
     // Only divider keys changed: every page is reached as before.
     bool routingOnly = false;
     // Of a fault on one cell of a table's leaf: the table and rowid of the

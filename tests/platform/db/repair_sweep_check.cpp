@@ -149,6 +149,9 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     const auto& has = now.at(table);
     static const std::map<std::int64_t, RowPlace> none;
     const auto& places = layout.places.count(table) ? layout.places.at(table) : none;
+    // Rows of the table nothing in the file can deny, nor tell lost.
+    const bool unwitnessed = fault.unwitnessed.contains(table) ||
+                             (!start.repaired && fault.freeTwins.contains(table));
     // Divider keys changed leave every page reached as before.
     const bool reachCut = !fault.routingOnly;
     const bool entryHit = reachCut && layout.entryPages.count(table) &&
@@ -247,17 +250,18 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
             const auto& [of, what] = denied->second;
             // An older version of a row the table holds differs in no value
             // an index holds; a page of an older copy or another file in a
-            // table with no index has nothing to deny its rows.
+            // table with no index has nothing to deny its rows, nor has a
+            // free leaf's twin in a file found sound.
             if (of != table)
                 why = of + "'s " + what + " row";
-            else if (what != "an older version" && !fault.unwitnessed.contains(table))
+            else if (what != "an older version" && !unwitnessed)
                 why = what + " row";
         }
         if (!why.empty()) {
             ++outcome.againstWitness;
             outcome.fail("a row placed that a witness denies", table + " holds " + why);
         } else if (!touched.contains(rowid) &&
-                   !(denied != file.denied.end() && fault.unwitnessed.contains(table))) {
+                   !(denied != file.denied.end() && unwitnessed)) {
             outcome.fail("a row placed that its table never had", table + ": " + row.substr(0, 60));
         } else if (denied != file.denied.end()) {
             ++outcome.unwitnessed;
@@ -270,11 +274,12 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
                                ? start.result.setAsideFrom.at(table)
                                : std::int64_t{0};
     const std::string figures = table + ": " + std::to_string(missing) + " lost";
-    // An older copy's or another person's page written over a page of a
-    // table no index witnesses, whose rows keep the tree's key order: the
-    // file cannot tell the rows it held there (SQLite's check and every
-    // witness of the repair agree with the page), nor that any are lost.
-    const bool lossUnwitnessed = fault.unwitnessed.contains(table) && missingElsewhere == 0;
+    // An older copy's or another person's page, or a free leaf's twin,
+    // written over a page of a table no index witnesses, whose rows keep the
+    // tree's key order: the file cannot tell the rows it held there
+    // (SQLite's check and every witness of the repair agree with the page),
+    // nor that any are lost.
+    const bool lossUnwitnessed = unwitnessed && missingElsewhere == 0;
     if (lost == start.result.lost.end()) {
         if (missing > asideFrom && !lossUnwitnessed)
             outcome.fail(start.repaired ? "rows lost untold" : "rows lost, the start saw no damage",

@@ -22,6 +22,7 @@ SweepCase FileFaults::single(const std::string& kind, std::uint32_t page, const 
             .cutTo = std::nullopt,
             .damaged = {page},
             .unwitnessed = {},
+            .freeTwins = {},
             .routingOnly = false,
             .cellOf = std::nullopt,
             .indistinct = std::nullopt};

@@ -307,6 +307,7 @@ void addHistoryFaults(const SweepFile& file, std::size_t index, std::vector<Swee
                       .cutTo = std::nullopt,
                       .damaged = {},
                       .unwitnessed = {},
+                      .freeTwins = {},
                       .routingOnly = false,
                       .cellOf = std::nullopt,
                       .indistinct = std::nullopt};
