@@ -271,7 +271,7 @@ TEST_F(RowWitness, TwoRowsOfOneRowidTheIndexCannotTellApartAreSetAside) {
 // A cell's rowid changed where the index names the row in the one entry of
 // an interior page (WaterCoffee's index of two leaves): that entry is the
 // mark of the change, not of a page written over, so the index stays the
-// witness.  To a rowid the table lacks or to the next row's, the row is
+// witness.  To a rowid the table lacks or to a neighbour's, the row is
 // never placed under the rowid it now has but set aside, the row the index
 // names there kept, and the loss told exactly, 1 of the rows the table held.
 TEST_F(RowWitness, ARowidChangedAwayFromAnIndexPagesOneEntryLeavesTheIndexTheWitness) {
@@ -283,7 +283,7 @@ TEST_F(RowWitness, ARowidChangedAwayFromAnIndexPagesOneEntryLeavesTheIndexTheWit
                1;
     };
     for (const bool held : {false, true}) {
-        const std::string what = held ? "a WaterCoffee rowid changed to the next row's"
+        const std::string what = held ? "a WaterCoffee rowid changed to a neighbour's"
                                       : "a WaterCoffee rowid changed to one the table lacks";
         std::set<std::int64_t> damaged;
         const auto path = damagedCopy(
