@@ -268,6 +268,68 @@ TEST_F(RowWitness, TwoRowsOfOneRowidTheIndexCannotTellApartAreSetAside) {
     EXPECT_EQ(rowCount(path, "Meals"), rowCount(intact, "Meals") - 2);
 }
 
+// A cell's rowid changed where the index names the row in the one entry of
+// an interior page (WaterCoffee's index of two leaves): that entry is the
+// mark of the change, not of a page written over, so the index stays the
+// witness.  To a rowid the table lacks or to a neighbour's, the row is
+// never placed under the rowid it now has but set aside, the row the index
+// names there kept, and the loss told exactly, 1 of the rows the table held.
+TEST_F(RowWitness, ARowidChangedAwayFromAnIndexPagesOneEntryLeavesTheIndexTheWitness) {
+    const auto& intact = userFile({240, 200, 40, 12}, "water index of two leaves");
+    const std::int64_t rows = rowCount(intact, "WaterCoffee");
+    auto db = Database::open(intact, {.readOnly = true});
+    const auto holds = [&](std::int64_t rowid) {
+        return db.scalar("SELECT count(*) FROM WaterCoffee WHERE rowid = ?", {rowid}).toInteger() ==
+               1;
+    };
+    for (const bool held : {false, true}) {
+        const std::string what = held ? "a WaterCoffee rowid changed to a neighbour's"
+                                      : "a WaterCoffee rowid changed to one the table lacks";
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(
+            intact,
+            [&](std::string& bytes, const PageMap& map) {
+                const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+                const ff::PageFile file(data);
+                const auto root = ff::readBtreePage(
+                    file, static_cast<std::uint32_t>(map.roots.at("WaterCoffee_User_Day")));
+                EXPECT_EQ(root->type, ff::PageType::IndexInterior);
+                EXPECT_EQ(root->cellOffsets.size(), 1u);
+                const std::int64_t rowid =
+                    ff::decodeRecord(ff::readCell(file, *root, 0)->payload)->back().integer;
+                // A neighbour's rowid, held or not, of as many bytes.
+                const std::int64_t to = holds(rowid - 1) == held ? rowid - 1 : rowid + 1;
+                EXPECT_EQ(holds(to), held) << what;
+                EXPECT_EQ(recordVarint(static_cast<std::uint64_t>(to)).size(),
+                          recordVarint(static_cast<std::uint64_t>(rowid)).size());
+                for (const std::int64_t leaf : map.leaves.at("WaterCoffee")) {
+                    const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
+                    for (std::size_t i = 0; i < page->cellOffsets.size(); ++i) {
+                        const auto cell = ff::readCell(file, *page, i);
+                        if (cell->rowid != rowid)
+                            continue;
+                        const std::size_t at = static_cast<std::size_t>(leaf - 1) * map.pageSize +
+                                               page->cellOffsets[i] +
+                                               recordVarint(cell->payload.size()).size();
+                        bytes.replace(at, recordVarint(static_cast<std::uint64_t>(to)).size(),
+                                      recordVarint(static_cast<std::uint64_t>(to)));
+                        return std::set<std::int64_t>{leaf};
+                    }
+                }
+                ADD_FAILURE() << what << ": no cell of rowid " << rowid;
+                return std::set<std::int64_t>{};
+            },
+            damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, what);
+        EXPECT_EQ(outcome.foreign, 0) << what;
+        ASSERT_TRUE(outcome.told.contains("WaterCoffee")) << what;
+        EXPECT_EQ(outcome.told.at("WaterCoffee"), rows) << what;
+        ASSERT_TRUE(outcome.setAsideFrom.contains("WaterCoffee")) << what;
+        EXPECT_EQ(outcome.setAsideFrom.at("WaterCoffee"), 1) << what;
+        EXPECT_EQ(rowCount(path, "WaterCoffee"), rows - 1) << what;
+    }
+}
+
 // A table's only leaf lost while its index, whole, names its one row: the
 // loss told is exact.  The leaf is written over with random bytes, or with a
 // copy of the index's own page (a write gone to the wrong page), which then

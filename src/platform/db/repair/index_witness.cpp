@@ -239,7 +239,9 @@ std::optional<IndexWitness::Disagreement> IndexWitness::disagreement(
     // it does not.
     std::map<std::uint32_t, std::pair<std::size_t, std::size_t>> treePages;
     std::map<std::uint32_t, std::pair<std::size_t, std::size_t>> indexPages;
-    std::unordered_set<Key> held;  // keys of rows the index names as they are
+    // The keys of rows the index names as they are, and the rows it does not.
+    std::unordered_set<Key> held;
+    std::vector<const file_format::PageRow*> unnamed;
     file_format::Record record;
     for (const auto& row : rows) {
         if (!file_format::decodeFieldKindsInto(row.cell->payload, record))
@@ -248,15 +250,30 @@ std::optional<IndexWitness::Disagreement> IndexWitness::disagreement(
         const bool named = alone.names(key, row, record);
         if (named)
             held.insert(key);
+        else
+            unnamed.push_back(&row);
         ++(named ? treePages[row.page].first : treePages[row.page].second);
     }
     const std::size_t leading = index.indexColumns.size() - index.indexKeyFields;
+    std::size_t unconfirmed = 0;
+    Key lone = 0;  // the last key of an entry the tree does not hold as it names it
     for (const auto& entry : entries) {
         file_format::decodeRecordInto(entry.cell->payload, record);
-        const bool confirmed = held.contains(*alone.entryKey(record, leading));
+        const Key key = *alone.entryKey(record, leading);
+        const bool confirmed = held.contains(key);
+        if (!confirmed) {
+            ++unconfirmed;
+            lone = key;
+        }
         ++(confirmed ? indexPages[entry.page].first : indexPages[entry.page].second);
     }
     Disagreement found;
+    found.oneKeyChanged =
+        unconfirmed == 1 &&
+        std::any_of(unnamed.begin(), unnamed.end(), [&](const file_format::PageRow* row) {
+            return file_format::decodeFieldKindsInto(row->cell->payload, record) &&
+                   alone.names(lone, *row, record);
+        });
     auto differing = [](const auto& pages, std::set<std::uint32_t>& into, bool& agreeNowhere) {
         for (const auto& [page, counts] : pages)
             if (counts.second > 0) {

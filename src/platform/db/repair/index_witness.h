@@ -32,6 +32,10 @@ class IndexWitness {
         bool indexPagesAgreeNowhere = true;
         std::set<std::uint32_t> treePages;
         bool treePagesAgreeNowhere = true;
+        // The index's one entry the tree does not hold as it names it names
+        // a row of the tree as it is, but for its key: one key changed, the
+        // tree's or the index's, not a page of either written over.
+        bool oneKeyChanged = false;
     };
 
     explicit IndexWitness(const SalvageTree& table) : table_(table) {}

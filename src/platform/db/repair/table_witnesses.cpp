@@ -45,7 +45,10 @@ bool treeWhole(const Placement& placement, std::size_t i) {
 // they are, and either they lie on more than one page or beside rows it
 // names (one page of the tree written over would leave them on one page
 // alone), or another index names every row of the tree as it is and no
-// other.  A page of the tree written over leaves its rows set aside.
+// other.  A page of the tree written over leaves its rows set aside.  One
+// entry naming a row of the tree as it is but for its key is no page
+// written over but one key changed, the tree's or the index's: the index
+// stays, and sets the row aside.
 std::set<std::size_t> writtenOver(const std::vector<SalvageTree>& trees, const Placement& placement,
                                   std::size_t table, const std::vector<std::size_t>& indexes) {
     std::set<std::size_t> overwritten;
@@ -62,7 +65,8 @@ std::set<std::size_t> writtenOver(const std::vector<SalvageTree>& trees, const P
         if (!differ[n])
             continue;
         const auto& d = *differ[n];
-        const bool indexPage = d.indexPages.size() == 1 && d.indexPagesAgreeNowhere;
+        const bool indexPage =
+            d.indexPages.size() == 1 && d.indexPagesAgreeNowhere && !d.oneKeyChanged;
         const bool treePage = d.treePages.size() == 1 && d.treePagesAgreeNowhere;
         if (indexPage && !d.treePages.empty() && (oneAgrees || !treePage))
             overwritten.insert(indexes[n]);
