@@ -4,6 +4,36 @@
 
 namespace tavora::db::file_format {
 
+namespace {
+
+// Whether the list `free` names a table interior page a tree read whole
+// goes through, none of whose children it names: a page in use (a free
+// page a stale pointer of the tree leads to leads on to free pages, or
+// breaks the tree).  One of the list's entries is then wrong, and the
+// free page it named is among those no tree reaches.
+bool namesAPageInUse(PageCache& pages, const FreePages& free, const TreeWalks& walks) {
+    const auto named = [&](std::uint32_t page) {
+        return page < free.pages.size() && free.pages[page];
+    };
+    for (const auto& reach : walks.reaches) {
+        if (!reach.whole)
+            continue;
+        for (const std::uint32_t page : reach.interior) {
+            if (!named(page))
+                continue;
+            const ReadPage* read = pages.read(page);
+            bool childNamed = named(read->page.rightChild);
+            for (const Cell& cell : read->cells)
+                childNamed = childNamed || named(cell.child);
+            if (!childNamed)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 FreeListWord readFreeListWord(PageCache& pages, const TreeWalks& walks) {
     FreeListWord word;
     word.free = readFreeList(pages.file());
@@ -15,7 +45,8 @@ FreeListWord readFreeListWord(PageCache& pages, const TreeWalks& walks) {
             if (page < word.ledTo.size())
                 word.ledTo[page] = true;
     }
-    word.whole = freeListWhole(pages, word.free, word.ledTo);
+    word.whole =
+        freeListWhole(pages, word.free, word.ledTo) && !namesAPageInUse(pages, word.free, walks);
     return word;
 }
 
