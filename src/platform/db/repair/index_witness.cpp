@@ -27,6 +27,25 @@ const file_format::Record& withValues(const file_format::PageRow& row,
     return record;
 }
 
+// Whether each rowid of `unheld` lies between two of `rows` (a rowid
+// table's, in rowid order) on one page whose rows `pages` counts as all
+// named.
+bool amidAgreeingRows(const std::vector<IndexWitness::Key>& unheld,
+                      const file_format::PageRows& rows,
+                      const std::map<std::uint32_t, std::pair<std::size_t, std::size_t>>& pages) {
+    return std::all_of(unheld.begin(), unheld.end(), [&](IndexWitness::Key key) {
+        const auto rowid = static_cast<std::int64_t>(key);
+        const auto after = std::partition_point(
+            rows.begin(), rows.end(),
+            [&](const file_format::PageRow& row) { return row.cell->rowid < rowid; });
+        if (after == rows.begin() || after == rows.end() || after->cell->rowid == rowid ||
+            std::prev(after)->page != after->page)
+            return false;
+        const auto counts = pages.find(after->page);
+        return counts != pages.end() && counts->second.second == 0;
+    });
+}
+
 }  // namespace
 
 IndexWitness::Key IndexWitness::keyOf(const file_format::PageRow& row,
@@ -251,12 +270,18 @@ std::optional<IndexWitness::Disagreement> IndexWitness::disagreement(
         ++(named ? treePages[row.page].first : treePages[row.page].second);
     }
     const std::size_t leading = index.indexColumns.size() - index.indexKeyFields;
+    std::vector<Key> unheld;
     for (const auto& entry : entries) {
         file_format::decodeRecordInto(entry.cell->payload, record);
-        const bool confirmed = held.contains(*alone.entryKey(record, leading));
+        const Key key = *alone.entryKey(record, leading);
+        const bool confirmed = held.contains(key);
         ++(confirmed ? indexPages[entry.page].first : indexPages[entry.page].second);
+        if (!confirmed)
+            unheld.push_back(key);
     }
     Disagreement found;
+    if (table.shape.kind == file_format::TreeKind::Table)
+        found.unheldAmidAgreeingRows = amidAgreeingRows(unheld, rows, treePages);
     auto differing = [](const auto& pages, std::set<std::uint32_t>& into, bool& agreeNowhere) {
         for (const auto& [page, counts] : pages)
             if (counts.second > 0) {

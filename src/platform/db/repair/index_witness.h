@@ -32,6 +32,11 @@ class IndexWitness {
         bool indexPagesAgreeNowhere = true;
         std::set<std::uint32_t> treePages;
         bool treePagesAgreeNowhere = true;
+        // Of a rowid table: every rowid an entry names that no row of the
+        // tree holds as named lies between two rows of one page of the tree
+        // that holds only rows the index names (rows deleted since an older
+        // copy of the index's page, not rows its tree lost).
+        bool unheldAmidAgreeingRows = false;
     };
 
     explicit IndexWitness(const SalvageTree& table) : table_(table) {}

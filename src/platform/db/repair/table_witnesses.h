@@ -8,7 +8,8 @@ namespace tavora::db::judging {
 // indexes on every row whose trees were read whole, of their shape, on no
 // page the list of free pages names or copies, but one written over (an
 // index of which one page holds what the table's whole tree does not,
-// unless the tree's rows it does not name are each another table's).
+// another file's or an older copy's, unless the tree's rows it does not
+// name are each another table's).
 TableWitnesses witnessesOf(const std::vector<SalvageTree>& trees,
                            const file_format::Placement& placement);
 
