@@ -6,11 +6,7 @@ namespace tavora::db::file_format {
 
 namespace {
 
-// Whether the list `free` names a table interior page a tree read whole
-// goes through, none of whose children it names: a page in use (a free
-// page a stale pointer of the tree leads to leads on to free pages, or
-// breaks the tree).  One of the list's entries is then wrong, and the
-// free page it named is among those no tree reaches.
+// See FreeListWord::namesAPageInUse.
 bool namesAPageInUse(PageCache& pages, const FreePages& free, const TreeWalks& walks) {
     const auto named = [&](std::uint32_t page) {
         return page < free.pages.size() && free.pages[page];
@@ -45,8 +41,8 @@ FreeListWord readFreeListWord(PageCache& pages, const TreeWalks& walks) {
             if (page < word.ledTo.size())
                 word.ledTo[page] = true;
     }
-    word.whole =
-        freeListWhole(pages, word.free, word.ledTo) && !namesAPageInUse(pages, word.free, walks);
+    word.whole = freeListWhole(pages, word.free, word.ledTo);
+    word.namesAPageInUse = namesAPageInUse(pages, word.free, walks);
     return word;
 }
 
@@ -55,7 +51,7 @@ void noteFreePageEvidence(Placement& placement, PageCache& pages, const PageOwne
                           const std::vector<bool>& copiedFrom) {
     const std::vector<bool>& free = freeList.free.pages;
     placement.evidence.assign(std::size_t{pages.file().pageCount()} + 1, 0);
-    placement.freeListWhole = freeList.whole;
+    placement.freeListWhole = freeList.whole && !freeList.namesAPageInUse;
     placement.freeListReadWhole = freeList.whole;
     placement.freePages = free;
     for (const auto& [page, tree] : owners)

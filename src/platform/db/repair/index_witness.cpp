@@ -27,12 +27,16 @@ const file_format::Record& withValues(const file_format::PageRow& row,
     return record;
 }
 
-// Whether each rowid of `unheld` lies between two of `rows` (a rowid
-// table's, in rowid order) on one page whose rows `pages` counts as all
-// named.
+// Whether `rows` (a rowid table's) ascend, and each rowid of `unheld` lies
+// between two of them on one page whose rows `pages` counts as all named.
 bool amidAgreeingRows(const std::vector<IndexWitness::Key>& unheld,
                       const file_format::PageRows& rows,
                       const std::map<std::uint32_t, std::pair<std::size_t, std::size_t>>& pages) {
+    const auto below = [](const file_format::PageRow& a, const file_format::PageRow& b) {
+        return a.cell->rowid < b.cell->rowid;
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), below))
+        return false;
     return std::all_of(unheld.begin(), unheld.end(), [&](IndexWitness::Key key) {
         const auto rowid = static_cast<std::int64_t>(key);
         const auto after = std::partition_point(

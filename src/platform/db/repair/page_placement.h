@@ -104,8 +104,9 @@ struct Placement {
     // every page no tree reaches may be free.
     bool freeListWhole = true;
     // The list read whole in itself, as above but that it may name an
-    // overflow page of a row a tree took: the pages it names no tree
-    // reaches were then left out of the stray pages, as free.
+    // overflow page of a row a tree took or a table interior page in use:
+    // the pages it names no tree reaches were then left out of the stray
+    // pages, as free.
     bool freeListReadWhole = true;
     std::vector<bool> freePages;  // by page number: those the list of free pages names
 };
