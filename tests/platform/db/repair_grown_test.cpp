@@ -297,6 +297,22 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
     };
     std::string olderFirstIntakeRow = firstIntakeRow;
     olderFirstIntakeRow.replace(olderFirstIntakeRow.find(mealDesc), mealDesc.size(), olderMealDesc);
+    // The first page the list's first trunk names holding the first intake
+    // leaf with one value no index holds changed (an older version, as a
+    // leaf freed when a row was changed keeps it), and the trunk's entry
+    // for it aimed at the intake root, an interior page in use: a list that
+    // names a page in use is not whole, so the page it stopped naming may be
+    // free and gainsays no row of the tree.
+    const auto entryAtRoot = [&](std::string& bytes, const PageMap& m) {
+        const auto entry = static_cast<std::size_t>((m.firstTrunk - 1) * m.pageSize + 8);
+        std::int64_t named = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            named = named << 8 | static_cast<std::uint8_t>(bytes[entry + i]);
+        writePage(bytes, m, named, pageBytes(bytes, m, m.leaves.at("UserRecorder").front()));
+        EXPECT_TRUE(replaceInPage(bytes, m, named, mealDesc, olderMealDesc));
+        bytes.replace(entry, 4, bigEndian32(intakeRoot));
+        return std::set<std::int64_t>{m.firstTrunk, named};
+    };
     // An intake leaf as it was before its last five rows were added (the
     // leaf of a copy they are deleted from), over the leaf: the indexes
     // name five rows no page holds, a loss told exactly.
@@ -394,6 +410,13 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
         {"the list's first trunk another person's leaf, a page it named zeros, one an older intake "
          "leaf",
          trunkOverwritten,
+         "UserRecorder",
+         intake,
+         {olderFirstIntakeRow},
+         false},
+        {"a trunk's first entry aimed at the intake root, the page it named an older intake "
+         "leaf",
+         entryAtRoot,
          "UserRecorder",
          intake,
          {olderFirstIntakeRow},

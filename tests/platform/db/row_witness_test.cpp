@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "repair_older_copy.h"
 #include "repair_test_support.h"
 
 // Where the repair puts a row when its witnesses are copies, stale, another
@@ -200,6 +201,72 @@ TEST_F(RowWitness, StaleIndexesOverAWholeTreePlaceAndCountNothing) {
         auto original = Database::open(intact, {.readOnly = true});
         auto db = Database::open(path, {.readOnly = true});
         EXPECT_EQ(rowsOf(db).at("UserRecorder"), rowsOf(original).at("UserRecorder")) << what;
+    }
+}
+
+// A first leaf of the journal as an older copy of the file held it, before
+// entries were added and deleted and moved between the leaves: of its only
+// index, where it names entries deleted since amid rows of the table's whole
+// tree and lacks entries of rows the tree holds on more than one page, the
+// index's page is the damaged one (every row is kept, none set aside, no
+// loss told); of its tree, the deleted entries it holds do not come back.
+TEST_F(RowWitness, AnOlderLeafOfATablesOnlyIndexGainsaysNoRowOfItsWholeTree) {
+    const auto entries = [](Database& db, int first, int last) {
+        for (int row = first; row <= last; ++row)
+            db.execute("INSERT INTO Journal (UserID, \"Date\", Journal) VALUES (?, ?, ?)",
+                       {std::int64_t{5000000 + row * 40}, "Journal " + std::to_string(row) + ".1",
+                        row % 12 == 5 ? std::string(9000 + row, 'j')
+                                      : "Journal " + std::to_string(row) + ".2"});
+    };
+    const FileWithOlderCopy made =
+        makeWithOlderCopy({.name = "journal entries",
+                           .kind = schema::DatabaseKind::Profiles,
+                           .fileName = "Profiles.db",
+                           .programMade = false,
+                           .first =
+                               [&](Database& db, int, Rows&) {
+                                   auto tx = db.transaction();
+                                   entries(db, 1, 240);
+                                   tx.commit();
+                                   db.execute("PRAGMA secure_delete = OFF");
+                                   db.execute("DELETE FROM Journal WHERE rowid % 20 = 9");
+                               },
+                           .later =
+                               [&](Database& db, Rows&) {
+                                   db.execute("PRAGMA secure_delete = OFF");
+                                   auto tx = db.transaction();
+                                   entries(db, 241, 270);
+                                   db.execute("DELETE FROM Journal WHERE rowid % 20 = 13");
+                                   tx.commit();
+                               },
+                           .another = false},
+                          folder_ / "journal");
+    const PageMap map = pageMapOf(made.intact);
+    const PageMap olderMap = pageMapOf(made.older);
+    const auto cellsOf = [&](const std::string& bytes, std::int64_t page) {
+        const std::string read = pageBytes(bytes, map, page);
+        return static_cast<std::uint8_t>(read[3]) << 8 | static_cast<std::uint8_t>(read[4]);
+    };
+    for (const char* tree : {"Journal_User_Date", "Journal"}) {
+        const std::string what = std::string("an older first leaf of ") + tree;
+        const std::int64_t leaf = map.leaves.at(tree).front();
+        ASSERT_EQ(olderMap.owner.at(leaf), tree) << what;
+        ASSERT_NE(cellsOf(made.olderBytes, leaf), cellsOf(made.intactBytes, leaf)) << what;
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(
+            made.intact,
+            [&](std::string& bytes, const PageMap& m) {
+                writePage(bytes, m, leaf, pageBytes(made.olderBytes, m, leaf));
+                return std::set<std::int64_t>{leaf};
+            },
+            damaged);
+        const Outcome outcome = checkRepair(made.intact, path, damaged, what);
+        EXPECT_EQ(outcome.foreign, 0) << what;
+        if (std::string(tree) == "Journal")
+            continue;
+        EXPECT_EQ(outcome.setAside, 0) << what;
+        EXPECT_FALSE(named(outcome, "Journal")) << what;
+        EXPECT_EQ(rowCount(path, "Journal"), rowCount(made.intact, "Journal")) << what;
     }
 }
 

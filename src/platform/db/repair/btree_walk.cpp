@@ -193,7 +193,9 @@ TreeReach reachTree(PageCache& pages, std::uint32_t root, TreeKind kind,
                 continue;
             }
         }
-        if (type != PageType::TableInterior)
+        if (type == PageType::TableInterior)
+            reach.interior.push_back(number);
+        else
             reach.pages.emplace_back(number, range);
         if (isLeaf(type))
             continue;

@@ -82,6 +82,8 @@ struct TreeReach {
     // Pages read where the tree leads but not taken: their keys break the
     // order, they are of the other kind of tree, or they were refused.
     std::vector<std::uint32_t> outOfOrder;
+    // The table interior pages it went on from to their children.
+    std::vector<std::uint32_t> interior;
     bool whole = true;  // every page below the root was read and in order
 
     void lose(const KeyRange& range) {

@@ -4,6 +4,32 @@
 
 namespace tavora::db::file_format {
 
+namespace {
+
+// See FreeListWord::namesAPageInUse.
+bool namesAPageInUse(PageCache& pages, const FreePages& free, const TreeWalks& walks) {
+    const auto named = [&](std::uint32_t page) {
+        return page < free.pages.size() && free.pages[page];
+    };
+    for (const auto& reach : walks.reaches) {
+        if (!reach.whole)
+            continue;
+        for (const std::uint32_t page : reach.interior) {
+            if (!named(page))
+                continue;
+            const ReadPage* read = pages.read(page);
+            bool childNamed = named(read->page.rightChild);
+            for (const Cell& cell : read->cells)
+                childNamed = childNamed || named(cell.child);
+            if (!childNamed)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 FreeListWord readFreeListWord(PageCache& pages, const TreeWalks& walks) {
     FreeListWord word;
     word.free = readFreeList(pages.file());
@@ -16,6 +42,7 @@ FreeListWord readFreeListWord(PageCache& pages, const TreeWalks& walks) {
                 word.ledTo[page] = true;
     }
     word.whole = freeListWhole(pages, word.free, word.ledTo);
+    word.namesAPageInUse = namesAPageInUse(pages, word.free, walks);
     return word;
 }
 
@@ -24,7 +51,7 @@ void noteFreePageEvidence(Placement& placement, PageCache& pages, const PageOwne
                           const std::vector<bool>& copiedFrom) {
     const std::vector<bool>& free = freeList.free.pages;
     placement.evidence.assign(std::size_t{pages.file().pageCount()} + 1, 0);
-    placement.freeListWhole = freeList.whole;
+    placement.freeListWhole = freeList.whole && !freeList.namesAPageInUse;
     placement.freeListReadWhole = freeList.whole;
     placement.freePages = free;
     for (const auto& [page, tree] : owners)

@@ -13,7 +13,13 @@ namespace tavora::db::file_format {
 
 struct FreeListWord {
     FreePages free;
-    bool whole = true;        // see Placement::freeListWhole
+    bool whole = true;  // see Placement::freeListReadWhole
+    // It names a table interior page in use: one a tree read whole goes
+    // through, none of whose children it names (a free page a stale pointer
+    // of a tree leads to leads on to free pages, or breaks the tree).  One
+    // of its entries is wrong: the free page it named is among those no
+    // tree reaches, and the list is not whole (Placement::freeListWhole).
+    bool namesAPageInUse = false;
     std::vector<bool> ledTo;  // by page: a tree leads there, taken or not
 
     // A page no tree leads to while the list is not whole: it may be a page
@@ -27,9 +33,9 @@ FreeListWord readFreeListWord(PageCache& pages, const TreeWalks& walks);
 // A page a tree took that the whole list of free pages also names, or
 // that is a copy of a page that may be free (`copies`); and the pages
 // copied (`copiedFrom`).  A list that names an overflow page of a cell a
-// tree took is not whole: one of the two is wrong; a page of another role
-// (see ofAnotherRole) is no overflow page.  A list that is not whole puts
-// no page a tree took in doubt.
+// tree took, or a table interior page in use, is not whole: one of the two
+// is wrong; a page of another role (see ofAnotherRole) is no overflow page.  A list that is not
+// whole puts no page a tree took in doubt.
 void noteFreePageEvidence(Placement& placement, PageCache& pages, const PageOwners& owners,
                           const FreeListWord& freeList, const std::vector<bool>& copies,
                           const std::vector<bool>& copiedFrom);

@@ -27,6 +27,29 @@ const file_format::Record& withValues(const file_format::PageRow& row,
     return record;
 }
 
+// Whether `rows` (a rowid table's) ascend, and each rowid of `unheld` lies
+// between two of them on one page whose rows `pages` counts as all named.
+bool amidAgreeingRows(const std::vector<IndexWitness::Key>& unheld,
+                      const file_format::PageRows& rows,
+                      const std::map<std::uint32_t, std::pair<std::size_t, std::size_t>>& pages) {
+    const auto below = [](const file_format::PageRow& a, const file_format::PageRow& b) {
+        return a.cell->rowid < b.cell->rowid;
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), below))
+        return false;
+    return std::all_of(unheld.begin(), unheld.end(), [&](IndexWitness::Key key) {
+        const auto rowid = static_cast<std::int64_t>(key);
+        const auto after = std::partition_point(
+            rows.begin(), rows.end(),
+            [&](const file_format::PageRow& row) { return row.cell->rowid < rowid; });
+        if (after == rows.begin() || after == rows.end() || after->cell->rowid == rowid ||
+            std::prev(after)->page != after->page)
+            return false;
+        const auto counts = pages.find(after->page);
+        return counts != pages.end() && counts->second.second == 0;
+    });
+}
+
 }  // namespace
 
 IndexWitness::Key IndexWitness::keyOf(const file_format::PageRow& row,
@@ -255,25 +278,24 @@ std::optional<IndexWitness::Disagreement> IndexWitness::disagreement(
         ++(named ? treePages[row.page].first : treePages[row.page].second);
     }
     const std::size_t leading = index.indexColumns.size() - index.indexKeyFields;
-    std::size_t unconfirmed = 0;
-    Key lone = 0;  // the last key of an entry the tree does not hold as it names it
+    std::vector<Key> unheld;  // keys of entries the tree does not hold as they name them
     for (const auto& entry : entries) {
         file_format::decodeRecordInto(entry.cell->payload, record);
         const Key key = *alone.entryKey(record, leading);
         const bool confirmed = held.contains(key);
-        if (!confirmed) {
-            ++unconfirmed;
-            lone = key;
-        }
         ++(confirmed ? indexPages[entry.page].first : indexPages[entry.page].second);
+        if (!confirmed)
+            unheld.push_back(key);
     }
     Disagreement found;
     found.oneKeyChanged =
-        unconfirmed == 1 &&
+        unheld.size() == 1 &&
         std::any_of(unnamed.begin(), unnamed.end(), [&](const file_format::PageRow* row) {
             return file_format::decodeFieldKindsInto(row->cell->payload, record) &&
-                   alone.names(lone, *row, record);
+                   alone.names(unheld.front(), *row, record);
         });
+    if (table.shape.kind == file_format::TreeKind::Table)
+        found.unheldAmidAgreeingRows = amidAgreeingRows(unheld, rows, treePages);
     auto differing = [](const auto& pages, std::set<std::uint32_t>& into, bool& agreeNowhere) {
         for (const auto& [page, counts] : pages)
             if (counts.second > 0) {

@@ -36,6 +36,11 @@ class IndexWitness {
         // a row of the tree as it is, but for its key: one key changed, the
         // tree's or the index's, not a page of either written over.
         bool oneKeyChanged = false;
+        // Of a rowid table: every rowid an entry names that no row of the
+        // tree holds as named lies between two rows of one page of the tree
+        // that holds only rows the index names (rows deleted since an older
+        // copy of the index's page, not rows its tree lost).
+        bool unheldAmidAgreeingRows = false;
     };
 
     explicit IndexWitness(const SalvageTree& table) : table_(table) {}

@@ -95,15 +95,18 @@ struct Placement {
     // first, each page it names is in the file and named once, they are as
     // many as the header counts (page 1's own header: see header_claims.h),
     // no page off the list reads as a trunk naming pages neither a tree nor
-    // the list takes (the header of an older copy, naming no list), and it
-    // names no overflow page of a row a tree took (but a page of another
-    // role, see ofAnotherRole, which damages the row).  A page no tree
-    // reaches and the list does not name was then lost by a tree, and is no
-    // page freed long ago; otherwise every page no tree reaches may be free.
+    // the list takes (the header of an older copy, naming no list), it names
+    // no table interior page in use (one a tree read whole goes through,
+    // none of whose children it names), and it names no overflow page of a
+    // row a tree took (but a page of another role, see ofAnotherRole, which
+    // damages the row).  A page no tree reaches and the list does not name
+    // was then lost by a tree, and is no page freed long ago; otherwise
+    // every page no tree reaches may be free.
     bool freeListWhole = true;
     // The list read whole in itself, as above but that it may name an
-    // overflow page of a row a tree took: the pages it names no tree
-    // reaches were then left out of the stray pages, as free.
+    // overflow page of a row a tree took or a table interior page in use:
+    // the pages it names no tree reaches were then left out of the stray
+    // pages, as free.
     bool freeListReadWhole = true;
     std::vector<bool> freePages;  // by page number: those the list of free pages names
 };

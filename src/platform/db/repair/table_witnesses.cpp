@@ -41,14 +41,18 @@ bool treeWhole(const Placement& placement, std::size_t i) {
 // Of the indexes of table `table` read whole, those one of whose pages
 // was written over, against the table's whole tree.  One page of an
 // index holds every entry that the tree does not hold as it names it,
-// and none that it does; the tree holds rows the index does not name as
-// they are, and either they lie on more than one page or beside rows it
-// names (one page of the tree written over would leave them on one page
-// alone), or another index names every row of the tree as it is and no
-// other.  A page of the tree written over leaves its rows set aside.  One
-// entry naming a row of the tree as it is but for its key is no page
-// written over but one key changed, the tree's or the index's: the index
-// stays, and sets the row aside.
+// and the tree holds rows the index does not name as they are.  Either
+// that page holds no entry the tree holds, and the rows lie on more than
+// one page or beside rows it names (one page of the tree written over
+// would leave them on one page alone), or another index names every row
+// of the tree as it is and no other; or the page is an older copy's: each
+// rowid it names that the tree does not hold lies amid rows of a page of
+// the tree that agrees with the index (a row deleted since; a page of the
+// tree older than the index holds the rows it lacks or has a row the
+// index does not name).  A page of the tree written over leaves its rows
+// set aside.  One entry naming a row of the tree as it is but for its key
+// is no page written over but one key changed, the tree's or the index's:
+// the index stays, and sets the row aside.
 std::set<std::size_t> writtenOver(const std::vector<SalvageTree>& trees, const Placement& placement,
                                   std::size_t table, const std::vector<std::size_t>& indexes) {
     std::set<std::size_t> overwritten;
@@ -65,10 +69,10 @@ std::set<std::size_t> writtenOver(const std::vector<SalvageTree>& trees, const P
         if (!differ[n])
             continue;
         const auto& d = *differ[n];
-        const bool indexPage =
-            d.indexPages.size() == 1 && d.indexPagesAgreeNowhere && !d.oneKeyChanged;
+        const bool onePage = d.indexPages.size() == 1 && !d.treePages.empty() && !d.oneKeyChanged;
         const bool treePage = d.treePages.size() == 1 && d.treePagesAgreeNowhere;
-        if (indexPage && !d.treePages.empty() && (oneAgrees || !treePage))
+        if (onePage &&
+            ((d.indexPagesAgreeNowhere && (oneAgrees || !treePage)) || d.unheldAmidAgreeingRows))
             overwritten.insert(indexes[n]);
     }
     return overwritten;

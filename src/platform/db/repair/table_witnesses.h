@@ -8,8 +8,9 @@ namespace tavora::db::judging {
 // indexes on every row whose trees were read whole, of their shape, on no
 // page the list of free pages names or copies, but one written over (an
 // index of which one page holds what the table's whole tree does not,
-// unless the tree's rows it does not name are each another table's, or
-// that is one entry naming a tree row as it is under another key).
+// another file's or an older copy's, unless the tree's rows it does not
+// name are each another table's, or that is one entry naming a tree row
+// as it is under another key).
 TableWitnesses witnessesOf(const std::vector<SalvageTree>& trees,
                            const file_format::Placement& placement);
 
