@@ -28,6 +28,7 @@ RowsAgainstTrees findLostPagesAgainstTrees(const JudgeInput& in, LostRanges& los
         }
         return *byRowid[i];
     };
+    file_format::FieldKinds kinds;
     file_format::Record record;
     file_format::Record treeRecord;
     for (const auto& stray : placement.strays) {
@@ -36,12 +37,12 @@ RowsAgainstTrees findLostPagesAgainstTrees(const JudgeInput& in, LostRanges& los
         // written where it does not belong: it gainsays no row this table's
         // own tree reaches (see judgeMisfiled).
         if (evidenceOf(placement, row.page) != 0 || placement.misfiled.contains(row.page) ||
-            !file_format::decodeFieldKindsInto(row.cell->payload, record))
+            !file_format::fieldKindsOf(*row.cell, kinds))
             continue;
         std::optional<std::size_t> table;
         bool several = false;
         for (std::size_t i = 0; i < in.trees.size(); ++i)
-            if (in.trees[i].copied && file_format::fits(in.trees[i].shape, record)) {
+            if (in.trees[i].copied && file_format::fits(in.trees[i].shape, kinds)) {
                 several = several || table.has_value();
                 table = i;
             }
@@ -54,6 +55,7 @@ RowsAgainstTrees findLostPagesAgainstTrees(const JudgeInput& in, LostRanges& los
         const PageRow& treeRow = *found->second;
         const IndexWitness& witness = *in.witnesses[*table];
         if (witness.any()) {
+            file_format::decodeFieldKindsInto(row.cell->payload, record);
             file_format::decodeFieldKindsInto(treeRow.cell->payload, treeRecord);
             const auto key = witness.keyOf(row, record);
             if (!witness.names(key, row, record) || !witness.names(key, treeRow, treeRecord))
