@@ -29,7 +29,10 @@ struct StrayJudging {
     const StrayEvidence& evidence;
     JudgedRows& judged;
     StrayClaims claimed;
-    std::unordered_set<const file_format::Cell*> claiming;  // the rows of the claims
+    // The rows of the claims, of the first `claimingKnown`: looked up only
+    // for a row that shares overflow pages, and put together then.
+    std::unordered_set<const file_format::Cell*> claiming;
+    std::size_t claimingKnown = 0;
     Record record;  // the row being judged, its room used again
     // Rows placed in tables without witnesses, made when first needed.
     std::unordered_set<const file_format::Cell*, RowPrint, RowPrint> treePrints;
@@ -38,7 +41,13 @@ struct StrayJudging {
 
 void claim(StrayJudging& s, std::size_t table, IndexWitness::Key key, const PageRow& row) {
     s.claimed.claims.push_back({table, key, row});
-    s.claiming.insert(row.cell);
+}
+
+// Whether `cell` is the row of a claim.
+bool isClaiming(StrayJudging& s, const file_format::Cell* cell) {
+    for (; s.claimingKnown < s.claimed.claims.size(); ++s.claimingKnown)
+        s.claiming.insert(s.claimed.claims[s.claimingKnown].row.cell);
+    return s.claiming.contains(cell);
 }
 
 // A row table `named.table`'s indexes name at `named.key`: a copy of the
@@ -129,7 +138,7 @@ void judgeStray(StrayJudging& s, const file_format::StrayRow& stray) {
         // The overflow pages of a row set aside are no other's: a rival
         // that claims a key may yet be.
         const file_format::Cell* rival = stray.sharedOverflow;
-        if (rival && s.claiming.contains(rival))
+        if (rival && isClaiming(s, rival))
             s.claimed.waiting.push_back({named, rival});
         else if (rival && !judged.asideCells.contains(rival))
             judged.setAside(row, why::kSharedOverflow);
@@ -159,7 +168,7 @@ void judgeStray(StrayJudging& s, const file_format::StrayRow& stray) {
 }  // namespace
 
 StrayClaims judgeStrays(const JudgeInput& in, const StrayEvidence& evidence, JudgedRows& judged) {
-    StrayJudging s{in, evidence, judged, {}, {}, {}, {}, false};
+    StrayJudging s{in, evidence, judged, {}, {}, 0, {}, {}, false};
     s.claimed.claims.reserve(in.placement.strays.size());
     for (const auto& stray : in.placement.strays)
         judgeStray(s, stray);
