@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace tavora::db::judging {
 
@@ -28,6 +29,10 @@ RowsAgainstTrees findLostPagesAgainstTrees(const JudgeInput& in, LostRanges& los
         }
         return *byRowid[i];
     };
+    std::vector<std::size_t> copied;  // the trees whose rows are copied
+    for (std::size_t i = 0; i < in.trees.size(); ++i)
+        if (in.trees[i].copied)
+            copied.push_back(i);
     file_format::FieldKinds kinds;
     file_format::Record record;
     file_format::Record treeRecord;
@@ -41,8 +46,8 @@ RowsAgainstTrees findLostPagesAgainstTrees(const JudgeInput& in, LostRanges& los
             continue;
         std::optional<std::size_t> table;
         bool several = false;
-        for (std::size_t i = 0; i < in.trees.size(); ++i)
-            if (in.trees[i].copied && file_format::fits(in.trees[i].shape, kinds)) {
+        for (const std::size_t i : copied)
+            if (file_format::fits(in.trees[i].shape, kinds)) {
                 several = several || table.has_value();
                 table = i;
             }

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace tavora::db::judging {
 
@@ -28,6 +29,7 @@ struct StrayJudging {
     const JudgeInput& in;
     const StrayEvidence& evidence;
     JudgedRows& judged;
+    std::vector<std::size_t> witnessed;  // the tables whose indexes decide their rows
     StrayClaims claimed;
     // The rows of the claims, of the first `claimingKnown`: looked up only
     // for a row that shares overflow pages, and put together then.
@@ -127,8 +129,8 @@ void judgeStray(StrayJudging& s, const file_format::StrayRow& stray) {
     }
     std::size_t naming = 0;
     std::size_t i = 0;
-    for (std::size_t t = 0; t < in.trees.size(); ++t)
-        if (in.witnessed(t) && file_format::fits(in.trees[t].shape, record) &&
+    for (const std::size_t t : s.witnessed)
+        if (file_format::fits(in.trees[t].shape, record) &&
             in.witnesses[t]->names(in.witnesses[t]->keyOf(row, record), row, record)) {
             ++naming;
             i = t;
@@ -168,7 +170,10 @@ void judgeStray(StrayJudging& s, const file_format::StrayRow& stray) {
 }  // namespace
 
 StrayClaims judgeStrays(const JudgeInput& in, const StrayEvidence& evidence, JudgedRows& judged) {
-    StrayJudging s{in, evidence, judged, {}, {}, 0, {}, {}, false};
+    StrayJudging s{in, evidence, judged, {}, {}, {}, 0, {}, {}, false};
+    for (std::size_t t = 0; t < in.trees.size(); ++t)
+        if (in.witnessed(t))
+            s.witnessed.push_back(t);
     s.claimed.claims.reserve(in.placement.strays.size());
     for (const auto& stray : in.placement.strays)
         judgeStray(s, stray);
