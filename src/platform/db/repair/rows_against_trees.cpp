@@ -9,6 +9,27 @@ namespace tavora::db::judging {
 
 using file_format::PageRow;
 
+namespace {
+
+// By field count: the copied trees a record of that many fields may fit,
+// in order (a tree's shape takes its columns' count, or a range of them).
+std::vector<std::vector<std::size_t>> copiedByFieldCount(const JudgeInput& in) {
+    std::vector<std::vector<std::size_t>> byCount;
+    for (std::size_t i = 0; i < in.trees.size(); ++i) {
+        const auto& shape = in.trees[i].shape;
+        if (!in.trees[i].copied)
+            continue;
+        const std::size_t most = shape.fields.size();
+        const std::size_t least = shape.fewerFieldsAllowed ? shape.fewestFields : most;
+        byCount.resize(std::max(byCount.size(), most + 1));
+        for (std::size_t count = least; count <= most; ++count)
+            byCount[count].push_back(i);
+    }
+    return byCount;
+}
+
+}  // namespace
+
 RowsAgainstTrees findLostPagesAgainstTrees(const JudgeInput& in, LostRanges& lost,
                                            JudgedRows& judged) {
     RowsAgainstTrees against;
@@ -29,10 +50,8 @@ RowsAgainstTrees findLostPagesAgainstTrees(const JudgeInput& in, LostRanges& los
         }
         return *byRowid[i];
     };
-    std::vector<std::size_t> copied;  // the trees whose rows are copied
-    for (std::size_t i = 0; i < in.trees.size(); ++i)
-        if (in.trees[i].copied)
-            copied.push_back(i);
+    const auto copied = copiedByFieldCount(in);
+    const std::vector<std::size_t> none;
     file_format::FieldKinds kinds;
     file_format::Record record;
     file_format::Record treeRecord;
@@ -46,7 +65,7 @@ RowsAgainstTrees findLostPagesAgainstTrees(const JudgeInput& in, LostRanges& los
             continue;
         std::optional<std::size_t> table;
         bool several = false;
-        for (const std::size_t i : copied)
+        for (const std::size_t i : kinds.size() < copied.size() ? copied[kinds.size()] : none)
             if (file_format::fits(in.trees[i].shape, kinds)) {
                 several = several || table.has_value();
                 table = i;
