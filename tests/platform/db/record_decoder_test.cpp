@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace tavora::db::file_format {
@@ -116,6 +117,41 @@ TEST(RecordFieldCount, CountsTheHeadersSerialTypesOnly) {
     EXPECT_FALSE(recordFieldCount(std::vector<std::uint8_t>{0x03, 0x00, 0x81}))
         << "a serial type running past the header";
     EXPECT_FALSE(recordFieldCount(std::vector<std::uint8_t>{}));
+}
+
+// The kinds read without the values are those decodeFieldKindsInto gives,
+// with its answer, for every record, whole or with its values cut off (the
+// rest on overflow pages), well formed or damaged byte by byte.
+TEST(FieldKindsInto, GivesTheKindsAndAnswerOfDecodingTheFields) {
+    std::vector<std::vector<std::uint8_t>> records{
+        {0x09, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x09, 0xff, 0x80, 0x00, 0x7f, 0xff,
+         0xff, 0xff, 0xff, 0xff, 0xfe, 0x01, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0},
+        {0x05, 0x00, 0x07, 0x11, 0x10, 0x3f, 0xf8, 0, 0, 0, 0, 0, 0, 'a', 'b', 0xbe, 0xef},
+        {0x03, 0x07, 0x07, 0x7f, 0xf8, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0},  // a NaN
+        {0x04, 0x81, 0x01, 0x00, 'x', 'y', 'z'},  // a two-byte serial type
+        {0x01},
+    };
+    std::mt19937 random(5309);
+    for (std::size_t i = 0, whole = records.size(); i < 400; ++i) {
+        auto damaged = records[i % whole];
+        damaged[random() % damaged.size()] = static_cast<std::uint8_t>(random());
+        records.push_back(std::move(damaged));
+    }
+    Record record;
+    for (const auto& bytes : records)
+        for (std::size_t kept = 0; kept <= bytes.size(); ++kept) {
+            const Bytes payload = Bytes(bytes).first(kept);
+            std::vector<std::uint8_t> kinds(kept);
+            const bool decoded = decodeFieldKindsInto(payload, bytes.size(), record);
+            const auto fields = fieldKindsInto(payload, bytes.size(), kinds.data());
+            ASSERT_EQ(fields.has_value(), decoded)
+                << bytes.size() << " bytes, " << kept << " on the page";
+            if (!decoded)
+                continue;
+            ASSERT_EQ(*fields, record.size());
+            for (std::size_t field = 0; field < *fields; ++field)
+                EXPECT_EQ(static_cast<Type>(kinds[field]), record[field].type) << field;
+        }
 }
 
 }  // namespace

@@ -74,8 +74,10 @@ std::unique_ptr<ReadPage> readWhole(const PageFile& file, OverflowPages& overflo
                 continue;
             named[offset] = true;
         }
-        if (auto cell = readCell(file, *page, i, &overflow))
+        if (auto cell = readCell(file, *page, i, &overflow)) {
+            readFieldKinds(*cell, *cells);
             read->cells.push_back(std::move(*cell));
+        }
         else
             read->whole = false;
     }

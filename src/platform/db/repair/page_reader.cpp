@@ -278,6 +278,49 @@ bool decodeFieldKindsInto(const Payload& payload, Record& record) {
     return decodeRecordInto(payload, record);
 }
 
+void readFieldKinds(Cell& cell, std::pmr::memory_resource& room) {
+    const Payload& payload = cell.payload;
+    const auto header = readVarint(payload.local_);
+    const bool headerOnPage = header && header->value <= payload.local_.size();
+    if (payload.spill_ && !headerOnPage)
+        return;  // its record's header lies on its overflow pages
+    if (!headerOnPage) {
+        cell.kindsRead = Cell::KindsRead::Unreadable;
+        return;
+    }
+    // A field takes a byte of the header at least.
+    auto* kinds = static_cast<std::uint8_t*>(
+        room.allocate(std::max<std::size_t>(static_cast<std::size_t>(header->value), 1), 1));
+    const auto fields = fieldKindsInto(payload.local_, payload.size_, kinds);
+    if (!fields) {
+        cell.kindsRead = Cell::KindsRead::Unreadable;
+        return;
+    }
+    cell.kinds = kinds;
+    cell.fieldCount = static_cast<std::uint32_t>(*fields);
+    cell.kindsRead = Cell::KindsRead::Read;
+}
+
+bool fieldKindsOf(const Cell& cell, FieldKinds& kinds) {
+    switch (cell.kindsRead) {
+        case Cell::KindsRead::Read:
+            kinds.kinds_ = {cell.kinds, cell.fieldCount};
+            return true;
+        case Cell::KindsRead::Unreadable:
+            kinds.kinds_ = {};
+            return false;
+        case Cell::KindsRead::NotYet:
+            break;
+    }
+    Record record;
+    const bool read = decodeFieldKindsInto(cell.payload, record);
+    kinds.room_.clear();
+    for (const FieldValue& field : record)
+        kinds.room_.push_back(static_cast<std::uint8_t>(field.type));
+    kinds.kinds_ = kinds.room_;
+    return read;
+}
+
 bool samePayload(const Payload& a, const Payload& b) {
     if (a.size_ != b.size_ || !std::ranges::equal(a.local_, b.local_))
         return false;

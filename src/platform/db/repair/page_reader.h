@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <vector>
@@ -161,6 +162,7 @@ class Payload {
     friend bool decodeRecordInto(const Payload&, Record&);
     friend bool decodeFieldKindsInto(const Payload&, Record&);
     friend bool samePayload(const Payload&, const Payload&);
+    friend void readFieldKinds(Cell&, std::pmr::memory_resource&);
     // What a payload that spans overflow pages has besides its own bytes.
     struct Spill {
         std::vector<std::uint32_t> pages;
@@ -195,10 +197,50 @@ struct Cell {
     std::uint32_t onPage = 0;  // the bytes the cell takes on its own page
     std::int64_t rowid = 0;
     Payload payload;
+    // The kinds of value of its record's fields, when read with its page
+    // (see readFieldKinds): held where the page's cells are.
+    enum class KindsRead : std::uint8_t { NotYet, Read, Unreadable };
+    KindsRead kindsRead = KindsRead::NotYet;
+    std::uint32_t fieldCount = 0;
+    const std::uint8_t* kinds = nullptr;
 
     // The overflow pages the payload spans, in order.
     std::span<const std::uint32_t> overflowPages() const { return payload.overflowPages(); }
 };
+
+// The kinds of value of the fields of a record: what telling whose it is
+// needs, without its values.
+class FieldKinds {
+  public:
+    FieldKinds() = default;
+    // Moved, not copied: they may lie in its own room.
+    FieldKinds(FieldKinds&&) noexcept = default;
+    FieldKinds& operator=(FieldKinds&&) noexcept = default;
+    FieldKinds(const FieldKinds&) = delete;
+    FieldKinds& operator=(const FieldKinds&) = delete;
+    ~FieldKinds() = default;
+
+    std::size_t size() const { return kinds_.size(); }
+    bool empty() const { return kinds_.empty(); }
+    FieldValue::Type operator[](std::size_t field) const {
+        return static_cast<FieldValue::Type>(kinds_[field]);
+    }
+
+  private:
+    friend bool fieldKindsOf(const Cell& cell, FieldKinds& kinds);
+    std::span<const std::uint8_t> kinds_;
+    std::vector<std::uint8_t> room_;  // those of a cell whose kinds were not read with its page
+};
+
+// Reads the kinds of value of the fields of `cell`'s record once, kept in
+// `room` with the cell, when they lie on its own page (a record's header
+// does unless it has thousands of fields).
+void readFieldKinds(Cell& cell, std::pmr::memory_resource& room);
+
+// The kinds of value of the fields of `cell`'s record, as
+// decodeFieldKindsInto gives them, and its answer (false: the record does
+// not read): those read with its page, else read now into `kinds`.
+bool fieldKindsOf(const Cell& cell, FieldKinds& kinds);
 
 // Cell `index` of a page; none when it or one of its overflow pages cannot
 // be read.  With `overflow`, its chain is read through it, and claimed.

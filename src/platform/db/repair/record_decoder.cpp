@@ -105,10 +105,14 @@ bool decodeRecordInto(Bytes payload, Record& record) {
     return decodeFieldKindsInto(payload, payload.size(), record);
 }
 
-bool decodeFieldKindsInto(Bytes payload, std::uint64_t size, Record& record) {
-    record.clear();
-    record.bytes.reset();
-    record.valuesRead = std::numeric_limits<std::size_t>::max();
+namespace {
+
+// Walks the fields of a record of `size` bytes, of which `payload` holds
+// the first: `take(serialType, length, body)` for each, its value `length`
+// bytes from `body` on (maybe past the bytes given).  False when the
+// header or the sizes do not add up.
+template <class Take>
+bool forEachField(Bytes payload, std::uint64_t size, Take&& take) {
     if (size < payload.size())
         return false;
     const auto headerSize = readVarint(payload);
@@ -117,6 +121,7 @@ bool decodeFieldKindsInto(Bytes payload, std::uint64_t size, Record& record) {
     const std::size_t headerEnd = static_cast<std::size_t>(headerSize->value);
     std::size_t at = headerSize->length;
     std::uint64_t body = headerEnd;
+    std::size_t fields = 0;
     while (at < headerEnd) {
         // Most serial types take one byte.
         std::uint64_t serialType = payload[at];
@@ -130,18 +135,49 @@ bool decodeFieldKindsInto(Bytes payload, std::uint64_t size, Record& record) {
             at += read->length;
         }
         const auto length = valueSize(serialType);
-        if (!length || *length > size - body || record.size() == kMostFields)
+        if (!length || *length > size - body || fields == kMostFields)
             return false;
-        if (body <= payload.size() && *length <= payload.size() - body) {
-            readField(serialType, payload.data() + body, static_cast<std::size_t>(*length),
-                      record.emplace_back());
-        } else {
-            record.valuesRead = std::min(record.valuesRead, record.size());
-            record.emplace_back().type = kindOf(serialType);
-        }
+        take(serialType, *length, body);
+        ++fields;
         body += *length;
     }
     return body == size;
+}
+
+}  // namespace
+
+bool decodeFieldKindsInto(Bytes payload, std::uint64_t size, Record& record) {
+    record.clear();
+    record.bytes.reset();
+    record.valuesRead = std::numeric_limits<std::size_t>::max();
+    return forEachField(payload, size,
+                        [&](std::uint64_t serialType, std::uint64_t length, std::uint64_t body) {
+                            if (body <= payload.size() && length <= payload.size() - body) {
+                                readField(serialType, payload.data() + body,
+                                          static_cast<std::size_t>(length), record.emplace_back());
+                            } else {
+                                record.valuesRead = std::min(record.valuesRead, record.size());
+                                record.emplace_back().type = kindOf(serialType);
+                            }
+                        });
+}
+
+std::optional<std::size_t> fieldKindsInto(Bytes payload, std::uint64_t size,
+                                          std::uint8_t* kinds) {
+    std::size_t fields = 0;
+    const bool read = forEachField(
+        payload, size, [&](std::uint64_t serialType, std::uint64_t length, std::uint64_t body) {
+            FieldValue::Type kind = kindOf(serialType);
+            if (serialType == 7 && body <= payload.size() && length <= payload.size() - body) {
+                FieldValue real;
+                readField(serialType, payload.data() + body, 8, real);
+                kind = real.type;
+            }
+            kinds[fields++] = static_cast<std::uint8_t>(kind);
+        });
+    if (!read)
+        return std::nullopt;
+    return fields;
 }
 
 std::optional<std::size_t> recordFieldCount(Bytes payloadStart) {

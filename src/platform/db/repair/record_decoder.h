@@ -69,6 +69,15 @@ bool decodeRecordInto(Bytes payload, Record& record);
 // same checks as decodeRecordInto's, on the field sizes.
 bool decodeFieldKindsInto(Bytes payload, std::uint64_t size, Record& record);
 
+// The kinds of value of the fields of a record of `size` bytes, of which
+// `payload` holds the first, a FieldValue::Type a byte, into `kinds` (room
+// for as many as the bytes of its header): how many fields it has, with the
+// kinds decodeFieldKindsInto gives, and none where it gives false, without
+// putting the values together (but a real's on the page: SQLite reads a
+// stored NaN as Null).  Records are read several times to tell whose they
+// are; their kinds are read once.
+std::optional<std::size_t> fieldKindsInto(Bytes payload, std::uint64_t size, std::uint8_t* kinds);
+
 // The fields a record's header names, read from the first bytes of its
 // payload (the values are not read); none when the header does not lie
 // within them.

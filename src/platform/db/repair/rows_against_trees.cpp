@@ -3,10 +3,32 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace tavora::db::judging {
 
 using file_format::PageRow;
+
+namespace {
+
+// By field count: the copied trees a record of that many fields may fit,
+// in order (a tree's shape takes its columns' count, or a range of them).
+std::vector<std::vector<std::size_t>> copiedByFieldCount(const JudgeInput& in) {
+    std::vector<std::vector<std::size_t>> byCount;
+    for (std::size_t i = 0; i < in.trees.size(); ++i) {
+        const auto& shape = in.trees[i].shape;
+        if (!in.trees[i].copied)
+            continue;
+        const std::size_t most = shape.fields.size();
+        const std::size_t least = shape.fewerFieldsAllowed ? shape.fewestFields : most;
+        byCount.resize(std::max(byCount.size(), most + 1));
+        for (std::size_t count = least; count <= most; ++count)
+            byCount[count].push_back(i);
+    }
+    return byCount;
+}
+
+}  // namespace
 
 RowsAgainstTrees findLostPagesAgainstTrees(const JudgeInput& in, LostRanges& lost,
                                            JudgedRows& judged) {
@@ -28,6 +50,9 @@ RowsAgainstTrees findLostPagesAgainstTrees(const JudgeInput& in, LostRanges& los
         }
         return *byRowid[i];
     };
+    const auto copied = copiedByFieldCount(in);
+    const std::vector<std::size_t> none;
+    file_format::FieldKinds kinds;
     file_format::Record record;
     file_format::Record treeRecord;
     for (const auto& stray : placement.strays) {
@@ -36,12 +61,12 @@ RowsAgainstTrees findLostPagesAgainstTrees(const JudgeInput& in, LostRanges& los
         // written where it does not belong: it gainsays no row this table's
         // own tree reaches (see judgeMisfiled).
         if (evidenceOf(placement, row.page) != 0 || placement.misfiled.contains(row.page) ||
-            !file_format::decodeFieldKindsInto(row.cell->payload, record))
+            !file_format::fieldKindsOf(*row.cell, kinds))
             continue;
         std::optional<std::size_t> table;
         bool several = false;
-        for (std::size_t i = 0; i < in.trees.size(); ++i)
-            if (in.trees[i].copied && file_format::fits(in.trees[i].shape, record)) {
+        for (const std::size_t i : kinds.size() < copied.size() ? copied[kinds.size()] : none)
+            if (file_format::fits(in.trees[i].shape, kinds)) {
                 several = several || table.has_value();
                 table = i;
             }
@@ -54,6 +79,7 @@ RowsAgainstTrees findLostPagesAgainstTrees(const JudgeInput& in, LostRanges& los
         const PageRow& treeRow = *found->second;
         const IndexWitness& witness = *in.witnesses[*table];
         if (witness.any()) {
+            file_format::decodeFieldKindsInto(row.cell->payload, record);
             file_format::decodeFieldKindsInto(treeRow.cell->payload, treeRecord);
             const auto key = witness.keyOf(row, record);
             if (!witness.names(key, row, record) || !witness.names(key, treeRow, treeRecord))

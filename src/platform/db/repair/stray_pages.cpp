@@ -49,7 +49,7 @@ std::vector<std::vector<KeyRange>> orderUncovered(const std::vector<TreePlacemen
 // The trees a stray page could be a lost page of.
 std::vector<std::size_t> candidatesFor(const StrayTaking& with, PageType type,
                                        const std::vector<const Cell*>& cells,
-                                       const std::vector<Record>& records) {
+                                       const std::vector<FieldKinds>& records) {
     std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < with.trees.size(); ++i) {
         const TreePlacement& tree = with.placed[i];
@@ -66,7 +66,7 @@ std::vector<std::size_t> candidatesFor(const StrayTaking& with, PageType type,
     // Of several trees, the one whose field count the records have.
     if (candidates.size() > 1)
         std::erase_if(candidates, [&](std::size_t tree) {
-            return !std::all_of(records.begin(), records.end(), [&](const Record& record) {
+            return !std::all_of(records.begin(), records.end(), [&](const FieldKinds& record) {
                 return with.rules[tree].holds(record, true);
             });
         });
@@ -86,7 +86,7 @@ bool isStrayPage(const StrayTaking& with, const OverflowClaims& claims, std::uin
 // The tables page `number` may be a misfiled page of (see
 // Placement::misfiled), its records `records`; none when it is none.
 std::vector<std::size_t> misfiledOf(const StrayTaking& with, std::uint32_t number,
-                                    const std::vector<Record>& records) {
+                                    const std::vector<FieldKinds>& records) {
     std::vector<std::size_t> owners;
     const auto reachers = with.reachers.find(number);
     if (with.freeList.free.pages[number] || reachers == with.reachers.end())
@@ -95,7 +95,7 @@ std::vector<std::size_t> misfiledOf(const StrayTaking& with, std::uint32_t numbe
         return with.trees[tree].shape.kind == TreeKind::Table;
     };
     const auto holdsAll = [&](std::size_t tree) {
-        return std::all_of(records.begin(), records.end(), [&](const Record& record) {
+        return std::all_of(records.begin(), records.end(), [&](const FieldKinds& record) {
             return with.rules[tree].holds(record, true);
         });
     };
@@ -122,7 +122,7 @@ void takeStrayPages(Placement& placement, PageCache& pages, const std::vector<Pl
         if (isStrayPage(with, claims, number))
             cellCount += pages.read(number)->cells.size();
     placement.strays.reserve(cellCount);
-    std::vector<Record> records;  // those of a stray page, their room used again
+    std::vector<FieldKinds> records;  // those of a stray page's records, their room used again
     for (std::uint32_t number = 2; number <= file.pageCount(); ++number) {
         if (!isStrayPage(with, claims, number))
             continue;
@@ -132,7 +132,7 @@ void takeStrayPages(Placement& placement, PageCache& pages, const std::vector<Pl
         std::vector<const Cell*> cells;
         std::vector<const Cell*> rivals;
         for (const Cell& cell : page->cells) {
-            if (decodeFieldKindsInto(cell.payload, records[read])) {
+            if (fieldKindsOf(cell, records[read])) {
                 const Cell* rival = &cell;
                 rivals.push_back(takeOverflow(claims, cell, &rival) ? nullptr : rival);
                 cells.push_back(&cell);

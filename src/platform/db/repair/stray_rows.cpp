@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace tavora::db::judging {
 
@@ -28,8 +29,12 @@ struct StrayJudging {
     const JudgeInput& in;
     const StrayEvidence& evidence;
     JudgedRows& judged;
+    std::vector<std::size_t> witnessed;  // the tables whose indexes decide their rows
     StrayClaims claimed;
-    std::unordered_set<const file_format::Cell*> claiming;  // the rows of the claims
+    // The rows of the claims, of the first `claimingKnown`: looked up only
+    // for a row that shares overflow pages, and put together then.
+    std::unordered_set<const file_format::Cell*> claiming;
+    std::size_t claimingKnown = 0;
     Record record;  // the row being judged, its room used again
     // Rows placed in tables without witnesses, made when first needed.
     std::unordered_set<const file_format::Cell*, RowPrint, RowPrint> treePrints;
@@ -38,7 +43,13 @@ struct StrayJudging {
 
 void claim(StrayJudging& s, std::size_t table, IndexWitness::Key key, const PageRow& row) {
     s.claimed.claims.push_back({table, key, row});
-    s.claiming.insert(row.cell);
+}
+
+// Whether `cell` is the row of a claim.
+bool isClaiming(StrayJudging& s, const file_format::Cell* cell) {
+    for (; s.claimingKnown < s.claimed.claims.size(); ++s.claimingKnown)
+        s.claiming.insert(s.claimed.claims[s.claimingKnown].row.cell);
+    return s.claiming.contains(cell);
 }
 
 // A row table `named.table`'s indexes name at `named.key`: a copy of the
@@ -118,8 +129,8 @@ void judgeStray(StrayJudging& s, const file_format::StrayRow& stray) {
     }
     std::size_t naming = 0;
     std::size_t i = 0;
-    for (std::size_t t = 0; t < in.trees.size(); ++t)
-        if (in.witnessed(t) && file_format::fits(in.trees[t].shape, record) &&
+    for (const std::size_t t : s.witnessed)
+        if (file_format::fits(in.trees[t].shape, record) &&
             in.witnesses[t]->names(in.witnesses[t]->keyOf(row, record), row, record)) {
             ++naming;
             i = t;
@@ -129,7 +140,7 @@ void judgeStray(StrayJudging& s, const file_format::StrayRow& stray) {
         // The overflow pages of a row set aside are no other's: a rival
         // that claims a key may yet be.
         const file_format::Cell* rival = stray.sharedOverflow;
-        if (rival && s.claiming.contains(rival))
+        if (rival && isClaiming(s, rival))
             s.claimed.waiting.push_back({named, rival});
         else if (rival && !judged.asideCells.contains(rival))
             judged.setAside(row, why::kSharedOverflow);
@@ -159,7 +170,10 @@ void judgeStray(StrayJudging& s, const file_format::StrayRow& stray) {
 }  // namespace
 
 StrayClaims judgeStrays(const JudgeInput& in, const StrayEvidence& evidence, JudgedRows& judged) {
-    StrayJudging s{in, evidence, judged, {}, {}, {}, {}, false};
+    StrayJudging s{in, evidence, judged, {}, {}, {}, 0, {}, {}, false};
+    for (std::size_t t = 0; t < in.trees.size(); ++t)
+        if (in.witnessed(t))
+            s.witnessed.push_back(t);
     s.claimed.claims.reserve(in.placement.strays.size());
     for (const auto& stray : in.placement.strays)
         judgeStray(s, stray);

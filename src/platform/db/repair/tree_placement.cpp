@@ -86,7 +86,7 @@ struct TreeTaking {
     const TreeRule& rule;
     bool table;
     OverflowClaims& claims;
-    Record& record;  // a record being read, its room used again
+    FieldKinds& record;  // a record's kinds being read, their room used again
 };
 
 // Takes the rows of page `number` the tree reaches, and returns the key
@@ -109,7 +109,7 @@ KeyRange takeReachedPage(TreePlacement& tree, TreeTaking& taking, std::uint32_t 
         const auto learnt = taking.rule.heldWhenLearnt(number, cell);
         held.push_back(sharedCells.contains(&cell) ||
                        (learnt ? *learnt
-                               : decodeFieldKindsInto(cell.payload, taking.record) &&
+                               : fieldKindsOf(cell, taking.record) &&
                                      taking.rule.holds(taking.record)));
     }
     const bool ownKeys = table && !page.cells.empty() && wholeAndOrdered(page) &&
@@ -195,7 +195,7 @@ std::vector<TreePlacement> placeTrees(PageCache& pages, const std::vector<Placem
                                       OverflowClaims& claims) {
     std::vector<TreePlacement> placed;
     placed.reserve(trees.size());
-    Record record;
+    FieldKinds record;
     for (std::size_t i = 0; i < trees.size(); ++i) {
         TreeTaking taking{pages, rules[i], trees[i].shape.kind == TreeKind::Table, claims, record};
         placed.push_back(placeTree(taking, walks.reaches[i], i, owners, freeList, copies));

@@ -9,8 +9,8 @@ namespace {
 constexpr unsigned kNull = 1;
 
 // Numbers are one kind: a REAL column stores whole values as integers.
-unsigned kindBit(const FieldValue& value) {
-    const auto type = value.type == FieldValue::Type::Real ? FieldValue::Type::Integer : value.type;
+unsigned kindBit(FieldValue::Type kind) {
+    const auto type = kind == FieldValue::Type::Real ? FieldValue::Type::Integer : kind;
     return 1u << static_cast<unsigned>(type);
 }
 
@@ -37,7 +37,7 @@ std::optional<bool> TreeRule::heldWhenLearnt(std::uint32_t number, const Cell& c
     return unheld_.empty() || !unheld_.contains(&cell);
 }
 
-bool TreeRule::holds(const Record& record, bool exactly) const {
+bool TreeRule::holds(const FieldKinds& record, bool exactly) const {
     if (!fits(shape_, record))
         return false;
     // A tree of one field count (an index's) holds every record that
@@ -64,7 +64,7 @@ bool TreeRule::takes(std::uint32_t number, std::span<const Cell> cells, bool exa
         held = learnt->second;
     else
         for (const Cell& cell : cells)
-            if (decodeFieldKindsInto(cell.payload, scratch_)) {
+            if (fieldKindsOf(cell, scratch_)) {
                 ++held.read;
                 held.held += holds(scratch_, exactly) ? 1 : 0;
             }
@@ -74,14 +74,14 @@ bool TreeRule::takes(std::uint32_t number, std::span<const Cell> cells, bool exa
 TreeRule::Held TreeRule::learnCells(std::span<const Cell> cells) const {
     Held held;
     for (const Cell& cell : cells) {
-        const bool read = decodeFieldKindsInto(cell.payload, scratch_);
+        const bool read = fieldKindsOf(cell, scratch_);
         held.read += read ? 1 : 0;
         if (!read || !fits(shape_, scratch_)) {
             unheld_.insert(&cell);
             continue;
         }
         ++held.held;
-        const Record* record = &scratch_;
+        const FieldKinds* record = &scratch_;
         if (shape_.fewerFieldsAllowed)
             counts_.insert(record->size());
         seen_ = true;

@@ -35,7 +35,7 @@ class TreeRule {
     // A tree none of whose own records could be read holds any count its
     // columns allow; `exactly`, only its columns' count or one its pages
     // show, and in each field a kind of value its pages show there.
-    bool holds(const Record& record, bool exactly = false) const;
+    bool holds(const FieldKinds& record, bool exactly = false) const;
 
     // Most of the records of page `number` that read are of this tree (a
     // cell that does not read is no word either way); a page with none
@@ -60,7 +60,7 @@ class TreeRule {
     mutable std::set<std::size_t> counts_;
     mutable std::vector<unsigned> kinds_;  // per field, a bit for each kind of value seen
     mutable bool seen_ = false;
-    mutable Record scratch_;  // a record being read, its room used again
+    mutable FieldKinds scratch_;  // a record's kinds being read, their room used again
 };
 
 }  // namespace tavora::db::file_format

@@ -37,15 +37,36 @@ void takeAnyClass(TreeShape& shape) {
             field = FieldRule::any();
 }
 
-bool fits(const TreeShape& shape, const Record& record) {
-    if (record.empty() || record.size() > shape.fields.size() ||
-        record.size() < shape.fewestFields ||
-        (!shape.fewerFieldsAllowed && record.size() != shape.fields.size()))
+namespace {
+
+FieldValue::Type kindOf(const FieldValue& value) {
+    return value.type;
+}
+FieldValue::Type kindOf(FieldValue::Type kind) {
+    return kind;
+}
+
+// `fields`: a record's, or its fields' kinds.
+template <class Fields>
+bool fitsFields(const TreeShape& shape, const Fields& fields) {
+    if (fields.empty() || fields.size() > shape.fields.size() ||
+        fields.size() < shape.fewestFields ||
+        (!shape.fewerFieldsAllowed && fields.size() != shape.fields.size()))
         return false;
-    for (std::size_t i = 0; i < record.size(); ++i)
-        if (!shape.fields[i].takes(record[i].type))
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (!shape.fields[i].takes(kindOf(fields[i])))
             return false;
     return true;
+}
+
+}  // namespace
+
+bool fits(const TreeShape& shape, const Record& record) {
+    return fitsFields(shape, record);
+}
+
+bool fits(const TreeShape& shape, const FieldKinds& kinds) {
+    return fitsFields(shape, kinds);
 }
 
 }  // namespace tavora::db::file_format

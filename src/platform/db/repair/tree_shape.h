@@ -60,5 +60,6 @@ void takeAnyClass(TreeShape& shape);
 // allowed, exactly as many; never fewer than the fewest).  The field counts a tree's pages show are
 // checked by the caller.
 bool fits(const TreeShape& shape, const Record& record);
+bool fits(const TreeShape& shape, const FieldKinds& kinds);
 
 }  // namespace tavora::db::file_format
