@@ -39,7 +39,8 @@ using sweep::SweepFile;
 // - TAVORA_REPAIR_SWEEP_KIND=text, with any of the above: of the cases
 //   taken, those whose kind of fault is `text` (a class run whole).
 // - TAVORA_REPAIR_SWEEP_PART=i/n, with any of the above: of the cases
-//   taken, those at places i modulo n (for runs side by side).
+//   taken, those at places i modulo n (for runs side by side: 1/n … n/n,
+//   or 0/n … n-1/n, take every case once).
 // - TAVORA_REPAIR_SWEEP_KEEP=folder: each case's damaged file is kept there
 //   as case<n>.db, to be looked at.
 constexpr std::size_t kSuiteStride = 1000;
@@ -84,7 +85,7 @@ std::vector<std::size_t> casesToRun(const std::vector<SweepFile>& files,
         parts = std::max<std::size_t>(1, std::stoul(text.substr(text.find('/') + 1)));
     }
     std::vector<std::size_t> run;
-    for (std::size_t i = part; i < taken.size(); i += parts)
+    for (std::size_t i = part % parts; i < taken.size(); i += parts)
         run.push_back(taken[i]);
     return run;
 }
