@@ -397,6 +397,7 @@ class FirstDay:
             self.step("intake-after-restart")
             self.delete_by_row_selector()
             self.medical_reading_by_keys()
+            self.medical_restored_keeps_keys()
             self.food_typed_after_window_menu()
             self.exit_program()
             self.check_database(RECORDED[:1])
@@ -687,6 +688,31 @@ class FirstDay:
         app.expect("the readings should be sorted by time once the row is left",
                    lambda: [row[2] for row in rows()],
                    lambda times: times == sorted(times, key=clock_order) and shown_time in times)
+
+    def medical_restored_keeps_keys(self):
+        """Maximised by a double click on its title bar and restored by the
+        restore button at the right of the main window's menu bar, the
+        medical screen keeps the keys in its grid (Qt hides the window and
+        shows it again, and would give them to its first control)."""
+        app, screen = self.app, "frmMedCheck"
+        x, y, width, _ = app.screen.form(screen)["rect"]
+        self.desktop.run("xdotool", "mousemove", str(x + width // 2), str(y - 8),
+                         "click", "--repeat", "2", "--delay", "80", "1")
+        main_x, _, main_width, _ = app.screen.form("frmZLTMain")["rect"]
+        maximised = app.expect("the medical screen should fill the main window once maximised",
+                               lambda: app.screen.form(screen),
+                               lambda w: w if w and w["rect"][2] >= main_width - 200 else None)
+        control = app.wait_for_control(screen, "SSDBGrid1")
+        self.desktop.click(*centre(control["rowRects"][0]))
+        app.wait_for_control(screen, "SSDBGrid1", focus=True)
+        self.step("medical-maximised")
+        # The restore button: the last at the right end of the menu bar.
+        self.desktop.click(main_x + main_width - 12, maximised["rect"][1] - 10)
+        app.expect("the medical screen should be restored",
+                   lambda: app.screen.form(screen),
+                   lambda w: w if w and w["rect"][2] < main_width - 200 else None)
+        app.wait_for_control(screen, "SSDBGrid1", focus=True)
+        self.step("medical-restored")
 
     def check_medical_reading(self):
         with sqlite3.connect(self.data / "Profiles.db") as db:

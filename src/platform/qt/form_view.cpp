@@ -457,6 +457,32 @@ void FormView::followWindow(Reported how) {
     }
 }
 
+void FormView::keepKeysThroughStateChange(QEvent::Type type) {
+    if (qobject_cast<QMdiSubWindow*>(window_.data()) == nullptr) {
+        return;
+    }
+    if (type == QEvent::WindowStateChange && !keysHidden_) {
+        ui::Control* had = renderer_.controlAt(QApplication::focusWidget());
+        keysBeforeStateChange_ = had != nullptr && &had->form() == &form_ ? had : nullptr;
+    } else if (type == QEvent::Hide) {
+        keysHidden_ = keysBeforeStateChange_ != nullptr;
+    } else if (type == QEvent::Show && keysHidden_) {
+        // Once the window shown again has chosen where the keys go (its
+        // state changes once more meanwhile).
+        QTimer::singleShot(0, this, [this] {
+            keysHidden_ = false;
+            ui::Control* had = std::exchange(keysBeforeStateChange_, nullptr);
+            QWidget* widget = retired_ || had == nullptr ? nullptr : renderer_.controlWidget(*had);
+            const QWidget* focus = QApplication::focusWidget();
+            if (widget != nullptr && widget->isVisible() && widget->isEnabled() &&
+                focus != nullptr && window_->isAncestorOf(focus) &&
+                renderer_.controlAt(focus) != had) {
+                widget->setFocus(Qt::OtherFocusReason);
+            }
+        });
+    }
+}
+
 bool FormView::scrollWithWheel(QEvent* event) {
     QScrollBar* only = nullptr;
     for (auto* bar : window_->findChildren<QScrollBar*>()) {
@@ -498,9 +524,19 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             break;
+        case QEvent::Hide:
+        case QEvent::Show:
+            if (!applying_) {
+                keepKeysThroughStateChange(event->type());
+            }
+            break;
+        case QEvent::WindowStateChange:
+            if (!applying_) {
+                keepKeysThroughStateChange(event->type());
+            }
+            [[fallthrough]];
         case QEvent::Resize:
         case QEvent::Move:
-        case QEvent::WindowStateChange:
             if (!applying_) {
                 followWindow(Reported::ByWindowSystem);
             }

@@ -81,6 +81,10 @@ class FormView : public QObject {
     // have put the window otherwise than asked (a child shown while a
     // maximised one is active comes up maximised too).
     void followWindow(Reported how);
+    // Qt hides a child window and shows it again as the user restores it,
+    // and the keys then go to its first control: the control that had them
+    // as the state changed takes them back once it is shown.
+    void keepKeysThroughStateChange(QEvent::Type type);
     // The area that is the form's client area: the main window's MDI area.
     QWidget* clientWidget() const;
     // As in the MDI the screens were made for: when the maximised child in
@@ -101,6 +105,9 @@ class FormView : public QObject {
     bool following_ = false;
     bool shownBefore_ = false;
     bool retired_ = false;
+    // See keepKeysThroughStateChange.
+    ui::Control* keysBeforeStateChange_ = nullptr;
+    bool keysHidden_ = false;
 };
 
 }  // namespace tavora::qt
