@@ -11,16 +11,6 @@ namespace {
 // SQLite never writes a record of more fields than a table may have columns.
 constexpr std::size_t kMostFields = 32767;
 
-// The bytes a value of a serial type takes; none for the two reserved types.
-std::optional<std::uint64_t> valueSize(std::uint64_t serialType) {
-    static constexpr std::uint8_t sizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
-    if (serialType < std::size(sizes))
-        return sizes[serialType];
-    if (serialType < 12)
-        return std::nullopt;
-    return (serialType - 12) / 2;
-}
-
 // A big-endian two's complement integer of 1 to 8 bytes.
 std::int64_t signedInteger(const std::uint8_t* bytes, std::size_t size) {
     if (size == 8) {  // every real number, read in one step
@@ -80,6 +70,15 @@ FieldValue::Type kindOf(std::uint64_t serialType) {
 
 }  // namespace
 
+std::optional<std::uint64_t> serialTypeSize(std::uint64_t serialType) {
+    static constexpr std::uint8_t sizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+    if (serialType < std::size(sizes))
+        return sizes[serialType];
+    if (serialType < 12)
+        return std::nullopt;
+    return (serialType - 12) / 2;
+}
+
 std::optional<Varint> readVarint(Bytes bytes) {
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < bytes.size() && i < 9; ++i) {
@@ -134,7 +133,7 @@ bool forEachField(Bytes payload, std::uint64_t size, Take&& take) {
             serialType = read->value;
             at += read->length;
         }
-        const auto length = valueSize(serialType);
+        const auto length = serialTypeSize(serialType);
         if (!length || *length > size - body || fields == kMostFields)
             return false;
         take(serialType, *length, body);

@@ -23,6 +23,10 @@ struct Varint {
 };
 std::optional<Varint> readVarint(Bytes bytes);
 
+// The bytes a value of a record's serial type takes; none for the two
+// reserved types.
+std::optional<std::uint64_t> serialTypeSize(std::uint64_t serialType);
+
 // A big-endian whole number of `width` bytes (1 to 4) at `offset`; none when
 // it does not lie within the bytes.
 std::optional<std::uint32_t> readBigEndian(Bytes bytes, std::size_t offset, std::size_t width);
