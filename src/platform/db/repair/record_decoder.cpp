@@ -8,9 +8,6 @@ namespace tavora::db::file_format {
 
 namespace {
 
-// SQLite never writes a record of more fields than a table may have columns.
-constexpr std::size_t kMostFields = 32767;
-
 // A big-endian two's complement integer of 1 to 8 bytes.
 std::int64_t signedInteger(const std::uint8_t* bytes, std::size_t size) {
     if (size == 8) {  // every real number, read in one step
@@ -70,15 +67,6 @@ FieldValue::Type kindOf(std::uint64_t serialType) {
 
 }  // namespace
 
-std::optional<std::uint64_t> serialTypeSize(std::uint64_t serialType) {
-    static constexpr std::uint8_t sizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
-    if (serialType < std::size(sizes))
-        return sizes[serialType];
-    if (serialType < 12)
-        return std::nullopt;
-    return (serialType - 12) / 2;
-}
-
 std::optional<Varint> readVarint(Bytes bytes) {
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < bytes.size() && i < 9; ++i) {
@@ -104,46 +92,6 @@ bool decodeRecordInto(Bytes payload, Record& record) {
     return decodeFieldKindsInto(payload, payload.size(), record);
 }
 
-namespace {
-
-// Walks the fields of a record of `size` bytes, of which `payload` holds
-// the first: `take(serialType, length, body)` for each, its value `length`
-// bytes from `body` on (maybe past the bytes given).  False when the
-// header or the sizes do not add up.
-template <class Take>
-bool forEachField(Bytes payload, std::uint64_t size, Take&& take) {
-    if (size < payload.size())
-        return false;
-    const auto headerSize = readVarint(payload);
-    if (!headerSize || headerSize->value < headerSize->length || headerSize->value > payload.size())
-        return false;
-    const std::size_t headerEnd = static_cast<std::size_t>(headerSize->value);
-    std::size_t at = headerSize->length;
-    std::uint64_t body = headerEnd;
-    std::size_t fields = 0;
-    while (at < headerEnd) {
-        // Most serial types take one byte.
-        std::uint64_t serialType = payload[at];
-        if (serialType < 0x80) {
-            ++at;
-        } else {
-            const auto read = readVarint(payload.subspan(at, headerEnd - at));
-            if (!read)
-                return false;
-            serialType = read->value;
-            at += read->length;
-        }
-        const auto length = serialTypeSize(serialType);
-        if (!length || *length > size - body || fields == kMostFields)
-            return false;
-        take(serialType, *length, body);
-        ++fields;
-        body += *length;
-    }
-    return body == size;
-}
-
-}  // namespace
 
 bool decodeFieldKindsInto(Bytes payload, std::uint64_t size, Record& record) {
     record.clear();

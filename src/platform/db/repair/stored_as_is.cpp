@@ -173,33 +173,25 @@ std::optional<TableAsStored> tableAsStored(sqlite3* db, const SalvageTree& tree)
 }
 
 bool storedAsIs(const TableAsStored& table, Bytes record) {
-    const auto headerSize = file_format::readVarint(record);
-    if (!headerSize || headerSize->value < headerSize->length || headerSize->value > record.size())
-        return false;
-    const auto headerEnd = static_cast<std::size_t>(headerSize->value);
-    std::size_t at = headerSize->length;
-    std::uint64_t body = headerEnd;
     std::size_t field = 0;
-    while (at < headerEnd) {
-        const auto serialType = file_format::readVarint(record.subspan(at, headerEnd - at));
-        if (!serialType || field == table.columns.size())
-            return false;
-        at += serialType->length;
-        const auto length = file_format::serialTypeSize(serialType->value);
-        if (!length || *length > record.size() - body)
-            return false;
-        const Bytes value = record.subspan(static_cast<std::size_t>(body),
-                                           static_cast<std::size_t>(*length));
-        const bool isNull = serialType->value == 0;
-        if (field == table.rowidField ? !isNull
-                                      : (isNull && table.notNull[field]) ||
-                                            !keptByAffinity(table.columns[field],
-                                                            serialType->value, value))
-            return false;
-        body += *length;
-        ++field;
-    }
-    return field == table.columns.size() && body == record.size();
+    bool kept = true;
+    const bool whole = file_format::forEachField(
+        record, record.size(), [&](std::uint64_t serialType, std::uint64_t length, std::uint64_t body) {
+            if (!kept || field == table.columns.size()) {
+                kept = false;
+                return;
+            }
+            const bool isNull = serialType == 0;
+            const Bytes value =
+                record.subspan(static_cast<std::size_t>(body), static_cast<std::size_t>(length));
+            if (field == table.rowidField
+                    ? !isNull
+                    : (isNull && table.notNull[field]) ||
+                          !keptByAffinity(table.columns[field], serialType, value))
+                kept = false;
+            ++field;
+        });
+    return whole && kept && field == table.columns.size();
 }
 
 }  // namespace tavora::db

@@ -32,27 +32,27 @@ void putBigEndian(std::uint8_t* at, std::uint32_t value, std::size_t width) {
         at[i] = static_cast<std::uint8_t>(value);
 }
 
-// SQLite's variable-length integer, as readVarint reads it.
-void appendVarint(std::vector<std::uint8_t>& out, std::uint64_t value) {
+// SQLite's variable-length integer, as readVarint reads it, into `out`
+// (room for nine bytes); the bytes it took.
+std::size_t putVarint(std::uint8_t* out, std::uint64_t value) {
     if (value > 0x00ffffffffffffffULL) {
         // Nine bytes: eight of seven bits, then a whole one.
-        std::uint8_t bytes[9];
-        bytes[8] = static_cast<std::uint8_t>(value);
+        out[8] = static_cast<std::uint8_t>(value);
         value >>= 8;
         for (int i = 7; i >= 0; --i, value >>= 7)
-            bytes[i] = static_cast<std::uint8_t>((value & 0x7f) | 0x80);
-        out.insert(out.end(), bytes, bytes + 9);
-        return;
+            out[i] = static_cast<std::uint8_t>((value & 0x7f) | 0x80);
+        return 9;
     }
     std::uint8_t bytes[8];
-    int count = 0;
+    std::size_t count = 0;
     do {
         bytes[count++] = static_cast<std::uint8_t>((value & 0x7f) | 0x80);
         value >>= 7;
     } while (value != 0);
     bytes[0] &= 0x7f;  // the last byte, once turned round
-    for (int i = count; i-- > 0;)
-        out.push_back(bytes[i]);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = bytes[count - 1 - i];
+    return count;
 }
 
 bool readAll(int fd, std::uint8_t* into, std::size_t bytes, off_t at) {
@@ -108,8 +108,7 @@ TableTreeWriter::TableTreeWriter(TableTreeWriter&& other) noexcept
       pages_(other.pages_),
       root_(other.root_),
       leaf_(std::move(other.leaf_)),
-      leaves_(std::move(other.leaves_)),
-      cell_(std::move(other.cell_)) {}
+      leaves_(std::move(other.leaves_)) {}
 
 TableTreeWriter::~TableTreeWriter() {
     if (fd_ >= 0)
@@ -131,10 +130,14 @@ bool TableTreeWriter::fits(const Page& page, std::size_t bytes) const {
     return header + 2 * (page.cells + 1) + room <= page.contentStart;
 }
 
-void TableTreeWriter::place(Page& page, Bytes cell, std::int64_t key) {
+void TableTreeWriter::place(Page& page, Bytes head, Bytes rest, std::int64_t key) {
     const std::uint32_t header = page.bytes[0] == kTableLeaf ? kLeafHeader : kInteriorHeader;
-    page.contentStart -= static_cast<std::uint32_t>(std::max<std::size_t>(cell.size(), 4));
-    std::memcpy(page.bytes.data() + page.contentStart, cell.data(), cell.size());
+    page.contentStart -=
+        static_cast<std::uint32_t>(std::max<std::size_t>(head.size() + rest.size(), 4));
+    std::uint8_t* cell = page.bytes.data() + page.contentStart;
+    std::memcpy(cell, head.data(), head.size());
+    if (!rest.empty())
+        std::memcpy(cell + head.size(), rest.data(), rest.size());
     putBigEndian(page.bytes.data() + header + 2 * page.cells, page.contentStart, 2);
     ++page.cells;
     page.lastKey = key;
@@ -178,15 +181,15 @@ void TableTreeWriter::startTable(std::uint32_t root) {
 }
 
 void TableTreeWriter::add(std::int64_t rowid, Bytes record) {
-    cell_.clear();
-    appendVarint(cell_, record.size());
-    appendVarint(cell_, static_cast<std::uint64_t>(rowid));
-    cell_.insert(cell_.end(), record.begin(), record.end());
-    if (!fits(leaf_, cell_.size())) {
+    // The cell: the record's size and the rowid, then the record.
+    std::uint8_t head[18];
+    std::size_t size = putVarint(head, record.size());
+    size += putVarint(head + size, static_cast<std::uint64_t>(rowid));
+    if (!fits(leaf_, size + record.size())) {
         leaves_.push_back({writeNew(leaf_), leaf_.lastKey});
         leaf_ = emptyPage(kTableLeaf);
     }
-    place(leaf_, cell_, rowid);
+    place(leaf_, Bytes(head, size), record, rowid);
 }
 
 void TableTreeWriter::finishTable() {
@@ -201,11 +204,12 @@ void TableTreeWriter::finishTable() {
 }
 
 void TableTreeWriter::buildUp(std::vector<Child> children) {
-    std::vector<std::uint8_t> cell;
+    // A cell: the child's page, then the highest rowid below it.
+    std::uint8_t bytes[13];
+    Bytes cell;
     auto cellOf = [&](const Child& child) {
-        cell.assign(4, 0);
-        putBigEndian(cell.data(), child.page, 4);
-        appendVarint(cell, static_cast<std::uint64_t>(child.lastKey));
+        putBigEndian(bytes, child.page, 4);
+        cell = Bytes(bytes, 4 + putVarint(bytes + 4, static_cast<std::uint64_t>(child.lastKey)));
     };
     while (true) {
         // How many children each interior page takes: the last of them goes
@@ -218,7 +222,7 @@ void TableTreeWriter::buildUp(std::vector<Child> children) {
                 cellOf(children[first + count]);
                 if (!fits(page, cell.size()))
                     break;
-                place(page, cell, 0);
+                place(page, cell, {}, 0);
             }
             counts.push_back(count + 1);
             first += count + 1;
@@ -233,7 +237,7 @@ void TableTreeWriter::buildUp(std::vector<Child> children) {
             Page page = emptyPage(kTableInterior);
             for (std::size_t i = first; i + 1 < first + count; ++i) {
                 cellOf(children[i]);
-                place(page, cell, children[i].lastKey);
+                place(page, cell, {}, children[i].lastKey);
             }
             const Child& right = children[first + count - 1];
             putBigEndian(page.bytes.data() + 8, right.page, 4);

@@ -61,7 +61,8 @@ class TableTreeWriter {
     Page emptyPage(std::uint8_t type) const;
     // Whether `cell` (of `bytes` on the page) fits on `page` with its pointer.
     bool fits(const Page& page, std::size_t bytes) const;
-    void place(Page& page, Bytes cell, std::int64_t key);
+    // Places the cell `head` then `rest`, whose rowid (or highest rowid below) is `key`.
+    void place(Page& page, Bytes head, Bytes rest, std::int64_t key);
     // Its bytes, its header filled in.
     static Bytes sealed(Page& page);
     // The page's bytes at a new page of the file; where.
@@ -78,7 +79,6 @@ class TableTreeWriter {
     std::uint32_t root_ = 0;
     Page leaf_;
     std::vector<Child> leaves_;  // of the table being written, before its last
-    std::vector<std::uint8_t> cell_;
 };
 
 }  // namespace tavora::db::file_format
