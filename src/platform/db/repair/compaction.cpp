@@ -80,10 +80,11 @@ bool makeIndexes(const fs::path& compact, const IndexStatements& indexes,
     }
 }
 
-// The salvage is written afresh by SQLite in one transaction, from values
-// and not from pages, and SQLite made its indexes from its rows itself: it
-// is compact already and becomes the result, unless an index it could not
-// make left pages free; its compacted copy then takes as much room again.
+// The salvage is written afresh in one transaction, its tables' pages laid
+// out whole (by the repair itself, or by SQLite from the rows' values), and
+// SQLite made its indexes from its rows itself: it is compact already and
+// becomes the result, unless an index it could not make left pages free;
+// its compacted copy then takes as much room again.
 // (Its pages are checked like every file's when the program next opens it.)
 bool settleSalvage(const fs::path& original, const RepairFiles& files, Room& room) {
     bool compact = false;
