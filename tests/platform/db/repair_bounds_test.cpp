@@ -216,6 +216,68 @@ TEST(RepairBounds, AFileCutWhileItIsReadKeepsTheBytesRead) {
                            reinterpret_cast<const std::uint8_t*>(content.data())));
 }
 
+// The working copy is written from the bytes read of the original: the
+// copy on the disk and the one in memory hold the same bytes, under the
+// original's permissions, and the original is left as it was.
+TEST(RepairBounds, TheWorkingCopyIsWrittenFromTheBytesRead) {
+    TempFolder folder;
+    namespace fs = std::filesystem;
+    using fs::perms;
+    const std::pair<std::size_t, perms> cases[] = {
+        {0, perms::owner_read | perms::owner_write},
+        {100, perms::owner_read | perms::owner_write | perms::group_read},
+        {(std::size_t{3} << 20) + 17, perms::owner_read},
+    };
+    std::mt19937 random(7);
+    for (const auto& [size, permissions] : cases) {
+        const auto original = folder / ("original" + std::to_string(size));
+        const auto copy = folder / ("copy" + std::to_string(size));
+        std::string content(size, '\0');
+        for (char& byte : content)
+            byte = static_cast<char>(random());
+        std::ofstream(original, std::ios::binary) << content;
+        fs::permissions(original, permissions);
+        const auto bytes = copyThroughMemory(original, copy);
+        const std::string inMemory(reinterpret_cast<const char*>(bytes->bytes().data()),
+                                   bytes->bytes().size());
+        EXPECT_EQ(inMemory, content) << size;
+        EXPECT_EQ(fileBytes(copy), content) << size;
+        EXPECT_EQ(fileBytes(original), content) << size;
+        EXPECT_EQ(fs::status(copy).permissions(), permissions) << size;
+        EXPECT_EQ(fs::status(original).permissions(), permissions) << size;
+    }
+}
+
+// A working copy that cannot be made fails as a copy of the file does,
+// with the same cause, and leaves what was there as it was.
+TEST(RepairBounds, AWorkingCopyThatCannotBeMadeFailsAsACopyDoes) {
+    TempFolder folder;
+    namespace fs = std::filesystem;
+    const auto original = folder / "original.db";
+    std::ofstream(original, std::ios::binary) << std::string(5000, 'x');
+    const auto there = folder / "there.tmp";
+    std::ofstream(there, std::ios::binary) << "kept";
+    const std::pair<fs::path, fs::path> cases[] = {
+        {folder / "missing.db", folder / "copy.tmp"},
+        {original, there},
+        {original, folder / "no folder" / "copy.tmp"},
+    };
+    for (const auto& [from, to] : cases) {
+        std::error_code asACopy;
+        fs::copy_file(from, to, asACopy);
+        ASSERT_TRUE(asACopy) << from << " " << to;
+        try {
+            copyThroughMemory(from, to);
+            ADD_FAILURE() << from << " " << to << " copied";
+        } catch (const fs::filesystem_error& failure) {
+            EXPECT_EQ(failure.code().value(), asACopy.value()) << from << " " << to;
+        }
+        EXPECT_FALSE(fs::exists(folder / "copy.tmp"));
+    }
+    EXPECT_EQ(fileBytes(there), "kept");
+    EXPECT_EQ(fileBytes(original), std::string(5000, 'x'));
+}
+
 // The space a full disk's message names is enough, and not far above what
 // the repair's files took at their peak: with that much free the repair
 // succeeds, and with half again its peak it is not refused.

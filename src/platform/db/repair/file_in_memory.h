@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 
 namespace tavora::db {
@@ -25,9 +26,24 @@ class FileInMemory {
     void write(std::size_t offset, std::span<const std::uint8_t> bytes);
 
   private:
+    friend std::unique_ptr<FileInMemory> copyThroughMemory(const std::filesystem::path& original,
+                                                           const std::filesystem::path& copy);
+    FileInMemory() = default;
+    // Reads the file open on `fd` whole: 0, or the errno of a read that
+    // failed (nothing then held).
+    int readWhole(int fd);
+
     std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t mapped_ = 0;  // the bytes of memory held
 };
+
+// Reads `original` into memory once and writes `copy`, a new file with the
+// original's permissions, from those bytes: the copy on the disk and the
+// one in memory are the same file, whatever another process does to the
+// original meanwhile, and its bytes are read once.  Fails as
+// std::filesystem::copy_file does (a filesystem_error with the cause).
+std::unique_ptr<FileInMemory> copyThroughMemory(const std::filesystem::path& original,
+                                                const std::filesystem::path& copy);
 
 }  // namespace tavora::db

@@ -71,12 +71,18 @@ bool listAndRootsWhole(const PageFile& file) {
     });
 }
 
-// How many of an evenly spread sample of the pages read whole.
-std::uint32_t wholePagesSampled(const PageFile& file) {
+// How many of an evenly spread sample of the pages read whole.  Only
+// whether they come to more than `toBeat` is asked: the count stops, at
+// `toBeat` or fewer, once the pages left to read cannot take it past.
+std::uint32_t wholePagesSampled(const PageFile& file, std::uint32_t toBeat) {
     const std::uint32_t step = std::max<std::uint32_t>(1, file.pageCount() / kSampledPages);
     std::uint32_t whole = 0;
-    for (std::uint32_t number = 1; number <= file.pageCount(); number += step)
+    for (std::uint32_t number = 1; number <= file.pageCount(); number += step) {
+        const std::uint32_t left = (file.pageCount() - number) / step + 1;
+        if (whole + left <= toBeat)
+            break;
         whole += wholePage(file, number) ? 1 : 0;
+    }
     return whole;
 }
 
@@ -112,12 +118,19 @@ Layout layoutPagesShow(Bytes file) {
         if (value != file[20])
             reservations.push_back(value);
     std::optional<Layout> firstWhole;  // page 1 whole, some root not
-    for (const std::uint32_t size : sizes)
+    for (const std::uint32_t size : sizes) {
+        // A reserve too large for the size leaves too few bytes; so does
+        // every larger one, which is not tried.
+        int tooMany = 256;
         for (const int reserved : reservations) {
+            if (reserved >= tooMany)
+                continue;
             const Layout layout{size, static_cast<std::uint8_t>(reserved)};
             // A page 1 without cells (its count damaged) can read whole at a
             // wrong reserve: its content area then fits by chance.
             const auto pages = pagesAt(file, layout);
+            if (!pages)
+                tooMany = reserved;
             const auto first = pages ? wholePage(*pages, 1) : std::nullopt;
             if (!first || first->cellOffsets.empty())
                 continue;
@@ -126,6 +139,7 @@ Layout layoutPagesShow(Bytes file) {
             if (!firstWhole)
                 firstWhole = layout;
         }
+    }
     // Page 1 whole at a layout other than the header's, though no root is,
     // stands against the header's own: a damaged cell of page 1 may read
     // whole at a reserve that cuts every other page short.  The one at which
@@ -133,9 +147,11 @@ Layout layoutPagesShow(Bytes file) {
     if (firstWhole) {
         const Layout stated{claimed == 1 ? 65536 : claimed, file[20]};
         const auto header = pagesAt(file, stated);
-        if (!header || wholePagesSampled(*header) < wholePagesSampled(*pagesAt(file, *firstWhole)))
+        if (!header)
             return *firstWhole;
-        return stated;
+        const std::uint32_t atHeader = wholePagesSampled(*header, 0);
+        return wholePagesSampled(*pagesAt(file, *firstWhole), atHeader) > atHeader ? *firstWhole
+                                                                                  : stated;
     }
     // Page 1 lost with its header: its reserved bytes may be lost too, and
     // most files reserve none.
@@ -145,7 +161,7 @@ Layout layoutPagesShow(Bytes file) {
         for (const std::uint8_t reserved : {file[20], std::uint8_t{0}}) {
             const Layout layout{size, reserved};
             const auto pages = pagesAt(file, layout);
-            if (const auto whole = pages ? wholePagesSampled(*pages) : 0; whole > most) {
+            if (const auto whole = pages ? wholePagesSampled(*pages, most) : 0; whole > most) {
                 most = whole;
                 best = layout;
             }

@@ -182,7 +182,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             if (!headerGainsaid && readsWhole(files.work))
                 programSchema.refuseNewer(headerVersion);
         };
-    const auto program = programEntries(files.work, mayRefuse);
+    const auto program = programEntries(files.work, copy.bytes->bytes(), mayRefuse);
     const std::optional<int> version =
         programSchema ? std::optional<int>(program.version) : std::nullopt;
     RepairResult result;

@@ -221,7 +221,7 @@ std::vector<SchemaEntry> SalvageSource::withEveryLeaf(std::vector<SchemaEntry> e
 
 const SchemaPages& SalvageSource::schemaPages() {
     if (!pagesRead_)
-        pagesRead_ = schemaFromPages(file_);
+        pagesRead_ = inMemory_ ? schemaFromPages(*inMemory_) : schemaFromPages(file_);
     return *pagesRead_;
 }
 

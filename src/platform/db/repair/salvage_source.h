@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,9 @@ class SalvageSource {
     // reads the pages for it no more.
     const std::optional<SchemaPages>& pagesRead() const { return pagesRead_; }
     void usePagesRead(const std::optional<SchemaPages>& read) { pagesRead_ = read; }
+    // The file's bytes, already in memory (they outlive this): its pages
+    // are read there when they are read, not read from the file again.
+    void readPagesIn(std::span<const std::uint8_t> bytes) { inMemory_ = bytes; }
     // From now on, SQLite describes the file's tables and indexes from the
     // statements of `entries` alone (those it refuses are left out).
     void describe(const std::vector<SchemaEntry>& entries);
@@ -155,6 +159,7 @@ class SalvageSource {
     bool fromPages_ = false;
     // The list of tables as the pages hold it, read once.
     std::optional<SchemaPages> pagesRead_;
+    std::optional<std::span<const std::uint8_t>> inMemory_;
     const SchemaPages& schemaPages();
 };
 

@@ -1,8 +1,6 @@
 #include "platform/db/repair/schema_evidence.h"
 
 #include <algorithm>
-#include <array>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -127,22 +125,15 @@ HeldList heldList(SalvageSource& source) {
 }  // namespace
 
 ProgramEntries programEntries(const std::filesystem::path& file,
+                              std::span<const std::uint8_t> bytes,
                               const ProgramSchema& programSchema) {
     if (!programSchema)
         return {};
-    std::int64_t header = 0;
-    {
-        // The header alone: the pages are read once, by the salvage.  The
-        // version is a signed number, as SQLite reads it.
-        std::array<std::uint8_t, 64> start{};
-        std::ifstream in(file, std::ios::binary);
-        in.read(reinterpret_cast<char*>(start.data()), start.size());
-        header = static_cast<std::int32_t>(
-            file_format::readBigEndian(
-                file_format::Bytes(start.data(), static_cast<std::size_t>(in.gcount())), 60, 4)
-                .value_or(0));
-    }
+    // The version is a signed number, as SQLite reads it.
+    const std::int64_t header =
+        static_cast<std::int32_t>(file_format::readBigEndian(bytes, 60, 4).value_or(0));
     SalvageSource source(file);
+    source.readPagesIn(bytes);
     const HeldList list = heldList(source);
     const auto& schema = list.schema;
     const auto& held = list.items;

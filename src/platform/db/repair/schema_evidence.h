@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/db/repair/repair.h"
@@ -19,7 +20,8 @@ namespace tavora::db {
 // that holds entries or columns the program never makes, in a file whose
 // header reads a version a newer release may write (see mayBeNewerRelease),
 // is a newer release's: `programSchema.refuseNewer` raises.  Empty (version 0) without a program
-// schema.
+// schema.  `bytes` are the file's, already in memory: what is read of its
+// pages is read there.
 struct ProgramEntries {
     int version = 0;
     std::vector<SchemaEntry> entries;
@@ -28,6 +30,7 @@ struct ProgramEntries {
     std::optional<SchemaPages> pagesRead;
 };
 ProgramEntries programEntries(const std::filesystem::path& file,
+                              std::span<const std::uint8_t> bytes,
                               const ProgramSchema& programSchema);
 
 // The most versions a later release may stand above the program's: a

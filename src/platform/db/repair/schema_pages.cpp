@@ -111,7 +111,11 @@ bool entriesShaped(const file_format::PageFile& file, std::uint32_t number) {
 
 SchemaPages schemaFromPages(const std::filesystem::path& path) {
     const FileInMemory inMemory(path);
-    const file_format::PageFile file(inMemory.bytes());
+    return schemaFromPages(inMemory.bytes());
+}
+
+SchemaPages schemaFromPages(std::span<const std::uint8_t> bytes) {
+    const file_format::PageFile file(bytes);
     file_format::PageCache pages(file);
     TextReader reader(file.textEncoding());
     Found onTree;

@@ -23,6 +23,8 @@ namespace tavora::db {
 // 3049 when the file's header is not a database's.  (SchemaPages is in
 // salvage_source.h, whose SalvageSource keeps the read.)
 SchemaPages schemaFromPages(const std::filesystem::path& file);
+// The same read of a file's bytes already in memory.
+SchemaPages schemaFromPages(std::span<const std::uint8_t> file);
 
 // The text encoding (1 UTF-8, 2 UTF-16le, 3 UTF-16be) in which the schema
 // entries on the pages read as CREATE statements, those of the schema's tree

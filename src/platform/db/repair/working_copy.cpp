@@ -34,9 +34,9 @@ file_format::Bytes bytesOf(const std::string& text) {
 // pages, whether the file vacuums itself, and the text encoding the schema's
 // statements read in; the first bytes name the file format.  The fields
 // SQLite accepts only one value or a few of take one it accepts.  The copy
-// in memory takes what is written to the file.
-WorkingCopy mendHeader(const fs::path& work) {
-    WorkingCopy copy{std::make_unique<FileInMemory>(work)};
+// in memory (`bytes`, the file's) takes what is written to the file.
+WorkingCopy mendHeader(const fs::path& work, std::unique_ptr<FileInMemory> bytes) {
+    WorkingCopy copy{std::move(bytes)};
     const FileInMemory& inMemory = *copy.bytes;
     std::string header;
     std::string mended;
@@ -107,16 +107,17 @@ void writeHeader(const fs::path& work, std::streamoff offset, const std::string&
 // Copies the original to `work` with the journal a crash left beside it,
 // which SQLite then rolls back in the copy as it would in the original, and
 // mends the header fields the pages gainsay (before the roll-back, which
-// has to read the pages, and after it).
+// has to read the pages, and after it).  The original is read once: the
+// copy is written from the bytes read.
 WorkingCopy makeWorkingCopy(const fs::path& original, const fs::path& work) {
     detail::noteWrite("working copy");
-    fs::copy_file(original, work);
+    auto bytes = copyThroughMemory(original, work);
     std::error_code error;
     const fs::path journal = original.string() + "-journal";
     const bool hot = fs::exists(journal, error);
     if (hot)
         fs::copy_file(journal, work.string() + "-journal");
-    WorkingCopy copy = mendHeader(work);
+    WorkingCopy copy = mendHeader(work, std::move(bytes));
     if (!hot)
         return copy;
     copy.bytes.reset();  // the roll-back changes the file
@@ -129,7 +130,7 @@ WorkingCopy makeWorkingCopy(const fs::path& original, const fs::path& work) {
         if (failure.number() == err::CannotWrite || failure.number() == err::NotEnoughSpace)
             throw;
     }
-    WorkingCopy rolledBack = mendHeader(work);
+    WorkingCopy rolledBack = mendHeader(work, std::make_unique<FileInMemory>(work));
     rolledBack.gainsaid = rolledBack.gainsaid || copy.gainsaid;
     return rolledBack;
 }
