@@ -140,6 +140,8 @@ PagesRead::PagesRead(const std::filesystem::path& path, std::unique_ptr<FileInMe
                      const std::optional<SchemaPages>& listRead)
     : file(path), source(path), bytes(std::move(inMemory)), pageFile(bytes->bytes()), pages(pageFile) {
     source.usePagesRead(listRead);
+    // The list is read again, where it is, from the bytes already read.
+    source.readPagesIn(bytes->bytes());
 }
 
 ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected) {
