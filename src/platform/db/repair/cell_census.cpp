@@ -1,11 +1,10 @@
 #include "platform/db/repair/cell_census.h"
 
-#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/db/repair/page_likeness.h"
+#include "platform/db/repair/census_cells.h"
 #include "platform/db/repair/row_owner.h"
 #include "platform/db/repair/schema_pages.h"
 
@@ -14,11 +13,10 @@ namespace tavora::db {
 namespace {
 
 using file_format::Cell;
-using file_format::cellDigest;
-using file_format::FieldValue;
+using file_format::CellsByBytes;
+using file_format::CountedCells;
 using file_format::PageRow;
 using file_format::Record;
-using file_format::sameCell;
 
 constexpr std::size_t kNoTree = static_cast<std::size_t>(-1);
 
@@ -31,11 +29,11 @@ class Census {
     Census(file_format::PageCache& pages, const std::vector<SalvageTree>& trees,
            const file_format::Placement& placement, const TableWitnesses& witnesses,
            RowVerdicts& verdicts)
-        : pages_(pages),
-          trees_(trees),
+        : trees_(trees),
           placement_(placement),
           witnesses_(witnesses),
           verdicts_(verdicts),
+          counted_(pages),
           reachedBy_(std::size_t{pages.file().pageCount()} + 1, kNoTree) {
         for (std::size_t i = 0; i < placement.trees.size(); ++i)
             for (const auto& [page, range] : placement.trees[i].pages)
@@ -44,19 +42,12 @@ class Census {
     }
 
     CellCensus run() {
+        setAsideBefore_ = verdicts_.aside.size();
         noteAccounted();
-        const std::size_t setAsideBefore = verdicts_.aside.size();
-        const file_format::PageFile& file = pages_.file();
-        for (std::uint32_t number = 1; number <= file.pageCount(); ++number) {
-            if (file.isBookkeepingPage(number))
-                continue;
-            const auto* page = pages_.read(number);
-            if (!page || page->page.type != file_format::PageType::TableLeaf)
-                continue;
-            for (const Cell& cell : page->cells)
-                count(number, cell);
-        }
-        census_.unaccounted = static_cast<std::int64_t>(verdicts_.aside.size() - setAsideBefore);
+        for (const CountedCells::Leaf& leaf : counted_.leaves())
+            for (std::size_t i = 0; i < leaf.read->cells.size(); ++i)
+                count(leaf.page, leaf.read->cells[i], fates_[leaf.first + i]);
+        census_.unaccounted = static_cast<std::int64_t>(verdicts_.aside.size() - setAsideBefore_);
         census_.setAside += census_.unaccounted;
         if (census_.unaccounted > 0)
             verdicts_.agree = false;
@@ -65,24 +56,37 @@ class Census {
     }
 
   private:
-    enum class Fate : std::uint8_t { Placed, SetAside, Lost };
+    enum class Fate : std::uint8_t { None, Placed, SetAside, Lost };
 
-    void noteAccounted() {
+    // Each row the rules accounted for, with its fate: the rows placed, those
+    // set aside before the census, and the rows lost and told.
+    template <class Each>
+    void forEachAccounted(Each each) const {
         for (std::size_t i = 0; i < trees_.size(); ++i) {
             // SQLite's own rows (the AUTOINCREMENT counters) go with the
             // tables; the list of tables is read with the schema.
             const bool own = trees_[i].shape.kind == file_format::TreeKind::Table &&
                              isInternal(trees_[i].name) && !isList(trees_[i]);
-            const auto& rows = own ? placement_.trees[i].rows : verdicts_.placed[i];
-            for (const PageRow& row : rows)
-                fates_.emplace(row.cell, Fate::Placed);
+            for (const PageRow& row : own ? placement_.trees[i].rows : verdicts_.placed[i])
+                each(row, Fate::Placed);
         }
-        for (const AsideRow& aside : verdicts_.aside)
-            fates_.emplace(aside.row.cell, Fate::SetAside);
+        for (std::size_t i = 0; i < setAsideBefore_; ++i)
+            each(verdicts_.aside[i].row, Fate::SetAside);
         for (std::size_t i = 0; i < trees_.size(); ++i)
             if (trees_[i].copied)
                 for (const PageRow& row : placement_.trees[i].payloadElsewhere)
-                    fates_.emplace(row.cell, Fate::Lost);
+                    each(row, Fate::Lost);
+    }
+
+    // A cell accounted for twice keeps the first fate it was given.
+    void noteAccounted() {
+        fates_.assign(counted_.size(), Fate::None);
+        forEachAccounted([&](const PageRow& row, Fate fate) {
+            if (const auto number = counted_.numberOf(row); number && fates_[*number] == Fate::None)
+                fates_[*number] = fate;
+            if (fate != Fate::Lost)
+                ++placedOrSetAside_;
+        });
     }
 
     bool onListPage(std::uint32_t page) const {
@@ -93,12 +97,12 @@ class Census {
         return reachedBy_[page] != kNoTree && trees_[reachedBy_[page]].copied;
     }
 
-    void count(std::uint32_t page, const Cell& cell) {
+    void count(std::uint32_t page, const Cell& cell, Fate fate) {
         ++census_.cells;
-        if (const auto fate = fates_.find(&cell); fate != fates_.end()) {
-            ++(fate->second == Fate::Placed     ? census_.placed
-               : fate->second == Fate::SetAside ? census_.setAside
-                                                : census_.lost);
+        if (fate != Fate::None) {
+            ++(fate == Fate::Placed     ? census_.placed
+               : fate == Fate::SetAside ? census_.setAside
+                                        : census_.lost);
             return;
         }
         if (onListPage(page)) {
@@ -131,17 +135,42 @@ class Census {
     // Whether the same cell was placed or set aside from another page.  The
     // cells are looked up by their bytes only when one is needed.
     bool copiesAnAccountedCell(const Cell& cell) {
-        if (!indexed_) {
-            indexed_ = true;
-            byBytes_.reserve(fates_.size());
-            for (const auto& [accounted, fate] : fates_)
+        if (!byBytes_) {
+            byBytes_.emplace(placedOrSetAside_);
+            forEachAccounted([&](const PageRow& row, Fate fate) {
                 if (fate != Fate::Lost)
-                    byBytes_.emplace(cellDigest(*accounted), accounted);
+                    byBytes_->add(*row.cell);
+            });
         }
-        const auto [first, last] = byBytes_.equal_range(cellDigest(cell));
-        return std::any_of(first, last, [&](const auto& entry) {
-            return entry.second != &cell && sameCell(*entry.second, cell);
-        });
+        return byBytes_->holdsCopyOf(cell);
+    }
+
+    // The tree a row of a page no tree reaches goes to, when it is a table's.
+    std::optional<std::size_t> strayTreeOf(const PageRow& row) {
+        if (!straysNoted_) {
+            straysNoted_ = true;
+            strayTrees_.assign(counted_.size(), kNoStrayTree);
+            // A cell listed twice goes to the first tree it was given.
+            for (const auto& stray : placement_.strays) {
+                if (!stray.tree || !trees_[*stray.tree].copied)
+                    continue;
+                if (const auto number = counted_.numberOf(stray.row)) {
+                    if (strayTrees_[*number] == kNoStrayTree)
+                        strayTrees_[*number] = static_cast<std::uint32_t>(*stray.tree);
+                } else {
+                    uncountedStrayTrees_.emplace(stray.row.cell, *stray.tree);
+                }
+            }
+        }
+        if (const auto number = counted_.numberOf(row)) {
+            if (strayTrees_[*number] == kNoStrayTree)
+                return std::nullopt;
+            return strayTrees_[*number];
+        }
+        if (const auto stray = uncountedStrayTrees_.find(row.cell);
+            stray != uncountedStrayTrees_.end())
+            return stray->second;
+        return std::nullopt;
     }
 
     // The table a row set aside is set aside from, when one is shown.
@@ -151,8 +180,8 @@ class Census {
         const std::uint32_t page = aside.row.page;
         if (page < reachedBy_.size() && reachedByTable(page))
             return reachedBy_[page];
-        if (const auto stray = strayTrees_.find(aside.row.cell); stray != strayTrees_.end())
-            return stray->second;
+        if (const auto tree = strayTreeOf(aside.row))
+            return tree;
         if (!file_format::decodeRecordInto(aside.row.cell->payload, record_))
             return std::nullopt;
         return soleOwner(trees_, witnesses_, aside.row, record_,
@@ -160,9 +189,6 @@ class Census {
     }
 
     void attributeSetAside() {
-        for (const auto& stray : placement_.strays)
-            if (stray.tree && trees_[*stray.tree].copied)
-                strayTrees_.emplace(stray.row.cell, *stray.tree);
         for (const AsideRow& aside : verdicts_.aside) {
             if (const auto owner = ownerOf(aside))
                 ++census_.setAsideFrom[trees_[*owner].name];
@@ -171,16 +197,21 @@ class Census {
         }
     }
 
-    file_format::PageCache& pages_;
+    static constexpr std::uint32_t kNoStrayTree = static_cast<std::uint32_t>(-1);
+
     const std::vector<SalvageTree>& trees_;
     const file_format::Placement& placement_;
     const TableWitnesses& witnesses_;
     RowVerdicts& verdicts_;
+    CountedCells counted_;
     std::vector<std::size_t> reachedBy_;  // by page: the tree that took it
-    std::unordered_map<const Cell*, Fate> fates_;
-    std::unordered_multimap<std::uint64_t, const Cell*> byBytes_;
-    bool indexed_ = false;
-    std::unordered_map<const Cell*, std::size_t> strayTrees_;
+    std::size_t setAsideBefore_ = 0;      // the rows set aside before the census
+    std::vector<Fate> fates_;             // by counted cell
+    std::size_t placedOrSetAside_ = 0;    // rows, a cell listed twice counted twice
+    std::optional<CellsByBytes> byBytes_;
+    bool straysNoted_ = false;
+    std::vector<std::uint32_t> strayTrees_;  // by counted cell
+    std::unordered_map<const Cell*, std::size_t> uncountedStrayTrees_;
     Record record_;  // the record being read, its room used again
     CellCensus census_;
 };
