@@ -107,6 +107,26 @@ bool decodeRecordInto(Bytes payload, Record& record) {
 
 namespace {
 
+// The serial type at `at` of a record's header, which ends at `headerEnd`
+// (within the payload), into `serialType`, `at` moved past it; false when
+// it does not read.  Walked for every field of every record read: inlined.
+[[gnu::always_inline]] inline bool nextSerialType(Bytes payload, std::size_t& at,
+                                                  std::size_t headerEnd,
+                                                  std::uint64_t& serialType) {
+    // Most serial types take one byte.
+    serialType = payload[at];
+    if (serialType < 0x80) {
+        ++at;
+        return true;
+    }
+    const auto read = readVarint(payload.subspan(at, headerEnd - at));
+    if (!read)
+        return false;
+    serialType = read->value;
+    at += read->length;
+    return true;
+}
+
 // Walks the fields of a record of `size` bytes, of which `payload` holds
 // the first: `take(serialType, length, body)` for each, its value `length`
 // bytes from `body` on (maybe past the bytes given).  False when the
@@ -123,17 +143,9 @@ bool forEachField(Bytes payload, std::uint64_t size, Take&& take) {
     std::uint64_t body = headerEnd;
     std::size_t fields = 0;
     while (at < headerEnd) {
-        // Most serial types take one byte.
-        std::uint64_t serialType = payload[at];
-        if (serialType < 0x80) {
-            ++at;
-        } else {
-            const auto read = readVarint(payload.subspan(at, headerEnd - at));
-            if (!read)
-                return false;
-            serialType = read->value;
-            at += read->length;
-        }
+        std::uint64_t serialType = 0;
+        if (!nextSerialType(payload, at, headerEnd, serialType))
+            return false;
         const auto length = valueSize(serialType);
         if (!length || *length > size - body || fields == kMostFields)
             return false;
@@ -162,8 +174,38 @@ bool decodeFieldKindsInto(Bytes payload, std::uint64_t size, Record& record) {
                         });
 }
 
-std::optional<std::size_t> fieldKindsInto(Bytes payload, std::uint64_t size,
-                                          std::uint8_t* kinds) {
+bool fieldValuesInto(Bytes payload, std::span<const std::uint32_t> fields, FieldValue* values) {
+    // The record reads: its sizes are not checked again, only that each
+    // byte read lies within the bytes given.
+    const auto headerSize = readVarint(payload);
+    if (!headerSize || headerSize->value > payload.size())
+        return false;
+    const std::size_t headerEnd = static_cast<std::size_t>(headerSize->value);
+    std::size_t at = headerSize->length;
+    std::uint64_t body = headerEnd;
+    auto next = fields.begin();
+    for (std::size_t field = 0; next != fields.end(); ++field) {
+        if (at >= headerEnd)
+            return false;
+        std::uint64_t serialType = 0;
+        if (!nextSerialType(payload, at, headerEnd, serialType))
+            return false;
+        const auto length = valueSize(serialType);
+        if (!length)
+            return false;
+        if (field == *next) {
+            if (body > payload.size() || *length > payload.size() - body)
+                return false;
+            FieldValue& value = values[*next++];
+            value = {};
+            readField(serialType, payload.data() + body, static_cast<std::size_t>(*length), value);
+        }
+        body += *length;
+    }
+    return true;
+}
+
+std::optional<std::size_t> fieldKindsInto(Bytes payload, std::uint64_t size, std::uint8_t* kinds) {
     std::size_t fields = 0;
     const bool read = forEachField(
         payload, size, [&](std::uint64_t serialType, std::uint64_t length, std::uint64_t body) {

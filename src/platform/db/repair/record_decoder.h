@@ -69,6 +69,13 @@ bool decodeRecordInto(Bytes payload, Record& record);
 // same checks as decodeRecordInto's, on the field sizes.
 bool decodeFieldKindsInto(Bytes payload, std::uint64_t size, Record& record);
 
+// The values of the fields `fields` lists, in ascending order, of a record
+// that reads (fieldKindsInto reads it), of which `payload` holds the first
+// bytes, each into `values` at its field's place: the fields past the last
+// listed are not walked.  False when one of them lies past the bytes given,
+// or the record has fewer fields.
+bool fieldValuesInto(Bytes payload, std::span<const std::uint32_t> fields, FieldValue* values);
+
 // The kinds of value of the fields of a record of `size` bytes, of which
 // `payload` holds the first, a FieldValue::Type a byte, into `kinds` (room
 // for as many as the bytes of its header): how many fields it has, with the
