@@ -120,25 +120,31 @@ TEST(RecordFieldCount, CountsTheHeadersSerialTypesOnly) {
     EXPECT_FALSE(recordFieldCount(std::vector<std::uint8_t>{}));
 }
 
-// The kinds read without the values are those decodeFieldKindsInto gives,
-// with its answer, for every record, whole or with its values cut off (the
-// rest on overflow pages), well formed or damaged byte by byte.
-TEST(FieldKindsInto, GivesTheKindsAndAnswerOfDecodingTheFields) {
+// Records of every kind of field, well formed, then damaged byte by byte
+// (a byte of one of them each, the bytes `seed` draws).
+std::vector<std::vector<std::uint8_t>> recordsWholeAndDamaged(unsigned seed) {
     std::vector<std::vector<std::uint8_t>> records{
-        {0x09, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x09, 0xff, 0x80,
-         0x00, 0x7f, 0xff, 0xff, 0xff, 0xff, 0xff, 0xfe, 0x01, 0,    0,
-         0,    0,    0,    0x80, 0,    0,    0,    0,    0,    0,    0},
+        {0x09, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x09, 0xff, 0x80, 0x00, 0x7f, 0xff,
+         0xff, 0xff, 0xff, 0xff, 0xfe, 0x01, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0},
         {0x05, 0x00, 0x07, 0x11, 0x10, 0x3f, 0xf8, 0, 0, 0, 0, 0, 0, 'a', 'b', 0xbe, 0xef},
         {0x03, 0x07, 0x07, 0x7f, 0xf8, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0},  // a NaN
         {0x04, 0x81, 0x01, 0x00, 'x', 'y', 'z'},  // a two-byte serial type
         {0x01},
     };
-    std::mt19937 random(5309);
+    std::mt19937 random(seed);
     for (std::size_t i = 0, whole = records.size(); i < 400; ++i) {
         auto damaged = records[i % whole];
         damaged[random() % damaged.size()] = static_cast<std::uint8_t>(random());
         records.push_back(std::move(damaged));
     }
+    return records;
+}
+
+// The kinds read without the values are those decodeFieldKindsInto gives,
+// with its answer, for every record, whole or with its values cut off (the
+// rest on overflow pages), well formed or damaged byte by byte.
+TEST(FieldKindsInto, GivesTheKindsAndAnswerOfDecodingTheFields) {
+    const auto records = recordsWholeAndDamaged(5309);
     Record record;
     for (const auto& bytes : records)
         for (std::size_t kept = 0; kept <= bytes.size(); ++kept) {
@@ -162,21 +168,7 @@ TEST(FieldKindsInto, GivesTheKindsAndAnswerOfDecodingTheFields) {
 // given or past the record's last field.  Fields not asked for are left as
 // they were.
 TEST(FieldValuesInto, ReadsTheFieldsAskedForAsDecodingTheRecordDoes) {
-    std::vector<std::vector<std::uint8_t>> records{
-        {0x09, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x09, 0xff, 0x80,
-         0x00, 0x7f, 0xff, 0xff, 0xff, 0xff, 0xff, 0xfe, 0x01, 0,    0,
-         0,    0,    0,    0x80, 0,    0,    0,    0,    0,    0,    0},
-        {0x05, 0x00, 0x07, 0x11, 0x10, 0x3f, 0xf8, 0, 0, 0, 0, 0, 0, 'a', 'b', 0xbe, 0xef},
-        {0x03, 0x07, 0x07, 0x7f, 0xf8, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0},  // a NaN
-        {0x04, 0x81, 0x01, 0x00, 'x', 'y', 'z'},  // a two-byte serial type
-        {0x01},
-    };
-    std::mt19937 random(1187);
-    for (std::size_t i = 0, whole = records.size(); i < 400; ++i) {
-        auto damaged = records[i % whole];
-        damaged[random() % damaged.size()] = static_cast<std::uint8_t>(random());
-        records.push_back(std::move(damaged));
-    }
+    const auto records = recordsWholeAndDamaged(1187);
     const std::vector<std::vector<std::uint32_t>> asked{
         {}, {0}, {1}, {0, 1}, {1, 3}, {0, 2, 4}, {3, 7}, {7}, {0, 1, 2, 3, 4, 5, 6, 7}, {8},
     };

@@ -27,9 +27,7 @@ const file_format::FieldValue* FieldReader::valuesOf(const file_format::Cell& ce
     return whole_.data();
 }
 
-FieldReader::Fields FieldReader::of(const file_format::PageRow& row) {
-    if (readCell_ == row.cell)
-        return read_;
+FieldReader::Fields FieldReader::readRow(const file_format::PageRow& row) {
     Fields read;
     if (file_format::fieldKindsOf(*row.cell, kinds_)) {
         read = {valuesOf(*row.cell, askedBelow(kinds_.size())), kinds_.size()};

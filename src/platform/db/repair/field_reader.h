@@ -28,7 +28,9 @@ class FieldReader {
     // The fields of the row's record asked for, read once for the row last
     // asked about.  A record that does not read stands as far as it reads
     // (decodeFieldKindsInto).
-    Fields of(const file_format::PageRow& row);
+    Fields of(const file_format::PageRow& row) {
+        return row.cell == readCell_ ? read_ : readRow(row);
+    }
     // The same of a row whose record is read into `record`, which may have
     // its fields' kinds alone past the values read (decodeFieldKindsInto):
     // the row's payload is then read whole.
@@ -38,6 +40,7 @@ class FieldReader {
     const file_format::FieldValue* first(const file_format::Cell& cell, std::size_t count);
 
   private:
+    Fields readRow(const file_format::PageRow& row);
     // The values of the fields `fields` lists (ascending) of the record of
     // `cell`, which reads: from its own page, or from its payload put
     // together when one lies past it.
