@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -119,10 +120,9 @@ TEST(RecordFieldCount, CountsTheHeadersSerialTypesOnly) {
     EXPECT_FALSE(recordFieldCount(std::vector<std::uint8_t>{}));
 }
 
-// The kinds read without the values are those decodeFieldKindsInto gives,
-// with its answer, for every record, whole or with its values cut off (the
-// rest on overflow pages), well formed or damaged byte by byte.
-TEST(FieldKindsInto, GivesTheKindsAndAnswerOfDecodingTheFields) {
+// Records of every kind of field, well formed, then damaged byte by byte
+// (a byte of one of them each, the bytes `seed` draws).
+std::vector<std::vector<std::uint8_t>> recordsWholeAndDamaged(unsigned seed) {
     std::vector<std::vector<std::uint8_t>> records{
         {0x09, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x09, 0xff, 0x80, 0x00, 0x7f, 0xff,
          0xff, 0xff, 0xff, 0xff, 0xfe, 0x01, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0},
@@ -131,12 +131,20 @@ TEST(FieldKindsInto, GivesTheKindsAndAnswerOfDecodingTheFields) {
         {0x04, 0x81, 0x01, 0x00, 'x', 'y', 'z'},  // a two-byte serial type
         {0x01},
     };
-    std::mt19937 random(5309);
+    std::mt19937 random(seed);
     for (std::size_t i = 0, whole = records.size(); i < 400; ++i) {
         auto damaged = records[i % whole];
         damaged[random() % damaged.size()] = static_cast<std::uint8_t>(random());
         records.push_back(std::move(damaged));
     }
+    return records;
+}
+
+// The kinds read without the values are those decodeFieldKindsInto gives,
+// with its answer, for every record, whole or with its values cut off (the
+// rest on overflow pages), well formed or damaged byte by byte.
+TEST(FieldKindsInto, GivesTheKindsAndAnswerOfDecodingTheFields) {
+    const auto records = recordsWholeAndDamaged(5309);
     Record record;
     for (const auto& bytes : records)
         for (std::size_t kept = 0; kept <= bytes.size(); ++kept) {
@@ -152,6 +160,48 @@ TEST(FieldKindsInto, GivesTheKindsAndAnswerOfDecodingTheFields) {
             for (std::size_t field = 0; field < *fields; ++field)
                 EXPECT_EQ(static_cast<Type>(kinds[field]), record[field].type) << field;
         }
+}
+
+// The values read of the fields asked for are those decodeFieldKindsInto
+// reads, each at its field's place, for every record that reads, whole or
+// with its values cut off; none when a field asked for lies past the bytes
+// given or past the record's last field.  Fields not asked for are left as
+// they were.
+TEST(FieldValuesInto, ReadsTheFieldsAskedForAsDecodingTheRecordDoes) {
+    const auto records = recordsWholeAndDamaged(1187);
+    const std::vector<std::vector<std::uint32_t>> asked{
+        {}, {0}, {1}, {0, 1}, {1, 3}, {0, 2, 4}, {3, 7}, {7}, {0, 1, 2, 3, 4, 5, 6, 7}, {8},
+    };
+    const FieldValue untouched{Type::Blob, 77, 7.5, {}};
+    Record record;
+    std::size_t read = 0;
+    for (const auto& bytes : records)
+        for (std::size_t kept = 0; kept <= bytes.size(); ++kept) {
+            const Bytes payload = Bytes(bytes).first(kept);
+            if (!decodeFieldKindsInto(payload, bytes.size(), record))
+                continue;
+            for (const auto& fields : asked) {
+                std::vector<FieldValue> values(9, untouched);
+                const bool whole = std::all_of(fields.begin(), fields.end(), [&](auto field) {
+                    return field < record.size() && record.hasValue(field);
+                });
+                ASSERT_EQ(fieldValuesInto(payload, fields, values.data()), whole)
+                    << bytes.size() << " bytes, " << kept << " on the page";
+                if (!whole)
+                    continue;
+                read += fields.size();
+                for (std::size_t field = 0; field < values.size(); ++field) {
+                    const bool isAsked =
+                        std::find(fields.begin(), fields.end(), field) != fields.end();
+                    const FieldValue& expected = isAsked ? record[field] : untouched;
+                    EXPECT_EQ(values[field].type, expected.type) << field;
+                    EXPECT_EQ(values[field].integer, expected.integer) << field;
+                    EXPECT_EQ(values[field].real, expected.real) << field;
+                    EXPECT_TRUE(std::ranges::equal(values[field].bytes, expected.bytes)) << field;
+                }
+            }
+        }
+    EXPECT_GT(read, 1000u);  // the cases read values, not only refused them
 }
 
 }  // namespace

@@ -1,104 +1,79 @@
 #include "platform/db/repair/index_witness.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
-#include <map>
-#include <unordered_set>
 
 #include "platform/basic/text.h"
 #include "platform/db/repair/comparable_value.h"
 
 namespace tavora::db {
 
-namespace {
-
-// `record`, when the values of its fields `fields` ask for are read; else
-// the whole record of `row`, its payload put together into `whole`.
-template <class Fields>
-const file_format::Record& withValues(const file_format::PageRow& row,
-                                      const file_format::Record& record, const Fields& fields,
-                                      file_format::Record& whole) {
-    for (const auto& field : fields)
-        if (field && !record.hasValue(*field)) {
-            file_format::decodeRecordInto(row.cell->payload, whole);
-            return whole;
-        }
-    return record;
+IndexWitness::IndexWitness(const SalvageTree& table) : table_(table) {
+    if (table.shape.kind != file_format::TreeKind::Table)
+        for (std::uint32_t i = 0; i < table.keyFields; ++i)
+            reader_.ask(i);
 }
 
-// Whether `rows` (a rowid table's) ascend, and each rowid of `unheld` lies
-// between two of them on one page whose rows `pages` counts as all named.
-bool amidAgreeingRows(const std::vector<IndexWitness::Key>& unheld,
-                      const file_format::PageRows& rows,
-                      const std::map<std::uint32_t, std::pair<std::size_t, std::size_t>>& pages) {
-    const auto below = [](const file_format::PageRow& a, const file_format::PageRow& b) {
-        return a.cell->rowid < b.cell->rowid;
-    };
-    if (!std::is_sorted(rows.begin(), rows.end(), below))
-        return false;
-    return std::all_of(unheld.begin(), unheld.end(), [&](IndexWitness::Key key) {
-        const auto rowid = static_cast<std::int64_t>(key);
-        const auto after = std::partition_point(
-            rows.begin(), rows.end(),
-            [&](const file_format::PageRow& row) { return row.cell->rowid < rowid; });
-        if (after == rows.begin() || after == rows.end() || after->cell->rowid == rowid ||
-            std::prev(after)->page != after->page)
-            return false;
-        const auto counts = pages.find(after->page);
-        return counts != pages.end() && counts->second.second == 0;
-    });
-}
-
-}  // namespace
-
-IndexWitness::Key IndexWitness::keyOf(const file_format::PageRow& row,
-                                      const file_format::Record& given) const {
+IndexWitness::Key IndexWitness::keyOf(const file_format::PageRow& row) const {
     if (table_.shape.kind == file_format::TreeKind::Table)
         return static_cast<Key>(row.cell->rowid);
-    file_format::Record whole;
-    const std::optional<std::size_t> last =
-        table_.keyFields > 0 ? std::optional(table_.keyFields - 1) : std::nullopt;
-    const auto& record = withValues(row, given, std::array{last}, whole);
+    return keyOf(reader_.of(row));
+}
+
+IndexWitness::Key IndexWitness::keyOf(const file_format::PageRow& row,
+                                      const file_format::Record& record) const {
+    if (table_.shape.kind == file_format::TreeKind::Table)
+        return static_cast<Key>(row.cell->rowid);
+    return keyOf(reader_.of(row, record));
+}
+
+IndexWitness::Key IndexWitness::keyOf(const FieldReader::Fields& fields) const {
     Key key = 0;
-    for (std::size_t i = 0; i < table_.keyFields && i < record.size(); ++i)
-        key = file_format::combinedHash(key, file_format::comparableHash(record[i]));
+    for (std::size_t i = 0; i < table_.keyFields && i < fields.count; ++i)
+        key = file_format::combinedHash(key, file_format::comparableHash(fields.values[i]));
     return key;
 }
 
 std::optional<std::uint64_t> IndexWitness::columnValue(std::size_t field,
                                                        const file_format::PageRow& row,
-                                                       const file_format::Record& record) const {
+                                                       const FieldReader::Fields& fields) const {
     if (field == table_.rowidField) {
         const file_format::FieldValue rowid{
             file_format::FieldValue::Type::Integer, row.cell->rowid, 0, {}};
         return file_format::comparableHash(rowid);
     }
-    if (field < record.size())
-        return file_format::comparableHash(record[field]);
+    if (field < fields.count)
+        return file_format::comparableHash(fields.values[field]);
     return field < table_.fieldDefaults.size() ? table_.fieldDefaults[field] : std::nullopt;
 }
 
-std::optional<IndexWitness::Key> IndexWitness::entryKey(const file_format::Record& record,
+std::optional<IndexWitness::Key> IndexWitness::entryKey(const file_format::FieldValue* values,
+                                                        std::size_t width,
                                                         std::size_t leading) const {
     if (table_.shape.kind == file_format::TreeKind::Table) {
-        if (record.back().type != file_format::FieldValue::Type::Integer)
+        if (values[width - 1].type != file_format::FieldValue::Type::Integer)
             return std::nullopt;
-        return static_cast<Key>(record.back().integer);
+        return static_cast<Key>(values[width - 1].integer);
     }
     Key key = 0;
-    for (std::size_t i = leading; i < record.size(); ++i)
-        key = file_format::combinedHash(key, file_format::comparableHash(record[i]));
+    for (std::size_t i = leading; i < width; ++i)
+        key = file_format::combinedHash(key, file_format::comparableHash(values[i]));
     return key;
+}
+
+IndexWitness::Key IndexWitness::entryKeyOf(const file_format::PageRow& entry, std::size_t width,
+                                           std::size_t leading) const {
+    return *entryKey(reader_.first(*entry.cell, width), width, leading);
 }
 
 bool IndexWitness::addIndex(const SalvageTree& index, const file_format::PageRows& entries) {
     const bool rowids = table_.shape.kind == file_format::TreeKind::Table;
     const std::size_t keyFields = index.indexKeyFields;
+    const std::size_t width = index.indexColumns.size();
     if (keyFields != (rowids ? 1 : table_.keyFields) || keyFields == 0 ||
-        index.indexColumns.size() != index.shape.fields.size())
+        width != index.shape.fields.size())
         return false;
-    const std::size_t leading = index.indexColumns.size() - keyFields;
+    const std::size_t leading = width - keyFields;
     Index read;
     for (std::size_t i = 0; i < leading; ++i) {
         const auto& column = index.indexColumns[i];
@@ -113,17 +88,16 @@ bool IndexWitness::addIndex(const SalvageTree& index, const file_format::PageRow
     }
     read.at.reserve(entries.size());
     read.values.reserve(entries.size() * leading);
-    file_format::Record record;
     for (const auto& entry : entries) {
-        if (!file_format::decodeRecordInto(entry.cell->payload, record) ||
-            record.size() != index.indexColumns.size())
+        if (!file_format::fieldKindsOf(*entry.cell, kinds_) || kinds_.size() != width)
             return false;
-        const auto key = entryKey(record, leading);
+        const file_format::FieldValue* values = reader_.first(*entry.cell, width);
+        const auto key = entryKey(values, width, leading);
         if (!key)
             return false;
         read.at.emplace_back(*key, read.values.size());
         for (std::size_t i = 0; i < leading; ++i)
-            read.values.push_back(file_format::comparableHash(record[i]));
+            read.values.push_back(file_format::comparableHash(values[i]));
     }
     if (!read.arrange(rowids))
         return false;  // two entries for one key
@@ -133,6 +107,9 @@ bool IndexWitness::addIndex(const SalvageTree& index, const file_format::PageRow
                               [&](const Index& earlier) { return earlier.find(key).has_value(); })
                      ? 1
                      : 0;
+    for (const auto& field : read.fields)
+        if (field && *field != table_.rowidField)
+            reader_.ask(static_cast<std::uint32_t>(*field));
     indexes_.push_back(std::move(read));
     return true;
 }
@@ -152,9 +129,14 @@ void IndexWitness::forEachKey(const std::function<void(Key)>& take) const {
                 take(key);
 }
 
-bool IndexWitness::namedByEvery(Key key) const {
-    return std::all_of(indexes_.begin(), indexes_.end(),
-                       [&](const Index& index) { return index.find(key).has_value(); });
+void IndexWitness::forEachKeyNamedByEvery(const std::function<void(Key)>& take) const {
+    if (indexes_.empty())
+        return;
+    // Those of the first index that every other names.
+    for (const auto& [key, at] : indexes_.front().at)
+        if (std::all_of(indexes_.begin() + 1, indexes_.end(),
+                        [&](const Index& index) { return index.find(key).has_value(); }))
+            take(key);
 }
 
 bool IndexWitness::Index::arrange(bool rowids) {
@@ -232,18 +214,19 @@ std::optional<std::size_t> IndexWitness::Index::find(Key key) const {
     return found->second;
 }
 
-bool IndexWitness::names(Key key, const file_format::PageRow& row,
-                         const file_format::Record& given) const {
+template <class Read>
+bool IndexWitness::namesWith(Key key, const file_format::PageRow& row, const Read& read) const {
     bool named = false;
-    file_format::Record whole;
+    std::optional<FieldReader::Fields> fields;  // read when an index names the key
     for (const Index& index : indexes_) {
         const auto found = index.find(key);
         if (!found)
             continue;
-        const auto& record = withValues(row, given, index.fields, whole);
+        if (!fields)
+            fields = read();
         for (std::size_t i = 0; i < index.fields.size(); ++i) {
             const auto value =
-                index.fields[i] ? columnValue(*index.fields[i], row, record) : std::nullopt;
+                index.fields[i] ? columnValue(*index.fields[i], row, *fields) : std::nullopt;
             if (value && *value != index.values[*found + i])
                 return false;
         }
@@ -252,60 +235,13 @@ bool IndexWitness::names(Key key, const file_format::PageRow& row,
     return named;
 }
 
-std::optional<IndexWitness::Disagreement> IndexWitness::disagreement(
-    const SalvageTree& table, const SalvageTree& index, const file_format::PageRows& entries,
-    const file_format::PageRows& rows) {
-    IndexWitness alone(table);
-    if (!alone.addIndex(index, entries))
-        return std::nullopt;
-    // Each page's count of what the other side names as it is, and of what
-    // it does not.
-    std::map<std::uint32_t, std::pair<std::size_t, std::size_t>> treePages;
-    std::map<std::uint32_t, std::pair<std::size_t, std::size_t>> indexPages;
-    // The keys of rows the index names as they are, and the rows it does not.
-    std::unordered_set<Key> held;
-    std::vector<const file_format::PageRow*> unnamed;
-    file_format::Record record;
-    for (const auto& row : rows) {
-        if (!file_format::decodeFieldKindsInto(row.cell->payload, record))
-            continue;
-        const Key key = alone.keyOf(row, record);
-        const bool named = alone.names(key, row, record);
-        if (named)
-            held.insert(key);
-        else
-            unnamed.push_back(&row);
-        ++(named ? treePages[row.page].first : treePages[row.page].second);
-    }
-    const std::size_t leading = index.indexColumns.size() - index.indexKeyFields;
-    std::vector<Key> unheld;  // keys of entries the tree does not hold as they name them
-    for (const auto& entry : entries) {
-        file_format::decodeRecordInto(entry.cell->payload, record);
-        const Key key = *alone.entryKey(record, leading);
-        const bool confirmed = held.contains(key);
-        ++(confirmed ? indexPages[entry.page].first : indexPages[entry.page].second);
-        if (!confirmed)
-            unheld.push_back(key);
-    }
-    Disagreement found;
-    found.oneKeyChanged =
-        unheld.size() == 1 &&
-        std::any_of(unnamed.begin(), unnamed.end(), [&](const file_format::PageRow* row) {
-            return file_format::decodeFieldKindsInto(row->cell->payload, record) &&
-                   alone.names(unheld.front(), *row, record);
-        });
-    if (table.shape.kind == file_format::TreeKind::Table)
-        found.unheldAmidAgreeingRows = amidAgreeingRows(unheld, rows, treePages);
-    auto differing = [](const auto& pages, std::set<std::uint32_t>& into, bool& agreeNowhere) {
-        for (const auto& [page, counts] : pages)
-            if (counts.second > 0) {
-                into.insert(page);
-                agreeNowhere = agreeNowhere && counts.first == 0;
-            }
-    };
-    differing(treePages, found.treePages, found.treePagesAgreeNowhere);
-    differing(indexPages, found.indexPages, found.indexPagesAgreeNowhere);
-    return found;
+bool IndexWitness::names(Key key, const file_format::PageRow& row) const {
+    return namesWith(key, row, [&] { return reader_.of(row); });
+}
+
+bool IndexWitness::names(Key key, const file_format::PageRow& row,
+                         const file_format::Record& record) const {
+    return namesWith(key, row, [&] { return reader_.of(row, record); });
 }
 
 }  // namespace tavora::db

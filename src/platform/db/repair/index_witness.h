@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/db/repair/field_reader.h"
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/salvage_source.h"
 
@@ -43,7 +44,7 @@ class IndexWitness {
         bool unheldAmidAgreeingRows = false;
     };
 
-    explicit IndexWitness(const SalvageTree& table) : table_(table) {}
+    explicit IndexWitness(const SalvageTree& table);
 
     // Adds the entries of `index` (an index of the table on every row, read
     // whole); false, and nothing added, when they cannot be its word: two
@@ -65,16 +66,25 @@ class IndexWitness {
     std::size_t keysWhere(const std::function<bool(Key)>& counts) const;
     // Each key the indexes name, once.
     void forEachKey(const std::function<void(Key)>& take) const;
-    // Every index names `key`.
-    bool namedByEvery(Key key) const;
+    // Each key every index names, once.
+    void forEachKeyNamedByEvery(const std::function<void(Key)>& take) const;
+
+    // The indexes name exactly the rows of the table's tree, each as it is
+    // (found by judging::witnessesOf): its rows need not be read again.
+    void markTreeNamed() { treeNamed_ = true; }
+    bool treeNamed() const { return treeNamed_; }
 
     // The key of a row of the table, as the indexes name it: the rowid, or
-    // a digest of a table without rowids' key.  The record may have its
-    // fields' kinds alone past the values read (decodeFieldKindsInto): the
-    // row's payload is then read for the values asked for.
-    Key keyOf(const file_format::PageRow& row, const file_format::Record& record) const;
+    // a digest of a table without rowids' key.  Of its record, only the
+    // values asked for are read, once a row.
+    Key keyOf(const file_format::PageRow& row) const;
     // No index names the row's key with other values, and one names it
     // with the values the row has.
+    bool names(Key key, const file_format::PageRow& row) const;
+    // The same, of a row whose record is read into `record`, which may have
+    // its fields' kinds alone past the values read (decodeFieldKindsInto):
+    // the row's payload is then read for the values asked for.
+    Key keyOf(const file_format::PageRow& row, const file_format::Record& record) const;
     bool names(Key key, const file_format::PageRow& row, const file_format::Record& record) const;
 
   private:
@@ -102,15 +112,28 @@ class IndexWitness {
         // Moves the values to the order of `at`.
         void placeValuesInKeyOrder();
     };
-    // The key an entry of an index of the table names, from its record of
-    // `leading` indexed values then the key; none when it is not of that shape.
-    std::optional<Key> entryKey(const file_format::Record& record, std::size_t leading) const;
+    // The key an entry of an index of the table names, from the values of
+    // its `width` fields, `leading` indexed values then the key; none when it
+    // is not of that shape.
+    std::optional<Key> entryKey(const file_format::FieldValue* values, std::size_t width,
+                                std::size_t leading) const;
+    // The key an entry of an index added names.
+    Key entryKeyOf(const file_format::PageRow& entry, std::size_t width, std::size_t leading) const;
     std::optional<std::uint64_t> columnValue(std::size_t field, const file_format::PageRow& row,
-                                             const file_format::Record& record) const;
+                                             const FieldReader::Fields& fields) const;
+    Key keyOf(const FieldReader::Fields& fields) const;
+    // `read()` gives the row's fields, once an index names its key.
+    template <class Read>
+    bool namesWith(Key key, const file_format::PageRow& row, const Read& read) const;
 
     const SalvageTree& table_;
     std::vector<Index> indexes_;
     std::size_t keys_ = 0;
+    bool treeNamed_ = false;
+    // Reads the values of the indexed columns of a row (and the key of a
+    // table without rowids), and those of an entry.
+    mutable FieldReader reader_;
+    file_format::FieldKinds kinds_;  // an entry's, while the entries are added
 };
 
 // By tree: its table's witnesses (table_witnesses.h), who name no row but

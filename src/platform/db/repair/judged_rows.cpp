@@ -21,18 +21,41 @@ JudgedRows startVerdicts(const JudgeInput& in) {
     return judged;
 }
 
-bool copiesAWitnessedRow(const JudgeInput& in, const JudgedRows& judged,
-                         const file_format::PageRow& row, const file_format::Record& record,
-                         std::optional<std::size_t> except) {
+namespace {
+
+// `fields`: the row's record, or its fields' kinds; `keyOf(witness)`: the
+// row's key as the witness names it.
+template <class Fields, class KeyOf>
+bool copiesAWitnessedRowOf(const JudgeInput& in, const JudgedRows& judged,
+                           const file_format::PageRow& row, const Fields& fields,
+                           const KeyOf& keyOf, std::optional<std::size_t> except) {
     for (std::size_t j = 0; j < in.trees.size(); ++j) {
-        if (j == except || !in.witnessed(j) || !file_format::fits(in.trees[j].shape, record))
+        if (j == except || !in.witnessed(j) || !file_format::fits(in.trees[j].shape, fields))
             continue;
         const auto& placed = judged.placedByKey[j];
-        const auto found = placed.find(in.witnesses[j]->keyOf(row, record));
+        const auto found = placed.find(keyOf(*in.witnesses[j]));
         if (found != placed.end() && samePayload(*found->second, row))
             return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool copiesAWitnessedRow(const JudgeInput& in, const JudgedRows& judged,
+                         const file_format::PageRow& row, const file_format::Record& record,
+                         std::optional<std::size_t> except) {
+    return copiesAWitnessedRowOf(
+        in, judged, row, record,
+        [&](const IndexWitness& witness) { return witness.keyOf(row, record); }, except);
+}
+
+bool copiesAWitnessedRow(const JudgeInput& in, const JudgedRows& judged,
+                         const file_format::PageRow& row, const file_format::FieldKinds& kinds,
+                         std::optional<std::size_t> except) {
+    return copiesAWitnessedRowOf(
+        in, judged, row, kinds, [&](const IndexWitness& witness) { return witness.keyOf(row); },
+        except);
 }
 
 }  // namespace tavora::db::judging

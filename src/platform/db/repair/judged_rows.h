@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "platform/db/repair/index_witness.h"
 #include "platform/db/repair/row_verdicts.h"
+#include "platform/db/repair/rows_by_key.h"
 
 // What the steps of the verdicts (row_verdicts.h) read and hand on to each
 // other.
@@ -42,7 +42,7 @@ inline bool samePayload(const file_format::PageRow& a, const file_format::PageRo
 struct JudgedRows {
     RowVerdicts verdicts;
     // Of each table whose indexes are its witnesses: the rows placed, by key.
-    std::vector<std::unordered_map<IndexWitness::Key, const file_format::PageRow*>> placedByKey;
+    std::vector<RowsByKey> placedByKey;
     std::unordered_set<const file_format::Cell*> asideCells;  // rows set aside
     // Rows of a table's tree its indexes deny, with the tree (denied_rows.h).
     std::vector<std::pair<std::size_t, const file_format::PageRow*>> denied;
@@ -55,9 +55,14 @@ struct JudgedRows {
 // indexes name, or those its tree holds.
 JudgedRows startVerdicts(const JudgeInput& in);
 
-// A row that repeats one a table's indexes name and that table took.
+// A row that repeats one a table's indexes name and that table took: of
+// its record read, or of its fields' kinds (its values then read as the
+// indexes ask for them).
 bool copiesAWitnessedRow(const JudgeInput& in, const JudgedRows& judged,
                          const file_format::PageRow& row, const file_format::Record& record,
+                         std::optional<std::size_t> except = std::nullopt);
+bool copiesAWitnessedRow(const JudgeInput& in, const JudgedRows& judged,
+                         const file_format::PageRow& row, const file_format::FieldKinds& kinds,
                          std::optional<std::size_t> except = std::nullopt);
 
 }  // namespace tavora::db::judging

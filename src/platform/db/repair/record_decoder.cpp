@@ -109,6 +109,37 @@ bool decodeFieldKindsInto(Bytes payload, std::uint64_t size, Record& record) {
                         });
 }
 
+bool fieldValuesInto(Bytes payload, std::span<const std::uint32_t> fields, FieldValue* values) {
+    // The record reads: its sizes are not checked again, only that each
+    // byte read lies within the bytes given.
+    const auto headerSize = readVarint(payload);
+    if (!headerSize || headerSize->value > payload.size())
+        return false;
+    const std::size_t headerEnd = static_cast<std::size_t>(headerSize->value);
+    std::size_t at = headerSize->length;
+    std::uint64_t body = headerEnd;
+    auto next = fields.begin();
+    for (std::size_t field = 0; next != fields.end(); ++field) {
+        if (at >= headerEnd)
+            return false;
+        std::uint64_t serialType = 0;
+        if (!nextSerialType(payload, at, headerEnd, serialType))
+            return false;
+        const auto length = serialTypeSize(serialType);
+        if (!length)
+            return false;
+        if (field == *next) {
+            if (body > payload.size() || *length > payload.size() - body)
+                return false;
+            FieldValue& value = values[*next++];
+            value = {};
+            readField(serialType, payload.data() + body, static_cast<std::size_t>(*length), value);
+        }
+        body += *length;
+    }
+    return true;
+}
+
 std::optional<std::size_t> fieldKindsInto(Bytes payload, std::uint64_t size,
                                           std::uint8_t* kinds) {
     std::size_t fields = 0;

@@ -35,6 +35,26 @@ inline std::optional<std::uint64_t> serialTypeSize(std::uint64_t serialType) {
     return (serialType - 12) / 2;
 }
 
+// The serial type at `at` of a record's header, which ends at `headerEnd`
+// (within the payload), into `serialType`, `at` moved past it; false when
+// it does not read.  Walked for every field of every record read: inlined.
+[[gnu::always_inline]] inline bool nextSerialType(Bytes payload, std::size_t& at,
+                                                  std::size_t headerEnd,
+                                                  std::uint64_t& serialType) {
+    // Most serial types take one byte.
+    serialType = payload[at];
+    if (serialType < 0x80) {
+        ++at;
+        return true;
+    }
+    const auto read = readVarint(payload.subspan(at, headerEnd - at));
+    if (!read)
+        return false;
+    serialType = read->value;
+    at += read->length;
+    return true;
+}
+
 // SQLite never writes a record of more fields than a table may have columns.
 inline constexpr std::size_t kMostFields = 32767;
 
@@ -54,17 +74,9 @@ bool forEachField(Bytes payload, std::uint64_t size, Take&& take) {
     std::uint64_t body = headerEnd;
     std::size_t fields = 0;
     while (at < headerEnd) {
-        // Most serial types take one byte.
-        std::uint64_t serialType = payload[at];
-        if (serialType < 0x80) {
-            ++at;
-        } else {
-            const auto read = readVarint(payload.subspan(at, headerEnd - at));
-            if (!read)
-                return false;
-            serialType = read->value;
-            at += read->length;
-        }
+        std::uint64_t serialType = 0;
+        if (!nextSerialType(payload, at, headerEnd, serialType))
+            return false;
         const auto length = serialTypeSize(serialType);
         if (!length || *length > size - body || fields == kMostFields)
             return false;
@@ -120,6 +132,13 @@ bool decodeRecordInto(Bytes payload, Record& record);
 // and a stored NaN, which SQLite reads as Null, taken as a real).  The
 // same checks as decodeRecordInto's, on the field sizes.
 bool decodeFieldKindsInto(Bytes payload, std::uint64_t size, Record& record);
+
+// The values of the fields `fields` lists, in ascending order, of a record
+// that reads (fieldKindsInto reads it), of which `payload` holds the first
+// bytes, each into `values` at its field's place: the fields past the last
+// listed are not walked.  False when one of them lies past the bytes given,
+// or the record has fewer fields.
+bool fieldValuesInto(Bytes payload, std::span<const std::uint32_t> fields, FieldValue* values);
 
 // The kinds of value of the fields of a record of `size` bytes, of which
 // `payload` holds the first, a FieldValue::Type a byte, into `kinds` (room

@@ -21,10 +21,10 @@ bool namesTheTree(const IndexWitness& witness, const Placement& placement, std::
     const auto& rows = placement.trees[i].rows;
     if (witness.keys() != rows.size())
         return false;
-    file_format::Record record;
+    file_format::FieldKinds kinds;
     return std::all_of(rows.begin(), rows.end(), [&](const PageRow& row) {
-        return file_format::decodeFieldKindsInto(row.cell->payload, record) &&
-               witness.names(witness.keyOf(row, record), row, record);
+        return file_format::fieldKindsOf(*row.cell, kinds) &&
+               witness.names(witness.keyOf(row), row);
     });
 }
 
@@ -102,10 +102,10 @@ std::vector<std::size_t> wholeIndexesOf(const std::vector<SalvageTree>& trees,
 bool holdsAnothersRows(const std::vector<SalvageTree>& trees, const Placement& placement,
                        std::size_t table, const IndexWitness& witness) {
     std::vector<std::unique_ptr<IndexWitness>> others(trees.size());
-    file_format::Record record;
+    file_format::FieldKinds kinds;
     const auto anothers = [&](const PageRow& row) {
         for (std::size_t t = 0; t < trees.size(); ++t) {
-            if (t == table || !trees[t].copied || !file_format::fits(trees[t].shape, record))
+            if (t == table || !trees[t].copied || !file_format::fits(trees[t].shape, kinds))
                 continue;
             if (!others[t]) {
                 others[t] = std::make_unique<IndexWitness>(trees[t]);
@@ -113,16 +113,15 @@ bool holdsAnothersRows(const std::vector<SalvageTree>& trees, const Placement& p
                     others[t]->addIndex(trees[i], placement.trees[i].rows);
             }
             const IndexWitness& other = *others[t];
-            if (other.any() ? other.names(other.keyOf(row, record), row, record)
-                            : !placement.trees[t].whole)
+            if (other.any() ? other.names(other.keyOf(row), row) : !placement.trees[t].whole)
                 return true;
         }
         return false;
     };
     const auto& rows = placement.trees[table].rows;
     return std::all_of(rows.begin(), rows.end(), [&](const PageRow& row) {
-        return file_format::decodeFieldKindsInto(row.cell->payload, record) &&
-               (witness.names(witness.keyOf(row, record), row, record) || anothers(row));
+        return file_format::fieldKindsOf(*row.cell, kinds) &&
+               (witness.names(witness.keyOf(row), row) || anothers(row));
     });
 }
 
@@ -134,8 +133,12 @@ std::unique_ptr<IndexWitness> witnessOf(const std::vector<SalvageTree>& trees,
     const std::vector<std::size_t> indexes = wholeIndexesOf(trees, placement, table);
     for (const std::size_t i : indexes)
         witness->addIndex(trees[i], placement.trees[i].rows);
-    if (!witness->any() || !treeWhole(placement, table) || namesTheTree(*witness, placement, table))
+    if (!witness->any() || !treeWhole(placement, table))
         return witness;
+    if (namesTheTree(*witness, placement, table)) {
+        witness->markTreeNamed();
+        return witness;
+    }
     const auto overwritten = writtenOver(trees, placement, table, indexes);
     if (overwritten.empty() || holdsAnothersRows(trees, placement, table, *witness))
         return witness;

@@ -57,8 +57,8 @@ void loseRangeLackingNamedRows(const JudgeInput& in, std::size_t i, LostRanges& 
     const auto& pages = in.placement.trees[i].pages;
     const IndexWitness& witness = *in.witnesses[i];
     std::set<std::uint32_t> lacking;
-    witness.forEachKey([&](IndexWitness::Key key) {
-        if (placed.contains(key) || !witness.namedByEvery(key))
+    witness.forEachKeyNamedByEvery([&](IndexWitness::Key key) {
+        if (placed.contains(key))
             return;
         const auto rowid = static_cast<std::int64_t>(key);
         const auto after = std::partition_point(pages.begin(), pages.end(), [&](const auto& page) {
@@ -77,17 +77,16 @@ void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, s
     auto& placed = judged.placedByKey[i];
     placed.reserve(witness.keys());
     setAsideUnrouted(in, i, lost, judged);
-    file_format::Record record;
     std::unordered_set<const file_format::Cell*> contested;
     for (const PageRow& row : in.placement.trees[i].rows) {
         if (setAsideAnyway(in, against, i, row, lost, judged))
             continue;
-        file_format::decodeFieldKindsInto(row.cell->payload, record);
-        const auto key = witness.keyOf(row, record);
+        const auto key = witness.keyOf(row);
+        const auto named = [&] { return witness.treeNamed() || witness.names(key, row); };
         const auto taken = placed.find(key);
         if (taken != placed.end() && samePayload(*taken->second, row))
             continue;  // a copy of a row placed
-        if (taken == placed.end() && witness.names(key, row, record)) {
+        if (taken == placed.end() && named()) {
             placed.emplace(key, &row);
             judged.verdicts.placed[i].push_back(row);
             continue;
@@ -95,8 +94,7 @@ void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, s
         // Two rows of its tree its indexes name alike at one key (a rowid
         // changed): which is the table's they cannot tell, and neither is
         // placed.
-        const bool twice =
-            in.isRowidTable(i) && taken != placed.end() && witness.names(key, row, record);
+        const bool twice = in.isRowidTable(i) && taken != placed.end() && named();
         if (twice && contested.insert(taken->second->cell).second) {
             judged.setAside(*taken->second, why::kKeyTwice, &in.trees[i]);
             lost.loseRangeOf(i, taken->second->page);
@@ -129,7 +127,7 @@ void judgeTree(const JudgeInput& in, const RowsAgainstTrees& against, std::size_
     const auto& tree = in.placement.trees[i];
     bool known = tree.whole && tree.sharedOverflow.empty();
     setAsideUnrouted(in, i, lost, judged);
-    file_format::Record record;
+    file_format::FieldKinds kinds;
     for (std::size_t n = 0; n < tree.rows.size(); ++n) {
         const PageRow& row = tree.rows[n];
         const auto evidence = evidenceOf(in.placement, row.page);
@@ -144,8 +142,8 @@ void judgeTree(const JudgeInput& in, const RowsAgainstTrees& against, std::size_
                 row, (evidence & file_format::kOnFreeList) ? why::kFreePage : why::kCopiedPage,
                 &in.trees[i]);
             known = false;
-        } else if (file_format::decodeFieldKindsInto(row.cell->payload, record) &&
-                   copiesAWitnessedRow(in, judged, row, record, i)) {
+        } else if (file_format::fieldKindsOf(*row.cell, kinds) &&
+                   copiesAWitnessedRow(in, judged, row, kinds, i)) {
             known = false;
         } else {
             judged.verdicts.placed[i].push_back(row);
