@@ -102,25 +102,30 @@ bool mayReadAsNumber(Bytes text) {
 
 double realOf(Bytes value) {
     std::uint64_t bits = 0;
-    for (const std::uint8_t byte : value)
-        bits = (bits << 8) | byte;
+    std::memcpy(&bits, value.data(), sizeof bits);
+    if constexpr (std::endian::native == std::endian::little)
+        bits = __builtin_bswap64(bits);
     return std::bit_cast<double>(bits);
 }
 
 // Whether a field of `serialType` whose bytes are `value` is stored as it
 // is in a column of `affinity`.
 bool keptByAffinity(Affinity affinity, std::uint64_t serialType, Bytes value) {
-    if (serialType == 7 && std::isnan(realOf(value)))
-        return false;  // SQLite stores no NaN: it becomes NULL
+    if (serialType == 7) {
+        const double real = realOf(value);
+        if (std::isnan(real))
+            return false;  // SQLite stores no NaN: it becomes NULL
+        if (affinity == Affinity::Blob)
+            return true;
+        // A whole real is stored as an integer in a numeric column, and a
+        // number as its text in a text one.
+        return affinity != Affinity::Text && !(std::trunc(real) == real && std::fabs(real) < 9.3e18);
+    }
     if (serialType == 0 || affinity == Affinity::Blob || (serialType >= 12 && serialType % 2 == 0))
         return true;  // nor does it change a blob
     if (serialType >= 13)
         return affinity == Affinity::Text || !mayReadAsNumber(value);
-    if (affinity == Affinity::Text)
-        return false;  // a number becomes its text
-    // A whole real is stored as an integer in a numeric column.
-    const double real = realOf(value);
-    return serialType != 7 || !(std::trunc(real) == real && std::fabs(real) < 9.3e18);
+    return affinity != Affinity::Text;  // a number becomes its text
 }
 
 }  // namespace
