@@ -84,7 +84,7 @@ RowsAsPages layOutRows(sqlite3* db, const std::filesystem::path& target,
         }
     }
     if (!any)
-        return RowsAsPages{std::vector<std::optional<RowsAsPages::Table>>(trees.size())};
+        return laid;
     closeDb();
     for (std::size_t i = 0; i < trees.size(); ++i) {
         if (!laid.tables[i] || laid.tables[i]->order.empty())
