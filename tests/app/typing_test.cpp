@@ -326,7 +326,9 @@ TEST_F(TypingTest, TheFoodBoxShowsItsHintFromTheStart) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(widget->window(), 60000));
         auto* line = widget->findChild<QLineEdit*>();
         ASSERT_NE(line, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([line] { return line->hasFocus(); }, 60000))
+        // The screen hears of the keys once Qt has delivered them.
+        EXPECT_TRUE(
+            QTest::qWaitFor([line, combo] { return line->hasFocus() && combo->hasFocus(); }, 60000))
             << "the food box has not the focus";
         const std::string hint = combo->text();
         EXPECT_EQ(hint.rfind("Type in food name", 0), 0U) << hint;

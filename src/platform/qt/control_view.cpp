@@ -1,5 +1,6 @@
 #include "platform/qt/control_view.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -189,6 +190,18 @@ void ControlView::fromUser(const std::function<void()>& input) {
     }
 }
 
+void ControlView::afterFocusIn(std::function<void()> input) {
+    // The form hears of the keys once Qt has moved them, where they still
+    // are: keys passed on meanwhile tell the form of their own place.
+    renderer_.afterDelivery(this, [this, input = std::move(input)] {
+        const QWidget* focus = QApplication::focusWidget();
+        if (!retired_ && widget_ && focus != nullptr &&
+            (focus == widget_ || widget_->isAncestorOf(focus))) {
+            input();
+        }
+    });
+}
+
 ui::MouseEventArgs ControlView::mouseArgs(const QMouseEvent& event) const {
     const QPoint at = widget_->mapFromGlobal(event.globalPosition().toPoint());
     ui::MouseEventArgs args;
@@ -271,10 +284,10 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
             if (renderer_.keysPassedOnByQt(reason)) {
                 break;  // the form's control keeps them; they come back to it
             }
-            const bool firstKeys = control_.form().activeControl() == nullptr &&
-                                   reason != Qt::MouseFocusReason;
+            const bool firstKeys =
+                control_.form().activeControl() == nullptr && reason != Qt::MouseFocusReason;
             if (reason != Qt::ActiveWindowFocusReason && !firstKeys) {
-                fromUser([this] { control_.userFocus(); });
+                afterFocusIn([this] { control_.userFocus(); });
                 break;
             }
             // The window came to the front, or the keys enter it for the
@@ -286,7 +299,7 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
                 renderer_.controlWidget(*stop)->setFocus(Qt::ActiveWindowFocusReason);
                 break;
             }
-            fromUser([this] { control_.windowFocus(); });
+            afterFocusIn([this] { control_.windowFocus(); });
             break;
         }
         case QEvent::KeyPress:

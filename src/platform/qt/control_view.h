@@ -59,6 +59,8 @@ class ControlView : public QObject {
     bool isRetired() const { return retired_; }
     // Runs user input through the model (the renderer tidies up afterwards).
     void fromUser(const std::function<void()>& input);
+    // Runs user input through the model once the keys' arrival is over.
+    void afterFocusIn(std::function<void()> input);
     // Mouse positions in the control's own units (twips but for picture boxes).
     virtual ui::MouseEventArgs mouseArgs(const QMouseEvent& event) const;
 

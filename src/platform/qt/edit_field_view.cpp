@@ -1,5 +1,9 @@
 #include "platform/qt/edit_field_view.h"
 
+#include "platform/qt/renderer.h"
+#include "platform/ui/form.h"
+
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -109,6 +113,9 @@ QWidget* EditFieldView::mouseSurface() const {
 }
 
 bool EditFieldView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) {
+        renderer_.runWaitingWork();  // the keys' arrival may select the text
+    }
     const bool onSurface = hasEditWidget() && watched == mouseSurface();
     switch (event->type()) {
         case QEvent::KeyPress:
@@ -134,6 +141,9 @@ bool EditFieldView::eventFilter(QObject* watched, QEvent* event) {
             // widget got it (when the program moved the focus); the press
             // looks at the selection.
             untouchedSelection_ = true;
+            if (model().form().activeControl() == &model()) {
+                showField();  // the keys are back where the form had them
+            }
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
@@ -263,6 +273,11 @@ void EditFieldView::reportSelection() {
 void EditFieldView::caretMoved() {
     // A retired view's control may be gone.
     if (isRetired() || applying_) {
+        return;
+    }
+    // The selection a box loses as the keys leave it is not the person's
+    // doing: the box shows its own again when they come back.
+    if (!editWidget()->hasFocus()) {
         return;
     }
     untouchedSelection_ = false;  // the widget chose a caret of its own

@@ -135,7 +135,8 @@ void FormView::maximiseNextChild(QMdiSubWindow* leaving) {
                 }
             }
         }
-        if (next != nullptr && !next->isMaximized()) {
+        // A child the person minimised meanwhile stays so.
+        if (next != nullptr && !next->isMaximized() && !next->isMinimized()) {
             next->showMaximized();
             area->setActiveSubWindow(next);
         }
@@ -161,7 +162,7 @@ void FormView::show(bool modal) {
     }
     // A maximised child window takes the size of the main window's area,
     // which its form learns only from here.
-    followWindow(Reported::ByCode);
+    followWindow();
     // Once the menu or button that opened the window has handed the keys
     // back to where they were.
     QTimer::singleShot(0, this, [this] { takeKeys(); });
@@ -232,7 +233,7 @@ void FormView::activate() {
     }
     // A child brought to the front while a maximised one was there is
     // maximised in its place.
-    followWindow(Reported::ByCode);
+    followWindow();
 }
 
 void FormView::update(ui::Property property, ui::Origin origin) {
@@ -260,7 +261,7 @@ void FormView::update(ui::Property property, ui::Origin origin) {
         case P::WindowState:
             if (origin == ui::Origin::Code && window_->isVisible()) {
                 applyWindowState();
-                followWindow(Reported::ByCode);
+                followWindow();
             }
             break;
         case P::BackColor:
@@ -425,36 +426,52 @@ QWidget* FormView::clientWidget() const {
     return mdiArea_ != nullptr ? static_cast<QWidget*>(mdiArea_) : client_;
 }
 
-void FormView::tellForm(Reported how, const std::function<void()>& change) {
-    if (how == Reported::ByWindowSystem) {
-        renderer_.userInput(change);
-    } else {
-        change();
-    }
-}
-
-void FormView::reportGeometry(Reported how) {
-    const QRect frame = window_->frameGeometry();
-    const QSize client = clientWidget()->size();
-    tellForm(how, [&] {
-        form_.userGeometry(pixelsToTwips(frame.x()), pixelsToTwips(frame.y()),
-                           pixelsToTwips(frame.width()), pixelsToTwips(frame.height()),
-                           pixelsToTwips(client.width()), pixelsToTwips(client.height()));
-    });
-}
-
-void FormView::followWindow(Reported how) {
+void FormView::followWindow() {
     if (retired_ || following_ || !window_ || !window_->isVisible()) {
         return;
     }
     ApplyingScope scope(following_);
     const auto state = stateOf(window_->windowState());
     if (state != form_.windowState()) {
-        tellForm(how, [&] { form_.userWindowState(state); });
+        form_.userWindowState(state);
     }
-    if (!retired_) {
-        reportGeometry(how);
+    if (retired_) {
+        return;
     }
+    const QRect frame = window_->frameGeometry();
+    const QSize client = clientWidget()->size();
+    form_.userGeometry(pixelsToTwips(frame.x()), pixelsToTwips(frame.y()),
+                       pixelsToTwips(frame.width()), pixelsToTwips(frame.height()),
+                       pixelsToTwips(client.width()), pixelsToTwips(client.height()));
+}
+
+void FormView::followWindowLater() {
+    if (std::exchange(followWaiting_, true)) {
+        return;
+    }
+    renderer_.afterDelivery(this, [this] {
+        followWaiting_ = false;
+        followWindow();
+    });
+}
+
+bool FormView::inFront() const {
+    auto* sub = qobject_cast<QMdiSubWindow*>(window_.data());
+    if (sub == nullptr) {
+        return window_->isActiveWindow();
+    }
+    return sub->mdiArea() != nullptr && sub->mdiArea()->activeSubWindow() == sub;
+}
+
+void FormView::activateLater() {
+    // The form comes to the front where its window still is by then: a
+    // window brought forward meanwhile tells the form of its own.
+    renderer_.afterDelivery(this, [this] {
+        if (!retired_ && window_ && window_->isVisible() && inFront()) {
+            ApplyingScope scope(applying_);
+            form_.userActivate();
+        }
+    });
 }
 
 void FormView::keepKeysThroughStateChange(QEvent::Type type) {
@@ -509,7 +526,7 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == clientWidget() && watched != window_) {
         if (event->type() == QEvent::Resize && !applying_) {
-            followWindow(Reported::ByWindowSystem);
+            followWindowLater();
         }
         return false;
     }
@@ -538,13 +555,12 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Resize:
         case QEvent::Move:
             if (!applying_) {
-                followWindow(Reported::ByWindowSystem);
+                followWindowLater();
             }
             break;
         case QEvent::WindowActivate:
             if (!applying_) {
-                ApplyingScope scope(applying_);
-                renderer_.userInput([this] { form_.userActivate(); });
+                activateLater();
             }
             // After the window system's own choice of where the keys go.
             QTimer::singleShot(0, this, [this] { takeKeys(); });

@@ -33,6 +33,9 @@ class FormView : public QObject {
     QWidget* clientArea() const { return client_; }
     QMdiArea* mdiArea() const { return mdiArea_; }
 
+    // The window system brought the window to the front: the form comes to
+    // the front once Qt's delivery of that is over.
+    void activateLater();
     // Stops following the model, hides the window and deletes itself later.
     void retire();
     // True while the view itself moves its window (its own events are no input).
@@ -71,16 +74,17 @@ class FormView : public QObject {
     // A window of its own that the program gave no place comes up centred on
     // the main window (on the screen while there is none).
     void placeUnplacedWindow();
-    // Whether a change of the window comes from the window system (user
-    // input) or follows what the form's own code asked for.
-    enum class Reported { ByWindowSystem, ByCode };
-    void tellForm(Reported how, const std::function<void()>& change);
-    void reportGeometry(Reported how);
     // Tells the form the state and size its window really has, when they
     // differ from what the form holds: the window system or the MDI area may
     // have put the window otherwise than asked (a child shown while a
     // maximised one is active comes up maximised too).
-    void followWindow(Reported how);
+    void followWindow();
+    // The window system changed the window: the form hears of it once Qt's
+    // delivery of the change is over, once for all the changes meanwhile.
+    void followWindowLater();
+    // Whether the window is the one in front: the active window, or its
+    // MDI area's active child.
+    bool inFront() const;
     // Qt hides a child window and shows it again as the user restores it,
     // and the keys then go to its first control: the control that had them
     // as the state changed takes them back once it is shown.
@@ -103,6 +107,7 @@ class FormView : public QObject {
     std::map<ui::MenuItem*, QAction*> menuActions_;
     bool applying_ = false;
     bool following_ = false;
+    bool followWaiting_ = false;
     bool shownBefore_ = false;
     bool retired_ = false;
     // See keepKeysThroughStateChange.

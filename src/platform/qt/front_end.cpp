@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "platform/qt/event_delivery.h"
+
 #include "platform/ui/forms.h"
 
 namespace tavora::qt {
 
 FrontEnd::FrontEnd(int& argc, char** argv)
-    : app_(std::make_unique<QApplication>(argc, argv)), renderer_(std::make_unique<Renderer>()) {
+    : app_(std::make_unique<Application>(argc, argv)), renderer_(std::make_unique<Renderer>()) {
     QApplication::setApplicationName(ui::ProgramTitle);
     QApplication::setQuitOnLastWindowClosed(false);  // the renderer knows when the program ends
     printing_ = std::make_unique<PrintService>([this](const std::string& message) {

@@ -53,7 +53,7 @@ bool PrintService::setupDialog(QWidget* parent) {
     }
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle("Printer Setup");
-    if (dialog.exec() != QDialog::Accepted) {
+    if (run(dialog) != QDialog::Accepted) {
         return false;
     }
     printerName_ =

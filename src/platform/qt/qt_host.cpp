@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "platform/qt/convert.h"
+#include "platform/qt/event_delivery.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/message_banner.h"
 #include "platform/qt/placement.h"
@@ -112,6 +113,7 @@ QWidget* QtHost::centreOfBoxes() const {
 
 int QtHost::runDialog(QDialog& dialog) {
     renderer_.endIfEnding();
+    Application::nestedLoopMayRun("A dialog");
     if (dialogObserver_) {
         QTimer::singleShot(0, &dialog, [this, &dialog] { dialogObserver_(dialog); });
     }
@@ -167,15 +169,22 @@ std::optional<std::string> QtHost::inputBox(const ui::InputBox& box) {
 }
 
 void QtHost::runModal(ui::Form& form) {
+    Application::nestedLoopMayRun("A modal window");
     renderer_.runModal(form);
 }
 
 void QtHost::doEvents() {
+    if (!Application::nestedLoopMayRun("DoEvents")) {
+        return;
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     renderer_.endIfEnding();
 }
 
 void QtHost::pause(int milliseconds) {
+    if (!Application::nestedLoopMayRun("A pause")) {
+        return;
+    }
     QEventLoop loop;
     QTimer::singleShot(std::max(0, milliseconds), &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -185,6 +194,7 @@ void QtHost::pause(int milliseconds) {
 ui::MenuItem* QtHost::popupMenu(ui::Form& form, ui::MenuItem& menu, std::optional<ui::Point> at) {
     std::map<QAction*, ui::MenuItem*> actions;
     QWidget* window = renderer_.formWindow(form);
+    Application::nestedLoopMayRun("A pop-up menu");
     std::unique_ptr<QMenu> popup(FormView::popupFor(menu, window, actions));
     QPoint where = QCursor::pos();
     if (at && window != nullptr) {

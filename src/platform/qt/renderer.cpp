@@ -14,6 +14,7 @@
 #include "platform/basic/error.h"
 #include "platform/qt/control_view.h"
 #include "platform/qt/convert.h"
+#include "platform/qt/event_delivery.h"
 #include "platform/qt/form_view.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forms.h"
@@ -21,8 +22,6 @@
 #include "platform/ui/menu.h"
 
 namespace tavora::qt {
-
-namespace {}  // namespace
 
 // Views are QObjects whose widgets may be in the middle of delivering the
 // event that removed them: they stop listening at once and go when control
@@ -50,6 +49,41 @@ Renderer::~Renderer() {
 }
 
 void Renderer::userInput(const std::function<void()>& input) {
+    // What Qt's earlier deliveries asked for reaches the model first.
+    if (inputDepth_ == 0 && Application::delivering() == QEvent::None) {
+        runWaitingWork();
+    }
+    runInput(input);
+}
+
+void Renderer::afterDelivery(QObject* owner, std::function<void()> work) {
+    waiting_.push_back({owner, std::move(work)});
+    if (waiting_.size() == 1) {
+        QMetaObject::invokeMethod(
+            &lifetime_, [this] { runWaitingWork(); }, Qt::QueuedConnection);
+    }
+}
+
+void Renderer::runWaitingWork() {
+    if (Application::delivering() != QEvent::None) {
+        if (!waiting_.empty()) {
+            QMetaObject::invokeMethod(
+                &lifetime_, [this] { runWaitingWork(); }, Qt::QueuedConnection);
+        }
+        return;
+    }
+    // A modal window that one of them opens runs the rest meanwhile.
+    while (!waiting_.empty()) {
+        WaitingWork next = std::move(waiting_.front());
+        waiting_.pop_front();
+        // Once the program is ending, the windows it closes ask for nothing.
+        if (next.owner && !ending_) {
+            runInput(next.work);
+        }
+    }
+}
+
+void Renderer::runInput(const std::function<void()>& input) {
     ++inputDepth_;
     try {
         input();
@@ -59,15 +93,26 @@ void Renderer::userInput(const std::function<void()>& input) {
         }
         endProgram(end.exitCode);
     } catch (const basic::Error& e) {
-        QMessageBox::critical(
-            dialogParent(), toQString(ui::ProgramTitle),
-            toQString("Error # " + std::to_string(e.number()) + " " + e.description()));
+        showError("Error # " + std::to_string(e.number()) + " " + e.description());
     } catch (const std::exception& e) {
-        QMessageBox::critical(dialogParent(), toQString(ui::ProgramTitle), toQString(e.what()));
+        showError(e.what());
     }
     --inputDepth_;
     if (inputDepth_ == 0 && modalLoops_.empty()) {
         ui::forms().collect();
+    }
+}
+
+void Renderer::showError(const std::string& text) {
+    const auto show = [this, text] {
+        QMessageBox::critical(dialogParent(), toQString(ui::ProgramTitle), toQString(text));
+    };
+    // A box is a nested event loop: an error of a Paint handler shows once
+    // the painting is over.
+    if (Application::delivering() != QEvent::None) {
+        QMetaObject::invokeMethod(&lifetime_, show, Qt::QueuedConnection);
+    } else {
+        show();
     }
 }
 
@@ -175,7 +220,9 @@ bool widgetTakesFocus(const QWidget* widget) {
 }  // namespace
 
 void Renderer::tabFrom(const ui::Control& from, bool backwards) {
-    const auto takesFocus = [this](const ui::Control& c) { return widgetTakesFocus(controlWidget(c)); };
+    const auto takesFocus = [this](const ui::Control& c) {
+        return widgetTakesFocus(controlWidget(c));
+    };
     if (auto* next = from.form().nextTabStop(&from, backwards, takesFocus)) {
         const bool tabbing = std::exchange(tabbing_, true);
         controlWidget(*next)->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
@@ -190,7 +237,9 @@ ui::Control* Renderer::frontStop(const ui::Form& form) const {
             return named;
         }
     }
-    const auto takesFocus = [this](const ui::Control& c) { return widgetTakesFocus(controlWidget(c)); };
+    const auto takesFocus = [this](const ui::Control& c) {
+        return widgetTakesFocus(controlWidget(c));
+    };
     return form.nextTabStop(nullptr, false, takesFocus);
 }
 
@@ -233,7 +282,7 @@ void Renderer::formLoaded(ui::Form& form) {
                 }
                 childView->takeKeys();
                 if (!childView->isApplying()) {
-                    userInput([childView] { childView->model().userActivate(); });
+                    childView->activateLater();
                 }
                 return;
             }

@@ -2,11 +2,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/observer.h"
@@ -44,6 +46,14 @@ class Renderer : public ui::Observer {
     // that waits in a nested loop gets the same exception when the loop
     // returns (endIfEnding), so that it unwinds too.
     void userInput(const std::function<void()>& input);
+    // Runs `work` as user input once Qt's delivery of the event that asked
+    // for it (a window resized or activated, the keys arriving) is over:
+    // queued to the event loop, in the order asked, and before any other
+    // input reaches the model.  Dropped when `owner` is gone by then.
+    void afterDelivery(QObject* owner, std::function<void()> work);
+    // Runs that work now, unless Qt is still delivering such an event: a
+    // key or a click takes effect where the earlier events left the model.
+    void runWaitingWork();
 
     // Runs a nested event loop until `form` is hidden or unloaded.
     void runModal(ui::Form& form);
@@ -91,8 +101,8 @@ class Renderer : public ui::Observer {
     // asked for (Qt tabs on from a focused widget whose window it hides, as
     // when a child window is minimised).
     bool keysPassedOnByQt(Qt::FocusReason reason) const {
-        return keysHeld_ || ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
-                             !tabbing_);
+        return keysHeld_ ||
+               ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !tabbing_);
     }
     // The MDI area of the loaded main window, if any.
     QMdiArea* mdiArea() const;
@@ -123,6 +133,9 @@ class Renderer : public ui::Observer {
     // them yet, they go on to the window under it (`closing` is done).
     void handOnActivation(QWidget* window, const std::function<void()>& closing);
     void checkForLastWindow();
+    void runInput(const std::function<void()>& input);
+    // The box of an error the screens let escape.
+    void showError(const std::string& text);
     void endProgram(int exitCode);
     template <class View>
     void retire(std::unique_ptr<View> view);
@@ -131,7 +144,12 @@ class Renderer : public ui::Observer {
     std::map<const ui::Control*, std::unique_ptr<ControlView>> controls_;
     std::map<const ui::Form*, QEventLoop*> modalLoops_;
     std::vector<QPointer<QObject>> retired_;  // views waiting for deletion
-    QObject lifetime_;                        // ends queued checks when the renderer goes
+    struct WaitingWork {
+        QPointer<QObject> owner;
+        std::function<void()> work;
+    };
+    std::deque<WaitingWork> waiting_;
+    QObject lifetime_;  // ends queued checks when the renderer goes
     int inputDepth_ = 0;
     bool keysHeld_ = false;
     bool tabbing_ = false;  // tabFrom is moving the keys

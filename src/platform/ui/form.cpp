@@ -516,6 +516,11 @@ bool Form::userEscape() {
 
 void Form::moveFocusTo(Control* control, Origin origin) {
     if (control == activeControl_) {
+        // The keys go back to it where the window system has put them
+        // elsewhere meanwhile.
+        if (loaded_ && origin == Origin::Code) {
+            notify::focusChanged(*this, control);
+        }
         return;
     }
     Control* previous = activeControl_;

@@ -23,7 +23,12 @@ inline bool focusOn(QWidget* widget) {
         return false;
     }
     widget->setFocus(Qt::MouseFocusReason);
-    return QTest::qWaitFor([widget] { return widget->hasFocus(); }, kLimit);
+    if (!QTest::qWaitFor([widget] { return widget->hasFocus(); }, kLimit)) {
+        return false;
+    }
+    // The form hears of the keys once Qt has delivered them.
+    QApplication::processEvents();
+    return true;
 }
 
 // The modifiers a US keyboard needs for a character: Shift for capitals and

@@ -231,7 +231,8 @@ TEST_F(RendererTest, ActiveChildWindowFollowsTheUserAndTheModel) {
     ASSERT_TRUE(area && firstWindow && secondWindow);
 
     area->setActiveSubWindow(firstWindow);
-    EXPECT_EQ(ui::forms().active(), &first);
+    // The form hears of it once Qt has brought the window to the front.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui::forms().active() == &first; }));
     second.setFocus();
     EXPECT_EQ(area->activeSubWindow(), secondWindow);
     EXPECT_EQ(ui::forms().active(), &second);

@@ -197,8 +197,13 @@ TEST_F(WindowFrameTest, ChildMadeMaximisedIsMaximisedWhenItComesToTheFront) {
         front.setWindowState(ui::WindowState::Maximized);
         front.show();
         c.away(front);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return windowOf(behind)->isMaximized(); }, 30000));
-        EXPECT_EQ(behind.windowState(), ui::WindowState::Maximized);
+        // The form hears of its window's new state once Qt has changed it.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return windowOf(behind)->isMaximized() &&
+                       behind.windowState() == ui::WindowState::Maximized;
+            },
+            30000));
         expectSeesItsClient(behind);
         main.unload();
         ui::forms().collect();
