@@ -164,12 +164,13 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
     };
     SSDBGrid1.onBeforeUpdate = [this](bool& cancel) { SSDBGrid1_BeforeUpdate(cancel); };
     SSDBGrid1.onAfterUpdate = [this] { subRefreshReadings(); };
-    SSDBGrid1.onLostFocus = [this] {
-        // A reading that cannot be stored says so as its save is refused.
+    SSDBGrid1.onValidate = [this](bool& cancel) {
+        // A reading that cannot be stored says so as its save is refused,
+        // and the keys stay with it.
         if (!refusesSave(SSDBGrid1.writtenRow())) {
             subCheckEmptyCell();
         }
-        SSDBGrid1.leaveRow();
+        cancel = !SSDBGrid1.leaveRow();
     };
     SSDBGrid1.onMouseDown = [this](const ui::MouseEventArgs& args) { SSDBGrid1_MouseDown(args); };
 }
@@ -241,6 +242,11 @@ void frmMedCheck::Form_Resize() {
 }
 
 void frmMedCheck::Form_Unload(bool& cancel) {
+    // A value its cell refuses keeps the screen, the keys in the cell.
+    if (!SSDBGrid1.takePendingEdit()) {
+        cancel = true;
+        return;
+    }
     try {
         subStoreWaitingReading();
     } catch (const std::exception&) {

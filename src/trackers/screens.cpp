@@ -62,6 +62,11 @@ void addScreens(shell::ScreenOpeners& openers) {
         auto* recorder = ui::forms().find<frmExercise2>();
         return recorder == nullptr || recorder->settleTypedText();
     });
+    // The value still in a cell's editor is the profile's it was typed for.
+    shell::setProfileSwitchQuestion("frmMedCheck", [] {
+        auto* tracker = ui::forms().find<frmMedCheck>();
+        return tracker == nullptr || tracker->SSDBGrid1.takePendingEdit();
+    });
     shell::setProfileSwitchAction("frmMedCheck", [] {
         onTracker([](frmMedCheck& s) {
             s.subOpenMedicalFile();

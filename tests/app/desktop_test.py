@@ -44,6 +44,7 @@ import tempfile
 import time
 
 SCREEN = "1024x768x24"
+SCREEN_WIDTH = int(SCREEN.split("x")[0])
 WAIT_LIMIT = 60  # seconds; a step that takes longer has failed
 POLL = 0.05
 KEY_DELAY_MS = "40"  # between typed keys
@@ -67,6 +68,10 @@ MEDICAL_READINGS = [
     ("digit", "7 shift+semicolon 4 0 p", "95", "7:40:00 PM"),
 ]
 MEDICAL_STORED = ["21:45:00", "07:30:00", "19:40:00"]
+# Typed into a cell's editor and left there: one while the main window is
+# restored and maximised three times, one as the program ends by File > Exit.
+MEDICAL_LEFT_IN_EDITOR = [("6 shift+semicolon 3 0 a", "101", "6:30:00 AM", "06:30:00"),
+                          ("6 shift+semicolon 4 5 a", "99", "6:45:00 AM", "06:45:00")]
 # The medical grid's columns as its model has them: the hidden key, then Date,
 # Time and the value.
 TIME_COLUMN, VALUE_COLUMN = 2, 3
@@ -242,7 +247,9 @@ class Tavora:
         self.screen.path.unlink(missing_ok=True)
         self.log_path = home / "tavora-output.txt"
         self.log = self.log_path.open("a")
-        env = dict(desktop.env, QT_QPA_PLATFORM="xcb",
+        # A nested event loop inside Qt's delivery of a window or focus event
+        # ends the program at once (the program's own check), failing the run.
+        env = dict(desktop.env, QT_QPA_PLATFORM="xcb", TAVORA_STRICT_EVENTS="1",
                    TAVORA_GEOMETRY_MAP=str(self.screen.path))
         self.process = subprocess.Popen([str(program_folder / "tavora")], env=env,
                                         stdout=self.log, stderr=self.log)
@@ -399,7 +406,8 @@ class FirstDay:
             self.medical_reading_by_keys()
             self.medical_restored_keeps_keys()
             self.food_typed_after_window_menu()
-            self.exit_program()
+            self.medical_through_main_window_changes()
+            self.exit_with_a_value_in_the_editor()
             self.check_database(RECORDED[:1])
             self.check_medical_reading()
         except BaseException:
@@ -714,13 +722,81 @@ class FirstDay:
         app.wait_for_control(screen, "SSDBGrid1", focus=True)
         self.step("medical-restored")
 
+    def value_left_in_editor(self, reading):
+        """Add Reading, the time by the dialog, the value typed into its cell
+        and left in the cell's editor; returns the grid's row of the reading."""
+        app, screen = self.app, "frmMedCheck"
+        keys, value, shown_time, _ = reading
+
+        def rows():
+            return (app.screen.control(screen, "SSDBGrid1") or {}).get("rows", [])
+        before = len(rows())
+        app.click(screen, "cmdAdd")
+        app.expect("Add Reading should add a line to the grid", rows,
+                   lambda r: len(r) == before + 1)
+        app.wait_for_control(screen, "SSDBGrid1", focus=True, current=before,
+                             currentColumn=TIME_COLUMN)
+        app.desktop.key("Return")
+        app.wait_for_control("frmSetTime", "dtTime", focus=True)
+        app.desktop.key(*keys.split())
+        app.expect(f"the time dialog should show {shown_time}",
+                   lambda: app.screen.text("frmSetTime", "dtTime"),
+                   lambda shown: shown == shown_time)
+        app.desktop.key("Return")  # Set
+        app.wait_for_control(screen, "SSDBGrid1", focus=True, current=before,
+                             currentColumn=VALUE_COLUMN)
+        app.desktop.type(value)
+        return before
+
+    def medical_through_main_window_changes(self):
+        """The medical screen maximised and a value left in a cell's editor:
+        the main window restored and maximised by double clicks on its title
+        bar, three times.  The program goes on, the value is stored, and the
+        keys stay in the grid on the reading's line and its value's cell."""
+        app, screen = self.app, "frmMedCheck"
+        app.menu("w", "mnuWindowMedical", "mnuEnterMedStats")
+        app.wait_for_form(screen)
+        x, y, width, _ = app.screen.form(screen)["rect"]
+        self.desktop.run("xdotool", "mousemove", str(x + width // 2), str(y - 8),
+                         "click", "--repeat", "2", "--delay", "80", "1")
+        main = app.screen.form("frmZLTMain")
+        app.expect("the medical screen should fill the main window once maximised",
+                   lambda: app.screen.form(screen),
+                   lambda w: w if w and w["rect"][2] >= main["rect"][2] - 200 else None)
+        reading = MEDICAL_LEFT_IN_EDITOR[0]
+        self.value_left_in_editor(reading)
+        self.step("medical-value-left-in-editor")
+        for cycle in range(3):
+            for state in ("restored", "maximised"):
+                main_x, main_y, main_width, _ = app.screen.form("frmZLTMain")["rect"]
+                self.desktop.run("xdotool", "mousemove", str(main_x + main_width // 2),
+                                 str(main_y - 10), "click", "--repeat", "2", "--delay", "80",
+                                 "1")
+                app.expect(f"the main window should be {state}",
+                           lambda: app.screen.form("frmZLTMain")["rect"][2],
+                           lambda w: (w >= SCREEN_WIDTH - 20) == (state == "maximised"))
+            self.step(f"medical-main-window-cycle-{cycle + 1}")
+        stored = app.wait_for_control(screen, "SSDBGrid1", focus=True,
+                                      currentColumn=VALUE_COLUMN)
+        current = stored["rows"][stored["current"]]
+        if current[2:] != [reading[2], reading[1]]:
+            raise StepFailed(f"the keys are on the line {current}, not on the reading typed")
+
+    def exit_with_a_value_in_the_editor(self):
+        """A new reading's value typed and left in its cell's editor; File >
+        Exit stores it, with no box."""
+        self.value_left_in_editor(MEDICAL_LEFT_IN_EDITOR[1])
+        self.step("medical-value-left-at-exit")
+        self.exit_program()
+
     def check_medical_reading(self):
         with sqlite3.connect(self.data / "Profiles.db") as db:
             user = db.execute("SELECT UserID FROM Users WHERE Sample = 0").fetchone()[0]
         with sqlite3.connect(self.data / f"MedCheck{user}.db") as db:
             readings = db.execute('SELECT "Time", Value FROM "Blood Glucose" '
                                   'ORDER BY "Time"').fetchall()
-        expected = sorted(zip(MEDICAL_STORED, (float(r[2]) for r in MEDICAL_READINGS)))
+        expected = sorted([*zip(MEDICAL_STORED, (float(r[2]) for r in MEDICAL_READINGS)),
+                           *((r[3], float(r[1])) for r in MEDICAL_LEFT_IN_EDITOR)])
         if readings != expected:
             raise StepFailed(f"Blood Glucose holds {readings}, expected {expected}")
 

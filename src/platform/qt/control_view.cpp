@@ -225,7 +225,9 @@ bool ControlView::keyPressed(const QKeyEvent& key) {
     if (plain && (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)) {
         const bool backwards =
             key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier) != 0;
-        renderer_.tabFrom(control_, backwards);
+        if (!tabKey(backwards)) {
+            renderer_.tabFrom(control_, backwards);
+        }
         return true;
     }
     const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;

@@ -52,6 +52,12 @@ class ControlView : public QObject {
         (void)key;
         return false;
     }
+    // Tab (Shift+Tab: `backwards`) moves within the control (a grid's
+    // cells); false passes the keys on to the window's next control.
+    virtual bool tabKey(bool backwards) {
+        (void)backwards;
+        return false;
+    }
     // Return is the control's own key (a line break, a focused button's
     // press), not the form's default button's.
     virtual bool takesReturn() const { return false; }

@@ -19,9 +19,12 @@
 #include "platform/qt/control_views.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/edit_field_view.h"
+#include "platform/qt/event_delivery.h"
+#include "platform/qt/grid_table.h"
 #include "platform/qt/key_handed_on.h"
 #include "platform/qt/key_interval.h"
 #include "platform/qt/model_combo_box.h"
+#include "platform/qt/renderer.h"
 #include "platform/qt/rich_text_document.h"
 #include "platform/ui/chart.h"
 #include "platform/ui/data_combo.h"
@@ -34,75 +37,6 @@
 namespace tavora::qt {
 
 namespace {
-
-Qt::Alignment toQtAlignment(ui::Alignment alignment) {
-    switch (alignment) {
-        case ui::Alignment::Right:
-            return Qt::AlignRight | Qt::AlignVCenter;
-        case ui::Alignment::Center:
-            return Qt::AlignHCenter | Qt::AlignVCenter;
-        case ui::Alignment::Left:
-            break;
-    }
-    return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
-// The grid's rows and columns as Qt reads them; cells are the grid's text.
-class GridModel : public QAbstractTableModel {
-  public:
-    explicit GridModel(ui::Grid& grid) : grid_(grid) {}
-
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : grid_.rowCount();
-    }
-    int columnCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : grid_.columnCount();
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        const auto& column = grid_.column(index.column());
-        switch (role) {
-            case Qt::DisplayRole:
-            case Qt::EditRole:
-                return toQString(grid_.cellText(index.row(), index.column()));
-            case Qt::TextAlignmentRole:
-                return static_cast<int>(toQtAlignment(column.alignment));
-            case Qt::ForegroundRole:
-                return toQColor(column.foreColor);
-            default:
-                return {};
-        }
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole &&
-            section < grid_.columnCount()) {
-            return toQString(grid_.column(section).caption);
-        }
-        return {};
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        auto flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (grid_.columnTakesText(index.column())) {
-            flags |= Qt::ItemIsEditable;
-        }
-        return flags;
-    }
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (role != Qt::EditRole || !edit) {
-            return false;
-        }
-        edit(index.row(), index.column(), fromQString(value.toString()));
-        return true;
-    }
-    void reset() {
-        beginResetModel();
-        endResetModel();
-    }
-
-    std::function<void(int, int, std::string)> edit;
-
-  private:
-    ui::Grid& grid_;
-};
 
 // The column headers with the grid's caption in a band above them, as wide
 // as the grid's cells; without a caption only the headers.
@@ -197,194 +131,6 @@ class RowSelectors : public QHeaderView {
     int current_ = -1;
 };
 
-// The table of a grid.  It selects nothing of itself: the grid says which
-// rows are selected and where the current cell is, and the table shows them.
-// The keys that move the current cell report where it would go; while the
-// current row is not picked, the first of those keys picks it where it is.
-// In a grid whose cells take typed text, a typed character starts editing a
-// cell that takes it, with that character, Delete clears such a cell,
-// Return, Space and a digit press a cell's button (the digit then typed into
-// the window the button opens), Escape drops the row being filled, and other
-// typing does nothing; only in a grid without such cells do typed letters
-// pick a row.
-class GridTable : public QTableView {
-    // The grid's view hands what a cell's editor holds to the grid.
-    friend class GridView;
-
-  public:
-    GridTable(ui::Grid& grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
-
-    std::function<void(const QModelIndex&)> onMove;
-    std::function<void(const QModelIndex&)> onButton;
-    std::function<void(const QModelIndex&)> onClear;
-    std::function<void()> onCancelRow;
-
-    // Letters typed pick a row by the cells of the current column, as in a
-    // closed list (ui::TypeAhead): the row found is reported, and the
-    // current cell stays where the grid has it until the grid moves it.
-    void keyboardSearch(const QString& search) override {
-        const QModelIndex from = currentIndex();
-        if (grid_.takesText() || !from.isValid()) {
-            return;
-        }
-        const auto cell = [this, column = from.column()](int row) {
-            return grid_.cellText(row, column);
-        };
-        for (const char letter : fromQString(search)) {
-            const int row = typeAhead_.pick(letter, interval_.goesOn(), currentIndex().row(),
-                                            grid_.rowCount(), cell);
-            if (row >= 0 && row != currentIndex().row()) {
-                moveTo(model()->index(row, from.column()));
-            }
-        }
-    }
-
-    // The cell key that Return presses rather than the window's default
-    // button: a button cell of a grid whose cells take text.
-    bool returnPressesCell() const {
-        const QModelIndex at = currentIndex();
-        return at.isValid() && grid_.takesText() && grid_.column(at.column()).button;
-    }
-
-  protected:
-    // In a grid whose cells take text the current cell, which the keys go
-    // to, is framed over the highlight of its row.
-    void paintEvent(QPaintEvent* event) override {
-        QTableView::paintEvent(event);
-        const QRect cell = visualRect(currentIndex());
-        if (!grid_.takesText() || !cell.isValid()) {
-            return;
-        }
-        QPainter painter(viewport());
-        painter.setPen(QPen(palette().color(QPalette::Text), 2));
-        painter.drawRect(cell.adjusted(1, 1, -1, -1));
-        painter.setPen(QPen(palette().color(QPalette::Base), 1));
-        painter.drawRect(cell.adjusted(2, 2, -3, -3));
-    }
-    // Only the left button picks a cell: the right one opens the grid's
-    // pop-up over the rows already picked, and picks nothing after it.
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton) {
-            QTableView::mousePressEvent(event);
-        }
-    }
-    // A drag over the cells selects nothing and leaves the current cell
-    // where the press put it.
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (event->buttons() == Qt::NoButton) {
-            QTableView::mouseMoveEvent(event);
-        }
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        const auto action = cursorAction(event->key());
-        if (!action) {
-            if (!cellKey(*event)) {
-                QTableView::keyPressEvent(event);
-            }
-            return;
-        }
-        event->accept();
-        commitEditor();
-        const QModelIndex from = currentIndex();
-        if (from.isValid() && !selectionModel()->isRowSelected(from.row(), {})) {
-            moveTo(from);
-            return;
-        }
-        const QModelIndex next = moveCursor(*action, event->modifiers());
-        if (next.isValid() && next != from) {
-            moveTo(next);
-        }
-    }
-
-  private:
-    // The keys of a grid whose cells take text that act on the current cell.
-    bool cellKey(QKeyEvent& event) {
-        const QModelIndex at = currentIndex();
-        if (!at.isValid() || !grid_.takesText() || state() == EditingState ||
-            (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            return false;
-        }
-        const bool button = grid_.column(at.column()).button;
-        const auto report = [&](const std::function<void(const QModelIndex&)>& to) {
-            event.accept();
-            if (to) {
-                to(at);
-            }
-            return true;
-        };
-        switch (event.key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Space:
-                return button && report(onButton);
-            case Qt::Key_Delete:
-                return grid_.columnTakesText(at.column()) && report(onClear);
-            case Qt::Key_Escape:
-                event.accept();
-                if (onCancelRow) {
-                    onCancelRow();
-                }
-                return true;
-            default:
-                break;
-        }
-        // A digit presses a cell's button, and is the first key typed into
-        // the window the button opens (the time of a reading).
-        if (button && event.text().size() == 1 && event.text().front().isDigit()) {
-            const KeyHandedOn handedOn(event, *this);
-            return report(onButton);
-        }
-        return false;
-    }
-    // A key that moves the current cell first ends the cell's editing with
-    // what was typed.
-    void commitEditor() {
-        if (state() != EditingState) {
-            return;
-        }
-        QWidget* editor = QApplication::focusWidget();
-        if (editor != nullptr && viewport()->isAncestorOf(editor)) {
-            commitData(editor);
-            // Rows read again meanwhile have closed it already.
-            if (state() == EditingState) {
-                closeEditor(editor, QAbstractItemDelegate::NoHint);
-            }
-        }
-    }
-    void moveTo(const QModelIndex& index) {
-        if (onMove) {
-            onMove(index);
-            scrollTo(currentIndex());
-        }
-    }
-    static std::optional<CursorAction> cursorAction(int key) {
-        switch (key) {
-            case Qt::Key_Up:
-                return MoveUp;
-            case Qt::Key_Down:
-                return MoveDown;
-            case Qt::Key_Left:
-                return MoveLeft;
-            case Qt::Key_Right:
-                return MoveRight;
-            case Qt::Key_PageUp:
-                return MovePageUp;
-            case Qt::Key_PageDown:
-                return MovePageDown;
-            case Qt::Key_Home:
-                return MoveHome;
-            case Qt::Key_End:
-                return MoveEnd;
-            default:
-                return std::nullopt;
-        }
-    }
-
-    ui::Grid& grid_;
-    ui::TypeAhead typeAhead_;
-    KeyInterval interval_;
-};
-
 class GridView : public ControlView {
     // The height of a row when the grid leaves it to the view.
     static constexpr int kRowPixels = 18;
@@ -393,7 +139,17 @@ class GridView : public ControlView {
     GridView(ui::Grid& grid, Renderer& renderer)
         : ControlView(grid, renderer), grid_(grid), model_(grid) {
         model_.edit = [this](int row, int column, std::string text) {
-            fromUser([&] { grid_.userEditCell(row, column, std::move(text)); });
+            // The editor hands its text over as the keys leave it: the cell
+            // takes it once Qt has moved them.
+            if (Application::delivering() != QEvent::None) {
+                renderer_.afterDelivery(this, [this, row, column, text = std::move(text)] {
+                    grid_.userEditCell(row, column, text);
+                });
+                return true;
+            }
+            bool taken = false;
+            fromUser([&] { taken = grid_.userEditCell(row, column, std::move(text)); });
+            return taken;
         };
     }
 
@@ -448,10 +204,9 @@ class GridView : public ControlView {
 
   protected:
     QWidget* makeWidget(QWidget* parent) override {
-        auto* table = new GridTable(grid_, parent);
+        auto* table = new GridTable(grid_, model_, parent);
         table->setHorizontalHeader(new CaptionedHeader(table));
         table->setVerticalHeader(new RowSelectors(table));
-        table->setModel(&model_);
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->setSelectionMode(QAbstractItemView::NoSelection);
         table->verticalHeader()->setDefaultSectionSize(kRowPixels);
@@ -499,6 +254,10 @@ class GridView : public ControlView {
         table->onClear = [this](const QModelIndex& index) {
             fromUser([&] { grid_.userEditCell(index.row(), index.column(), {}); });
         };
+        table->onLeave = [this](bool backwards) { renderer_.tabFrom(grid_, backwards); };
+        table->onEditorLeft = [this, table] {
+            renderer_.afterDelivery(this, [table] { table->commitLeftEditor(); });
+        };
         table->onCancelRow = [this, table] {
             fromUser([&] { grid_.userCancelRow(); });
             showSelection(*table);
@@ -507,6 +266,9 @@ class GridView : public ControlView {
     }
     // A click on a cell, after the press has chosen its row.
     bool clicksOnRelease() const override { return true; }
+    bool tabKey(bool backwards) override {
+        return static_cast<GridTable*>(widget())->tabKey(backwards);
+    }
     bool takesReturn() const override {
         const auto* table = static_cast<const GridTable*>(widget());
         return table != nullptr && table->returnPressesCell();
@@ -619,6 +381,9 @@ class ListViewView : public ControlView {
   protected:
     // Return and Space act on the highlighted item as a click on it does;
     // the arrows only move the highlight.
+    bool tabKey(bool backwards) override {
+        return static_cast<GridTable*>(widget())->tabKey(backwards);
+    }
     bool takesReturn() const override { return true; }
     bool takeKey(const QKeyEvent& key) override {
         const bool plain = !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));

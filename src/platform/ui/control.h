@@ -157,6 +157,9 @@ class Control {
     std::function<void()> onDblClick;
     std::function<void()> onGotFocus;
     std::function<void()> onLostFocus;
+    // Before the keys leave the control for another control of its window:
+    // `cancel` keeps them here (LostFocus and GotFocus then do not fire).
+    std::function<void(bool& cancel)> onValidate;
     std::function<void(int& keyAscii)> onKeyPress;  // set keyAscii to 0 to discard it
     std::function<void(int& keyCode, int shift)> onKeyDown;
     std::function<void(int& keyCode, int shift)> onKeyUp;

@@ -524,11 +524,25 @@ void Form::moveFocusTo(Control* control, Origin origin) {
         return;
     }
     Control* previous = activeControl_;
+    if (previous != nullptr && control != nullptr && previous->onValidate) {
+        bool cancel = false;
+        raise(previous->onValidate, cancel);
+        if (cancel) {
+            // The keys stay, or go back, where they were.
+            if (loaded_ && activeControl_ == previous) {
+                notify::focusChanged(*this, previous);
+            }
+            return;
+        }
+        if (activeControl_ != previous) {
+            return;  // Validate moved them itself
+        }
+    }
     activeControl_ = control;
     if (previous != nullptr) {
         raise(previous->onLostFocus);
     }
-    if (loaded_) {
+    if (loaded_ && activeControl_ == control) {
         notify::focusChanged(*this, control);
     }
     if (control != nullptr && activeControl_ == control) {

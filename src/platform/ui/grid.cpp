@@ -89,6 +89,9 @@ int Grid::addColumn(std::string caption, std::string dataField) {
 
 void Grid::removeColumns() {
     prepareForRead();
+    // The columns made again from the rows' fields find the current one
+    // again by its field.
+    place_ = currentPlace();
     columns_.clear();
     col_ = -1;
     changed(Property::Columns);
@@ -249,11 +252,25 @@ void Grid::rebind() {
     readRows();
 }
 
+Grid::Place Grid::currentPlace() const {
+    const bool inColumn = col_ >= 0 && col_ < columnCount();
+    return Place{keyOf(row_), inColumn ? column(col_).dataField : std::string()};
+}
+
 void Grid::prepareForRead() {
+    if (!place_) {
+        place_ = currentPlace();
+    }
     changed(Property::PendingEdit);
     if (savesByRow_) {
         saveUnasked();
     }
+}
+
+bool Grid::takePendingEdit() {
+    editRefused_ = false;
+    changed(Property::PendingEdit);
+    return !std::exchange(editRefused_, false);
 }
 
 bool Grid::saveUnasked() {
@@ -333,6 +350,18 @@ void Grid::readRows() {
     }
     row_ = rowAfterRebind();
     col_ = columns_.empty() ? -1 : std::clamp(col_, 0, columnCount() - 1);
+    if (const auto place = std::exchange(place_, std::nullopt)) {
+        for (int r = 0; place->key && r < rowCount(); ++r) {
+            if (keyOf(r) == place->key) {
+                row_ = r;
+            }
+        }
+        for (int c = 0; !place->field.empty() && c < columnCount(); ++c) {
+            if (sameIgnoringCase(columns_[static_cast<std::size_t>(c)].dataField, place->field)) {
+                col_ = c;
+            }
+        }
+    }
     if (held) {
         putBack(std::move(*held));
         // The recordset stands on the current row, where it was kept.
@@ -486,6 +515,9 @@ bool Grid::saveRow(Origin origin) {
     writeRow(*recordset(), row);
     discardWritten();
     savedKey_ = keyOf(row);
+    if (place_ && !place_->key && row == row_) {
+        place_->key = savedKey_;  // a new row, current: found again by its new key
+    }
     changed(Property::Rows, origin);
     raise(onAfterUpdate);
     return true;
@@ -629,6 +661,7 @@ bool Grid::moveTo(int row, int column, Origin origin) {
     }
     row_ = row;
     col_ = column;
+    place_.reset();
     if (row >= 0 && !isNewRow(row)) {
         recordset()->setBookmark(rows_[static_cast<std::size_t>(row)]);
     }
@@ -725,9 +758,11 @@ bool Grid::userEditCell(int row, int column, std::string text) {
     if (!userSetCell(row, column) || reads_ != reads) {
         return false;
     }
-    basic::Variant value = keepsTypedText_ && !text.empty() ? basic::Variant(std::move(text))
-                                                             : typedValue(text);
-    return writeCell(row, column, std::move(value), Origin::User);
+    basic::Variant value =
+        keepsTypedText_ && !text.empty() ? basic::Variant(std::move(text)) : typedValue(text);
+    const bool taken = writeCell(row, column, std::move(value), Origin::User);
+    editRefused_ = editRefused_ || !taken;
+    return taken;
 }
 
 bool Grid::userButtonClick(int row, int column) {

@@ -117,6 +117,10 @@ class Grid : public Captioned<Control>, private DataBound {
     // waiting row is saved.  A save that BeforeUpdate refuses leaves the row
     // waiting.
     void prepareForRead();
+    // Hands the text of a cell's editor to its cell, as leaving the cell
+    // does; false when the cell refused it (its message shown, the text
+    // kept in the editor), and nothing else may go on.
+    bool takePendingEdit();
     // True while the grid saves a waiting row of its own accord (before the
     // rows are read again or a new row is started), not because the person
     // left the row: a refusal then keeps the row and needs no word.
@@ -224,7 +228,9 @@ class Grid : public Captioned<Control>, private DataBound {
     // the old one's: the selection does not carry over, and SelChange tells
     // the window that the rows it had selected are no longer.
     void dataRefreshed() override;
-    // Reads the rows, keeping the held row (prepareForRead ran before).
+    // Reads the rows, keeping the held row (prepareForRead ran before) and
+    // the current cell where it stood: on the row of the same key, in the
+    // column of the same field.
     void readRows();
     std::optional<HeldRow> heldRow() const;
     void putBack(HeldRow held);
@@ -272,6 +278,15 @@ class Grid : public Captioned<Control>, private DataBound {
     int reads_ = 0;
     std::optional<basic::Variant> savedKey_;
     std::vector<db::Bookmark> selection_;
+    // Where the current cell stood as the rows or columns were about to be
+    // read again: its row's key and its column's field.
+    struct Place {
+        std::optional<basic::Variant> key;
+        std::string field;
+    };
+    std::optional<Place> place_;
+    Place currentPlace() const;
+    bool editRefused_ = false;
     int row_ = -1;
     int col_ = -1;
     bool allowUpdate_ = true;
