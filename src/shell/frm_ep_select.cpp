@@ -36,9 +36,11 @@ void frmEPSelect::Form_Load() {
 }
 
 // The review of a sample profile lists the samples; otherwise the user's
-// own profiles are listed.
+// own profiles are listed.  The first is highlighted, so that Return or
+// Space opens it.
 void frmEPSelect::subGetProf2Edit() {
     bindProfileList(gSampleProfile ? Listed::SampleProfiles : Listed::OwnProfiles);
+    highlightFirstProfile();
 }
 
 bool frmEPSelect::actionAvailable() const {

@@ -7,8 +7,8 @@ namespace tavora::shell {
 // Lets the user pick the profile the profile editor opens on: any of the
 // user's own profiles, not only the current one (a profile with a password
 // once its password was given in this run), or, while a sample profile is
-// reviewed (gSampleProfile), one of the samples.  Modal; needs no current
-// profile.
+// reviewed (gSampleProfile), one of the samples.  It opens with the first
+// profile listed highlighted.  Modal; needs no current profile.
 class frmEPSelect : public ProfileListForm {
   public:
     frmEPSelect();

@@ -46,6 +46,13 @@ ProfileListForm::ProfileListForm(std::string name, ui::FormKind kind, const Text
 
     SSDBGrid1.onColumnSetUp = [this] { SSDBGrid1_InitColumnProps(); };
     SSDBGrid1.onSelChange = [this] { updateActionButton(); };
+    // Space in the list presses the button, as Return does.
+    SSDBGrid1.onKeyDown = [this](int& keyCode, int shift) {
+        if (keyCode == ui::key::Space && shift == 0) {
+            keyCode = 0;
+            btnDelete.userClick();
+        }
+    };
     cmdMoreInfo.onClick = [topic = texts.helpTopic] { ContextIDs::subShowHelpContext(topic); };
 }
 
@@ -87,6 +94,16 @@ std::string ProfileListForm::selectedProfileName() const {
     }
     return SSDBGrid1.rowField(*row, "FirstName").toTextOrEmpty() + " " +
            SSDBGrid1.rowField(*row, "LastName").toTextOrEmpty();
+}
+
+void ProfileListForm::highlightFirstProfile() {
+    if (SSDBGrid1.rowCount() == 0) {
+        return;
+    }
+    SSDBGrid1.setRow(0);
+    SSDBGrid1.clearSelection();
+    SSDBGrid1.addSelBookmark(SSDBGrid1.rowBookmark(0));
+    updateActionButton();
 }
 
 void ProfileListForm::updateActionButton() {

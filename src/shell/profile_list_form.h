@@ -14,7 +14,8 @@ namespace tavora::shell {
 // The window that lists profiles by last name in a grid (first name, last
 // name, gender) and acts on the selected one: the base of the profile
 // deletion and of the choice of the profile to edit.  Its action button
-// btnDelete works only while a row is selected and actionAvailable() holds.
+// btnDelete works only while a row is selected and actionAvailable() holds;
+// Return and Space in the list press it.
 class ProfileListForm : public ui::Form {
   public:
     struct Texts {
@@ -45,6 +46,9 @@ class ProfileListForm : public ui::Form {
   protected:
     virtual bool actionAvailable() const { return true; }
     void updateActionButton();
+    // Highlights the first profile listed, as Down does in the list while
+    // none is highlighted.
+    void highlightFirstProfile();
 
   private:
     void SSDBGrid1_InitColumnProps();

@@ -35,9 +35,10 @@ struct Keys {
 // was no one's before takes the button that only closes it (Cancel, Exit,
 // Close, its one OK).  Return presses the default button; in a window
 // without one, Return on the button that has the focus as the window opens
-// presses that button, and elsewhere nothing.  Delete Profiles and Edit
-// Profile Selection open with no profile chosen: their default button waits
-// for one, and Return presses nothing yet.
+// presses that button, and elsewhere nothing.  Delete Profiles opens with
+// no profile chosen: its default button waits for one, and Return presses
+// nothing yet.  Edit Profile Selection opens with its first profile chosen,
+// and Return presses Edit Profile.
 constexpr Keys kKeys[] = {
     {"InitSplash", "", ""},
     {"RecReport", "cmdCancel", "Command1(3)"},
@@ -57,7 +58,7 @@ constexpr Keys kKeys[] = {
     {"frmDeleteProfile", "btnExit", ""},
     {"frmDeleteRecipe", "cmdCancel", ""},
     {"frmDiary", "", ""},
-    {"frmEPSelect", "btnExit", ""},
+    {"frmEPSelect", "btnExit", "btnDelete"},
     {"frmEditProfile", "", ""},
     {"frmExercise2", "", ""},
     {"frmExerciseTrackerNavigator", "", ""},

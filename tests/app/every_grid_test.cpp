@@ -180,6 +180,27 @@ class EveryGridTest : public qt::testing::FrontEndTest {
     db::Database medical() const {
         return db::Database::open(data.dataFolder / ("MedCheck" + std::to_string(ann) + ".db"));
     }
+    // The medical screen with a reading of 118 stored at `time`, and Add
+    // Reading pressed.
+    struct MedicalScreen {
+        ui::Form* screen = nullptr;
+        ui::Grid* grid = nullptr;
+        QTableView* table = nullptr;
+    };
+    MedicalScreen addReadingAfterOneAt(db::Database& db, const char* time) {
+        db.execute(
+            "INSERT INTO \"Blood Glucose\" (\"Date\", \"Time\", Value) VALUES "
+            "('2026-03-10', ?, 118)",
+            {time});
+        MedicalScreen shown{&shell::screens().show("frmMedCheck")};
+        QApplication::processEvents();
+        shown.grid = dynamic_cast<ui::Grid*>(shown.screen->control("SSDBGrid1"));
+        if (shown.grid != nullptr) {
+            shown.table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(*shown.grid));
+            dynamic_cast<ui::CommandButton&>(*shown.screen->control("cmdAdd")).userClick();
+        }
+        return shown;
+    }
 
     std::vector<GridCase> cases();
     // The names of a grid's rows, with moreNames after them.
@@ -643,15 +664,11 @@ TEST_F(EveryGridTest, LettersTypedSoonAfterEachOtherPickTheRowTheirWordBegins) {
 // next fill.
 TEST_F(EveryGridTest, TheMedicalGridTakesATimeAndAValueByKeysAlone) {
     auto db = medical();
-    db.execute(
-        "INSERT INTO \"Blood Glucose\" (\"Date\", \"Time\", Value) VALUES "
-        "('2026-03-10', '07:30:00', 118)");
-    auto& screen = shell::screens().show("frmMedCheck");
-    QApplication::processEvents();
-    auto& grid = dynamic_cast<ui::Grid&>(*screen.control("SSDBGrid1"));
-    auto* table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(grid));
-    ASSERT_NE(table, nullptr);
-    dynamic_cast<ui::CommandButton&>(*screen.control("cmdAdd")).userClick();
+    const auto medicalScreen = addReadingAfterOneAt(db, "07:30:00");
+    ASSERT_NE(medicalScreen.table, nullptr);
+    auto& screen = *medicalScreen.screen;
+    auto& grid = *medicalScreen.grid;
+    auto* table = medicalScreen.table;
     EXPECT_EQ(grid.row(), 1);
     EXPECT_EQ(grid.col(), grid.columnNamed("Time")) << "after Add Reading";
     ASSERT_TRUE(qt::testing::focusOn(table));
@@ -694,6 +711,93 @@ TEST_F(EveryGridTest, TheMedicalGridTakesATimeAndAValueByKeysAlone) {
               "07:30:00 118.0; 21:45:00 104.0");
     screen.unload(ui::UnloadMode::AppWindows);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Two times typed for one reading: both into one time dialog, or the first
+// set and the dialog opened again on the Time cell, by Return or by the
+// second time's first digit.  The reading stores the second time.
+TEST_F(EveryGridTest, TheMedicalGridStoresTheLastOfTwoTimesTyped) {
+    enum class Between { Nothing, Return, Digit };
+    struct Case {
+        std::string first;
+        std::string second;
+        Between between;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"9:03p", "3:20a", Between::Nothing, "03:20:00 104.0"},
+        {"7:40p", "11:05p", Between::Nothing, "23:05:00 104.0"},
+        {"12:05a", "6:30a", Between::Nothing, "06:30:00 104.0"},
+        {"9:03p", "3:20a", Between::Return, "03:20:00 104.0"},
+        {"7:40p", "11:05p", Between::Return, "23:05:00 104.0"},
+        {"12:05a", "6:30a", Between::Return, "06:30:00 104.0"},
+        {"9:03p", "3:20a", Between::Digit, "03:20:00 104.0"},
+        {"7:40p", "11:05p", Between::Digit, "23:05:00 104.0"},
+        {"12:05a", "6:30a", Between::Digit, "06:30:00 104.0"},
+    };
+    auto db = medical();
+    for (const Case& c : cases) {
+        const char* between[] = {"in one dialog", "Return between", "its digit between"};
+        SCOPED_TRACE(c.first + " then " + c.second + ", " + between[static_cast<int>(c.between)]);
+        db.execute("DELETE FROM \"Blood Glucose\"");
+        const auto medicalScreen = addReadingAfterOneAt(db, "12:00:00");
+        ASSERT_NE(medicalScreen.table, nullptr);
+        auto& screen = *medicalScreen.screen;
+        auto& grid = *medicalScreen.grid;
+        auto* table = medicalScreen.table;
+        ASSERT_TRUE(qt::testing::focusOn(table));
+        ASSERT_EQ(grid.col(), grid.columnNamed("Time"));
+
+        // What each time dialog is given, once its box has the keys (and
+        // the digit that opened it, if one did).
+        std::vector<std::pair<std::string, int>> dialogs;
+        if (c.between == Between::Nothing) {
+            dialogs.emplace_back(c.first + c.second + "{Return}", -1);
+        } else {
+            dialogs.emplace_back(c.first + "{Return}", -1);
+            const bool byDigit = c.between == Between::Digit;
+            dialogs.emplace_back((byDigit ? c.second.substr(1) : c.second) + "{Return}",
+                                 byDigit ? c.second[0] - '0' : -1);
+        }
+        std::size_t answered = 0;
+        windows.answer = [&](ui::Form& dialog) {
+            ASSERT_LT(answered, dialogs.size()) << "one time dialog too many";
+            const auto& [keys, handedOn] = dialogs[answered++];
+            auto* picker = dynamic_cast<ui::DatePicker*>(dialog.control("dtTime"));
+            ASSERT_NE(picker, nullptr);
+            QWidget* box = frontEnd.renderer().controlWidget(*picker);
+            ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, 60000));
+            if (handedOn >= 0) {
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [picker, handedOn] { return picker->time().hour() % 12 == handedOn; }, 60000))
+                    << "the digit typed on the Time cell is typed into the dialog";
+            }
+            qt::testing::typeKeys(keys);
+        };
+        const auto keysBackWithTheGrid = [table] {
+            return QTest::qWaitFor([table] { return QApplication::focusWidget() == table; }, 60000);
+        };
+        windows.watching = true;
+        qt::testing::typeKeys("{Return}");
+        if (c.between != Between::Nothing) {
+            ASSERT_TRUE(keysBackWithTheGrid());
+            EXPECT_EQ(grid.col(), grid.columnNamed("Value")) << "after Set";
+            qt::testing::typeKeys(c.between == Between::Return ? "{Left}{Return}"
+                                                               : "{Left}" + c.second.substr(0, 1));
+        }
+        windows.watching = false;
+        EXPECT_EQ(answered, dialogs.size());
+        ASSERT_TRUE(keysBackWithTheGrid());
+        qt::testing::typeKeys("104{Return}{Up}");
+        EXPECT_EQ(storedRows(db,
+                             "SELECT \"Time\" || ' ' || Value FROM \"Blood Glucose\" "
+                             "WHERE Value <> 118"),
+                  c.stored);
+        windows.answer = nullptr;
+        windows.opened.clear();
+        screen.unload(ui::UnloadMode::AppWindows);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

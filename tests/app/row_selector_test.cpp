@@ -247,34 +247,61 @@ TEST_F(RowSelectorTest, EachScreenActsOnTheRowWhoseSelectorWasClicked) {
 }
 
 // A profile chooser used with the keyboard: the list has the keys as the
-// chooser opens (after a selector click, if any); the keys move from the row
-// highlighted, a letter picks the next row whose name begins with it, and
-// Return presses the chooser's button, which acts on the highlighted row.
+// chooser opens (after a selector click, if any).  Edit Profile Selection
+// opens with its first profile highlighted, as Down would highlight it;
+// Delete Profiles with none, so that a Return there deletes nothing unasked.
+// The keys move from the row highlighted, a letter picks the next row whose
+// name begins with it, and Return or Space presses the chooser's button,
+// which acts on the highlighted row and works only while a row is.
 TEST_F(RowSelectorTest, TheProfileChoosersTakeTheirKeysFromTheHighlightedRow) {
     struct Case {
         const char* screen;
+        bool oneListed;   // Ann Smith alone, else by last name Dana Lowe,
+                          // Eve Marsh, Ann Smith (current)
         int selectorRow;  // clicked before the keys; -1 for none
         const char* keys;
-        int highlighted;
-        std::string actedOn;  // by Return
+        int highlighted;  // -1 for none
+        const char* act;  // Return or Space
+        std::string actedOn;
     };
     const std::string editorOf = "the editor of ";
     const std::string deleting = "Delete Profile for [";
-    // By last name: Dana Lowe, Eve Marsh, Ann Smith (current).
     const Case cases[] = {
-        {"frmEPSelect", -1, "{Down}", 0, editorOf + "Dana Lowe"},
-        {"frmEPSelect", -1, "{Down}{Down}{Down}{Up}", 1, editorOf + "Eve Marsh"},
-        {"frmEPSelect", 2, "{Up}", 1, editorOf + "Eve Marsh"},
-        {"frmEPSelect", -1, "{Down}A", 2, editorOf + "Ann Smith"},
-        {"frmEPSelect", -1, "{Down}A{Up}", 1, editorOf + "Eve Marsh"},
-        {"frmDeleteProfile", -1, "{Down}", 0, deleting + "Dana Lowe]?"},
-        {"frmDeleteProfile", 0, "{Down}", 1, deleting + "Eve Marsh]?"},
-        {"frmDeleteProfile", -1, "{Down}E{Down}", 2, "You can't delete the active user"},
+        {"frmEPSelect", false, -1, "", 0, "{Return}", editorOf + "Dana Lowe"},
+        {"frmEPSelect", false, -1, "", 0, " ", editorOf + "Dana Lowe"},
+        {"frmEPSelect", true, -1, "", 0, "{Return}", editorOf + "Ann Smith"},
+        {"frmEPSelect", true, -1, "", 0, " ", editorOf + "Ann Smith"},
+        {"frmEPSelect", true, -1, "{Down}", 0, "{Return}", editorOf + "Ann Smith"},
+        {"frmEPSelect", true, -1, "{Up}", 0, " ", editorOf + "Ann Smith"},
+        {"frmEPSelect", false, -1, "{Down}", 1, "{Return}", editorOf + "Eve Marsh"},
+        {"frmEPSelect", false, -1, "{Down}", 1, " ", editorOf + "Eve Marsh"},
+        {"frmEPSelect", false, -1, "{Down}{Down}{Down}{Up}", 1, "{Return}", editorOf + "Eve Marsh"},
+        {"frmEPSelect", false, 2, "{Up}", 1, "{Return}", editorOf + "Eve Marsh"},
+        {"frmEPSelect", false, -1, "A", 2, "{Return}", editorOf + "Ann Smith"},
+        {"frmEPSelect", false, -1, "A{Up}", 1, "{Return}", editorOf + "Eve Marsh"},
+        {"frmDeleteProfile", false, -1, "", -1, "{Return}", "nothing"},
+        {"frmDeleteProfile", false, -1, "", -1, " ", "nothing"},
+        {"frmDeleteProfile", true, -1, "", -1, "{Return}", "nothing"},
+        {"frmDeleteProfile", true, -1, "", -1, " ", "nothing"},
+        {"frmDeleteProfile", false, -1, "{Down}", 0, "{Return}", deleting + "Dana Lowe]?"},
+        {"frmDeleteProfile", false, -1, "{Down}", 0, " ", deleting + "Dana Lowe]?"},
+        {"frmDeleteProfile", false, 0, "{Down}", 1, "{Return}", deleting + "Eve Marsh]?"},
+        {"frmDeleteProfile", false, -1, "{Down}E{Down}", 2, "{Return}",
+         "You can't delete the active user"},
+        {"frmDeleteProfile", true, -1, "{Down}", 0, "{Return}", "You can't delete the active user"},
+    };
+    const auto profiles = [] {
+        return shell::gProfilesDb.scalar("SELECT count(*) FROM Users").toInteger();
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.screen) + ", selector " + std::to_string(c.selectorRow) +
-                     ", keys " + c.keys);
+        SCOPED_TRACE(std::string(c.screen) + (c.oneListed ? ", one profile" : "") + ", selector " +
+                     std::to_string(c.selectorRow) + ", keys " + c.keys + ", then " + c.act);
         asked.clear();
+        if (c.oneListed) {
+            shell::gProfilesDb.execute("UPDATE Users SET Sample = -1 WHERE UserID <> ?",
+                                       {static_cast<int>(ann)});
+        }
+        const auto before = profiles();
         ui::Form& form = shell::screens().show(c.screen);
         QTableView* table = tableOf(form, "SSDBGrid1");
         ASSERT_NE(table, nullptr);
@@ -288,19 +315,29 @@ TEST_F(RowSelectorTest, TheProfileChoosersTakeTheirKeysFromTheHighlightedRow) {
                     ? QApplication::focusWidget()->metaObject()->className()
                     : "nothing");
         qt::testing::typeKeys(c.keys);
-        EXPECT_EQ(highlightedRows(*table), std::vector<int>{c.highlighted});
-        EXPECT_EQ(table->currentIndex().row(), c.highlighted) << "the table's own current row";
+        const std::vector<int> none;
+        EXPECT_EQ(highlightedRows(*table),
+                  c.highlighted >= 0 ? std::vector<int>{c.highlighted} : none);
+        if (c.highlighted >= 0) {
+            EXPECT_EQ(table->currentIndex().row(), c.highlighted) << "the table's own current row";
+        }
+        QWidget* button = frontEnd.renderer().controlWidget(*form.control("btnDelete"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isEnabled(), c.highlighted >= 0)
+            << "the button works only on a highlighted row";
         std::string opened;
         WhenShownModally editor("frmEditProfile", [&](ui::Form& shown) {
             opened = editorOf + names[shell::gEditProfileID];
             shown.unload();
         });
-        qt::testing::typeKeys("{Return}");
+        qt::testing::typeKeys(c.act);
         EXPECT_EQ(!opened.empty() ? opened : asked.empty() ? "nothing" : asked.back(), c.actedOn);
+        EXPECT_EQ(profiles(), before) << "no profile is deleted unasked";
         if (ui::Form* still = ui::forms().find(c.screen)) {
             still->unload(ui::UnloadMode::AppWindows);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shell::gProfilesDb.execute("UPDATE Users SET Sample = 0");
     }
 }
 

@@ -1197,6 +1197,20 @@ std::vector<TimeTyping> timeTypings() {
         {midnight, "1{Backspace}", midnight},
         {evening, "094{Backspace}5", TimeOfDay::fromHms(21, 5)},
         {evening, "1{Backspace}7", TimeOfDay::fromHms(19, 0)},
+        // A digit typed on AM/PM begins a second time, which replaces the
+        // first: its hour, its minutes and seconds from naught, its half of
+        // the day the first one's until "a" or "p".
+        {midnight, "9:03p3:20a", TimeOfDay::fromHms(3, 20)},
+        {midnight, "7:40p11:05p", TimeOfDay::fromHms(23, 5)},
+        {midnight, "12:05a6:30a", TimeOfDay::fromHms(6, 30)},
+        {midnight, "9:03pm3:20am", TimeOfDay::fromHms(3, 20)},
+        {midnight, "0945p0730a", TimeOfDay::fromHms(7, 30)},
+        {midnight, "1:5:30P3:20a", TimeOfDay::fromHms(3, 20)},
+        {midnight, "9:03p3a", TimeOfDay::fromHms(3, 0)},
+        {midnight, "9:03p3:20", TimeOfDay::fromHms(15, 20)},
+        {midnight, "9:03a12:15p", TimeOfDay::fromHms(12, 15)},
+        {midnight, "9:03p1{Backspace}", TimeOfDay::fromHms(21, 3)},
+        {midnight, "9:03p3:20a1:15p", TimeOfDay::fromHms(13, 15)},
     };
 }
 

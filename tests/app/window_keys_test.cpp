@@ -19,6 +19,7 @@
 
 #include "mainwindow/navigator.h"
 #include "platform/db/database.h"
+#include "platform/qt/keyboard_support.h"
 #include "platform/ui/control.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forms.h"
@@ -196,7 +197,7 @@ TEST_P(OpeningFocusTest, TheKeysGoWhereThePersonTypesFirst) {
     ui::Form* form = keysReach(openingCase.form, openingCase.control);
     ASSERT_NE(form, nullptr);
     if (openingCase.typed != nullptr) {
-        QTest::keyClicks(QApplication::focusWidget(), openingCase.typed);
+        qt::testing::typeKeys(openingCase.typed);
         const auto* box = dynamic_cast<const ui::ComboBox*>(form->control(openingCase.control));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), openingCase.typed);
@@ -306,30 +307,26 @@ class WindowKeysTest : public ::testing::Test, public KeysOnScreen {
 // step's keys, then where the keys are and what the two boxes show.
 TEST_F(WindowKeysTest, TheWaterAndCoffeeRecorderWorksByKeys) {
     struct Step {
-        std::vector<QKeyCombination> keys;
+        const char* keys;
         const char* focus;
         const char* water;
         const char* coffee;
     };
-    const QKeyCombination up(Qt::Key_Up);
-    const QKeyCombination down(Qt::Key_Down);
-    const QKeyCombination tab(Qt::Key_Tab);
-    const QKeyCombination backtab(Qt::ShiftModifier, Qt::Key_Backtab);
     const Step steps[] = {
-        {{up, up, up}, "vsbWater", "3", "0"},
-        {{down}, "vsbWater", "2", "0"},
-        {{QKeyCombination(Qt::Key_PageUp), QKeyCombination(Qt::Key_PageUp)}, "vsbWater", "4", "0"},
-        {{QKeyCombination(Qt::Key_PageDown)}, "vsbWater", "3", "0"},
+        {"{Up}{Up}{Up}", "vsbWater", "3", "0"},
+        {"{Down}", "vsbWater", "2", "0"},
+        {"{PageUp}{PageUp}", "vsbWater", "4", "0"},
+        {"{PageDown}", "vsbWater", "3", "0"},
         // The boxes are locked: a digit typed there changes nothing.
-        {{backtab, QKeyCombination(Qt::Key_6)}, "txtWater", "3", "0"},
+        {"{Backtab}6", "txtWater", "3", "0"},
         // Each spinner stands after its box, the buttons after both.
-        {{tab, tab}, "txtCoffee", "3", "0"},
-        {{tab, up}, "vsbCoffee", "3", "1"},
-        {{tab}, "btnSave", "3", "1"},
-        {{tab}, "btnExit", "3", "1"},
-        {{tab}, "cmdMoreInfo", "3", "1"},
-        {{tab}, "txtWater", "3", "1"},
-        {{tab}, "vsbWater", "3", "1"},
+        {"{Tab}{Tab}", "txtCoffee", "3", "0"},
+        {"{Tab}{Up}", "vsbCoffee", "3", "1"},
+        {"{Tab}", "btnSave", "3", "1"},
+        {"{Tab}", "btnExit", "3", "1"},
+        {"{Tab}", "cmdMoreInfo", "3", "1"},
+        {"{Tab}", "txtWater", "3", "1"},
+        {"{Tab}", "vsbWater", "3", "1"},
     };
     chooseMenu({"Window", "Intake Tracking", "Record/View Your Intake"});
     clickButton("frmFood", "cmdWater");
@@ -338,16 +335,15 @@ TEST_F(WindowKeysTest, TheWaterAndCoffeeRecorderWorksByKeys) {
     const auto& water = dynamic_cast<const ui::TextBox&>(*recorder->control("txtWater"));
     const auto& coffee = dynamic_cast<const ui::TextBox&>(*recorder->control("txtCoffee"));
     for (const Step& step : steps) {
-        for (const QKeyCombination key : step.keys) {
-            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
-        }
+        SCOPED_TRACE(step.keys);
+        qt::testing::typeKeys(step.keys);
         EXPECT_EQ(controlWithKeys(*recorder), step.focus);
         EXPECT_EQ(water.text(), step.water);
         EXPECT_EQ(coffee.text(), step.coffee);
     }
     // Return saves the day's row and closes the recorder; the intake
     // screen's keys are back in its food box, not on a locked box.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    qt::testing::typeKeys("{Return}");
     ASSERT_TRUE(QTest::qWaitFor([] { return !ui::forms().isLoaded("frmWaterCoffee"); },
                                 kKeysCeiling));
     std::vector<std::string> stored;

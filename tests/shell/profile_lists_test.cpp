@@ -19,6 +19,9 @@ struct LockCase {
     Screen screen;
     Unlock unlock;
     bool done;
+    // The profile acted on is the one the choice highlights as it opens
+    // (Bo Lee, the first by last name), not one picked.
+    bool asOpened = false;
 };
 
 class ProfileListsTest : public SignInFixture {
@@ -99,7 +102,9 @@ TEST_P(LockedProfileTest, PasswordOfTheProfileIsNeededOncePerRun) {
             });
         }
         withEditChoice([&](frmEPSelect& form) {
-            selectProfile(form, target);
+            if (!c.asOpened) {
+                selectProfile(form, target);
+            }
             host.click(form.btnDelete);
             EXPECT_EQ(form.isLoaded(), !c.done) << "the choice closes after the editor";
         });
@@ -123,7 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LockCase{Screen::EditChoice, Unlock::Cancelled, false},
                       LockCase{Screen::EditChoice, Unlock::WrongThenCancelled, false},
                       LockCase{Screen::EditChoice, Unlock::GivenWhenAsked, true},
-                      LockCase{Screen::EditChoice, Unlock::SignedInEarlier, true}));
+                      LockCase{Screen::EditChoice, Unlock::SignedInEarlier, true},
+                      LockCase{Screen::EditChoice, Unlock::Cancelled, false, true},
+                      LockCase{Screen::EditChoice, Unlock::GivenWhenAsked, true, true}));
 
 TEST_F(ProfileListsTest, BothListsShowNamesAndGenderByLastNameAndNeverThePassword) {
     data.addProfile("Cy", "Adams");
@@ -149,7 +156,6 @@ TEST_F(ProfileListsTest, BothListsShowNamesAndGenderByLastNameAndNeverThePasswor
             EXPECT_FALSE(grid.hasColumn("Password")) << "the hash never reaches the list";
             EXPECT_EQ(grid.column(grid.columnNamed("FirstName")).width, 2000);
             EXPECT_EQ(grid.column(grid.columnNamed("LastName")).width, 2000);
-            EXPECT_FALSE(form->btnDelete.enabled()) << "nothing is selected yet";
         }
     });
 }
@@ -163,12 +169,13 @@ TEST_F(ProfileListsTest, SamplesAreListedOnlyForTheReviewOfASample) {
         Screen screen;
         bool reviewingSample;
         std::vector<std::string> firstNames;
+        std::string highlighted;  // as the list opens; "" none
     };
     const Case cases[] = {
-        {Screen::EditChoice, false, {"Bo", "Ann"}},
-        {Screen::EditChoice, true, {"Al", "Sam"}},
-        {Screen::Deletion, false, {"Bo", "Ann"}},
-        {Screen::Deletion, true, {"Bo", "Ann"}},
+        {Screen::EditChoice, false, {"Bo", "Ann"}, "Bo"},
+        {Screen::EditChoice, true, {"Al", "Sam"}, "Al"},
+        {Screen::Deletion, false, {"Bo", "Ann"}, ""},
+        {Screen::Deletion, true, {"Bo", "Ann"}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.screen == Screen::EditChoice ? "edit choice" : "deletion") +
@@ -181,12 +188,29 @@ TEST_F(ProfileListsTest, SamplesAreListedOnlyForTheReviewOfASample) {
             }
             return names;
         };
+        // The highlighted profile, and the button that acts on it.
+        const auto highlighted = [](const ProfileListForm& form) {
+            std::string first;
+            const auto& grid = form.SSDBGrid1;
+            for (int row = 0; row < grid.rowCount(); ++row) {
+                if (grid.isSelected(row)) {
+                    first += grid.rowField(row, "FirstName").toText();
+                }
+            }
+            EXPECT_EQ(form.btnDelete.enabled(), !first.empty());
+            EXPECT_EQ(form.selectedProfileName().empty(), first.empty());
+            return first;
+        };
         if (c.screen == Screen::EditChoice) {
-            withEditChoice([&](frmEPSelect& choice) { EXPECT_EQ(listed(choice), c.firstNames); });
+            withEditChoice([&](frmEPSelect& choice) {
+                EXPECT_EQ(listed(choice), c.firstNames);
+                EXPECT_EQ(highlighted(choice), c.highlighted);
+            });
         } else {
             auto& deletion = ui::forms().get<frmDeleteProfile>();
             deletion.show();
             EXPECT_EQ(listed(deletion), c.firstNames);
+            EXPECT_EQ(highlighted(deletion), c.highlighted);
             deletion.unload();
         }
     }
@@ -201,7 +225,7 @@ TEST_F(ProfileListsTest, EditButtonWorksOnlyWithASelectionAndTheEditor) {
             tools.add({"frmEditProfile", "frmIntakeTrackerNavigator"});
         }
         withEditChoice([&](frmEPSelect& choice) {
-            EXPECT_FALSE(choice.btnDelete.enabled());
+            EXPECT_EQ(choice.btnDelete.enabled(), editorThere) << "the first profile highlighted";
             selectProfile(choice, "Ann");
             EXPECT_EQ(choice.btnDelete.enabled(), editorThere);
         });

@@ -95,16 +95,22 @@ void DateTimeBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (const int digit = digitOf(*event); digit >= 0) {
-        if (typedInto_ != section) {
-            typedInto_ = section;
+        // A digit on AM/PM begins the next time, at its hour.
+        const bool nextTime = section == AmPmSection && sectionIndexOf(HourSection) >= 0;
+        const Section into = nextTime ? HourSection : section;
+        if (typedInto_ != into || nextTime) {
+            typedInto_ = into;
             beforeTyping_ = dateTime();
         }
-        if (isTwoDigitSection(section)) {
-            typeIntoPart(section, digit, afterDigit);
+        if (nextTime) {
+            startNextTime();
+        }
+        if (isTwoDigitSection(into)) {
+            typeIntoPart(into, digit, afterDigit);
         } else {
             QDateTimeEdit::keyPressEvent(event);  // the year
         }
-        if (currentSection() != section) {
+        if (currentSection() != into) {
             movedOnTo_ = currentSection();
         }
         event->accept();
@@ -213,12 +219,23 @@ bool DateTimeBox::typeMeridiem(const QKeyEvent& event) {
     }
     const QTime now = time();
     setTime(QTime(now.hour() % 12 + (letter == 'p' ? 12 : 0), now.minute(), now.second()));
+    selectPart(sectionIndexOf(AmPmSection));
+    return true;
+}
+
+void DateTimeBox::startNextTime() {
+    const QTime now = time();
+    setTime(QTime(now.hour() >= 12 ? 12 : 0, 0, 0));
+    selectPart(sectionIndexOf(HourSection));
+}
+
+int DateTimeBox::sectionIndexOf(Section section) const {
     for (int i = 0; i < sectionCount(); ++i) {
-        if (sectionAt(i) == AmPmSection) {
-            selectPart(i);
+        if (sectionAt(i) == section) {
+            return i;
         }
     }
-    return true;
+    return -1;
 }
 
 void DateTimeBox::takeBackTypedDigits() {

@@ -18,9 +18,11 @@ namespace tavora::qt {
 // being typed: typed after a part that moved on by itself it is passed over
 // ("9:45" is 9:45); typed after digits that could go on, it moves on.  In a
 // time of day, "a" and "p" (any case, anywhere in the box) make it AM or PM,
-// and the "m" that may follow is passed over.  Backspace takes back the
-// digits typed into the part: it shows its value from before them again,
-// selected.
+// and the "m" that may follow is passed over; a digit typed on AM/PM then
+// begins the next time, which replaces the one before it: its hour, its
+// minutes and seconds from nothing, its half of the day kept until "a" or
+// "p".  Backspace takes back the digits typed into the part: it shows its
+// value from before them again, selected.
 class DateTimeBox : public QDateTimeEdit {
   public:
     explicit DateTimeBox(QWidget* parent);
@@ -33,6 +35,11 @@ class DateTimeBox : public QDateTimeEdit {
   private:
     // "a" or "p" make the time AM or PM; false for any other key.
     bool typeMeridiem(const QKeyEvent& event);
+    // A time typed after AM/PM: the hour selected, the minutes and seconds
+    // naught, the half of the day kept.
+    void startNextTime();
+    // The place of a part in the box; -1 when the box does not show it.
+    int sectionIndexOf(Section section) const;
     void takeBackTypedDigits();
     // Forgets what was typed: the box starts a new part.
     void startAfresh();

@@ -44,9 +44,9 @@ inline Qt::KeyboardModifiers modifiersFor(char c) {
 // pressed before it and released after it where the keyboard needs Shift, and
 // the key code the keyboard sends (":" is Qt::Key_Colon with Shift);
 // "{Tab}", "{Backtab}", "{Return}", "{Escape}", "{Home}", "{End}",
-// "{Delete}", "{Backspace}", "{Up}", "{Down}", "{Left}" and "{Right}" press
-// that key, "{SelectAll}" Ctrl+A; "{Click}" clicks the middle of the widget
-// with the focus.  Every Qt test that types uses this.
+// "{Delete}", "{Backspace}", "{Up}", "{Down}", "{Left}", "{Right}",
+// "{PageUp}" and "{PageDown}" press that key, "{SelectAll}" Ctrl+A; "{Click}" clicks the middle of
+// the widget with the focus.  Every Qt test that types uses this.
 inline void typeKeys(const std::string& keys, QWidget* into = nullptr) {
     static const std::map<std::string, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
         {"Tab", {Qt::Key_Tab, Qt::NoModifier}},
@@ -61,6 +61,8 @@ inline void typeKeys(const std::string& keys, QWidget* into = nullptr) {
         {"Down", {Qt::Key_Down, Qt::NoModifier}},
         {"Left", {Qt::Key_Left, Qt::NoModifier}},
         {"Right", {Qt::Key_Right, Qt::NoModifier}},
+        {"PageUp", {Qt::Key_PageUp, Qt::NoModifier}},
+        {"PageDown", {Qt::Key_PageDown, Qt::NoModifier}},
         {"SelectAll", {Qt::Key_A, Qt::ControlModifier}},
     };
     for (std::size_t i = 0; i < keys.size(); ++i) {
