@@ -739,6 +739,47 @@ TEST_F(TypingTest, ADateOrTimeBoxTakesTheDigitsTypedAfterAClickOnAPart) {
     }
 }
 
+// A date box left with a part half typed while the journal holds typed
+// text: whatever the box makes of its text as the keys leave it reaches the
+// journal once they have gone, and the journal's question comes up then,
+// never inside Qt's moving of the keys (which ends a test program).
+TEST_F(TypingTest, ADateBoxLeftHalfTypedReachesTheScreenOnceTheKeysHaveMoved) {
+    std::vector<std::string> asked;
+    frontEnd.host().setDialogObserver([&asked](QDialog& dialog) {
+        std::string text;
+        for (auto* label : dialog.findChildren<QLabel*>()) {
+            text += label->text().toStdString();
+        }
+        asked.push_back(text);
+        if (!qt::testing::clickButton(dialog, "Cancel")) {
+            dialog.reject();
+        }
+    });
+    auto& diary = show("frmDiary");
+    QApplication::processEvents();
+    ASSERT_TRUE(
+        qt::testing::focusOn(frontEnd.renderer().controlWidget(*find(diary, {"txtJournal"}))));
+    qt::testing::typeKeys("{Click}Slept well");
+    auto& picker = dynamic_cast<ui::DatePicker&>(*find(diary, {"dtRecordDate"}));
+    const basic::Date shown = picker.date();
+    auto* box = widgetOf<QDateTimeEdit>(picker);
+    ASSERT_NE(box, nullptr);
+    for (const char* keys : {"{Home}3/2", "{Home}3/2/20", "{End}{Backspace}"}) {
+        SCOPED_TRACE(keys);
+        ASSERT_TRUE(qt::testing::focusOn(box));
+        // Into the box, whichever widget a question gave the keys back to.
+        qt::testing::typeKeys(std::string(keys) + "{Tab}", box);
+        QApplication::processEvents();
+        // A date changed asks first; Cancel keeps the day and the text.
+        EXPECT_EQ(picker.date(), shown);
+        EXPECT_EQ(textOf(*find(diary, {"txtJournal"})), "Slept well");
+    }
+    for (const auto& question : asked) {
+        EXPECT_NE(question.find("save"), std::string::npos) << question;
+    }
+    diary.unload(ui::UnloadMode::AppWindows);
+}
+
 // A whole time typed into the time dialog's box as it opens (on a new
 // reading's 12:00:00 AM, or on a time the reading has): the digits fill the
 // hour, then the minutes, then the seconds, each part moving on to the next

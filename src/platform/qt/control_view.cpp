@@ -8,6 +8,7 @@
 
 #include "platform/qt/convert.h"
 #include "platform/qt/cursor_file.h"
+#include "platform/qt/event_delivery.h"
 #include "platform/qt/key_codes.h"
 #include "platform/qt/renderer.h"
 #include "platform/ui/form.h"
@@ -197,6 +198,18 @@ void ControlView::afterFocusIn(std::function<void()> input) {
         const QWidget* focus = QApplication::focusWidget();
         if (!retired_ && widget_ && focus != nullptr &&
             (focus == widget_ || widget_->isAncestorOf(focus))) {
+            input();
+        }
+    });
+}
+
+void ControlView::fromUserAfterDelivery(std::function<void()> input) {
+    if (Application::delivering() == QEvent::None) {
+        fromUser(input);
+        return;
+    }
+    renderer_.afterDelivery(this, [this, input = std::move(input)] {
+        if (!retired_) {
             input();
         }
     });

@@ -67,6 +67,11 @@ class ControlView : public QObject {
     void fromUser(const std::function<void()>& input);
     // Runs user input through the model once the keys' arrival is over.
     void afterFocusIn(std::function<void()> input);
+    // Runs user input that a widget reports by itself now, or, while Qt is
+    // delivering a window or focus event (a box fixing up its text as the
+    // keys leave it), once that delivery is over.  `input` keeps what it
+    // needs by value.
+    void fromUserAfterDelivery(std::function<void()> input);
     // Mouse positions in the control's own units (twips but for picture boxes).
     virtual ui::MouseEventArgs mouseArgs(const QMouseEvent& event) const;
 

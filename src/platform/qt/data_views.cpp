@@ -139,10 +139,10 @@ class GridView : public ControlView {
     GridView(ui::Grid& grid, Renderer& renderer)
         : ControlView(grid, renderer), grid_(grid), model_(grid) {
         model_.edit = [this](int row, int column, std::string text) {
-            // The editor hands its text over as the keys leave it: the cell
-            // takes it once Qt has moved them.
+            // An editor that hands its text over amid Qt's delivery of an
+            // event (the view moving its current cell) has it taken after.
             if (Application::delivering() != QEvent::None) {
-                renderer_.afterDelivery(this, [this, row, column, text = std::move(text)] {
+                fromUserAfterDelivery([this, row, column, text = std::move(text)] {
                     grid_.userEditCell(row, column, text);
                 });
                 return true;

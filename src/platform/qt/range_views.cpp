@@ -1,11 +1,11 @@
 // Views of scroll bars, sliders, spin buttons, progress bars and date pickers.
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPen>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSlider>
-#include <QPainter>
-#include <QPen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -252,7 +252,7 @@ class DatePickerView : public ControlView {
                 basic::Date::fromYmd(at.date().year(), at.date().month(), at.date().day());
             const auto time =
                 basic::TimeOfDay::fromHms(at.time().hour(), at.time().minute(), at.time().second());
-            fromUser([&] { picker_.userSetValue({date, time}); });
+            fromUserAfterDelivery([this, date, time] { picker_.userSetValue({date, time}); });
         });
         return w;
     }
