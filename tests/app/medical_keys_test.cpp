@@ -52,8 +52,12 @@ class ModalWindows : public ui::Observer {
             QMetaObject::invokeMethod(
                 qApp,
                 [&form] {
-                    QTest::qWaitFor([&form] { return form.activeControl() != nullptr; }, 30000);
-                    qt::testing::typeKeys("{Escape}");
+                    if (QTest::qWaitFor([&form] { return form.activeControl() != nullptr; },
+                                        30000)) {
+                        qt::testing::typeKeys("{Escape}");
+                    } else {
+                        ADD_FAILURE() << form.name() << " never took the keys";
+                    }
                 },
                 Qt::QueuedConnection);
         }
@@ -162,8 +166,9 @@ class MedicalKeysFixture : public qt::testing::FrontEndTest {
     // Waits until the keys are on `expected` (a window closing hands them
     // back once the window system has activated the screen again).
     void expectKeysOn(trackers::frmMedCheck& tracker, const std::string& expected) {
-        QTest::qWaitFor([&] { return keysOn(tracker) == expected; }, 30000);
-        EXPECT_EQ(keysOn(tracker), expected);
+        if (!QTest::qWaitFor([&] { return keysOn(tracker) == expected; }, 30000)) {
+            EXPECT_EQ(keysOn(tracker), expected);
+        }
     }
 
     // The control Tab (Shift+Tab) goes to from the grid.
