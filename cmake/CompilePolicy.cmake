@@ -3,6 +3,11 @@ add_library(tavora_policy INTERFACE)
 target_compile_options(tavora_policy INTERFACE
     -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual)
 
+# CI builds with -Werror, the Release build too.  GCC 12 at -O3 warns falsely
+# inside the standard library's string code (-Wrestrict, -Wstringop-overflow)
+# where a short literal is put before a temporary string (" " + std::to_string(n))
+# or a few bytes of a string are replaced: put a char (' ' + ...) or append in
+# steps, or write the bytes one by one.
 if("$ENV{CI}" STREQUAL "true")
     target_compile_options(tavora_policy INTERFACE -Werror)
 endif()
@@ -20,10 +25,23 @@ if(TAVORA_SANITIZE)
     target_compile_options(tavora_policy INTERFACE -g1)
 endif()
 
-# LLVM's linker links the large sanitized test programs in about a third of
-# the time the default linker takes.
-include(CheckLinkerFlag)
-check_linker_flag(CXX -fuse-ld=lld TAVORA_HAS_LLD)
-if(TAVORA_HAS_LLD)
-    target_link_options(tavora_policy INTERFACE -fuse-ld=lld)
+# Which linker.  GCC, when it optimises, writes frame descriptions that cover
+# no code: for a function's cold part left empty and for a function optimised
+# away to nothing.  Such a description starts where the next function starts.
+# The GNU linker leaves them out of the table the unwinder searches
+# (.eh_frame_hdr); LLVM's linker (LLD 14 here) may keep the
+# empty one in place of the real function's, and an exception thrown or
+# rethrown in that function then finds no handler and ends the program.  So
+# every optimised build, the program a person runs first of all, links with
+# the GNU linker, whatever made the empty description.  An unoptimised build
+# (Debug: the sanitized test build) gives every function its frame set-up, so
+# it has none, and keeps LLVM's linker, which links the large sanitized test
+# programs in about a third of the time.  tests/linking checks the table of
+# every program the build links, in every configuration.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=lld TAVORA_HAS_LLD)
+    if(TAVORA_HAS_LLD)
+        target_link_options(tavora_policy INTERFACE -fuse-ld=lld)
+    endif()
 endif()

@@ -137,7 +137,7 @@ double Label::nameAndTag(const db::Recordset& food) {
         newLine();
         return 0;
     }
-    const std::string tag = "[" + food["FoodCode"].toText() + "]";
+    const std::string tag = '[' + food["FoodCode"].toText() + ']';
     const double y1 = canvas_.currentY();
     const double tagWidth = std::round(canvas_.textWidth(tag));
     wrap(kRight - tagWidth, name.toText());

@@ -173,7 +173,7 @@ UserFoodEntry readUserFood(std::int32_t foodCode) {
     for (int i = 0; i < 13; ++i) {
         for (auto* box : {&entry.GmVal[i], &entry.DVal[i], &entry.GmVal2[i], &entry.DVal2[i]}) {
             if (box->empty() && (i < 12 || box == &entry.GmVal[i] || box == &entry.DVal[i]))
-                *box = "0";
+                *box = '0';
         }
     }
     return entry;

@@ -28,7 +28,7 @@ bool printOrCancel(const std::function<void()>& print, const PrintFailureReport&
 }
 
 void reportUnableToPrint(const basic::Error& error) {
-    ui::msgBox(" " + std::to_string(error.number()) + " - " + error.description(), ui::Buttons::OK,
+    ui::msgBox(' ' + std::to_string(error.number()) + " - " + error.description(), ui::Buttons::OK,
                ui::Icon::Critical, "Unable to Print");
 }
 

@@ -90,7 +90,10 @@ class IntakeSummer {
         for (const auto& row : intake) {
             if (foods_.emplace(row.foodCode, FoodRows{}).second) {
                 auto& list = isUserFood(row.foodCode) ? userCodes : mainCodes;
-                list += (list.size() > 1 ? "," : "") + std::to_string(row.foodCode);
+                if (list.size() > 1) {
+                    list += ',';
+                }
+                list += std::to_string(row.foodCode);
             }
         }
         const auto readAll = [this](db::Database& database, const char* sql,

@@ -30,7 +30,7 @@ std::string activityLabel(int level) {
     if (k < 0 || k >= static_cast<int>(profiles::kActivityLevels.size())) {
         return {};
     }
-    return " " + std::string(profiles::kActivityLevels[static_cast<std::size_t>(k)].caption);
+    return ' ' + std::string(profiles::kActivityLevels[static_cast<std::size_t>(k)].caption);
 }
 
 // Grams in one bar of a caloric nutrient: the calories a bar stands for

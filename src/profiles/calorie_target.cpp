@@ -32,7 +32,7 @@ CalorieSummary calculateSummary(double weight, double idealWeight, int activityL
     } else {
         summary.target = summary.sustain;
         summary.targetText = summary.sustainText;
-        summary.weeksText = "0";
+        summary.weeksText = '0';
     }
     if (summary.target < kCalorieFloor) {
         summary.target = kCalorieFloor;

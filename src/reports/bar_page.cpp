@@ -295,7 +295,7 @@ class BarPageWriter {
         pages_.setElementFont("DeltaNum");
         p.setCurrentX(p.currentX() + 10);
         p.setForeColor(eaten > t ? kRed : kGreen);
-        p.print(" " + basic::cStr(eaten * unit.perBar), draw::semicolon);
+        p.print(' ' + basic::cStr(eaten * unit.perBar), draw::semicolon);
         p.print(" of " + basic::cStr(t * unit.perBar));
 
         pages_.setElementFont("bar");

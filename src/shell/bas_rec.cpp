@@ -126,7 +126,7 @@ std::string foodDbSetAside(const std::filesystem::path& path, const std::string&
 // Said once, after a file of which no row could be read was replaced by a
 // new one.
 void reportNewFile(const std::filesystem::path& path, const db::RepairResult& result) {
-    ui::msgBox("'" + path.string() +
+    ui::msgBox('\'' + path.string() +
                    "' was damaged and none of its rows could be read: a new, empty file has "
                    "been made in its place.\r\nThe damaged file is kept as '" +
                    result.keptOriginal.string() + "'.",

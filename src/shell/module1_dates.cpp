@@ -28,8 +28,8 @@ std::string f_SqlDate(const basic::Variant& value) {
     if (!date) {
         return {};
     }
-    return "#" + std::to_string(date->month()) + "/" + std::to_string(date->day()) + "/" +
-           std::to_string(date->year()) + "#";
+    return '#' + std::to_string(date->month()) + '/' + std::to_string(date->day()) + '/' +
+           std::to_string(date->year()) + '#';
 }
 
 std::string f_ShortDate(const basic::Variant& value) {

@@ -32,7 +32,7 @@ std::string ProcTrace::dumpText() const {
 }
 
 std::string numberWithSignBlank(int number) {
-    return number < 0 ? std::to_string(number) : " " + std::to_string(number);
+    return number < 0 ? std::to_string(number) : ' ' + std::to_string(number);
 }
 
 std::string errorBoxText(int number, std::string_view text) {

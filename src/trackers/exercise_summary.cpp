@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "mainwindow/print_failure.h"
 #include "platform/basic/clock.h"
@@ -58,16 +57,14 @@ const char* orderColumn(ExerciseSortKey key) {
 
 db::Recordset summaryRows(const ExerciseSummaryChoice& choice) {
     std::string sql = "SELECT * FROM UserExerLog WHERE UserID = ?";
-    std::vector<basic::Variant> params{static_cast<int>(shell::gUserID)};
+    db::Params params{static_cast<int>(shell::gUserID)};
     if (choice.range) {
         sql += " AND ExerDate BETWEEN ? AND ?";
-        params.emplace_back(choice.start);
-        params.emplace_back(choice.stop);
+        params.add(choice.start).add(choice.stop);
     }
     sql +=
         std::string(" ORDER BY ") + orderColumn(choice.sortBy) + (choice.descending ? " DESC" : "");
-    return shell::gProfilesDb.openRecordset(sql, db::RecordsetType::Snapshot,
-                                            db::Params(std::move(params)));
+    return shell::gProfilesDb.openRecordset(sql, db::RecordsetType::Snapshot, params);
 }
 
 std::string cellText(const db::Recordset& rs, const SummaryColumn& column) {
@@ -80,7 +77,8 @@ std::string cellText(const db::Recordset& rs, const SummaryColumn& column) {
         return value.isNull() ? std::string() : basic::shortDate(value.toDate());
     }
     if (value.isNumber()) {
-        return (value.toDouble() < 0 ? "" : " ") + basic::cStr(value.toDouble());
+        const std::string number = basic::cStr(value.toDouble());
+        return value.toDouble() < 0 ? number : ' ' + number;
     }
     return value.toTextOrEmpty();
 }

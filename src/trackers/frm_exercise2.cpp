@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "intake/calorie_balance.h"
@@ -506,7 +507,11 @@ void frmExercise2::fillFromRow(int row) {
         return;
     }
     auto field = [&](const char* name) { return grdExercise.rowField(row, name); };
-    const auto typeBefore = current_ ? std::optional(current_->number) : std::nullopt;
+    // Whether a type is chosen, and which: a row that changes it drops the calculation.
+    const auto chosenType = [this] {
+        return std::pair(current_.has_value(), current_ ? current_->number : 0);
+    };
+    const auto typeBefore = chosenType();
     const auto durationBefore = duration_;
     trappedStep([&] { txtHeartRate.setText(countOf(field("HeartRate"))); }, "grdExercise");
     trappedStep(
@@ -532,8 +537,7 @@ void frmExercise2::fillFromRow(int row) {
     trappedStep([&] { txtReps.setText(countOf(field("Repetitions"))); }, "grdExercise");
     trappedStep([&] { txtTrgtCals.setText(countOf(field("TargetCalories"))); }, "grdExercise");
     trappedStep([&] { txtTrgtDuration.setText(countOf(field("TargetDuration"))); }, "grdExercise");
-    const auto typeAfter = current_ ? std::optional(current_->number) : std::nullopt;
-    if (typeAfter != typeBefore || duration_ != durationBefore) {
+    if (chosenType() != typeBefore || duration_ != durationBefore) {
         forgetCalculation();
     }
     typed_.keep();

@@ -498,7 +498,7 @@ void addIntakeRows(const std::filesystem::path& profiles) {
         db.execute(
             "INSERT INTO UserRecorder (UserID, ConDate, FoodCode, Servings) VALUES (1, "
             "date('2026-01-01', ?), ?, 1)",
-            {"+" + std::to_string(row % 300) + " days", 1000 + row % 10});
+            {'+' + std::to_string(row % 300) + " days", 1000 + row % 10});
     }
     tx.commit();
 }

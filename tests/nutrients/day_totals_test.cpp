@@ -63,10 +63,11 @@ TEST_P(DayTotalsTest, SumsServingsTimesValuesOfTheDaysRows) {
     shell::gFoodDb.execute("INSERT INTO HopNut VALUES (?, ?, 5)", {food::kApple, kOutsideModel});
     addProfileRow("2026-01-01", 1800, 150);
     for (const auto& line : GetParam().intake) {
+        db::Params values{line.userId, day(line.dayOfMonth), line.foodCode};
+        values.add(line.servings ? basic::Variant(*line.servings) : basic::Variant());
         shell::gProfilesDb.execute(
             "INSERT INTO UserRecorder (UserID, ConDate, FoodCode, Servings) VALUES (?, ?, ?, ?)",
-            {line.userId, day(line.dayOfMonth), line.foodCode,
-             line.servings ? basic::Variant(*line.servings) : basic::Variant()});
+            values);
     }
     for (auto& record : gNutrBars)
         record.Total = 99;  // a meal plan or recipe computed before

@@ -109,7 +109,10 @@ class WaitingReadingTest : public MedicalTrackerTest {
     static std::string asStored(const std::string& time, const std::vector<double>& values) {
         std::string text = time + " ";
         for (std::size_t i = 0; i < values.size(); ++i) {
-            text += (i > 0 ? "/" : "") + basic::format(values[i], "0.0");
+            if (i > 0) {
+                text += '/';
+            }
+            text += basic::format(values[i], "0.0");
         }
         return text;
     }

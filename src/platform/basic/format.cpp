@@ -46,9 +46,10 @@ std::string generalText(double value, int significant) {
     Decimal d = toDecimal(std::fabs(value), significant);
     std::string text = value < 0 ? "-" : "";
     if (d.exponent >= significant || d.exponent < -4) {
-        text += d.digits.substr(0, 1);
+        text += d.digits.front();
         if (d.digits.size() > 1) {
-            text += "." + d.digits.substr(1);
+            text += '.';
+            text.append(d.digits, 1);
         }
         char exponent[16];
         std::snprintf(exponent, sizeof exponent, "E%c%02d", d.exponent < 0 ? '-' : '+',

@@ -62,7 +62,8 @@ std::string sectionOf(RegistryRoot root, std::string_view keyPath) {
         root == RegistryRoot::Machine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
     for (const std::string& part : basic::split(keyPath, "\\")) {
         if (!part.empty()) {
-            section += "\\" + escape(part, "]");
+            section += '\\';
+            section += escape(part, "]");
         }
     }
     return section;

@@ -152,7 +152,7 @@ int openTemporary(const std::filesystem::path& target, std::filesystem::path& te
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = target.parent_path() /
-                    ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                    ('.' + target.filename().string() + '.' + std::to_string(::getpid()) + '.' +
                      std::to_string(counter++) + ".tmp");
         int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
@@ -235,7 +235,7 @@ void SettingsFile::write(std::string_view section, std::string_view key, std::st
         std::string_view name = parseLine(lines[where.key].text).name;
         lines[where.key].text = std::string(name) + "=" + std::string(value);
     } else if (where.section == std::string::npos) {
-        lines.push_back({"[" + std::string(trimBlanks(section)) + "]", newline});
+        lines.push_back({'[' + std::string(trimBlanks(section)) + ']', newline});
         lines.push_back({keyLine, newline});
     } else {
         size_t after = where.lastKey != std::string::npos ? where.lastKey : where.section;

@@ -50,12 +50,12 @@ void makeUserDatabase(const std::filesystem::path& path) {
     db.execute("DELETE FROM Users WHERE UserID = ?", {kUsers});
     for (int row = 0; row < kIntake; ++row)
         db.execute("INSERT INTO UserRecorder VALUES (?, date('2026-01-01', ?), ?, 1.5, ?)",
-                   {row % 4 + 1, "+" + std::to_string(row % 365) + " days", 1000 + row,
+                   {row % 4 + 1, '+' + std::to_string(row % 365) + " days", 1000 + row,
                     row % 600 == 7 ? std::string(5000, 'n') : "note " + std::to_string(row)});
     for (int row = 0; row < kNotes; ++row)
         db.execute(
             "INSERT INTO Notes VALUES (date('2026-01-01', ?), ?, ?)",
-            {"+" + std::to_string(row / 3) + " days", row % 3,
+            {'+' + std::to_string(row / 3) + " days", row % 3,
              row % 100 == 42 ? std::string(3000, 'b') : "body of note " + std::to_string(row)});
     // Rows written before a column was added hold one field less.
     db.execute("ALTER TABLE UserRecorder ADD COLUMN Portion INTEGER DEFAULT 7");

@@ -86,11 +86,10 @@ std::string damagedFile(const std::filesystem::path& path, bool twins, int intak
     return bytes;
 }
 
-std::string bigEndian(std::uint32_t value, std::size_t width) {
-    std::string bytes(width, '\0');
+// Writes `value` big-endian over the `width` bytes of `bytes` from `at`.
+void writeBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, std::size_t width) {
     for (std::size_t i = width; i-- > 0; value >>= 8)
-        bytes[i] = static_cast<char>(value & 0xff);
-    return bytes;
+        bytes.at(at + i) = static_cast<char>(value & 0xff);
 }
 
 // A file whose one table holds one row of a `payload`-byte blob, its leaf
@@ -116,13 +115,13 @@ std::string oneCellManyPointers(const std::filesystem::path& path, std::size_t p
         bytes.substr((root - 1) * pageSize + leaf->cellOffsets[0], cell->onPage);
     std::string page(pageSize, '\0');
     page[0] = 13;
-    page.replace(3, 2, bigEndian(static_cast<std::uint32_t>(pointers), 2));
+    writeBigEndian(page, 3, static_cast<std::uint32_t>(pointers), 2);
     const std::size_t at = pageSize - cellBytes.size();
     EXPECT_LE(8 + 2 * pointers, at) << "the pointers fit before the cell";
-    page.replace(5, 2, bigEndian(static_cast<std::uint32_t>(at), 2));
+    writeBigEndian(page, 5, static_cast<std::uint32_t>(at), 2);
     page.replace(at, cellBytes.size(), cellBytes);
     for (std::size_t i = 0; i < pointers; ++i)
-        page.replace(8 + 2 * i, 2, bigEndian(static_cast<std::uint32_t>(at), 2));
+        writeBigEndian(page, 8 + 2 * i, static_cast<std::uint32_t>(at), 2);
     bytes.replace((root - 1) * pageSize, pageSize, page);
     std::ofstream(path, std::ios::binary) << bytes;
     return bytes;

@@ -963,17 +963,16 @@ TEST_F(RepairEvidence, EachPageIsReadAFixedNumberOfTimes) {
     constexpr int kCells = 2001;
     std::string page(static_cast<std::size_t>(map.pageSize), '\0');
     page[0] = 5;
-    page.replace(3, 2, bigEndian(kCells, 2));
-    page.replace(8, 4, bigEndian32(leaf));
+    putBigEndian(page, 3, kCells, 2);
+    putBigEndian(page, 8, leaf, 4);
     std::size_t end = page.size();
     for (int i = 0; i < kCells; ++i) {
         const std::string cell = bigEndian32(leaf) + recordVarint(i + 1);
         end -= cell.size();
         page.replace(end, cell.size(), cell);
-        page.replace(12 + 2 * static_cast<std::size_t>(i), 2,
-                     bigEndian(static_cast<std::int64_t>(end), 2));
+        putBigEndian(page, 12 + 2 * static_cast<std::size_t>(i), static_cast<std::int64_t>(end), 2);
     }
-    page.replace(5, 2, bigEndian(static_cast<std::int64_t>(end), 2));
+    putBigEndian(page, 5, static_cast<std::int64_t>(end), 2);
     std::string bytes = fileBytes(path);
     writePage(bytes, map, root, page);
     std::ofstream(path, std::ios::binary) << bytes;

@@ -488,10 +488,16 @@ class RepairEvidence : public ::testing::Test {
 // The figures of the issue: a full-sized user file.
 inline const Sizes kFullSize{3000, 1000, 222, 30};
 
+// Writes `value` big-endian over the `width` bytes of `bytes` from `at`.
+inline void putBigEndian(std::string& bytes, std::size_t at, std::int64_t value,
+                         std::size_t width) {
+    for (std::size_t i = width; i-- > 0; value >>= 8)
+        bytes.at(at + i) = static_cast<char>(value & 0xff);
+}
+
 inline std::string bigEndian(std::int64_t value, std::size_t width) {
     std::string bytes(width, '\0');
-    for (std::size_t i = width; i-- > 0; value >>= 8)
-        bytes[i] = static_cast<char>(value & 0xff);
+    putBigEndian(bytes, 0, value, width);
     return bytes;
 }
 

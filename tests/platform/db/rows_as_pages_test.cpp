@@ -98,8 +98,10 @@ std::string textOf(sqlite3* db, const std::string& sql) {
     std::string result;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         const auto* value = sqlite3_column_text(statement, 0);
-        result += (result.empty() ? "" : "\n") +
-                  std::string(value ? reinterpret_cast<const char*>(value) : "");
+        if (!result.empty())
+            result += '\n';
+        if (value)
+            result += reinterpret_cast<const char*>(value);
     }
     sqlite3_finalize(statement);
     return result;

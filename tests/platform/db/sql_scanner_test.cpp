@@ -9,9 +9,13 @@ std::string describe(const std::optional<SelectShape>& shape) {
     if (!shape)
         return "read-only";
     std::string text;
-    for (const auto& table : shape->tables)
-        text += (text.empty() ? "" : " ") + (table.schema.empty() ? "" : table.schema + ".") +
-                table.table + "=" + table.qualifier;
+    for (const auto& table : shape->tables) {
+        if (!text.empty())
+            text += ' ';
+        if (!table.schema.empty())
+            text += table.schema + '.';
+        text += table.table + '=' + table.qualifier;
+    }
     return text;
 }
 

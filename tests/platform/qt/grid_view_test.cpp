@@ -2,8 +2,11 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "keyboard_support.h"
 #include "platform/db/database.h"
@@ -93,6 +96,59 @@ TEST_F(GridViewTest, ShowsRowsColumnsAndSelectionAndPassesEditsAndButtons) {
     EXPECT_EQ(table->currentIndex().row(), 0);
     table->window()->grab().save(
         QString::fromStdString((testing::screenshotFolder() / "grid.png").string()));
+}
+
+// A value typed into a cell that the recordset or the database refuses: the
+// grid's write rethrows the error to the front end, which shows it in the
+// program's own error box; the cell and the stored row keep what they held.
+TEST_F(GridViewTest, ACellWriteThatFailsShowsTheErrorBoxAndKeepsTheCell) {
+    const struct {
+        const char* what;
+        std::function<void(frmDay&)> refuse;
+        QString box;  // how the box's text starts
+    } cases[] = {
+        {"a snapshot is read-only",
+         [](frmDay& day) { day.datRecView.setRecordsetType(db::RecordsetType::Snapshot); },
+         "Error # 3027 The recordset cannot be updated"},
+        {"the database refuses a second food of the name",
+         [this](frmDay&) { db.execute("CREATE UNIQUE INDEX OneName ON UserRecorder (Notes)"); },
+         "Error # 3022 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& day = ui::forms().get<frmDay>();
+        c.refuse(day);
+        showDay();
+        auto* table = qobject_cast<QTableView*>(frontEnd.renderer().controlWidget(day.grdRecView));
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(day.grdRecView.cellText(2, 0), "Soup");
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(2, 0)).center());
+        ASSERT_TRUE(testing::focusOn(table));
+        // The error box runs its own event loop: each pass answers a box that is up.
+        QStringList shown;
+        QTimer answer;
+        answer.setInterval(0);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown.push_back(box->text());
+                testing::clickButton(*box, "OK");
+            }
+        });
+        answer.start();
+        testing::typeKeys("Toast{Return}");
+        QApplication::processEvents();  // Qt's item views commit on Return by a queued call
+        answer.stop();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(c.box)) << shown[0].toStdString();
+        EXPECT_EQ(day.grdRecView.cellText(2, 0), "Soup");
+        EXPECT_EQ(table->model()->index(2, 0).data().toString(), "Soup");
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM UserRecorder WHERE Notes = 'Soup'").toDouble(),
+                  1);
+        day.unload();
+        ui::forms().collect();
+        db.execute("DROP INDEX IF EXISTS OneName");
+    }
 }
 
 // The row's selector box at the left, a cell, or an arrow key: the row the

@@ -19,7 +19,7 @@ namespace {
 std::string controlName(const Control& control) {
     std::string name = control.form().name() + "." + control.name();
     if (control.inArray()) {
-        name += "(" + std::to_string(control.index()) + ")";
+        name += '(' + std::to_string(control.index()) + ')';
     }
     return name;
 }
