@@ -39,9 +39,13 @@ function(tavora_test name)
         TAVORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
     target_link_libraries(${name} PRIVATE tavora_policy GTest::gtest GTest::gmock tavora_test_main ${A_DEPS})
     if(A_DEPS MATCHES "(^|;)Qt6::Test(;|$)")
-        # QtTest defines QT_TESTCASE_BUILDDIR as each program's own folder, so
-        # these programs cannot share a precompiled header.
-        tavora_precompile_headers(${name} qt_test_${name} ${TAVORA_PCH_QT_HEADERS} ${TAVORA_PCH_GTEST_HEADERS})
+        # QtTest names each program's own folders in two macros, for
+        # QFINDTESTDATA, which no test uses: without them the programs that
+        # use QtTest share one precompiled header.
+        get_target_property(qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+        list(FILTER qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_")
+        set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${qt_test_definitions}")
+        tavora_precompile_headers(${name} qt_testlib ${TAVORA_PCH_QT_HEADERS} ${TAVORA_PCH_GTEST_HEADERS})
     elseif(A_DEPS MATCHES "(^|;)(tavora_qt|Qt6::[A-Za-z]+)(;|$)")
         tavora_precompile_headers(${name} qt_test ${TAVORA_PCH_QT_HEADERS} ${TAVORA_PCH_GTEST_HEADERS})
     else()

@@ -23,7 +23,15 @@ folder tavora-setup-data laid out.  xdotool clicks and types as a person would:
   times typed as a keyboard sends them ("9:45p", ":" with Shift), and one
   dialog opened by the time's first digit typed on the Time cell,
   and the intake screen opened from the Window menu, a food's name typed at once
-  landing in its food box.
+  landing in its food box; with the medical screen maximised and a value left
+  in a cell's editor, the main window restored and maximised from its title
+  bar three times (the program alive, the keys still in the grid, the value
+  still there), then File > Exit, after which the value is read from the
+  stored rows.
+
+The program runs with TAVORA_STRICT_EVENTS=1: a nested event loop asked for
+inside Qt's delivery of a window's event ends it at once, so the test fails
+on one.
 
 The program says where its windows and controls are through its geometry map
 (TAVORA_GEOMETRY_MAP).  Every wait polls that map or the process, with a long
