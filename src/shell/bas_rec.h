@@ -7,7 +7,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
-#include "platform/db/repair/repair.h"
+#include "platform/db/repair/program_schema.h"
 
 namespace tavora::shell::basRec {
 

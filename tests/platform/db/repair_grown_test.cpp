@@ -350,6 +350,45 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
         --bytes[cell];
         return std::set<std::int64_t>{page};
     };
+    // Every page of both intake indexes as the older copy held them: they
+    // name the 300 intake rows deleted since (their rows still on pages the
+    // list of free pages names), past the tree's last row, where the tree
+    // lost no page: nothing is told lost.  Alone, with the list's first
+    // trunk random, and with an intake leaf random too, whose rows alone are
+    // told lost.
+    const PageMap olderMap = [&] {
+        const auto older = folder_ / "older-indexes.db";
+        std::filesystem::remove(older);
+        std::ofstream(older, std::ios::binary) << file.olderBytes;
+        return pageMapOf(older);
+    }();
+    const std::int64_t randomIntakeLeaf = intakeLeaves[intakeLeaves.size() / 3];
+    const std::set<std::string> randomLeafRows =
+        rowsOnPage(file.intactBytes, randomIntakeLeaf, intake);
+    const auto olderIndexes = [&](bool trunk, bool leaf) {
+        return [&, trunk, leaf](std::string& bytes, const PageMap& m) {
+            std::set<std::int64_t> written;
+            for (const auto* pages : {&olderMap.leaves, &olderMap.interior})
+                for (const auto& [name, numbers] : *pages)
+                    if (name.starts_with("UserRecorder_"))
+                        for (const std::int64_t page : numbers) {
+                            // A page of the index now, or one no tree holds.
+                            EXPECT_TRUE(!m.owner.contains(page) || m.owner.at(page) == name)
+                                << page;
+                            writePage(bytes, m, page, pageBytes(file.olderBytes, m, page));
+                            written.insert(page);
+                        }
+            if (trunk) {
+                writePage(bytes, m, m.firstTrunk, randomPage(m, 79));
+                written.insert(m.firstTrunk);
+            }
+            if (leaf) {
+                writePage(bytes, m, randomIntakeLeaf, randomPage(m, 83));
+                written.insert(randomIntakeLeaf);
+            }
+            return written;
+        };
+    };
     const Case cases[] = {
         {"the intake root as the older copy held it", older(intakeRoot), "UserRecorder", intake,
          intakeReachedDeleted, true},
@@ -435,6 +474,29 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
          {},
          true,
          std::nullopt,
+         true},
+        {"both intake indexes as the older copy held them",
+         olderIndexes(false, false),
+         "UserRecorder",
+         intake,
+         {},
+         true,
+         0,
+         true},
+        {"both intake indexes as the older copy held them, the list's first trunk random",
+         olderIndexes(true, false),
+         "UserRecorder",
+         intake,
+         {},
+         false,
+         0},
+        {"both intake indexes as the older copy held them, an intake leaf random",
+         olderIndexes(false, true),
+         "UserRecorder",
+         without(intake, randomLeafRows),
+         {},
+         true,
+         static_cast<std::int64_t>(randomLeafRows.size()),
          true},
         {"the roots of WaterCoffee and MPWaterCoffee swapped in the list",
          rootsSwapped("WaterCoffee", "MPWaterCoffee"),

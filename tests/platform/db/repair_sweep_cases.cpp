@@ -274,6 +274,8 @@ std::vector<SweepCase> sweepCases(const std::vector<SweepFile>& files) {
             addHistoryFaults(file, index, cases);
             continue;
         }
+        if (file.olderIndexesOnly)
+            continue;
         if (index == kGrownFile)
             grownFrom = cases.size();
         CaseList list(file, index, cases);
@@ -297,8 +299,11 @@ std::vector<SweepCase> sweepCases(const std::vector<SweepFile>& files) {
     // Added after the pairs, so that the cases before them keep their
     // numbers.
     for (std::size_t index = 0; index < files.size(); ++index)
-        if (!files[index].olderBytes.empty())
+        if (!files[index].olderBytes.empty() && !files[index].olderIndexesOnly)
             addPageOneZeros(files[index], index, cases);
+    for (std::size_t index = 0; index < files.size(); ++index)
+        if (!files[index].olderBytes.empty())
+            addOlderIndexes(files[index], index, cases);
     return cases;
 }
 

@@ -49,6 +49,14 @@ struct SweepCase {
     // Two tables of the same columns and no index whose roots the list now
     // names the other way round: nothing in the file tells their rows apart.
     std::optional<std::pair<std::string, std::string>> indistinct;
+    // A table's indexes as an older copy held them: they name the rows that
+    // copy held and the table no longer does, and deny those added since.
+    struct OlderIndexes {
+        std::string table;
+        std::set<std::int64_t> deletedSince;
+        std::set<std::int64_t> addedSince;
+    };
+    std::optional<OlderIndexes> olderIndexes;
 };
 
 // The damaged file's bytes.
@@ -65,6 +73,9 @@ void addTreeFaults(const SweepFile& file, std::size_t index, std::vector<SweepCa
 void addHistoryFaults(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
 // Page 1 zeros with each table's last leaf random.
 void addPageOneZeros(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
+// Each table's indexes from the older copy, alone and with a trunk or a
+// leaf of the table random.
+void addOlderIndexes(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
 
 // Bytes of a page: random ones from `random`'s next values.
 template <typename Random>

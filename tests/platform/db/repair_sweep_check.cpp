@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <optional>
 
 #include "platform/db/maintenance.h"
@@ -126,6 +127,45 @@ bool anyDamaged(const std::vector<std::uint32_t>& pages, const std::set<std::uin
                        [&](std::uint32_t page) { return damaged.contains(page); });
 }
 
+// Of the rowids an older copy's indexes of `table` name that it no longer
+// holds, those in the key ranges its damaged leaves lose: between the rows
+// of the nearest whole leaves on either side.  The indexes name them there
+// as they name the rows lost, and the file cannot tell them apart.
+std::int64_t deletedInLostRanges(const Layout& layout, const SweepCase& fault,
+                                 const std::string& table) {
+    const auto& older = *fault.olderIndexes;
+    const auto& leaves = layout.leaves.at(table);
+    std::map<std::uint32_t, std::pair<std::int64_t, std::int64_t>> held;  // lowest, highest
+    for (const auto& [rowid, place] : layout.places.at(table)) {
+        const auto [span, first] = held.try_emplace(place.leaf, rowid, rowid);
+        span->second = {std::min(span->second.first, rowid), std::max(span->second.second, rowid)};
+    }
+    const auto whole = [&](std::size_t j) {
+        return !fault.damaged.contains(leaves[j]) && held.contains(leaves[j]);
+    };
+    std::set<std::int64_t> counted;
+    for (std::size_t j = 0; j < leaves.size(); ++j) {
+        if (!fault.damaged.contains(leaves[j]))
+            continue;
+        std::int64_t low = std::numeric_limits<std::int64_t>::min();
+        std::int64_t high = std::numeric_limits<std::int64_t>::max();
+        for (std::size_t k = j; k-- > 0;)
+            if (whole(k)) {
+                low = held.at(leaves[k]).second;
+                break;
+            }
+        for (std::size_t k = j + 1; k < leaves.size(); ++k)
+            if (whole(k)) {
+                high = held.at(leaves[k]).first;
+                break;
+            }
+        for (auto rowid = older.deletedSince.upper_bound(low);
+             rowid != older.deletedSince.end() && *rowid < high; ++rowid)
+            counted.insert(*rowid);
+    }
+    return static_cast<std::int64_t>(counted.size());
+}
+
 // One case's damaged file, its repair and what the repaired file holds.
 struct Judged {
     const SweepFile& file;
@@ -194,6 +234,8 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     };
     const bool evenWitnesses = indexes.size() == 1 && onePage(table) && onePage(indexes.front()) &&
                                anyDamaged(layout.treePages.at(indexes.front()), damaged);
+    const auto* older =
+        fault.olderIndexes && fault.olderIndexes->table == table ? &*fault.olderIndexes : nullptr;
     std::int64_t missing = 0;
     std::int64_t missingElsewhere = 0;  // of them, rows of pages the fault did not write
     std::int64_t reachedNotKept = 0;
@@ -219,6 +261,9 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
                 ++outcome.asideOfEven;
                 continue;
             }
+            // Added since an older copy's indexes were written, which deny it.
+            if (older && older->addedSince.contains(rowid))
+                continue;
         } else {
             ++intactLost;
         }
@@ -296,7 +341,7 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
             outcome.fail("a told loss smaller than the real one",
                          figures + ", told " + std::to_string(told) + " and " +
                              std::to_string(asideFrom) + " set aside");
-        if (told > missing)
+        if (told > missing + (older ? deletedInLostRanges(layout, fault, table) : 0))
             outcome.fail("an exact told loss larger than the real one",
                          figures + ", told " + std::to_string(told));
         return;

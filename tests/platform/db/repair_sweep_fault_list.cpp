@@ -25,7 +25,8 @@ SweepCase FileFaults::single(const std::string& kind, std::uint32_t page, const 
             .freeTwins = {},
             .routingOnly = false,
             .cellOf = std::nullopt,
-            .indistinct = std::nullopt};
+            .indistinct = std::nullopt,
+            .olderIndexes = std::nullopt};
 }
 
 void FileFaults::add(SweepCase fault) {
@@ -36,6 +37,10 @@ void FileFaults::add(SweepCase fault) {
         });
     if (changes)
         cases_.push_back(std::move(fault));
+}
+
+Patch FileFaults::randomPage(std::mt19937& random, std::uint32_t page) const {
+    return {std::size_t{page - 1} * layout_.pageSize, randomBytes(random, layout_.pageSize)};
 }
 
 }  // namespace tavora::db::sweep

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class FileFaults {
                      Patch patch) const;
     // The fault, unless it leaves the file as it is.
     void add(SweepCase fault);
+    // Page `page` random, by `random`'s next values.
+    Patch randomPage(std::mt19937& random, std::uint32_t page) const;
 
     const SweepFile& file_;
     std::size_t index_;

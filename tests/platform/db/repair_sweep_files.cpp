@@ -176,6 +176,39 @@ FileRecipe grownFile() {
         "the grown user file", schema::DatabaseKind::Profiles, "Profiles.db", true, first, later};
 }
 
+// A user file whose last intake rows and journal entries, and a block of
+// intake rows many pages long, were deleted since its older copy, and rows
+// edited in columns no index holds: that copy's indexes name rows past the
+// last its trees hold, and more between two pages than one could hold.
+FileRecipe rowsDeletedSinceFile() {
+    const auto first = [](Database& db, int salt, Rows& ever) {
+        auto tx = db.transaction();
+        fillEveryTable(
+            db, salt,
+            [](const std::string& table) {
+                return table == "UserRecorder" ? 900 : table == "Journal" ? 90 : 12;
+            },
+            false);
+        tx.commit();
+        noteRows(db, ever);
+    };
+    const auto later = [](Database& db, Rows&) {
+        db.execute("PRAGMA secure_delete = OFF");
+        auto tx = db.transaction();
+        db.execute("UPDATE UserRecorder SET Calories = Calories + 1 WHERE rowid % 7 = 0");
+        db.execute("DELETE FROM UserRecorder WHERE rowid BETWEEN 301 AND 420 OR rowid > 700");
+        db.execute("DELETE FROM Journal WHERE rowid > 80");
+        tx.commit();
+    };
+    return {"the user file of rows deleted since its older copy",
+            schema::DatabaseKind::Profiles,
+            "Profiles.db",
+            false,
+            first,
+            later,
+            false};
+}
+
 // A recipe file or a medical file as the program makes it, with rows in
 // every table (`rows` of the largest, a tenth of them in the others), a
 // ninth deleted; after the older copy, more rows, edits and deletions.
@@ -298,6 +331,8 @@ const std::vector<SweepFile>& sweepFiles() {
             made.push_back(makeFile(recipes[i], folder / std::to_string(i)));
         for (auto& history : healthyHistories(made[kGrownFile], folder / "histories"))
             made.push_back(std::move(history));
+        made.push_back(makeFile(rowsDeletedSinceFile(), folder / "rows-deleted-since"));
+        made.back().olderIndexesOnly = true;
         return made;
     }();
     return files;

@@ -38,6 +38,9 @@ struct SweepFile {
     // Tables of the same columns and no index, whose rows nothing in the
     // file tells apart.
     std::set<std::pair<std::string, std::string>> alike;
+    // Made for one class of fault alone: its indexes as the older copy held
+    // them (see addOlderIndexes).
+    bool olderIndexesOnly = false;
 };
 
 // Where the small and the grown user files stand in `sweepFiles()`.
@@ -45,8 +48,9 @@ inline constexpr std::size_t kSmallFile = 0;
 inline constexpr std::size_t kGrownFile = 1;
 
 // Made once for the process, in a temporary folder of its own: the small
-// user file, the grown one, the recipe file, the medical file, then the
-// healthy histories of the grown file.
+// user file, the grown one, the recipe file, the medical file, the healthy
+// histories of the grown file, then a user file of rows deleted since its
+// older copy.
 const std::vector<SweepFile>& sweepFiles();
 
 // Rows of the program's kind added to `table`: `count` of them, numbered

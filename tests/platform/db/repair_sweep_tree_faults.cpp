@@ -272,10 +272,6 @@ class TreeFaults : FileFaults {
         return {std::size_t{page - 1} * layout_.pageSize, pageOf(file_.intactBytes, layout_, from)};
     }
 
-    Patch randomPage(std::mt19937& random, std::uint32_t page) const {
-        return {std::size_t{page - 1} * layout_.pageSize, randomBytes(random, layout_.pageSize)};
-    }
-
     std::uint32_t pageAt(std::size_t at) const {
         return static_cast<std::uint32_t>(at / layout_.pageSize) + 1;
     }
@@ -310,7 +306,8 @@ void addHistoryFaults(const SweepFile& file, std::size_t index, std::vector<Swee
                       .freeTwins = {},
                       .routingOnly = false,
                       .cellOf = std::nullopt,
-                      .indistinct = std::nullopt};
+                      .indistinct = std::nullopt,
+                      .olderIndexes = std::nullopt};
     cases.push_back(healthy);
     // One of its table leaves, by its seed, random.
     std::vector<std::uint32_t> leaves;

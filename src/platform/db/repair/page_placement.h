@@ -109,6 +109,8 @@ struct Placement {
     // pages, as free.
     bool freeListReadWhole = true;
     std::vector<bool> freePages;  // by page number: those the list of free pages names
+    // The bytes of each page, those reserved at its end left out.
+    std::uint32_t usableSize = 0;
 };
 
 // Places the rows of the file read through `pages`.  A reached page's rows
