@@ -32,7 +32,8 @@ using sweep::SweepFile;
 // - By default (the suite): the first case of each class (kind of fault x
 //   role of the page it writes) on the small file; the first case of each
 //   kind on each other file (the healthy histories counted as one file, the
-//   pairs as a kind of the grown file); and, added to those, every
+//   pairs as a kind of the grown file); every case of a table's indexes
+//   from the older copy (one a table); and, added to those, every
 //   `kSuiteStride`th case of the whole list.
 // - TAVORA_REPAIR_SWEEP=all: every case; TAVORA_REPAIR_SWEEP=n: every nth.
 // - TAVORA_REPAIR_SWEEP_CASE=n: case n alone; =n,m,...: those cases.
@@ -52,9 +53,11 @@ std::vector<std::size_t> suiteCases(const std::vector<SweepFile>& files,
     for (std::size_t n = 0; n < cases.size(); ++n) {
         const SweepCase& fault = cases[n];
         const SweepFile& file = files[fault.file];
-        const std::string key = fault.file == sweep::kSmallFile
-                                    ? "small|" + fault.kind + "|" + sweep::pageRole(file, fault)
-                                    : file.name + "|" + fault.kind;
+        std::string key = fault.file == sweep::kSmallFile
+                              ? "small|" + fault.kind + "|" + sweep::pageRole(file, fault)
+                              : file.name + "|" + fault.kind;
+        if (fault.olderIndexes)
+            key += "|" + fault.olderIndexes->table;
         if (seen.insert(key).second || n % kSuiteStride == 0)
             run.insert(n);
     }
