@@ -1,5 +1,7 @@
 #include "shell/bas_rec.h"
 
+#include <algorithm>
+
 #include "platform/basic/text.h"
 #include "platform/db/food_link.h"
 #include "platform/db/maintenance.h"
@@ -90,7 +92,11 @@ void reportLostRows(const std::filesystem::path& path, const db::RepairResult& r
         text += table;
         text += ": ";
         text += rowsText(rows);
-        text += " set aside that it may never have held or may no longer hold\r\n";
+        text +=
+            std::find(result.emptied.begin(), result.emptied.end(), table) != result.emptied.end()
+                ? " set aside, every row it held: its repaired copy did not read back as "
+                  "written\r\n"
+                : " set aside that it may never have held or may no longer hold\r\n";
     }
     if (result.ownedByNoTable > 0) {
         text += "    ";
@@ -170,9 +176,17 @@ bool dbRepair(const std::filesystem::path& path) {
     basErrHandler::TracedScope trace("dbRepair");
     const bool food = path == gFoodDbPath;
     try {
-        const auto result = db::repairAndCompact(
-            path, food ? db::RepairScope::KeepEveryRow : db::RepairScope::SalvageRows,
-            programSchemaOf(path));
+        const auto scope = food ? db::RepairScope::KeepEveryRow : db::RepairScope::SalvageRows;
+        const auto programSchema = programSchemaOf(path);
+        db::RepairResult result;
+        try {
+            result = db::repairAndCompact(path, scope, programSchema);
+        } catch (const db::TablesNotReadBack& error) {
+            // The repair's own fault, not the file's, and the file is as it
+            // was: repaired again at once with every row of those tables set
+            // aside, so that it opens, and the next start finds it sound.
+            result = db::repairAndCompact(path, scope, programSchema, error.tables());
+        }
         if (result.madeAfresh) {
             reportNewFile(path, result);
         } else if (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing) {

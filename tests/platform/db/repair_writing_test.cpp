@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -147,6 +149,218 @@ TEST_F(RepairEvidence, OfTwoEntriesOfOneNameTheFirstHoldsTheTable) {
         EXPECT_FALSE(result.tablesMissing) << c.what;
         EXPECT_EQ(result.unaccounted, 0) << c.what;
         EXPECT_TRUE(soundAtNextStart(path)) << c.what;
+    }
+}
+
+// A person's table whose constraint resolves a conflict of its own (ON
+// CONFLICT REPLACE deletes the row already there, IGNORE drops the new
+// one), in a file whose index of that constraint is damaged and one row's
+// value changed to another's: SQLite takes each row the table takes, and
+// refuses the other, which is set aside and told; no row goes without a
+// word, and the table reads back as written.  A trigger of the person's
+// runs on no row the repair writes.
+TEST_F(RepairEvidence, AConstraintsOwnConflictClauseNeitherDropsNorReplacesARow) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    struct Case {
+        std::string what;
+        std::string table;
+        std::string trigger;
+    };
+    const std::vector<Case> cases = {
+        {"UNIQUE ON CONFLICT REPLACE",
+         "Codes (id INTEGER PRIMARY KEY, code TEXT UNIQUE ON CONFLICT REPLACE, note TEXT)", ""},
+        {"UNIQUE ON CONFLICT IGNORE",
+         "Codes (id INTEGER PRIMARY KEY, code TEXT UNIQUE ON CONFLICT IGNORE, note TEXT)", ""},
+        {"a text PRIMARY KEY ON CONFLICT REPLACE",
+         "Codes (code TEXT PRIMARY KEY ON CONFLICT REPLACE, note TEXT, id INTEGER)", ""},
+        {"a trigger on insert", "Codes (id INTEGER PRIMARY KEY, code TEXT UNIQUE, note TEXT)",
+         "CREATE TRIGGER CodesGone AFTER INSERT ON Codes BEGIN DELETE FROM Codes WHERE rowid = "
+         "new.rowid - 1; END"},
+    };
+    for (const auto& c : cases) {
+        const auto path =
+            copyInFolder(intact, "clause" + std::to_string(&c - cases.data()), "Profiles.db");
+        std::set<std::string> rows;
+        {
+            auto db = Database::open(path);
+            auto tx = db.transaction();
+            db.execute("CREATE TABLE " + c.table);
+            for (int n = 1; n <= 400; ++n) {
+                char code[8];
+                std::snprintf(code, sizeof code, "c%04d", n);
+                db.execute("INSERT INTO Codes (rowid, code, note, id) VALUES (?1, ?2, ?3, ?1)",
+                           {std::int64_t{n}, std::string(code), "note " + std::to_string(n)});
+            }
+            if (!c.trigger.empty())
+                db.execute(c.trigger);
+            tx.commit();
+            rows = rowsOf(db).at("Codes");
+        }
+        // Row 7 given row 3's code, and every page of the index that would
+        // deny it random.
+        std::string bytes = fileBytes(path);
+        const PageMap map = pageMapOf(path);
+        bool changed = false;
+        for (const std::int64_t leaf : map.leaves.at("Codes"))
+            changed = changed || replaceInPage(bytes, map, leaf, "c0007", "c0003");
+        ASSERT_TRUE(changed) << c.what;
+        for (const auto* pages : {&map.leaves, &map.interior})
+            if (pages->contains("sqlite_autoindex_Codes_1"))
+                for (const std::int64_t page : pages->at("sqlite_autoindex_Codes_1"))
+                    writePage(bytes, map, page, randomPage(map, static_cast<unsigned>(page)));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        RepairResult result;
+        try {
+            result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
+        } catch (const basic::Error& error) {
+            ADD_FAILURE() << c.what << ": " << error.number() << " " << error.description();
+            continue;
+        }
+        EXPECT_EQ(fileBytes(result.keptOriginal), bytes) << c.what;
+        auto db = Database::open(path, {.readOnly = true});
+        EXPECT_TRUE(integrityProblems(db).empty()) << c.what;
+        std::set<std::string> expected = rows;
+        std::erase_if(expected, [](const std::string& row) {
+            return row.find("'note 7'") != std::string::npos;
+        });
+        EXPECT_EQ(rowsOf(db).at("Codes"), expected) << c.what;
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM Codes NOT INDEXED").toInteger(), 399) << c.what;
+        db.close();
+        const auto aside = rowsKeptApart(result.unplacedFile);
+        EXPECT_TRUE(std::any_of(aside.begin(), aside.end(), [](const std::string& row) {
+            return row.find("'c0003'|'note 7'") != std::string::npos;
+        })) << c.what;
+        EXPECT_EQ(result.setAsideFrom["Codes"], 1) << c.what;
+        EXPECT_EQ(result.unaccounted, 0) << c.what;
+        EXPECT_TRUE(soundAtNextStart(path)) << c.what;
+    }
+}
+
+// The files of a folder, by name.
+std::set<std::string> filesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A result whose table does not hold the rows written into it (one taken out
+// of the salvage by the test, between its writing and its check) is the
+// repair's own fault: the error names the table, the damaged file stays as
+// it was and nothing is left beside it.  Repaired again with that table
+// emptied, every row of it is set aside and told as its own, and the file
+// opens sound at the next start.
+TEST_F(RepairEvidence, ATableThatDoesNotReadBackLeavesTheFileAsItWas) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    const auto damage = [](std::string& bytes, const PageMap& map) {
+        const std::int64_t leaf = map.leaves.at("MPWaterCoffee").front();
+        writePage(bytes, map, leaf, randomPage(map, 5));
+        return std::set<std::int64_t>{leaf};
+    };
+    std::set<std::int64_t> damaged;
+    std::vector<std::string> named;
+    {
+        const auto path = damagedCopy(intact, damage, damaged);
+        const ScopedWriteFault counter(0);
+        repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
+        named = counter.writesNamed();
+    }
+    const auto settled = std::find(named.begin(), named.end(), "salvage settled");
+    ASSERT_NE(settled, named.end());
+    const auto path = damagedCopy(intact, damage, damaged);
+    const auto folder = path.parent_path();
+    const std::string bytes = fileBytes(path);
+    std::int64_t journal = 0;
+    {
+        const ScopedWriteFault fault(static_cast<int>(settled - named.begin()) + 1, [&] {
+            for (const auto& name : filesIn(folder))
+                if (name.ends_with(".salvage.tmp")) {
+                    auto salvage = Database::open(folder / name);
+                    journal = salvage.scalar("SELECT count(*) FROM Journal").toInteger();
+                    salvage.execute(
+                        "DELETE FROM Journal WHERE rowid = (SELECT max(rowid) FROM "
+                        "Journal)");
+                }
+        });
+        try {
+            repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
+            ADD_FAILURE() << "a result that does not read back took the file's place";
+        } catch (const TablesNotReadBack& error) {
+            EXPECT_EQ(error.number(), err::DatabaseDamaged);
+            EXPECT_EQ(error.tables(), std::vector<std::string>{"Journal"});
+            EXPECT_NE(error.description().find(path.string()), std::string::npos)
+                << error.description();
+            EXPECT_NE(error.description().find("Journal"), std::string::npos)
+                << error.description();
+        }
+        EXPECT_TRUE(fault.fired());
+    }
+    ASSERT_GT(journal, 0);
+    EXPECT_EQ(fileBytes(path), bytes);
+    EXPECT_EQ(filesIn(folder), std::set<std::string>{"Profiles.db"});
+
+    RepairResult result =
+        repairAndCompact(path, RepairScope::SalvageRows, profilesSchema(), {"Journal"});
+    EXPECT_EQ(fileBytes(result.keptOriginal), bytes);
+    EXPECT_EQ(result.emptied, std::vector<std::string>{"Journal"});
+    EXPECT_EQ(result.setAsideFrom["Journal"], journal);
+    EXPECT_TRUE(std::none_of(result.lost.begin(), result.lost.end(), [](const LostRows& lost) {
+        return lost.table == "Journal";
+    })) << "rows set aside are told as set aside, not lost";
+    EXPECT_EQ(result.unaccounted, 0);
+    {
+        auto db = Database::open(path, {.readOnly = true});
+        EXPECT_TRUE(integrityProblems(db).empty());
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM Journal").toInteger(), 0);
+        auto original = Database::open(intact, {.readOnly = true});
+        EXPECT_EQ(rowsOf(db).at("UserRecorder"), rowsOf(original).at("UserRecorder"));
+    }
+    std::int64_t journalAside = 0;
+    for (const auto& row : rowsKeptApart(result.unplacedFile))
+        journalAside += row.find("Journal ") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(journalAside, journal);
+    EXPECT_TRUE(soundAtNextStart(path));
+}
+
+// The word AUTOINCREMENT in a table's text that does not make the table
+// AUTOINCREMENT (in a column's default, in a column's name), in a file
+// without SQLite's counters: the repair makes none.
+TEST_F(RepairEvidence, TheWordAutoincrementMakesNoCounters) {
+    const std::vector<std::string> tables = {
+        "wordauto (id INTEGER PRIMARY KEY, note TEXT DEFAULT 'no AUTOINCREMENT here')",
+        "wordauto (id INTEGER PRIMARY KEY, \"AUTOINCREMENT\" TEXT, note TEXT)",
+    };
+    for (const auto& table : tables) {
+        const auto path = folder_ / ("auto" + std::to_string(&table - tables.data()) + ".db");
+        {
+            auto db = Database::create(path);
+            db.execute("CREATE TABLE " + table);
+            db.execute("CREATE TABLE other (x TEXT)");
+            auto tx = db.transaction();
+            for (int n = 1; n <= 300; ++n) {
+                db.execute("INSERT INTO wordauto (id, note) VALUES (?, ?)",
+                           {std::int64_t{n}, "note " + std::to_string(n)});
+                db.execute("INSERT INTO other (x) VALUES (?)", {std::string(200, 'x')});
+            }
+            tx.commit();
+        }
+        std::string bytes = fileBytes(path);
+        const PageMap map = pageMapOf(path);
+        writePage(bytes, map, map.leaves.at("other").front(), randomPage(map, 9));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        try {
+            repairAndCompact(path);
+        } catch (const basic::Error& error) {
+            ADD_FAILURE() << table << ": " << error.number() << " " << error.description();
+            continue;
+        }
+        auto db = Database::open(path, {.readOnly = true});
+        EXPECT_TRUE(integrityProblems(db).empty()) << table;
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM wordauto").toInteger(), 300) << table;
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")
+                      .toInteger(),
+                  0)
+            << table;
     }
 }
 

@@ -77,8 +77,8 @@ using Counters = std::vector<std::pair<std::string, std::int64_t>>;
 Counters countersOf(const fs::path& path) {
     Counters counters;
     auto db = Database::open(path, {.readOnly = true});
-    if (db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")
-            .toInteger() > 0)
+    if (db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'").toInteger() >
+        0)
         db.forEachRow("SELECT name, seq FROM sqlite_sequence", {}, [&](const RowView& row) {
             counters.emplace_back(row.text(0), row.integer(1));
         });
@@ -115,9 +115,10 @@ RepairResult replaceWithNewFile(const fs::path& path, const ProgramSchema& progr
         for (const auto& [table, seq] : counters) {
             db.execute("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1",
                        {table, seq});
-            db.execute("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
-                       "(SELECT 1 FROM sqlite_sequence WHERE name = ?1)",
-                       {table, seq});
+            db.execute(
+                "INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
+                "(SELECT 1 FROM sqlite_sequence WHERE name = ?1)",
+                {table, seq});
         }
         kept.commit();
     }
@@ -156,8 +157,8 @@ std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory
     // Each table's witnesses, for the verdicts and the census alone.
     const TableWitnesses witnesses =
         judging::witnessesOf(judged->claims.trees, judged->evidence.placement);
-    judged->verdicts = verdictsOf(*judged->read, judged->claims, judged->evidence, witnesses,
-                                  program.entries);
+    judged->verdicts =
+        verdictsOf(*judged->read, judged->claims, judged->evidence, witnesses, program.entries);
     // Every cell accounted for before anything is written.
     judged->census = takeCensus(judged->read->pages, judged->claims.trees,
                                 judged->evidence.placement, witnesses, judged->verdicts);
@@ -165,7 +166,8 @@ std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory
 }
 
 RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
-                            const ProgramSchema& programSchema, const RepairFiles& files,
+                            const ProgramSchema& programSchema,
+                            const std::vector<std::string>& emptied, const RepairFiles& files,
                             Room& room) {
     const std::uintmax_t size = fs::file_size(path);
     // The pages read: the working copy, its header mended, read into memory
@@ -193,7 +195,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
         // The claims, the evidence, the verdicts and the census.
         auto judged = judge(files.work, std::move(copy.bytes), program, true);
         // The writing.
-        if (agrees(judged->claims, judged->verdicts)) {
+        if (emptied.empty() && agrees(judged->claims, judged->verdicts)) {
             // The trees hold every row: the copy's tables are compacted and
             // their indexes made again from the rows (the copies take the
             // file's size and the new indexes').
@@ -206,7 +208,8 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             // takes the original's place.
             if (indexes &&
                 compactInto(files.work, files.compact, {.checkIndexes = false, .synced = false}) &&
-                makeIndexes(files.compact, *indexes, version) && rowCounts(files.compact) == rows) {
+                makeIndexes(files.compact, *indexes, version) &&
+                tablesNotReadBack(files.compact, rows).empty()) {
                 before = rows;
                 compacted = true;
             } else {
@@ -218,15 +221,16 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             }
         }
         if (!compacted) {
+            setAsideEveryRowOf(emptied, judged->claims, judged->verdicts, judged->census);
             // The salvage and its rows set aside beside the working copy.
             const std::uintmax_t salvage =
                 salvageBytes(*judged->read, judged->claims, judged->evidence, judged->verdicts);
             room.ensure(path, size + salvage);
             detail::noteWrite("salvaged copy");
-            const SalvageReport salvaged = writeSalvage(
-                {*judged->read, judged->claims, judged->evidence, judged->verdicts,
-                 judged->census, !program.entries.empty()},
-                files.salvage, files.unplaced, version);
+            const SalvageReport salvaged =
+                writeSalvage({*judged->read, judged->claims, judged->evidence, judged->verdicts,
+                              judged->census, !program.entries.empty()},
+                             files.salvage, files.unplaced, version);
             room.fill(path);
             judged.reset();
             removeWithJournals(files.work);
@@ -237,10 +241,11 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             result.ownedByNoTable = salvaged.ownedByNoTable;
             result.unaccounted = salvaged.unaccounted;
             result.tablesMissing = salvaged.tablesMissing;
+            result.emptied = emptied;
         }
     }
     room.fill(path);
-    if (!compacted && !settleSalvage(path, files, room))
+    if (!compacted && !settleSalvage(path, files, room, *after))
         throw basic::Error(err::DatabaseDamaged,
                            "The rows salvaged from '" + path.string() + "' failed their check");
     room.fill(path);
@@ -279,7 +284,8 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
 }  // namespace
 
 RepairResult repairAndCompact(const fs::path& path, RepairScope scope,
-                              const ProgramSchema& programSchema) {
+                              const ProgramSchema& programSchema,
+                              const std::vector<std::string>& emptied) {
     std::error_code error;
     if (!fs::is_regular_file(path, error))
         throw basic::Error(err::CannotOpenFile, "Could not find file '" + path.string() + "'");
@@ -291,13 +297,17 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope,
         const std::uintmax_t size = fs::file_size(path);
         room.ensure(path, 3 * size, size);
         try {
-            return repairOnCopies(path, scope, programSchema, files, room);
+            return repairOnCopies(path, scope, programSchema, emptied, files, room);
+        } catch (const TablesNotReadBack&) {
+            throw;
         } catch (const basic::Error& failure) {
             if (failure.number() != err::DatabaseDamaged || scope != RepairScope::SalvageRows ||
                 !programSchema || anyRowReadable(path))
                 throw;
             return replaceWithNewFile(path, programSchema, files);
         }
+    } catch (const TablesNotReadBack&) {
+        throw;  // it names the original and its tables
     } catch (const basic::Error& failure) {
         if (failure.number() == err::NotEnoughSpace)
             raiseNoSpace(path, room.needed());

@@ -246,6 +246,30 @@ RowVerdicts verdictsOf(PagesRead& read, const ListClaims& claims, const TreeEvid
     return verdicts;
 }
 
+void setAsideEveryRowOf(const std::vector<std::string>& emptied, const ListClaims& claims,
+                        RowVerdicts& verdicts, CellCensus& census) {
+    for (std::size_t i = 0; i < claims.trees.size(); ++i) {
+        const SalvageTree& tree = claims.trees[i];
+        auto& placed = verdicts.placed[i];
+        if (!tree.copied || placed.empty() ||
+            std::none_of(emptied.begin(), emptied.end(), [&](const std::string& name) {
+                return basic::equalsNoCase(name, tree.name);
+            }))
+            continue;
+        const auto rows = static_cast<std::int64_t>(placed.size());
+        for (const PageRow& row : placed)
+            verdicts.aside.push_back({row, why::kNotReadBack, &tree});
+        placed.clear();
+        census.placed -= rows;
+        census.setAside += rows;
+        census.setAsideFrom[tree.name] += rows;
+        if (auto before = verdicts.rowsBefore.find(tree.name);
+            before != verdicts.rowsBefore.end() && before->second >= 0)
+            before->second = std::max<std::int64_t>(0, before->second - rows);
+        verdicts.agree = false;
+    }
+}
+
 bool agrees(const ListClaims& claims, const RowVerdicts& verdicts) {
     return verdicts.agree && claims.lost.empty() && !claims.remade && !claims.unreadable;
 }

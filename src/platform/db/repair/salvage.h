@@ -29,7 +29,8 @@ struct SalvageReport {
     // its indexes read whole name, or its own tree read whole); -1 when
     // they do not.
     std::map<std::string, std::int64_t> rowsBefore;
-    // Rows per table the salvage wrote.
+    // Rows per table the salvage wrote: those placed in it, less those it
+    // refused.
     std::map<std::string, std::int64_t> rowsAfter;
     // Rows read from the pages that were not placed in a table, kept in the
     // file `unplaced` (which exists only when there are some), each with
@@ -109,6 +110,12 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims);
 // (judging::witnessesOf).
 RowVerdicts verdictsOf(PagesRead& read, const ListClaims& claims, const TreeEvidence& evidence,
                        const TableWitnesses& witnesses, const std::vector<SchemaEntry>& expected);
+
+// The tables `emptied` names (letter case ignored), each with every row
+// placed in it set aside instead, told as set aside from it: their loss is
+// then what their pages lost besides.
+void setAsideEveryRowOf(const std::vector<std::string>& emptied, const ListClaims& claims,
+                        RowVerdicts& verdicts, CellCensus& census);
 
 // No witness disagrees with the trees and the list of tables lacks no
 // entry: the file's own tables hold every row, and SQLite can make its

@@ -149,7 +149,8 @@ class SalvageWriter {
             for (const PageRow& row : placed)
                 inserter.add(row);
             inserter.finish();
-            report.rowsAfter[trees[i].name] = inserter.written();
+            report.rowsAfter[trees[i].name] =
+                static_cast<std::int64_t>(placed.size() - inserter.refused().size());
             for (const PageRow& row : inserter.refused())
                 unplaced.add(row.page, row.cell->rowid,
                              *file_format::decodeRecord(row.cell->payload), why::kRefused);
