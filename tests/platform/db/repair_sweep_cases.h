@@ -49,6 +49,10 @@ struct SweepCase {
     // Two tables of the same columns and no index whose roots the list now
     // names the other way round: nothing in the file tells their rows apart.
     std::optional<std::pair<std::string, std::string>> indistinct;
+    // A table whose entry the fault renamed as an earlier entry's table
+    // (letter case aside), and that table: the rows of its tree are set
+    // aside, told as that table's.
+    std::optional<std::pair<std::string, std::string>> renamedAs;
 };
 
 // The damaged file's bytes.
@@ -65,6 +69,9 @@ void addTreeFaults(const SweepFile& file, std::size_t index, std::vector<SweepCa
 void addHistoryFaults(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
 // Page 1 zeros with each table's last leaf random.
 void addPageOneZeros(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
+// Each entry of `file.renames` renamed as its table's (see
+// repair_sweep_names.cpp).
+void addRepeatedNames(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
 
 // Bytes of a page: random ones from `random`'s next values.
 template <typename Random>

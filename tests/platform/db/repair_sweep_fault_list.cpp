@@ -25,7 +25,8 @@ SweepCase FileFaults::single(const std::string& kind, std::uint32_t page, const 
             .freeTwins = {},
             .routingOnly = false,
             .cellOf = std::nullopt,
-            .indistinct = std::nullopt};
+            .indistinct = std::nullopt,
+            .renamedAs = std::nullopt};
 }
 
 void FileFaults::add(SweepCase fault) {

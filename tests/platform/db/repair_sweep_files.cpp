@@ -298,6 +298,7 @@ const std::vector<SweepFile>& sweepFiles() {
             made.push_back(makeFile(recipes[i], folder / std::to_string(i)));
         for (auto& history : healthyHistories(made[kGrownFile], folder / "histories"))
             made.push_back(std::move(history));
+        made.push_back(withPersonsTables(made[kSmallFile], folder / "names"));
         return made;
     }();
     return files;

@@ -131,6 +131,7 @@ RepairResult replaceWithNewFile(const fs::path& path, const ProgramSchema& progr
         before[table] = told == pagesTell.rowsBefore.end() ? -1 : told->second;
     }
     result.lost = lostRows(before, rows);
+    result.kept = rows;
     result.keptOriginal = replaceKeepingOriginal(path, files.compact);
     return result;
 }
@@ -250,7 +251,9 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
                            "The rows salvaged from '" + path.string() + "' failed their check");
     room.fill(path);
     removeWithJournals(files.salvage);
-    result.lost = lostRows(before, after ? *after : rowCounts(files.compact));
+    // The tables were read back: each holds the rows written into it.
+    result.kept = after ? *after : before;
+    result.lost = lostRows(before, result.kept);
     const bool noRowRead = after && result.unplacedRows == 0 &&
                            std::all_of(after->begin(), after->end(),
                                        [](const auto& rows) { return rows.second == 0; });

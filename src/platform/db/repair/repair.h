@@ -33,6 +33,9 @@ struct LostRows {
 struct RepairResult {
     std::filesystem::path keptOriginal;  // the damaged original, kept beside the repaired file
     std::vector<LostRows> lost;          // empty when every row was kept
+    // Rows each table of the repaired file holds, as written into it (a
+    // table without any, when it is not named); each was read back.
+    std::map<std::string, std::int64_t> kept;
     // Rows read from the damaged file's pages that were not placed in a
     // table, each with the evidence that kept it out, in a file of their own
     // beside the repaired one, "<name>.unplaced-<date-time>.db" (see
