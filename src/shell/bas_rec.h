@@ -20,8 +20,8 @@ db::OpenOptions foodDbOptions();
 db::Database openLinkedDatabase(const std::filesystem::path& path);
 
 // Opens the database file, checks it (SQLite's integrity check; for the food
-// database its quick check, of every page) and closes it again; a damaged file (error 3049 at the
-// open, or pages that fail the check) is repaired by dbRepair.  Other failures are raised.
+// database its quick check, of every page) and closes it again; a damaged file (error 3049 at the open, or pages that fail
+// the check) is repaired by dbRepair.  Other failures are raised.
 void testOpen(const std::filesystem::path& path, const db::OpenOptions& options);
 
 // Repairs and compacts the database file on copies in its folder (indexes

@@ -147,9 +147,8 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     // for it, and every row of its tree is set aside.
     if (fault.renamedAs && fault.renamedAs->first == table) {
         const auto& rows = file.rows.at(table);
-        const auto asideRows = std::count_if(rows.begin(), rows.end(), [&](const auto& row) {
-            return aside.contains(row);
-        });
+        const auto asideRows = std::count_if(rows.begin(), rows.end(),
+                                             [&](const auto& row) { return aside.contains(row); });
         if (asideRows != static_cast<std::int64_t>(rows.size()))
             outcome.fail("rows of a later entry of a table's name not set aside",
                          table + ": " + std::to_string(rows.size() - asideRows));

@@ -13,8 +13,8 @@ namespace {
 
 // A person's table made with the columns of `like` (its statement's), its
 // rows numbered from `first` with values of its own.
-void tableLike(Database& db, const std::string& table, const std::string& like,
-               std::int64_t first, int count) {
+void tableLike(Database& db, const std::string& table, const std::string& like, std::int64_t first,
+               int count) {
     const std::string sql =
         db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {like}).toText();
     db.execute("CREATE TABLE " + table + sql.substr(sql.find('(') - 1));

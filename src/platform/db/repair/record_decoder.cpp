@@ -156,6 +156,7 @@ bool decodeRecordInto(Bytes payload, Record& record) {
     return decodeFieldKindsInto(payload, payload.size(), record);
 }
 
+
 bool decodeFieldKindsInto(Bytes payload, std::uint64_t size, Record& record) {
     record.clear();
     record.bytes.reset();
@@ -203,7 +204,8 @@ bool fieldValuesInto(Bytes payload, std::span<const std::uint32_t> fields, Field
     return true;
 }
 
-std::optional<std::size_t> fieldKindsInto(Bytes payload, std::uint64_t size, std::uint8_t* kinds) {
+std::optional<std::size_t> fieldKindsInto(Bytes payload, std::uint64_t size,
+                                          std::uint8_t* kinds) {
     std::size_t fields = 0;
     const bool read = forEachField(
         payload, size, [&](std::uint64_t serialType, std::uint64_t length, std::uint64_t body) {

@@ -77,8 +77,8 @@ using Counters = std::vector<std::pair<std::string, std::int64_t>>;
 Counters countersOf(const fs::path& path) {
     Counters counters;
     auto db = Database::open(path, {.readOnly = true});
-    if (db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'").toInteger() >
-        0)
+    if (db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")
+            .toInteger() > 0)
         db.forEachRow("SELECT name, seq FROM sqlite_sequence", {}, [&](const RowView& row) {
             counters.emplace_back(row.text(0), row.integer(1));
         });
@@ -115,10 +115,9 @@ RepairResult replaceWithNewFile(const fs::path& path, const ProgramSchema& progr
         for (const auto& [table, seq] : counters) {
             db.execute("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1",
                        {table, seq});
-            db.execute(
-                "INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
-                "(SELECT 1 FROM sqlite_sequence WHERE name = ?1)",
-                {table, seq});
+            db.execute("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
+                       "(SELECT 1 FROM sqlite_sequence WHERE name = ?1)",
+                       {table, seq});
         }
         kept.commit();
     }
@@ -158,8 +157,8 @@ std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory
     // Each table's witnesses, for the verdicts and the census alone.
     const TableWitnesses witnesses =
         judging::witnessesOf(judged->claims.trees, judged->evidence.placement);
-    judged->verdicts =
-        verdictsOf(*judged->read, judged->claims, judged->evidence, witnesses, program.entries);
+    judged->verdicts = verdictsOf(*judged->read, judged->claims, judged->evidence, witnesses,
+                                  program.entries);
     // Every cell accounted for before anything is written.
     judged->census = takeCensus(judged->read->pages, judged->claims.trees,
                                 judged->evidence.placement, witnesses, judged->verdicts);
@@ -228,10 +227,10 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
                 salvageBytes(*judged->read, judged->claims, judged->evidence, judged->verdicts);
             room.ensure(path, size + salvage);
             detail::noteWrite("salvaged copy");
-            const SalvageReport salvaged =
-                writeSalvage({*judged->read, judged->claims, judged->evidence, judged->verdicts,
-                              judged->census, !program.entries.empty()},
-                             files.salvage, files.unplaced, version);
+            const SalvageReport salvaged = writeSalvage(
+                {*judged->read, judged->claims, judged->evidence, judged->verdicts,
+                 judged->census, !program.entries.empty()},
+                files.salvage, files.unplaced, version);
             room.fill(path);
             judged.reset();
             removeWithJournals(files.work);

@@ -50,9 +50,9 @@ void bindFieldValue(sqlite3_stmt* statement, int parameter, const file_format::F
                 static_cast<unsigned char>(textEncoding));
             break;
         case Type::Blob:
-            rc = size == 0
-                     ? sqlite3_bind_zeroblob(statement, parameter, 0)
-                     : sqlite3_bind_blob64(statement, parameter, value.bytes.data(), size, keep);
+            rc = size == 0 ? sqlite3_bind_zeroblob(statement, parameter, 0)
+                           : sqlite3_bind_blob64(statement, parameter, value.bytes.data(), size,
+                                                 keep);
             break;
     }
     checkBound(statement, rc);

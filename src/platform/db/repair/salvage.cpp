@@ -38,8 +38,8 @@ void takeAnyClassInPersonsColumns(SalvageTree& tree, const SchemaEntry& own) {
     if (own.columns.empty())
         return;
     for (std::size_t i = 0; i < tree.shape.fields.size() && i < tree.fieldColumns.size(); ++i)
-        if (std::find(own.columns.begin(), own.columns.end(), basic::lcase(tree.fieldColumns[i])) ==
-            own.columns.end())
+        if (std::find(own.columns.begin(), own.columns.end(),
+                      basic::lcase(tree.fieldColumns[i])) == own.columns.end())
             tree.shape.fields[i] = file_format::FieldRule::any();
 }
 
@@ -52,9 +52,10 @@ std::vector<SalvageTree> treesOf(SalvageSource& source, const std::vector<Schema
                                  const std::vector<SchemaEntry>& expected) {
     auto trees = source.trees(schema);
     for (auto& tree : trees) {
-        const auto entry = std::find_if(
-            expected.begin(), expected.end(),
-            [&](const SchemaEntry& entry) { return basic::equalsNoCase(entry.name, tree.name); });
+        const auto entry =
+            std::find_if(expected.begin(), expected.end(), [&](const SchemaEntry& entry) {
+                return basic::equalsNoCase(entry.name, tree.name);
+            });
         if (entry == expected.end() && !expected.empty() && !isInternal(tree.name)) {
             file_format::takeAnyClass(tree.shape);
         } else if (entry != expected.end() && entry->type == "table") {
@@ -182,11 +183,7 @@ std::uintmax_t cellBytes(std::uintmax_t payload) {
 
 PagesRead::PagesRead(const std::filesystem::path& path, std::unique_ptr<FileInMemory> inMemory,
                      const std::optional<SchemaPages>& listRead)
-    : file(path),
-      source(path),
-      bytes(std::move(inMemory)),
-      pageFile(bytes->bytes()),
-      pages(pageFile) {
+    : file(path), source(path), bytes(std::move(inMemory)), pageFile(bytes->bytes()), pages(pageFile) {
     source.usePagesRead(listRead);
     // The list is read again, where it is, from the bytes already read.
     source.readPagesIn(bytes->bytes());
@@ -230,8 +227,8 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
     evidence.placement = file_format::placeRows(read.pages, shapes);
     for (std::size_t i = 0; i < claims.trees.size(); ++i)
         if (claims.trees[i].name == "sqlite_master")
-            evidence.listWhole =
-                evidence.placement.trees[i].whole && evidence.placement.trees[i].damagedCells == 0;
+            evidence.listWhole = evidence.placement.trees[i].whole &&
+                                 evidence.placement.trees[i].damagedCells == 0;
     return evidence;
 }
 
