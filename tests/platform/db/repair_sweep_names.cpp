@@ -1,6 +1,8 @@
+#include <optional>
+
 #include "db_test_support.h"
 #include "platform/basic/text.h"
-#include "repair_sweep_cases.h"
+#include "repair_sweep_fault_list.h"
 
 // Two entries of the list of tables that name one table: the small file
 // with tables of a person's, each fault renaming one of them (its name, its
@@ -45,6 +47,52 @@ void tableLike(Database& db, const std::string& table, const std::string& like, 
     }
 }
 
+// Each of the file's renames, a fault of its own: the pages of the file the
+// rename changed.
+class RepeatedNames : FileFaults {
+  public:
+    using FileFaults::FileFaults;
+
+    void everyRename() {
+        const std::filesystem::path scratch = file_.intact.string() + ".renamed";
+        const std::size_t pageSize = layout_.pageSize;
+        for (const auto& [table, name] : file_.renames) {
+            std::filesystem::remove(scratch);
+            std::filesystem::copy_file(file_.intact, scratch);
+            {
+                auto db = Database::open(scratch);
+                db.execute("PRAGMA writable_schema = ON");
+                db.execute(
+                    "UPDATE sqlite_master SET name = ?2, tbl_name = ?2, sql = replace(sql, ?1, "
+                    "?2) WHERE name = ?1",
+                    {table, name});
+            }
+            const std::string renamed = testing::fileBytes(scratch);
+            const bool persons = basic::lcase(name).starts_with("my");
+            const bool alike = table.find("Apart") == std::string::npos;
+            const std::string kind = std::string("two entries of one name: ") +
+                                     (persons ? "a person's table" : "a program's table") +
+                                     ", rowids " + (alike ? "alike" : "apart");
+            std::optional<SweepCase> fault;
+            for (std::size_t at = 0; at < renamed.size(); at += pageSize) {
+                const std::string page = renamed.substr(at, pageSize);
+                if (file_.intactBytes.compare(at, pageSize, page) == 0)
+                    continue;
+                const auto number = static_cast<std::uint32_t>(at / pageSize) + 1;
+                if (!fault) {
+                    fault = single(kind, number, table + " renamed " + name, {at, page});
+                    continue;
+                }
+                fault->patches.push_back({at, page});
+                fault->damaged.insert(number);
+            }
+            fault->renamedAs = {{table, name}};
+            add(std::move(*fault));
+        }
+        std::filesystem::remove(scratch);
+    }
+};
+
 }  // namespace
 
 SweepFile withPersonsTables(const SweepFile& small, const std::filesystem::path& folder) {
@@ -77,51 +125,7 @@ SweepFile withPersonsTables(const SweepFile& small, const std::filesystem::path&
 }
 
 void addRepeatedNames(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases) {
-    const std::filesystem::path scratch = file.intact.string() + ".renamed";
-    const std::size_t pageSize = file.layout.pageSize;
-    for (const auto& [table, name] : file.renames) {
-        std::filesystem::remove(scratch);
-        std::filesystem::copy_file(file.intact, scratch);
-        {
-            auto db = Database::open(scratch);
-            db.execute("PRAGMA writable_schema = ON");
-            db.execute(
-                "UPDATE sqlite_master SET name = ?2, tbl_name = ?2, sql = replace(sql, ?1, ?2) "
-                "WHERE name = ?1",
-                {table, name});
-        }
-        const std::string renamed = testing::fileBytes(scratch);
-        SweepCase fault{.file = index,
-                        .kind = "",
-                        .page = 0,
-                        .detail = table + " renamed " + name,
-                        .patches = {},
-                        .cutTo = std::nullopt,
-                        .damaged = {},
-                        .unwitnessed = {},
-                        .freeTwins = {},
-                        .routingOnly = false,
-                        .cellOf = std::nullopt,
-                        .indistinct = std::nullopt,
-                        .renamedAs = {{table, name}}};
-        const bool persons = basic::lcase(name).starts_with("my");
-        const bool alike = table.find("Apart") == std::string::npos;
-        fault.kind = std::string("two entries of one name: ") +
-                     (persons ? "a person's table" : "a program's table") + ", rowids " +
-                     (alike ? "alike" : "apart");
-        for (std::size_t at = 0; at < renamed.size(); at += pageSize) {
-            const std::string page = renamed.substr(at, pageSize);
-            if (file.intactBytes.compare(at, pageSize, page) == 0)
-                continue;
-            const auto number = static_cast<std::uint32_t>(at / pageSize) + 1;
-            fault.patches.push_back({at, page});
-            fault.damaged.insert(number);
-            if (fault.page == 0 || number < fault.page)
-                fault.page = number;
-        }
-        cases.push_back(std::move(fault));
-    }
-    std::filesystem::remove(scratch);
+    RepeatedNames(file, index, cases).everyRename();
 }
 
 }  // namespace tavora::db::sweep

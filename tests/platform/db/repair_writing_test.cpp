@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,18 +33,23 @@ bool soundAtNextStart(const std::filesystem::path& path) {
            !misfiledTablePage(path, profilesSchema());
 }
 
-// The rows a repair set aside in `file`, as "rowid|values" with each value
-// as SQL quotes it.
-std::set<std::string> rowsKeptApart(const std::filesystem::path& file) {
-    std::set<std::string> rows;
-    if (file.empty())
-        return rows;
-    auto db = Database::open(file, {.readOnly = true});
-    db.forEachRow(
-        "SELECT r.RowID || group_concat('|' || quote(f.Value), '') FROM UnplacedRows r JOIN "
-        "(SELECT * FROM UnplacedFields ORDER BY RowNo, FieldNo) f USING (RowNo) GROUP BY RowNo",
-        {}, [&](const RowView& row) { rows.insert(row.text(0)); });
-    return rows;
+// The repair of `path` as start-up makes it: the damaged file kept beside
+// the result byte for byte, the result sound at the next start.  None, the
+// failure told, when it fails.
+std::optional<RepairResult> repairedSound(const std::filesystem::path& path,
+                                          const std::string& what) {
+    const std::string damaged = fileBytes(path);
+    RepairResult result;
+    try {
+        result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
+    } catch (const basic::Error& error) {
+        ADD_FAILURE() << what << ": " << error.number() << " " << error.description();
+        return std::nullopt;
+    }
+    EXPECT_EQ(fileBytes(result.keptOriginal), damaged) << what;
+    EXPECT_TRUE(soundAtNextStart(path)) << what;
+    EXPECT_EQ(result.unaccounted, 0) << what;
+    return result;
 }
 
 // Two entries of the list of tables that name one table, letter case
@@ -118,17 +124,11 @@ TEST_F(RepairEvidence, OfTwoEntriesOfOneNameTheFirstHoldsTheTable) {
                 "WHERE name = ?1",
                 {c.second, c.renamed});
         }
-        const std::string damaged = fileBytes(path);
-        RepairResult result;
-        try {
-            result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
-        } catch (const basic::Error& error) {
-            ADD_FAILURE() << c.what << ": " << error.number() << " " << error.description();
+        const auto repaired = repairedSound(path, c.what);
+        if (!repaired)
             continue;
-        }
-        EXPECT_EQ(fileBytes(result.keptOriginal), damaged) << c.what;
+        RepairResult result = *repaired;
         auto db = Database::open(path, {.readOnly = true});
-        EXPECT_TRUE(integrityProblems(db).empty()) << c.what;
         const Rows now = rowsOf(db);
         db.close();
         ASSERT_TRUE(now.contains(c.first)) << c.what;
@@ -137,7 +137,7 @@ TEST_F(RepairEvidence, OfTwoEntriesOfOneNameTheFirstHoldsTheTable) {
         // does (NULL, the rowid standing in for it): told by their rowids.
         std::set<std::int64_t> keptApart;
         std::set<std::int64_t> secondRowids;
-        for (const auto& row : rowsKeptApart(result.unplacedFile))
+        for (const auto& row : rowsSetAside(result.unplacedFile))
             keptApart.insert(rowidOf(row));
         for (const auto& row : secondRows)
             secondRowids.insert(rowidOf(row));
@@ -147,8 +147,6 @@ TEST_F(RepairEvidence, OfTwoEntriesOfOneNameTheFirstHoldsTheTable) {
             EXPECT_EQ(table, c.first) << c.what << ": " << rows << " set aside";
         EXPECT_TRUE(result.lost.empty()) << c.what;
         EXPECT_FALSE(result.tablesMissing) << c.what;
-        EXPECT_EQ(result.unaccounted, 0) << c.what;
-        EXPECT_TRUE(soundAtNextStart(path)) << c.what;
     }
 }
 
@@ -209,16 +207,11 @@ TEST_F(RepairEvidence, AConstraintsOwnConflictClauseNeitherDropsNorReplacesARow)
                 for (const std::int64_t page : pages->at("sqlite_autoindex_Codes_1"))
                     writePage(bytes, map, page, randomPage(map, static_cast<unsigned>(page)));
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        RepairResult result;
-        try {
-            result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
-        } catch (const basic::Error& error) {
-            ADD_FAILURE() << c.what << ": " << error.number() << " " << error.description();
+        const auto repaired = repairedSound(path, c.what);
+        if (!repaired)
             continue;
-        }
-        EXPECT_EQ(fileBytes(result.keptOriginal), bytes) << c.what;
+        RepairResult result = *repaired;
         auto db = Database::open(path, {.readOnly = true});
-        EXPECT_TRUE(integrityProblems(db).empty()) << c.what;
         std::set<std::string> expected = rows;
         std::erase_if(expected, [](const std::string& row) {
             return row.find("'note 7'") != std::string::npos;
@@ -226,13 +219,11 @@ TEST_F(RepairEvidence, AConstraintsOwnConflictClauseNeitherDropsNorReplacesARow)
         EXPECT_EQ(rowsOf(db).at("Codes"), expected) << c.what;
         EXPECT_EQ(db.scalar("SELECT count(*) FROM Codes NOT INDEXED").toInteger(), 399) << c.what;
         db.close();
-        const auto aside = rowsKeptApart(result.unplacedFile);
+        const auto aside = rowsSetAside(result.unplacedFile);
         EXPECT_TRUE(std::any_of(aside.begin(), aside.end(), [](const std::string& row) {
             return row.find("'c0003'|'note 7'") != std::string::npos;
         })) << c.what;
         EXPECT_EQ(result.setAsideFrom["Codes"], 1) << c.what;
-        EXPECT_EQ(result.unaccounted, 0) << c.what;
-        EXPECT_TRUE(soundAtNextStart(path)) << c.what;
     }
 }
 
@@ -316,7 +307,7 @@ TEST_F(RepairEvidence, ATableThatDoesNotReadBackLeavesTheFileAsItWas) {
         EXPECT_EQ(rowsOf(db).at("UserRecorder"), rowsOf(original).at("UserRecorder"));
     }
     std::int64_t journalAside = 0;
-    for (const auto& row : rowsKeptApart(result.unplacedFile))
+    for (const auto& row : rowsSetAside(result.unplacedFile))
         journalAside += row.find("Journal ") != std::string::npos ? 1 : 0;
     EXPECT_EQ(journalAside, journal);
     EXPECT_TRUE(soundAtNextStart(path));
