@@ -45,8 +45,7 @@ class SalvageWriter {
         exec("BEGIN");
         // A table of an entry SQLite no longer takes (a person's own: the
         // program's are made as the program makes them) is left out, its
-        // rows set aside.
-        // Of two entries of one name, the first's table is made.
+        // rows set aside; of two entries of one name, the first's is made.
         std::size_t tables = 0;
         std::optional<std::string> refused;
         std::set<std::string> made;
