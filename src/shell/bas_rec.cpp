@@ -1,6 +1,8 @@
 #include "shell/bas_rec.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/basic/text.h"
 #include "platform/db/food_link.h"
@@ -172,21 +174,39 @@ db::ProgramSchema programSchemaOf(const std::filesystem::path& path) {
             }};
 }
 
+namespace {
+
+// A repair whose result does not read back is the repair's own fault, not
+// the file's, and the file is as it was: repaired again at once with every
+// row of the tables named set aside, those of each earlier try as well,
+// until it reads back, so that the file opens and the next start finds it
+// sound.  One that names no table not already emptied is raised.
+db::RepairResult repairReadBack(const std::filesystem::path& path, db::RepairScope scope,
+                                const db::ProgramSchema& programSchema) {
+    std::vector<std::string> emptied;
+    for (;;) {
+        try {
+            return db::repairAndCompact(path, scope, programSchema, emptied);
+        } catch (const db::TablesNotReadBack& error) {
+            const std::size_t before = emptied.size();
+            for (const auto& table : error.tables())
+                if (std::find(emptied.begin(), emptied.end(), table) == emptied.end())
+                    emptied.push_back(table);
+            if (emptied.size() == before)
+                throw;
+        }
+    }
+}
+
+}  // namespace
+
 bool dbRepair(const std::filesystem::path& path) {
     basErrHandler::TracedScope trace("dbRepair");
     const bool food = path == gFoodDbPath;
     try {
         const auto scope = food ? db::RepairScope::KeepEveryRow : db::RepairScope::SalvageRows;
         const auto programSchema = programSchemaOf(path);
-        db::RepairResult result;
-        try {
-            result = db::repairAndCompact(path, scope, programSchema);
-        } catch (const db::TablesNotReadBack& error) {
-            // The repair's own fault, not the file's, and the file is as it
-            // was: repaired again at once with every row of those tables set
-            // aside, so that it opens, and the next start finds it sound.
-            result = db::repairAndCompact(path, scope, programSchema, error.tables());
-        }
+        const db::RepairResult result = repairReadBack(path, scope, programSchema);
         if (result.madeAfresh) {
             reportNewFile(path, result);
         } else if (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing) {

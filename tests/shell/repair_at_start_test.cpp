@@ -106,48 +106,75 @@ class RepairAtStart : public ::testing::Test {
         return static_cast<int>(settled - named.begin()) + 1;
     }
 
-    // Takes one MyWeights row out of the salvage beside the file.
-    void takeOutARow() const {
+    // Takes one row of `table` out of the salvage beside the file.
+    void takeOutARow(const std::string& table) const {
         for (const auto& entry : fs::directory_iterator(folder_))
             if (entry.path().filename().string().ends_with(".salvage.tmp"))
-                db::Database::open(entry.path()).execute("DELETE FROM MyWeights WHERE rowid = 1");
+                db::Database::open(entry.path())
+                    .execute("DELETE FROM " + table + " WHERE rowid = (SELECT min(rowid) FROM " +
+                             table + ")");
     }
 
     fs::path folder_;
     std::string damaged_;
 };
 
-// The first repair's MyWeights does not read back: the second sets its rows
-// aside and the box tells them; the file opens, and the next start finds it
-// sound and repairs nothing.
+// The first repair's MyWeights does not read back, and, in the second
+// case, the second repair's MyNotes: each table named is set aside whole in
+// the next try, and the box tells them; the file opens, and the next start
+// finds it sound and repairs nothing.
 TEST_F(RepairAtStart, ATableThatDoesNotReadBackIsRepairedAgainWithItsRowsSetAside) {
-    const int nth = settling();
-    {
-        ui::testing::ScriptedHost host;
-        host.expectMessageStartingWith("'" + gProfilesDbPath.string() + "' was damaged");
-        const db::ScopedWriteFault fault(nth, [&] { takeOutARow(); });
-        EXPECT_NO_THROW(basRec::testOpen(gProfilesDbPath, {}));
-        EXPECT_TRUE(fault.fired());
-        ASSERT_EQ(host.messages().size(), 1u);
-        EXPECT_NE(host.messages()[0].box.text.find(
-                      "MyWeights: 300 rows set aside, every row it held: its repaired copy did "
-                      "not read back as written"),
-                  std::string::npos)
-            << host.messages()[0].box.text;
+    struct Case {
+        std::string what;
+        std::vector<std::string> failing;  // the table that does not read back, by try
+    };
+    const std::vector<Case> cases = {
+        {"one table", {"MyWeights"}},
+        {"another table in the second try", {"MyWeights", "MyNotes"}},
+    };
+    for (const auto& c : cases) {
+        restore();
+        std::size_t tries = 0;
+        {
+            ui::testing::ScriptedHost host;
+            host.expectMessageStartingWith("'" + gProfilesDbPath.string() + "' was damaged");
+            const db::ScopedWriteFault fault("salvage settled", [&] {
+                if (tries < c.failing.size())
+                    takeOutARow(c.failing[tries]);
+                ++tries;
+            });
+            EXPECT_NO_THROW(basRec::testOpen(gProfilesDbPath, {})) << c.what;
+            EXPECT_EQ(tries, c.failing.size() + 1) << c.what;
+            ASSERT_EQ(host.messages().size(), 1u) << c.what;
+            const std::string& box = host.messages()[0].box.text;
+            EXPECT_NE(box.find("MyWeights: 300 rows set aside, every row it held: its repaired "
+                               "copy did not read back as written"),
+                      std::string::npos)
+                << c.what << ": " << box;
+            EXPECT_EQ(box.find("set aside, every row it held") !=
+                          box.rfind("set aside, every row it held"),
+                      c.failing.size() > 1)
+                << c.what << ": " << box;
+        }
+        auto db = db::Database::open(gProfilesDbPath);
+        EXPECT_EQ(db.scalar("PRAGMA integrity_check").toText(), "ok") << c.what;
+        for (const char* table : {"MyWeights", "MyNotes"}) {
+            const bool emptied =
+                std::find(c.failing.begin(), c.failing.end(), table) != c.failing.end();
+            EXPECT_EQ(db.scalar(std::string("SELECT count(*) FROM ") + table).toInteger() == 0,
+                      emptied)
+                << c.what << ": " << table;
+        }
+        db.close();
+        const auto files = std::distance(fs::directory_iterator(folder_), fs::directory_iterator());
+        {
+            ui::testing::ScriptedHost host;
+            basRec::testOpen(gProfilesDbPath, {});
+            EXPECT_TRUE(host.messages().empty()) << c.what;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), files)
+            << c.what << ": the next start repaired the file again";
     }
-    auto db = db::Database::open(gProfilesDbPath);
-    EXPECT_EQ(db.scalar("PRAGMA integrity_check").toText(), "ok");
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM MyWeights").toInteger(), 0);
-    EXPECT_GT(db.scalar("SELECT count(*) FROM MyNotes").toInteger(), 0);
-    db.close();
-    const auto files = std::distance(fs::directory_iterator(folder_), fs::directory_iterator());
-    {
-        ui::testing::ScriptedHost host;
-        basRec::testOpen(gProfilesDbPath, {});
-        EXPECT_TRUE(host.messages().empty());
-    }
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), files)
-        << "the next start repaired the file again";
 }
 
 // The second repair fails as well (here the disk is full by then): the
@@ -160,7 +187,7 @@ TEST_F(RepairAtStart, ASecondFailureEndsTheProgramWithTheFileAsItWas) {
         host.expectMessageStartingWith("Err:");
         host.expectMessage("Exiting Program");
         const db::ScopedWriteFault fault(nth, [&] {
-            takeOutARow();
+            takeOutARow("MyWeights");
             full.emplace(0);
         });
         EXPECT_THROW(basRec::dbRepair(gProfilesDbPath), basic::ProgramEnd);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/basic/text.h"
 #include "platform/db/repair/misfiled_pages.h"
 #include "repair_test_support.h"
 
@@ -235,12 +236,13 @@ std::set<std::string> filesIn(const std::filesystem::path& folder) {
     return names;
 }
 
-// A result whose table does not hold the rows written into it (one taken out
-// of the salvage by the test, between its writing and its check) is the
-// repair's own fault: the error names the table, the damaged file stays as
-// it was and nothing is left beside it.  Repaired again with that table
-// emptied, every row of it is set aside and told as its own, and the file
-// opens sound at the next start.
+// A result whose table does not hold the rows written into it (changed by
+// the test in the salvage, between its writing and its check: a row taken
+// out, or a table the repair did not make, with a row) is the repair's own
+// fault: the error names the table, the damaged file stays as it was and
+// nothing is left beside it.  Repaired again with that table emptied, every
+// row of it is set aside and told as its own, and the file opens sound at
+// the next start.
 TEST_F(RepairEvidence, ATableThatDoesNotReadBackLeavesTheFileAsItWas) {
     const auto& intact = userFile({240, 120, 40, 12}, "small");
     const auto damage = [](std::string& bytes, const PageMap& map) {
@@ -258,37 +260,48 @@ TEST_F(RepairEvidence, ATableThatDoesNotReadBackLeavesTheFileAsItWas) {
     }
     const auto settled = std::find(named.begin(), named.end(), "salvage settled");
     ASSERT_NE(settled, named.end());
-    const auto path = damagedCopy(intact, damage, damaged);
-    const auto folder = path.parent_path();
-    const std::string bytes = fileBytes(path);
+    struct Case {
+        std::string what;
+        std::string change;  // made in the salvage
+        std::string table;   // that does not read back
+    };
+    const std::vector<Case> cases = {
+        {"a row taken out", "DELETE FROM Journal WHERE rowid = (SELECT max(rowid) FROM Journal)",
+         "Journal"},
+        {"a table not made, with a row", "CREATE TABLE Stray (x); INSERT INTO Stray VALUES (1)",
+         "Stray"},
+    };
     std::int64_t journal = 0;
-    {
+    std::filesystem::path path;
+    std::string bytes;
+    for (const auto& c : cases) {
+        path = damagedCopy(intact, damage, damaged);
+        const auto folder = path.parent_path();
+        bytes = fileBytes(path);
         const ScopedWriteFault fault(static_cast<int>(settled - named.begin()) + 1, [&] {
             for (const auto& name : filesIn(folder))
                 if (name.ends_with(".salvage.tmp")) {
                     auto salvage = Database::open(folder / name);
                     journal = salvage.scalar("SELECT count(*) FROM Journal").toInteger();
-                    salvage.execute(
-                        "DELETE FROM Journal WHERE rowid = (SELECT max(rowid) FROM "
-                        "Journal)");
+                    for (const auto& statement : basic::split(c.change, "; "))
+                        salvage.execute(statement);
                 }
         });
         try {
             repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
-            ADD_FAILURE() << "a result that does not read back took the file's place";
+            ADD_FAILURE() << c.what << ": a result that does not read back took the file's place";
         } catch (const TablesNotReadBack& error) {
-            EXPECT_EQ(error.number(), err::DatabaseDamaged);
-            EXPECT_EQ(error.tables(), std::vector<std::string>{"Journal"});
+            EXPECT_EQ(error.number(), err::DatabaseDamaged) << c.what;
+            EXPECT_EQ(error.tables(), std::vector<std::string>{c.table}) << c.what;
             EXPECT_NE(error.description().find(path.string()), std::string::npos)
                 << error.description();
-            EXPECT_NE(error.description().find("Journal"), std::string::npos)
-                << error.description();
+            EXPECT_NE(error.description().find(c.table), std::string::npos) << error.description();
         }
-        EXPECT_TRUE(fault.fired());
+        EXPECT_TRUE(fault.fired()) << c.what;
+        EXPECT_EQ(fileBytes(path), bytes) << c.what;
+        EXPECT_EQ(filesIn(folder), std::set<std::string>{"Profiles.db"}) << c.what;
     }
     ASSERT_GT(journal, 0);
-    EXPECT_EQ(fileBytes(path), bytes);
-    EXPECT_EQ(filesIn(folder), std::set<std::string>{"Profiles.db"});
 
     RepairResult result =
         repairAndCompact(path, RepairScope::SalvageRows, profilesSchema(), {"Journal"});

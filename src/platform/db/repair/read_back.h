@@ -24,9 +24,10 @@ class TablesNotReadBack : public basic::Error {
     std::vector<std::string> tables_;
 };
 
-// The tables of `rows` that do not hold as many rows as it gives each,
-// counted by SQLite from the table's own tree (not from an index) in the
-// file `result`; none when every one reads back.
+// The tables of the file `result` and of `rows` that do not hold as many
+// rows as `rows` gives each (none, for a table it does not name), counted by
+// SQLite from the table's own tree (not from an index); none when every one
+// reads back.
 std::vector<std::string> tablesNotReadBack(const std::filesystem::path& result,
                                            const std::map<std::string, std::int64_t>& rows);
 
