@@ -22,21 +22,6 @@ namespace grown_testing {
 
 using namespace repair_testing;
 
-// The rows a repair set aside in `file`, as "rowid|values" with each field as
-// SQL quotes it (as rowsOf writes the rows of a table without a column the
-// rowid is).
-std::set<std::string> rowsSetAside(const std::filesystem::path& file) {
-    std::set<std::string> rows;
-    if (file.empty())
-        return rows;
-    auto db = Database::open(file, {.readOnly = true});
-    db.forEachRow(
-        "SELECT r.RowID || group_concat('|' || quote(f.Value), '') FROM UnplacedRows r JOIN "
-        "(SELECT * FROM UnplacedFields ORDER BY RowNo, FieldNo) f USING (RowNo) GROUP BY RowNo",
-        {}, [&](const RowView& row) { rows.insert(row.text(0)); });
-    return rows;
-}
-
 // The pages a table interior page leads to, in order.
 std::vector<std::int64_t> childrenOf(const std::string& bytes, std::int64_t page) {
     const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());

@@ -270,6 +270,8 @@ std::vector<SweepCase> sweepCases(const std::vector<SweepFile>& files) {
     std::size_t grownTo = 0;
     for (std::size_t index = 0; index < files.size(); ++index) {
         const SweepFile& file = files[index];
+        if (!file.renames.empty())
+            continue;
         if (file.olderBytes.empty()) {
             addHistoryFaults(file, index, cases);
             continue;
@@ -304,6 +306,9 @@ std::vector<SweepCase> sweepCases(const std::vector<SweepFile>& files) {
     for (std::size_t index = 0; index < files.size(); ++index)
         if (!files[index].olderBytes.empty())
             addOlderIndexes(files[index], index, cases);
+    for (std::size_t index = 0; index < files.size(); ++index)
+        if (!files[index].renames.empty())
+            addRepeatedNames(files[index], index, cases);
     return cases;
 }
 

@@ -57,6 +57,10 @@ struct SweepCase {
         std::set<std::int64_t> addedSince;
     };
     std::optional<OlderIndexes> olderIndexes;
+    // A table whose entry the fault renamed as an earlier entry's table
+    // (letter case aside), and that table: the rows of its tree are set
+    // aside, told as that table's.
+    std::optional<std::pair<std::string, std::string>> renamedAs;
 };
 
 // The damaged file's bytes.
@@ -76,6 +80,9 @@ void addPageOneZeros(const SweepFile& file, std::size_t index, std::vector<Sweep
 // Each table's indexes from the older copy, alone and with a trunk or a
 // leaf of the table random.
 void addOlderIndexes(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
+// Each entry of `file.renames` renamed as its table's (see
+// repair_sweep_names.cpp).
+void addRepeatedNames(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
 
 // Bytes of a page: random ones from `random`'s next values.
 template <typename Random>

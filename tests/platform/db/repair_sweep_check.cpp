@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/basic/text.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/repair/misfiled_pages.h"
 #include "platform/db/repair/page_reader.h"
@@ -182,6 +183,17 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     const auto& [file, fault, start, now, aside, tableOfRow, freeNamed] = judged;
     const auto& layout = file.layout;
     const auto& damaged = fault.damaged;
+    // A table whose entry names an earlier entry's table: no table is made
+    // for it, and every row of its tree is set aside.
+    if (fault.renamedAs && fault.renamedAs->first == table) {
+        const auto& rows = file.rows.at(table);
+        const auto asideRows = std::count_if(rows.begin(), rows.end(),
+                                             [&](const auto& row) { return aside.contains(row); });
+        if (asideRows != static_cast<std::int64_t>(rows.size()))
+            outcome.fail("rows of a later entry of a table's name not set aside",
+                         table + ": " + std::to_string(rows.size() - asideRows));
+        return;
+    }
     if (!now.contains(table)) {
         outcome.fail("a table is gone", table);
         return;
@@ -376,6 +388,16 @@ void checkNames(const Judged& judged, CaseOutcome& outcome) {
         const auto& [a, b] = *fault.indistinct;
         known[a] += std::exchange(known[b], 0);
     }
+    // The rows of a table whose entry was renamed as another's are told as
+    // that table's, under the name the earlier entry gives it.
+    std::string renamedTo;
+    if (fault.renamedAs) {
+        const auto& [from, to] = *fault.renamedAs;
+        for (const auto& [table, rows] : file.rows)
+            if (basic::equalsNoCase(table, to))
+                renamedTo = table;
+        known[renamedTo] += std::exchange(known[from], 0);
+    }
     std::int64_t unnamed = 0;
     std::string which;
     for (const auto& [table, count] : known) {
@@ -401,6 +423,8 @@ void checkNames(const Judged& judged, CaseOutcome& outcome) {
     for (const auto& [table, rows] : now)
         if (!file.rows.contains(table))
             outcome.fail("a table made that the file did not hold", table);
+    if (fault.renamedAs && now.contains(fault.renamedAs->first))
+        outcome.fail("a table made for a later entry of a table's name", fault.renamedAs->first);
     if (result.unaccounted != 0)
         outcome.fail("cells no rule accounted for", std::to_string(result.unaccounted));
 }
@@ -441,6 +465,18 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
             std::any_of(now.at(a).begin(), now.at(a).end(),
                         [&](const std::string& row) { return file.rows.at(b).contains(row); }))
             std::swap(now.at(a), now.at(b));
+    }
+    // Each table holds the rows the repair wrote into it, read from its own
+    // tree and through any index.
+    for (const auto& [table, rows] : start.repaired ? now : Rows{}) {
+        const auto written = start.result.kept.find(table);
+        const std::int64_t expected = written == start.result.kept.end() ? 0 : written->second;
+        const std::string from = "SELECT count(*) FROM \"" + table + "\"";
+        const std::int64_t read = db.scalar(from + " NOT INDEXED").toInteger();
+        if (read != expected || db.scalar(from).toInteger() != expected)
+            outcome.fail("a table does not read back as written",
+                         table + ": " + std::to_string(read) + " read, " +
+                             std::to_string(expected) + " written");
     }
     const std::set<std::string> aside = rowsSetAsideIn(start.result.unplacedFile);
     const std::set<std::uint32_t> freeNamed = freeListOf(bytes, file.layout.pageSize);

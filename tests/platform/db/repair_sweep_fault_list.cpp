@@ -26,7 +26,8 @@ SweepCase FileFaults::single(const std::string& kind, std::uint32_t page, const 
             .routingOnly = false,
             .cellOf = std::nullopt,
             .indistinct = std::nullopt,
-            .olderIndexes = std::nullopt};
+            .olderIndexes = std::nullopt,
+            .renamedAs = std::nullopt};
 }
 
 void FileFaults::add(SweepCase fault) {

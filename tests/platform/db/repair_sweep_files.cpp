@@ -333,6 +333,7 @@ const std::vector<SweepFile>& sweepFiles() {
             made.push_back(std::move(history));
         made.push_back(makeFile(rowsDeletedSinceFile(), folder / "rows-deleted-since"));
         made.back().olderIndexesOnly = true;
+        made.push_back(withPersonsTables(made[kSmallFile], folder / "names"));
         return made;
     }();
     return files;

@@ -17,7 +17,8 @@
 // database of the program's schema with rows in every table; a grown one
 // of a person's size, whose older copy was taken before later inserts,
 // edits and deletions; a recipe file; a medical file; and healthy
-// histories of the grown file.  Rows deleted lie on free pages.
+// histories of the grown file; and the small file with a person's tables.
+// Rows deleted lie on free pages.
 namespace tavora::db::sweep {
 
 struct SweepFile {
@@ -41,6 +42,9 @@ struct SweepFile {
     // Made for one class of fault alone: its indexes as the older copy held
     // them (see addOlderIndexes).
     bool olderIndexesOnly = false;
+    // Of the file with a person's tables alone: the tables whose entries
+    // its faults rename, each with the name given (an earlier entry's).
+    std::vector<std::pair<std::string, std::string>> renames;
 };
 
 // Where the small and the grown user files stand in `sweepFiles()`.
@@ -67,6 +71,10 @@ void insertRows(Database& db, const std::string& table, const NewRows& rows);
 
 // The rows a database holds, merged into `ever`.
 void noteRows(Database& db, Rows& ever);
+
+// The small file with a person's tables, whose entries the faults rename
+// as an earlier entry's table (see repair_sweep_names.cpp).
+SweepFile withPersonsTables(const SweepFile& small, const std::filesystem::path& folder);
 
 // The healthy histories of the grown file (see repair_sweep_histories.cpp).
 std::vector<SweepFile> healthyHistories(const SweepFile& grown,

@@ -307,7 +307,8 @@ void addHistoryFaults(const SweepFile& file, std::size_t index, std::vector<Swee
                       .routingOnly = false,
                       .cellOf = std::nullopt,
                       .indistinct = std::nullopt,
-                      .olderIndexes = std::nullopt};
+                      .olderIndexes = std::nullopt,
+                      .renamedAs = std::nullopt};
     cases.push_back(healthy);
     // One of its table leaves, by its seed, random.
     std::vector<std::uint32_t> leaves;

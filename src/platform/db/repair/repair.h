@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/db/repair/program_schema.h"
+#include "platform/db/repair/read_back.h"
 
 namespace tavora::db {
 
@@ -30,6 +31,9 @@ struct LostRows {
 struct RepairResult {
     std::filesystem::path keptOriginal;  // the damaged original, kept beside the repaired file
     std::vector<LostRows> lost;          // empty when every row was kept
+    // Rows each table of the repaired file holds, as written into it (a
+    // table without any, when it is not named); each was read back.
+    std::map<std::string, std::int64_t> kept;
     // Rows read from the damaged file's pages that were not placed in a
     // table, each with the evidence that kept it out, in a file of their own
     // beside the repaired one, "<name>.unplaced-<date-time>.db" (see
@@ -52,6 +56,9 @@ struct RepairResult {
     // No row could be read: the result is a new file made from the
     // program's schema.
     bool madeAfresh = false;
+    // The tables every row of which was set aside, as asked (see
+    // repairAndCompact).
+    std::vector<std::string> emptied;
 };
 
 // Repairs and compacts the (closed) database file at `path`, always on
@@ -68,7 +75,13 @@ struct RepairResult {
 // repaired file takes the version the list of tables shows.  The result is
 // checked and compacted; only then is the original kept beside it as
 // "<name>.damaged-<date-time>" (with the journal a crash left beside it)
-// and the result renamed into its place.
+// and the result renamed into its place.  Before that, each table of the
+// result is read back by SQLite from its own tree: one that does not hold
+// the rows written into it (those placed, less those it refused) is the
+// repair's own fault, raised as TablesNotReadBack (3049, naming the tables;
+// see read_back.h).  Every row of the tables `emptied` names is set aside
+// instead of placed, told as set aside from it (for a file whose first
+// repair raised that error, repaired again).
 // Any failure leaves the original as it was and no temporary file behind;
 // it raises a numbered error naming the file: 3024 when it is missing, 3049
 // when it cannot be repaired (for KeepEveryRow: when rows would be lost;
@@ -83,7 +96,8 @@ struct RepairResult {
 // file), which is left untouched.
 RepairResult repairAndCompact(const std::filesystem::path& path,
                               RepairScope scope = RepairScope::SalvageRows,
-                              const ProgramSchema& programSchema = {});
+                              const ProgramSchema& programSchema = {},
+                              const std::vector<std::string>& emptied = {});
 
 // Whether the schema version in the header of the (closed) database file at
 // `path` is one its pages gainsay: below 0 or above the program's (only the

@@ -32,6 +32,11 @@ inline constexpr const char* kMayBeFree =
 inline constexpr const char* kKeyTwice =
     "its key is also another row's of its table's tree, with other values, and no index tells "
     "which is the table's";
+inline constexpr const char* kNameRepeated =
+    "on a tree of a later entry of the list of tables that names its table again";
+inline constexpr const char* kNotReadBack =
+    "its table, written by an earlier repair, did not hold the rows written into it: every row "
+    "of it is set aside";
 inline constexpr const char* kMisfiled =
     "on a page of its table that another table's tree reaches, and no whole index of it names";
 }  // namespace why
