@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -501,6 +502,120 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
                 EXPECT_EQ(now.at(table), rows) << c.what << ": " << table;
             }
         }
+    }
+}
+
+// A person's table whose rowids run below zero, to either end of SQLite's
+// 64-bit range: its tree is read as any other, every row kept where its
+// tree reaches it, and a page of it lost is told exactly, the lowest and
+// the highest rowid among its keys.
+TEST_F(GrownFileRepair, APersonsTableOfRowidsOfEitherSignKeepsItsRowsAndTellsItsLossExactly) {
+    const grown::GrownFile& file = grown::grownFile();
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kHighest = std::numeric_limits<std::int64_t>::max();
+    const auto range = [](std::int64_t first, std::int64_t last) {
+        std::vector<std::int64_t> rowids;
+        for (std::int64_t rowid = first;; ++rowid) {
+            rowids.push_back(rowid);
+            if (rowid == last)
+                return rowids;
+        }
+    };
+    std::vector<std::int64_t> extremes = range(kLowest, kLowest + 199);
+    for (const auto part : {range(-100, 100), range(kHighest - 199, kHighest)})
+        extremes.insert(extremes.end(), part.begin(), part.end());
+    // Which page the fault makes random.
+    enum class Leaf { MiddleIntake, FirstOfTable, MiddleOfTable, LastOfTable };
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> rowids;
+        bool indexed;  // an index on its values, which tells its loss exactly
+        Leaf random;
+        std::size_t valueBytes = 0;  // each value at least this long: 3,000 makes a leaf a row
+    };
+    std::vector<std::int64_t> ends = range(kLowest, kLowest + 9);
+    for (const std::int64_t rowid : range(kHighest - 9, kHighest))
+        ends.push_back(rowid);
+    const Case cases[] = {
+        {"rowids -300 ... 300, the middle intake leaf random", range(-300, 300), false,
+         Leaf::MiddleIntake},
+        {"rowids at both ends of the range and around 0, the middle intake leaf random", extremes,
+         false, Leaf::MiddleIntake},
+        {"rowids -300 ... 300 indexed, its middle leaf random", range(-300, 300), true,
+         Leaf::MiddleOfTable},
+        {"rowids at both ends indexed, the leaf of the lowest random", extremes, true,
+         Leaf::FirstOfTable},
+        {"rowids at both ends indexed, the leaf of the highest random", extremes, true,
+         Leaf::LastOfTable},
+        // The root's first divider is the lowest rowid.
+        {"a row a leaf at both ends, the middle intake leaf random", ends, false,
+         Leaf::MiddleIntake, 3000},
+        {"a row a leaf at both ends indexed, the leaf of the lowest random", ends, true,
+         Leaf::FirstOfTable, 3000},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        const auto intact =
+            copyInFolder(file.intact, "signed" + std::to_string(++made), "Profiles.db");
+        {
+            auto db = Database::open(intact);
+            auto tx = db.transaction();
+            db.execute("CREATE TABLE MyNeg(id INTEGER PRIMARY KEY, v TEXT)");
+            if (c.indexed)
+                db.execute("CREATE INDEX MyNegByValue ON MyNeg(v)");
+            for (const std::int64_t rowid : c.rowids) {
+                std::string value = "value of " + std::to_string(rowid);
+                value.resize(std::max(value.size(), c.valueBytes), '.');
+                db.execute("INSERT INTO MyNeg VALUES (?, ?)", {rowid, value});
+            }
+            tx.commit();
+        }
+        const PageMap map = pageMapOf(intact);
+        const auto& leaves =
+            map.leaves.at(c.random == Leaf::MiddleIntake ? "UserRecorder" : "MyNeg");
+        ASSERT_TRUE(map.interior.contains("MyNeg")) << c.what << ": MyNeg's root is a leaf";
+        const std::int64_t leaf = c.random == Leaf::FirstOfTable  ? leaves.front()
+                                  : c.random == Leaf::LastOfTable ? leaves.back()
+                                                                  : leaves[leaves.size() / 2];
+        const std::string table = c.random == Leaf::MiddleIntake ? "UserRecorder" : "MyNeg";
+        Rows rows;
+        {
+            auto db = Database::open(intact, {.readOnly = true});
+            rows = rowsOf(db);
+        }
+        const std::set<std::string> onLeaf = rowsOnPage(fileBytes(intact), leaf, rows.at(table));
+        ASSERT_FALSE(onLeaf.empty()) << c.what;
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(
+            intact,
+            [&](std::string& bytes, const PageMap& m) {
+                writePage(bytes, m, leaf, randomPage(m, 83));
+                return std::set<std::int64_t>{leaf};
+            },
+            damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
+        if (!outcome.repaired)
+            continue;
+        auto db = Database::open(path, {.readOnly = true});
+        const Rows now = rowsOf(db);
+        if (!now.contains("MyNeg"))
+            continue;  // told by checkRepair
+        EXPECT_EQ(now.at(table), without(rows.at(table), onLeaf)) << c.what << ": " << table;
+        EXPECT_EQ(outcome.setAside, 0) << c.what << ": rows set aside";
+        EXPECT_TRUE(outcome.setAsideFrom.empty()) << c.what << ": rows told set aside";
+        EXPECT_EQ(outcome.told.size(), 1u) << c.what << ": the tables whose loss is told";
+        if (!outcome.told.contains(table)) {
+            ADD_FAILURE() << c.what << ": no loss told of " << table;
+            continue;
+        }
+        EXPECT_EQ(outcome.told.at(table), static_cast<std::int64_t>(rows.at(table).size()))
+            << c.what << ": the rows told " << table << " held";
+        EXPECT_EQ(outcome.told.at(table) - static_cast<std::int64_t>(now.at(table).size()),
+                  static_cast<std::int64_t>(onLeaf.size()))
+            << c.what << ": the loss told of " << table;
+        for (const auto& [name, had] : rows)
+            if (name != table)
+                EXPECT_EQ(now.at(name), had) << c.what << ": " << name;
     }
 }
 
