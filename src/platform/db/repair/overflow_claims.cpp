@@ -83,6 +83,45 @@ void settleSharedOverflow(PageCache& pages, const PageOwners& owners, const Free
     }
 }
 
+// The overflow pages the cells of the pages the trees took name whose bytes
+// are those of a trunk of the whole list of free pages: copies of it.  A
+// trunk's first bytes name the next trunk, none or a page of the file, as
+// a chain's page names the next, so only its bytes tell it.  A trunk that
+// names no page is held against no chain: past its first eight bytes it
+// holds what it held before it was freed, maybe a chain's page whose twin
+// a row written afresh keeps; the page numbers a trunk names no payload
+// holds by chance.  Nor are the list's other pages: a row written afresh
+// leaves its old chain there, page for page as its new one.
+std::vector<bool> copiesOfTrunks(PageCache& pages, const PageOwners& owners,
+                                 const FreeListWord& freeList) {
+    const PageFile& file = pages.file();
+    std::vector<bool> copies(std::size_t{file.pageCount()} + 1);
+    if (!freeList.whole)
+        return copies;
+    // A page's first eight bytes, a trunk's next trunk and count.
+    const auto head = [&](std::uint32_t page) {
+        const Bytes bytes = file.page(page);
+        return std::uint64_t{headerField(bytes, 0)} << 32 | headerField(bytes, 4);
+    };
+    std::unordered_multimap<std::uint64_t, std::uint32_t> trunks;  // by their first bytes
+    for (std::uint32_t page = 2; page < freeList.free.trunks.size(); ++page)
+        if (freeList.free.trunks[page] && headerField(file.page(page), 4) > 0)
+            trunks.emplace(head(page), page);
+    if (trunks.empty())
+        return copies;
+    for (const auto& [page, tree] : owners)
+        for (const Cell& cell : pages.read(page)->cells)
+            for (const std::uint32_t overflow : cell.overflowPages()) {
+                if (copies[overflow] || freeList.free.trunks[overflow])
+                    continue;
+                const auto [first, end] = trunks.equal_range(head(overflow));
+                copies[overflow] = std::any_of(first, end, [&](const auto& trunk) {
+                    return std::ranges::equal(file.page(overflow), file.page(trunk.second));
+                });
+            }
+    return copies;
+}
+
 }  // namespace
 
 bool ofAnotherRole(PageCache& pages, const FreeListWord& freeList, std::uint32_t page) {
@@ -97,11 +136,12 @@ OverflowClaims claimOverflow(PageCache& pages, const PageOwners& owners,
     for (const auto& [page, tree] : owners)
         claims.taken[page] = true;
     settleSharedOverflow(pages, owners, freeList.free, claims.shared);
+    const std::vector<bool> trunkCopies = copiesOfTrunks(pages, owners, freeList);
     for (const auto& [page, tree] : owners)
         for (const Cell& cell : pages.read(page)->cells)
             if (std::any_of(cell.overflowPages().begin(), cell.overflowPages().end(),
                             [&](std::uint32_t overflow) {
-                                return overflowCopies[overflow] ||
+                                return overflowCopies[overflow] || trunkCopies[overflow] ||
                                        ofAnotherRole(pages, freeList, overflow);
                             }))
                 claims.shared.insert(&cell);
