@@ -306,13 +306,7 @@ TEST_F(RepairCopies, AFreePageHoldingALiveOverflowPagesBytesDamagesNoRow) {
         ASSERT_EQ(twins, 1) << c.what << ": free pages holding the row's last overflow page";
         const std::int64_t waterLeaf = map.leaves.at("MPWaterCoffee").at(1);
         std::set<std::int64_t> damaged;
-        const auto path = damagedCopy(
-            intact,
-            [&](std::string& b, const PageMap& m) {
-                writePage(b, m, waterLeaf, randomPage(m, 31));
-                return std::set<std::int64_t>{waterLeaf};
-            },
-            damaged);
+        const auto path = damagedCopy(intact, randomAt(waterLeaf, 31), damaged);
         const Outcome outcome = checkRepair(intact, path, damaged, c.what);
         EXPECT_TRUE(outcome.repaired) << c.what;
         EXPECT_EQ(outcome.setAside, 0) << c.what;

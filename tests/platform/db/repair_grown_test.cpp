@@ -586,13 +586,7 @@ TEST_F(GrownFileRepair, APersonsTableOfRowidsOfEitherSignKeepsItsRowsAndTellsIts
         const std::set<std::string> onLeaf = rowsOnPage(fileBytes(intact), leaf, rows.at(table));
         ASSERT_FALSE(onLeaf.empty()) << c.what;
         std::set<std::int64_t> damaged;
-        const auto path = damagedCopy(
-            intact,
-            [&](std::string& bytes, const PageMap& m) {
-                writePage(bytes, m, leaf, randomPage(m, 83));
-                return std::set<std::int64_t>{leaf};
-            },
-            damaged);
+        const auto path = damagedCopy(intact, randomAt(leaf, 83), damaged);
         const Outcome outcome = checkRepair(intact, path, damaged, c.what);
         if (!outcome.repaired)
             continue;
