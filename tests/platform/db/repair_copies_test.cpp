@@ -195,13 +195,23 @@ TEST_F(RepairCopies, AnOverflowPageThatCopiesTheListsTrunkDamagesItsRow) {
     const PageMap& map = file.map;
     const JournalEntry entry = journalEntrySpanning(file.intactBytes, map, 2);
     ASSERT_NE(map.firstTrunk, 0);
+    // The trunk names pages, and its last byte is past them.
+    const std::string trunk = pageBytes(file.intactBytes, map, map.firstTrunk);
+    std::int64_t named = 0;
+    for (std::size_t i = 4; i < 8; ++i)
+        named = named << 8 | static_cast<std::uint8_t>(trunk[i]);
+    ASSERT_GT(named, 0);
+    ASSERT_LT(8 + 4 * named, map.pageSize);
     const std::int64_t waterLeaf = map.leaves.at("MPWaterCoffee").at(1);
-    // Overflow page `index` of the entry := the list's first trunk; a water
-    // and coffee leaf random when `leafToo`.
-    const auto trunkOver = [&](std::size_t index, bool leafToo) -> Damage {
-        return [&, index, leafToo](std::string& bytes, const PageMap& m) {
+    // Overflow page `index` of the entry := the list's first trunk, its last
+    // byte (past the pages it names) changed when `lastByte`; a water and
+    // coffee leaf random when `leafToo`.
+    const auto trunkOver = [&](std::size_t index, bool leafToo, bool lastByte = false) -> Damage {
+        return [&, index, leafToo, lastByte](std::string& bytes, const PageMap& m) {
             const std::int64_t page = entry.overflow.at(index);
-            writePage(bytes, m, page, pageBytes(bytes, m, m.firstTrunk));
+            std::string trunk = pageBytes(bytes, m, m.firstTrunk);
+            trunk.back() = static_cast<char>(trunk.back() ^ 0x5a);
+            writePage(bytes, m, page, lastByte ? trunk : pageBytes(bytes, m, m.firstTrunk));
             if (!leafToo)
                 return std::set<std::int64_t>{page};
             writePage(bytes, m, waterLeaf, randomPage(m, 29));
@@ -220,6 +230,9 @@ TEST_F(RepairCopies, AnOverflowPageThatCopiesTheListsTrunkDamagesItsRow) {
          trunkOver(last, true), true},
         {"the list's first trunk over the entry's last overflow page", trunkOver(last, false),
          true},
+        {"the list's first trunk, its last byte changed, over the entry's last overflow page, a "
+         "water and coffee leaf random",
+         trunkOver(last, true, true), true},
         {"the list's first trunk over the entry's first overflow page, a water and coffee leaf "
          "random",
          trunkOver(0, true), false},

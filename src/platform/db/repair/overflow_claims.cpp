@@ -83,22 +83,22 @@ void settleSharedOverflow(PageCache& pages, const PageOwners& owners, const Free
     }
 }
 
-// The overflow pages the cells of the pages the trees took name whose bytes
-// are those of a trunk of the whole list of free pages: copies of it.  A
-// trunk's first bytes name the next trunk, none or a page of the file, as
-// a chain's page names the next, so only its bytes tell it.  A trunk that
-// names no page is held against no chain: past its first eight bytes it
-// holds what it held before it was freed, maybe a chain's page whose twin
-// a row written afresh keeps; the page numbers a trunk names no payload
-// holds by chance.  Nor are the list's other pages: a row written afresh
-// leaves its old chain there, page for page as its new one.
+// The overflow pages the cells of the pages the trees took name that begin
+// with the bytes a trunk of the whole list of free pages uses: its next
+// trunk, its count and the pages it names.  Copies of it: a trunk's first
+// bytes name the next trunk, none or a page of the file, as a chain's page
+// names the next, so only the rest tells it.  The page numbers a trunk
+// names no payload holds by chance; a trunk that names none uses eight
+// bytes, four of them zeros, as the last page of a payload of zeros does:
+// it is held against no chain.  Nor are the list's other pages: a row
+// written afresh leaves its old chain there, page for page as its new one.
 std::vector<bool> copiesOfTrunks(PageCache& pages, const PageOwners& owners,
                                  const FreeListWord& freeList) {
     const PageFile& file = pages.file();
     std::vector<bool> copies(std::size_t{file.pageCount()} + 1);
     if (!freeList.whole)
         return copies;
-    // A page's first eight bytes, a trunk's next trunk and count.
+    // A page's first eight bytes: a trunk's next trunk and count.
     const auto head = [&](std::uint32_t page) {
         const Bytes bytes = file.page(page);
         return std::uint64_t{headerField(bytes, 0)} << 32 | headerField(bytes, 4);
@@ -114,9 +114,13 @@ std::vector<bool> copiesOfTrunks(PageCache& pages, const PageOwners& owners,
             for (const std::uint32_t overflow : cell.overflowPages()) {
                 if (copies[overflow] || freeList.free.trunks[overflow])
                     continue;
+                const Bytes bytes = file.page(overflow);
                 const auto [first, end] = trunks.equal_range(head(overflow));
                 copies[overflow] = std::any_of(first, end, [&](const auto& trunk) {
-                    return std::ranges::equal(file.page(overflow), file.page(trunk.second));
+                    const Bytes its = file.page(trunk.second);
+                    const std::size_t used = 8 + 4 * std::size_t{headerField(its, 4)};
+                    return bytes.size() >= used &&
+                           std::ranges::equal(bytes.first(used), its.first(used));
                 });
             }
     return copies;
