@@ -168,6 +168,14 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     std::set<std::int64_t> rowids;
     for (const auto& row : has)
         rowids.insert(rowidOf(row));
+    // A row whose chain names a copy of a page of another role is damaged:
+    // a repair keeps it with no bytes of the copy's.
+    if (start.repaired && fault.chainCopied && fault.chainCopied->first == table &&
+        rowids.contains(fault.chainCopied->second))
+        for (const auto& row : file.rows.at(table))
+            if (rowidOf(row) == fault.chainCopied->second && !has.contains(row))
+                outcome.fail("a row kept with a copy of another page as its overflow page",
+                             table + ": rowid " + std::to_string(fault.chainCopied->second));
     // The row whose rowid a fault changed, held under another rowid in a
     // table with no index: nothing in the file tells its rowid.
     const auto valuesOf = [](const std::string& row) { return row.substr(row.find('|') + 1); };

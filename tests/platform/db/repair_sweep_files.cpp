@@ -132,9 +132,10 @@ FileRecipe smallFile() {
 
 // The grown file: a person's years of intake, meal plans' water and coffee
 // (a table without an index), journal entries some pages long, a print
-// queue.  Before the older copy, blocks of rows deleted; after it, more
-// rows, edits and deletions, so that the older copy's trees are laid out
-// otherwise.  Another person's file holds other counts.
+// queue, and a table of the person's own whose rowids run from -300 to 300
+// under an interior root.  Before the older copy, blocks of rows deleted;
+// after it, more rows, edits and deletions, so that the older copy's trees
+// are laid out otherwise.  Another person's file holds other counts.
 FileRecipe grownFile() {
     const auto first = [](Database& db, int salt, Rows& ever) {
         const bool own = salt == 0;
@@ -149,6 +150,10 @@ FileRecipe grownFile() {
                                                   : 20;
             },
             true);
+        db.execute("CREATE TABLE MyNeg(id INTEGER PRIMARY KEY, v TEXT)");
+        for (std::int64_t id = -300; id <= 300; ++id)
+            db.execute("INSERT INTO MyNeg VALUES (?, ?)",
+                       {id, "MyNeg " + std::to_string(id) + " of " + std::to_string(salt)});
         noteRows(db, ever);
         db.execute("PRAGMA secure_delete = OFF");
         db.execute("DELETE FROM UserRecorder WHERE rowid % 20 = 3");

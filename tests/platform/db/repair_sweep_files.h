@@ -70,6 +70,9 @@ std::vector<SweepFile> healthyHistories(const SweepFile& grown,
 // Whether a free page of the file holds the same cells as a live leaf of
 // `table`.
 bool freeCopyOfLiveLeaf(const SweepFile& file, const std::string& table);
+// Whether a free page of the file holds the very bytes of the last overflow
+// page of a live row.
+bool freeTwinOfLiveOverflowPage(const SweepFile& file);
 
 // `work(0)` ... `work(count - 1)`, on two threads (the sweep's files and
 // cases are each a file of their own), or as many as
