@@ -613,5 +613,82 @@ TEST_F(GrownFileRepair, APersonsTableOfRowidsOfEitherSignKeepsItsRowsAndTellsIts
     }
 }
 
+// A person's own table whose tree is damaged keeps its entry: only its
+// entry names it, and a damaged page of its tree, its root among them, is
+// no sign that the entry is another file's.  Its rows on pages that read
+// stay its own, those its root led to found again where no tree reaches
+// them; its loss is told.  (A blob in each row: no table of the program's
+// has its shape.)
+TEST_F(GrownFileRepair, APersonsTableKeepsItsEntryWhereItsTreeIsDamaged) {
+    const grown::GrownFile& file = grown::grownFile();
+    const auto intact = copyInFolder(file.intact, "persons", "Profiles.db");
+    {
+        auto db = Database::open(intact);
+        auto tx = db.transaction();
+        db.execute("CREATE TABLE MyOwn(id INTEGER PRIMARY KEY, v TEXT, w BLOB)");
+        for (std::int64_t id = -300; id <= 300; ++id) {
+            const std::string text = "my own " + std::to_string(id);
+            db.execute("INSERT INTO MyOwn VALUES (?, ?, CAST(? AS BLOB))", {id, text, text});
+        }
+        tx.commit();
+    }
+    const PageMap map = pageMapOf(intact);
+    Rows rows;
+    {
+        auto db = Database::open(intact, {.readOnly = true});
+        rows = rowsOf(db);
+    }
+    const auto& own = rows.at("MyOwn");
+    const auto& leaves = map.leaves.at("MyOwn");
+    const std::int64_t root = map.roots.at("MyOwn");
+    const std::int64_t middle = leaves[leaves.size() / 2];
+    const std::string bytes = fileBytes(intact);
+    // The middle leaf's first cell's payload length one less.
+    const Damage cellCut = [&](std::string& b, const PageMap& m) {
+        const auto at = static_cast<std::size_t>((middle - 1) * m.pageSize);
+        const std::size_t cell =
+            at + (static_cast<std::uint8_t>(b[at + 8]) << 8 | static_cast<std::uint8_t>(b[at + 9]));
+        --b[cell];
+        return std::set<std::int64_t>{middle};
+    };
+    const Damage intakeLeafOverRoot = [&](std::string& b, const PageMap& m) {
+        writePage(b, m, root, pageBytes(b, m, m.leaves.at("UserRecorder").front()));
+        return std::set<std::int64_t>{root};
+    };
+    const Damage zerosAtRoot = [&](std::string& b, const PageMap& m) {
+        writePage(b, m, root, std::string(static_cast<std::size_t>(m.pageSize), '\0'));
+        return std::set<std::int64_t>{root};
+    };
+    struct Case {
+        const char* what;
+        Damage damage;
+        std::set<std::string> kept;  // of its rows, at least these
+    };
+    const Case cases[] = {
+        {"a cell of its middle leaf one byte short", cellCut,
+         without(own, rowsOnPage(bytes, middle, own))},
+        {"its root random", randomAt(root, 41), own},
+        {"its root zeros", zerosAtRoot, own},
+        {"an intake leaf over its root", intakeLeafOverRoot, own},
+    };
+    for (const Case& c : cases) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, c.damage, damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
+        if (!outcome.repaired)
+            continue;
+        auto db = Database::open(path, {.readOnly = true});
+        const Rows now = rowsOf(db);
+        if (!now.contains("MyOwn"))
+            continue;  // told by checkRepair
+        std::size_t missing = 0;
+        for (const auto& row : c.kept)
+            missing += now.at("MyOwn").contains(row) ? 0 : 1;
+        EXPECT_EQ(missing, 0u) << c.what << ": rows of MyOwn not kept";
+        EXPECT_EQ(outcome.setAsideFrom.size(), outcome.setAsideFrom.count("MyOwn"))
+            << c.what << ": rows told set aside from another table";
+    }
+}
+
 }  // namespace grown_testing
 }  // namespace tavora::db

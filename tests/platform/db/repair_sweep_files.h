@@ -38,6 +38,9 @@ struct SweepFile {
     // Tables of the same columns and no index, whose rows nothing in the
     // file tells apart.
     std::set<std::pair<std::string, std::string>> alike;
+    // Tables no step of the program makes: a person's own, which only
+    // their entries in the list of tables name.
+    std::set<std::string> personsTables;
 };
 
 // Where the small and the grown user files stand in `sweepFiles()`.
