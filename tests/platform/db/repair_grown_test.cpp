@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -548,6 +549,191 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
                 EXPECT_EQ(now.at(table), rows) << c.what << ": " << table;
             }
         }
+    }
+}
+
+// A person's table whose rowids run below zero, to either end of SQLite's
+// 64-bit range: its tree is read as any other, every row kept where its
+// tree reaches it, and a page of it lost is told exactly, the lowest and
+// the highest rowid among its keys.
+TEST_F(GrownFileRepair, APersonsTableOfRowidsOfEitherSignKeepsItsRowsAndTellsItsLossExactly) {
+    const grown::GrownFile& file = grown::grownFile();
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kHighest = std::numeric_limits<std::int64_t>::max();
+    const auto range = [](std::int64_t first, std::int64_t last) {
+        std::vector<std::int64_t> rowids;
+        for (std::int64_t rowid = first;; ++rowid) {
+            rowids.push_back(rowid);
+            if (rowid == last)
+                return rowids;
+        }
+    };
+    std::vector<std::int64_t> extremes = range(kLowest, kLowest + 199);
+    for (const auto part : {range(-100, 100), range(kHighest - 199, kHighest)})
+        extremes.insert(extremes.end(), part.begin(), part.end());
+    // Which page the fault makes random.
+    enum class Leaf { MiddleIntake, FirstOfTable, MiddleOfTable, LastOfTable };
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> rowids;
+        bool indexed;  // an index on its values, which tells its loss exactly
+        Leaf random;
+        std::size_t valueBytes = 0;  // each value at least this long: 3,000 makes a leaf a row
+    };
+    std::vector<std::int64_t> ends = range(kLowest, kLowest + 9);
+    for (const std::int64_t rowid : range(kHighest - 9, kHighest))
+        ends.push_back(rowid);
+    const Case cases[] = {
+        {"rowids -300 ... 300, the middle intake leaf random", range(-300, 300), false,
+         Leaf::MiddleIntake},
+        {"rowids at both ends of the range and around 0, the middle intake leaf random", extremes,
+         false, Leaf::MiddleIntake},
+        {"rowids -300 ... 300 indexed, its middle leaf random", range(-300, 300), true,
+         Leaf::MiddleOfTable},
+        {"rowids at both ends indexed, the leaf of the lowest random", extremes, true,
+         Leaf::FirstOfTable},
+        {"rowids at both ends indexed, the leaf of the highest random", extremes, true,
+         Leaf::LastOfTable},
+        // The root's first divider is the lowest rowid.
+        {"a row a leaf at both ends, the middle intake leaf random", ends, false,
+         Leaf::MiddleIntake, 3000},
+        {"a row a leaf at both ends indexed, the leaf of the lowest random", ends, true,
+         Leaf::FirstOfTable, 3000},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        const auto intact =
+            copyInFolder(file.intact, "signed" + std::to_string(++made), "Profiles.db");
+        {
+            auto db = Database::open(intact);
+            auto tx = db.transaction();
+            db.execute("CREATE TABLE MyNeg(id INTEGER PRIMARY KEY, v TEXT)");
+            if (c.indexed)
+                db.execute("CREATE INDEX MyNegByValue ON MyNeg(v)");
+            for (const std::int64_t rowid : c.rowids) {
+                std::string value = "value of " + std::to_string(rowid);
+                value.resize(std::max(value.size(), c.valueBytes), '.');
+                db.execute("INSERT INTO MyNeg VALUES (?, ?)", {rowid, value});
+            }
+            tx.commit();
+        }
+        const PageMap map = pageMapOf(intact);
+        const auto& leaves =
+            map.leaves.at(c.random == Leaf::MiddleIntake ? "UserRecorder" : "MyNeg");
+        ASSERT_TRUE(map.interior.contains("MyNeg")) << c.what << ": MyNeg's root is a leaf";
+        const std::int64_t leaf = c.random == Leaf::FirstOfTable  ? leaves.front()
+                                  : c.random == Leaf::LastOfTable ? leaves.back()
+                                                                  : leaves[leaves.size() / 2];
+        const std::string table = c.random == Leaf::MiddleIntake ? "UserRecorder" : "MyNeg";
+        Rows rows;
+        {
+            auto db = Database::open(intact, {.readOnly = true});
+            rows = rowsOf(db);
+        }
+        const std::set<std::string> onLeaf = rowsOnPage(fileBytes(intact), leaf, rows.at(table));
+        ASSERT_FALSE(onLeaf.empty()) << c.what;
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, randomAt(leaf, 83), damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
+        if (!outcome.repaired)
+            continue;
+        auto db = Database::open(path, {.readOnly = true});
+        const Rows now = rowsOf(db);
+        if (!now.contains("MyNeg"))
+            continue;  // told by checkRepair
+        EXPECT_EQ(now.at(table), without(rows.at(table), onLeaf)) << c.what << ": " << table;
+        EXPECT_EQ(outcome.setAside, 0) << c.what << ": rows set aside";
+        EXPECT_TRUE(outcome.setAsideFrom.empty()) << c.what << ": rows told set aside";
+        EXPECT_EQ(outcome.told.size(), 1u) << c.what << ": the tables whose loss is told";
+        if (!outcome.told.contains(table)) {
+            ADD_FAILURE() << c.what << ": no loss told of " << table;
+            continue;
+        }
+        EXPECT_EQ(outcome.told.at(table), static_cast<std::int64_t>(rows.at(table).size()))
+            << c.what << ": the rows told " << table << " held";
+        EXPECT_EQ(outcome.told.at(table) - static_cast<std::int64_t>(now.at(table).size()),
+                  static_cast<std::int64_t>(onLeaf.size()))
+            << c.what << ": the loss told of " << table;
+        for (const auto& [name, had] : rows)
+            if (name != table)
+                EXPECT_EQ(now.at(name), had) << c.what << ": " << name;
+    }
+}
+
+// A person's own table whose tree is damaged keeps its entry: only its
+// entry names it, and a damaged page of its tree, its root among them, is
+// no sign that the entry is another file's.  Its rows on pages that read
+// stay its own, those its root led to found again where no tree reaches
+// them; its loss is told.  (A blob in each row: no table of the program's
+// has its shape.)
+TEST_F(GrownFileRepair, APersonsTableKeepsItsEntryWhereItsTreeIsDamaged) {
+    const grown::GrownFile& file = grown::grownFile();
+    const auto intact = copyInFolder(file.intact, "persons", "Profiles.db");
+    {
+        auto db = Database::open(intact);
+        auto tx = db.transaction();
+        db.execute("CREATE TABLE MyOwn(id INTEGER PRIMARY KEY, v TEXT, w BLOB)");
+        for (std::int64_t id = -300; id <= 300; ++id) {
+            const std::string text = "my own " + std::to_string(id);
+            db.execute("INSERT INTO MyOwn VALUES (?, ?, CAST(? AS BLOB))", {id, text, text});
+        }
+        tx.commit();
+    }
+    const PageMap map = pageMapOf(intact);
+    Rows rows;
+    {
+        auto db = Database::open(intact, {.readOnly = true});
+        rows = rowsOf(db);
+    }
+    const auto& own = rows.at("MyOwn");
+    const auto& leaves = map.leaves.at("MyOwn");
+    const std::int64_t root = map.roots.at("MyOwn");
+    const std::int64_t middle = leaves[leaves.size() / 2];
+    const std::string bytes = fileBytes(intact);
+    // The middle leaf's first cell's payload length one less.
+    const Damage cellCut = [&](std::string& b, const PageMap& m) {
+        const auto at = static_cast<std::size_t>((middle - 1) * m.pageSize);
+        const std::size_t cell =
+            at + (static_cast<std::uint8_t>(b[at + 8]) << 8 | static_cast<std::uint8_t>(b[at + 9]));
+        --b[cell];
+        return std::set<std::int64_t>{middle};
+    };
+    const Damage intakeLeafOverRoot = [&](std::string& b, const PageMap& m) {
+        writePage(b, m, root, pageBytes(b, m, m.leaves.at("UserRecorder").front()));
+        return std::set<std::int64_t>{root};
+    };
+    const Damage zerosAtRoot = [&](std::string& b, const PageMap& m) {
+        writePage(b, m, root, std::string(static_cast<std::size_t>(m.pageSize), '\0'));
+        return std::set<std::int64_t>{root};
+    };
+    struct Case {
+        const char* what;
+        Damage damage;
+        std::set<std::string> kept;  // of its rows, at least these
+    };
+    const Case cases[] = {
+        {"a cell of its middle leaf one byte short", cellCut,
+         without(own, rowsOnPage(bytes, middle, own))},
+        {"its root random", randomAt(root, 41), own},
+        {"its root zeros", zerosAtRoot, own},
+        {"an intake leaf over its root", intakeLeafOverRoot, own},
+    };
+    for (const Case& c : cases) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, c.damage, damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
+        if (!outcome.repaired)
+            continue;
+        auto db = Database::open(path, {.readOnly = true});
+        const Rows now = rowsOf(db);
+        if (!now.contains("MyOwn"))
+            continue;  // told by checkRepair
+        std::size_t missing = 0;
+        for (const auto& row : c.kept)
+            missing += now.at("MyOwn").contains(row) ? 0 : 1;
+        EXPECT_EQ(missing, 0u) << c.what << ": rows of MyOwn not kept";
+        EXPECT_EQ(outcome.setAsideFrom.size(), outcome.setAsideFrom.count("MyOwn"))
+            << c.what << ": rows told set aside from another table";
     }
 }
 

@@ -46,6 +46,10 @@ struct SweepCase {
     // Of a fault on one cell of a table's leaf: the table and rowid of the
     // row whose bytes it changed; the leaf's other rows are whole.
     std::optional<std::pair<std::string, std::int64_t>> cellOf;
+    // Of a fault that writes a copy of a page of another role over an
+    // overflow page: the table and rowid of the row whose chain names it,
+    // which a repair never keeps with the copy's bytes.
+    std::optional<std::pair<std::string, std::int64_t>> chainCopied;
     // Two tables of the same columns and no index whose roots the list now
     // names the other way round: nothing in the file tells their rows apart.
     std::optional<std::pair<std::string, std::string>> indistinct;

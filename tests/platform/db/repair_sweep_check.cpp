@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "db_test_support.h"
 #include "platform/basic/text.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/repair/misfiled_pages.h"
@@ -194,8 +195,16 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
                          table + ": " + std::to_string(rows.size() - asideRows));
         return;
     }
+    // Divider keys changed leave every page reached as before.
+    const bool reachCut = !fault.routingOnly;
+    const bool entryHit = reachCut && layout.entryPages.count(table) &&
+                          anyDamaged(layout.entryPages.at(table), damaged);
     if (!now.contains(table)) {
-        outcome.fail("a table is gone", table);
+        // Only its entry names a person's own table: with the entry lost,
+        // or the file made afresh as the program makes it, no table is made
+        // for it, and its rows are set aside (see checkNames).
+        if (!file.personsTables.contains(table) || !(entryHit || start.result.madeAfresh))
+            outcome.fail("a table is gone", table);
         return;
     }
     const auto& has = now.at(table);
@@ -204,10 +213,6 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     // Rows of the table nothing in the file can deny, nor tell lost.
     const bool unwitnessed = fault.unwitnessed.contains(table) ||
                              (!start.repaired && fault.freeTwins.contains(table));
-    // Divider keys changed leave every page reached as before.
-    const bool reachCut = !fault.routingOnly;
-    const bool entryHit = reachCut && layout.entryPages.count(table) &&
-                          anyDamaged(layout.entryPages.at(table), damaged);
     std::set<std::int64_t> touched;  // rowids of rows whose own bytes the fault hit
     if (fault.cellOf) {
         if (fault.cellOf->first == table)
@@ -220,6 +225,14 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     std::set<std::int64_t> rowids;
     for (const auto& row : has)
         rowids.insert(rowidOf(row));
+    // A row whose chain names a copy of a page of another role is damaged:
+    // a repair keeps it with no bytes of the copy's.
+    if (start.repaired && fault.chainCopied && fault.chainCopied->first == table &&
+        rowids.contains(fault.chainCopied->second))
+        for (const auto& row : file.rows.at(table))
+            if (rowidOf(row) == fault.chainCopied->second && !has.contains(row))
+                outcome.fail("a row kept with a copy of another page as its overflow page",
+                             table + ": rowid " + std::to_string(fault.chainCopied->second));
     // The row whose rowid a fault changed, held under another rowid in a
     // table with no index: nothing in the file tells its rowid.
     const auto valuesOf = [](const std::string& row) { return row.substr(row.find('|') + 1); };
@@ -447,7 +460,15 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
     outcome.unseen = !start.repaired;
     if (!start.error.empty()) {
         outcome.startFails = true;
-        outcome.fail("start ends in an error", start.error);
+        // A list holding a person's own table under a header 1 to 1,000
+        // versions above the program's is a newer release's, as far as the
+        // file tells: the start refuses it and leaves it as it is.
+        const auto version = static_cast<std::int32_t>(bigEndianAt(bytes, 60, 4));
+        const int current = schema::currentVersion(file.kind);
+        const bool newerRelease = !file.personsTables.empty() && version > current &&
+                                  version - current <= 1000 && testing::fileBytes(path) == bytes;
+        if (!newerRelease)
+            outcome.fail("start ends in an error", start.error);
         return outcome;
     }
     if (!start.stillDamaged.empty())

@@ -25,9 +25,20 @@ SweepCase FileFaults::single(const std::string& kind, std::uint32_t page, const 
             .freeTwins = {},
             .routingOnly = false,
             .cellOf = std::nullopt,
+            .chainCopied = std::nullopt,
             .indistinct = std::nullopt,
             .olderIndexes = std::nullopt,
             .renamedAs = std::nullopt};
+}
+
+std::optional<std::pair<std::string, std::int64_t>> FileFaults::rowOfOverflowPage(
+    std::uint32_t page) const {
+    for (const auto& [table, places] : layout_.places)
+        for (const auto& [rowid, place] : places)
+            if (std::find(place.overflow.begin(), place.overflow.end(), page) !=
+                place.overflow.end())
+                return {{table, rowid}};
+    return std::nullopt;
 }
 
 void FileFaults::add(SweepCase fault) {

@@ -132,9 +132,11 @@ FileRecipe smallFile() {
 
 // The grown file: a person's years of intake, meal plans' water and coffee
 // (a table without an index), journal entries some pages long, a print
-// queue.  Before the older copy, blocks of rows deleted; after it, more
-// rows, edits and deletions, so that the older copy's trees are laid out
-// otherwise.  Another person's file holds other counts.
+// queue, and a table of the person's own whose rowids run from -300 to 300
+// under an interior root (a blob in each row: no table of the program's
+// has its shape).  Before the older copy, blocks of rows deleted;
+// after it, more rows, edits and deletions, so that the older copy's trees
+// are laid out otherwise.  Another person's file holds other counts.
 FileRecipe grownFile() {
     const auto first = [](Database& db, int salt, Rows& ever) {
         const bool own = salt == 0;
@@ -149,6 +151,11 @@ FileRecipe grownFile() {
                                                   : 20;
             },
             true);
+        db.execute("CREATE TABLE MyNeg(id INTEGER PRIMARY KEY, v TEXT, w BLOB)");
+        for (std::int64_t id = -300; id <= 300; ++id) {
+            const std::string text = "MyNeg " + std::to_string(id) + " of " + std::to_string(salt);
+            db.execute("INSERT INTO MyNeg VALUES (?, ?, CAST(? AS BLOB))", {id, text, text});
+        }
         noteRows(db, ever);
         db.execute("PRAGMA secure_delete = OFF");
         db.execute("DELETE FROM UserRecorder WHERE rowid % 20 = 3");
@@ -280,6 +287,15 @@ void describe(SweepFile& file, const Rows& ever, const Rows& olderRows, const Ro
                                                : live.contains(rowidOf(row)) ? "an older version"
                                                                              : "deleted"};
         }
+    // The tables no step of the program makes: a person's own.
+    {
+        auto made = Database::openInMemory();
+        schema::createOrUpgrade(made, file.kind);
+        const std::vector<std::string> program = testing::tableNames(made);
+        for (const auto& [table, set] : file.rows)
+            if (std::find(program.begin(), program.end(), table) == program.end())
+                file.personsTables.insert(table);
+    }
     // A table whose indexes hold nothing but its rowid has no witness of
     // its values.
     std::map<std::string, std::string> columnsOf;

@@ -45,6 +45,9 @@ struct SweepFile {
     // Of the file with a person's tables alone: the tables whose entries
     // its faults rename, each with the name given (an earlier entry's).
     std::vector<std::pair<std::string, std::string>> renames;
+    // Tables no step of the program makes: a person's own, which only
+    // their entries in the list of tables name.
+    std::set<std::string> personsTables;
 };
 
 // Where the small and the grown user files stand in `sweepFiles()`.
@@ -82,6 +85,9 @@ std::vector<SweepFile> healthyHistories(const SweepFile& grown,
 // Whether a free page of the file holds the same cells as a live leaf of
 // `table`.
 bool freeCopyOfLiveLeaf(const SweepFile& file, const std::string& table);
+// Whether a free page of the file holds the very bytes of the last overflow
+// page of a live row.
+bool freeTwinOfLiveOverflowPage(const SweepFile& file);
 
 // `work(0)` ... `work(count - 1)`, on two threads (the sweep's files and
 // cases are each a file of their own), or as many as

@@ -228,8 +228,11 @@ TEST(RepairSweep, EveryFaultEndsInAFileTheProgramOpensWithEveryReadableRowAccoun
 
 // The files have the shapes the sweep is for: the grown file a person's
 // size, with interior roots of 6 or more children, its older copy laid out
-// otherwise; another person's file of other counts; a healthy history with
-// a free page holding a live journal leaf's cells.
+// otherwise, and a person's table of rowids -300 ... 300 under an interior
+// root; another person's file of other counts; a healthy history with a
+// free page holding a live journal leaf's cells, and two whose free pages
+// hold the very bytes of a live row's last overflow page, one of them the
+// list's trunk.
 TEST(RepairSweep, TheFilesHaveTheShapesTheSweepIsFor) {
     const auto& files = sweep::sweepFiles();
     const SweepFile& grown = files[sweep::kGrownFile];
@@ -243,6 +246,9 @@ TEST(RepairSweep, TheFilesHaveTheShapesTheSweepIsFor) {
     EXPECT_GE(grown.rows.at("MPWaterCoffee").size(), 1500u);
     EXPECT_GE(children("UserRecorder"), 6);
     EXPECT_GE(children("MPWaterCoffee"), 6);
+    EXPECT_EQ(grown.rows.at("MyNeg").size(), 601u);
+    EXPECT_EQ(grown.layout.places.at("MyNeg").begin()->first, -300);
+    EXPECT_GE(children("MyNeg"), 2);
     const std::uint32_t root = grown.layout.roots.at("UserRecorder");
     EXPECT_NE(sweep::pageOf(grown.olderBytes, grown.layout, root),
               sweep::pageOf(grown.intactBytes, grown.layout, root));
@@ -257,6 +263,12 @@ TEST(RepairSweep, TheFilesHaveTheShapesTheSweepIsFor) {
     EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const SweepFile& file) {
         return file.olderBytes.empty() && sweep::freeCopyOfLiveLeaf(file, "Journal");
     }));
+    EXPECT_GE(std::count_if(files.begin(), files.end(),
+                            [](const SweepFile& file) {
+                                return file.olderBytes.empty() &&
+                                       sweep::freeTwinOfLiveOverflowPage(file);
+                            }),
+              2);
 }
 
 }  // namespace

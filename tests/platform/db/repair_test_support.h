@@ -670,6 +670,14 @@ inline std::set<std::string> rowsSetAside(const std::filesystem::path& file) {
     return rows;
 }
 
+// Page `page` written over with random bytes from `seed`.
+inline Damage randomAt(std::int64_t page, unsigned seed) {
+    return [page, seed](std::string& bytes, const PageMap& map) {
+        writePage(bytes, map, page, randomPage(map, seed));
+        return std::set<std::int64_t>{page};
+    };
+}
+
 // Rows a file holds in each table, and in all.
 inline std::int64_t rowCount(const std::filesystem::path& path, const std::string& table) {
     auto db = Database::open(path, {.readOnly = true});

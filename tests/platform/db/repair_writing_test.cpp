@@ -88,7 +88,7 @@ TEST_F(RepairEvidence, OfTwoEntriesOfOneNameTheFirstHoldsTheTable) {
                 db.execute("CREATE TABLE " + c.first + " (" + c.columns + ")");
                 for (int n = 1; n <= 3000; ++n)
                     db.execute("INSERT INTO " + c.first + " (rowid, x, y) VALUES (?, ?, ?)",
-                               {std::int64_t{n}, "a" + std::to_string(n), std::int64_t{n}});
+                               {std::int64_t{n}, 'a' + std::to_string(n), std::int64_t{n}});
             }
             const std::string sql =
                 db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {c.first}).toText();

@@ -84,7 +84,7 @@ void loseRangeLackingNamedRows(const JudgeInput& in, std::size_t i, LostRanges& 
             return;
         const auto rowid = static_cast<std::int64_t>(key);
         const auto after = std::partition_point(pages.begin(), pages.end(), [&](const auto& page) {
-            return page.second.above < rowid;
+            return page.second.from <= rowid;
         });
         if (after != pages.begin() && std::prev(after)->second.holds(rowid) &&
             held.pastRowsOf(std::prev(after)->first, rowid))
