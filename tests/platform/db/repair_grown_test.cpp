@@ -22,21 +22,6 @@ namespace grown_testing {
 
 using namespace repair_testing;
 
-// The rows a repair set aside in `file`, as "rowid|values" with each field as
-// SQL quotes it (as rowsOf writes the rows of a table without a column the
-// rowid is).
-std::set<std::string> rowsSetAside(const std::filesystem::path& file) {
-    std::set<std::string> rows;
-    if (file.empty())
-        return rows;
-    auto db = Database::open(file, {.readOnly = true});
-    db.forEachRow(
-        "SELECT r.RowID || group_concat('|' || quote(f.Value), '') FROM UnplacedRows r JOIN "
-        "(SELECT * FROM UnplacedFields ORDER BY RowNo, FieldNo) f USING (RowNo) GROUP BY RowNo",
-        {}, [&](const RowView& row) { rows.insert(row.text(0)); });
-    return rows;
-}
-
 // The pages a table interior page leads to, in order.
 std::vector<std::int64_t> childrenOf(const std::string& bytes, std::int64_t page) {
     const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
@@ -210,14 +195,18 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
         };
     };
     // The roots the list of tables names for two tables swapped, as a
-    // person with the sqlite3 shell and `writable_schema` may leave them.
-    const auto rootsSwapped = [&](const std::string& a, const std::string& b) {
-        return [&, a, b](std::string& bytes, const PageMap& m) {
+    // person with the sqlite3 shell and `writable_schema` may leave them,
+    // after `first` (a statement, when given).
+    const auto rootsSwapped = [&](const std::string& a, const std::string& b,
+                                  const std::string& first = {}) {
+        return [&, a, b, first](std::string& bytes, const PageMap& m) {
             const auto scratch = folder_ / "swapped.db";
             std::filesystem::remove(scratch);
             std::ofstream(scratch, std::ios::binary) << bytes;
             {
                 auto db = Database::open(scratch);
+                if (!first.empty())
+                    db.execute(first);
                 db.execute("PRAGMA writable_schema = ON");
                 db.execute(
                     "UPDATE sqlite_master SET rootpage = CASE name WHEN ?1 THEN ?4 ELSE ?3 END "
@@ -443,6 +432,33 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
          {},
          true,
          std::nullopt,
+         true},
+        // The tree of the one table fits the other alone, and the other's
+        // is empty or fits the one alone: the two roots are swapped back.
+        {"WaterCoffee emptied, then its root and MPWaterCoffee's swapped in the list",
+         rootsSwapped("WaterCoffee", "MPWaterCoffee", "DELETE FROM WaterCoffee"),
+         "MPWaterCoffee",
+         water,
+         {},
+         true,
+         0,
+         true,
+         "WaterCoffee"},
+        {"the roots of PrintQueue and MPWaterCoffee swapped in the list",
+         rootsSwapped("PrintQueue", "MPWaterCoffee"),
+         "MPWaterCoffee",
+         water,
+         {},
+         true,
+         0,
+         true},
+        {"the roots of UserProfile and Users swapped in the list",
+         rootsSwapped("UserProfile", "Users"),
+         "Users",
+         file.rows.at("Users"),
+         {},
+         true,
+         0,
          true},
     };
     for (const Case& c : cases) {

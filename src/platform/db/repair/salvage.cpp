@@ -8,6 +8,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/basic/text.h"
+#include "platform/db/repair/number_texts.h"
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/schema_claims.h"
 #include "platform/db/result_codes.h"
@@ -171,9 +172,12 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
     std::vector<file_format::PlacementTree> shapes;
     for (const SalvageTree& tree : claims.trees)
         shapes.push_back({tree.root, tree.shape,
-                          tree.copied || tree.shape.kind == file_format::TreeKind::Table});
+                          tree.copied || tree.shape.kind == file_format::TreeKind::Table,
+                          tree.copied});
+    NumberTexts numbers(read.pageFile.textEncoding());
     TreeEvidence evidence;
-    evidence.placement = file_format::placeRows(read.pages, shapes);
+    evidence.placement = file_format::placeRows(
+        read.pages, shapes, [&](file_format::Bytes text) { return numbers.readsAsNumber(text); });
     for (std::size_t i = 0; i < claims.trees.size(); ++i)
         if (claims.trees[i].name == "sqlite_master")
             evidence.listWhole = evidence.placement.trees[i].whole &&
@@ -191,7 +195,8 @@ RowVerdicts verdictsOf(PagesRead& read, const ListClaims& claims, const TreeEvid
 }
 
 bool agrees(const ListClaims& claims, const RowVerdicts& verdicts) {
-    return verdicts.agree && claims.lost.empty() && !claims.remade && !claims.unreadable;
+    return verdicts.agree && claims.lost.empty() && !claims.remade && !claims.unreadable &&
+           !claims.rootsSwapped;
 }
 
 std::map<std::string, std::int64_t> treeRows(const ListClaims& claims,

@@ -83,6 +83,7 @@ struct ListClaims {
     std::vector<SalvageTree> trees;  // the list's own first
     bool unreadable = false;         // not one entry could be read
     bool remade = false;             // some entry was made as the program makes it
+    bool rootsSwapped = false;       // two tables' roots were swapped (root_swaps.h)
 };
 ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected);
 

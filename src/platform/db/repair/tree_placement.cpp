@@ -107,10 +107,11 @@ KeyRange takeReachedPage(TreePlacement& tree, TreeTaking& taking, std::uint32_t 
     held.reserve(page.cells.size());
     for (const Cell& cell : page.cells) {
         const auto learnt = taking.rule.heldWhenLearnt(number, cell);
-        held.push_back(sharedCells.contains(&cell) ||
-                       (learnt ? *learnt
-                               : fieldKindsOf(cell, taking.record) &&
-                                     taking.rule.holds(taking.record)));
+        const bool ofTree =
+            learnt ? *learnt
+                   : (fieldKindsOf(cell, taking.record) && taking.rule.holds(taking.record)) ||
+                         taking.rule.keeps(number, cell) == Kept::Yes;
+        held.push_back(sharedCells.contains(&cell) || ofTree);
     }
     const bool ownKeys = table && !page.cells.empty() && wholeAndOrdered(page) &&
                          std::find(held.begin(), held.end(), false) == held.end();
@@ -144,6 +145,9 @@ KeyRange takeReachedPage(TreePlacement& tree, TreeTaking& taking, std::uint32_t 
         } else {
             if (fits)
                 tree.payloadElsewhere.push_back({number, &cell});
+            else if (inRange && taking.rule.keeps(number, cell) == Kept::IfOthersDeny &&
+                     takeOverflow(taking.claims, cell))
+                tree.keptIfOthersDeny.push_back({number, &cell});
             ++tree.damagedCells;
         }
     }
