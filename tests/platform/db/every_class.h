@@ -34,17 +34,17 @@ inline const std::vector<std::string> kEveryClass = {
     // Blobs.
     "x''", "x'00'", "x'3132'", "x'00ff'", "x'deadbeef'"};
 
-// Makes `table` of every affinity and inserts each value of kEveryClass
-// `times` times.
-inline void addEveryClass(Database& db, const std::string& table, int times = 1) {
-    db.execute("CREATE TABLE \"" + table + "\" " + kEveryAffinity);
-    for (int time = 0; time < times; ++time)
-        for (const auto& value : kEveryClass) {
-            std::string values;
-            for (int column = 0; column < 9; ++column)
-                values += (column == 0 ? "" : ", ") + value;
-            db.execute("INSERT INTO \"" + table + "\" VALUES (" + values + ")");
-        }
+// Inserts `rows` rows into `table`, a table of kEveryAffinity's columns:
+// the kth with value kEveryClass[(first + k) % its size] in each column.
+inline void insertEveryClass(Database& db, const std::string& table, int rows, int first = 0) {
+    const auto values = static_cast<int>(kEveryClass.size());
+    for (int k = 0; k < rows; ++k) {
+        const std::string& value = kEveryClass[static_cast<std::size_t>((first + k) % values)];
+        std::string row;
+        for (int column = 0; column < 9; ++column)
+            row += (column == 0 ? "" : ", ") + value;
+        db.execute("INSERT INTO \"" + table + "\" VALUES (" + row + ")");
+    }
 }
 
 }  // namespace tavora::db::testing

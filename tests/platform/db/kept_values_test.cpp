@@ -248,7 +248,8 @@ TEST(KeptAsStored, EveryRecordSQLiteWritesInATableOfEveryAffinity) {
     {
         auto db = Database::create(path);
         auto tx = db.transaction();
-        testing::addEveryClass(db, "Kinds");
+        db.execute(std::string("CREATE TABLE Kinds ") + testing::kEveryAffinity);
+        testing::insertEveryClass(db, "Kinds", static_cast<int>(testing::kEveryClass.size()));
         std::mt19937_64 random(8821);
         const std::string alphabet = "0123456789+-.eE x";
         for (int i = 0; i < 3000; ++i) {

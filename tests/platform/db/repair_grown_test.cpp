@@ -258,6 +258,36 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
     std::set<std::string> othersQueueRows;
     for (const auto& row : rowsOnPage(file.intactBytes, firstQueueLeaf, queue))
         othersQueueRows.insert(othersValues(row));
+    // A WaterCoffee leaf over an MPWaterCoffee leaf, as it is or with
+    // another person's days ("21;5.1" for "21:5.1"): its rows, whose days
+    // SQLite would keep as text in MPWaterCoffee's MealPlanNum, are of
+    // WaterCoffee's shape, and MPWaterCoffee takes none of them: copies of
+    // WaterCoffee's rows, or rows its whole index denies, set aside.
+    const std::int64_t firstWaterCoffeeLeaf = map.leaves.at("WaterCoffee").front();
+    const std::int64_t secondWaterLeaf = map.leaves.at("MPWaterCoffee")[1];
+    const std::set<std::string> waterCoffeeRows =
+        rowsOnPage(file.intactBytes, firstWaterCoffeeLeaf, file.rows.at("WaterCoffee"));
+    const auto othersDays = [](std::string text) {
+        std::replace(text.begin(), text.end(), ':', ';');
+        return text;
+    };
+    const auto waterCoffeeLeaf = [&](bool others) {
+        return [&, others](std::string& bytes, const PageMap& m) {
+            writePage(bytes, m, secondWaterLeaf, pageBytes(bytes, m, firstWaterCoffeeLeaf));
+            for (const auto& row : waterCoffeeRows) {
+                const std::size_t day = row.find('\'') + 1;
+                const std::string text = row.substr(day, row.find('\'', day) - day);
+                if (others)
+                    EXPECT_TRUE(replaceInPage(bytes, m, secondWaterLeaf, text, othersDays(text)));
+            }
+            return std::set<std::int64_t>{secondWaterLeaf};
+        };
+    };
+    std::set<std::string> othersWaterCoffeeRows;
+    for (const auto& row : waterCoffeeRows)
+        othersWaterCoffeeRows.insert(othersDays(row));
+    const auto withoutSecondWaterLeaf =
+        without(water, rowsOnPage(file.intactBytes, secondWaterLeaf, water));
     // The list's first trunk written over by another person's table leaf, and
     // among the pages it named one zeroed and one holding the first intake
     // leaf with one value no index holds changed (an older version): the
@@ -433,6 +463,14 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
          true,
          std::nullopt,
          true},
+        {"a WaterCoffee leaf over an MPWaterCoffee leaf",
+         waterCoffeeLeaf(false),
+         "MPWaterCoffee",
+         withoutSecondWaterLeaf,
+         {},
+         false},
+        {"another person's WaterCoffee leaf over an MPWaterCoffee leaf", waterCoffeeLeaf(true),
+         "MPWaterCoffee", withoutSecondWaterLeaf, othersWaterCoffeeRows, false},
         // The tree of the one table fits the other alone, and the other's
         // is empty or fits the one alone: the two roots are swapped back.
         {"WaterCoffee emptied, then its root and MPWaterCoffee's swapped in the list",

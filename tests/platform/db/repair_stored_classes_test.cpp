@@ -13,8 +13,9 @@
 
 // A row on its own table's leaf whose values are of classes SQLite stores as
 // they are, though the program writes none such there (from another tool):
-// it stays in its table when the file is repaired; a row of values SQLite
-// would have turned into another class is set aside.
+// it stays in its table when the file is repaired, unless it is of the
+// shape of another table whose whole indexes do not deny it; a row of
+// values SQLite would have turned into another class is set aside.
 namespace tavora::db {
 namespace {
 
@@ -60,9 +61,17 @@ TEST_F(StoredClassesRepair, RowsOfClassesSQLiteKeepsStayOnTheirOwnLeaves) {
            "UPDATE PrintQueue SET FoodName = x'00ff' WHERE rowid = 13"}},
          {{"MPWaterCoffee", 23}, {"PrintQueue", 13}},
          true},
-        // The record fits WaterCoffee's columns (ConDate DATE), whose whole
-        // index denies it.
-        {"a text in an INTEGER column of a row of WaterCoffee's shape",
+        // Of Sync's and Journal's shapes as well, whose whole indexes deny
+        // them; its own table's names them.
+        {"a text in an INTEGER column of a row its own whole index names",
+         {{"UPDATE GlycemicUserRate SET FoodCode = 'code ' || rowid, UserID = 7 "
+           "WHERE rowid IN (3, 4)"}},
+         {{"GlycemicUserRate", 3}, {"GlycemicUserRate", 4}},
+         true},
+        // Of WaterCoffee's shape as well (ConDate DATE), whose whole index
+        // denies it; its own table has no index.  (The rows of a real
+        // 1.5 above are of NewFoodNutr's shape, and denied.)
+        {"a text in an INTEGER column of a row of another table's shape",
          {{"UPDATE MPWaterCoffee SET MealPlanNum = 'plan ' || rowid WHERE rowid IN (30, 31)"}},
          {{"MPWaterCoffee", 30}, {"MPWaterCoffee", 31}},
          true},
@@ -161,7 +170,8 @@ TEST_F(StoredClassesRepair, AFileOfNoProgramSchemaKeepsEveryClassUnderEveryAffin
     {
         auto db = Database::create(path);
         auto tx = db.transaction();
-        testing::addEveryClass(db, "Kinds", 3);
+        db.execute(std::string("CREATE TABLE Kinds ") + testing::kEveryAffinity);
+        testing::insertEveryClass(db, "Kinds", 3 * static_cast<int>(testing::kEveryClass.size()));
         db.execute("CREATE TABLE Other (id INTEGER PRIMARY KEY, note TEXT)");
         db.execute("CREATE INDEX Other_note ON Other (note)");
         for (int row = 1; row <= 400; ++row)

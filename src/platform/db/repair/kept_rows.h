@@ -10,7 +10,8 @@ namespace tavora::db::judging {
 // whose shape it fits has whole indexes and they deny it, and its own
 // table's whole indexes, if any, name it; on a page the list of free pages
 // names or copies, never.  Every other stays among its page's damaged
-// cells.
+// cells, set aside.  (A leaf most of whose rows are of another table's
+// shape is not its tree's own: see KeptValues.)
 void placeKeptRows(const JudgeInput& in, JudgedRows& judged);
 
 }  // namespace tavora::db::judging

@@ -67,9 +67,7 @@ bool TreeRule::takes(std::uint32_t number, std::span<const Cell> cells, bool exa
         for (const Cell& cell : cells)
             if (fieldKindsOf(cell, scratch_)) {
                 ++held.read;
-                held.held +=
-                    holds(scratch_, exactly) || (!exactly && keeps(number, cell) == Kept::Yes) ? 1
-                                                                                               : 0;
+                held.held += holds(scratch_, exactly) || keeps(number, cell) == Kept::Yes ? 1 : 0;
             }
     return cells.empty() || 2 * held.held > held.read;
 }

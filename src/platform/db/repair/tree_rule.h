@@ -43,8 +43,8 @@ class TreeRule {
 
     // Most of the records of page `number` that read are of this tree (a
     // cell that does not read is no word either way); a page with none
-    // (the root of an empty table or index) holds nothing against it.  But
-    // `exactly`, a cell its table keeps (keeps) is of this tree.
+    // (the root of an empty table or index) holds nothing against it.  A
+    // cell its table keeps (keeps) is of this tree.
     bool takes(std::uint32_t number, std::span<const Cell> cells, bool exactly = false) const;
 
     // Whether its table keeps `cell` of page `number`, a cell its shape
