@@ -23,7 +23,10 @@ Kept KeptValues::judge(std::size_t tree, std::uint32_t page, const Cell& cell) c
         const ReadPage* read = pages_.read(page);
         ordered->second = read && wholeAndOrdered(*read);
     }
-    if (!ordered->second || !decodeRecordInto(cell.payload, record_) ||
+    // Its field count, read with its page, before its record is decoded.
+    if (!ordered->second || !fieldKindsOf(cell, kinds_) ||
+        !takesFieldCount(trees_[tree].shape, kinds_.size()) ||
+        !decodeRecordInto(cell.payload, record_) ||
         !keptAsStored(trees_[tree].shape, record_, readsAsNumber_))
         return Kept::No;
     for (std::size_t t = 0; t < trees_.size(); ++t)

@@ -46,7 +46,8 @@ class KeptValues {
     TextReadsAsNumber readsAsNumber_;
     mutable std::unordered_map<const Cell*, std::pair<std::size_t, Kept>> judged_;  // by tree
     mutable std::unordered_map<std::uint32_t, bool> ordered_;  // by page: read whole and ordered
-    mutable Record record_;  // the record being read, its room used again
+    mutable FieldKinds kinds_;  // a record's kinds being read, their room used again
+    mutable Record record_;     // the record being read, its room used again
 };
 
 }  // namespace tavora::db::file_format

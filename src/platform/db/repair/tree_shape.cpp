@@ -69,6 +69,11 @@ bool FieldRule::keeps(const FieldValue& value, const TextReadsAsNumber& readsAsN
     }
 }
 
+bool takesFieldCount(const TreeShape& shape, std::size_t count) {
+    return count != 0 && count <= shape.fields.size() && count >= shape.fewestFields &&
+           (shape.fewerFieldsAllowed || count == shape.fields.size());
+}
+
 void takeAnyClass(TreeShape& shape) {
     for (FieldRule& field : shape.fields)
         if (field != FieldRule::rowidAlias() && field != FieldRule::rowid())
@@ -85,12 +90,6 @@ FieldValue::Type kindOf(FieldValue::Type kind) {
 }
 
 // `fields`: a record's, or its fields' kinds.
-// Whether the shape's table takes a record of `count` fields.
-bool takesFieldCount(const TreeShape& shape, std::size_t count) {
-    return count != 0 && count <= shape.fields.size() && count >= shape.fewestFields &&
-           (shape.fewerFieldsAllowed || count == shape.fields.size());
-}
-
 template <class Fields>
 bool fitsFields(const TreeShape& shape, const Fields& fields) {
     if (!takesFieldCount(shape, fields.size()))

@@ -79,6 +79,11 @@ void takeAnyClass(TreeShape& shape);
 bool fits(const TreeShape& shape, const Record& record);
 bool fits(const TreeShape& shape, const FieldKinds& kinds);
 
+// Whether the shape's table takes a record of `count` fields: no more than
+// its columns, no fewer than the fewest, and, unless fewer are allowed,
+// exactly as many.
+bool takesFieldCount(const TreeShape& shape, std::size_t count);
+
 // Whether the record is one SQLite stores as it is in the shape's table:
 // of a field count the table takes (as fits), each field a value its
 // column keeps (FieldRule::keeps).
