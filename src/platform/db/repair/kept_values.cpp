@@ -17,18 +17,30 @@ Kept KeptValues::keeps(std::size_t tree, std::uint32_t page, const Cell& cell) c
     return judged->second.second;
 }
 
+namespace {
+
+// Whether the cell at `at` of a leaf lies in key order with the cells
+// beside it: a rowid a fault changed breaks it, with one of its neighbours.
+bool inKeyOrder(const ReadPage& page, std::size_t at) {
+    const auto& cells = page.cells;
+    return (at == 0 || cells[at - 1].rowid < cells[at].rowid) &&
+           (at + 1 == cells.size() || cells[at].rowid < cells[at + 1].rowid);
+}
+
+}  // namespace
+
 Kept KeptValues::judge(std::size_t tree, std::uint32_t page, const Cell& cell) const {
-    const auto [ordered, first] = ordered_.try_emplace(page, false);
-    if (first) {
-        const ReadPage* read = pages_.read(page);
-        ordered->second = read && wholeAndOrdered(*read);
-    }
+    const ReadPage* read = pages_.read(page);
+    if (!read || !read->whole || read->page.type != PageType::TableLeaf || read->cells.empty() ||
+        &cell < read->cells.data() || &cell >= read->cells.data() + read->cells.size())
+        return Kept::No;
     // Its field count, read with its page, before its record is decoded.
-    if (!ordered->second || !fieldKindsOf(cell, kinds_) ||
-        !takesFieldCount(trees_[tree].shape, kinds_.size()) ||
+    if (!fieldKindsOf(cell, kinds_) || !takesFieldCount(trees_[tree].shape, kinds_.size()) ||
         !decodeRecordInto(cell.payload, record_) ||
         !keptAsStored(trees_[tree].shape, record_, readsAsNumber_))
         return Kept::No;
+    if (!inKeyOrder(*read, static_cast<std::size_t>(&cell - read->cells.data())))
+        return Kept::OutOfKeyOrder;
     for (std::size_t t = 0; t < trees_.size(); ++t)
         if (t != tree && trees_[t].copied && fits(trees_[t].shape, record_))
             return Kept::IfOthersDeny;

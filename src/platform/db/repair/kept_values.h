@@ -21,6 +21,10 @@ enum class Kept : std::uint8_t {
     // Of another table's shape as well (fits it): the table keeps it only
     // where each such table's whole indexes deny it (see judging::placeKeptRows).
     IfOthersDeny,
+    // Out of key order with a cell beside it on its page: its rowid may be
+    // one a fault changed, and its values are none the program writes, so
+    // nothing vouches for it; it is set aside and told.
+    OutOfKeyOrder,
 };
 
 class KeptValues {
@@ -31,10 +35,13 @@ class KeptValues {
                TextReadsAsNumber readsAsNumber);
 
     // Whether the table of tree `tree` keeps `cell` of page `page`, a cell
-    // its shape refuses (see fits): the page is a table leaf read whole and
-    // ordered that the tree reaches, the table one whose rows are copied,
-    // and the record one SQLite stores as it is in it (keptAsStored).  Yes
-    // unless the record fits another such table's shape.  Each cell is
+    // its shape refuses (see fits): the page is a table leaf read whole that
+    // the tree reaches, the cell's rowid above the one before it and below
+    // the one after it, the table one whose rows are copied, and the record
+    // one SQLite stores as it is in it (keptAsStored).  Yes unless the
+    // record fits another such table's shape; OutOfKeyOrder where all holds
+    // but the order.  The dividers above the page are its tree's to weigh
+    // (a cell outside their range is not its table's).  Each cell is
     // decoded once.
     Kept keeps(std::size_t tree, std::uint32_t page, const Cell& cell) const;
 
@@ -45,7 +52,6 @@ class KeptValues {
     const std::vector<PlacementTree>& trees_;
     TextReadsAsNumber readsAsNumber_;
     mutable std::unordered_map<const Cell*, std::pair<std::size_t, Kept>> judged_;  // by tree
-    mutable std::unordered_map<std::uint32_t, bool> ordered_;  // by page: read whole and ordered
     mutable FieldKinds kinds_;  // a record's kinds being read, their room used again
     mutable Record record_;     // the record being read, its room used again
 };
