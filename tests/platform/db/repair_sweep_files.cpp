@@ -225,8 +225,9 @@ FileRecipe smallerFile(const char* name, schema::DatabaseKind kind, const char* 
 // A file of no program's schema: a table of a column of every affinity
 // holding values of every class, the rows another person's in another
 // order, a table of notes by day with an index, and one of a few settings
-// by name; a ninth of the values and a block of notes deleted; after the
-// older copy, more values, notes edited and a block of values deleted.
+// by name; a ninth of the values deleted and a block of notes moved to a
+// table then dropped; after the older copy, more values, notes edited and
+// a block of values deleted.
 FileRecipe fileOfNoProgramSchema() {
     const int values = static_cast<int>(testing::kEveryClass.size());
     const auto first = [values](Database& db, int salt, Rows& ever) {
@@ -248,8 +249,15 @@ FileRecipe fileOfNoProgramSchema() {
         tx.commit();
         noteRows(db, ever);
         db.execute("PRAGMA secure_delete = OFF");
+        auto deleting = db.transaction();
         db.execute("DELETE FROM Kinds WHERE rowid % 9 = 4");
-        db.execute("DELETE FROM Notes WHERE id BETWEEN 40 AND 100");
+        // A block of notes moved to a table then dropped: its pages go on
+        // the list of free pages, rows and all.
+        db.execute("CREATE TABLE GoneNotes (id INTEGER PRIMARY KEY, day DATE, note TEXT)");
+        db.execute("INSERT INTO GoneNotes SELECT * FROM Notes WHERE id BETWEEN 20 AND 130");
+        db.execute("DELETE FROM Notes WHERE id BETWEEN 20 AND 130");
+        db.execute("DROP TABLE GoneNotes");
+        deleting.commit();
     };
     const auto later = [values](Database& db, Rows& ever) {
         db.execute("PRAGMA secure_delete = OFF");
