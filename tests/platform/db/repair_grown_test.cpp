@@ -196,14 +196,18 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
         };
     };
     // The roots the list of tables names for two tables swapped, as a
-    // person with the sqlite3 shell and `writable_schema` may leave them.
-    const auto rootsSwapped = [&](const std::string& a, const std::string& b) {
-        return [&, a, b](std::string& bytes, const PageMap& m) {
+    // person with the sqlite3 shell and `writable_schema` may leave them,
+    // after `first` (a statement, when given).
+    const auto rootsSwapped = [&](const std::string& a, const std::string& b,
+                                  const std::string& first = {}) {
+        return [&, a, b, first](std::string& bytes, const PageMap& m) {
             const auto scratch = folder_ / "swapped.db";
             std::filesystem::remove(scratch);
             std::ofstream(scratch, std::ios::binary) << bytes;
             {
                 auto db = Database::open(scratch);
+                if (!first.empty())
+                    db.execute(first);
                 db.execute("PRAGMA writable_schema = ON");
                 db.execute(
                     "UPDATE sqlite_master SET rootpage = CASE name WHEN ?1 THEN ?4 ELSE ?3 END "
@@ -255,6 +259,36 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
     std::set<std::string> othersQueueRows;
     for (const auto& row : rowsOnPage(file.intactBytes, firstQueueLeaf, queue))
         othersQueueRows.insert(othersValues(row));
+    // A WaterCoffee leaf over an MPWaterCoffee leaf, as it is or with
+    // another person's days ("21;5.1" for "21:5.1"): its rows, whose days
+    // SQLite would keep as text in MPWaterCoffee's MealPlanNum, are of
+    // WaterCoffee's shape, and MPWaterCoffee takes none of them: copies of
+    // WaterCoffee's rows, or rows its whole index denies, set aside.
+    const std::int64_t firstWaterCoffeeLeaf = map.leaves.at("WaterCoffee").front();
+    const std::int64_t secondWaterLeaf = map.leaves.at("MPWaterCoffee")[1];
+    const std::set<std::string> waterCoffeeRows =
+        rowsOnPage(file.intactBytes, firstWaterCoffeeLeaf, file.rows.at("WaterCoffee"));
+    const auto othersDays = [](std::string text) {
+        std::replace(text.begin(), text.end(), ':', ';');
+        return text;
+    };
+    const auto waterCoffeeLeaf = [&](bool others) {
+        return [&, others](std::string& bytes, const PageMap& m) {
+            writePage(bytes, m, secondWaterLeaf, pageBytes(bytes, m, firstWaterCoffeeLeaf));
+            for (const auto& row : waterCoffeeRows) {
+                const std::size_t day = row.find('\'') + 1;
+                const std::string text = row.substr(day, row.find('\'', day) - day);
+                if (others)
+                    EXPECT_TRUE(replaceInPage(bytes, m, secondWaterLeaf, text, othersDays(text)));
+            }
+            return std::set<std::int64_t>{secondWaterLeaf};
+        };
+    };
+    std::set<std::string> othersWaterCoffeeRows;
+    for (const auto& row : waterCoffeeRows)
+        othersWaterCoffeeRows.insert(othersDays(row));
+    const auto withoutSecondWaterLeaf =
+        without(water, rowsOnPage(file.intactBytes, secondWaterLeaf, water));
     // The list's first trunk written over by another person's table leaf, and
     // among the pages it named one zeroed and one holding the first intake
     // leaf with one value no index holds changed (an older version): the
@@ -491,6 +525,41 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
          {},
          true,
          std::nullopt,
+         true},
+        {"a WaterCoffee leaf over an MPWaterCoffee leaf",
+         waterCoffeeLeaf(false),
+         "MPWaterCoffee",
+         withoutSecondWaterLeaf,
+         {},
+         false},
+        {"another person's WaterCoffee leaf over an MPWaterCoffee leaf", waterCoffeeLeaf(true),
+         "MPWaterCoffee", withoutSecondWaterLeaf, othersWaterCoffeeRows, false},
+        // The tree of the one table fits the other alone, and the other's
+        // is empty or fits the one alone: the two roots are swapped back.
+        {"WaterCoffee emptied, then its root and MPWaterCoffee's swapped in the list",
+         rootsSwapped("WaterCoffee", "MPWaterCoffee", "DELETE FROM WaterCoffee"),
+         "MPWaterCoffee",
+         water,
+         {},
+         true,
+         0,
+         true,
+         "WaterCoffee"},
+        {"the roots of PrintQueue and MPWaterCoffee swapped in the list",
+         rootsSwapped("PrintQueue", "MPWaterCoffee"),
+         "MPWaterCoffee",
+         water,
+         {},
+         true,
+         0,
+         true},
+        {"the roots of UserProfile and Users swapped in the list",
+         rootsSwapped("UserProfile", "Users"),
+         "Users",
+         file.rows.at("Users"),
+         {},
+         true,
+         0,
          true},
     };
     for (const Case& c : cases) {

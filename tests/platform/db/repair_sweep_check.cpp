@@ -52,9 +52,9 @@ struct StartUp {
     std::string stillDamaged;
 };
 
-StartUp startOn(const std::filesystem::path& path, schema::DatabaseKind kind) {
+StartUp startOn(const std::filesystem::path& path, const SweepFile& file) {
     StartUp start;
-    const ProgramSchema program = programSchema(kind);
+    const ProgramSchema program = file.programSchema ? programSchema(file.kind) : ProgramSchema{};
     try {
         auto db = Database::open(path);
         start.repaired = !integrityProblems(db).empty();
@@ -85,7 +85,8 @@ StartUp startOn(const std::filesystem::path& path, schema::DatabaseKind kind) {
         auto db = Database::open(path);
         if (const auto problems = integrityProblems(db); !problems.empty())
             start.stillDamaged = problems.front();
-        schema::createOrUpgrade(db, kind);
+        if (program)
+            schema::createOrUpgrade(db, file.kind);
     } catch (const std::exception& error) {
         start.error = "opening the repaired file: " + errorText(error);
     }
@@ -179,6 +180,14 @@ struct Judged {
     const std::set<std::uint32_t>& freeNamed;
 };
 
+// In a file of no program's schema, entries of the list of tables lost:
+// nothing tells what they were, and the repair says a table may be missing,
+// its rows among those set aside (and, for all it knows, those of a table
+// without rowids among the index entries).
+bool entriesLostUnknown(const Judged& judged) {
+    return !judged.file.programSchema && judged.start.result.tablesMissing;
+}
+
 // The table's rows against the original's, and the loss told of it.
 void checkTable(const Judged& judged, const std::string& table, CaseOutcome& outcome) {
     const auto& [file, fault, start, now, aside, tableOfRow, freeNamed] = judged;
@@ -202,8 +211,11 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     if (!now.contains(table)) {
         // Only its entry names a person's own table: with the entry lost,
         // or the file made afresh as the program makes it, no table is made
-        // for it, and its rows are set aside (see checkNames).
-        if (!file.personsTables.contains(table) || !(entryHit || start.result.madeAfresh))
+        // for it, and its rows are set aside (see checkNames).  A file of no
+        // program's schema whose list lost entries cannot name its tables.
+        const bool personsEntryGone = file.personsTables.contains(table) &&
+                                      (entryHit || start.result.madeAfresh);
+        if (!personsEntryGone && !entriesLostUnknown(judged))
             outcome.fail("a table is gone", table);
         return;
     }
@@ -340,9 +352,13 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     // The loss told of the table.
     const auto lost = std::find_if(start.result.lost.begin(), start.result.lost.end(),
                                    [&](const LostRows& rows) { return rows.table == table; });
-    const auto asideFrom = start.result.setAsideFrom.count(table)
-                               ? start.result.setAsideFrom.at(table)
-                               : std::int64_t{0};
+    // In a file of no program's schema, a row of values no table's columns
+    // take as the program writes them (a text in an INTEGER column, say),
+    // on a page no tree reaches, is told among those no table owns.
+    const auto asideFrom =
+        (start.result.setAsideFrom.count(table) ? start.result.setAsideFrom.at(table)
+                                                : std::int64_t{0}) +
+        (file.programSchema ? 0 : start.result.ownedByNoTable);
     const std::string figures = table + ": " + std::to_string(missing) + " lost";
     // An older copy's or another person's page, or a free leaf's twin,
     // written over a page of a table no index witnesses, whose rows keep the
@@ -456,8 +472,17 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
         std::ofstream(std::filesystem::path(keep) / (folder.filename().string() + ".db"),
                       std::ios::binary)
             << bytes;
-    const StartUp start = startOn(path, file.kind);
+    const StartUp start = startOn(path, file);
     outcome.unseen = !start.repaired;
+    // A file of no program's schema whose list of tables cannot be read, or
+    // of which no row can be read, cannot be repaired: nothing tells what
+    // its tables were.  The repair says so, and leaves it as it was.
+    if (!file.programSchema && start.error.starts_with("repair: 3049")) {
+        outcome.startFails = true;
+        if (testing::fileBytes(path) != bytes)
+            outcome.fail("a file that cannot be repaired changed");
+        return outcome;
+    }
     if (!start.error.empty()) {
         outcome.startFails = true;
         // A list holding a person's own table under a header 1 to 1,000
@@ -508,7 +533,7 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
     std::set<std::string> indexes;
     db.forEachRow("SELECT name FROM sqlite_master WHERE type = 'index'", {},
                   [&](const RowView& row) { indexes.insert(row.text(0)); });
-    if (start.result.unplacedRows > 0) {
+    if (start.result.unplacedRows > 0 && !entriesLostUnknown(judged)) {
         // A row set aside from a page that reads as an index's is an index
         // entry, never a row.
         auto unplaced = Database::open(start.result.unplacedFile, {.readOnly = true});
@@ -521,7 +546,7 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
     }
     for (const auto& [table, names] : file.layout.indexesOf)
         for (const auto& index : names) {
-            if (!indexes.contains(index))
+            if (!indexes.contains(index) && !entriesLostUnknown(judged))
                 outcome.fail("an index is missing", index);
             if (start.result.setAsideFrom.contains(index) ||
                 std::any_of(start.result.lost.begin(), start.result.lost.end(),

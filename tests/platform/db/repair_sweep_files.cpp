@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "db_test_support.h"
+#include "every_class.h"
 #include "repair_older_copy.h"
 
 namespace tavora::db::sweep {
@@ -84,6 +85,15 @@ void fillEveryTable(Database& db, int salt, const std::function<int(const std::s
                    {.first = 1, .count = count(table), .salt = salt, .longNotes = longNotes});
 }
 
+// Values another tool wrote into the program's tables that SQLite keeps as
+// they are: texts in a REAL column, a real not whole in an INTEGER one.
+void writeClassesSQLiteKeeps(Database& db) {
+    db.execute(
+        "UPDATE PrintQueue SET Weight_gm = CASE rowid % 3 WHEN 0 THEN 'n/a' WHEN 1 THEN '' "
+        "ELSE 'about 5' END WHERE rowid % 10 = 3");
+    db.execute("UPDATE MPWaterCoffee SET Glasses = 1.5 WHERE rowid % 10 = 7");
+}
+
 // The small file: a ninth of every table's rows deleted, and a block of
 // intake rows moved first to a table then dropped, whose pages go on the
 // list of free pages rows and all; after the older copy, rows edited in
@@ -101,6 +111,7 @@ FileRecipe smallFile() {
                                                                                 : 12;
                 },
                 false);
+            writeClassesSQLiteKeeps(db);
             tx.commit();
         }
         noteRows(db, ever);
@@ -156,6 +167,7 @@ FileRecipe grownFile() {
             const std::string text = "MyNeg " + std::to_string(id) + " of " + std::to_string(salt);
             db.execute("INSERT INTO MyNeg VALUES (?, ?, CAST(? AS BLOB))", {id, text, text});
         }
+        writeClassesSQLiteKeeps(db);
         noteRows(db, ever);
         db.execute("PRAGMA secure_delete = OFF");
         db.execute("DELETE FROM UserRecorder WHERE rowid % 20 = 3");
@@ -250,11 +262,68 @@ FileRecipe smallerFile(const char* name, schema::DatabaseKind kind, const char* 
     return {name, kind, fileName, true, first, later};
 }
 
+// A file of no program's schema: a table of a column of every affinity
+// holding values of every class, the rows another person's in another
+// order, a table of notes by day with an index, and one of a few settings
+// by name; a ninth of the values deleted and a block of notes moved to a
+// table then dropped; after the older copy, more values, notes edited and
+// a block of values deleted.
+FileRecipe fileOfNoProgramSchema() {
+    const int values = static_cast<int>(testing::kEveryClass.size());
+    const auto first = [values](Database& db, int salt, Rows& ever) {
+        auto tx = db.transaction();
+        db.execute(std::string("CREATE TABLE Kinds ") + testing::kEveryAffinity);
+        testing::insertEveryClass(db, "Kinds", 5 * values, salt);
+        db.execute("CREATE TABLE Notes (id INTEGER PRIMARY KEY, day DATE, note TEXT)");
+        db.execute("CREATE INDEX Notes_day ON Notes (day)");
+        for (int row = 1; row <= 150; ++row)
+            db.execute("INSERT INTO Notes (day, note) VALUES (?, ?)",
+                       {"2024-0" + std::to_string(1 + salt) + "-" + std::to_string(10 + row % 20),
+                        "note " + std::to_string(row) + " of " + std::to_string(salt) +
+                            std::string(30, 'n')});
+        db.execute("CREATE TABLE Settings (name TEXT PRIMARY KEY, value)");
+        for (int row = 1; row <= 6; ++row)
+            db.execute("INSERT INTO Settings VALUES (?, ?)",
+                       {"setting " + std::to_string(row) + " of " + std::to_string(salt),
+                        std::int64_t{row + salt}});
+        tx.commit();
+        noteRows(db, ever);
+        db.execute("PRAGMA secure_delete = OFF");
+        auto deleting = db.transaction();
+        db.execute("DELETE FROM Kinds WHERE rowid % 9 = 4");
+        // A block of notes moved to a table then dropped: its pages go on
+        // the list of free pages, rows and all.
+        db.execute("CREATE TABLE GoneNotes (id INTEGER PRIMARY KEY, day DATE, note TEXT)");
+        db.execute("INSERT INTO GoneNotes SELECT * FROM Notes WHERE id BETWEEN 20 AND 130");
+        db.execute("DELETE FROM Notes WHERE id BETWEEN 20 AND 130");
+        db.execute("DROP TABLE GoneNotes");
+        deleting.commit();
+    };
+    const auto later = [values](Database& db, Rows& ever) {
+        db.execute("PRAGMA secure_delete = OFF");
+        auto tx = db.transaction();
+        testing::insertEveryClass(db, "Kinds", values, 7);
+        noteRows(db, ever);
+        db.execute("UPDATE Notes SET note = note || ' (edited)' WHERE id % 5 = 0");
+        db.execute("DELETE FROM Kinds WHERE rowid BETWEEN 100 AND 160");
+        tx.commit();
+    };
+    FileRecipe recipe{"the file of no program schema",
+                      schema::DatabaseKind::Profiles,
+                      "Kinds.db",
+                      false,
+                      first,
+                      later};
+    recipe.programSchema = false;
+    return recipe;
+}
+
 SweepFile makeFile(const FileRecipe& recipe, const std::filesystem::path& folder) {
     const auto made = repair_testing::makeWithOlderCopy(recipe, folder);
     SweepFile file;
     file.name = recipe.name;
     file.kind = recipe.kind;
+    file.programSchema = recipe.programSchema;
     file.intact = made.intact;
     Rows olderRows;
     {
@@ -341,6 +410,7 @@ const std::vector<SweepFile>& sweepFiles() {
                         "RecipeFood", "Calories", 600),
             smallerFile("the medical file", schema::DatabaseKind::MedCheckTemplate, "MedCheck1.db",
                         "Blood Pressure", "Pulse Rate", 400),
+            fileOfNoProgramSchema(),
         };
         std::vector<SweepFile> made;
         for (std::size_t i = 0; i < std::size(recipes); ++i)

@@ -16,14 +16,18 @@
 // and another person's file of its kind where it has them: a small user
 // database of the program's schema with rows in every table; a grown one
 // of a person's size, whose older copy was taken before later inserts,
-// edits and deletions; a recipe file; a medical file; and healthy
-// histories of the grown file; and the small file with a person's tables.
-// Rows deleted lie on free pages.
+// edits and deletions; a recipe file; a medical file; a file of no
+// program's schema, of values of every class in columns of every
+// affinity; healthy histories of the grown file; and the small file with a
+// person's tables.  Rows deleted lie on free pages.  The user files' tables
+// hold, besides, values of classes SQLite keeps as they are though the
+// program writes none such there.
 namespace tavora::db::sweep {
 
 struct SweepFile {
     std::string name;  // "the small user file" ...
     schema::DatabaseKind kind = schema::DatabaseKind::Profiles;
+    bool programSchema = true;  // else no program's schema is given its repair
     std::filesystem::path intact;
     std::string intactBytes;
     std::string olderBytes;  // before the last changes (none for a history)
@@ -55,9 +59,9 @@ inline constexpr std::size_t kSmallFile = 0;
 inline constexpr std::size_t kGrownFile = 1;
 
 // Made once for the process, in a temporary folder of its own: the small
-// user file, the grown one, the recipe file, the medical file, the healthy
-// histories of the grown file, then a user file of rows deleted since its
-// older copy.
+// user file, the grown one, the recipe file, the medical file, the file of
+// no program's schema, the healthy histories of the grown file, then a user
+// file of rows deleted since its older copy.
 const std::vector<SweepFile>& sweepFiles();
 
 // Rows of the program's kind added to `table`: `count` of them, numbered

@@ -39,6 +39,8 @@ using sweep::SweepFile;
 // - TAVORA_REPAIR_SWEEP_CASE=n: case n alone; =n,m,...: those cases.
 // - TAVORA_REPAIR_SWEEP_KIND=text, with any of the above: of the cases
 //   taken, those whose kind of fault is `text` (a class run whole).
+// - TAVORA_REPAIR_SWEEP_FILE=text, with any of the above: of the cases
+//   taken, those of the file named `text` ("the small user file" ...).
 // - TAVORA_REPAIR_SWEEP_PART=i/n, with any of the above: of the cases
 //   taken, those at places i modulo n (for runs side by side: 1/n … n/n,
 //   or 0/n … n-1/n, take every case once).
@@ -80,6 +82,8 @@ std::vector<std::size_t> casesToRun(const std::vector<SweepFile>& files,
     }
     if (const char* kind = std::getenv("TAVORA_REPAIR_SWEEP_KIND"))
         std::erase_if(taken, [&](std::size_t n) { return cases[n].kind != kind; });
+    if (const char* file = std::getenv("TAVORA_REPAIR_SWEEP_FILE"))
+        std::erase_if(taken, [&](std::size_t n) { return files[cases[n].file].name != file; });
     std::size_t part = 0;
     std::size_t parts = 1;
     if (const char* asked = std::getenv("TAVORA_REPAIR_SWEEP_PART")) {

@@ -287,10 +287,22 @@ class TreeFaults : FileFaults {
     }
 
   private:
+    // The divider's key written as `bytes`: it routes only while it is a
+    // number of the same length (a byte whose high bit changed leaves the
+    // cell, and its page, no longer whole) between the keys of the dividers
+    // beside it (else the page's dividers are damaged, and what its children
+    // hold is found among the pages no tree reaches).
     SweepCase routed(const std::string& kind, const Divider& divider, const std::string& detail,
                      const std::string& bytes) const {
         SweepCase fault = single(kind, divider.page, detail, {divider.at, bytes});
-        fault.routingOnly = true;
+        const auto [value, length] = varintAt(bytes, 0);
+        const auto key = static_cast<std::int64_t>(value);
+        fault.routingOnly = length == bytes.size() && key >= 1;
+        for (const Divider& other : layout_.dividers)
+            if (other.page == divider.page &&
+                (other.cell + 1 == divider.cell || other.cell == divider.cell + 1))
+                fault.routingOnly = fault.routingOnly &&
+                                    (other.cell < divider.cell ? other.key < key : key < other.key);
         return fault;
     }
 

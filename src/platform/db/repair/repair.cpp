@@ -16,6 +16,7 @@
 #include "platform/db/repair/header_claims.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/repair_files.h"
+#include "platform/db/repair/root_swaps.h"
 #include "platform/db/repair/salvage.h"
 #include "platform/db/repair/schema_evidence.h"
 #include "platform/db/repair/schema_pages.h"
@@ -155,8 +156,9 @@ std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory
     judged->claims = claimsOf(*judged->read, program.entries);
     judged->evidence = evidenceOf(*judged->read, judged->claims);
     // Each table's witnesses, for the verdicts and the census alone.
-    const TableWitnesses witnesses =
+    TableWitnesses witnesses =
         judging::witnessesOf(judged->claims.trees, judged->evidence.placement);
+    swapRoots(*judged->read, judged->claims, judged->evidence, witnesses);
     judged->verdicts = verdictsOf(*judged->read, judged->claims, judged->evidence, witnesses,
                                   program.entries);
     // Every cell accounted for before anything is written.

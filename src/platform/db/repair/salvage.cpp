@@ -9,6 +9,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/basic/text.h"
+#include "platform/db/repair/number_texts.h"
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/schema_claims.h"
 #include "platform/db/result_codes.h"
@@ -221,10 +222,13 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
                                           [&](const auto& names) { return names.first == i; });
         shapes.push_back(
             {tree.root, tree.shape,
-             tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table});
+             tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table,
+             tree.copied});
     }
+    NumberTexts numbers(read.pageFile.textEncoding());
     TreeEvidence evidence;
-    evidence.placement = file_format::placeRows(read.pages, shapes);
+    evidence.placement = file_format::placeRows(
+        read.pages, shapes, [&](file_format::Bytes text) { return numbers.readsAsNumber(text); });
     for (std::size_t i = 0; i < claims.trees.size(); ++i)
         if (claims.trees[i].name == "sqlite_master")
             evidence.listWhole = evidence.placement.trees[i].whole &&
@@ -268,7 +272,8 @@ void setAsideEveryRowOf(const std::vector<std::string>& emptied, const ListClaim
 }
 
 bool agrees(const ListClaims& claims, const RowVerdicts& verdicts) {
-    return verdicts.agree && claims.lost.empty() && !claims.remade && !claims.unreadable;
+    return verdicts.agree && claims.lost.empty() && !claims.remade && !claims.unreadable &&
+           !claims.rootsSwapped;
 }
 
 std::map<std::string, std::int64_t> treeRows(const ListClaims& claims,

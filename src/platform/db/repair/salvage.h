@@ -90,6 +90,7 @@ struct ListClaims {
     // table's to copy), with the table's tree.  Its rows are set aside, told
     // as the table's.
     std::vector<std::pair<std::size_t, std::size_t>> repeated;
+    bool rootsSwapped = false;       // two tables' roots were swapped (root_swaps.h)
 };
 ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected);
 

@@ -106,11 +106,18 @@ KeyRange takeReachedPage(TreePlacement& tree, TreeTaking& taking, std::uint32_t 
     held.reserve(page.cells.size());
     for (const Cell& cell : page.cells) {
         const auto learnt = taking.rule.heldWhenLearnt(number, cell);
-        held.push_back(
-            sharedCells.contains(&cell) ||
-            (learnt ? *learnt
-                    : fieldKindsOf(cell, taking.record) && taking.rule.holds(taking.record)));
+        const bool ofTree =
+            learnt ? *learnt
+                   : (fieldKindsOf(cell, taking.record) && taking.rule.holds(taking.record)) ||
+                         taking.rule.keeps(number, cell) == Kept::Yes;
+        held.push_back(sharedCells.contains(&cell) || ofTree);
     }
+    // Whether its table keeps a cell not taken that its shape refuses.
+    const auto keptOnly = [&](const Cell& cell) {
+        return fieldKindsOf(cell, taking.record) && taking.rule.holds(taking.record)
+                   ? Kept::No
+                   : taking.rule.keeps(number, cell);
+    };
     const bool ownKeys = table && !page.cells.empty() && wholeAndOrdered(page) &&
                          std::find(held.begin(), held.end(), false) == held.end();
     const bool disagrees =
@@ -143,6 +150,11 @@ KeyRange takeReachedPage(TreePlacement& tree, TreeTaking& taking, std::uint32_t 
         } else {
             if (fits)
                 tree.payloadElsewhere.push_back({number, &cell});
+            else if (const Kept kept = keptOnly(cell);
+                     kept == Kept::IfOthersDeny && inRange && takeOverflow(taking.claims, cell))
+                tree.keptIfOthersDeny.push_back({number, &cell});
+            else if (kept != Kept::No && takeOverflow(taking.claims, cell))
+                tree.outOfKeyOrder.push_back({number, &cell});  // or outside the dividers' range
             ++tree.damagedCells;
         }
     }

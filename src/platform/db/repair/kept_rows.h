@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/db/repair/judged_rows.h"
+
+namespace tavora::db::judging {
+
+// The rows of a table's own leaf whose values SQLite stored as they are
+// but that fit another table's shape as well (TreePlacement::
+// keptIfOthersDeny): such a row is its table's where each other table
+// whose shape it fits has whole indexes and they deny it, and its own
+// table's whole indexes, if any, name it; on a page the list of free pages
+// names or copies, never.  Every other stays among its page's damaged
+// cells, set aside.  (A leaf most of whose rows are of another table's
+// shape is not its tree's own: see KeptValues.)
+void placeKeptRows(const JudgeInput& in, JudgedRows& judged);
+
+}  // namespace tavora::db::judging
