@@ -723,9 +723,11 @@ TEST_F(GrownFileRepair, APersonsTableOfRowidsOfEitherSignKeepsItsRowsAndTellsIts
         EXPECT_EQ(outcome.told.at(table) - static_cast<std::int64_t>(now.at(table).size()),
                   static_cast<std::int64_t>(onLeaf.size()))
             << c.what << ": the loss told of " << table;
-        for (const auto& [name, had] : rows)
-            if (name != table)
+        for (const auto& [name, had] : rows) {
+            if (name != table) {
                 EXPECT_EQ(now.at(name), had) << c.what << ": " << name;
+            }
+        }
     }
 }
 
