@@ -142,11 +142,12 @@ TEST_F(StoredClassesRepair, RowsOfClassesSQLiteKeepsStayOnTheirOwnLeaves) {
         }
         for (const auto& [table, count] : asideOf) {
             const auto from = result.setAsideFrom.find(table);
-            if (c.stay)
+            if (c.stay) {
                 EXPECT_EQ(from, result.setAsideFrom.end()) << c.what << ": " << table;
-            else
+            } else {
                 EXPECT_GE(from == result.setAsideFrom.end() ? 0 : from->second, count)
                     << c.what << ": " << table;
+            }
         }
         if (c.stay) {
             EXPECT_EQ(result.unaccounted, 0) << c.what;
