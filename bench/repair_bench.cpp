@@ -382,7 +382,8 @@ void repair(const fs::path& damaged, const fs::path& work) {
     const tavora::db::ProgramSchema programSchema{
         tavora::schema::currentVersion(kind),
         [](Database& db, int version) { tavora::schema::createAtVersion(db, kind, version); },
-        [](std::int64_t version) { tavora::schema::refuseNewerRelease(kind, version); }};
+        [](std::int64_t version) { tavora::schema::refuseNewerRelease(kind, version); },
+        {}};
     tavora::db::repairAndCompact(work / "Profiles.db", tavora::db::RepairScope::SalvageRows,
                                  programSchema);
 }
