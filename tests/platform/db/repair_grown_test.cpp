@@ -278,8 +278,9 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
             for (const auto& row : waterCoffeeRows) {
                 const std::size_t day = row.find('\'') + 1;
                 const std::string text = row.substr(day, row.find('\'', day) - day);
-                if (others)
+                if (others) {
                     EXPECT_TRUE(replaceInPage(bytes, m, secondWaterLeaf, text, othersDays(text)));
+                }
             }
             return std::set<std::int64_t>{secondWaterLeaf};
         };
@@ -638,7 +639,7 @@ TEST_F(GrownFileRepair, APersonsTableOfRowidsOfEitherSignKeepsItsRowsAndTellsIts
         }
     };
     std::vector<std::int64_t> extremes = range(kLowest, kLowest + 199);
-    for (const auto part : {range(-100, 100), range(kHighest - 199, kHighest)})
+    for (const auto& part : {range(-100, 100), range(kHighest - 199, kHighest)})
         extremes.insert(extremes.end(), part.begin(), part.end());
     // Which page the fault makes random.
     enum class Leaf { MiddleIntake, FirstOfTable, MiddleOfTable, LastOfTable };
