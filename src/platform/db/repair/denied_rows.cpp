@@ -18,11 +18,16 @@ KeyClaims settleDeniedRows(const JudgeInput& in, const LostRanges& lost, JudgedR
     file_format::Record record;
     for (const auto& [i, row] : judged.denied) {
         file_format::decodeFieldKindsInto(row->cell->payload, record);
-        const auto owner = soleOwner(in.trees, in.witnesses, *row, record, [&](std::size_t t) {
+        const auto lostBy = [&](std::size_t t) {
             return lost.inLost(t, in.witnesses[t]->keyOf(*row, record));
-        });
+        };
+        const auto owner = soleOwner(in.trees, in.witnesses, *row, record, lostBy);
         if (!owner) {
-            judged.setAside(*row, why::kNotNamed, &in.trees[i]);
+            // Told as the table that keeps its values where SQLite's rules
+            // alone make one its owner.
+            const auto keeper =
+                soleKeeper(in.trees, in.witnesses, *row, in.placement.readsAsNumber, lostBy);
+            judged.setAside(*row, why::kNotNamed, &in.trees[keeper.value_or(i)]);
             continue;
         }
         if (in.witnessed(*owner)) {

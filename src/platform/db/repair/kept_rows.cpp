@@ -6,7 +6,10 @@ namespace tavora::db::judging {
 
 namespace {
 
-constexpr const char* kCopy = "";
+// What becomes of a row besides being set aside with a reason.
+constexpr const char* kPlaced = nullptr;
+constexpr const char* kCopy = "";     // a copy of a row placed: dropped, as a copy is
+constexpr const char* kDenied = " ";  // its table's whole indexes do not name it
 
 // Table `t`'s tree is whole, every page of it read and its own, and holds
 // no row of `row`'s rowid, or one of other values: the row is none it lost.
@@ -39,8 +42,7 @@ bool othersDeny(const JudgeInput& in, std::size_t table, const file_format::Page
     return true;
 }
 
-// Why the row is not its table's: none when it is, and the empty reason
-// for a copy of a row placed (dropped, as a copy is).
+// Why the row is not its table's, or what else becomes of it.
 const char* whyNotKept(const JudgeInput& in, std::size_t table, const file_format::PageRow& row,
                        file_format::Record& record, JudgedRows& judged) {
     if (const auto evidence = evidenceOf(in.placement, row.page); evidence != 0)
@@ -49,16 +51,16 @@ const char* whyNotKept(const JudgeInput& in, std::size_t table, const file_forma
         !othersDeny(in, table, row, record))
         return why::kOtherTablesShape;
     if (!in.witnessed(table))
-        return nullptr;
+        return kPlaced;
     const IndexWitness& witness = *in.witnesses[table];
     const auto key = witness.keyOf(row, record);
     if (const auto taken = judged.placedByKey[table].find(key);
         taken != judged.placedByKey[table].end())
         return samePayload(*taken->second, row) ? kCopy : why::kOutranked;
     if (!witness.names(key, row, record))
-        return why::kNotNamed;
+        return kDenied;
     judged.placedByKey[table].emplace(key, &row);
-    return nullptr;
+    return kPlaced;
 }
 
 }  // namespace
@@ -68,8 +70,10 @@ void placeKeptRows(const JudgeInput& in, JudgedRows& judged) {
     for (std::size_t i = 0; i < in.trees.size(); ++i) {
         for (const file_format::PageRow& row : in.placement.trees[i].keptIfOthersDeny) {
             const char* reason = whyNotKept(in, i, row, record, judged);
-            if (!reason)
+            if (reason == kPlaced)
                 judged.verdicts.placed[i].push_back(row);
+            else if (reason == kDenied)
+                judged.denied.push_back({i, &row});  // judged as its tree's rows denied
             else if (reason != kCopy)
                 judged.setAside(row, reason, &in.trees[i]);
         }

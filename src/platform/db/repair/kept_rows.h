@@ -10,8 +10,9 @@ namespace tavora::db::judging {
 // whose shape it fits denies it (its tree whole and holding no such row, or
 // its whole indexes not naming the row), and its own table's whole
 // indexes, if any, name it; on a page the list of free pages names or
-// copies, never.  Every other is set aside and told as its table's, but a
-// copy of a row placed.  (A leaf most of whose rows are of another table's
+// copies, never.  One its table's whole indexes do not name is judged as
+// the rows they deny (denied_rows.h); every other is set aside and told as
+// its table's, but a copy of a row placed.  (A leaf most of whose rows are of another table's
 // shape is not its tree's own: see KeptValues.)
 void placeKeptRows(const JudgeInput& in, JudgedRows& judged);
 

@@ -121,6 +121,8 @@ struct Placement {
     std::vector<bool> freePages;  // by page number: those the list of free pages names
     // The bytes of each page, those reserved at its end left out.
     std::uint32_t usableSize = 0;
+    // SQLite's rule for the file's texts (see KeptValues), none where not known.
+    TextReadsAsNumber readsAsNumber;
 };
 
 // Places the rows of the file read through `pages`.  A reached page's rows
