@@ -184,14 +184,8 @@ class Census {
             return tree;
         if (!file_format::decodeRecordInto(aside.row.cell->payload, record_))
             return std::nullopt;
-        const auto any = [](std::size_t) { return true; };
-        const auto owner = soleOwner(trees_, witnesses_, aside.row, record_, any);
-        // Another table keeping its values as SQLite stored them may be its
-        // owner as well.
-        if (owner &&
-            !keptByNoOther(trees_, witnesses_, aside.row, placement_.readsAsNumber, *owner, any))
-            return std::nullopt;
-        return owner;
+        return soleOwner(trees_, witnesses_, aside.row, record_,
+                         [](std::size_t) { return true; });
     }
 
     void attributeSetAside() {

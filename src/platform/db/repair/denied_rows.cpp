@@ -23,10 +23,13 @@ KeyClaims settleDeniedRows(const JudgeInput& in, const LostRanges& lost, JudgedR
         };
         const auto owner = soleOwner(in.trees, in.witnesses, *row, record, lostBy);
         if (!owner) {
-            // Told as the table that keeps its values where SQLite's rules
+            // One of values the program does not write in its tree's table
+            // is told as the table that keeps them, where SQLite's rules
             // alone make one its owner.
             const auto keeper =
-                soleKeeper(in.trees, in.witnesses, *row, in.placement.readsAsNumber, lostBy);
+                file_format::fits(in.trees[i].shape, record)
+                    ? std::nullopt
+                    : soleKeeper(in.trees, in.witnesses, *row, in.placement.readsAsNumber, lostBy);
             judged.setAside(*row, why::kNotNamed, &in.trees[keeper.value_or(i)]);
             continue;
         }

@@ -37,25 +37,6 @@ std::optional<std::size_t> soleOwner(const std::vector<SalvageTree>& trees,
         mayHold);
 }
 
-bool keptByNoOther(const std::vector<SalvageTree>& trees,
-                   const std::vector<std::unique_ptr<IndexWitness>>& witnesses,
-                   const file_format::PageRow& row,
-                   const file_format::TextReadsAsNumber& readsAsNumber, std::size_t owner,
-                   const std::function<bool(std::size_t)>& mayHold) {
-    file_format::Record record;
-    if (!readsAsNumber || !file_format::decodeRecordInto(row.cell->payload, record))
-        return true;
-    for (std::size_t t = 0; t < trees.size(); ++t) {
-        if (t == owner || !trees[t].copied || !mayHold(t) ||
-            !file_format::keptAsStored(trees[t].shape, record, readsAsNumber))
-            continue;
-        const IndexWitness& witness = *witnesses[t];
-        if (!witness.any() || witness.names(witness.keyOf(row, record), row, record))
-            return false;
-    }
-    return true;
-}
-
 std::optional<std::size_t> soleKeeper(const std::vector<SalvageTree>& trees,
                                       const std::vector<std::unique_ptr<IndexWitness>>& witnesses,
                                       const file_format::PageRow& row,

@@ -33,12 +33,4 @@ std::optional<std::size_t> soleKeeper(const std::vector<SalvageTree>& trees,
                                       const file_format::TextReadsAsNumber& readsAsNumber,
                                       const std::function<bool(std::size_t)>& mayHold);
 
-// Whether no table but `owner` keeps the row's values as SQLite stores them,
-// as soleKeeper asks; true where `readsAsNumber` is none.
-bool keptByNoOther(const std::vector<SalvageTree>& trees,
-                   const std::vector<std::unique_ptr<IndexWitness>>& witnesses,
-                   const file_format::PageRow& row,
-                   const file_format::TextReadsAsNumber& readsAsNumber, std::size_t owner,
-                   const std::function<bool(std::size_t)>& mayHold);
-
 }  // namespace tavora::db

@@ -32,8 +32,6 @@ inline constexpr const char* kMayBeFree =
 inline constexpr const char* kUnvouched =
     "on its table's page not read whole, out of key order there, or outside its dividers' range, "
     "with values the program does not write there";
-inline constexpr const char* kStrayUnvouched =
-    "on a page no tree reaches, with values the program does not write in its table";
 inline constexpr const char* kOtherTablesShape =
     "of values the program does not write in its table, and of another table's shape that "
     "nothing shows is not its";

@@ -47,16 +47,10 @@ std::vector<std::vector<KeyRange>> orderUncovered(const std::vector<TreePlacemen
     return uncovered;
 }
 
-// The trees a stray page, `number`, could be a lost page of: a record its
-// table keeps as SQLite stored it (TreeRule::keeps) is of the tree as well,
-// to tell where it goes; it is never placed on that word (see judgeStrays).
-std::vector<std::size_t> candidatesFor(const StrayTaking& with, std::uint32_t number, PageType type,
+// The trees a stray page could be a lost page of.
+std::vector<std::size_t> candidatesFor(const StrayTaking& with, PageType type,
                                        const std::vector<const Cell*>& cells,
                                        const std::vector<FieldKinds>& records) {
-    const auto held = [&](std::size_t tree, std::size_t c, bool exactly) {
-        return with.rules[tree].holds(records[c], exactly) ||
-               with.rules[tree].keeps(number, *cells[c]) != Kept::No;
-    };
     std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < with.trees.size(); ++i) {
         const TreePlacement& tree = with.placed[i];
@@ -64,18 +58,18 @@ std::vector<std::size_t> candidatesFor(const StrayTaking& with, std::uint32_t nu
             continue;
         bool fits = true;
         for (std::size_t c = 0; c < records.size() && fits; ++c)
-            fits = held(i, c, false) && (with.trees[i].shape.kind == TreeKind::Index ||
-                                         inRanges(with.uncovered[i], cells[c]->rowid));
+            fits =
+                with.rules[i].holds(records[c]) && (with.trees[i].shape.kind == TreeKind::Index ||
+                                                    inRanges(with.uncovered[i], cells[c]->rowid));
         if (fits)
             candidates.push_back(i);
     }
     // Of several trees, the one whose field count the records have.
     if (candidates.size() > 1)
         std::erase_if(candidates, [&](std::size_t tree) {
-            for (std::size_t c = 0; c < records.size(); ++c)
-                if (!held(tree, c, true))
-                    return true;
-            return false;
+            return !std::all_of(records.begin(), records.end(), [&](const FieldKinds& record) {
+                return with.rules[tree].holds(record, true);
+            });
         });
     return candidates;
 }
@@ -150,7 +144,7 @@ void takeStrayPages(Placement& placement, PageCache& pages, const std::vector<Pl
         if (cells.empty())
             continue;
         claims.taken[number] = true;
-        auto candidates = candidatesFor(with, number, page->page.type, cells, records);
+        auto candidates = candidatesFor(with, page->page.type, cells, records);
         if (!candidates.empty() &&
             std::none_of(candidates.begin(), candidates.end(),
                          [&](std::size_t tree) { return trees[tree].holdsRows; }))

@@ -182,8 +182,6 @@ std::optional<StrayClaim> judgeStray(const StrayStep& step, const file_format::S
         judged.setAside(row, why::kNoOwner);
     } else if (in.witnesses[*stray.tree]->any()) {
         judged.setAside(row, why::kNotNamed);
-    } else if (!file_format::fits(in.trees[*stray.tree].shape, record)) {
-        judged.setAside(row, why::kStrayUnvouched, &in.trees[*stray.tree]);
     } else if (!repeatsATreeRow(in, judged, prints, row)) {
         judged.verdicts.placed[*stray.tree].push_back(row);
     }
