@@ -31,7 +31,7 @@ bool inKeyOrder(const ReadPage& page, std::size_t at) {
 
 Kept KeptValues::judge(std::size_t tree, std::uint32_t page, const Cell& cell) const {
     const ReadPage* read = pages_.read(page);
-    if (!read || !read->whole || read->page.type != PageType::TableLeaf || read->cells.empty() ||
+    if (!read || read->page.type != PageType::TableLeaf || read->cells.empty() ||
         &cell < read->cells.data() || &cell >= read->cells.data() + read->cells.size())
         return Kept::No;
     // Its field count, read with its page, before its record is decoded.
@@ -39,8 +39,8 @@ Kept KeptValues::judge(std::size_t tree, std::uint32_t page, const Cell& cell) c
         !decodeRecordInto(cell.payload, record_) ||
         !keptAsStored(trees_[tree].shape, record_, readsAsNumber_))
         return Kept::No;
-    if (!inKeyOrder(*read, static_cast<std::size_t>(&cell - read->cells.data())))
-        return Kept::OutOfKeyOrder;
+    if (!read->whole || !inKeyOrder(*read, static_cast<std::size_t>(&cell - read->cells.data())))
+        return Kept::Unvouched;
     for (std::size_t t = 0; t < trees_.size(); ++t)
         if (t != tree && trees_[t].copied && fits(trees_[t].shape, record_))
             return Kept::IfOthersDeny;

@@ -21,10 +21,11 @@ enum class Kept : std::uint8_t {
     // Of another table's shape as well (fits it): the table keeps it only
     // where each such table's whole indexes deny it (see judging::placeKeptRows).
     IfOthersDeny,
-    // Out of key order with a cell beside it on its page: its rowid may be
-    // one a fault changed, and its values are none the program writes, so
-    // nothing vouches for it; it is set aside and told.
-    OutOfKeyOrder,
+    // On a page not read whole, or out of key order with a cell beside it
+    // on its page: its rowid or bytes may be ones a fault changed, and its
+    // values are none the program writes, so nothing vouches for it; it is
+    // set aside and told as its table's.
+    Unvouched,
 };
 
 class KeptValues {
@@ -39,8 +40,8 @@ class KeptValues {
     // the tree reaches, the cell's rowid above the one before it and below
     // the one after it, the table one whose rows are copied, and the record
     // one SQLite stores as it is in it (keptAsStored).  Yes unless the
-    // record fits another such table's shape; OutOfKeyOrder where all holds
-    // but the order.  The dividers above the page are its tree's to weigh
+    // record fits another such table's shape; Unvouched where all holds but
+    // the page read whole or the order.  The dividers above the page are its tree's to weigh
     // (a cell outside their range is not its table's).  Each cell is
     // decoded once.
     Kept keeps(std::size_t tree, std::uint32_t page, const Cell& cell) const;

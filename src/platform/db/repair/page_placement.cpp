@@ -48,6 +48,7 @@ Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees,
     OverflowClaims claims = claimOverflow(pages, owners, freeList, copies.overflowCopies);
     Placement placement;
     placement.usableSize = pages.file().usableSize();
+    placement.readsAsNumber = readsAsNumber;
     placement.trees =
         placeTrees(pages, trees, walks, owners, rules, freeList, copies.copies, claims);
     takeStrayPages(placement, pages, trees, rules, walks.reachers, freeList, inPlace.inPlace,

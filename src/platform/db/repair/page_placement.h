@@ -61,10 +61,11 @@ struct TreePlacement {
     // another table's shape as well (Kept::IfOthersDeny): among the damaged
     // cells, their overflow pages theirs.
     PageRows keptIfOthersDeny;
-    // Rows of its leaves of a value SQLite stored as it is, out of key order
-    // on their page (Kept::OutOfKeyOrder) or outside the range the dividers
-    // give it: among the damaged cells, set aside.
-    PageRows outOfKeyOrder;
+    // Rows of its leaves of a value SQLite stored as it is that nothing
+    // vouches for: on a page not read whole, out of key order on their page
+    // (Kept::Unvouched), or outside the range the dividers give it: among
+    // the damaged cells, set aside and told as its table's.
+    PageRows unvouched;
 };
 
 // A row on a page no tree reaches: the tree it goes to, or none when no one
@@ -120,6 +121,8 @@ struct Placement {
     std::vector<bool> freePages;  // by page number: those the list of free pages names
     // The bytes of each page, those reserved at its end left out.
     std::uint32_t usableSize = 0;
+    // SQLite's rule for the file's texts (see KeptValues), none where not known.
+    TextReadsAsNumber readsAsNumber;
 };
 
 // Places the rows of the file read through `pages`.  A reached page's rows

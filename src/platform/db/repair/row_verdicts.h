@@ -29,9 +29,12 @@ inline constexpr const char* kOutranked =
     "its table's tree holds its rowid where the tree's dividers lead, with other values";
 inline constexpr const char* kMayBeFree =
     "on a page no tree reaches while the list of free pages is not whole: it may be free";
-inline constexpr const char* kOutOfKeyOrder =
-    "out of key order on its table's page, or outside its dividers' range, with values the "
-    "program does not write there";
+inline constexpr const char* kUnvouched =
+    "on its table's page not read whole, out of key order there, or outside its dividers' range, "
+    "with values the program does not write there";
+inline constexpr const char* kOtherTablesShape =
+    "of values the program does not write in its table, and of another table's shape that "
+    "nothing shows is not its";
 inline constexpr const char* kKeyTwice =
     "its key is also another row's of its table's tree, with other values, and no index tells "
     "which is the table's";

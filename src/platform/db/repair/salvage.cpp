@@ -225,10 +225,12 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
              tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table,
              tree.copied});
     }
-    NumberTexts numbers(read.pageFile.textEncoding());
+    // The rule lasts with the placement, which the verdicts read it from.
+    auto numbers = std::make_shared<NumberTexts>(read.pageFile.textEncoding());
     TreeEvidence evidence;
     evidence.placement = file_format::placeRows(
-        read.pages, shapes, [&](file_format::Bytes text) { return numbers.readsAsNumber(text); });
+        read.pages, shapes,
+        [numbers](file_format::Bytes text) { return numbers->readsAsNumber(text); });
     for (std::size_t i = 0; i < claims.trees.size(); ++i)
         if (claims.trees[i].name == "sqlite_master")
             evidence.listWhole = evidence.placement.trees[i].whole &&

@@ -154,7 +154,7 @@ KeyRange takeReachedPage(TreePlacement& tree, TreeTaking& taking, std::uint32_t 
                      kept == Kept::IfOthersDeny && inRange && takeOverflow(taking.claims, cell))
                 tree.keptIfOthersDeny.push_back({number, &cell});
             else if (kept != Kept::No && takeOverflow(taking.claims, cell))
-                tree.outOfKeyOrder.push_back({number, &cell});  // or outside the dividers' range
+                tree.unvouched.push_back({number, &cell});  // or outside the dividers' range
             ++tree.damagedCells;
         }
     }
