@@ -1,11 +1,16 @@
 // The repair of a damaged user database of 300,000 intake rows (years of a
-// busy user) beside a copy of every row of the same file into a new one with
-// its indexes made again, written with the salvage's own synchronous and
-// journal settings, both in the same temporary folder.  A day's water and
-// coffee row comes with every three intake rows, every other table holds 40
-// rows, and a block of intake rows deleted leaves free pages.  Each shape of
-// damage is timed as seven pairs of a repair and a copy; the table gives the
-// medians and their ratio, which should be at most 3 for every shape.  The
+// busy user) beside two copies of every row of the same file into a new one
+// with its indexes made again, written with the salvage's own synchronous
+// and journal settings, all in the same temporary folder: SQLite's record
+// transfer (INSERT INTO ... SELECT * FROM ...), which moves each record as it
+// is, and a copy that reads and writes each row's values again (SELECT rowid,
+// * ... WHERE 1 ORDER BY rowid), as a repair must.  A day's water and coffee
+// row comes with every three intake rows, every other table holds 40 rows,
+// and a block of intake rows deleted leaves free pages.  Each shape of
+// damage is timed as seven runs of a repair and the two copies; the table
+// gives the medians and the repair's ratio to each copy, which should be at
+// most 2.5 to the copy of values for every shape but the payload of many
+// pointers, whose cost is fixed (0.6 s for 1,500 pointers to 8 MB).  The
 // CPU time of each (user and system, of this process) is given beside the
 // elapsed time, as a busy machine's elapsed times vary.
 //
@@ -228,7 +233,9 @@ struct Pages {
     void write(std::string& bytes, std::int64_t page, const std::string& content) const {
         bytes.replace(static_cast<std::size_t>((page - 1) * size), content.size(), content);
     }
-    std::string filled(char byte) const { return std::string(static_cast<std::size_t>(size), byte); }
+    std::string filled(char byte) const {
+        return std::string(static_cast<std::size_t>(size), byte);
+    }
     std::string random(std::mt19937& numbers) const {
         std::string content(static_cast<std::size_t>(size), '\0');
         for (auto& byte : content)
@@ -270,7 +277,8 @@ void makeManyPointersToOnePayload(const fs::path& intact, const fs::path& damage
     }
     std::string bytes = fileBytes(intact);
     auto db = Database::open(intact, {.readOnly = true});
-    const auto leaf = db.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Notes'").toInteger();
+    const auto leaf =
+        db.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Notes'").toInteger();
     const auto pageSize = db.scalar("PRAGMA page_size").toInteger();
     db.close();
     const auto at = static_cast<std::size_t>((leaf - 1) * pageSize);
@@ -284,7 +292,7 @@ void makeManyPointersToOnePayload(const fs::path& intact, const fs::path& damage
 
 struct Shape {
     const char* name;
-    fs::path intact;   // copied by the plain copy
+    fs::path intact;   // copied by the copies
     fs::path damaged;  // repaired
 };
 
@@ -307,20 +315,17 @@ std::vector<Shape> makeShapes(const fs::path& folder, int intakeRows) {
         writeFile(damaged, bytes);
         shapes.push_back({name, source, damaged});
     };
-    shape("interior root", [&](std::string& bytes) {
-        pages.write(bytes, pages.intakeRoot, pages.filled('Q'));
-    });
-    shape("index root", [&](std::string& bytes) {
-        pages.write(bytes, pages.indexRoot, pages.filled('Q'));
-    });
+    shape("interior root",
+          [&](std::string& bytes) { pages.write(bytes, pages.intakeRoot, pages.filled('Q')); });
+    shape("index root",
+          [&](std::string& bytes) { pages.write(bytes, pages.indexRoot, pages.filled('Q')); });
     shape("a middle leaf", [&](std::string& bytes) {
         std::mt19937 numbers(7);
         pages.write(bytes, pages.intakeLeaves[pages.intakeLeaves.size() / 2],
                     pages.random(numbers));
     });
-    shape("the free-list trunk", [&](std::string& bytes) {
-        pages.write(bytes, pages.firstTrunk, pages.filled('Q'));
-    });
+    shape("the free-list trunk",
+          [&](std::string& bytes) { pages.write(bytes, pages.firstTrunk, pages.filled('Q')); });
     shape("1% of pages random", [&](std::string& bytes) {
         std::mt19937 numbers(11);
         for (std::int64_t n = 0; n < pages.count / 100; ++n)
@@ -377,15 +382,22 @@ void repair(const fs::path& damaged, const fs::path& work) {
     const tavora::db::ProgramSchema programSchema{
         tavora::schema::currentVersion(kind),
         [](Database& db, int version) { tavora::schema::createAtVersion(db, kind, version); },
-        [](std::int64_t version) { tavora::schema::refuseNewerRelease(kind, version); }};
+        [](std::int64_t version) { tavora::schema::refuseNewerRelease(kind, version); },
+        {}};
     tavora::db::repairAndCompact(work / "Profiles.db", tavora::db::RepairScope::SalvageRows,
                                  programSchema);
 }
 
+// How a copy moves each table's rows.
+enum class CopyOf {
+    Records,  // SQLite's record transfer: each record as it is
+    Values,   // each row's values read and written again, in rowid order
+};
+
 // Every row of every table of `intact` into a new file made from its
 // schema, its indexes made again, in one transaction, with the salvage's
 // synchronous and journal settings.
-void plainCopy(const fs::path& intact, const fs::path& work) {
+void plainCopy(const fs::path& intact, const fs::path& work, CopyOf how) {
     fs::remove_all(work);
     fs::create_directories(work);
     auto copy = Database::create(work / "copy.db");
@@ -409,8 +421,19 @@ void plainCopy(const fs::path& intact, const fs::path& work) {
     auto tx = copy.transaction();
     for (const auto& sql : tableSql)
         copy.execute(sql);
-    for (const auto& table : tables)
-        copy.execute("INSERT INTO main.\"" + table + "\" SELECT * FROM source.\"" + table + "\"");
+    for (const auto& table : tables) {
+        const std::string quoted = "\"" + table + "\"";
+        if (how == CopyOf::Records) {
+            copy.execute("INSERT INTO main." + quoted + " SELECT * FROM source." + quoted);
+            continue;
+        }
+        std::string columns = "rowid";
+        copy.forEachRow(
+            "SELECT name FROM source.pragma_table_info(?) ORDER BY cid", {table},
+            [&](const tavora::db::RowView& row) { columns += ", \"" + row.text(0) + "\""; });
+        copy.execute("INSERT INTO main." + quoted + " (" + columns +
+                     ") SELECT rowid, * FROM source." + quoted + " WHERE 1 ORDER BY rowid");
+    }
     for (const auto& sql : indexSql)
         copy.execute(sql);
     tx.commit();
@@ -435,15 +458,18 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         const auto shapes = makeShapes(folder, intakeRows);
-        std::printf("%d intake rows, medians of %d pairs, in %s\n\n", intakeRows, kPairs,
+        std::printf("%d intake rows, medians of %d runs of each, in %s\n\n", intakeRows, kPairs,
                     folder.c_str());
-        std::printf("| damage | repair (s) | copy with indexes (s) | ratio | repair, CPU (s) | "
-                    "copy, CPU (s) | ratio of CPU |\n|---|---|---|---|---|---|---|\n");
+        std::printf(
+            "| damage | repair (s) | record copy (s) | copy of values (s) | ratio to records | "
+            "ratio to values | repair, CPU (s) | copy of values, CPU (s) | CPU ratio to values "
+            "|\n|---|---|---|---|---|---|---|---|---|\n");
         for (const auto& shape : shapes) {
             if (std::string(shape.name).find(only) == std::string::npos)
                 continue;
             std::vector<Seconds> repairs;
-            std::vector<Seconds> copies;
+            std::vector<Seconds> records;
+            std::vector<Seconds> values;
             std::string failed;
             for (int pair = 0; pair < kPairs && failed.empty(); ++pair) {
                 try {
@@ -453,22 +479,25 @@ int main(int argc, char** argv) {
                 } catch (const std::exception& error) {
                     failed = error.what();
                 }
-                copies.push_back(secondsOf([&] { plainCopy(shape.intact, folder / "work"); }));
+                records.push_back(
+                    secondsOf([&] { plainCopy(shape.intact, folder / "work", CopyOf::Records); }));
+                values.push_back(
+                    secondsOf([&] { plainCopy(shape.intact, folder / "work", CopyOf::Values); }));
             }
+            const double byRecords = median(records, &Seconds::elapsed);
+            const double byValues = median(values, &Seconds::elapsed);
+            const double byValuesCpu = median(values, &Seconds::cpu);
             if (!failed.empty()) {
-                std::printf("| %s | fails: %s | %.3f | | | %.3f | |\n", shape.name,
-                            failed.c_str(), median(copies, &Seconds::elapsed),
-                            median(copies, &Seconds::cpu));
+                std::printf("| %s | fails: %s | %.3f | %.3f | | | | %.3f | |\n", shape.name,
+                            failed.c_str(), byRecords, byValues, byValuesCpu);
                 status = 1;
                 continue;
             }
             const double repaired = median(repairs, &Seconds::elapsed);
-            const double copied = median(copies, &Seconds::elapsed);
             const double repairedCpu = median(repairs, &Seconds::cpu);
-            const double copiedCpu = median(copies, &Seconds::cpu);
-            std::printf("| %s | %.3f | %.3f | %.2fx | %.3f | %.3f | %.2fx |\n", shape.name,
-                        repaired, copied, repaired / copied, repairedCpu, copiedCpu,
-                        repairedCpu / copiedCpu);
+            std::printf("| %s | %.3f | %.3f | %.3f | %.2fx | %.2fx | %.3f | %.3f | %.2fx |\n",
+                        shape.name, repaired, byRecords, byValues, repaired / byRecords,
+                        repaired / byValues, repairedCpu, byValuesCpu, repairedCpu / byValuesCpu);
             std::fflush(stdout);
         }
     } catch (const std::exception& error) {

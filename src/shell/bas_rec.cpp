@@ -1,5 +1,9 @@
 #include "shell/bas_rec.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/basic/text.h"
 #include "platform/db/food_link.h"
 #include "platform/db/maintenance.h"
@@ -90,7 +94,11 @@ void reportLostRows(const std::filesystem::path& path, const db::RepairResult& r
         text += table;
         text += ": ";
         text += rowsText(rows);
-        text += " set aside that it may never have held or may no longer hold\r\n";
+        text +=
+            std::find(result.emptied.begin(), result.emptied.end(), table) != result.emptied.end()
+                ? " set aside, every row it held: its repaired copy did not read back as "
+                  "written\r\n"
+                : " set aside that it may never have held or may no longer hold\r\n";
     }
     if (result.ownedByNoTable > 0) {
         text += "    ";
@@ -166,13 +174,39 @@ db::ProgramSchema programSchemaOf(const std::filesystem::path& path) {
             }};
 }
 
+namespace {
+
+// A repair whose result does not read back is the repair's own fault, not
+// the file's, and the file is as it was: repaired again at once with every
+// row of the tables named set aside, those of each earlier try as well,
+// until it reads back, so that the file opens and the next start finds it
+// sound.  One that names no table not already emptied is raised.
+db::RepairResult repairReadBack(const std::filesystem::path& path, db::RepairScope scope,
+                                const db::ProgramSchema& programSchema) {
+    std::vector<std::string> emptied;
+    for (;;) {
+        try {
+            return db::repairAndCompact(path, scope, programSchema, emptied);
+        } catch (const db::TablesNotReadBack& error) {
+            const std::size_t before = emptied.size();
+            for (const auto& table : error.tables())
+                if (std::find(emptied.begin(), emptied.end(), table) == emptied.end())
+                    emptied.push_back(table);
+            if (emptied.size() == before)
+                throw;
+        }
+    }
+}
+
+}  // namespace
+
 bool dbRepair(const std::filesystem::path& path) {
     basErrHandler::TracedScope trace("dbRepair");
     const bool food = path == gFoodDbPath;
     try {
-        const auto result = db::repairAndCompact(
-            path, food ? db::RepairScope::KeepEveryRow : db::RepairScope::SalvageRows,
-            programSchemaOf(path));
+        const auto scope = food ? db::RepairScope::KeepEveryRow : db::RepairScope::SalvageRows;
+        const auto programSchema = programSchemaOf(path);
+        const db::RepairResult result = repairReadBack(path, scope, programSchema);
         if (result.madeAfresh) {
             reportNewFile(path, result);
         } else if (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing) {

@@ -7,7 +7,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
-#include "platform/db/repair/repair.h"
+#include "platform/db/repair/program_schema.h"
 
 namespace tavora::shell::basRec {
 
@@ -20,15 +20,18 @@ db::OpenOptions foodDbOptions();
 db::Database openLinkedDatabase(const std::filesystem::path& path);
 
 // Opens the database file, checks it (SQLite's integrity check; for the food
-// database its quick check, of every page) and closes it again; a damaged file (error 3049 at the open, or pages that fail
-// the check) is repaired by dbRepair.  Other failures are raised.
+// database its quick check, of every page) and closes it again; a damaged file (error 3049 at the
+// open, or pages that fail the check) is repaired by dbRepair.  Other failures are raised.
 void testOpen(const std::filesystem::path& path, const db::OpenOptions& options);
 
 // Repairs and compacts the database file on copies in its folder (indexes
 // rebuilt, readable rows salvaged when that is not enough), keeping the
 // damaged original beside it; true on success.  Rows that could not be read
 // are reported in one box; a file of which no row could be read is replaced
-// by a new, empty one, and one box says so.  The food database is not salvaged: when
+// by a new, empty one, and one box says so.  A repair whose result does not
+// read back (db::TablesNotReadBack) is made again at once with every row of
+// the tables it names set aside, again while another table does not read
+// back, and the box tells them.  The food database is not salvaged: when
 // rebuilding its indexes is not enough it is moved aside, and the fatal box
 // says how to lay out a fresh copy.  Any other failure shows the fatal error
 // dialog naming the file (the program ends); the original is then untouched.

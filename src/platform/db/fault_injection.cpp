@@ -16,6 +16,7 @@ std::atomic<int> failingWrite{0};  // 0: none
 std::atomic<bool> failureFired{false};
 std::atomic<int> failureNumber{err::CannotWrite};
 std::function<void()> failureAction;
+std::string actionBefore;  // the writes, by name, that the action comes before
 std::atomic<bool> spaceSimulated{false};
 std::atomic<std::uintmax_t> simulatedSpace{0};
 std::atomic<std::uintmax_t> simulatedPeak{0};
@@ -37,18 +38,27 @@ void begin(int nthWrite) {
 ScopedWriteFault::ScopedWriteFault(int nthWrite, int errorNumber) {
     failureNumber = errorNumber;
     failureAction = nullptr;
+    actionBefore.clear();
     begin(nthWrite);
 }
 
 ScopedWriteFault::ScopedWriteFault(int nthWrite, std::function<void()> action) {
     failureAction = std::move(action);
+    actionBefore.clear();
     begin(nthWrite);
+}
+
+ScopedWriteFault::ScopedWriteFault(std::string what, std::function<void()> action) {
+    failureAction = std::move(action);
+    actionBefore = std::move(what);
+    begin(0);
 }
 
 ScopedWriteFault::~ScopedWriteFault() {
     counting = false;
     failingWrite = 0;
     failureAction = nullptr;
+    actionBefore.clear();
 }
 
 bool ScopedWriteFault::fired() const {
@@ -97,7 +107,13 @@ void noteWrite(const char* what) {
         const std::lock_guard lock(namesLock);
         names.emplace_back(what);
     }
-    if (++writesSeenSoFar != failingWrite.load()) {
+    const int seen = ++writesSeenSoFar;
+    if (!actionBefore.empty() && actionBefore == what) {
+        failureFired = true;
+        failureAction();
+        return;
+    }
+    if (seen != failingWrite.load()) {
         return;
     }
     failureFired = true;

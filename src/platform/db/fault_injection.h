@@ -20,6 +20,9 @@ class ScopedWriteFault {
     // Runs `action` just before the Nth write instead of failing it (a test
     // that kills its own process there); the write goes ahead if it returns.
     ScopedWriteFault(int nthWrite, std::function<void()> action);
+    // Runs `action` just before every write named `what` (see writesNamed)
+    // from now on; each write goes ahead if it returns.
+    ScopedWriteFault(std::string what, std::function<void()> action);
     ~ScopedWriteFault();
     ScopedWriteFault(const ScopedWriteFault&) = delete;
     ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;

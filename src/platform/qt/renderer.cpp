@@ -121,11 +121,17 @@ void Renderer::runModal(ui::Form& form) {
     if (!form.isLoaded() || !form.visible()) {
         return;
     }
+    // The window the person came from takes the keys again when the form
+    // closes, as after a box, whichever window the window system would pick.
+    const QPointer<QWidget> before = QApplication::activeWindow();
     QEventLoop loop;
     modalLoops_[&form] = &loop;
     loop.exec();
     modalLoops_.erase(&form);
     endIfEnding();
+    if (before && before->isVisible() && before != formWindow(form)) {
+        before->activateWindow();
+    }
 }
 
 void Renderer::endProgram(int exitCode) {

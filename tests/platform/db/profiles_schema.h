@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/repair/repair.h"
+#include "platform/db/repair/program_schema.h"
 #include "shell/schema/schema.h"
 
 namespace tavora::db {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/repair.h"
+#include "repair_grown_file.h"
 #include "repair_test_support.h"
 
 // Pages that are copies of other pages, where a page a tree reaches and a
@@ -100,8 +102,7 @@ TEST_F(RepairCopies, AnOverflowPageThatCopiesAReachedPageDamagesItsRow) {
         bool intakeWhole;  // the intake table keeps every row
     };
     const Case cases[] = {
-        {"an intake leaf over the last overflow page of a journal entry", overOverflow(last),
-         true},
+        {"an intake leaf over the last overflow page of a journal entry", overOverflow(last), true},
         {"an intake leaf over the first overflow page of a journal entry", overOverflow(0), true},
         {"an intake leaf over the last overflow page, page 1 random",
          overOverflow(last, randomPage(map, 11)), false},
@@ -162,11 +163,10 @@ TEST_F(RepairCopies, AChainOfOverflowPagesThatLeadsToAPageOfAnotherRoleDamagesIt
          true, true},
         {"a free leaf of deleted rows over the entry's first overflow page", over(0, freeLeaf),
          false, true},
-        {"an intake interior page over the entry's last overflow page", over(last, interior),
-         true, true},
-        {"the entry's chain aimed at a free leaf of deleted rows", aimedAt(freeLeaf), true, true},
-        {"the entry's chain aimed at the list's first trunk", aimedAt(map.firstTrunk), true,
+        {"an intake interior page over the entry's last overflow page", over(last, interior), true,
          true},
+        {"the entry's chain aimed at a free leaf of deleted rows", aimedAt(freeLeaf), true, true},
+        {"the entry's chain aimed at the list's first trunk", aimedAt(map.firstTrunk), true, true},
         // The copy's own cell of the entry names the page it lies on.
         {"the entry's own leaf over its last overflow page, page 1 random",
          over(last, entry.leaf, randomPage(map, 14)), false, false},
@@ -176,10 +176,156 @@ TEST_F(RepairCopies, AChainOfOverflowPagesThatLeadsToAPageOfAnotherRoleDamagesIt
             repairWithEntryDamaged(intact, c.damage, entry.rowid, c.intakeWhole, c.what);
         EXPECT_EQ(outcome.unaccounted, 0) << c.what;
         if (c.setAside) {
-            EXPECT_GE(outcome.setAsideFrom.count("Journal") ? outcome.setAsideFrom.at("Journal") : 0,
-                      1)
+            EXPECT_GE(
+                outcome.setAsideFrom.count("Journal") ? outcome.setAsideFrom.at("Journal") : 0, 1)
                 << c.what;
         }
+    }
+}
+
+// An overflow page holding the bytes of the list's first trunk, on the grown
+// file: its first bytes name the next trunk (none, or a page of the file),
+// as a chain's last page names none, so that only its bytes tell it.  The
+// entry whose chain names it is damaged: set aside and told where its chain
+// reads to its end, told lost where it breaks, never kept with the trunk's
+// bytes; the list stays whole and keeps its role.  Start-up's checks see no
+// damage in such a file; another page damaged brings the repair.
+TEST_F(RepairCopies, AnOverflowPageThatCopiesTheListsTrunkDamagesItsRow) {
+    const grown::GrownFile& file = grown::grownFile();
+    const PageMap& map = file.map;
+    const JournalEntry entry = journalEntrySpanning(file.intactBytes, map, 2);
+    ASSERT_NE(map.firstTrunk, 0);
+    // The trunk names pages, and its last byte is past them.
+    const std::string trunk = pageBytes(file.intactBytes, map, map.firstTrunk);
+    std::int64_t named = 0;
+    for (std::size_t i = 4; i < 8; ++i)
+        named = named << 8 | static_cast<std::uint8_t>(trunk[i]);
+    ASSERT_GT(named, 0);
+    ASSERT_LT(8 + 4 * named, map.pageSize);
+    const std::int64_t waterLeaf = map.leaves.at("MPWaterCoffee").at(1);
+    // Overflow page `index` of the entry := the list's first trunk, its last
+    // byte (past the pages it names) changed when `lastByte`; a water and
+    // coffee leaf random when `leafToo`.
+    const auto trunkOver = [&](std::size_t index, bool leafToo, bool lastByte = false) -> Damage {
+        return [&, index, leafToo, lastByte](std::string& bytes, const PageMap& m) {
+            const std::int64_t page = entry.overflow.at(index);
+            std::string trunk = pageBytes(bytes, m, m.firstTrunk);
+            trunk.back() = static_cast<char>(trunk.back() ^ 0x5a);
+            writePage(bytes, m, page, lastByte ? trunk : pageBytes(bytes, m, m.firstTrunk));
+            if (!leafToo)
+                return std::set<std::int64_t>{page};
+            writePage(bytes, m, waterLeaf, randomPage(m, 29));
+            return std::set<std::int64_t>{page, waterLeaf};
+        };
+    };
+    const auto last = entry.overflow.size() - 1;
+    struct Case {
+        const char* what;
+        Damage damage;
+        bool setAside;  // the entry is set aside (its chain reads to its end)
+    };
+    const Case cases[] = {
+        {"the list's first trunk over the entry's last overflow page, a water and coffee leaf "
+         "random",
+         trunkOver(last, true), true},
+        {"the list's first trunk over the entry's last overflow page", trunkOver(last, false),
+         true},
+        {"the list's first trunk, its last byte changed, over the entry's last overflow page, a "
+         "water and coffee leaf random",
+         trunkOver(last, true, true), true},
+        {"the list's first trunk over the entry's first overflow page, a water and coffee leaf "
+         "random",
+         trunkOver(0, true), false},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome =
+            repairWithEntryDamaged(file.intact, c.damage, entry.rowid, true, c.what);
+        EXPECT_EQ(outcome.unaccounted, 0) << c.what;
+        if (c.setAside) {
+            EXPECT_GE(
+                outcome.setAsideFrom.count("Journal") ? outcome.setAsideFrom.at("Journal") : 0, 1)
+                << c.what;
+        }
+    }
+}
+
+// The last overflow page of row `rowid` of `table` in the file `bytes`; 0
+// when it has none.
+std::uint32_t lastOverflowPageOf(const std::string& bytes, const PageMap& map,
+                                 const std::string& table, std::int64_t rowid) {
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    const ff::PageFile file(data);
+    for (const std::int64_t leaf : map.leaves.at(table)) {
+        const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
+        for (std::size_t i = 0; page && i < page->cellOffsets.size(); ++i)
+            if (const auto cell = ff::readCell(file, *page, i); cell && cell->rowid == rowid)
+                return cell->overflowPages().empty() ? 0 : cell->overflowPages().back();
+    }
+    return 0;
+}
+
+// A row written afresh with the text of its last overflow page as it was,
+// `secure_delete` off: SQLite writes the row's chain anew and frees the old
+// one, so that a free page holds the very bytes of the row's last overflow
+// page.  The row is its tree's and the free page its old twin: with a leaf
+// of another table damaged, the repair keeps every row and sets nothing
+// aside.
+TEST_F(RepairCopies, AFreePageHoldingALiveOverflowPagesBytesDamagesNoRow) {
+    const grown::GrownFile& file = grown::grownFile();
+    const std::int64_t entry = journalEntrySpanning(file.intactBytes, file.map, 2).rowid;
+    struct Case {
+        const char* what;
+        std::string table;
+        std::int64_t rowid;
+        std::function<void(Database&)> write;
+    };
+    const Case cases[] = {
+        // Each page of the chain holds the same text: the list's first
+        // trunk names the old pages.
+        {"a journal entry cut by two characters at its start", "Journal", entry,
+         [entry](Database& db) {
+             db.execute("UPDATE Journal SET Journal = substr(Journal, 3) WHERE rowid = ?", {entry});
+         }},
+        // A file with no free page: the old page, freed, is the list's one
+        // trunk, naming no page, its other bytes zeros as the new page's.
+        {"a person's blob of zeros two bytes shorter, no free page before", "MyBlobs", 1,
+         [](Database& db) {
+             db.execute("VACUUM");
+             db.execute("CREATE TABLE MyBlobs(b BLOB)");
+             db.execute("INSERT INTO MyBlobs VALUES (zeroblob(5000))");
+             db.execute("UPDATE MyBlobs SET b = zeroblob(4998)");
+         }},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        const auto intact =
+            copyInFolder(file.intact, "written" + std::to_string(++made), "Profiles.db");
+        {
+            auto db = Database::open(intact);
+            db.execute("PRAGMA secure_delete = OFF");
+            c.write(db);
+        }
+        const std::string bytes = fileBytes(intact);
+        const PageMap map = pageMapOf(intact);
+        const std::uint32_t last = lastOverflowPageOf(bytes, map, c.table, c.rowid);
+        ASSERT_NE(last, 0u) << c.what;
+        const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+        const ff::FreePages free = ff::readFreeList(ff::PageFile(data));
+        std::int64_t twins = 0;
+        for (std::uint32_t page = 2; page < free.pages.size(); ++page)
+            twins += free.pages[page] && pageBytes(bytes, map, page) == pageBytes(bytes, map, last)
+                         ? 1
+                         : 0;
+        ASSERT_EQ(twins, 1) << c.what << ": free pages holding the row's last overflow page";
+        const std::int64_t waterLeaf = map.leaves.at("MPWaterCoffee").at(1);
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, randomAt(waterLeaf, 31), damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
+        EXPECT_TRUE(outcome.repaired) << c.what;
+        EXPECT_EQ(outcome.setAside, 0) << c.what;
+        EXPECT_EQ(rowCount(path, c.table), rowCount(intact, c.table)) << c.what;
+        EXPECT_TRUE(holdsRowid(path, c.table, c.rowid)) << c.what;
+        EXPECT_FALSE(outcome.told.contains(c.table)) << c.what;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,21 +22,6 @@ namespace tavora::db {
 namespace grown_testing {
 
 using namespace repair_testing;
-
-// The rows a repair set aside in `file`, as "rowid|values" with each field as
-// SQL quotes it (as rowsOf writes the rows of a table without a column the
-// rowid is).
-std::set<std::string> rowsSetAside(const std::filesystem::path& file) {
-    std::set<std::string> rows;
-    if (file.empty())
-        return rows;
-    auto db = Database::open(file, {.readOnly = true});
-    db.forEachRow(
-        "SELECT r.RowID || group_concat('|' || quote(f.Value), '') FROM UnplacedRows r JOIN "
-        "(SELECT * FROM UnplacedFields ORDER BY RowNo, FieldNo) f USING (RowNo) GROUP BY RowNo",
-        {}, [&](const RowView& row) { rows.insert(row.text(0)); });
-    return rows;
-}
 
 // The pages a table interior page leads to, in order.
 std::vector<std::int64_t> childrenOf(const std::string& bytes, std::int64_t page) {
@@ -210,14 +196,18 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
         };
     };
     // The roots the list of tables names for two tables swapped, as a
-    // person with the sqlite3 shell and `writable_schema` may leave them.
-    const auto rootsSwapped = [&](const std::string& a, const std::string& b) {
-        return [&, a, b](std::string& bytes, const PageMap& m) {
+    // person with the sqlite3 shell and `writable_schema` may leave them,
+    // after `first` (a statement, when given).
+    const auto rootsSwapped = [&](const std::string& a, const std::string& b,
+                                  const std::string& first = {}) {
+        return [&, a, b, first](std::string& bytes, const PageMap& m) {
             const auto scratch = folder_ / "swapped.db";
             std::filesystem::remove(scratch);
             std::ofstream(scratch, std::ios::binary) << bytes;
             {
                 auto db = Database::open(scratch);
+                if (!first.empty())
+                    db.execute(first);
                 db.execute("PRAGMA writable_schema = ON");
                 db.execute(
                     "UPDATE sqlite_master SET rootpage = CASE name WHEN ?1 THEN ?4 ELSE ?3 END "
@@ -269,6 +259,37 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
     std::set<std::string> othersQueueRows;
     for (const auto& row : rowsOnPage(file.intactBytes, firstQueueLeaf, queue))
         othersQueueRows.insert(othersValues(row));
+    // A WaterCoffee leaf over an MPWaterCoffee leaf, as it is or with
+    // another person's days ("21;5.1" for "21:5.1"): its rows, whose days
+    // SQLite would keep as text in MPWaterCoffee's MealPlanNum, are of
+    // WaterCoffee's shape, and MPWaterCoffee takes none of them: copies of
+    // WaterCoffee's rows, or rows its whole index denies, set aside.
+    const std::int64_t firstWaterCoffeeLeaf = map.leaves.at("WaterCoffee").front();
+    const std::int64_t secondWaterLeaf = map.leaves.at("MPWaterCoffee")[1];
+    const std::set<std::string> waterCoffeeRows =
+        rowsOnPage(file.intactBytes, firstWaterCoffeeLeaf, file.rows.at("WaterCoffee"));
+    const auto othersDays = [](std::string text) {
+        std::replace(text.begin(), text.end(), ':', ';');
+        return text;
+    };
+    const auto waterCoffeeLeaf = [&](bool others) {
+        return [&, others](std::string& bytes, const PageMap& m) {
+            writePage(bytes, m, secondWaterLeaf, pageBytes(bytes, m, firstWaterCoffeeLeaf));
+            for (const auto& row : waterCoffeeRows) {
+                const std::size_t day = row.find('\'') + 1;
+                const std::string text = row.substr(day, row.find('\'', day) - day);
+                if (others) {
+                    EXPECT_TRUE(replaceInPage(bytes, m, secondWaterLeaf, text, othersDays(text)));
+                }
+            }
+            return std::set<std::int64_t>{secondWaterLeaf};
+        };
+    };
+    std::set<std::string> othersWaterCoffeeRows;
+    for (const auto& row : waterCoffeeRows)
+        othersWaterCoffeeRows.insert(othersDays(row));
+    const auto withoutSecondWaterLeaf =
+        without(water, rowsOnPage(file.intactBytes, secondWaterLeaf, water));
     // The list's first trunk written over by another person's table leaf, and
     // among the pages it named one zeroed and one holding the first intake
     // leaf with one value no index holds changed (an older version): the
@@ -349,6 +370,45 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
                                        static_cast<std::uint8_t>(bytes[at + 9]));
         --bytes[cell];
         return std::set<std::int64_t>{page};
+    };
+    // Every page of both intake indexes as the older copy held them: they
+    // name the 300 intake rows deleted since (their rows still on pages the
+    // list of free pages names), past the tree's last row, where the tree
+    // lost no page: nothing is told lost.  Alone, with the list's first
+    // trunk random, and with an intake leaf random too, whose rows alone are
+    // told lost.
+    const PageMap olderMap = [&] {
+        const auto older = folder_ / "older-indexes.db";
+        std::filesystem::remove(older);
+        std::ofstream(older, std::ios::binary) << file.olderBytes;
+        return pageMapOf(older);
+    }();
+    const std::int64_t randomIntakeLeaf = intakeLeaves[intakeLeaves.size() / 3];
+    const std::set<std::string> randomLeafRows =
+        rowsOnPage(file.intactBytes, randomIntakeLeaf, intake);
+    const auto olderIndexes = [&](bool trunk, bool leaf) {
+        return [&, trunk, leaf](std::string& bytes, const PageMap& m) {
+            std::set<std::int64_t> written;
+            for (const auto* pages : {&olderMap.leaves, &olderMap.interior})
+                for (const auto& [name, numbers] : *pages)
+                    if (name.starts_with("UserRecorder_"))
+                        for (const std::int64_t page : numbers) {
+                            // A page of the index now, or one no tree holds.
+                            EXPECT_TRUE(!m.owner.contains(page) || m.owner.at(page) == name)
+                                << page;
+                            writePage(bytes, m, page, pageBytes(file.olderBytes, m, page));
+                            written.insert(page);
+                        }
+            if (trunk) {
+                writePage(bytes, m, m.firstTrunk, randomPage(m, 79));
+                written.insert(m.firstTrunk);
+            }
+            if (leaf) {
+                writePage(bytes, m, randomIntakeLeaf, randomPage(m, 83));
+                written.insert(randomIntakeLeaf);
+            }
+            return written;
+        };
     };
     const Case cases[] = {
         {"the intake root as the older copy held it", older(intakeRoot), "UserRecorder", intake,
@@ -436,6 +496,29 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
          true,
          std::nullopt,
          true},
+        {"both intake indexes as the older copy held them",
+         olderIndexes(false, false),
+         "UserRecorder",
+         intake,
+         {},
+         true,
+         0,
+         true},
+        {"both intake indexes as the older copy held them, the list's first trunk random",
+         olderIndexes(true, false),
+         "UserRecorder",
+         intake,
+         {},
+         false,
+         0},
+        {"both intake indexes as the older copy held them, an intake leaf random",
+         olderIndexes(false, true),
+         "UserRecorder",
+         without(intake, randomLeafRows),
+         {},
+         true,
+         static_cast<std::int64_t>(randomLeafRows.size()),
+         true},
         {"the roots of WaterCoffee and MPWaterCoffee swapped in the list",
          rootsSwapped("WaterCoffee", "MPWaterCoffee"),
          "MPWaterCoffee",
@@ -443,6 +526,41 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
          {},
          true,
          std::nullopt,
+         true},
+        {"a WaterCoffee leaf over an MPWaterCoffee leaf",
+         waterCoffeeLeaf(false),
+         "MPWaterCoffee",
+         withoutSecondWaterLeaf,
+         {},
+         false},
+        {"another person's WaterCoffee leaf over an MPWaterCoffee leaf", waterCoffeeLeaf(true),
+         "MPWaterCoffee", withoutSecondWaterLeaf, othersWaterCoffeeRows, false},
+        // The tree of the one table fits the other alone, and the other's
+        // is empty or fits the one alone: the two roots are swapped back.
+        {"WaterCoffee emptied, then its root and MPWaterCoffee's swapped in the list",
+         rootsSwapped("WaterCoffee", "MPWaterCoffee", "DELETE FROM WaterCoffee"),
+         "MPWaterCoffee",
+         water,
+         {},
+         true,
+         0,
+         true,
+         "WaterCoffee"},
+        {"the roots of PrintQueue and MPWaterCoffee swapped in the list",
+         rootsSwapped("PrintQueue", "MPWaterCoffee"),
+         "MPWaterCoffee",
+         water,
+         {},
+         true,
+         0,
+         true},
+        {"the roots of UserProfile and Users swapped in the list",
+         rootsSwapped("UserProfile", "Users"),
+         "Users",
+         file.rows.at("Users"),
+         {},
+         true,
+         0,
          true},
     };
     for (const Case& c : cases) {
@@ -501,6 +619,193 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
                 EXPECT_EQ(now.at(table), rows) << c.what << ": " << table;
             }
         }
+    }
+}
+
+// A person's table whose rowids run below zero, to either end of SQLite's
+// 64-bit range: its tree is read as any other, every row kept where its
+// tree reaches it, and a page of it lost is told exactly, the lowest and
+// the highest rowid among its keys.
+TEST_F(GrownFileRepair, APersonsTableOfRowidsOfEitherSignKeepsItsRowsAndTellsItsLossExactly) {
+    const grown::GrownFile& file = grown::grownFile();
+    constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kHighest = std::numeric_limits<std::int64_t>::max();
+    const auto range = [](std::int64_t first, std::int64_t last) {
+        std::vector<std::int64_t> rowids;
+        for (std::int64_t rowid = first;; ++rowid) {
+            rowids.push_back(rowid);
+            if (rowid == last)
+                return rowids;
+        }
+    };
+    std::vector<std::int64_t> extremes = range(kLowest, kLowest + 199);
+    for (const auto& part : {range(-100, 100), range(kHighest - 199, kHighest)})
+        extremes.insert(extremes.end(), part.begin(), part.end());
+    // Which page the fault makes random.
+    enum class Leaf { MiddleIntake, FirstOfTable, MiddleOfTable, LastOfTable };
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> rowids;
+        bool indexed;  // an index on its values, which tells its loss exactly
+        Leaf random;
+        std::size_t valueBytes = 0;  // each value at least this long: 3,000 makes a leaf a row
+    };
+    std::vector<std::int64_t> ends = range(kLowest, kLowest + 9);
+    for (const std::int64_t rowid : range(kHighest - 9, kHighest))
+        ends.push_back(rowid);
+    const Case cases[] = {
+        {"rowids -300 ... 300, the middle intake leaf random", range(-300, 300), false,
+         Leaf::MiddleIntake},
+        {"rowids at both ends of the range and around 0, the middle intake leaf random", extremes,
+         false, Leaf::MiddleIntake},
+        {"rowids -300 ... 300 indexed, its middle leaf random", range(-300, 300), true,
+         Leaf::MiddleOfTable},
+        {"rowids at both ends indexed, the leaf of the lowest random", extremes, true,
+         Leaf::FirstOfTable},
+        {"rowids at both ends indexed, the leaf of the highest random", extremes, true,
+         Leaf::LastOfTable},
+        // The root's first divider is the lowest rowid.
+        {"a row a leaf at both ends, the middle intake leaf random", ends, false,
+         Leaf::MiddleIntake, 3000},
+        {"a row a leaf at both ends indexed, the leaf of the lowest random", ends, true,
+         Leaf::FirstOfTable, 3000},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        const auto intact =
+            copyInFolder(file.intact, "signed" + std::to_string(++made), "Profiles.db");
+        {
+            auto db = Database::open(intact);
+            auto tx = db.transaction();
+            db.execute("CREATE TABLE MyNeg(id INTEGER PRIMARY KEY, v TEXT)");
+            if (c.indexed)
+                db.execute("CREATE INDEX MyNegByValue ON MyNeg(v)");
+            for (const std::int64_t rowid : c.rowids) {
+                std::string value = "value of " + std::to_string(rowid);
+                value.resize(std::max(value.size(), c.valueBytes), '.');
+                db.execute("INSERT INTO MyNeg VALUES (?, ?)", {rowid, value});
+            }
+            tx.commit();
+        }
+        const PageMap map = pageMapOf(intact);
+        const auto& leaves =
+            map.leaves.at(c.random == Leaf::MiddleIntake ? "UserRecorder" : "MyNeg");
+        ASSERT_TRUE(map.interior.contains("MyNeg")) << c.what << ": MyNeg's root is a leaf";
+        const std::int64_t leaf = c.random == Leaf::FirstOfTable  ? leaves.front()
+                                  : c.random == Leaf::LastOfTable ? leaves.back()
+                                                                  : leaves[leaves.size() / 2];
+        const std::string table = c.random == Leaf::MiddleIntake ? "UserRecorder" : "MyNeg";
+        Rows rows;
+        {
+            auto db = Database::open(intact, {.readOnly = true});
+            rows = rowsOf(db);
+        }
+        const std::set<std::string> onLeaf = rowsOnPage(fileBytes(intact), leaf, rows.at(table));
+        ASSERT_FALSE(onLeaf.empty()) << c.what;
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, randomAt(leaf, 83), damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
+        if (!outcome.repaired)
+            continue;
+        auto db = Database::open(path, {.readOnly = true});
+        const Rows now = rowsOf(db);
+        if (!now.contains("MyNeg"))
+            continue;  // told by checkRepair
+        EXPECT_EQ(now.at(table), without(rows.at(table), onLeaf)) << c.what << ": " << table;
+        EXPECT_EQ(outcome.setAside, 0) << c.what << ": rows set aside";
+        EXPECT_TRUE(outcome.setAsideFrom.empty()) << c.what << ": rows told set aside";
+        EXPECT_EQ(outcome.told.size(), 1u) << c.what << ": the tables whose loss is told";
+        if (!outcome.told.contains(table)) {
+            ADD_FAILURE() << c.what << ": no loss told of " << table;
+            continue;
+        }
+        EXPECT_EQ(outcome.told.at(table), static_cast<std::int64_t>(rows.at(table).size()))
+            << c.what << ": the rows told " << table << " held";
+        EXPECT_EQ(outcome.told.at(table) - static_cast<std::int64_t>(now.at(table).size()),
+                  static_cast<std::int64_t>(onLeaf.size()))
+            << c.what << ": the loss told of " << table;
+        for (const auto& [name, had] : rows) {
+            if (name != table) {
+                EXPECT_EQ(now.at(name), had) << c.what << ": " << name;
+            }
+        }
+    }
+}
+
+// A person's own table whose tree is damaged keeps its entry: only its
+// entry names it, and a damaged page of its tree, its root among them, is
+// no sign that the entry is another file's.  Its rows on pages that read
+// stay its own, those its root led to found again where no tree reaches
+// them; its loss is told.  (A blob in each row: no table of the program's
+// has its shape.)
+TEST_F(GrownFileRepair, APersonsTableKeepsItsEntryWhereItsTreeIsDamaged) {
+    const grown::GrownFile& file = grown::grownFile();
+    const auto intact = copyInFolder(file.intact, "persons", "Profiles.db");
+    {
+        auto db = Database::open(intact);
+        auto tx = db.transaction();
+        db.execute("CREATE TABLE MyOwn(id INTEGER PRIMARY KEY, v TEXT, w BLOB)");
+        for (std::int64_t id = -300; id <= 300; ++id) {
+            const std::string text = "my own " + std::to_string(id);
+            db.execute("INSERT INTO MyOwn VALUES (?, ?, CAST(? AS BLOB))", {id, text, text});
+        }
+        tx.commit();
+    }
+    const PageMap map = pageMapOf(intact);
+    Rows rows;
+    {
+        auto db = Database::open(intact, {.readOnly = true});
+        rows = rowsOf(db);
+    }
+    const auto& own = rows.at("MyOwn");
+    const auto& leaves = map.leaves.at("MyOwn");
+    const std::int64_t root = map.roots.at("MyOwn");
+    const std::int64_t middle = leaves[leaves.size() / 2];
+    const std::string bytes = fileBytes(intact);
+    // The middle leaf's first cell's payload length one less.
+    const Damage cellCut = [&](std::string& b, const PageMap& m) {
+        const auto at = static_cast<std::size_t>((middle - 1) * m.pageSize);
+        const std::size_t cell =
+            at + (static_cast<std::uint8_t>(b[at + 8]) << 8 | static_cast<std::uint8_t>(b[at + 9]));
+        --b[cell];
+        return std::set<std::int64_t>{middle};
+    };
+    const Damage intakeLeafOverRoot = [&](std::string& b, const PageMap& m) {
+        writePage(b, m, root, pageBytes(b, m, m.leaves.at("UserRecorder").front()));
+        return std::set<std::int64_t>{root};
+    };
+    const Damage zerosAtRoot = [&](std::string& b, const PageMap& m) {
+        writePage(b, m, root, std::string(static_cast<std::size_t>(m.pageSize), '\0'));
+        return std::set<std::int64_t>{root};
+    };
+    struct Case {
+        const char* what;
+        Damage damage;
+        std::set<std::string> kept;  // of its rows, at least these
+    };
+    const Case cases[] = {
+        {"a cell of its middle leaf one byte short", cellCut,
+         without(own, rowsOnPage(bytes, middle, own))},
+        {"its root random", randomAt(root, 41), own},
+        {"its root zeros", zerosAtRoot, own},
+        {"an intake leaf over its root", intakeLeafOverRoot, own},
+    };
+    for (const Case& c : cases) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, c.damage, damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
+        if (!outcome.repaired)
+            continue;
+        auto db = Database::open(path, {.readOnly = true});
+        const Rows now = rowsOf(db);
+        if (!now.contains("MyOwn"))
+            continue;  // told by checkRepair
+        std::size_t missing = 0;
+        for (const auto& row : c.kept)
+            missing += now.at("MyOwn").contains(row) ? 0 : 1;
+        EXPECT_EQ(missing, 0u) << c.what << ": rows of MyOwn not kept";
+        EXPECT_EQ(outcome.setAsideFrom.size(), outcome.setAsideFrom.count("MyOwn"))
+            << c.what << ": rows told set aside from another table";
     }
 }
 

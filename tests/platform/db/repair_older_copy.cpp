@@ -28,7 +28,8 @@ FileWithOlderCopy makeWithOlderCopy(const FileRecipe& recipe, const std::filesys
                      : schema::createDatabaseFile(path, recipe.kind, true, rows);
         } else {
             db = Database::create(path);
-            schema::createOrUpgrade(db, recipe.kind);
+            if (recipe.programSchema)
+                schema::createOrUpgrade(db, recipe.kind);
             rows(db);
         }
         if (salt != 0)

@@ -32,6 +32,9 @@ struct FileRecipe {
     std::function<void(Database&, Rows& ever)> later;
     // Whether another person's file is made.
     bool another = true;
+    // Whether the file is of the program's schema of its kind; else its
+    // first rows make its tables.
+    bool programSchema = true;
 };
 
 struct FileWithOlderCopy {

@@ -77,13 +77,17 @@ class CaseList : FileFaults {
     using FileFaults::FileFaults;
 
     // Page `page` overwritten by `content`, unless that is what it holds.
+    // `copyOfAnotherRole`: `content` copies a page the repair tells from an
+    // overflow page, so that the row whose chain names `page` is damaged.
     void overwrite(const std::string& kind, std::uint32_t page, const std::string& detail,
                    const std::string& content, std::set<std::string> unwitnessed = {},
-                   std::set<std::string> freeTwins = {}) {
+                   std::set<std::string> freeTwins = {}, bool copyOfAnotherRole = false) {
         SweepCase fault =
             single(kind, page, detail, {std::size_t{page - 1} * layout_.pageSize, content});
         fault.unwitnessed = std::move(unwitnessed);
         fault.freeTwins = std::move(freeTwins);
+        if (copyOfAnotherRole && layout_.kinds[page] == PageKind::Overflow)
+            fault.chainCopied = rowOfOverflowPage(page);
         add(std::move(fault));
     }
 
@@ -110,10 +114,18 @@ class CaseList : FileFaults {
                 // root: where nothing else tells, no index can.
                 const auto twins = kind == PageKind::FreeLeafWithRows ? indexless
                                                                       : std::set<std::string>{};
-                overwrite(what, page, source, copy, {}, twins);
+                // Every page of another role but a trunk that names no page,
+                // whose bytes past its count may be what a chain's page held.
+                const bool anotherRole =
+                    kind != PageKind::Overflow &&
+                    (kind != PageKind::FreeListTrunk ||
+                     bigEndianAt(file_.intactBytes, std::size_t{from - 1} * layout_.pageSize + 4,
+                                 4) > 0);
+                overwrite(what, page, source, copy, {}, twins, anotherRole);
                 if (const auto unused = unusedByteOf(pages_, file_.intactBytes, layout_, from)) {
                     copy[*unused - std::size_t{from - 1} * layout_.pageSize] ^= 0x5a;
-                    overwrite(what + ", one unused byte changed", page, source, copy, {}, twins);
+                    overwrite(what + ", one unused byte changed", page, source, copy, {}, twins,
+                              anotherRole);
                 }
             }
             // An older copy's or another person's page in a table no index
@@ -257,6 +269,7 @@ SweepCase pairOf(const SweepCase& first, const SweepCase& second, std::size_t a,
     pair.freeTwins.insert(second.freeTwins.begin(), second.freeTwins.end());
     pair.routingOnly = first.routingOnly && second.routingOnly;
     pair.cellOf.reset();
+    pair.chainCopied.reset();
     if (!pair.indistinct)
         pair.indistinct = second.indistinct;
     return pair;
@@ -270,10 +283,14 @@ std::vector<SweepCase> sweepCases(const std::vector<SweepFile>& files) {
     std::size_t grownTo = 0;
     for (std::size_t index = 0; index < files.size(); ++index) {
         const SweepFile& file = files[index];
+        if (!file.renames.empty())
+            continue;
         if (file.olderBytes.empty()) {
             addHistoryFaults(file, index, cases);
             continue;
         }
+        if (file.olderIndexesOnly)
+            continue;
         if (index == kGrownFile)
             grownFrom = cases.size();
         CaseList list(file, index, cases);
@@ -297,8 +314,14 @@ std::vector<SweepCase> sweepCases(const std::vector<SweepFile>& files) {
     // Added after the pairs, so that the cases before them keep their
     // numbers.
     for (std::size_t index = 0; index < files.size(); ++index)
-        if (!files[index].olderBytes.empty())
+        if (!files[index].olderBytes.empty() && !files[index].olderIndexesOnly)
             addPageOneZeros(files[index], index, cases);
+    for (std::size_t index = 0; index < files.size(); ++index)
+        if (!files[index].olderBytes.empty())
+            addOlderIndexes(files[index], index, cases);
+    for (std::size_t index = 0; index < files.size(); ++index)
+        if (!files[index].renames.empty())
+            addRepeatedNames(files[index], index, cases);
     return cases;
 }
 

@@ -46,9 +46,25 @@ struct SweepCase {
     // Of a fault on one cell of a table's leaf: the table and rowid of the
     // row whose bytes it changed; the leaf's other rows are whole.
     std::optional<std::pair<std::string, std::int64_t>> cellOf;
+    // Of a fault that writes a copy of a page of another role over an
+    // overflow page: the table and rowid of the row whose chain names it,
+    // which a repair never keeps with the copy's bytes.
+    std::optional<std::pair<std::string, std::int64_t>> chainCopied;
     // Two tables of the same columns and no index whose roots the list now
     // names the other way round: nothing in the file tells their rows apart.
     std::optional<std::pair<std::string, std::string>> indistinct;
+    // A table's indexes as an older copy held them: they name the rows that
+    // copy held and the table no longer does, and deny those added since.
+    struct OlderIndexes {
+        std::string table;
+        std::set<std::int64_t> deletedSince;
+        std::set<std::int64_t> addedSince;
+    };
+    std::optional<OlderIndexes> olderIndexes;
+    // A table whose entry the fault renamed as an earlier entry's table
+    // (letter case aside), and that table: the rows of its tree are set
+    // aside, told as that table's.
+    std::optional<std::pair<std::string, std::string>> renamedAs;
 };
 
 // The damaged file's bytes.
@@ -65,6 +81,12 @@ void addTreeFaults(const SweepFile& file, std::size_t index, std::vector<SweepCa
 void addHistoryFaults(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
 // Page 1 zeros with each table's last leaf random.
 void addPageOneZeros(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
+// Each table's indexes from the older copy, alone and with a trunk or a
+// leaf of the table random.
+void addOlderIndexes(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
+// Each entry of `file.renames` renamed as its table's (see
+// repair_sweep_names.cpp).
+void addRepeatedNames(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
 
 // Bytes of a page: random ones from `random`'s next values.
 template <typename Random>

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <optional>
 
+#include "db_test_support.h"
+#include "platform/basic/text.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/repair/misfiled_pages.h"
 #include "platform/db/repair/page_reader.h"
@@ -49,9 +52,9 @@ struct StartUp {
     std::string stillDamaged;
 };
 
-StartUp startOn(const std::filesystem::path& path, schema::DatabaseKind kind) {
+StartUp startOn(const std::filesystem::path& path, const SweepFile& file) {
     StartUp start;
-    const ProgramSchema program = programSchema(kind);
+    const ProgramSchema program = file.programSchema ? programSchema(file.kind) : ProgramSchema{};
     try {
         auto db = Database::open(path);
         start.repaired = !integrityProblems(db).empty();
@@ -82,7 +85,8 @@ StartUp startOn(const std::filesystem::path& path, schema::DatabaseKind kind) {
         auto db = Database::open(path);
         if (const auto problems = integrityProblems(db); !problems.empty())
             start.stillDamaged = problems.front();
-        schema::createOrUpgrade(db, kind);
+        if (program)
+            schema::createOrUpgrade(db, file.kind);
     } catch (const std::exception& error) {
         start.error = "opening the repaired file: " + errorText(error);
     }
@@ -126,6 +130,45 @@ bool anyDamaged(const std::vector<std::uint32_t>& pages, const std::set<std::uin
                        [&](std::uint32_t page) { return damaged.contains(page); });
 }
 
+// Of the rowids an older copy's indexes of `table` name that it no longer
+// holds, those in the key ranges its damaged leaves lose: between the rows
+// of the nearest whole leaves on either side.  The indexes name them there
+// as they name the rows lost, and the file cannot tell them apart.
+std::int64_t deletedInLostRanges(const Layout& layout, const SweepCase& fault,
+                                 const std::string& table) {
+    const auto& older = *fault.olderIndexes;
+    const auto& leaves = layout.leaves.at(table);
+    std::map<std::uint32_t, std::pair<std::int64_t, std::int64_t>> held;  // lowest, highest
+    for (const auto& [rowid, place] : layout.places.at(table)) {
+        const auto [span, first] = held.try_emplace(place.leaf, rowid, rowid);
+        span->second = {std::min(span->second.first, rowid), std::max(span->second.second, rowid)};
+    }
+    const auto whole = [&](std::size_t j) {
+        return !fault.damaged.contains(leaves[j]) && held.contains(leaves[j]);
+    };
+    std::set<std::int64_t> counted;
+    for (std::size_t j = 0; j < leaves.size(); ++j) {
+        if (!fault.damaged.contains(leaves[j]))
+            continue;
+        std::int64_t low = std::numeric_limits<std::int64_t>::min();
+        std::int64_t high = std::numeric_limits<std::int64_t>::max();
+        for (std::size_t k = j; k-- > 0;)
+            if (whole(k)) {
+                low = held.at(leaves[k]).second;
+                break;
+            }
+        for (std::size_t k = j + 1; k < leaves.size(); ++k)
+            if (whole(k)) {
+                high = held.at(leaves[k]).first;
+                break;
+            }
+        for (auto rowid = older.deletedSince.upper_bound(low);
+             rowid != older.deletedSince.end() && *rowid < high; ++rowid)
+            counted.insert(*rowid);
+    }
+    return static_cast<std::int64_t>(counted.size());
+}
+
 // One case's damaged file, its repair and what the repaired file holds.
 struct Judged {
     const SweepFile& file;
@@ -137,13 +180,43 @@ struct Judged {
     const std::set<std::uint32_t>& freeNamed;
 };
 
+// In a file of no program's schema, entries of the list of tables lost:
+// nothing tells what they were, and the repair says a table may be missing,
+// its rows among those set aside (and, for all it knows, those of a table
+// without rowids among the index entries).
+bool entriesLostUnknown(const Judged& judged) {
+    return !judged.file.programSchema && judged.start.result.tablesMissing;
+}
+
 // The table's rows against the original's, and the loss told of it.
 void checkTable(const Judged& judged, const std::string& table, CaseOutcome& outcome) {
     const auto& [file, fault, start, now, aside, tableOfRow, freeNamed] = judged;
     const auto& layout = file.layout;
     const auto& damaged = fault.damaged;
+    // A table whose entry names an earlier entry's table: no table is made
+    // for it, and every row of its tree is set aside.
+    if (fault.renamedAs && fault.renamedAs->first == table) {
+        const auto& rows = file.rows.at(table);
+        const auto asideRows = std::count_if(rows.begin(), rows.end(),
+                                             [&](const auto& row) { return aside.contains(row); });
+        if (asideRows != static_cast<std::int64_t>(rows.size()))
+            outcome.fail("rows of a later entry of a table's name not set aside",
+                         table + ": " + std::to_string(rows.size() - asideRows));
+        return;
+    }
+    // Divider keys changed leave every page reached as before.
+    const bool reachCut = !fault.routingOnly;
+    const bool entryHit = reachCut && layout.entryPages.count(table) &&
+                          anyDamaged(layout.entryPages.at(table), damaged);
     if (!now.contains(table)) {
-        outcome.fail("a table is gone", table);
+        // Only its entry names a person's own table: with the entry lost,
+        // or the file made afresh as the program makes it, no table is made
+        // for it, and its rows are set aside (see checkNames).  A file of no
+        // program's schema whose list lost entries cannot name its tables.
+        const bool personsEntryGone = file.personsTables.contains(table) &&
+                                      (entryHit || start.result.madeAfresh);
+        if (!personsEntryGone && !entriesLostUnknown(judged))
+            outcome.fail("a table is gone", table);
         return;
     }
     const auto& has = now.at(table);
@@ -152,10 +225,6 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     // Rows of the table nothing in the file can deny, nor tell lost.
     const bool unwitnessed = fault.unwitnessed.contains(table) ||
                              (!start.repaired && fault.freeTwins.contains(table));
-    // Divider keys changed leave every page reached as before.
-    const bool reachCut = !fault.routingOnly;
-    const bool entryHit = reachCut && layout.entryPages.count(table) &&
-                          anyDamaged(layout.entryPages.at(table), damaged);
     std::set<std::int64_t> touched;  // rowids of rows whose own bytes the fault hit
     if (fault.cellOf) {
         if (fault.cellOf->first == table)
@@ -168,6 +237,14 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     std::set<std::int64_t> rowids;
     for (const auto& row : has)
         rowids.insert(rowidOf(row));
+    // A row whose chain names a copy of a page of another role is damaged:
+    // a repair keeps it with no bytes of the copy's.
+    if (start.repaired && fault.chainCopied && fault.chainCopied->first == table &&
+        rowids.contains(fault.chainCopied->second))
+        for (const auto& row : file.rows.at(table))
+            if (rowidOf(row) == fault.chainCopied->second && !has.contains(row))
+                outcome.fail("a row kept with a copy of another page as its overflow page",
+                             table + ": rowid " + std::to_string(fault.chainCopied->second));
     // The row whose rowid a fault changed, held under another rowid in a
     // table with no index: nothing in the file tells its rowid.
     const auto valuesOf = [](const std::string& row) { return row.substr(row.find('|') + 1); };
@@ -194,6 +271,8 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     };
     const bool evenWitnesses = indexes.size() == 1 && onePage(table) && onePage(indexes.front()) &&
                                anyDamaged(layout.treePages.at(indexes.front()), damaged);
+    const auto* older =
+        fault.olderIndexes && fault.olderIndexes->table == table ? &*fault.olderIndexes : nullptr;
     std::int64_t missing = 0;
     std::int64_t missingElsewhere = 0;  // of them, rows of pages the fault did not write
     std::int64_t reachedNotKept = 0;
@@ -219,6 +298,9 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
                 ++outcome.asideOfEven;
                 continue;
             }
+            // Added since an older copy's indexes were written, which deny it.
+            if (older && older->addedSince.contains(rowid))
+                continue;
         } else {
             ++intactLost;
         }
@@ -270,9 +352,13 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     // The loss told of the table.
     const auto lost = std::find_if(start.result.lost.begin(), start.result.lost.end(),
                                    [&](const LostRows& rows) { return rows.table == table; });
-    const auto asideFrom = start.result.setAsideFrom.count(table)
-                               ? start.result.setAsideFrom.at(table)
-                               : std::int64_t{0};
+    // In a file of no program's schema, a row of values no table's columns
+    // take as the program writes them (a text in an INTEGER column, say),
+    // on a page no tree reaches, is told among those no table owns.
+    const auto asideFrom =
+        (start.result.setAsideFrom.count(table) ? start.result.setAsideFrom.at(table)
+                                                : std::int64_t{0}) +
+        (file.programSchema ? 0 : start.result.ownedByNoTable);
     const std::string figures = table + ": " + std::to_string(missing) + " lost";
     // An older copy's or another person's page, or a free leaf's twin,
     // written over a page of a table no index witnesses, whose rows keep the
@@ -296,7 +382,7 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
             outcome.fail("a told loss smaller than the real one",
                          figures + ", told " + std::to_string(told) + " and " +
                              std::to_string(asideFrom) + " set aside");
-        if (told > missing)
+        if (told > missing + (older ? deletedInLostRanges(layout, fault, table) : 0))
             outcome.fail("an exact told loss larger than the real one",
                          figures + ", told " + std::to_string(told));
         return;
@@ -331,6 +417,16 @@ void checkNames(const Judged& judged, CaseOutcome& outcome) {
         const auto& [a, b] = *fault.indistinct;
         known[a] += std::exchange(known[b], 0);
     }
+    // The rows of a table whose entry was renamed as another's are told as
+    // that table's, under the name the earlier entry gives it.
+    std::string renamedTo;
+    if (fault.renamedAs) {
+        const auto& [from, to] = *fault.renamedAs;
+        for (const auto& [table, rows] : file.rows)
+            if (basic::equalsNoCase(table, to))
+                renamedTo = table;
+        known[renamedTo] += std::exchange(known[from], 0);
+    }
     std::int64_t unnamed = 0;
     std::string which;
     for (const auto& [table, count] : known) {
@@ -356,6 +452,8 @@ void checkNames(const Judged& judged, CaseOutcome& outcome) {
     for (const auto& [table, rows] : now)
         if (!file.rows.contains(table))
             outcome.fail("a table made that the file did not hold", table);
+    if (fault.renamedAs && now.contains(fault.renamedAs->first))
+        outcome.fail("a table made for a later entry of a table's name", fault.renamedAs->first);
     if (result.unaccounted != 0)
         outcome.fail("cells no rule accounted for", std::to_string(result.unaccounted));
 }
@@ -374,11 +472,28 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
         std::ofstream(std::filesystem::path(keep) / (folder.filename().string() + ".db"),
                       std::ios::binary)
             << bytes;
-    const StartUp start = startOn(path, file.kind);
+    const StartUp start = startOn(path, file);
     outcome.unseen = !start.repaired;
+    // A file of no program's schema whose list of tables cannot be read, or
+    // of which no row can be read, cannot be repaired: nothing tells what
+    // its tables were.  The repair says so, and leaves it as it was.
+    if (!file.programSchema && start.error.starts_with("repair: 3049")) {
+        outcome.startFails = true;
+        if (testing::fileBytes(path) != bytes)
+            outcome.fail("a file that cannot be repaired changed");
+        return outcome;
+    }
     if (!start.error.empty()) {
         outcome.startFails = true;
-        outcome.fail("start ends in an error", start.error);
+        // A list holding a person's own table under a header 1 to 1,000
+        // versions above the program's is a newer release's, as far as the
+        // file tells: the start refuses it and leaves it as it is.
+        const auto version = static_cast<std::int32_t>(bigEndianAt(bytes, 60, 4));
+        const int current = schema::currentVersion(file.kind);
+        const bool newerRelease = !file.personsTables.empty() && version > current &&
+                                  version - current <= 1000 && testing::fileBytes(path) == bytes;
+        if (!newerRelease)
+            outcome.fail("start ends in an error", start.error);
         return outcome;
     }
     if (!start.stillDamaged.empty())
@@ -397,6 +512,18 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
                         [&](const std::string& row) { return file.rows.at(b).contains(row); }))
             std::swap(now.at(a), now.at(b));
     }
+    // Each table holds the rows the repair wrote into it, read from its own
+    // tree and through any index.
+    for (const auto& [table, rows] : start.repaired ? now : Rows{}) {
+        const auto written = start.result.kept.find(table);
+        const std::int64_t expected = written == start.result.kept.end() ? 0 : written->second;
+        const std::string from = "SELECT count(*) FROM \"" + table + "\"";
+        const std::int64_t read = db.scalar(from + " NOT INDEXED").toInteger();
+        if (read != expected || db.scalar(from).toInteger() != expected)
+            outcome.fail("a table does not read back as written",
+                         table + ": " + std::to_string(read) + " read, " +
+                             std::to_string(expected) + " written");
+    }
     const std::set<std::string> aside = rowsSetAsideIn(start.result.unplacedFile);
     const std::set<std::uint32_t> freeNamed = freeListOf(bytes, file.layout.pageSize);
     const Judged judged{file, fault, start, now, aside, tableOfRow, freeNamed};
@@ -406,7 +533,7 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
     std::set<std::string> indexes;
     db.forEachRow("SELECT name FROM sqlite_master WHERE type = 'index'", {},
                   [&](const RowView& row) { indexes.insert(row.text(0)); });
-    if (start.result.unplacedRows > 0) {
+    if (start.result.unplacedRows > 0 && !entriesLostUnknown(judged)) {
         // A row set aside from a page that reads as an index's is an index
         // entry, never a row.
         auto unplaced = Database::open(start.result.unplacedFile, {.readOnly = true});
@@ -419,7 +546,7 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
     }
     for (const auto& [table, names] : file.layout.indexesOf)
         for (const auto& index : names) {
-            if (!indexes.contains(index))
+            if (!indexes.contains(index) && !entriesLostUnknown(judged))
                 outcome.fail("an index is missing", index);
             if (start.result.setAsideFrom.contains(index) ||
                 std::any_of(start.result.lost.begin(), start.result.lost.end(),

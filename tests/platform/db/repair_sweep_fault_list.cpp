@@ -25,7 +25,20 @@ SweepCase FileFaults::single(const std::string& kind, std::uint32_t page, const 
             .freeTwins = {},
             .routingOnly = false,
             .cellOf = std::nullopt,
-            .indistinct = std::nullopt};
+            .chainCopied = std::nullopt,
+            .indistinct = std::nullopt,
+            .olderIndexes = std::nullopt,
+            .renamedAs = std::nullopt};
+}
+
+std::optional<std::pair<std::string, std::int64_t>> FileFaults::rowOfOverflowPage(
+    std::uint32_t page) const {
+    for (const auto& [table, places] : layout_.places)
+        for (const auto& [rowid, place] : places)
+            if (std::find(place.overflow.begin(), place.overflow.end(), page) !=
+                place.overflow.end())
+                return {{table, rowid}};
+    return std::nullopt;
 }
 
 void FileFaults::add(SweepCase fault) {
@@ -36,6 +49,10 @@ void FileFaults::add(SweepCase fault) {
         });
     if (changes)
         cases_.push_back(std::move(fault));
+}
+
+Patch FileFaults::randomPage(std::mt19937& random, std::uint32_t page) const {
+    return {std::size_t{page - 1} * layout_.pageSize, randomBytes(random, layout_.pageSize)};
 }
 
 }  // namespace tavora::db::sweep

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,11 @@ class FileFaults {
                      Patch patch) const;
     // The fault, unless it leaves the file as it is.
     void add(SweepCase fault);
+    // Page `page` random, by `random`'s next values.
+    Patch randomPage(std::mt19937& random, std::uint32_t page) const;
+    // The table and rowid of the row whose chain of overflow pages holds
+    // page `page`; none when no row's does.
+    std::optional<std::pair<std::string, std::int64_t>> rowOfOverflowPage(std::uint32_t page) const;
 
     const SweepFile& file_;
     std::size_t index_;

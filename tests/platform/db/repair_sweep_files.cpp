@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "db_test_support.h"
+#include "every_class.h"
 #include "repair_older_copy.h"
 
 namespace tavora::db::sweep {
@@ -84,6 +85,15 @@ void fillEveryTable(Database& db, int salt, const std::function<int(const std::s
                    {.first = 1, .count = count(table), .salt = salt, .longNotes = longNotes});
 }
 
+// Values another tool wrote into the program's tables that SQLite keeps as
+// they are: texts in a REAL column, a real not whole in an INTEGER one.
+void writeClassesSQLiteKeeps(Database& db) {
+    db.execute(
+        "UPDATE PrintQueue SET Weight_gm = CASE rowid % 3 WHEN 0 THEN 'n/a' WHEN 1 THEN '' "
+        "ELSE 'about 5' END WHERE rowid % 10 = 3");
+    db.execute("UPDATE MPWaterCoffee SET Glasses = 1.5 WHERE rowid % 10 = 7");
+}
+
 // The small file: a ninth of every table's rows deleted, and a block of
 // intake rows moved first to a table then dropped, whose pages go on the
 // list of free pages rows and all; after the older copy, rows edited in
@@ -101,6 +111,7 @@ FileRecipe smallFile() {
                                                                                 : 12;
                 },
                 false);
+            writeClassesSQLiteKeeps(db);
             tx.commit();
         }
         noteRows(db, ever);
@@ -132,9 +143,11 @@ FileRecipe smallFile() {
 
 // The grown file: a person's years of intake, meal plans' water and coffee
 // (a table without an index), journal entries some pages long, a print
-// queue.  Before the older copy, blocks of rows deleted; after it, more
-// rows, edits and deletions, so that the older copy's trees are laid out
-// otherwise.  Another person's file holds other counts.
+// queue, and a table of the person's own whose rowids run from -300 to 300
+// under an interior root (a blob in each row: no table of the program's
+// has its shape).  Before the older copy, blocks of rows deleted;
+// after it, more rows, edits and deletions, so that the older copy's trees
+// are laid out otherwise.  Another person's file holds other counts.
 FileRecipe grownFile() {
     const auto first = [](Database& db, int salt, Rows& ever) {
         const bool own = salt == 0;
@@ -149,6 +162,12 @@ FileRecipe grownFile() {
                                                   : 20;
             },
             true);
+        db.execute("CREATE TABLE MyNeg(id INTEGER PRIMARY KEY, v TEXT, w BLOB)");
+        for (std::int64_t id = -300; id <= 300; ++id) {
+            const std::string text = "MyNeg " + std::to_string(id) + " of " + std::to_string(salt);
+            db.execute("INSERT INTO MyNeg VALUES (?, ?, CAST(? AS BLOB))", {id, text, text});
+        }
+        writeClassesSQLiteKeeps(db);
         noteRows(db, ever);
         db.execute("PRAGMA secure_delete = OFF");
         db.execute("DELETE FROM UserRecorder WHERE rowid % 20 = 3");
@@ -174,6 +193,39 @@ FileRecipe grownFile() {
     };
     return {
         "the grown user file", schema::DatabaseKind::Profiles, "Profiles.db", true, first, later};
+}
+
+// A user file whose last intake rows and journal entries, and a block of
+// intake rows many pages long, were deleted since its older copy, and rows
+// edited in columns no index holds: that copy's indexes name rows past the
+// last its trees hold, and more between two pages than one could hold.
+FileRecipe rowsDeletedSinceFile() {
+    const auto first = [](Database& db, int salt, Rows& ever) {
+        auto tx = db.transaction();
+        fillEveryTable(
+            db, salt,
+            [](const std::string& table) {
+                return table == "UserRecorder" ? 900 : table == "Journal" ? 90 : 12;
+            },
+            false);
+        tx.commit();
+        noteRows(db, ever);
+    };
+    const auto later = [](Database& db, Rows&) {
+        db.execute("PRAGMA secure_delete = OFF");
+        auto tx = db.transaction();
+        db.execute("UPDATE UserRecorder SET Calories = Calories + 1 WHERE rowid % 7 = 0");
+        db.execute("DELETE FROM UserRecorder WHERE rowid BETWEEN 301 AND 420 OR rowid > 700");
+        db.execute("DELETE FROM Journal WHERE rowid > 80");
+        tx.commit();
+    };
+    return {"the user file of rows deleted since its older copy",
+            schema::DatabaseKind::Profiles,
+            "Profiles.db",
+            false,
+            first,
+            later,
+            false};
 }
 
 // A recipe file or a medical file as the program makes it, with rows in
@@ -210,11 +262,68 @@ FileRecipe smallerFile(const char* name, schema::DatabaseKind kind, const char* 
     return {name, kind, fileName, true, first, later};
 }
 
+// A file of no program's schema: a table of a column of every affinity
+// holding values of every class, the rows another person's in another
+// order, a table of notes by day with an index, and one of a few settings
+// by name; a ninth of the values deleted and a block of notes moved to a
+// table then dropped; after the older copy, more values, notes edited and
+// a block of values deleted.
+FileRecipe fileOfNoProgramSchema() {
+    const int values = static_cast<int>(testing::kEveryClass.size());
+    const auto first = [values](Database& db, int salt, Rows& ever) {
+        auto tx = db.transaction();
+        db.execute(std::string("CREATE TABLE Kinds ") + testing::kEveryAffinity);
+        testing::insertEveryClass(db, "Kinds", 5 * values, salt);
+        db.execute("CREATE TABLE Notes (id INTEGER PRIMARY KEY, day DATE, note TEXT)");
+        db.execute("CREATE INDEX Notes_day ON Notes (day)");
+        for (int row = 1; row <= 150; ++row)
+            db.execute("INSERT INTO Notes (day, note) VALUES (?, ?)",
+                       {"2024-0" + std::to_string(1 + salt) + "-" + std::to_string(10 + row % 20),
+                        "note " + std::to_string(row) + " of " + std::to_string(salt) +
+                            std::string(30, 'n')});
+        db.execute("CREATE TABLE Settings (name TEXT PRIMARY KEY, value)");
+        for (int row = 1; row <= 6; ++row)
+            db.execute("INSERT INTO Settings VALUES (?, ?)",
+                       {"setting " + std::to_string(row) + " of " + std::to_string(salt),
+                        std::int64_t{row + salt}});
+        tx.commit();
+        noteRows(db, ever);
+        db.execute("PRAGMA secure_delete = OFF");
+        auto deleting = db.transaction();
+        db.execute("DELETE FROM Kinds WHERE rowid % 9 = 4");
+        // A block of notes moved to a table then dropped: its pages go on
+        // the list of free pages, rows and all.
+        db.execute("CREATE TABLE GoneNotes (id INTEGER PRIMARY KEY, day DATE, note TEXT)");
+        db.execute("INSERT INTO GoneNotes SELECT * FROM Notes WHERE id BETWEEN 20 AND 130");
+        db.execute("DELETE FROM Notes WHERE id BETWEEN 20 AND 130");
+        db.execute("DROP TABLE GoneNotes");
+        deleting.commit();
+    };
+    const auto later = [values](Database& db, Rows& ever) {
+        db.execute("PRAGMA secure_delete = OFF");
+        auto tx = db.transaction();
+        testing::insertEveryClass(db, "Kinds", values, 7);
+        noteRows(db, ever);
+        db.execute("UPDATE Notes SET note = note || ' (edited)' WHERE id % 5 = 0");
+        db.execute("DELETE FROM Kinds WHERE rowid BETWEEN 100 AND 160");
+        tx.commit();
+    };
+    FileRecipe recipe{"the file of no program schema",
+                      schema::DatabaseKind::Profiles,
+                      "Kinds.db",
+                      false,
+                      first,
+                      later};
+    recipe.programSchema = false;
+    return recipe;
+}
+
 SweepFile makeFile(const FileRecipe& recipe, const std::filesystem::path& folder) {
     const auto made = repair_testing::makeWithOlderCopy(recipe, folder);
     SweepFile file;
     file.name = recipe.name;
     file.kind = recipe.kind;
+    file.programSchema = recipe.programSchema;
     file.intact = made.intact;
     Rows olderRows;
     {
@@ -247,6 +356,15 @@ void describe(SweepFile& file, const Rows& ever, const Rows& olderRows, const Ro
                                                : live.contains(rowidOf(row)) ? "an older version"
                                                                              : "deleted"};
         }
+    // The tables no step of the program makes: a person's own.
+    {
+        auto made = Database::openInMemory();
+        schema::createOrUpgrade(made, file.kind);
+        const std::vector<std::string> program = testing::tableNames(made);
+        for (const auto& [table, set] : file.rows)
+            if (std::find(program.begin(), program.end(), table) == program.end())
+                file.personsTables.insert(table);
+    }
     // A table whose indexes hold nothing but its rowid has no witness of
     // its values.
     std::map<std::string, std::string> columnsOf;
@@ -292,12 +410,16 @@ const std::vector<SweepFile>& sweepFiles() {
                         "RecipeFood", "Calories", 600),
             smallerFile("the medical file", schema::DatabaseKind::MedCheckTemplate, "MedCheck1.db",
                         "Blood Pressure", "Pulse Rate", 400),
+            fileOfNoProgramSchema(),
         };
         std::vector<SweepFile> made;
         for (std::size_t i = 0; i < std::size(recipes); ++i)
             made.push_back(makeFile(recipes[i], folder / std::to_string(i)));
         for (auto& history : healthyHistories(made[kGrownFile], folder / "histories"))
             made.push_back(std::move(history));
+        made.push_back(makeFile(rowsDeletedSinceFile(), folder / "rows-deleted-since"));
+        made.back().olderIndexesOnly = true;
+        made.push_back(withPersonsTables(made[kSmallFile], folder / "names"));
         return made;
     }();
     return files;

@@ -16,13 +16,18 @@
 // and another person's file of its kind where it has them: a small user
 // database of the program's schema with rows in every table; a grown one
 // of a person's size, whose older copy was taken before later inserts,
-// edits and deletions; a recipe file; a medical file; and healthy
-// histories of the grown file.  Rows deleted lie on free pages.
+// edits and deletions; a recipe file; a medical file; a file of no
+// program's schema, of values of every class in columns of every
+// affinity; healthy histories of the grown file; and the small file with a
+// person's tables.  Rows deleted lie on free pages.  The user files' tables
+// hold, besides, values of classes SQLite keeps as they are though the
+// program writes none such there.
 namespace tavora::db::sweep {
 
 struct SweepFile {
     std::string name;  // "the small user file" ...
     schema::DatabaseKind kind = schema::DatabaseKind::Profiles;
+    bool programSchema = true;  // else no program's schema is given its repair
     std::filesystem::path intact;
     std::string intactBytes;
     std::string olderBytes;  // before the last changes (none for a history)
@@ -38,6 +43,15 @@ struct SweepFile {
     // Tables of the same columns and no index, whose rows nothing in the
     // file tells apart.
     std::set<std::pair<std::string, std::string>> alike;
+    // Made for one class of fault alone: its indexes as the older copy held
+    // them (see addOlderIndexes).
+    bool olderIndexesOnly = false;
+    // Of the file with a person's tables alone: the tables whose entries
+    // its faults rename, each with the name given (an earlier entry's).
+    std::vector<std::pair<std::string, std::string>> renames;
+    // Tables no step of the program makes: a person's own, which only
+    // their entries in the list of tables name.
+    std::set<std::string> personsTables;
 };
 
 // Where the small and the grown user files stand in `sweepFiles()`.
@@ -45,8 +59,9 @@ inline constexpr std::size_t kSmallFile = 0;
 inline constexpr std::size_t kGrownFile = 1;
 
 // Made once for the process, in a temporary folder of its own: the small
-// user file, the grown one, the recipe file, the medical file, then the
-// healthy histories of the grown file.
+// user file, the grown one, the recipe file, the medical file, the file of
+// no program's schema, the healthy histories of the grown file, then a user
+// file of rows deleted since its older copy.
 const std::vector<SweepFile>& sweepFiles();
 
 // Rows of the program's kind added to `table`: `count` of them, numbered
@@ -64,12 +79,19 @@ void insertRows(Database& db, const std::string& table, const NewRows& rows);
 // The rows a database holds, merged into `ever`.
 void noteRows(Database& db, Rows& ever);
 
+// The small file with a person's tables, whose entries the faults rename
+// as an earlier entry's table (see repair_sweep_names.cpp).
+SweepFile withPersonsTables(const SweepFile& small, const std::filesystem::path& folder);
+
 // The healthy histories of the grown file (see repair_sweep_histories.cpp).
 std::vector<SweepFile> healthyHistories(const SweepFile& grown,
                                         const std::filesystem::path& folder);
 // Whether a free page of the file holds the same cells as a live leaf of
 // `table`.
 bool freeCopyOfLiveLeaf(const SweepFile& file, const std::string& table);
+// Whether a free page of the file holds the very bytes of the last overflow
+// page of a live row.
+bool freeTwinOfLiveOverflowPage(const SweepFile& file);
 
 // `work(0)` ... `work(count - 1)`, on two threads (the sweep's files and
 // cases are each a file of their own), or as many as

@@ -1,12 +1,17 @@
 #include <array>
 #include <random>
+#include <set>
+#include <vector>
 
 #include "db_test_support.h"
+#include "platform/db/repair/btree_walk.h"
 #include "platform/db/repair/page_reader.h"
+#include "repair_sweep_cases.h"
 #include "repair_sweep_files.h"
 
 // Healthy histories of the grown file: the program's own kinds of writes,
-// with `secure_delete` off, each from a seed of its own; a file SQLite
+// with `secure_delete` off, each from a seed of its own, and rows written
+// afresh beside the old copies of their overflow pages; a file SQLite
 // reads whole, with free pages that hold what the writes left on them.
 namespace tavora::db::sweep {
 
@@ -125,7 +130,42 @@ void writeHistory(Database& db, unsigned seed, Rows& ever) {
         db.execute("VACUUM");
 }
 
+// Histories that leave a free page holding the very bytes of a live row's
+// last overflow page: the row written afresh, its chain's text as it was
+// (`secure_delete` off, as every history).
+struct RowWrittenAfresh {
+    const char* folder;
+    std::vector<const char*> writes;
+};
+const std::vector<RowWrittenAfresh> kWrittenAfresh = {
+    // Two characters off the first long entry: the list's first trunk names
+    // the old chain's pages.
+    {"entry-cut",
+     {"UPDATE Journal SET Journal = substr(Journal, 3) WHERE rowid = (SELECT min(rowid) FROM "
+      "Journal WHERE length(Journal) > 8000)"}},
+    // A person's blob of zeros two bytes shorter in a file with no free
+    // page: the old page, freed, is the list's one trunk, naming no page.
+    {"blob-shortened",
+     {"VACUUM", "CREATE TABLE MyBlobs(b BLOB)", "INSERT INTO MyBlobs VALUES (zeroblob(5000))",
+      "UPDATE MyBlobs SET b = zeroblob(4998)"}},
+};
+
 }  // namespace
+
+bool freeTwinOfLiveOverflowPage(const SweepFile& file) {
+    const std::vector<std::uint8_t> bytes(file.intactBytes.begin(), file.intactBytes.end());
+    const ff::FreePages free = ff::readFreeList(ff::PageFile(bytes));
+    std::set<std::string> freePages;
+    for (std::uint32_t page = 2; page < free.pages.size(); ++page)
+        if (free.pages[page])
+            freePages.insert(pageOf(file.intactBytes, file.layout, page));
+    for (const auto& [table, places] : file.layout.places)
+        for (const auto& [rowid, place] : places)
+            if (!place.overflow.empty() &&
+                freePages.contains(pageOf(file.intactBytes, file.layout, place.overflow.back())))
+                return true;
+    return false;
+}
 
 bool freeCopyOfLiveLeaf(const SweepFile& file, const std::string& table) {
     const std::vector<std::uint8_t> bytes(file.intactBytes.begin(), file.intactBytes.end());
@@ -154,19 +194,27 @@ bool freeCopyOfLiveLeaf(const SweepFile& file, const std::string& table) {
 
 std::vector<SweepFile> healthyHistories(const SweepFile& grown,
                                         const std::filesystem::path& folder) {
-    std::vector<SweepFile> histories(std::size(kSeeds));
+    std::vector<SweepFile> histories(std::size(kSeeds) + kWrittenAfresh.size());
     const auto make = [&](std::size_t i) {
         SweepFile& history = histories[i];
         history.name = "a healthy history of the grown file";
         history.kind = grown.kind;
-        const auto own = folder / std::to_string(kSeeds[i]);
+        const bool seeded = i < std::size(kSeeds);
+        const auto own = folder / (seeded ? std::to_string(kSeeds[i])
+                                          : kWrittenAfresh[i - std::size(kSeeds)].folder);
         std::filesystem::create_directories(own);
         history.intact = own / "Profiles.db";
         std::filesystem::copy_file(grown.intact, history.intact);
         Rows ever = grown.rows;
         {
             auto db = Database::open(history.intact);
-            writeHistory(db, kSeeds[i], ever);
+            if (seeded) {
+                writeHistory(db, kSeeds[i], ever);
+            } else {
+                db.execute("PRAGMA secure_delete = OFF");
+                for (const char* write : kWrittenAfresh[i - std::size(kSeeds)].writes)
+                    db.execute(write);
+            }
         }
         history.intactBytes = testing::fileBytes(history.intact);
         history.denied = grown.denied;

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/db/repair/page_reader.h"
 
@@ -112,22 +114,38 @@ std::set<std::string> rowsSetAsideIn(const std::filesystem::path& file) {
         return rows;
     auto db = Database::open(file, {.readOnly = true});
     std::int64_t current = -1;
-    std::string row;
-    db.forEachRow(
-        "SELECT r.RowNo, r.RowID, " + quoted("f.Value") +
-            " FROM UnplacedRows r JOIN UnplacedFields f "
-        "USING (RowNo) WHERE f.Value IS NOT NULL ORDER BY r.RowNo, f.FieldNo",
-        {}, [&](const RowView& field) {
-            if (field.integer(0) != current) {
-                if (current >= 0)
-                    rows.insert(row);
-                current = field.integer(0);
-                row = std::to_string(field.integer(1));
-            }
-            row += "|" + field.text(2);
-        });
+    std::string rowid;
+    std::vector<std::string> fields;
+    // The row with every field, and, as a table whose rowid a column is
+    // writes it, without each NULL field (that column's, in the record).
+    const auto take = [&] {
+        const auto text = [&](std::size_t without) {
+            std::string row = rowid;
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                if (i != without)
+                    row += "|" + fields[i];
+            return row;
+        };
+        rows.insert(text(fields.size()));
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i] == "NULL")
+                rows.insert(text(i));
+    };
+    db.forEachRow("SELECT r.RowNo, r.RowID, " + quoted("f.Value") +
+                      " FROM UnplacedRows r JOIN UnplacedFields f "
+                      "USING (RowNo) ORDER BY r.RowNo, f.FieldNo",
+                  {}, [&](const RowView& field) {
+                      if (field.integer(0) != current) {
+                          if (current >= 0)
+                              take();
+                          current = field.integer(0);
+                          rowid = std::to_string(field.integer(1));
+                          fields.clear();
+                      }
+                      fields.push_back(field.text(2));
+                  });
     if (current >= 0)
-        rows.insert(row);
+        take();
     return rows;
 }
 

@@ -32,12 +32,15 @@ using sweep::SweepFile;
 // - By default (the suite): the first case of each class (kind of fault x
 //   role of the page it writes) on the small file; the first case of each
 //   kind on each other file (the healthy histories counted as one file, the
-//   pairs as a kind of the grown file); and, added to those, every
+//   pairs as a kind of the grown file); every case of a table's indexes
+//   from the older copy (one a table); and, added to those, every
 //   `kSuiteStride`th case of the whole list.
 // - TAVORA_REPAIR_SWEEP=all: every case; TAVORA_REPAIR_SWEEP=n: every nth.
 // - TAVORA_REPAIR_SWEEP_CASE=n: case n alone; =n,m,...: those cases.
 // - TAVORA_REPAIR_SWEEP_KIND=text, with any of the above: of the cases
 //   taken, those whose kind of fault is `text` (a class run whole).
+// - TAVORA_REPAIR_SWEEP_FILE=text, with any of the above: of the cases
+//   taken, those of the file named `text` ("the small user file" ...).
 // - TAVORA_REPAIR_SWEEP_PART=i/n, with any of the above: of the cases
 //   taken, those at places i modulo n (for runs side by side: 1/n … n/n,
 //   or 0/n … n-1/n, take every case once).
@@ -52,9 +55,11 @@ std::vector<std::size_t> suiteCases(const std::vector<SweepFile>& files,
     for (std::size_t n = 0; n < cases.size(); ++n) {
         const SweepCase& fault = cases[n];
         const SweepFile& file = files[fault.file];
-        const std::string key = fault.file == sweep::kSmallFile
-                                    ? "small|" + fault.kind + "|" + sweep::pageRole(file, fault)
-                                    : file.name + "|" + fault.kind;
+        std::string key = fault.file == sweep::kSmallFile
+                              ? "small|" + fault.kind + "|" + sweep::pageRole(file, fault)
+                              : file.name + "|" + fault.kind;
+        if (fault.olderIndexes)
+            key += "|" + fault.olderIndexes->table;
         if (seen.insert(key).second || n % kSuiteStride == 0)
             run.insert(n);
     }
@@ -77,6 +82,8 @@ std::vector<std::size_t> casesToRun(const std::vector<SweepFile>& files,
     }
     if (const char* kind = std::getenv("TAVORA_REPAIR_SWEEP_KIND"))
         std::erase_if(taken, [&](std::size_t n) { return cases[n].kind != kind; });
+    if (const char* file = std::getenv("TAVORA_REPAIR_SWEEP_FILE"))
+        std::erase_if(taken, [&](std::size_t n) { return files[cases[n].file].name != file; });
     std::size_t part = 0;
     std::size_t parts = 1;
     if (const char* asked = std::getenv("TAVORA_REPAIR_SWEEP_PART")) {
@@ -225,8 +232,11 @@ TEST(RepairSweep, EveryFaultEndsInAFileTheProgramOpensWithEveryReadableRowAccoun
 
 // The files have the shapes the sweep is for: the grown file a person's
 // size, with interior roots of 6 or more children, its older copy laid out
-// otherwise; another person's file of other counts; a healthy history with
-// a free page holding a live journal leaf's cells.
+// otherwise, and a person's table of rowids -300 ... 300 under an interior
+// root; another person's file of other counts; a healthy history with a
+// free page holding a live journal leaf's cells, and two whose free pages
+// hold the very bytes of a live row's last overflow page, one of them the
+// list's trunk.
 TEST(RepairSweep, TheFilesHaveTheShapesTheSweepIsFor) {
     const auto& files = sweep::sweepFiles();
     const SweepFile& grown = files[sweep::kGrownFile];
@@ -240,6 +250,9 @@ TEST(RepairSweep, TheFilesHaveTheShapesTheSweepIsFor) {
     EXPECT_GE(grown.rows.at("MPWaterCoffee").size(), 1500u);
     EXPECT_GE(children("UserRecorder"), 6);
     EXPECT_GE(children("MPWaterCoffee"), 6);
+    EXPECT_EQ(grown.rows.at("MyNeg").size(), 601u);
+    EXPECT_EQ(grown.layout.places.at("MyNeg").begin()->first, -300);
+    EXPECT_GE(children("MyNeg"), 2);
     const std::uint32_t root = grown.layout.roots.at("UserRecorder");
     EXPECT_NE(sweep::pageOf(grown.olderBytes, grown.layout, root),
               sweep::pageOf(grown.intactBytes, grown.layout, root));
@@ -254,6 +267,12 @@ TEST(RepairSweep, TheFilesHaveTheShapesTheSweepIsFor) {
     EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const SweepFile& file) {
         return file.olderBytes.empty() && sweep::freeCopyOfLiveLeaf(file, "Journal");
     }));
+    EXPECT_GE(std::count_if(files.begin(), files.end(),
+                            [](const SweepFile& file) {
+                                return file.olderBytes.empty() &&
+                                       sweep::freeTwinOfLiveOverflowPage(file);
+                            }),
+              2);
 }
 
 }  // namespace

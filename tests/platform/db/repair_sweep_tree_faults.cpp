@@ -5,7 +5,8 @@
 
 // The faults of a table's tree and of the list of tables: its dividers, its
 // cells' numbers, its root moved, two roots swapped; page 1 from the older
-// copy; the file cut; an overflow page holding a reached page's bytes.
+// copy; the file cut; an overflow page holding a reached page's or the
+// list's first trunk's bytes.
 namespace tavora::db::sweep {
 
 namespace ff = file_format;
@@ -218,21 +219,46 @@ class TreeFaults : FileFaults {
     }
 
     // Each overflow page replaced by a copy of a leaf the largest table's
-    // tree reaches; each intake overflow page by a copy of an intake leaf,
-    // with page 1 random; each table of one leaf, its leaf replaced by the
-    // next such table's, with page 1 zeros.
+    // tree reaches; by a copy of the list's first trunk (when it names
+    // pages), with the largest table's middle leaf random; each intake
+    // overflow page by a copy of an intake leaf, with page 1 random; each
+    // table of one leaf, its leaf replaced by the next such table's, with
+    // page 1 zeros.
     void overflowAndLeafCopies() {
         std::string largest;
         for (const auto& [table, places] : layout_.places)
             if (largest.empty() || places.size() > layout_.places.at(largest).size())
                 largest = table;
         const std::uint32_t reached = layout_.leaves.at(largest).front();
+        const auto& largestLeaves = layout_.leaves.at(largest);
+        const std::uint32_t middle = largestLeaves[largestLeaves.size() / 2];
+        const auto trunk = static_cast<std::uint32_t>(bigEndianAt(file_.intactBytes, 32, 4));
+        const bool trunkNames =
+            trunk != 0 &&
+            bigEndianAt(file_.intactBytes, std::size_t{trunk - 1} * layout_.pageSize + 4, 4) > 0;
         std::mt19937 random(9173);
+        std::mt19937 leafRandom(9179);
         for (std::uint32_t page = 2; page <= layout_.pages; ++page) {
             if (layout_.kinds[page] != PageKind::Overflow)
                 continue;
-            add(single("an overflow page replaced by a copy of a reached leaf", page,
-                       largest + "'s leaf " + std::to_string(reached), pagePatch(page, reached)));
+            SweepCase leafCopy =
+                single("an overflow page replaced by a copy of a reached leaf", page,
+                       largest + "'s leaf " + std::to_string(reached), pagePatch(page, reached));
+            leafCopy.chainCopied = rowOfOverflowPage(page);
+            add(std::move(leafCopy));
+            if (trunkNames) {
+                SweepCase trunkCopy = single(
+                    "an overflow page replaced by a copy of the list's first trunk, with a leaf "
+                    "random",
+                    page,
+                    "trunk " + std::to_string(trunk) + ", " + largest + "'s leaf " +
+                        std::to_string(middle),
+                    pagePatch(page, trunk));
+                trunkCopy.patches.push_back(randomPage(leafRandom, middle));
+                trunkCopy.damaged.insert(middle);
+                trunkCopy.chainCopied = rowOfOverflowPage(page);
+                add(std::move(trunkCopy));
+            }
             if (layout_.treeOf.at(page) != "UserRecorder")
                 continue;
             SweepCase fault = single(
@@ -241,6 +267,7 @@ class TreeFaults : FileFaults {
                 pagePatch(page, layout_.leaves.at("UserRecorder").front()));
             fault.patches.push_back(randomPage(random, 1));
             fault.damaged.insert(1);
+            fault.chainCopied = rowOfOverflowPage(page);
             add(std::move(fault));
         }
         std::vector<std::uint32_t> oneLeaf;
@@ -260,20 +287,28 @@ class TreeFaults : FileFaults {
     }
 
   private:
+    // The divider's key written as `bytes`: it routes only while it is a
+    // number of the same length (a byte whose high bit changed leaves the
+    // cell, and its page, no longer whole) between the keys of the dividers
+    // beside it (else the page's dividers are damaged, and what its children
+    // hold is found among the pages no tree reaches).
     SweepCase routed(const std::string& kind, const Divider& divider, const std::string& detail,
                      const std::string& bytes) const {
         SweepCase fault = single(kind, divider.page, detail, {divider.at, bytes});
-        fault.routingOnly = true;
+        const auto [value, length] = varintAt(bytes, 0);
+        const auto key = static_cast<std::int64_t>(value);
+        fault.routingOnly = length == bytes.size() && key >= 1;
+        for (const Divider& other : layout_.dividers)
+            if (other.page == divider.page &&
+                (other.cell + 1 == divider.cell || other.cell == divider.cell + 1))
+                fault.routingOnly = fault.routingOnly &&
+                                    (other.cell < divider.cell ? other.key < key : key < other.key);
         return fault;
     }
 
     // Page `page` overwritten by page `from`.
     Patch pagePatch(std::uint32_t page, std::uint32_t from) const {
         return {std::size_t{page - 1} * layout_.pageSize, pageOf(file_.intactBytes, layout_, from)};
-    }
-
-    Patch randomPage(std::mt19937& random, std::uint32_t page) const {
-        return {std::size_t{page - 1} * layout_.pageSize, randomBytes(random, layout_.pageSize)};
     }
 
     std::uint32_t pageAt(std::size_t at) const {
@@ -310,7 +345,10 @@ void addHistoryFaults(const SweepFile& file, std::size_t index, std::vector<Swee
                       .freeTwins = {},
                       .routingOnly = false,
                       .cellOf = std::nullopt,
-                      .indistinct = std::nullopt};
+                      .chainCopied = std::nullopt,
+                      .indistinct = std::nullopt,
+                      .olderIndexes = std::nullopt,
+                      .renamedAs = std::nullopt};
     cases.push_back(healthy);
     // One of its table leaves, by its seed, random.
     std::vector<std::uint32_t> leaves;

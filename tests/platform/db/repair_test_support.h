@@ -655,6 +655,29 @@ inline std::string randomPage(const PageMap& map, unsigned seed) {
     return content;
 }
 
+// The rows a repair set aside in `file`, as "rowid|values" with each field as
+// SQL quotes it (as rowsOf writes the rows of a table without a column the
+// rowid is).
+inline std::set<std::string> rowsSetAside(const std::filesystem::path& file) {
+    std::set<std::string> rows;
+    if (file.empty())
+        return rows;
+    auto db = Database::open(file, {.readOnly = true});
+    db.forEachRow(
+        "SELECT r.RowID || group_concat('|' || quote(f.Value), '') FROM UnplacedRows r JOIN "
+        "(SELECT * FROM UnplacedFields ORDER BY RowNo, FieldNo) f USING (RowNo) GROUP BY RowNo",
+        {}, [&](const RowView& row) { rows.insert(row.text(0)); });
+    return rows;
+}
+
+// Page `page` written over with random bytes from `seed`.
+inline Damage randomAt(std::int64_t page, unsigned seed) {
+    return [page, seed](std::string& bytes, const PageMap& map) {
+        writePage(bytes, map, page, randomPage(map, seed));
+        return std::set<std::int64_t>{page};
+    };
+}
+
 // Rows a file holds in each table, and in all.
 inline std::int64_t rowCount(const std::filesystem::path& path, const std::string& table) {
     auto db = Database::open(path, {.readOnly = true});

@@ -135,5 +135,80 @@ TEST(FitsATable, ByItsFieldCountAndEachFieldsStorageClass) {
         EXPECT_EQ(fits(c.shape, recordOf(c.record)), c.fits) << c.what;
 }
 
+// What a column keeps as SQLite stored it, beside the classes it takes: a
+// blob anywhere but the rowid alias; a text SQLite does not read as a number
+// in a number column; a real not a whole 64-bit integer in an INTEGER
+// column (a NUMERIC or REAL one takes every real).  A number in a TEXT
+// column SQLite would have turned into text; the field counts are those of
+// fits.
+TEST(FieldRule, AColumnKeepsWhatSQLiteStoresAsItIs) {
+    const std::string twelve = "12";
+    const std::string notANumber = "n/a";
+    const auto text = [](const std::string& bytes) {
+        return FieldValue{
+            .type = Type::Text,
+            .integer = 0,
+            .real = 0,
+            .bytes = {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}};
+    };
+    const auto real = [](double value) {
+        return FieldValue{.type = Type::Real, .integer = 0, .real = value, .bytes = {}};
+    };
+    const FieldValue blob{.type = Type::Blob, .integer = 0, .real = 0, .bytes = {}};
+    const FieldValue integer{.type = Type::Integer, .integer = 7, .real = 0, .bytes = {}};
+    const FieldValue null{};
+    // "12" reads as a number, as SQLite reads it.
+    const TextReadsAsNumber readsAsNumber = [](Bytes bytes) {
+        return std::string(bytes.begin(), bytes.end()) == "12";
+    };
+    struct Case {
+        const char* what;
+        FieldRule rule;
+        FieldValue value;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"a blob in a TEXT column", FieldRule::ofColumn("TEXT"), blob, true},
+        {"a blob in an INTEGER column", FieldRule::ofColumn("INTEGER"), blob, true},
+        {"a blob in a REAL column", FieldRule::ofColumn("REAL"), blob, true},
+        {"a blob in a DATE column", FieldRule::ofColumn("DATE"), blob, true},
+        {"a blob as the rowid alias", FieldRule::rowidAlias(), blob, false},
+        {"NULL as the rowid alias", FieldRule::rowidAlias(), null, true},
+        {"NULL in an INTEGER column", FieldRule::ofColumn("INTEGER"), null, true},
+        {"an integer in a TEXT column", FieldRule::ofColumn("TEXT"), integer, false},
+        {"a real in a TEXT column", FieldRule::ofColumn("TEXT"), real(1.5), false},
+        {"a text not a number in an INTEGER column", FieldRule::ofColumn("INTEGER"),
+         text(notANumber), true},
+        {"a text of a number in an INTEGER column", FieldRule::ofColumn("INTEGER"), text(twelve),
+         false},
+        {"a text not a number in a REAL column", FieldRule::ofColumn("REAL"), text(notANumber),
+         true},
+        {"a text of a number in a REAL column", FieldRule::ofColumn("REAL"), text(twelve), false},
+        {"a real not whole in an INTEGER column", FieldRule::ofColumn("INTEGER"), real(1.5), true},
+        {"a whole real in an INTEGER column", FieldRule::ofColumn("INTEGER"), real(2.0), false},
+        {"a real beyond the integers in an INTEGER column", FieldRule::ofColumn("INTEGER"),
+         real(1e300), true},
+        {"a whole real in a DATE column", FieldRule::ofColumn("DATE"), real(2.0), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.rule.keeps(c.value, readsAsNumber), c.keeps) << c.what;
+    // The field counts are those of fits: no more than the columns, no fewer
+    // than the table first had.
+    TreeShape shape;
+    shape.fewerFieldsAllowed = true;
+    shape.fewestFields = 2;
+    shape.fields = {FieldRule::ofColumn("INTEGER"), FieldRule::ofColumn("REAL"),
+                    FieldRule::ofColumn("TEXT")};
+    Record record;
+    record.push_back(text(notANumber));
+    EXPECT_FALSE(keptAsStored(shape, record, readsAsNumber));
+    record.push_back(text(notANumber));
+    EXPECT_TRUE(keptAsStored(shape, record, readsAsNumber));
+    record.push_back(blob);
+    EXPECT_TRUE(keptAsStored(shape, record, readsAsNumber));
+    record.push_back(null);
+    EXPECT_FALSE(keptAsStored(shape, record, readsAsNumber));
+}
+
 }  // namespace
 }  // namespace tavora::db::file_format

@@ -77,8 +77,7 @@ std::unique_ptr<ReadPage> readWhole(const PageFile& file, OverflowPages& overflo
         if (auto cell = readCell(file, *page, i, &overflow)) {
             readFieldKinds(*cell, *cells);
             read->cells.push_back(std::move(*cell));
-        }
-        else
+        } else
             read->whole = false;
     }
     read->page = std::move(*page);
@@ -120,7 +119,7 @@ void widenToHeldKeys(std::vector<KeyRange>& lost, std::vector<KeyRange> held) {
     // Held ranges by their first key, with the highest last key up to each;
     // and by their last key, with the lowest first key from each on.
     std::sort(held.begin(), held.end(),
-              [](const KeyRange& a, const KeyRange& b) { return a.above < b.above; });
+              [](const KeyRange& a, const KeyRange& b) { return a.from < b.from; });
     std::vector<std::int64_t> highestUpTo;
     for (const KeyRange& range : held)
         highestUpTo.push_back(std::max(range.upTo, highestUpTo.empty()
@@ -129,28 +128,34 @@ void widenToHeldKeys(std::vector<KeyRange>& lost, std::vector<KeyRange> held) {
     std::vector<KeyRange> byLast = held;
     std::sort(byLast.begin(), byLast.end(),
               [](const KeyRange& a, const KeyRange& b) { return a.upTo < b.upTo; });
-    std::vector<std::int64_t> lowestAbove(byLast.size());
+    std::vector<std::int64_t> lowestFrom(byLast.size());
     for (std::size_t i = byLast.size(); i-- > 0;)
-        lowestAbove[i] =
-            i + 1 < byLast.size() ? std::min(byLast[i].above, lowestAbove[i + 1]) : byLast[i].above;
+        lowestFrom[i] =
+            i + 1 < byLast.size() ? std::min(byLast[i].from, lowestFrom[i + 1]) : byLast[i].from;
     for (KeyRange& range : lost) {
-        // Down to the highest key held at or below its first: those of the
-        // held ranges starting below it.
+        // Down to just above the highest key held at or below its first:
+        // those of the held ranges starting below it; to the lowest rowid
+        // when none does.
         const auto below = std::partition_point(
-            held.begin(), held.end(), [&](const KeyRange& h) { return h.above < range.above; });
-        range.above =
-            below == held.begin()
-                ? 0
-                : std::min(range.above,
-                           highestUpTo[static_cast<std::size_t>(below - held.begin()) - 1]);
-        // Up to the lowest key held above its last: those of the held ranges
-        // ending above it.
+            held.begin(), held.end(), [&](const KeyRange& h) { return h.from < range.from; });
+        if (below == held.begin()) {
+            range.from = std::numeric_limits<std::int64_t>::min();
+        } else if (const std::int64_t highest =
+                       highestUpTo[static_cast<std::size_t>(below - held.begin()) - 1];
+                   highest < range.from) {
+            range.from = highest + 1;
+        }
+        // Up to just below the lowest key held above its last: those of the
+        // held ranges ending above it; to the highest rowid when none does.
         const auto above = std::partition_point(
             byLast.begin(), byLast.end(), [&](const KeyRange& h) { return h.upTo <= range.upTo; });
-        range.upTo = above == byLast.end()
-                         ? std::numeric_limits<std::int64_t>::max()
-                         : std::max(range.upTo,
-                                    lowestAbove[static_cast<std::size_t>(above - byLast.begin())]);
+        if (above == byLast.end()) {
+            range.upTo = std::numeric_limits<std::int64_t>::max();
+        } else if (const std::int64_t lowest =
+                       lowestFrom[static_cast<std::size_t>(above - byLast.begin())];
+                   lowest > range.upTo) {
+            range.upTo = lowest - 1;
+        }
     }
 }
 
@@ -205,14 +210,14 @@ TreeReach reachTree(PageCache& pages, std::uint32_t root, TreeKind kind,
         // divider i-1 (exclusive) up to divider i.
         KeyRange last = range;
         if (kind == TreeKind::Table && !page->cells.empty())
-            last.above = page->cells.back().rowid;
+            last = KeyRange::above(page->cells.back().rowid, range.upTo);
         pending.emplace_back(page->page.rightChild, last);
         for (std::size_t i = page->cells.size(); i-- > 0;) {
             KeyRange child = range;
             if (kind == TreeKind::Table) {
                 child.upTo = page->cells[i].rowid;
                 if (i > 0)
-                    child.above = page->cells[i - 1].rowid;
+                    child = KeyRange::above(page->cells[i - 1].rowid, child.upTo);
             }
             pending.emplace_back(page->cells[i].child, child);
         }

@@ -55,13 +55,20 @@ class PageCache {
     std::vector<bool> done_;
 };
 
-// The rowids `above` < rowid <= `upTo` of a part of a table tree.  Rowids
-// start at 1: a cell with rowid 0 or less is damaged.
+// The rowids `from` <= rowid <= `upTo` of a part of a table tree; none when
+// `from` is above `upTo`.  A tree's root covers every 64-bit rowid, the
+// negative ones too: SQLite takes any.
 struct KeyRange {
-    std::int64_t above = 0;
+    std::int64_t from = std::numeric_limits<std::int64_t>::min();
     std::int64_t upTo = std::numeric_limits<std::int64_t>::max();
 
-    bool holds(std::int64_t rowid) const { return rowid > above && rowid <= upTo; }
+    bool holds(std::int64_t rowid) const { return rowid >= from && rowid <= upTo; }
+    // The rowids above `key` up to `upTo`: none above the highest rowid.
+    static KeyRange above(std::int64_t key, std::int64_t upTo) {
+        if (key == std::numeric_limits<std::int64_t>::max())
+            return {key, key - 1};
+        return {key + 1, upTo};
+    }
 };
 
 // Widens each of `lost`, the key ranges a table tree lost, to the keys its

@@ -5,6 +5,7 @@
 #include "platform/db/fault_injection.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/repair/read_back.h"
 #include "platform/db/repair/working_copy.h"
 #include "platform/db/repair/write_back.h"
 #include "platform/db/result_codes.h"
@@ -80,13 +81,15 @@ bool makeIndexes(const fs::path& compact, const IndexStatements& indexes,
     }
 }
 
-// The salvage is written afresh in one transaction, its tables' pages laid
-// out whole (by the repair itself, or by SQLite from the rows' values), and
-// SQLite made its indexes from its rows itself: it is compact already and
-// becomes the result, unless an index it could not make left pages free;
-// its compacted copy then takes as much room again.
-// (Its pages are checked like every file's when the program next opens it.)
-bool settleSalvage(const fs::path& original, const RepairFiles& files, Room& room) {
+// The salvage is written afresh in one transaction, its tables' pages and
+// indexes made by SQLite from its rows: it is compact already and becomes
+// the result, unless an index it could not make left pages free; its
+// compacted copy then takes as much room again.  The result's tables are
+// then read back: each must hold the rows written into it (`written`), or
+// TablesNotReadBack (read_back.h) is raised, naming `original`.  False when
+// the compaction fails.
+bool settleSalvage(const fs::path& original, const RepairFiles& files, Room& room,
+                   const std::map<std::string, std::int64_t>& written) {
     bool compact = false;
     try {
         auto db = Database::open(files.salvage, {.readOnly = true});
@@ -95,12 +98,16 @@ bool settleSalvage(const fs::path& original, const RepairFiles& files, Room& roo
         if (error.number() != err::DatabaseDamaged)
             throw;
     }
-    if (!compact) {
+    if (compact) {
+        detail::noteWrite("salvage settled");
+        renameFile(files.salvage, files.compact);
+    } else {
         room.ensure(original, files.bytes() + fs::file_size(files.salvage));
-        return compactInto(files.salvage, files.compact);
+        if (!compactInto(files.salvage, files.compact))
+            return false;
     }
-    detail::noteWrite("salvage checked");
-    renameFile(files.salvage, files.compact);
+    if (auto tables = tablesNotReadBack(files.compact, written); !tables.empty())
+        throw TablesNotReadBack(original, std::move(tables));
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,13 +45,15 @@ std::optional<IndexStatements> takeOutIndexes(const fs::path& work);
 bool makeIndexes(const fs::path& compact, const IndexStatements& indexes,
                  std::optional<int> version);
 
-// The salvage is written afresh in one transaction, its tables' pages laid
-// out whole (by the repair itself, or by SQLite from the rows' values), and
-// SQLite made its indexes from its rows itself: it is compact already and
-// becomes the result, unless an index it could not make left pages free;
-// its compacted copy then takes as much room again.
-// (Its pages are checked like every file's when the program next opens it.)
-bool settleSalvage(const fs::path& original, const RepairFiles& files, Room& room);
+// The salvage is written afresh in one transaction, its tables' pages and
+// indexes made by SQLite from its rows: it is compact already and becomes
+// the result, unless an index it could not make left pages free; its
+// compacted copy then takes as much room again.  The result's tables are
+// then read back: each must hold the rows written into it (`written`), or
+// TablesNotReadBack (read_back.h) is raised, naming `original`.  False when
+// the compaction fails.
+bool settleSalvage(const fs::path& original, const RepairFiles& files, Room& room,
+                   const std::map<std::string, std::int64_t>& written);
 
 // Whether SQLite reads every page and index of the file whole.
 bool readsWhole(const fs::path& file);

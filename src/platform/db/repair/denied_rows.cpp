@@ -18,11 +18,19 @@ KeyClaims settleDeniedRows(const JudgeInput& in, const LostRanges& lost, JudgedR
     file_format::Record record;
     for (const auto& [i, row] : judged.denied) {
         file_format::decodeFieldKindsInto(row->cell->payload, record);
-        const auto owner = soleOwner(in.trees, in.witnesses, *row, record, [&](std::size_t t) {
+        const auto lostBy = [&](std::size_t t) {
             return lost.inLost(t, in.witnesses[t]->keyOf(*row, record));
-        });
+        };
+        const auto owner = soleOwner(in.trees, in.witnesses, *row, record, lostBy);
         if (!owner) {
-            judged.setAside(*row, why::kNotNamed, &in.trees[i]);
+            // One of values the program does not write in its tree's table
+            // is told as the table that keeps them, where SQLite's rules
+            // alone make one its owner.
+            const auto keeper =
+                file_format::fits(in.trees[i].shape, record)
+                    ? std::nullopt
+                    : soleKeeper(in.trees, in.witnesses, *row, in.placement.readsAsNumber, lostBy);
+            judged.setAside(*row, why::kNotNamed, &in.trees[keeper.value_or(i)]);
             continue;
         }
         if (in.witnessed(*owner)) {

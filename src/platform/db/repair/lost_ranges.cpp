@@ -24,10 +24,10 @@ void LostRanges::loseRangeOf(std::size_t i, std::uint32_t page) {
 void LostRanges::orderLostRanges() {
     for (auto& ranges : lost_) {
         std::sort(ranges.begin(), ranges.end(),
-                  [](const auto& a, const auto& b) { return a.above < b.above; });
+                  [](const auto& a, const auto& b) { return a.from < b.from; });
         std::vector<file_format::KeyRange> merged;
         for (const auto& range : ranges) {
-            if (!merged.empty() && range.above < merged.back().upTo)
+            if (!merged.empty() && range.from <= merged.back().upTo)
                 merged.back().upTo = std::max(merged.back().upTo, range.upTo);
             else
                 merged.push_back(range);
@@ -41,8 +41,8 @@ bool LostRanges::inLost(std::size_t i, IndexWitness::Key key) const {
     if (!in_.isRowidTable(i))
         return !ranges.empty();
     const auto rowid = static_cast<std::int64_t>(key);
-    const auto after = std::partition_point(
-        ranges.begin(), ranges.end(), [&](const auto& range) { return range.above < rowid; });
+    const auto after = std::partition_point(ranges.begin(), ranges.end(),
+                                            [&](const auto& range) { return range.from <= rowid; });
     return after != ranges.begin() && std::prev(after)->holds(rowid);
 }
 

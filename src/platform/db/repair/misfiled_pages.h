@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/db/repair/repair.h"
+#include "platform/db/repair/program_schema.h"
 
 namespace tavora::db {
 

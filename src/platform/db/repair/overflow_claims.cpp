@@ -83,6 +83,49 @@ void settleSharedOverflow(PageCache& pages, const PageOwners& owners, const Free
     }
 }
 
+// The overflow pages the cells of the pages the trees took name that begin
+// with the bytes a trunk of the whole list of free pages uses: its next
+// trunk, its count and the pages it names.  Copies of it: a trunk's first
+// bytes name the next trunk, none or a page of the file, as a chain's page
+// names the next, so only the rest tells it.  The page numbers a trunk
+// names no payload holds by chance; a trunk that names none uses eight
+// bytes, four of them zeros, as the last page of a payload of zeros does:
+// it is held against no chain.  Nor are the list's other pages: a row
+// written afresh leaves its old chain there, page for page as its new one.
+std::vector<bool> copiesOfTrunks(PageCache& pages, const PageOwners& owners,
+                                 const FreeListWord& freeList) {
+    const PageFile& file = pages.file();
+    std::vector<bool> copies(std::size_t{file.pageCount()} + 1);
+    if (!freeList.whole)
+        return copies;
+    // A page's first eight bytes: a trunk's next trunk and count.
+    const auto head = [&](std::uint32_t page) {
+        const Bytes bytes = file.page(page);
+        return std::uint64_t{headerField(bytes, 0)} << 32 | headerField(bytes, 4);
+    };
+    std::unordered_multimap<std::uint64_t, std::uint32_t> trunks;  // by their first bytes
+    for (std::uint32_t page = 2; page < freeList.free.trunks.size(); ++page)
+        if (freeList.free.trunks[page] && headerField(file.page(page), 4) > 0)
+            trunks.emplace(head(page), page);
+    if (trunks.empty())
+        return copies;
+    for (const auto& [page, tree] : owners)
+        for (const Cell& cell : pages.read(page)->cells)
+            for (const std::uint32_t overflow : cell.overflowPages()) {
+                if (copies[overflow] || freeList.free.trunks[overflow])
+                    continue;
+                const Bytes bytes = file.page(overflow);
+                const auto [first, end] = trunks.equal_range(head(overflow));
+                copies[overflow] = std::any_of(first, end, [&](const auto& trunk) {
+                    const Bytes its = file.page(trunk.second);
+                    const std::size_t used = 8 + 4 * std::size_t{headerField(its, 4)};
+                    return bytes.size() >= used &&
+                           std::ranges::equal(bytes.first(used), its.first(used));
+                });
+            }
+    return copies;
+}
+
 }  // namespace
 
 bool ofAnotherRole(PageCache& pages, const FreeListWord& freeList, std::uint32_t page) {
@@ -97,11 +140,12 @@ OverflowClaims claimOverflow(PageCache& pages, const PageOwners& owners,
     for (const auto& [page, tree] : owners)
         claims.taken[page] = true;
     settleSharedOverflow(pages, owners, freeList.free, claims.shared);
+    const std::vector<bool> trunkCopies = copiesOfTrunks(pages, owners, freeList);
     for (const auto& [page, tree] : owners)
         for (const Cell& cell : pages.read(page)->cells)
             if (std::any_of(cell.overflowPages().begin(), cell.overflowPages().end(),
                             [&](std::uint32_t overflow) {
-                                return overflowCopies[overflow] ||
+                                return overflowCopies[overflow] || trunkCopies[overflow] ||
                                        ofAnotherRole(pages, freeList, overflow);
                             }))
                 claims.shared.insert(&cell);

@@ -12,10 +12,10 @@ namespace tavora::db::file_format {
 
 namespace {
 
-std::vector<TreeRule> rulesOf(const std::vector<PlacementTree>& trees) {
+std::vector<TreeRule> rulesOf(const std::vector<PlacementTree>& trees, const KeptValues& kept) {
     std::vector<TreeRule> rules;
-    for (const auto& tree : trees)
-        rules.emplace_back(tree.shape);
+    for (std::size_t i = 0; i < trees.size(); ++i)
+        rules.emplace_back(trees[i].shape, &kept, i);
     return rules;
 }
 
@@ -31,8 +31,10 @@ void learnFromOwnPages(std::vector<TreeRule>& rules, PageCache& pages, const Tre
 
 }  // namespace
 
-Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees) {
-    std::vector<TreeRule> rules = rulesOf(trees);
+Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees,
+                    const TextReadsAsNumber& readsAsNumber) {
+    const KeptValues kept(pages, trees, readsAsNumber);
+    std::vector<TreeRule> rules = rulesOf(trees, kept);
     const std::size_t pageSlots = std::size_t{pages.file().pageCount()} + 1;
     TreeWalks walks = walkTrees(pages, trees, std::vector<bool>(pageSlots));
     const FreeListWord freeList = readFreeListWord(pages, walks);
@@ -45,6 +47,8 @@ Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees) {
     const PageOwners owners = ownersOf(pages, walks.reachers, rules);
     OverflowClaims claims = claimOverflow(pages, owners, freeList, copies.overflowCopies);
     Placement placement;
+    placement.usableSize = pages.file().usableSize();
+    placement.readsAsNumber = readsAsNumber;
     placement.trees =
         placeTrees(pages, trees, walks, owners, rules, freeList, copies.copies, claims);
     takeStrayPages(placement, pages, trees, rules, walks.reachers, freeList, inPlace.inPlace,

@@ -18,6 +18,7 @@ struct PlacementTree {
     std::uint32_t root = 0;
     TreeShape shape;
     bool holdsRows = true;  // false for an index, whose entries are not rows
+    bool copied = false;    // a table of the user's (not SQLite's own): its rows are copied
 };
 
 // A row read from a page: its page, and the cell on it.
@@ -56,6 +57,15 @@ struct TreePlacement {
     // parent gives it, whose rowid a row of the tree where its dividers
     // lead holds with other values: that row is the tree's.
     PageRows outranked;
+    // Rows of its leaves of a value SQLite stored as it is that fit
+    // another table's shape as well (Kept::IfOthersDeny): among the damaged
+    // cells, their overflow pages theirs.
+    PageRows keptIfOthersDeny;
+    // Rows of its leaves of a value SQLite stored as it is that nothing
+    // vouches for: on a page not read whole, out of key order on their page
+    // (Kept::Unvouched), or outside the range the dividers give it: among
+    // the damaged cells, set aside and told as its table's.
+    PageRows unvouched;
 };
 
 // A row on a page no tree reaches: the tree it goes to, or none when no one
@@ -109,12 +119,19 @@ struct Placement {
     // pages, as free.
     bool freeListReadWhole = true;
     std::vector<bool> freePages;  // by page number: those the list of free pages names
+    // The bytes of each page, those reserved at its end left out.
+    std::uint32_t usableSize = 0;
+    // SQLite's rule for the file's texts (see KeptValues), none where not known.
+    TextReadsAsNumber readsAsNumber;
 };
 
 // Places the rows of the file read through `pages`.  A reached page's rows
 // are the tree's when they have one of the field counts the tree holds
 // (its columns', or, for a table whose columns were added later, the counts
-// its pages no other tree reaches show) and fitting values; a page reached
+// its pages no other tree reaches show) and fitting values, or, on a leaf
+// read whole and ordered, values SQLite stored as they are and no other
+// table's shape (see KeptValues; `readsAsNumber`, SQLite's rule for the
+// file's texts: without it, none such is kept); a page reached
 // by several trees goes to the one it fits, and when it fits more than one
 // it is treated as a page no tree reaches.  Pages are compared by the set
 // of their cells (each cell's bytes; the bytes no cell uses are left out).
@@ -139,6 +156,7 @@ struct Placement {
 // uncovered ranges hold its rowids; never when the list of free pages could
 // not be read whole, for it may then be a page freed long ago.  A stray page
 // of index entries (one only indexes could have lost) is no row.
-Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees);
+Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees,
+                    const TextReadsAsNumber& readsAsNumber = {});
 
 }  // namespace tavora::db::file_format

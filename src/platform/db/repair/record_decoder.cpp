@@ -3,10 +3,74 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 namespace tavora::db::file_format {
 
 namespace {
+
+// The bytes a value of a record's serial type takes; none for the two
+// reserved types.
+std::optional<std::uint64_t> serialTypeSize(std::uint64_t serialType) {
+    constexpr std::uint8_t sizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+    if (serialType < std::size(sizes))
+        return sizes[serialType];
+    if (serialType < 12)
+        return std::nullopt;
+    return (serialType - 12) / 2;
+}
+
+// The serial type at `at` of a record's header, which ends at `headerEnd`
+// (within the payload), into `serialType`, `at` moved past it; false when
+// it does not read.  Walked for every field of every record read: inlined.
+[[gnu::always_inline]] inline bool nextSerialType(Bytes payload, std::size_t& at,
+                                                  std::size_t headerEnd,
+                                                  std::uint64_t& serialType) {
+    // Most serial types take one byte.
+    serialType = payload[at];
+    if (serialType < 0x80) {
+        ++at;
+        return true;
+    }
+    const auto read = readVarint(payload.subspan(at, headerEnd - at));
+    if (!read)
+        return false;
+    serialType = read->value;
+    at += read->length;
+    return true;
+}
+
+// SQLite never writes a record of more fields than a table may have columns.
+constexpr std::size_t kMostFields = 32767;
+
+// Walks the fields of a record of `size` bytes, of which `payload` holds
+// the first: `take(serialType, length, body)` for each, its value `length`
+// bytes from `body` on (maybe past the bytes given).  False when the
+// header or the sizes do not add up.
+template <class Take>
+bool forEachField(Bytes payload, std::uint64_t size, Take&& take) {
+    if (size < payload.size())
+        return false;
+    const auto headerSize = readVarint(payload);
+    if (!headerSize || headerSize->value < headerSize->length || headerSize->value > payload.size())
+        return false;
+    const std::size_t headerEnd = static_cast<std::size_t>(headerSize->value);
+    std::size_t at = headerSize->length;
+    std::uint64_t body = headerEnd;
+    std::size_t fields = 0;
+    while (at < headerEnd) {
+        std::uint64_t serialType = 0;
+        if (!nextSerialType(payload, at, headerEnd, serialType))
+            return false;
+        const auto length = serialTypeSize(serialType);
+        if (!length || *length > size - body || fields == kMostFields)
+            return false;
+        take(serialType, *length, body);
+        ++fields;
+        body += *length;
+    }
+    return body == size;
+}
 
 // A big-endian two's complement integer of 1 to 8 bytes.
 std::int64_t signedInteger(const std::uint8_t* bytes, std::size_t size) {

@@ -16,6 +16,7 @@
 #include "platform/db/repair/header_claims.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/repair_files.h"
+#include "platform/db/repair/root_swaps.h"
 #include "platform/db/repair/salvage.h"
 #include "platform/db/repair/schema_evidence.h"
 #include "platform/db/repair/schema_pages.h"
@@ -130,6 +131,7 @@ RepairResult replaceWithNewFile(const fs::path& path, const ProgramSchema& progr
         before[table] = told == pagesTell.rowsBefore.end() ? -1 : told->second;
     }
     result.lost = lostRows(before, rows);
+    result.kept = rows;
     result.keptOriginal = replaceKeepingOriginal(path, files.compact);
     return result;
 }
@@ -154,8 +156,9 @@ std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory
     judged->claims = claimsOf(*judged->read, program.entries);
     judged->evidence = evidenceOf(*judged->read, judged->claims);
     // Each table's witnesses, for the verdicts and the census alone.
-    const TableWitnesses witnesses =
+    TableWitnesses witnesses =
         judging::witnessesOf(judged->claims.trees, judged->evidence.placement);
+    swapRoots(*judged->read, judged->claims, judged->evidence, witnesses);
     judged->verdicts = verdictsOf(*judged->read, judged->claims, judged->evidence, witnesses,
                                   program.entries);
     // Every cell accounted for before anything is written.
@@ -165,7 +168,8 @@ std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory
 }
 
 RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
-                            const ProgramSchema& programSchema, const RepairFiles& files,
+                            const ProgramSchema& programSchema,
+                            const std::vector<std::string>& emptied, const RepairFiles& files,
                             Room& room) {
     const std::uintmax_t size = fs::file_size(path);
     // The pages read: the working copy, its header mended, read into memory
@@ -193,7 +197,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
         // The claims, the evidence, the verdicts and the census.
         auto judged = judge(files.work, std::move(copy.bytes), program, true);
         // The writing.
-        if (agrees(judged->claims, judged->verdicts)) {
+        if (emptied.empty() && agrees(judged->claims, judged->verdicts)) {
             // The trees hold every row: the copy's tables are compacted and
             // their indexes made again from the rows (the copies take the
             // file's size and the new indexes').
@@ -206,7 +210,8 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             // takes the original's place.
             if (indexes &&
                 compactInto(files.work, files.compact, {.checkIndexes = false, .synced = false}) &&
-                makeIndexes(files.compact, *indexes, version) && rowCounts(files.compact) == rows) {
+                makeIndexes(files.compact, *indexes, version) &&
+                tablesNotReadBack(files.compact, rows).empty()) {
                 before = rows;
                 compacted = true;
             } else {
@@ -218,6 +223,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             }
         }
         if (!compacted) {
+            setAsideEveryRowOf(emptied, judged->claims, judged->verdicts, judged->census);
             // The salvage and its rows set aside beside the working copy.
             const std::uintmax_t salvage =
                 salvageBytes(*judged->read, judged->claims, judged->evidence, judged->verdicts);
@@ -237,15 +243,18 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             result.ownedByNoTable = salvaged.ownedByNoTable;
             result.unaccounted = salvaged.unaccounted;
             result.tablesMissing = salvaged.tablesMissing;
+            result.emptied = emptied;
         }
     }
     room.fill(path);
-    if (!compacted && !settleSalvage(path, files, room))
+    if (!compacted && !settleSalvage(path, files, room, *after))
         throw basic::Error(err::DatabaseDamaged,
                            "The rows salvaged from '" + path.string() + "' failed their check");
     room.fill(path);
     removeWithJournals(files.salvage);
-    result.lost = lostRows(before, after ? *after : rowCounts(files.compact));
+    // The tables were read back: each holds the rows written into it.
+    result.kept = after ? *after : before;
+    result.lost = lostRows(before, result.kept);
     const bool noRowRead = after && result.unplacedRows == 0 &&
                            std::all_of(after->begin(), after->end(),
                                        [](const auto& rows) { return rows.second == 0; });
@@ -279,7 +288,8 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
 }  // namespace
 
 RepairResult repairAndCompact(const fs::path& path, RepairScope scope,
-                              const ProgramSchema& programSchema) {
+                              const ProgramSchema& programSchema,
+                              const std::vector<std::string>& emptied) {
     std::error_code error;
     if (!fs::is_regular_file(path, error))
         throw basic::Error(err::CannotOpenFile, "Could not find file '" + path.string() + "'");
@@ -291,13 +301,17 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope,
         const std::uintmax_t size = fs::file_size(path);
         room.ensure(path, 3 * size, size);
         try {
-            return repairOnCopies(path, scope, programSchema, files, room);
+            return repairOnCopies(path, scope, programSchema, emptied, files, room);
+        } catch (const TablesNotReadBack&) {
+            throw;
         } catch (const basic::Error& failure) {
             if (failure.number() != err::DatabaseDamaged || scope != RepairScope::SalvageRows ||
                 !programSchema || anyRowReadable(path))
                 throw;
             return replaceWithNewFile(path, programSchema, files);
         }
+    } catch (const TablesNotReadBack&) {
+        throw;  // it names the original and its tables
     } catch (const basic::Error& failure) {
         if (failure.number() == err::NotEnoughSpace)
             raiseNoSpace(path, room.needed());

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-namespace tavora::db {
+#include "platform/db/repair/program_schema.h"
+#include "platform/db/repair/read_back.h"
 
-class Database;
+namespace tavora::db {
 
 // How far a repair may go.
 enum class RepairScope {
@@ -31,6 +31,9 @@ struct LostRows {
 struct RepairResult {
     std::filesystem::path keptOriginal;  // the damaged original, kept beside the repaired file
     std::vector<LostRows> lost;          // empty when every row was kept
+    // Rows each table of the repaired file holds, as written into it (a
+    // table without any, when it is not named); each was read back.
+    std::map<std::string, std::int64_t> kept;
     // Rows read from the damaged file's pages that were not placed in a
     // table, each with the evidence that kept it out, in a file of their own
     // beside the repaired one, "<name>.unplaced-<date-time>.db" (see
@@ -53,23 +56,9 @@ struct RepairResult {
     // No row could be read: the result is a new file made from the
     // program's schema.
     bool madeAfresh = false;
-};
-
-// The schema the program gives a file of its own, step by step: `make`
-// brings an empty database, or one of an older version, to a version (a
-// PRAGMA user_version) up to `version`, the newest; `refuseNewer` raises the error that tells a
-// file of a newer release (given the version its header reads).  The repair learns from it the
-// version the damaged file's list of tables shows and the columns each table was first made with.
-struct ProgramSchema {
-    int version = 0;
-    std::function<void(Database& database, int version)> make;
-    std::function<void(std::int64_t headerVersion)> refuseNewer;
-    // Makes a new file at a path where none is, as the program makes a new
-    // file of this kind (its shipped rows with it); when not given, a new
-    // file is `make` at `version`.
-    std::function<void(const std::filesystem::path& file)> makeNew;
-
-    explicit operator bool() const { return version > 0 && make != nullptr; }
+    // The tables every row of which was set aside, as asked (see
+    // repairAndCompact).
+    std::vector<std::string> emptied;
 };
 
 // Repairs and compacts the (closed) database file at `path`, always on
@@ -86,7 +75,13 @@ struct ProgramSchema {
 // repaired file takes the version the list of tables shows.  The result is
 // checked and compacted; only then is the original kept beside it as
 // "<name>.damaged-<date-time>" (with the journal a crash left beside it)
-// and the result renamed into its place.
+// and the result renamed into its place.  Before that, each table of the
+// result is read back by SQLite from its own tree: one that does not hold
+// the rows written into it (those placed, less those it refused) is the
+// repair's own fault, raised as TablesNotReadBack (3049, naming the tables;
+// see read_back.h).  Every row of the tables `emptied` names is set aside
+// instead of placed, told as set aside from it (for a file whose first
+// repair raised that error, repaired again).
 // Any failure leaves the original as it was and no temporary file behind;
 // it raises a numbered error naming the file: 3024 when it is missing, 3049
 // when it cannot be repaired (for KeepEveryRow: when rows would be lost;
@@ -101,7 +96,8 @@ struct ProgramSchema {
 // file), which is left untouched.
 RepairResult repairAndCompact(const std::filesystem::path& path,
                               RepairScope scope = RepairScope::SalvageRows,
-                              const ProgramSchema& programSchema = {});
+                              const ProgramSchema& programSchema = {},
+                              const std::vector<std::string>& emptied = {});
 
 // Whether the schema version in the header of the (closed) database file at
 // `path` is one its pages gainsay: below 0 or above the program's (only the

@@ -101,7 +101,10 @@ sqlite3_stmt* RowInserter::statementFor(std::size_t fields, std::size_t rows) {
     for (std::size_t i = 0; i < fields && i < table_.fieldColumns.size(); ++i)
         if (i != table_.rowidField && !table_.fieldColumns[i].empty())
             add(table_.fieldColumns[i]);
-    std::string sql = "INSERT INTO main." + quoteIdentifier(table_.name);
+    // OR ABORT: a constraint's own ON CONFLICT clause (REPLACE, which
+    // deletes the row already there, or IGNORE, which drops the new one)
+    // never decides; the row that breaks it is refused, and set aside.
+    std::string sql = "INSERT OR ABORT INTO main." + quoteIdentifier(table_.name);
     if (names.empty()) {
         sql += " DEFAULT VALUES";
     } else {
@@ -169,10 +172,8 @@ bool RowInserter::writeTogether() {
     detail::noteWrite("rows salvaged");
     const int rc = sqlite3_step(statement);
     const int primary = rc & 0xff;
-    if (rc == SQLITE_DONE) {
-        written_ += static_cast<std::int64_t>(waiting_.size());
+    if (rc == SQLITE_DONE)
         return true;
-    }
     if (primary != SQLITE_CONSTRAINT && primary != SQLITE_MISMATCH)
         raiseSqliteError(rc, db_, target_.string());
     return false;
@@ -187,11 +188,9 @@ void RowInserter::writeOneByOne() {
         detail::noteWrite("rows salvaged");
         const int rc = sqlite3_step(statement);
         const int primary = rc & 0xff;
-        if (rc == SQLITE_DONE)
-            ++written_;
-        else if (primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH)
+        if (primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH)
             refused_.push_back(row);
-        else
+        else if (rc != SQLITE_DONE)
             raiseSqliteError(rc, db_, target_.string());
     }
 }

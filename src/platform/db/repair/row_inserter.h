@@ -30,7 +30,9 @@ void bindFieldValue(sqlite3_stmt* statement, int parameter, const file_format::F
 
 // Writes rows read from a damaged file's pages into a table of the new file,
 // through SQLite, with their rowids, several rows to a statement: a statement
-// a row of it breaks is undone whole and its rows written one by one.
+// a row of it breaks is undone whole and its rows written one by one.  A row
+// that breaks a constraint is refused, whatever conflict clause the table
+// gives the constraint: no row already written is replaced, none dropped.
 class RowInserter {
   public:
     // `textEncoding` is that of the damaged file (1 UTF-8, 2 UTF-16le,
@@ -45,9 +47,8 @@ class RowInserter {
     // Writes the rows still waiting.
     void finish();
 
-    // The rows written, and those the table refused (each breaks a
-    // constraint or a column's type: its rowid or key is taken, say).
-    std::int64_t written() const { return written_; }
+    // The rows the table refused (each breaks a constraint or a column's
+    // type: its rowid or key is taken, say); it took every other.
     const std::vector<file_format::PageRow>& refused() const { return refused_; }
 
   private:
@@ -67,7 +68,6 @@ class RowInserter {
     std::map<std::pair<std::size_t, std::size_t>, detail::StatementHandle> statements_;
     std::vector<file_format::PageRow> waiting_;
     file_format::Record record_;  // a row being bound, its room used again
-    std::int64_t written_ = 0;
     std::vector<file_format::PageRow> refused_;
 };
 

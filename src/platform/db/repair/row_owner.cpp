@@ -2,14 +2,17 @@
 
 namespace tavora::db {
 
-std::optional<std::size_t> soleOwner(const std::vector<SalvageTree>& trees,
-                                     const std::vector<std::unique_ptr<IndexWitness>>& witnesses,
-                                     const file_format::PageRow& row,
-                                     const file_format::Record& record,
-                                     const std::function<bool(std::size_t)>& mayHold) {
+namespace {
+
+std::optional<std::size_t> soleTable(
+    const std::vector<SalvageTree>& trees,
+    const std::vector<std::unique_ptr<IndexWitness>>& witnesses, const file_format::PageRow& row,
+    const file_format::Record& record,
+    const std::function<bool(const file_format::TreeShape&)>& takes,
+    const std::function<bool(std::size_t)>& mayHold) {
     std::optional<std::size_t> owner;
     for (std::size_t t = 0; t < trees.size(); ++t) {
-        if (!trees[t].copied || !file_format::fits(trees[t].shape, record) || !mayHold(t))
+        if (!trees[t].copied || !takes(trees[t].shape) || !mayHold(t))
             continue;
         const IndexWitness& witness = *witnesses[t];
         if (witness.any() && !witness.names(witness.keyOf(row, record), row, record))
@@ -19,6 +22,35 @@ std::optional<std::size_t> soleOwner(const std::vector<SalvageTree>& trees,
         owner = t;
     }
     return owner;
+}
+
+}  // namespace
+
+std::optional<std::size_t> soleOwner(const std::vector<SalvageTree>& trees,
+                                     const std::vector<std::unique_ptr<IndexWitness>>& witnesses,
+                                     const file_format::PageRow& row,
+                                     const file_format::Record& record,
+                                     const std::function<bool(std::size_t)>& mayHold) {
+    return soleTable(
+        trees, witnesses, row, record,
+        [&](const file_format::TreeShape& shape) { return file_format::fits(shape, record); },
+        mayHold);
+}
+
+std::optional<std::size_t> soleKeeper(const std::vector<SalvageTree>& trees,
+                                      const std::vector<std::unique_ptr<IndexWitness>>& witnesses,
+                                      const file_format::PageRow& row,
+                                      const file_format::TextReadsAsNumber& readsAsNumber,
+                                      const std::function<bool(std::size_t)>& mayHold) {
+    file_format::Record record;
+    if (!readsAsNumber || !file_format::decodeRecordInto(row.cell->payload, record))
+        return std::nullopt;
+    return soleTable(
+        trees, witnesses, row, record,
+        [&](const file_format::TreeShape& shape) {
+            return file_format::keptAsStored(shape, record, readsAsNumber);
+        },
+        mayHold);
 }
 
 }  // namespace tavora::db

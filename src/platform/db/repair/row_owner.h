@@ -23,4 +23,14 @@ std::optional<std::size_t> soleOwner(const std::vector<SalvageTree>& trees,
                                      const file_format::Record& record,
                                      const std::function<bool(std::size_t)>& mayHold);
 
+// Which table a row no table owns (soleOwner) is told as: the one table
+// whose columns keep its values as SQLite stores them (file_format::
+// keptAsStored, `readsAsNumber` its rule for texts), as soleOwner asks
+// otherwise.  Such a row is never placed on that word, only told.
+std::optional<std::size_t> soleKeeper(const std::vector<SalvageTree>& trees,
+                                      const std::vector<std::unique_ptr<IndexWitness>>& witnesses,
+                                      const file_format::PageRow& row,
+                                      const file_format::TextReadsAsNumber& readsAsNumber,
+                                      const std::function<bool(std::size_t)>& mayHold);
+
 }  // namespace tavora::db

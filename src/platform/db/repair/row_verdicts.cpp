@@ -1,6 +1,7 @@
 #include "platform/db/repair/row_verdicts.h"
 
 #include "platform/db/repair/denied_rows.h"
+#include "platform/db/repair/kept_rows.h"
 #include "platform/db/repair/stray_rows.h"
 #include "platform/db/repair/tree_rows.h"
 #include "platform/db/repair/verdict_totals.h"
@@ -18,6 +19,7 @@ RowVerdicts judgeRows(const std::vector<SalvageTree>& trees,
     // any tree's rows are taken.
     const RowsAgainstTrees against = findLostPagesAgainstTrees(in, lost, judged);
     judgeTrees(in, against, lost, judged);
+    placeKeptRows(in, judged);
     lost.orderLostRanges();
     settleClaims(settleDeniedRows(in, lost, judged), judged);
     const MisfiledOwners misfiled = settleMisfiledPages(in);

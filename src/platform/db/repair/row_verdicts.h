@@ -29,9 +29,20 @@ inline constexpr const char* kOutranked =
     "its table's tree holds its rowid where the tree's dividers lead, with other values";
 inline constexpr const char* kMayBeFree =
     "on a page no tree reaches while the list of free pages is not whole: it may be free";
+inline constexpr const char* kUnvouched =
+    "on its table's page not read whole, out of key order there, or outside its dividers' range, "
+    "with values the program does not write there";
+inline constexpr const char* kOtherTablesShape =
+    "of values the program does not write in its table, and of another table's shape that "
+    "nothing shows is not its";
 inline constexpr const char* kKeyTwice =
     "its key is also another row's of its table's tree, with other values, and no index tells "
     "which is the table's";
+inline constexpr const char* kNameRepeated =
+    "on a tree of a later entry of the list of tables that names its table again";
+inline constexpr const char* kNotReadBack =
+    "its table, written by an earlier repair, did not hold the rows written into it: every row "
+    "of it is set aside";
 inline constexpr const char* kMisfiled =
     "on a page of its table that another table's tree reaches, and no whole index of it names";
 }  // namespace why

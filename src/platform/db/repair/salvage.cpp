@@ -1,6 +1,7 @@
 #include "platform/db/repair/salvage.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -8,6 +9,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/basic/text.h"
+#include "platform/db/repair/number_texts.h"
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/schema_claims.h"
 #include "platform/db/result_codes.h"
@@ -63,6 +65,50 @@ std::vector<SalvageTree> treesOf(SalvageSource& source, const std::vector<Schema
         }
     }
     return trees;
+}
+
+// Of two entries of the list that name one table, letter case ignored, the
+// first's tree is the table's (as SQLite, reading the list, makes the first
+// and refuses the other): the later one's rows are no table's to copy.  It
+// is noted in `claims`, under the table's name; one at the table's own root
+// is the same tree, and left out.
+void noteRepeatedNames(ListClaims& claims) {
+    auto& trees = claims.trees;
+    std::map<std::string, std::size_t> first;
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+        if (!trees[i].copied)
+            continue;
+        const auto [table, added] = first.try_emplace(basic::lcase(trees[i].name), i);
+        if (added)
+            continue;
+        if (trees[i].root == trees[table->second].root) {
+            trees.erase(trees.begin() + static_cast<std::ptrdiff_t>(i--));
+            continue;
+        }
+        trees[i].name = trees[table->second].name;
+        trees[i].copied = false;
+        claims.repeated.emplace_back(i, table->second);
+    }
+}
+
+// Every row of the tree of a later entry of a table's name set aside, told
+// as the table's (its tree `tree`, the table's `table`): the rows its pages
+// hold, and those the placement gave it from pages no tree reaches.
+void setAsideRepeated(const file_format::Placement& placement, std::size_t tree,
+                      const SalvageTree& table, RowVerdicts& verdicts) {
+    std::set<const file_format::Cell*> taken;
+    const auto setAside = [&](const PageRow& row) {
+        if (taken.insert(row.cell).second)
+            verdicts.aside.push_back({row, why::kNameRepeated, &table});
+    };
+    const auto& own = placement.trees[tree];
+    for (const auto* rows : {&own.rows, &own.sharedOverflow, &own.payloadElsewhere})
+        for (const PageRow& row : *rows)
+            setAside(row);
+    for (const auto& stray : placement.strays)
+        if (stray.tree == tree)
+            setAside(stray.row);
+    verdicts.agree = false;
 }
 
 // The entries of the list of tables: as SQLite or the pages read them, or,
@@ -164,16 +210,27 @@ ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected) {
         source.describe(known);
     claims.trees = treesOf(source, known, expected);
     leaveOutOtherFilesEntries(claims.schema, claims.trees, expected, read.pages);
+    noteRepeatedNames(claims);
     return claims;
 }
 
 TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
     std::vector<file_format::PlacementTree> shapes;
-    for (const SalvageTree& tree : claims.trees)
-        shapes.push_back({tree.root, tree.shape,
-                          tree.copied || tree.shape.kind == file_format::TreeKind::Table});
+    for (std::size_t i = 0; i < claims.trees.size(); ++i) {
+        const SalvageTree& tree = claims.trees[i];
+        const bool repeated = std::any_of(claims.repeated.begin(), claims.repeated.end(),
+                                          [&](const auto& names) { return names.first == i; });
+        shapes.push_back(
+            {tree.root, tree.shape,
+             tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table,
+             tree.copied});
+    }
+    // The rule lasts with the placement, which the verdicts read it from.
+    auto numbers = std::make_shared<NumberTexts>(read.pageFile.textEncoding());
     TreeEvidence evidence;
-    evidence.placement = file_format::placeRows(read.pages, shapes);
+    evidence.placement = file_format::placeRows(
+        read.pages, shapes,
+        [numbers](file_format::Bytes text) { return numbers->readsAsNumber(text); });
     for (std::size_t i = 0; i < claims.trees.size(); ++i)
         if (claims.trees[i].name == "sqlite_master")
             evidence.listWhole = evidence.placement.trees[i].whole &&
@@ -187,11 +244,38 @@ RowVerdicts verdictsOf(PagesRead& read, const ListClaims& claims, const TreeEvid
     RowVerdicts verdicts = judgeRows(claims.trees, evidence.placement, witnesses, complete);
     keepIndexEntriesOut(verdicts.aside, claims.trees, read.pages,
                         expected.empty() && !evidence.listWhole);
+    for (const auto& [tree, table] : claims.repeated)
+        setAsideRepeated(evidence.placement, tree, claims.trees[table], verdicts);
     return verdicts;
 }
 
+void setAsideEveryRowOf(const std::vector<std::string>& emptied, const ListClaims& claims,
+                        RowVerdicts& verdicts, CellCensus& census) {
+    for (std::size_t i = 0; i < claims.trees.size(); ++i) {
+        const SalvageTree& tree = claims.trees[i];
+        auto& placed = verdicts.placed[i];
+        if (!tree.copied || placed.empty() ||
+            std::none_of(emptied.begin(), emptied.end(), [&](const std::string& name) {
+                return basic::equalsNoCase(name, tree.name);
+            }))
+            continue;
+        const auto rows = static_cast<std::int64_t>(placed.size());
+        for (const PageRow& row : placed)
+            verdicts.aside.push_back({row, why::kNotReadBack, &tree});
+        placed.clear();
+        census.placed -= rows;
+        census.setAside += rows;
+        census.setAsideFrom[tree.name] += rows;
+        if (auto before = verdicts.rowsBefore.find(tree.name);
+            before != verdicts.rowsBefore.end() && before->second >= 0)
+            before->second = std::max<std::int64_t>(0, before->second - rows);
+        verdicts.agree = false;
+    }
+}
+
 bool agrees(const ListClaims& claims, const RowVerdicts& verdicts) {
-    return verdicts.agree && claims.lost.empty() && !claims.remade && !claims.unreadable;
+    return verdicts.agree && claims.lost.empty() && !claims.remade && !claims.unreadable &&
+           !claims.rootsSwapped;
 }
 
 std::map<std::string, std::int64_t> treeRows(const ListClaims& claims,

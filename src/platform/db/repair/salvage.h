@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/repair/btree_walk.h"
@@ -28,7 +29,8 @@ struct SalvageReport {
     // its indexes read whole name, or its own tree read whole); -1 when
     // they do not.
     std::map<std::string, std::int64_t> rowsBefore;
-    // Rows per table the salvage wrote.
+    // Rows per table the salvage wrote: those placed in it, less those it
+    // refused.
     std::map<std::string, std::int64_t> rowsAfter;
     // Rows read from the pages that were not placed in a table, kept in the
     // file `unplaced` (which exists only when there are some), each with
@@ -83,6 +85,12 @@ struct ListClaims {
     std::vector<SalvageTree> trees;  // the list's own first
     bool unreadable = false;         // not one entry could be read
     bool remade = false;             // some entry was made as the program makes it
+    // Of two entries that name one table, letter case ignored, the table is
+    // the first's: the later entry's tree (named as the table, its rows no
+    // table's to copy), with the table's tree.  Its rows are set aside, told
+    // as the table's.
+    std::vector<std::pair<std::size_t, std::size_t>> repeated;
+    bool rootsSwapped = false;       // two tables' roots were swapped (root_swaps.h)
 };
 ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected);
 
@@ -99,9 +107,16 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims);
 // Where each row goes, on the word of the file's witnesses (row_verdicts.h):
 // rows of pages no tree reaches may be those of a table the list lost,
 // unless the program's schema shows it lost none.  Index entries are no
-// rows.  `witnesses`: each table's, by tree (judging::witnessesOf).
+// rows, nor is a table's the tree of a later entry of its name.  `witnesses`: each table's, by tree
+// (judging::witnessesOf).
 RowVerdicts verdictsOf(PagesRead& read, const ListClaims& claims, const TreeEvidence& evidence,
                        const TableWitnesses& witnesses, const std::vector<SchemaEntry>& expected);
+
+// The tables `emptied` names (letter case ignored), each with every row
+// placed in it set aside instead, told as set aside from it: their loss is
+// then what their pages lost besides.
+void setAsideEveryRowOf(const std::vector<std::string>& emptied, const ListClaims& claims,
+                        RowVerdicts& verdicts, CellCensus& census);
 
 // No witness disagrees with the trees and the list of tables lacks no
 // entry: the file's own tables hold every row, and SQLite can make its

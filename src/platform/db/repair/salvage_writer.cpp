@@ -1,16 +1,16 @@
 #include "platform/db/repair/salvage.h"
 
 #include <algorithm>
-#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/basic/error.h"
+#include "platform/basic/text.h"
 #include "platform/db/fault_injection.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/repair/row_inserter.h"
-#include "platform/db/repair/rows_as_pages.h"
 #include "platform/db/repair/unplaced_rows.h"
 #include "platform/db/repair/write_back.h"
 #include "platform/db/result_codes.h"
@@ -36,15 +36,22 @@ class SalvageWriter {
         const auto& lost = stages_.claims.lost;
         if (const auto pageSize = stages_.read.source.integer("PRAGMA page_size"))
             exec("PRAGMA main.page_size = " + std::to_string(*pageSize));
-        setUp();
+        // A file of the repair's own, replaced whole on any failure: its
+        // journal in memory (kept only so that a statement a constraint
+        // stops, an index the rows break, is undone whole), and no waits for
+        // the disk until it is synced.
+        exec("PRAGMA main.journal_mode = MEMORY");
+        exec("PRAGMA main.synchronous = OFF");
         exec("BEGIN");
         // A table of an entry SQLite no longer takes (a person's own: the
         // program's are made as the program makes them) is left out, its
-        // rows set aside.
+        // rows set aside; of two entries of one name, the first's is made.
         std::size_t tables = 0;
         std::optional<std::string> refused;
+        std::set<std::string> made;
         for (const auto& entry : schema) {
-            if (entry.type == "table" && !isInternal(entry.name) && !entry.sql.empty()) {
+            if (entry.type == "table" && !isInternal(entry.name) && !entry.sql.empty() &&
+                made.insert(basic::lcase(entry.name)).second) {
                 if (const auto problem = makeTable(entry.sql))
                     refused = problem;
                 else
@@ -65,18 +72,7 @@ class SalvageWriter {
             if (entry.type == "table")
                 if (const auto problem = makeTable(entry.sql))
                     refused = problem;
-        // The rows SQLite would store as they are laid out as its pages
-        // straight into the file, its tables made; it writes the others.
-        exec("COMMIT");
-        const RowsAsPages laid =
-            layOutRows(db_.get(), target_, stages_.claims.trees, stages_.verdicts.placed,
-                       stages_.read.pageFile.textEncoding(), [&] { db_.reset(); });
-        if (!db_) {
-            db_ = openSqliteFile(target_, SQLITE_OPEN_READWRITE);
-            setUp();
-        }
-        exec("BEGIN");
-        SalvageReport report = copyRows(laid);
+        SalvageReport report = copyRows();
         // The disk writes the rows while the indexes are made.
         startWritingBack(target_);
         report.tablesMissing = report.tablesMissing || refused.has_value();
@@ -99,15 +95,6 @@ class SalvageWriter {
     }
 
   private:
-    // A file of the repair's own, replaced whole on any failure: its journal
-    // in memory (kept only so that a statement a constraint stops, an index
-    // the rows break, is undone whole), and no waits for the disk until it
-    // is synced.
-    void setUp() {
-        exec("PRAGMA main.journal_mode = MEMORY");
-        exec("PRAGMA main.synchronous = OFF");
-    }
-
     void exec(const std::string& sql) {
         const int rc = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
@@ -140,9 +127,9 @@ class SalvageWriter {
         exec(rc == SQLITE_OK ? "RELEASE entry" : "ROLLBACK TO entry; RELEASE entry");
     }
 
-    // Writes the rows placed, each table's (those not `laid` out as pages
-    // already), and sets aside the others and any a table refuses.
-    SalvageReport copyRows(const RowsAsPages& laid) {
+    // Writes the rows placed, each table's, and sets aside the others and
+    // any a table refuses.
+    SalvageReport copyRows() {
         const auto& trees = stages_.claims.trees;
         const auto& verdicts = stages_.verdicts;
         const auto& census = stages_.census;
@@ -157,16 +144,12 @@ class SalvageWriter {
             const auto& placed = verdicts.placed[i];
             if (placed.empty())
                 continue;
-            const std::int64_t laidOut = laid.rows(i);
-            if (laidOut > 0 && laid.tables[i]->stored.autoincrement)
-                keepSequenceAtLeast(trees[i].name, laid.tables[i]->highestRowid);
-            RowInserter inserter(db_.get(), target_, trees[i], encoding,
-                                 placed.size() - static_cast<std::size_t>(laidOut));
-            for (std::size_t row = 0; row < placed.size(); ++row)
-                if (!laid.laidOut(i, row))
-                    inserter.add(placed[row]);
+            RowInserter inserter(db_.get(), target_, trees[i], encoding, placed.size());
+            for (const PageRow& row : placed)
+                inserter.add(row);
             inserter.finish();
-            report.rowsAfter[trees[i].name] = laidOut + inserter.written();
+            report.rowsAfter[trees[i].name] =
+                static_cast<std::int64_t>(placed.size() - inserter.refused().size());
             for (const PageRow& row : inserter.refused())
                 unplaced.add(row.page, row.cell->rowid,
                              *file_format::decodeRecord(row.cell->payload), why::kRefused);
@@ -194,54 +177,32 @@ class SalvageWriter {
     // AUTOINCREMENT counters never go back below what the damaged file knew:
     // the rows of its sqlite_sequence, read from its pages.
     void copySequences(const file_format::PageRows& rows, int textEncoding) {
-        const auto lookUp = prepareOn(
-            db_.get(), "SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'", target_);
+        auto prepare = [&](const char* sql) { return prepareOn(db_.get(), sql, target_); };
+        const auto lookUp =
+            prepare("SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'");
         const int found = sqlite3_step(lookUp.get());
         if (found != SQLITE_ROW && found != SQLITE_DONE)
             raiseSqliteError(found, db_.get(), target_.string());
         if (found == SQLITE_DONE)
             return;
         detail::noteWrite("autoincrement counters");
+        const auto keepHigher =
+            prepare("UPDATE main.sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1");
+        const auto add = prepare(
+            "INSERT INTO main.sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
+            "(SELECT 1 FROM main.sqlite_sequence WHERE name = ?1)");
         for (const PageRow& row : rows) {
             const auto record = file_format::decodeRecord(row.cell->payload);
             if (!record || record->size() != 2)
                 continue;
-            keepSequenceAtLeast([&](sqlite3_stmt* statement) {
+            for (auto* statement : {keepHigher.get(), add.get()}) {
+                sqlite3_reset(statement);
                 bindFieldValue(statement, 1, (*record)[0], textEncoding);
                 bindFieldValue(statement, 2, (*record)[1], textEncoding);
-            });
-        }
-    }
-
-    // The counter of an AUTOINCREMENT table laid out as pages, as SQLite's
-    // inserts of its rows would have left it.
-    void keepSequenceAtLeast(const std::string& table, std::int64_t rowid) {
-        keepSequenceAtLeast([&](sqlite3_stmt* statement) {
-            checkBound(statement, sqlite3_bind_text64(statement, 1, table.data(), table.size(),
-                                                      SQLITE_TRANSIENT, SQLITE_UTF8));
-            checkBound(statement, sqlite3_bind_int64(statement, 2, rowid));
-        });
-    }
-
-    // The counter of the table bound as ?1 raised to the value bound as ?2
-    // at least, or made with it.
-    void keepSequenceAtLeast(const std::function<void(sqlite3_stmt*)>& bind) {
-        if (!keepHigher_) {
-            keepHigher_ = prepareOn(
-                db_.get(), "UPDATE main.sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1",
-                target_);
-            addSequence_ = prepareOn(
-                db_.get(),
-                "INSERT INTO main.sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
-                "(SELECT 1 FROM main.sqlite_sequence WHERE name = ?1)",
-                target_);
-        }
-        for (auto* statement : {keepHigher_.get(), addSequence_.get()}) {
-            sqlite3_reset(statement);
-            bind(statement);
-            const int rc = sqlite3_step(statement);
-            if (rc != SQLITE_DONE)
-                raiseSqliteError(rc, db_.get(), target_.string());
+                const int rc = sqlite3_step(statement);
+                if (rc != SQLITE_DONE)
+                    raiseSqliteError(rc, db_.get(), target_.string());
+            }
         }
     }
 
@@ -249,8 +210,6 @@ class SalvageWriter {
     std::filesystem::path target_;
     std::filesystem::path unplacedPath_;
     detail::ConnectionHandle db_;
-    detail::StatementHandle keepHigher_;  // see keepSequenceAtLeast
-    detail::StatementHandle addSequence_;
 };
 
 }  // namespace

@@ -136,33 +136,63 @@ std::string statementFor(const SchemaEntry& own, const TableRead& read) {
     return sql;
 }
 
-// Whether page `tree.root` holds a table's tree whose every record fits
-// the tree's shape.
-bool holdsItsTree(const SalvageTree& tree, file_format::PageCache& pages) {
-    if (tree.root == 0 || tree.shape.kind != file_format::TreeKind::Table)
-        return false;
+// Whether the tree page `tree.root` leads to holds records, and none that
+// reads whole fits the tree's shape: another table's.  A record spanning
+// overflow pages is judged by its field count alone, without reading them.
+bool holdsOnlyOthersRecords(const SalvageTree& tree, file_format::PageCache& pages) {
     const auto reach = file_format::reachTree(pages, tree.root, file_format::TreeKind::Table,
                                               [](std::uint32_t) { return false; });
-    if (reach.pages.empty())
-        return false;
+    bool read = false;
     file_format::Record record;
-    for (const auto& reached : reach.pages) {
-        const auto* page = pages.read(reached.first);
-        if (!page)
-            return false;
-        for (const auto& cell : page->cells) {
-            // A record spanning overflow pages is not put together here.
+    for (const auto& reached : reach.pages)
+        for (const auto& cell : pages.read(reached.first)->cells) {
             if (!cell.overflowPages().empty()) {
                 const auto fields = file_format::recordFieldCount(cell.payload.local());
-                if (!fields || *fields > tree.shape.fields.size())
+                if (!fields)
+                    continue;
+                if (*fields <= tree.shape.fields.size())
                     return false;
-            } else if (!file_format::decodeRecordInto(cell.payload, record) ||
-                       !file_format::fits(tree.shape, record)) {
+            } else if (!file_format::decodeRecordInto(cell.payload, record)) {
+                continue;
+            } else if (file_format::fits(tree.shape, record)) {
                 return false;
             }
+            read = true;
         }
+    return read;
+}
+
+// The pages the trees of `trees` reach from their roots, but those of
+// `but`'s.
+std::vector<bool> pagesOfOtherTrees(const std::vector<SalvageTree>& trees, const SalvageTree& but,
+                                    file_format::PageCache& pages) {
+    std::vector<bool> reached(std::size_t{pages.file().pageCount()} + 1);
+    for (const SalvageTree& tree : trees) {
+        if (&tree == &but || tree.root == 0)
+            continue;
+        const auto reach = file_format::reachTree(pages, tree.root, tree.shape.kind,
+                                                  [](std::uint32_t) { return false; });
+        for (const auto& [page, range] : reach.pages)
+            reached[page] = true;
+        for (const std::uint32_t page : reach.interior)
+            reached[page] = true;
     }
-    return true;
+    return reached;
+}
+
+// Whether the entry of a table no step makes, whose tree is `tree`, names a
+// page of another table's: one another entry's tree reaches and that holds
+// only records its columns do not fit (a list of tables written over with
+// another file's).  A root that does not read, or reads as a page no other
+// tree reaches (a copy written over it), tells nothing against the entry:
+// the table's own root was damaged, and its rows are found elsewhere.
+bool namesAnothersPage(const SalvageTree& tree, const std::vector<SalvageTree>& trees,
+                       file_format::PageCache& pages) {
+    if (tree.root == 0 || tree.shape.kind != file_format::TreeKind::Table)
+        return true;
+    if (tree.root > pages.file().pageCount() || !holdsOnlyOthersRecords(tree, pages))
+        return false;
+    return pagesOfOtherTrees(trees, tree, pages)[tree.root];
 }
 
 }  // namespace
@@ -222,7 +252,7 @@ void leaveOutOtherFilesEntries(std::vector<SchemaEntry>& schema, std::vector<Sal
         });
         // An entry SQLite cannot describe tells nothing of its columns: it
         // stays as it reads.
-        if (tree != trees.end() && !holdsItsTree(*tree, pages))
+        if (tree != trees.end() && namesAnothersPage(*tree, trees, pages))
             others.push_back(basic::lcase(entry.name));
     }
     auto other = [&](const SchemaEntry& entry) {

@@ -32,14 +32,15 @@ ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
                                 const std::vector<SchemaEntry>& program, sqlite3* described);
 
 // A table of the list that no step of the program's schema makes
-// (`program`: its entries) is kept only when its root page holds a tree of
-// its own: a table's tree whose every record fits its columns (a record
-// spanning overflow pages by its field count alone), an empty one included;
-// an entry SQLite cannot describe stays as it reads.  Otherwise the entry is
-// another file's (a list of tables written over with another person's), and
-// it, its indexes and their trees are left out of `schema` and `trees`: no
-// table is made for it and none is named.  Nothing is left out without a
-// program's schema.
+// (`program`: its entries) is kept unless its root is a page of another
+// table's: one another entry's tree reaches and whose tree holds only
+// records the table's columns do not fit (a record spanning overflow pages
+// by its field count alone).  Such an entry is another file's (a list of
+// tables written over with another person's), and it, its indexes and
+// their trees are left out of `schema` and `trees`: no table is made for it
+// and none is named.  A root damaged, or cells of its tree, leave the
+// table its entry.  An entry SQLite cannot describe stays as it reads.
+// Nothing is left out without a program's schema.
 void leaveOutOtherFilesEntries(std::vector<SchemaEntry>& schema, std::vector<SalvageTree>& trees,
                                const std::vector<SchemaEntry>& program,
                                file_format::PageCache& pages);

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/db/repair/repair.h"
+#include "platform/db/repair/program_schema.h"
 #include "platform/db/repair/salvage_source.h"
 
 namespace tavora::db {

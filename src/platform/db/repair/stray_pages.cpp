@@ -20,7 +20,7 @@ struct StrayTaking {
 // Whether `ranges` (in order, none overlapping) hold `rowid`.
 bool inRanges(const std::vector<KeyRange>& ranges, std::int64_t rowid) {
     const auto after = std::partition_point(
-        ranges.begin(), ranges.end(), [&](const KeyRange& range) { return range.above < rowid; });
+        ranges.begin(), ranges.end(), [&](const KeyRange& range) { return range.from <= rowid; });
     return after != ranges.begin() && std::prev(after)->holds(rowid);
 }
 
@@ -33,10 +33,11 @@ std::vector<std::vector<KeyRange>> orderUncovered(const std::vector<TreePlacemen
     for (const TreePlacement& tree : trees) {
         std::vector<KeyRange> ranges = tree.uncovered;
         std::sort(ranges.begin(), ranges.end(),
-                  [](const KeyRange& a, const KeyRange& b) { return a.above < b.above; });
+                  [](const KeyRange& a, const KeyRange& b) { return a.from < b.from; });
         std::vector<KeyRange> merged;
         for (const KeyRange& range : ranges) {
-            if (!merged.empty() && range.above <= merged.back().upTo)
+            if (!merged.empty() &&
+                (range.from <= merged.back().upTo || range.from - 1 == merged.back().upTo))
                 merged.back().upTo = std::max(merged.back().upTo, range.upTo);
             else
                 merged.push_back(range);

@@ -1,7 +1,10 @@
 #include "platform/db/repair/stray_rows.h"
 
+#include <optional>
 #include <set>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace tavora::db::judging {
@@ -24,32 +27,33 @@ struct RowPrint {
     }
 };
 
-// What judging the rows of pages no tree reaches reads and adds to.
-struct StrayJudging {
-    const JudgeInput& in;
-    const StrayEvidence& evidence;
-    JudgedRows& judged;
-    std::vector<std::size_t> witnessed;  // the tables whose indexes decide their rows
-    StrayClaims claimed;
-    // The rows of the claims, of the first `claimingKnown`: looked up only
-    // for a row that shares overflow pages, and put together then.
-    std::unordered_set<const file_format::Cell*> claiming;
-    std::size_t claimingKnown = 0;
-    Record record;  // the row being judged, its room used again
-    // Rows placed in tables without witnesses, made when first needed.
-    std::unordered_set<const file_format::Cell*, RowPrint, RowPrint> treePrints;
-    bool printsMade = false;
+// The rows placed from the trees of tables without witnesses, and the rows
+// of pages no tree reaches held against them so far; gathered when first
+// asked for.
+struct TreeRowPrints {
+    std::unordered_set<const file_format::Cell*, RowPrint, RowPrint> rows;
+    bool gathered = false;
 };
 
-void claim(StrayJudging& s, std::size_t table, IndexWitness::Key key, const PageRow& row) {
-    s.claimed.claims.push_back({table, key, row});
-}
+// Of the claims made so far, the rows of the first `known`: gathered only
+// for a row that shares overflow pages.
+struct ClaimingRows {
+    std::unordered_set<const file_format::Cell*> rows;
+    std::size_t known = 0;
+};
 
-// Whether `cell` is the row of a claim.
-bool isClaiming(StrayJudging& s, const file_format::Cell* cell) {
-    for (; s.claimingKnown < s.claimed.claims.size(); ++s.claimingKnown)
-        s.claiming.insert(s.claimed.claims[s.claimingKnown].row.cell);
-    return s.claiming.contains(cell);
+// A key a row of a page no tree reaches claims (see settleClaims), now, or
+// once the claims are settled when its overflow pages are `rival`'s.
+struct StrayClaim {
+    Claim named;
+    const file_format::Cell* rival = nullptr;
+};
+
+// Whether `cell` is the row of one of `claims`.
+bool isClaiming(const KeyClaims& claims, ClaimingRows& claiming, const file_format::Cell* cell) {
+    for (; claiming.known < claims.size(); ++claiming.known)
+        claiming.rows.insert(claims[claiming.known].row.cell);
+    return claiming.rows.contains(cell);
 }
 
 // A row table `named.table`'s indexes name at `named.key`: a copy of the
@@ -71,65 +75,81 @@ bool judgeNamedRow(const LostRanges& lost, JudgedRows& judged, const Claim& name
 }
 
 // A row the same as one placed from a tree of a table without
-// witnesses, or as another row of a page no tree reaches placed so.
-bool repeatsATreeRow(StrayJudging& s, const PageRow& row) {
-    if (!s.printsMade) {
-        s.printsMade = true;
-        for (std::size_t i = 0; i < s.in.trees.size(); ++i)
-            if (s.in.trees[i].copied && !s.in.witnesses[i]->any())
-                for (const PageRow& placed : s.judged.verdicts.placed[i])
-                    s.treePrints.insert(placed.cell);
+// witnesses, or as another row of a page no tree reaches held against them.
+bool repeatsATreeRow(const JudgeInput& in, const JudgedRows& judged, TreeRowPrints& prints,
+                     const PageRow& row) {
+    if (!prints.gathered) {
+        prints.gathered = true;
+        for (std::size_t i = 0; i < in.trees.size(); ++i)
+            if (in.trees[i].copied && !in.witnesses[i]->any())
+                for (const PageRow& placed : judged.verdicts.placed[i])
+                    prints.rows.insert(placed.cell);
     }
-    return !s.treePrints.insert(row.cell).second;
+    return !prints.rows.insert(row.cell).second;
 }
 
-// A row of a misfiled page: its table's when the page is accepted, else
-// set aside (from its table, when one is known), but a copy of a row
-// placed.
-void judgeMisfiled(StrayJudging& s, const PageRow& row, const Record& record) {
-    const auto& misfiled = s.evidence.misfiled;
+// A row of a misfiled page: it claims its key in its table when the page
+// is accepted; else it is set aside (from its table, when one is known),
+// but a copy of a row placed.
+std::optional<Claim> judgeMisfiled(const JudgeInput& in, const MisfiledOwners& misfiled,
+                                   const PageRow& row, const Record& record, TreeRowPrints& prints,
+                                   JudgedRows& judged) {
     const auto owner = misfiled.owner.find(row.page);
-    if (misfiled.accepted.contains(row.page)) {
-        claim(s, owner->second, s.in.witnesses[owner->second]->keyOf(row, record), row);
-        return;
-    }
-    if (copiesAWitnessedRow(s.in, s.judged, row, record) || repeatsATreeRow(s, row))
-        return;
+    if (misfiled.accepted.contains(row.page))
+        return Claim{owner->second, in.witnesses[owner->second]->keyOf(row, record), row};
+    if (copiesAWitnessedRow(in, judged, row, record) || repeatsATreeRow(in, judged, prints, row))
+        return std::nullopt;
     if (owner == misfiled.owner.end())
-        s.judged.setAside(row, why::kNoOwner);
+        judged.setAside(row, why::kNoOwner);
     else
-        s.judged.setAside(row, why::kMisfiled, &s.in.trees[owner->second]);
+        judged.setAside(row, why::kMisfiled, &in.trees[owner->second]);
+    return std::nullopt;
 }
 
-void judgeStray(StrayJudging& s, const file_format::StrayRow& stray) {
-    const auto& in = s.in;
-    auto& judged = s.judged;
+// What judging one row of a page no tree reaches reads beside the verdicts
+// so far.
+struct StrayStep {
+    const JudgeInput& in;
+    const StrayEvidence& evidence;
+    const std::vector<std::size_t>& witnessed;  // the tables whose indexes decide their rows
+    const KeyClaims& claims;                    // made so far
+};
+
+// The verdict on one row of a page no tree reaches (see judgeStrays), its
+// record decoded into `record`: set aside, dropped or placed in `judged`,
+// or the key it claims.
+std::optional<StrayClaim> judgeStray(const StrayStep& step, const file_format::StrayRow& stray,
+                                     Record& record, TreeRowPrints& prints, ClaimingRows& claiming,
+                                     JudgedRows& judged) {
+    const auto& in = step.in;
     // Entries of the list of tables are read with the schema, not copied.
     if (stray.tree && !in.trees[*stray.tree].copied)
-        return;
+        return std::nullopt;
     const PageRow& row = stray.row;
-    if (s.evidence.against.contains(row.cell))
-        return;  // set aside with the tree's row
-    file_format::decodeFieldKindsInto(row.cell->payload, s.record);
-    const Record& record = s.record;
+    if (step.evidence.against.contains(row.cell))
+        return std::nullopt;  // set aside with the tree's row
+    file_format::decodeFieldKindsInto(row.cell->payload, record);
     if (evidenceOf(in.placement, row.page) & file_format::kCopiedFrom) {
         // The same row as one placed is that row's copy, and no row.
-        if (!copiesAWitnessedRow(in, judged, row, record) && !repeatsATreeRow(s, row))
+        if (!copiesAWitnessedRow(in, judged, row, record) &&
+            !repeatsATreeRow(in, judged, prints, row))
             judged.setAside(row, why::kCopiedPage);
-        return;
+        return std::nullopt;
     }
     if (in.placement.misfiled.contains(row.page)) {
-        judgeMisfiled(s, row, record);
-        return;
+        if (auto named = judgeMisfiled(in, step.evidence.misfiled, row, record, prints, judged))
+            return StrayClaim{std::move(*named)};
+        return std::nullopt;
     }
     if (stray.mayBeFree) {
-        if (!copiesAWitnessedRow(in, judged, row, record) && !repeatsATreeRow(s, row))
+        if (!copiesAWitnessedRow(in, judged, row, record) &&
+            !repeatsATreeRow(in, judged, prints, row))
             judged.setAside(row, why::kMayBeFree);
-        return;
+        return std::nullopt;
     }
     std::size_t naming = 0;
     std::size_t i = 0;
-    for (const std::size_t t : s.witnessed)
+    for (const std::size_t t : step.witnessed)
         if (file_format::fits(in.trees[t].shape, record) &&
             in.witnesses[t]->names(in.witnesses[t]->keyOf(row, record), row, record)) {
             ++naming;
@@ -140,44 +160,57 @@ void judgeStray(StrayJudging& s, const file_format::StrayRow& stray) {
         // The overflow pages of a row set aside are no other's: a rival
         // that claims a key may yet be.
         const file_format::Cell* rival = stray.sharedOverflow;
-        if (rival && isClaiming(s, rival))
-            s.claimed.waiting.push_back({named, rival});
-        else if (rival && !judged.asideCells.contains(rival))
+        if (rival && isClaiming(step.claims, claiming, rival))
+            return StrayClaim{named, rival};
+        if (rival && !judged.asideCells.contains(rival))
             judged.setAside(row, why::kSharedOverflow);
-        else if (judgeNamedRow(s.evidence.lost, judged, named))
-            claim(s, i, named.key, row);
-        return;
+        else if (judgeNamedRow(step.evidence.lost, judged, named))
+            return StrayClaim{named};
+        return std::nullopt;
     }
     if (naming > 1) {
         judged.setAside(row, why::kNoOwner);
-        return;
+        return std::nullopt;
     }
     if (copiesAWitnessedRow(in, judged, row, record))
-        return;
+        return std::nullopt;
     if (stray.sharedOverflow) {
         judged.setAside(row, why::kNoOwner);
-    } else if (!s.evidence.complete) {
+    } else if (!step.evidence.complete) {
         judged.setAside(row, why::kEntryLost);
     } else if (!stray.tree) {
         judged.setAside(row, why::kNoOwner);
     } else if (in.witnesses[*stray.tree]->any()) {
         judged.setAside(row, why::kNotNamed);
-    } else if (!repeatsATreeRow(s, row)) {
+    } else if (!repeatsATreeRow(in, judged, prints, row)) {
         judged.verdicts.placed[*stray.tree].push_back(row);
     }
+    return std::nullopt;
 }
 
 }  // namespace
 
 StrayClaims judgeStrays(const JudgeInput& in, const StrayEvidence& evidence, JudgedRows& judged) {
-    StrayJudging s{in, evidence, judged, {}, {}, {}, 0, {}, {}, false};
+    std::vector<std::size_t> witnessed;
     for (std::size_t t = 0; t < in.trees.size(); ++t)
         if (in.witnessed(t))
-            s.witnessed.push_back(t);
-    s.claimed.claims.reserve(in.placement.strays.size());
-    for (const auto& stray : in.placement.strays)
-        judgeStray(s, stray);
-    return std::move(s.claimed);
+            witnessed.push_back(t);
+    StrayClaims claimed;
+    claimed.claims.reserve(in.placement.strays.size());
+    const StrayStep step{in, evidence, witnessed, claimed.claims};
+    Record record;  // the row being judged, its room used again
+    TreeRowPrints prints;
+    ClaimingRows claiming;
+    for (const auto& stray : in.placement.strays) {
+        auto claim = judgeStray(step, stray, record, prints, claiming, judged);
+        if (!claim)
+            continue;
+        if (claim->rival)
+            claimed.waiting.push_back({std::move(claim->named), claim->rival});
+        else
+            claimed.claims.push_back(std::move(claim->named));
+    }
+    return claimed;
 }
 
 KeyClaims judgeWaitingRows(const LostRanges& lost, const StrayClaims& strays, JudgedRows& judged) {

@@ -12,17 +12,16 @@ namespace tavora::db::file_format {
 namespace {
 
 // The keys of each page `rows` come from, from its first row's to its
-// last's, but those of rows `leftOut`.  Rowids start at 1: any other is
-// damaged.
+// last's, but those of rows `leftOut`.
 std::vector<KeyRange> keysHeld(const PageRows& rows,
                                const std::function<bool(const PageRow&)>& leftOut) {
     std::unordered_map<std::uint32_t, KeyRange> spans;  // by page
     for (const PageRow& row : rows) {
         const std::int64_t rowid = row.cell->rowid;
-        if (rowid < 1 || leftOut(row))
+        if (leftOut(row))
             continue;
-        const auto [span, first] = spans.try_emplace(row.page, KeyRange{rowid - 1, rowid});
-        span->second.above = std::min(span->second.above, rowid - 1);
+        const auto [span, first] = spans.try_emplace(row.page, KeyRange{rowid, rowid});
+        span->second.from = std::min(span->second.from, rowid);
         span->second.upTo = std::max(span->second.upTo, rowid);
     }
     std::vector<KeyRange> held;
@@ -50,13 +49,13 @@ void settleRowsOutsideTheirRange(TreePlacement& tree,
     // reaches up to each.
     std::vector<KeyRange> spans = keysHeld(tree.rows, isOutside);
     std::sort(spans.begin(), spans.end(),
-              [](const KeyRange& a, const KeyRange& b) { return a.above < b.above; });
+              [](const KeyRange& a, const KeyRange& b) { return a.from < b.from; });
     std::vector<std::int64_t> reach;
     for (const KeyRange& span : spans)
         reach.push_back(reach.empty() ? span.upTo : std::max(reach.back(), span.upTo));
     const auto amongOthers = [&](std::int64_t rowid) {
         const auto after = std::partition_point(
-            spans.begin(), spans.end(), [&](const KeyRange& span) { return span.above < rowid; });
+            spans.begin(), spans.end(), [&](const KeyRange& span) { return span.from <= rowid; });
         return after != spans.begin() &&
                reach[static_cast<std::size_t>(after - spans.begin()) - 1] >= rowid;
     };
@@ -107,11 +106,18 @@ KeyRange takeReachedPage(TreePlacement& tree, TreeTaking& taking, std::uint32_t 
     held.reserve(page.cells.size());
     for (const Cell& cell : page.cells) {
         const auto learnt = taking.rule.heldWhenLearnt(number, cell);
-        held.push_back(sharedCells.contains(&cell) ||
-                       (learnt ? *learnt
-                               : fieldKindsOf(cell, taking.record) &&
-                                     taking.rule.holds(taking.record)));
+        const bool ofTree =
+            learnt ? *learnt
+                   : (fieldKindsOf(cell, taking.record) && taking.rule.holds(taking.record)) ||
+                         taking.rule.keeps(number, cell) == Kept::Yes;
+        held.push_back(sharedCells.contains(&cell) || ofTree);
     }
+    // Whether its table keeps a cell not taken that its shape refuses.
+    const auto keptOnly = [&](const Cell& cell) {
+        return fieldKindsOf(cell, taking.record) && taking.rule.holds(taking.record)
+                   ? Kept::No
+                   : taking.rule.keeps(number, cell);
+    };
     const bool ownKeys = table && !page.cells.empty() && wholeAndOrdered(page) &&
                          std::find(held.begin(), held.end(), false) == held.end();
     const bool disagrees =
@@ -122,11 +128,11 @@ KeyRange takeReachedPage(TreePlacement& tree, TreeTaking& taking, std::uint32_t 
         // What its parent gives it that its own keys do not reach is lost.
         const std::int64_t first = page.cells.front().rowid;
         const std::int64_t last = page.cells.back().rowid;
-        if (first > range.above + 1)
-            loseRange(tree, {range.above, std::min(range.upTo, first - 1)});
+        if (first > range.from)
+            loseRange(tree, {range.from, std::min(range.upTo, first - 1)});
         if (last < range.upTo)
-            loseRange(tree, {std::max(range.above, last), range.upTo});
-        taken.above = std::min(range.above, std::max<std::int64_t>(first, 1) - 1);
+            loseRange(tree, {std::max(range.from, last + 1), range.upTo});
+        taken.from = std::min(range.from, first);
         taken.upTo = std::max(range.upTo, last);
     }
     for (std::size_t i = 0; i < page.cells.size(); ++i) {
@@ -144,6 +150,11 @@ KeyRange takeReachedPage(TreePlacement& tree, TreeTaking& taking, std::uint32_t 
         } else {
             if (fits)
                 tree.payloadElsewhere.push_back({number, &cell});
+            else if (const Kept kept = keptOnly(cell);
+                     kept == Kept::IfOthersDeny && inRange && takeOverflow(taking.claims, cell))
+                tree.keptIfOthersDeny.push_back({number, &cell});
+            else if (kept != Kept::No && takeOverflow(taking.claims, cell))
+                tree.unvouched.push_back({number, &cell});  // or outside the dividers' range
             ++tree.damagedCells;
         }
     }

@@ -1,8 +1,9 @@
 #include "platform/db/repair/tree_rows.h"
 
-#include <algorithm>
-#include <set>
 #include <unordered_set>
+#include <vector>
+
+#include "platform/db/repair/rows_lacking.h"
 
 namespace tavora::db::judging {
 
@@ -12,7 +13,8 @@ using file_format::PageRow;
 
 // Rows its tree holds that are not placed whatever its indexes say:
 // those whose overflow pages another cell names too (their pages are
-// lost), and those its dividers route elsewhere.
+// lost), those its dividers route elsewhere, and those of values the
+// program does not write that nothing vouches for (Kept::Unvouched).
 void setAsideUnrouted(const JudgeInput& in, std::size_t i, LostRanges& lost, JudgedRows& judged) {
     for (const PageRow& row : in.placement.trees[i].sharedOverflow) {
         judged.setAside(row, why::kSharedOverflow, &in.trees[i]);
@@ -20,6 +22,8 @@ void setAsideUnrouted(const JudgeInput& in, std::size_t i, LostRanges& lost, Jud
     }
     for (const PageRow& row : in.placement.trees[i].outranked)
         judged.setAside(row, why::kOutranked, &in.trees[i]);
+    for (const PageRow& row : in.placement.trees[i].unvouched)
+        judged.setAside(row, why::kUnvouched, &in.trees[i]);
 }
 
 // Rows of table `i`'s own tree that are set aside whatever its indexes
@@ -39,36 +43,6 @@ bool setAsideAnyway(const JudgeInput& in, const RowsAgainstTrees& against, std::
     judged.setAside(row, reason, &in.trees[i]);
     lost.loseRangeOf(i, row.page);
     return true;
-}
-
-// A page of table `i`'s tree whose range, as its parent gives it, holds
-// the rowids every whole index of it names and no row of the tree holds is
-// not the page the tree had there (an older copy's, say): its range is
-// lost, so that the rows may be found on a page no tree reaches, or their
-// loss told.  Only one page: rowids missing across several pages of a
-// tree that reads whole are the indexes' word against the tree's (indexes
-// of an older copy); a rowid one index names and another does not is that
-// index's page's word alone.
-void loseRangeLackingNamedRows(const JudgeInput& in, std::size_t i, LostRanges& lost,
-                               const JudgedRows& judged) {
-    const auto& placed = judged.placedByKey[i];
-    if (placed.size() == in.witnesses[i]->keys())
-        return;
-    const auto& pages = in.placement.trees[i].pages;
-    const IndexWitness& witness = *in.witnesses[i];
-    std::set<std::uint32_t> lacking;
-    witness.forEachKeyNamedByEvery([&](IndexWitness::Key key) {
-        if (placed.contains(key))
-            return;
-        const auto rowid = static_cast<std::int64_t>(key);
-        const auto after = std::partition_point(pages.begin(), pages.end(), [&](const auto& page) {
-            return page.second.above < rowid;
-        });
-        if (after != pages.begin() && std::prev(after)->second.holds(rowid))
-            lacking.insert(std::prev(after)->first);
-    });
-    if (lacking.size() == 1)
-        lost.loseRangeOf(i, *lacking.begin());
 }
 
 void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, std::size_t i,

@@ -16,7 +16,8 @@ unsigned kindBit(FieldValue::Type kind) {
 
 }  // namespace
 
-TreeRule::TreeRule(const TreeShape& shape) : shape_(shape) {
+TreeRule::TreeRule(const TreeShape& shape, const KeptValues* kept, std::size_t tree)
+    : shape_(shape), kept_(kept), tree_(tree) {
     counts_.insert(shape.fields.size());
 }
 
@@ -26,7 +27,7 @@ void TreeRule::learnFrom(std::uint32_t number, std::span<const Cell> cells) {
 
 void TreeRule::learn() const {
     for (const auto& [number, cells] : toLearn_)
-        heldOn_[number] = learnCells(cells);
+        heldOn_[number] = learnCells(number, cells);
     toLearn_.clear();
 }
 
@@ -66,18 +67,21 @@ bool TreeRule::takes(std::uint32_t number, std::span<const Cell> cells, bool exa
         for (const Cell& cell : cells)
             if (fieldKindsOf(cell, scratch_)) {
                 ++held.read;
-                held.held += holds(scratch_, exactly) ? 1 : 0;
+                held.held += holds(scratch_, exactly) || keeps(number, cell) == Kept::Yes ? 1 : 0;
             }
     return cells.empty() || 2 * held.held > held.read;
 }
 
-TreeRule::Held TreeRule::learnCells(std::span<const Cell> cells) const {
+TreeRule::Held TreeRule::learnCells(std::uint32_t number, std::span<const Cell> cells) const {
     Held held;
     for (const Cell& cell : cells) {
         const bool read = fieldKindsOf(cell, scratch_);
         held.read += read ? 1 : 0;
         if (!read || !fits(shape_, scratch_)) {
-            unheld_.insert(&cell);
+            if (read && keeps(number, cell) == Kept::Yes)
+                ++held.held;  // held, but its kinds are none the program writes
+            else
+                unheld_.insert(&cell);
             continue;
         }
         ++held.held;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/db/repair/btree_walk.h"
+#include "platform/db/repair/kept_values.h"
 #include "platform/db/repair/tree_shape.h"
 
 // What one tree holds, for telling whose a page is: the field counts of its
@@ -18,7 +19,10 @@ namespace tavora::db::file_format {
 
 class TreeRule {
   public:
-    explicit TreeRule(const TreeShape& shape);
+    // `kept`, when given, tells which cells of its leaves tree `tree`'s
+    // table keeps though its shape refuses them.
+    explicit TreeRule(const TreeShape& shape, const KeptValues* kept = nullptr,
+                      std::size_t tree = 0);
 
     // The field counts fewer than the columns' and the kinds of value of
     // each field seen on page `number`, one only this tree reaches, learnt
@@ -39,8 +43,15 @@ class TreeRule {
 
     // Most of the records of page `number` that read are of this tree (a
     // cell that does not read is no word either way); a page with none
-    // (the root of an empty table or index) holds nothing against it.
+    // (the root of an empty table or index) holds nothing against it.  A
+    // cell its table keeps (keeps) is of this tree.
     bool takes(std::uint32_t number, std::span<const Cell> cells, bool exactly = false) const;
+
+    // Whether its table keeps `cell` of page `number`, a cell its shape
+    // refuses (KeptValues::keeps); never without `kept`.
+    Kept keeps(std::uint32_t number, const Cell& cell) const {
+        return kept_ ? kept_->keeps(tree_, number, cell) : Kept::No;
+    }
 
   private:
     void learn() const;
@@ -49,11 +60,14 @@ class TreeRule {
         std::size_t read = 0;
         std::size_t held = 0;
     };
-    // The cells of `cells` the tree holds, their field counts and kinds of
-    // value learnt; those it does not hold are kept in `unheld_`.
-    Held learnCells(std::span<const Cell> cells) const;
+    // The cells of `cells`, of page `number`, the tree holds, their field
+    // counts and kinds of value learnt (but of those its table keeps);
+    // those it does not hold are kept in `unheld_`.
+    Held learnCells(std::uint32_t number, std::span<const Cell> cells) const;
 
     const TreeShape& shape_;
+    const KeptValues* kept_;
+    std::size_t tree_;
     mutable std::vector<std::pair<std::uint32_t, std::span<const Cell>>> toLearn_;
     mutable std::unordered_map<std::uint32_t, Held> heldOn_;  // pages learnt
     mutable std::unordered_set<const Cell*> unheld_;  // cells of those pages the tree does not hold

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,10 @@
 // What the records of one b-tree look like, for telling whose a page is when
 // no readable page above it says so.
 namespace tavora::db::file_format {
+
+// Whether SQLite reads a text of the file's encoding as a number: the
+// numeric affinity of an INTEGER, REAL or NUMERIC column turns it into one.
+using TextReadsAsNumber = std::function<bool(Bytes text)>;
 
 // The storage classes a field of a record may hold.
 class FieldRule {
@@ -29,15 +34,27 @@ class FieldRule {
     static FieldRule ofColumn(std::string_view declaredType);
 
     bool takes(FieldValue::Type type) const { return (classes_ & bit(type)) != 0; }
+    // Whether SQLite, inserting `value` into the column, stores it as it
+    // is: of a class the column takes, or one SQLite keeps there though
+    // the column holds no such value of the program's: a blob; a text it
+    // does not read as a number; a real in an INTEGER or NUMERIC column
+    // unless it is a whole number within the 64-bit integers (which SQLite
+    // stores as an integer).  The rowid and its alias keep what they take.
+    bool keeps(const FieldValue& value, const TextReadsAsNumber& readsAsNumber) const;
     bool operator==(const FieldRule&) const = default;
 
   private:
+    // A column's affinity, in SQLite's order of the rules; None for the
+    // rowid, its alias and an index's expression.
+    enum class Affinity : std::uint8_t { None, Integer, Text, Blob, Real, Numeric };
     static constexpr std::uint8_t bit(FieldValue::Type type) {
         return static_cast<std::uint8_t>(1u << static_cast<unsigned>(type));
     }
     static constexpr std::uint8_t kEvery = 0x1f;
-    explicit FieldRule(std::uint8_t classes) : classes_(classes) {}
+    explicit FieldRule(std::uint8_t classes, Affinity affinity = Affinity::None)
+        : classes_(classes), affinity_(affinity) {}
     std::uint8_t classes_;
+    Affinity affinity_;
 };
 
 struct TreeShape {
@@ -61,5 +78,16 @@ void takeAnyClass(TreeShape& shape);
 // checked by the caller.
 bool fits(const TreeShape& shape, const Record& record);
 bool fits(const TreeShape& shape, const FieldKinds& kinds);
+
+// Whether the shape's table takes a record of `count` fields: no more than
+// its columns, no fewer than the fewest, and, unless fewer are allowed,
+// exactly as many.
+bool takesFieldCount(const TreeShape& shape, std::size_t count);
+
+// Whether the record is one SQLite stores as it is in the shape's table:
+// of a field count the table takes (as fits), each field a value its
+// column keeps (FieldRule::keeps).
+bool keptAsStored(const TreeShape& shape, const Record& record,
+                  const TextReadsAsNumber& readsAsNumber);
 
 }  // namespace tavora::db::file_format

@@ -1,0 +1,83 @@
+#include "platform/db/repair/kept_rows.h"
+
+#include <algorithm>
+
+namespace tavora::db::judging {
+
+namespace {
+
+// What becomes of a row besides being set aside with a reason.
+constexpr const char* kPlaced = nullptr;
+constexpr const char* kCopy = "";     // a copy of a row placed: dropped, as a copy is
+constexpr const char* kDenied = " ";  // its table's whole indexes do not name it
+
+// Table `t`'s tree is whole, every page of it read and its own, and holds
+// no row of `row`'s rowid, or one of other values: the row is none it lost.
+bool wholeTreeDenies(const JudgeInput& in, std::size_t t, const file_format::PageRow& row) {
+    const file_format::TreePlacement& tree = in.placement.trees[t];
+    if (!tree.whole || tree.damagedCells != 0 || !tree.uncovered.empty() ||
+        !tree.sharedOverflow.empty())
+        return false;
+    const std::int64_t rowid = row.cell->rowid;
+    const auto at = std::partition_point(
+        tree.rows.begin(), tree.rows.end(),
+        [&](const file_format::PageRow& held) { return held.cell->rowid < rowid; });
+    return at == tree.rows.end() || at->cell->rowid != rowid || !samePayload(*at, row);
+}
+
+// Every other table whose shape the row fits denies it: its tree is whole
+// and holds no such row, or its whole indexes do not name the row.
+bool othersDeny(const JudgeInput& in, std::size_t table, const file_format::PageRow& row,
+                const file_format::Record& record) {
+    for (std::size_t t = 0; t < in.trees.size(); ++t) {
+        if (t == table || !in.trees[t].copied || !file_format::fits(in.trees[t].shape, record) ||
+            wholeTreeDenies(in, t, row))
+            continue;
+        if (!in.witnessed(t))
+            return false;
+        const IndexWitness& witness = *in.witnesses[t];
+        if (witness.names(witness.keyOf(row, record), row, record))
+            return false;
+    }
+    return true;
+}
+
+// Why the row is not its table's, or what else becomes of it.
+const char* whyNotKept(const JudgeInput& in, std::size_t table, const file_format::PageRow& row,
+                       file_format::Record& record, JudgedRows& judged) {
+    if (const auto evidence = evidenceOf(in.placement, row.page); evidence != 0)
+        return (evidence & file_format::kOnFreeList) ? why::kFreePage : why::kCopiedPage;
+    if (!file_format::decodeFieldKindsInto(row.cell->payload, record) ||
+        !othersDeny(in, table, row, record))
+        return why::kOtherTablesShape;
+    if (!in.witnessed(table))
+        return kPlaced;
+    const IndexWitness& witness = *in.witnesses[table];
+    const auto key = witness.keyOf(row, record);
+    if (const auto taken = judged.placedByKey[table].find(key);
+        taken != judged.placedByKey[table].end())
+        return samePayload(*taken->second, row) ? kCopy : why::kOutranked;
+    if (!witness.names(key, row, record))
+        return kDenied;
+    judged.placedByKey[table].emplace(key, &row);
+    return kPlaced;
+}
+
+}  // namespace
+
+void placeKeptRows(const JudgeInput& in, JudgedRows& judged) {
+    file_format::Record record;
+    for (std::size_t i = 0; i < in.trees.size(); ++i) {
+        for (const file_format::PageRow& row : in.placement.trees[i].keptIfOthersDeny) {
+            const char* reason = whyNotKept(in, i, row, record, judged);
+            if (reason == kPlaced)
+                judged.verdicts.placed[i].push_back(row);
+            else if (reason == kDenied)
+                judged.denied.push_back({i, &row});  // judged as its tree's rows denied
+            else if (reason != kCopy)
+                judged.setAside(row, reason, &in.trees[i]);
+        }
+    }
+}
+
+}  // namespace tavora::db::judging

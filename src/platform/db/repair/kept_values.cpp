@@ -1,0 +1,50 @@
+#include "platform/db/repair/kept_values.h"
+
+#include <utility>
+
+namespace tavora::db::file_format {
+
+KeptValues::KeptValues(PageCache& pages, const std::vector<PlacementTree>& trees,
+                       TextReadsAsNumber readsAsNumber)
+    : pages_(pages), trees_(trees), readsAsNumber_(std::move(readsAsNumber)) {}
+
+Kept KeptValues::keeps(std::size_t tree, std::uint32_t page, const Cell& cell) const {
+    if (!readsAsNumber_ || !trees_[tree].copied || trees_[tree].shape.kind != TreeKind::Table)
+        return Kept::No;
+    const auto [judged, first] = judged_.try_emplace(&cell, tree, Kept::No);
+    if (first || judged->second.first != tree)
+        judged->second = {tree, judge(tree, page, cell)};
+    return judged->second.second;
+}
+
+namespace {
+
+// Whether the cell at `at` of a leaf lies in key order with the cells
+// beside it: a rowid a fault changed breaks it, with one of its neighbours.
+bool inKeyOrder(const ReadPage& page, std::size_t at) {
+    const auto& cells = page.cells;
+    return (at == 0 || cells[at - 1].rowid < cells[at].rowid) &&
+           (at + 1 == cells.size() || cells[at].rowid < cells[at + 1].rowid);
+}
+
+}  // namespace
+
+Kept KeptValues::judge(std::size_t tree, std::uint32_t page, const Cell& cell) const {
+    const ReadPage* read = pages_.read(page);
+    if (!read || read->page.type != PageType::TableLeaf || read->cells.empty() ||
+        &cell < read->cells.data() || &cell >= read->cells.data() + read->cells.size())
+        return Kept::No;
+    // Its field count, read with its page, before its record is decoded.
+    if (!fieldKindsOf(cell, kinds_) || !takesFieldCount(trees_[tree].shape, kinds_.size()) ||
+        !decodeRecordInto(cell.payload, record_) ||
+        !keptAsStored(trees_[tree].shape, record_, readsAsNumber_))
+        return Kept::No;
+    if (!read->whole || !inKeyOrder(*read, static_cast<std::size_t>(&cell - read->cells.data())))
+        return Kept::Unvouched;
+    for (std::size_t t = 0; t < trees_.size(); ++t)
+        if (t != tree && trees_[t].copied && fits(trees_[t].shape, record_))
+            return Kept::IfOthersDeny;
+    return Kept::Yes;
+}
+
+}  // namespace tavora::db::file_format

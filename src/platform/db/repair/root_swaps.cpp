@@ -1,0 +1,186 @@
+#include "platform/db/repair/root_swaps.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/db/repair/table_witnesses.h"
+
+namespace tavora::db {
+
+namespace {
+
+using file_format::PageRow;
+
+// What the tree a table's entry names holds, as its pages show it.
+struct TreeHeld {
+    bool whole = false;  // every page read whole, every record read
+    bool empty = false;  // its root a leaf of no cells
+    // The tables each of its records fits (see swapRoots), when whole and
+    // not empty.
+    std::vector<std::size_t> fit;
+};
+
+class Swaps {
+  public:
+    Swaps(const std::vector<SalvageTree>& trees, file_format::PageCache& pages,
+          const file_format::Placement& placement, const TableWitnesses& witnesses)
+        : trees_(trees), pages_(pages), placement_(placement), witnesses_(witnesses) {}
+
+    // The pairs of tables whose roots are to be swapped.
+    std::vector<std::pair<std::size_t, std::size_t>> found() {
+        std::vector<std::optional<TreeHeld>> held(trees_.size());
+        for (std::size_t t = 0; t < trees_.size(); ++t)
+            if (mayHoldAnothers(t))
+                held[t] = heldAt(t);
+        std::vector<std::pair<std::size_t, std::size_t>> pairs;
+        for (std::size_t a = 0; a < trees_.size(); ++a) {
+            if (!held[a] || !held[a]->whole || held[a]->fit.size() != 1)
+                continue;
+            const std::size_t b = held[a]->fit.front();
+            const bool mirror = held[b] && held[b]->whole &&
+                                (held[b]->empty || held[b]->fit == std::vector<std::size_t>{a});
+            // Each pair once: from its first table, or from the one whose
+            // mirror is empty.
+            if (b != a && mirror && (a < b || held[b]->empty))
+                pairs.emplace_back(a, b);
+        }
+        // A table two pairs name (two trees fitting one empty table) swaps
+        // with neither.
+        std::vector<int> named(trees_.size());
+        for (const auto& [a, b] : pairs)
+            ++named[a], ++named[b];
+        std::erase_if(pairs, [&](const auto& pair) {
+            return named[pair.first] > 1 || named[pair.second] > 1;
+        });
+        return pairs;
+    }
+
+  private:
+    bool isTable(std::size_t t) const {
+        return trees_[t].copied && trees_[t].shape.kind == file_format::TreeKind::Table &&
+               trees_[t].root != 0;
+    }
+
+    bool witnessed(std::size_t t) const { return trees_[t].copied && witnesses_[t]->any(); }
+
+    // No row of its tree's is its own on the word of the placement: each
+    // its whole indexes deny, or none taken.
+    bool mayHoldAnothers(std::size_t t) const {
+        if (!isTable(t))
+            return false;
+        const auto& rows = placement_.trees[t].rows;
+        if (rows.empty())
+            return true;
+        if (!witnessed(t) || witnesses_[t]->treeNamed())
+            return false;
+        const IndexWitness& witness = *witnesses_[t];
+        return std::none_of(rows.begin(), rows.end(), [&](const PageRow& row) {
+            return witness.names(witness.keyOf(row), row);
+        });
+    }
+
+    // Whether a record of `row`, of kinds `kinds`, fits table `t`.
+    bool fits(std::size_t t, const PageRow& row, const file_format::FieldKinds& kinds) const {
+        if (!isTable(t) || !file_format::fits(trees_[t].shape, kinds))
+            return false;
+        if (!witnessed(t))
+            return true;
+        const IndexWitness& witness = *witnesses_[t];
+        return witness.names(witness.keyOf(row), row);
+    }
+
+    TreeHeld heldAt(std::size_t t) const {
+        TreeHeld held;
+        const auto reach =
+            file_format::reachTree(pages_, trees_[t].root, file_format::TreeKind::Table,
+                                   [](std::uint32_t) { return false; });
+        if (!reach.whole || reach.pages.empty())
+            return held;
+        held.empty = reach.pages.size() == 1 && reach.interior.empty();
+        std::vector<std::size_t> fit;
+        bool first = true;
+        file_format::FieldKinds kinds;
+        for (const auto& [number, range] : reach.pages) {
+            const file_format::ReadPage* page = pages_.read(number);
+            if (!page || !page->whole || number >= placement_.freePages.size() ||
+                placement_.freePages[number])
+                return held;
+            held.empty = held.empty && page->cells.empty();
+            for (const auto& cell : page->cells) {
+                const PageRow row{number, &cell};
+                if (!file_format::fieldKindsOf(cell, kinds))
+                    return held;
+                if (first) {
+                    for (std::size_t u = 0; u < trees_.size(); ++u)
+                        if (fits(u, row, kinds))
+                            fit.push_back(u);
+                    first = false;
+                } else {
+                    std::erase_if(fit, [&](std::size_t u) { return !fits(u, row, kinds); });
+                }
+                if (fit.empty())
+                    return held;  // of no table's, or of several
+            }
+        }
+        held.whole = true;
+        if (!held.empty && std::find(fit.begin(), fit.end(), t) == fit.end())
+            held.fit = std::move(fit);
+        return held;
+    }
+
+    const std::vector<SalvageTree>& trees_;
+    file_format::PageCache& pages_;
+    const file_format::Placement& placement_;
+    const TableWitnesses& witnesses_;
+};
+
+void exchangeRoots(std::vector<SalvageTree>& trees,
+                   const std::vector<std::pair<std::size_t, std::size_t>>& pairs) {
+    for (const auto& [a, b] : pairs)
+        std::swap(trees[a].root, trees[b].root);
+}
+
+// Each tree of the pairs is whole, its pages neither on a list of free pages
+// nor copies, and its rows named by its table's whole indexes.
+bool swapsHold(const std::vector<std::pair<std::size_t, std::size_t>>& pairs,
+               const file_format::Placement& placement, const TableWitnesses& witnesses) {
+    const auto holds = [&](std::size_t t) {
+        const auto& tree = placement.trees[t];
+        if (!tree.whole || tree.damagedCells != 0 || !tree.sharedOverflow.empty())
+            return false;
+        for (const auto& [page, range] : tree.pages)
+            if (judging::evidenceOf(placement, page) != 0 ||
+                (page < placement.freePages.size() && placement.freePages[page]))
+                return false;
+        const IndexWitness& witness = *witnesses[t];
+        return !witness.any() || witness.treeNamed() ||
+               std::all_of(tree.rows.begin(), tree.rows.end(), [&](const PageRow& row) {
+                   return witness.names(witness.keyOf(row), row);
+               });
+    };
+    return std::all_of(pairs.begin(), pairs.end(),
+                       [&](const auto& pair) { return holds(pair.first) && holds(pair.second); });
+}
+
+}  // namespace
+
+void swapRoots(PagesRead& read, ListClaims& claims, TreeEvidence& evidence,
+               TableWitnesses& witnesses) {
+    const auto pairs = Swaps(claims.trees, read.pages, evidence.placement, witnesses).found();
+    if (pairs.empty())
+        return;
+    exchangeRoots(claims.trees, pairs);
+    TreeEvidence swapped = evidenceOf(read, claims);
+    TableWitnesses swappedWitnesses = judging::witnessesOf(claims.trees, swapped.placement);
+    if (!swapsHold(pairs, swapped.placement, swappedWitnesses)) {
+        exchangeRoots(claims.trees, pairs);
+        return;
+    }
+    evidence = std::move(swapped);
+    witnesses = std::move(swappedWitnesses);
+    claims.rootsSwapped = true;
+}
+
+}  // namespace tavora::db
