@@ -732,6 +732,70 @@ TEST_F(GrownFileRepair, APersonsTableOfRowidsOfEitherSignKeepsItsRowsAndTellsIts
     }
 }
 
+// A table without an index whose rows hold a value SQLite stores as it is
+// (a real 1.5 in an INTEGER column, of another table's shape too), one of
+// its root's dividers off by one or set to the next child's first key:
+// each leaf read whole and in key order holds its own keys, those rows
+// among them, and every row stays in its table, none set aside.
+TEST_F(GrownFileRepair, ADividerAtOddsWithItsLeafKeepsTheRowsOfClassesSQLiteKeeps) {
+    const grown::GrownFile& file = grown::grownFile();
+    const auto intact = copyInFolder(file.intact, "reals", "Profiles.db");
+    {
+        auto db = Database::open(intact);
+        db.execute("UPDATE MPWaterCoffee SET Glasses = 1.5 WHERE rowid % 10 = 7");
+    }
+    const PageMap map = pageMapOf(intact);
+    const std::string bytes = fileBytes(intact);
+    const std::int64_t root = map.roots.at("MPWaterCoffee");
+    const std::vector<std::int64_t> children = childrenOf(bytes, root);
+    ASSERT_GE(children.size(), 4u);
+    Rows rows;
+    {
+        auto db = Database::open(intact, {.readOnly = true});
+        rows = rowsOf(db);
+    }
+    const auto& water = rows.at("MPWaterCoffee");
+    // The first and last rowid of the root's child `n`.
+    const auto firstOf = [&](std::size_t n) {
+        std::int64_t first = std::numeric_limits<std::int64_t>::max();
+        for (const auto& row : rowsOnPage(bytes, children[n], water))
+            first = std::min(first, rowidOf(row));
+        return first;
+    };
+    const auto lastOf = [&](std::size_t n) {
+        return lastRowid(rowsOnPage(bytes, children[n], water));
+    };
+    struct Case {
+        const char* what;
+        std::size_t cell;
+        std::int64_t key;
+    };
+    const Case cases[] = {
+        {"the first divider one up", 0, lastOf(0) + 1},
+        {"the first divider one down", 0, lastOf(0) - 1},
+        {"the second divider set to the next child's first key", 1, firstOf(2)},
+        {"the third divider one down", 2, lastOf(2) - 1},
+    };
+    for (const Case& c : cases) {
+        const auto divider = [&](std::string& damaged, const PageMap& m) {
+            setDivider(damaged, m, root, c.cell, c.key);
+            return std::set<std::int64_t>{root};
+        };
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(intact, divider, damaged);
+        const Outcome outcome = checkRepair(intact, path, damaged, c.what);
+        if (!outcome.repaired)
+            continue;
+        auto db = Database::open(path, {.readOnly = true});
+        const Rows now = rowsOf(db);
+        for (const auto& [table, had] : rows)
+            EXPECT_EQ(without(had, now.at(table)).size(), 0u)
+                << c.what << ": " << table << " lacks";
+        EXPECT_EQ(outcome.setAside, 0) << c.what << ": rows set aside";
+        EXPECT_EQ(outcome.unaccounted, 0) << c.what << ": cells no rule accounted for";
+    }
+}
+
 // A person's own table whose tree is damaged keeps its entry: only its
 // entry names it, and a damaged page of its tree, its root among them, is
 // no sign that the entry is another file's.  Its rows on pages that read

@@ -58,12 +58,15 @@ struct TreePlacement {
     // lead holds with other values: that row is the tree's.
     PageRows outranked;
     // Rows of its leaves of a value SQLite stored as it is that fit
-    // another table's shape as well (Kept::IfOthersDeny): among the damaged
-    // cells, their overflow pages theirs.
+    // another table's shape as well (Kept::IfOthersDeny), in the range the
+    // dividers give their leaf or on a leaf read whole and ordered whose
+    // every other row is the tree's (its own keys stand, as for `rows`):
+    // among the damaged cells, their overflow pages theirs.
     PageRows keptIfOthersDeny;
     // Rows of its leaves of a value SQLite stored as it is that nothing
     // vouches for: on a page not read whole, out of key order on their page
-    // (Kept::Unvouched), or outside the range the dividers give it: among
+    // (Kept::Unvouched), or outside the range the dividers give it on a leaf
+    // whose own keys do not stand (see keptIfOthersDeny): among
     // the damaged cells, set aside and told as its table's.
     PageRows unvouched;
 };

@@ -31,8 +31,9 @@ std::vector<KeyRange> keysHeld(const PageRows& rows,
     return held;
 }
 
-// Rows of `tree` that a leaf read whole and ordered holds outside the range
-// its parent gives it (`outside`), whose rowid another row of the tree holds
+// Rows of `tree`, or rows it keeps if others deny them, that a leaf read
+// whole and ordered holds outside the range its parent gives it
+// (`outside`), whose rowid another row of the tree holds
 // or lies among the keys of another page of it: the dividers route there,
 // and the row there is the tree's.  The same cell is a copy, and left out;
 // one of other values is outranked.
@@ -60,18 +61,22 @@ void settleRowsOutsideTheirRange(TreePlacement& tree,
                reach[static_cast<std::size_t>(after - spans.begin()) - 1] >= rowid;
     };
     std::unordered_set<const Cell*> leftOut;
-    for (const PageRow& row : tree.rows) {
-        if (!isOutside(row))
-            continue;
-        const auto found = routed.find(row.cell->rowid);
-        if (found != routed.end() && sameCell(*found->second, *row.cell)) {
-            leftOut.insert(row.cell);
-        } else if (found != routed.end() || amongOthers(row.cell->rowid)) {
-            leftOut.insert(row.cell);
-            tree.outranked.push_back(row);
+    const auto settle = [&](PageRows& rows) {
+        for (const PageRow& row : rows) {
+            if (!isOutside(row))
+                continue;
+            const auto found = routed.find(row.cell->rowid);
+            if (found != routed.end() && sameCell(*found->second, *row.cell)) {
+                leftOut.insert(row.cell);
+            } else if (found != routed.end() || amongOthers(row.cell->rowid)) {
+                leftOut.insert(row.cell);
+                tree.outranked.push_back(row);
+            }
         }
-    }
-    std::erase_if(tree.rows, [&](const PageRow& row) { return leftOut.contains(row.cell); });
+        std::erase_if(rows, [&](const PageRow& row) { return leftOut.contains(row.cell); });
+    };
+    settle(tree.rows);
+    settle(tree.keptIfOthersDeny);
 }
 
 void loseRange(TreePlacement& tree, const KeyRange& range) {
@@ -91,7 +96,8 @@ struct TreeTaking {
 // Takes the rows of page `number` the tree reaches, and returns the key
 // range it takes the page for: the range its parent gives it, widened to
 // the page's own keys when it is a leaf read whole and ordered, every row
-// the tree's (its parent's dividers only route: rows outside their range
+// the tree's or one its table keeps if others deny it (its parent's
+// dividers only route: rows outside their range
 // are added to `outside`, and what of its range its keys do not reach is
 // lost).
 KeyRange takeReachedPage(TreePlacement& tree, TreeTaking& taking, std::uint32_t number,
@@ -118,8 +124,12 @@ KeyRange takeReachedPage(TreePlacement& tree, TreeTaking& taking, std::uint32_t 
                    ? Kept::No
                    : taking.rule.keeps(number, cell);
     };
-    const bool ownKeys = table && !page.cells.empty() && wholeAndOrdered(page) &&
-                         std::find(held.begin(), held.end(), false) == held.end();
+    // A cell its table keeps once the other tables whose shape it fits deny
+    // it is one of the leaf's own keys as well.
+    bool allOwn = true;
+    for (std::size_t i = 0; i < page.cells.size() && allOwn; ++i)
+        allOwn = held[i] || keptOnly(page.cells[i]) == Kept::IfOthersDeny;
+    const bool ownKeys = table && !page.cells.empty() && wholeAndOrdered(page) && allOwn;
     const bool disagrees =
         ownKeys && !std::all_of(page.cells.begin(), page.cells.end(),
                                 [&](const Cell& cell) { return range.holds(cell.rowid); });
@@ -150,10 +160,13 @@ KeyRange takeReachedPage(TreePlacement& tree, TreeTaking& taking, std::uint32_t 
         } else {
             if (fits)
                 tree.payloadElsewhere.push_back({number, &cell});
-            else if (const Kept kept = keptOnly(cell);
-                     kept == Kept::IfOthersDeny && inRange && takeOverflow(taking.claims, cell))
+            else if (const Kept kept = keptOnly(cell); kept == Kept::IfOthersDeny &&
+                                                       (inRange || ownKeys) &&
+                                                       takeOverflow(taking.claims, cell)) {
                 tree.keptIfOthersDeny.push_back({number, &cell});
-            else if (kept != Kept::No && takeOverflow(taking.claims, cell))
+                if (!inRange)
+                    outside.insert(&cell);
+            } else if (kept != Kept::No && takeOverflow(taking.claims, cell))
                 tree.unvouched.push_back({number, &cell});  // or outside the dividers' range
             ++tree.damagedCells;
         }
