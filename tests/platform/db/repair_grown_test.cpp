@@ -773,6 +773,8 @@ TEST_F(GrownFileRepair, ADividerAtOddsWithItsLeafKeepsTheRowsOfClassesSQLiteKeep
     const Case cases[] = {
         {"the first divider one up", 0, lastOf(0) + 1},
         {"the first divider one down", 0, lastOf(0) - 1},
+        // A row of a real 1.5 among those its leaf holds past the divider.
+        {"the first divider ten down", 0, lastOf(0) - 10},
         {"the second divider set to the next child's first key", 1, firstOf(2)},
         {"the third divider one down", 2, lastOf(2) - 1},
     };
