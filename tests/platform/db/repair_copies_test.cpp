@@ -370,5 +370,91 @@ TEST_F(RepairCopies, ALeafOverAnotherWithPage1DamagedReadsEachPageAFewTimes) {
     }
 }
 
+// A file of no program schema whose notes table lost a block of rows (its
+// leaves merged, one freed with its rows as they were), then had a note
+// edited: a leaf the list of free pages names holds the note's older
+// version.  That leaf copied over an index page, or left with the list's
+// trunk cut off with the end of the file, holds a freed page's rows: they
+// gainsay no row the notes' whole tree reaches.  Every note stays, and no
+// loss is told.
+TEST_F(RepairCopies, AFreedLeafsRowsGainsayNoRowOfAWholeTree) {
+    const auto path = folder_ / "notes.db";
+    {
+        auto db = Database::create(path);
+        db.execute("PRAGMA secure_delete = OFF");
+        db.execute("CREATE TABLE Notes (id INTEGER PRIMARY KEY, day DATE, note TEXT)");
+        db.execute("CREATE INDEX Notes_day ON Notes (day)");
+        db.execute("CREATE TABLE Settings (name TEXT PRIMARY KEY, value)");
+        for (int row = 1; row <= 150; ++row)
+            db.execute("INSERT INTO Notes (day, note) VALUES (?, ?)",
+                       {"2024-01-" + std::to_string(10 + row % 20),
+                        "note " + std::to_string(row) + std::string(30, 'n')});
+        for (int row = 1; row <= 6; ++row)
+            db.execute("INSERT INTO Settings VALUES (?, ?)",
+                       {"setting " + std::to_string(row), std::int64_t{row}});
+        db.execute("DELETE FROM Notes WHERE id BETWEEN 20 AND 130");
+        db.execute("UPDATE Notes SET note = note || ' (edited)' WHERE id % 5 = 0");
+    }
+    const PageMap map = pageMapOf(path);
+    const std::string intact = fileBytes(path);
+    Rows before;
+    {
+        auto db = Database::open(path, {.readOnly = true});
+        before = rowsOf(db);
+    }
+    const auto [freed, freedRows] = freePageOf(intact, map, "Notes");
+    ASSERT_GT(freedRows, 0u);
+    // The freed leaf holds an older version of a note the table holds.
+    std::set<std::int64_t> liveRowids;
+    for (const auto& row : before.at("Notes"))
+        liveRowids.insert(rowidOf(row));
+    const std::vector<std::uint8_t> data(intact.begin(), intact.end());
+    const ff::PageFile file(data);
+    const auto freedPage = ff::readBtreePage(file, static_cast<std::uint32_t>(freed));
+    ASSERT_TRUE(freedPage);
+    bool olderVersion = false;
+    for (std::size_t i = 0; i < freedPage->cellOffsets.size(); ++i)
+        if (const auto cell = ff::readCell(file, *freedPage, i))
+            olderVersion = olderVersion || liveRowids.contains(cell->rowid);
+    ASSERT_TRUE(olderVersion);
+    std::int64_t notesLast = 0;  // the last page of the notes' trees
+    for (const auto& [page, owner] : map.owner)
+        if (owner == "Notes" || owner == "Notes_day")
+            notesLast = page;
+    const auto over = [&](const std::string& index) {
+        return [&, index](std::string& bytes) {
+            writePage(bytes, map, map.roots.at(index), pageBytes(bytes, map, freed));
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"the freed leaf over the notes' index", over("Notes_day")},
+        {"the freed leaf over the settings' index", over("sqlite_autoindex_Settings_1")},
+        {"the file cut before the list's trunk",
+         [&](std::string& bytes) {
+             ASSERT_LT(notesLast, map.firstTrunk);
+             ASSERT_LT(freed, map.firstTrunk);
+             bytes.resize(static_cast<std::size_t>((map.firstTrunk - 1) * map.pageSize));
+         }},
+    };
+    for (const auto& c : cases) {
+        const auto damagedPath = folder_ / (std::to_string(++copies_) + ".db");
+        std::string bytes = intact;
+        c.damage(bytes);
+        std::ofstream(damagedPath, std::ios::binary) << bytes;
+        const RepairResult result = repairAndCompact(damagedPath, RepairScope::SalvageRows);
+        auto db = Database::open(damagedPath, {.readOnly = true});
+        EXPECT_TRUE(integrityProblems(db).empty()) << c.what;
+        EXPECT_EQ(rowsOf(db).at("Notes"), before.at("Notes")) << c.what;
+        EXPECT_TRUE(std::none_of(result.lost.begin(), result.lost.end(), [](const LostRows& rows) {
+            return rows.table == "Notes";
+        })) << c.what;
+        EXPECT_EQ(result.unaccounted, 0) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace tavora::db::repair_copies

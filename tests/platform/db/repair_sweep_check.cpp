@@ -246,14 +246,16 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
                 outcome.fail("a row kept with a copy of another page as its overflow page",
                              table + ": rowid " + std::to_string(fault.chainCopied->second));
     // The row whose rowid a fault changed, held under another rowid in a
-    // table with no index: nothing in the file tells its rowid.
+    // table with no index: nothing in the file tells its rowid.  Other rows
+    // of the table may hold the same values under their own rowids: only a
+    // row the table never had is the one moved.
     const auto valuesOf = [](const std::string& row) { return row.substr(row.find('|') + 1); };
     std::optional<std::string> moved;
     if (fault.cellOf && fault.cellOf->first == table && !layout.indexesOf.contains(table))
         for (const auto& row : file.rows.at(table))
             if (rowidOf(row) == fault.cellOf->second &&
                 std::any_of(has.begin(), has.end(), [&](const std::string& kept) {
-                    return valuesOf(kept) == valuesOf(row);
+                    return valuesOf(kept) == valuesOf(row) && !file.rows.at(table).contains(kept);
                 }))
                 moved = valuesOf(row);
     // A table of one page with one index of one page, that index's page

@@ -71,4 +71,11 @@ void noteFreePageEvidence(Placement& placement, PageCache& pages, const PageOwne
             placement.evidence[page] |= kCopiedFrom;
 }
 
+void noteFreePageTwins(Placement& placement, const PageOwners& owners,
+                       const std::vector<bool>& twins) {
+    for (std::size_t page = 0; page < twins.size(); ++page)
+        if (twins[page] && !owners.contains(static_cast<std::uint32_t>(page)))
+            placement.evidence[page] |= kFreePageTwin;
+}
+
 }  // namespace tavora::db::file_format

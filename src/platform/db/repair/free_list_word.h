@@ -40,4 +40,9 @@ void noteFreePageEvidence(Placement& placement, PageCache& pages, const PageOwne
                           const FreeListWord& freeList, const std::vector<bool>& copies,
                           const std::vector<bool>& copiedFrom);
 
+// The pages no tree took that are alike a page the list of free pages names
+// (`twins`, see PageCopies::freeTwins): kFreePageTwin.
+void noteFreePageTwins(Placement& placement, const PageOwners& owners,
+                       const std::vector<bool>& twins);
+
 }  // namespace tavora::db::file_format

@@ -195,6 +195,16 @@ std::optional<std::uint32_t> freeListFrom(const PageFile& file, std::uint32_t fi
     return static_cast<std::uint32_t>(taken.size());
 }
 
+// Whether the header's first trunk lies past the file's end among the pages
+// the header counts, that count as new as the header itself (its change
+// counter's): the file was cut, and the list with it.
+bool listCutOff(const PageFile& file) {
+    const Bytes header = file.page(1);
+    const std::uint32_t first = file.firstFreeListTrunk();
+    return first > file.pageCount() && headerField(header, 92) == headerField(header, 24) &&
+           first <= headerField(header, 28);
+}
+
 // The list of free pages: the header's, unless its first trunk is no trunk
 // (outside the file, a whole b-tree page, or none while pages are counted
 // free); then the one list the pages hold (of the counted size, if several),
@@ -203,7 +213,8 @@ std::optional<std::uint32_t> freeListFrom(const PageFile& file, std::uint32_t fi
 // the header names it, damaged (see readFreeList), unless the one list the
 // pages hold is of the counted size (a zeroed page reads as a list of
 // itself, not the one the header counts).  Else an empty list when the
-// pages hold none, or one left damaged: no first trunk, the header's count.
+// pages hold none and the list was not cut off with the file, or one left
+// damaged: no first trunk, the header's count.
 void mendFreeList(const PageFile& file, HeaderClaims& claims) {
     const std::uint32_t first = file.firstFreeListTrunk();
     claims.firstFreeListTrunk = first;
@@ -235,7 +246,7 @@ void mendFreeList(const PageFile& file, HeaderClaims& claims) {
         return;
     } else {
         claims.firstFreeListTrunk = 0;
-        if (lists.empty() && named.empty())
+        if (lists.empty() && named.empty() && !listCutOff(file))
             claims.freePageCount = 0;
     }
 }

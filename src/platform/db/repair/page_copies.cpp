@@ -54,17 +54,19 @@ PageCopies findPageCopies(PageCache& pages, const TreeWalks& walks, const FreeLi
     const std::size_t slots = freeList.ledTo.size();
     const FreePages& free = freeList.free;
     const Reachers& reachers = walks.reachers;
-    PageCopies found{std::vector<bool>(slots), std::vector<bool>(slots),
-                     std::vector<bool>(slots), std::vector<bool>(slots),
-                     std::vector<bool>(slots), pagesOfTheSameCells(pages)};
+    const std::vector<bool> none(slots);
+    PageCopies found{none, none, none, none, none, none, pagesOfTheSameCells(pages)};
     auto& groups = found.groups;
     takeOverflowCopies(pages, walks, groups, found.overflowCopies);
     for (const auto& group : groups) {
         const bool anyLedTo = std::any_of(group.begin(), group.end(),
                                           [&](std::uint32_t page) { return freeList.ledTo[page]; });
+        const bool anyFree = std::any_of(group.begin(), group.end(),
+                                         [&](std::uint32_t page) { return free.pages[page]; });
         for (const std::uint32_t page : group) {
             found.alike[page] = true;
             found.alikeLedTo[page] = anyLedTo;
+            found.freeTwins[page] = anyFree && !free.pages[page];
         }
     }
     // Pages a tree reaches copied from a page that may be free; the

@@ -18,6 +18,7 @@ struct PageCopies {
     std::vector<bool> copiedFrom;      // the pages that may be free they copy
     std::vector<bool> alike;           // pages alike, but the overflow copies
     std::vector<bool> alikeLedTo;      // alike to a page where a tree leads
+    std::vector<bool> freeTwins;       // alike to a page the list of free pages names, not named
     // The pages alike that are none of the above, left to be told apart.
     std::vector<std::vector<std::uint32_t>> groups;
 };

@@ -54,6 +54,7 @@ Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees,
     takeStrayPages(placement, pages, trees, rules, walks.reachers, freeList, inPlace.inPlace,
                    claims);
     noteFreePageEvidence(placement, pages, owners, freeList, copies.copies, copies.copiedFrom);
+    noteFreePageTwins(placement, owners, copies.freeTwins);
     return placement;
 }
 

@@ -94,6 +94,9 @@ enum PageEvidence : std::uint8_t {
     // a freed page copied there.
     kCopyOfFreePage = 2,
     kCopiedFrom = 4,  // a page no tree reaches whose cells a tree's page copies
+    // A page no tree takes whose cells are those of a page the list of free
+    // pages names: its rows are a freed page's, and gainsay no tree's.
+    kFreePageTwin = 8,
 };
 
 struct Placement {
