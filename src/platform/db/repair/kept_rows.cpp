@@ -1,6 +1,7 @@
 #include "platform/db/repair/kept_rows.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace tavora::db::judging {
 
@@ -42,13 +43,38 @@ bool othersDeny(const JudgeInput& in, std::size_t table, const file_format::Page
     return true;
 }
 
-// Why the row is not its table's, or what else becomes of it.
+// Whether the row's leaf is its table's by the leaf's own rows: more of
+// them are of the table's shape, as the program writes it, than the
+// `keptOnPage` rows of the leaf that fit another table's as well.  A leaf
+// holds the rows of one tree, so its rows SQLite stored as they are go with
+// the table's own, whatever other table's shape they fit.
+bool leafOfItsTable(const JudgeInput& in, std::size_t table, const file_format::PageRow& row,
+                    std::size_t keptOnPage) {
+    const file_format::PageRows& rows = in.placement.trees[table].rows;
+    const auto at = std::partition_point(
+        rows.begin(), rows.end(),
+        [&](const file_format::PageRow& held) { return held.cell->rowid < row.cell->rowid; });
+    file_format::FieldKinds kinds;
+    const auto ofItsShape = [&](const file_format::PageRow& held) {
+        return file_format::fieldKindsOf(*held.cell, kinds) &&
+               file_format::fits(in.trees[table].shape, kinds);
+    };
+    std::size_t own = 0;
+    for (auto before = at; before != rows.begin() && std::prev(before)->page == row.page; --before)
+        own += ofItsShape(*std::prev(before)) ? 1 : 0;
+    for (auto after = at; after != rows.end() && after->page == row.page; ++after)
+        own += ofItsShape(*after) ? 1 : 0;
+    return own > keptOnPage;
+}
+
+// Why the row is not its table's, or what else becomes of it; `keptOnPage`,
+// the rows of its leaf kept only where other tables deny them.
 const char* whyNotKept(const JudgeInput& in, std::size_t table, const file_format::PageRow& row,
-                       file_format::Record& record, JudgedRows& judged) {
+                       std::size_t keptOnPage, file_format::Record& record, JudgedRows& judged) {
     if (const auto evidence = evidenceOf(in.placement, row.page); evidence != 0)
         return (evidence & file_format::kOnFreeList) ? why::kFreePage : why::kCopiedPage;
     if (!file_format::decodeFieldKindsInto(row.cell->payload, record) ||
-        !othersDeny(in, table, row, record))
+        (!othersDeny(in, table, row, record) && !leafOfItsTable(in, table, row, keptOnPage)))
         return why::kOtherTablesShape;
     if (!in.witnessed(table))
         return kPlaced;
@@ -68,8 +94,11 @@ const char* whyNotKept(const JudgeInput& in, std::size_t table, const file_forma
 void placeKeptRows(const JudgeInput& in, JudgedRows& judged) {
     file_format::Record record;
     for (std::size_t i = 0; i < in.trees.size(); ++i) {
+        std::unordered_map<std::uint32_t, std::size_t> keptOnPage;
+        for (const file_format::PageRow& row : in.placement.trees[i].keptIfOthersDeny)
+            ++keptOnPage[row.page];
         for (const file_format::PageRow& row : in.placement.trees[i].keptIfOthersDeny) {
-            const char* reason = whyNotKept(in, i, row, record, judged);
+            const char* reason = whyNotKept(in, i, row, keptOnPage[row.page], record, judged);
             if (reason == kPlaced)
                 judged.verdicts.placed[i].push_back(row);
             else if (reason == kDenied)

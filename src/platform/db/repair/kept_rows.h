@@ -8,8 +8,9 @@ namespace tavora::db::judging {
 // but that fit another table's shape as well (TreePlacement::
 // keptIfOthersDeny): such a row is its table's where each other table
 // whose shape it fits denies it (its tree whole and holding no such row, or
-// its whole indexes not naming the row), and its own table's whole
-// indexes, if any, name it; on a page the list of free pages names or
+// its whole indexes not naming the row), or where more rows of its leaf are
+// of its table's shape than are such rows (a leaf is one tree's), and its
+// own table's whole indexes, if any, name it; on a page the list of free pages names or
 // copies, never.  One its table's whole indexes do not name is judged as
 // the rows they deny (denied_rows.h); every other is set aside and told as
 // its table's, but a copy of a row placed.  (A leaf most of whose rows are of another table's

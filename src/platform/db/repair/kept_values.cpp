@@ -27,6 +27,18 @@ bool inKeyOrder(const ReadPage& page, std::size_t at) {
            (at + 1 == cells.size() || cells[at].rowid < cells[at + 1].rowid);
 }
 
+// Whether a field of `record`, read from its cell's own page, is one `shape`
+// refuses whose value lies on the overflow pages: a text or a real, which
+// SQLite may have stored as it is (see FieldRule::keeps), is told by its
+// value; any other kind by its kind alone.
+bool refusedValueElsewhere(const TreeShape& shape, const Record& record) {
+    for (std::size_t i = 0; i < record.size() && i < shape.fields.size(); ++i)
+        if (!record.hasValue(i) && !shape.fields[i].takes(record[i].type) &&
+            (record[i].type == FieldValue::Type::Text || record[i].type == FieldValue::Type::Real))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 Kept KeptValues::judge(std::size_t tree, std::uint32_t page, const Cell& cell) const {
@@ -34,10 +46,13 @@ Kept KeptValues::judge(std::size_t tree, std::uint32_t page, const Cell& cell) c
     if (!read || read->page.type != PageType::TableLeaf || read->cells.empty() ||
         &cell < read->cells.data() || &cell >= read->cells.data() + read->cells.size())
         return Kept::No;
-    // Its field count, read with its page, before its record is decoded.
-    if (!fieldKindsOf(cell, kinds_) || !takesFieldCount(trees_[tree].shape, kinds_.size()) ||
-        !decodeRecordInto(cell.payload, record_) ||
-        !keptAsStored(trees_[tree].shape, record_, readsAsNumber_))
+    // Its field count, read with its page, before its record is decoded; its
+    // overflow pages are read only for a value the table's shape refuses.
+    const TreeShape& shape = trees_[tree].shape;
+    if (!fieldKindsOf(cell, kinds_) || !takesFieldCount(shape, kinds_.size()) ||
+        !decodeFieldKindsInto(cell.payload, record_) ||
+        (refusedValueElsewhere(shape, record_) && !decodeRecordInto(cell.payload, record_)) ||
+        !keptAsStored(shape, record_, readsAsNumber_))
         return Kept::No;
     if (!read->whole || !inKeyOrder(*read, static_cast<std::size_t>(&cell - read->cells.data())))
         return Kept::Unvouched;

@@ -43,7 +43,8 @@ class KeptValues {
     // record fits another such table's shape; Unvouched where all holds but
     // the page read whole or the order.  The dividers above the page are its tree's to weigh
     // (a cell outside their range is not its table's).  Each cell is
-    // decoded once.
+    // decoded once, its overflow pages read only for a text or a real the
+    // shape refuses that lies on them.
     Kept keeps(std::size_t tree, std::uint32_t page, const Cell& cell) const;
 
   private:

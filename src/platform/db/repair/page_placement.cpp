@@ -51,8 +51,7 @@ Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees,
     placement.readsAsNumber = readsAsNumber;
     placement.trees =
         placeTrees(pages, trees, walks, owners, rules, freeList, copies.copies, claims);
-    takeStrayPages(placement, pages, trees, rules, walks.reachers, freeList, inPlace.inPlace,
-                   claims);
+    takeStrayPages(placement, pages, trees, rules, walks, freeList, inPlace.inPlace, claims);
     noteFreePageEvidence(placement, pages, owners, freeList, copies.copies, copies.copiedFrom);
     noteFreePageTwins(placement, owners, copies.freeTwins);
     return placement;

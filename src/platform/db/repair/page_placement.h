@@ -107,6 +107,11 @@ struct Placement {
     // pages, whose records are all of the shape of other tables (and of no
     // table whose tree leads there): misfiled pages, each with those tables.
     std::unordered_map<std::uint32_t, std::vector<std::size_t>> misfiled;
+    // Pages no tree takes where trees lead (a table's or an index's), whose
+    // records are not all of the shape of any of them, each with those
+    // trees: written over, such a page gainsays no row that a tree of
+    // another table reaches.  The misfiled pages are among them.
+    std::unordered_map<std::uint32_t, std::vector<std::size_t>> writtenOver;
     // The list of free pages is whole: its trunks read from the header's
     // first, each page it names is in the file and named once, they are as
     // many as the header counts (page 1's own header: see header_claims.h),

@@ -28,6 +28,16 @@ std::vector<std::vector<std::size_t>> copiedByFieldCount(const JudgeInput& in) {
     return byCount;
 }
 
+// Whether page `page` is written over where trees other than table
+// `table`'s lead (see Placement::writtenOver): it is no page that table
+// lost.
+bool writtenOverByOthers(const file_format::Placement& placement, std::uint32_t page,
+                         std::size_t table) {
+    const auto by = placement.writtenOver.find(page);
+    return by != placement.writtenOver.end() &&
+           std::find(by->second.begin(), by->second.end(), table) == by->second.end();
+}
+
 }  // namespace
 
 RowsAgainstTrees findLostPagesAgainstTrees(const JudgeInput& in, LostRanges& lost,
@@ -70,7 +80,8 @@ RowsAgainstTrees findLostPagesAgainstTrees(const JudgeInput& in, LostRanges& los
                 several = several || table.has_value();
                 table = i;
             }
-        if (!table || several || !in.isRowidTable(*table))
+        if (!table || several || !in.isRowidTable(*table) ||
+            writtenOverByOthers(placement, row.page, *table))
             continue;
         const auto& treeRows = treeRowsOf(*table);
         const auto found = treeRows.find(row.cell->rowid);

@@ -12,6 +12,7 @@ struct StrayTaking {
     const std::vector<PlacementTree>& trees;
     const std::vector<TreeRule>& rules;
     const Reachers& reachers;
+    Reachers ledAside;  // by page: the trees that lead there and did not take it
     const FreeListWord& freeList;
     const std::vector<TreePlacement>& placed;
     std::vector<std::vector<KeyRange>> uncovered;  // by tree: its uncovered ranges, in order
@@ -84,6 +85,37 @@ bool isStrayPage(const StrayTaking& with, const OverflowClaims& claims, std::uin
     return page && page->page.type != PageType::TableInterior;
 }
 
+// By page: the trees that lead there and did not take it.
+Reachers ledAsideBy(const TreeWalks& walks) {
+    Reachers led;
+    for (std::size_t i = 0; i < walks.reaches.size(); ++i)
+        for (const std::uint32_t page : walks.reaches[i].outOfOrder)
+            led[page].push_back(i);
+    return led;
+}
+
+// Whether tree `tree` holds every one of `records` as they are.
+bool holdsAll(const StrayTaking& with, std::size_t tree, const std::vector<FieldKinds>& records) {
+    return std::all_of(records.begin(), records.end(), [&](const FieldKinds& record) {
+        return with.rules[tree].holds(record, true);
+    });
+}
+
+// The trees that lead to page `number` when it is written over (see
+// Placement::writtenOver), its records `records`; none otherwise.
+std::vector<std::size_t> writtenOverBy(const StrayTaking& with, std::uint32_t number,
+                                       const std::vector<FieldKinds>& records) {
+    std::vector<std::size_t> by;
+    for (const Reachers* led : {&with.reachers, &with.ledAside})
+        if (const auto trees = led->find(number); trees != led->end())
+            by.insert(by.end(), trees->second.begin(), trees->second.end());
+    if (with.freeList.free.pages[number] ||
+        std::any_of(by.begin(), by.end(),
+                    [&](std::size_t tree) { return holdsAll(with, tree, records); }))
+        return {};
+    return by;
+}
+
 // The tables page `number` may be a misfiled page of (see
 // Placement::misfiled), its records `records`; none when it is none.
 std::vector<std::size_t> misfiledOf(const StrayTaking& with, std::uint32_t number,
@@ -95,16 +127,13 @@ std::vector<std::size_t> misfiledOf(const StrayTaking& with, std::uint32_t numbe
     const auto isTable = [&](std::size_t tree) {
         return with.trees[tree].shape.kind == TreeKind::Table;
     };
-    const auto holdsAll = [&](std::size_t tree) {
-        return std::all_of(records.begin(), records.end(), [&](const FieldKinds& record) {
-            return with.rules[tree].holds(record, true);
-        });
-    };
+    const auto holdsEvery = [&](std::size_t tree) { return holdsAll(with, tree, records); };
     const auto& by = reachers->second;
-    if (std::none_of(by.begin(), by.end(), isTable) || std::any_of(by.begin(), by.end(), holdsAll))
+    if (std::none_of(by.begin(), by.end(), isTable) ||
+        std::any_of(by.begin(), by.end(), holdsEvery))
         return owners;
     for (std::size_t tree = 0; tree < with.trees.size(); ++tree)
-        if (isTable(tree) && with.trees[tree].holdsRows && holdsAll(tree))
+        if (isTable(tree) && with.trees[tree].holdsRows && holdsEvery(tree))
             owners.push_back(tree);
     return owners;
 }
@@ -112,11 +141,17 @@ std::vector<std::size_t> misfiledOf(const StrayTaking& with, std::uint32_t numbe
 }  // namespace
 
 void takeStrayPages(Placement& placement, PageCache& pages, const std::vector<PlacementTree>& trees,
-                    const std::vector<TreeRule>& rules, const Reachers& reachers,
+                    const std::vector<TreeRule>& rules, const TreeWalks& walks,
                     const FreeListWord& freeList, const std::vector<bool>& inPlace,
                     OverflowClaims& claims) {
-    const StrayTaking with{
-        pages, trees, rules, reachers, freeList, placement.trees, orderUncovered(placement.trees)};
+    const StrayTaking with{pages,
+                           trees,
+                           rules,
+                           walks.reachers,
+                           ledAsideBy(walks),
+                           freeList,
+                           placement.trees,
+                           orderUncovered(placement.trees)};
     const PageFile& file = pages.file();
     std::size_t cellCount = 0;
     for (std::uint32_t number = 2; number <= file.pageCount(); ++number)
@@ -156,6 +191,8 @@ void takeStrayPages(Placement& placement, PageCache& pages, const std::vector<Pl
         // the word of its indexes.
         const bool mayBeFree = freeList.mayBeFreed(number);
         auto misfiled = misfiledOf(with, number, records);
+        if (auto by = writtenOverBy(with, number, records); !by.empty())
+            placement.writtenOver.emplace(number, std::move(by));
         if ((!freeList.whole && !inPlace[number] && !mayBeFree) || !misfiled.empty())
             candidates.clear();
         if (!misfiled.empty())

@@ -14,7 +14,8 @@ namespace tavora::db::file_format {
 
 // Adds to `placement`, whose trees are placed, the rows of each page of
 // rows no tree took (`claims`; see StrayRow), in page order, and the
-// misfiled pages (see Placement::misfiled).  Their cells claim their
+// misfiled and written-over pages (see Placement::misfiled, writtenOver),
+// where `walks` lead.  Their cells claim their
 // overflow pages as they are read.  A stray page goes to the one tree that
 // is not whole, of its kind, that its records fit and (table trees) whose
 // uncovered ranges hold its rowids; a misfiled page to none; while the list
@@ -22,7 +23,7 @@ namespace tavora::db::file_format {
 // it is in its place among pages alike (`inPlace`).  A stray page of index
 // entries (one only indexes could have lost) is no row.
 void takeStrayPages(Placement& placement, PageCache& pages, const std::vector<PlacementTree>& trees,
-                    const std::vector<TreeRule>& rules, const Reachers& reachers,
+                    const std::vector<TreeRule>& rules, const TreeWalks& walks,
                     const FreeListWord& freeList, const std::vector<bool>& inPlace,
                     OverflowClaims& claims);
 
