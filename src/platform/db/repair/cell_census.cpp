@@ -184,8 +184,7 @@ class Census {
             return tree;
         if (!file_format::decodeRecordInto(aside.row.cell->payload, record_))
             return std::nullopt;
-        return soleOwner(trees_, witnesses_, aside.row, record_,
-                         [](std::size_t) { return true; });
+        return toldOwner(trees_, witnesses_, aside.row, record_, placement_.readsAsNumber);
     }
 
     void attributeSetAside() {

@@ -25,8 +25,8 @@ bool wholeTreeDenies(const JudgeInput& in, std::size_t t, const file_format::Pag
     return at == tree.rows.end() || at->cell->rowid != rowid || !samePayload(*at, row);
 }
 
-// Every other table whose shape the row fits denies it: its tree is whole
-// and holds no such row, or its whole indexes do not name the row.
+}  // namespace
+
 bool othersDeny(const JudgeInput& in, std::size_t table, const file_format::PageRow& row,
                 const file_format::Record& record) {
     for (std::size_t t = 0; t < in.trees.size(); ++t) {
@@ -41,6 +41,8 @@ bool othersDeny(const JudgeInput& in, std::size_t table, const file_format::Page
     }
     return true;
 }
+
+namespace {
 
 // Why the row is not its table's, or what else becomes of it.
 const char* whyNotKept(const JudgeInput& in, std::size_t table, const file_format::PageRow& row,
