@@ -1,29 +1,10 @@
 #include "platform/db/repair/denied_rows.h"
 
-#include <functional>
 #include <unordered_map>
 
 #include "platform/db/repair/row_owner.h"
 
 namespace tavora::db::judging {
-
-namespace {
-
-// Whether a table other than `own` whose tree lost the row's key takes its
-// field count but not the classes of its fields (`kinds`): only such a
-// table may keep its values as SQLite stores them, and only then are they
-// read.
-bool anotherMayKeep(const JudgeInput& in, std::size_t own, const file_format::Record& kinds,
-                    const std::function<bool(std::size_t)>& lostBy) {
-    for (std::size_t t = 0; t < in.trees.size(); ++t)
-        if (t != own && in.trees[t].copied &&
-            file_format::takesFieldCount(in.trees[t].shape, kinds.size()) &&
-            !file_format::fits(in.trees[t].shape, kinds) && lostBy(t))
-            return true;
-    return false;
-}
-
-}  // namespace
 
 KeyClaims settleDeniedRows(const JudgeInput& in, const LostRanges& lost, JudgedRows& judged) {
     KeyClaims claims;
@@ -42,13 +23,11 @@ KeyClaims settleDeniedRows(const JudgeInput& in, const LostRanges& lost, JudgedR
         };
         const auto owner = soleOwner(in.trees, in.witnesses, *row, record, lostBy);
         if (!owner) {
-            // One of values the program does not write in its tree's table,
-            // or in any table whose tree lost its key, is told as the table
-            // that keeps them, where SQLite's rules alone make one its
-            // owner: its own tree's indexes deny it.
+            // One of values the program does not write in its tree's table
+            // is told as the table that keeps them, where SQLite's rules
+            // alone make one its owner.
             const auto keeper =
-                file_format::fits(in.trees[i].shape, record) &&
-                        !anotherMayKeep(in, i, record, lostBy)
+                file_format::fits(in.trees[i].shape, record)
                     ? std::nullopt
                     : soleKeeper(in.trees, in.witnesses, *row, in.placement.readsAsNumber, lostBy);
             judged.setAside(*row, why::kNotNamed, &in.trees[keeper.value_or(i)]);
