@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,7 +22,27 @@ namespace {
 
 using namespace repair_testing;
 
-class StoredClassesRepair : public RepairEvidence {};
+class StoredClassesRepair : public RepairEvidence {
+  protected:
+    struct Repaired {
+        RepairResult result;
+        Rows now;  // the rows of the repaired file
+    };
+
+    // The repair of the grown file, with `damage` done to it, as start-up
+    // does it; the repaired file passes SQLite's check.
+    Repaired repairedAfter(
+        const std::function<std::set<std::int64_t>(std::string&, const PageMap&)>& damage,
+        const char* what) {
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(grown::grownFile().intact, damage, damaged);
+        Repaired repaired{repairAndCompact(path, RepairScope::SalvageRows, profilesSchema()), {}};
+        auto db = Database::open(path, {.readOnly = true});
+        EXPECT_TRUE(integrityProblems(db).empty()) << what;
+        repaired.now = rowsOf(db);
+        return repaired;
+    }
+};
 
 // The grown file changed by SQL (each step on a connection of its own, as
 // another tool writes), then the intake table's middle leaf random: the
@@ -107,13 +128,7 @@ TEST_F(StoredClassesRepair, RowsOfClassesSQLiteKeepsStayOnTheirOwnLeaves) {
             writePage(bytes, m, middleLeaf, randomPage(m, 29));
             return std::set<std::int64_t>{middleLeaf};
         };
-        std::set<std::int64_t> damaged;
-        const auto path = damagedCopy(file.intact, damage, damaged);
-        const RepairResult result =
-            repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
-        auto db = Database::open(path, {.readOnly = true});
-        EXPECT_TRUE(integrityProblems(db).empty()) << c.what;
-        const Rows now = rowsOf(db);
+        const auto [result, now] = repairedAfter(damage, c.what);
         const std::set<std::string> aside = rowsSetAside(result.unplacedFile);
         std::map<std::string, std::int64_t> asideOf;
         for (const auto& [table, rowid] : c.changed) {
@@ -159,6 +174,84 @@ TEST_F(StoredClassesRepair, RowsOfClassesSQLiteKeepsStayOnTheirOwnLeaves) {
         ASSERT_NE(lost, result.lost.end()) << c.what;
         EXPECT_EQ(lost->before - lost->after, static_cast<std::int64_t>(middleRows.size()))
             << c.what;
+    }
+}
+
+// The grown file, a tenth of MPWaterCoffee's rows given a real 1.5 in
+// Glasses (of NewFoodNutr's shape then: two INTEGER and two REAL columns),
+// its list of tables damaged where those two tables are named: each row
+// ends in its own table, or set aside and told as its own or as no
+// table's, never as NewFoodNutr's.
+TEST_F(StoredClassesRepair,
+       RowsOfClassesSQLiteKeepsAreNeverToldAsAnotherTablesWhereTheListIsDamaged) {
+    struct Case {
+        const char* what;
+        bool swapped;  // the two roots swapped in the list; else its leaf naming them zeroed
+    };
+    const Case cases[] = {
+        {"the roots of MPWaterCoffee and NewFoodNutr swapped in the list", true},
+        {"the leaf of the list of tables naming MPWaterCoffee and NewFoodNutr zeroed", false},
+    };
+    for (const Case& c : cases) {
+        Rows changed;  // the rows as the change left them
+        const auto damage = [&](std::string& bytes, const PageMap&) {
+            const auto scratch = folder_ / "changed.db";
+            std::filesystem::remove(scratch);
+            std::ofstream(scratch, std::ios::binary) << bytes;
+            {
+                auto db = Database::open(scratch);
+                db.execute("UPDATE MPWaterCoffee SET Glasses = 1.5 WHERE rowid % 10 = 7");
+                changed = rowsOf(db);
+            }
+            const PageMap m = pageMapOf(scratch);
+            if (c.swapped) {
+                auto db = Database::open(scratch);
+                db.execute("PRAGMA writable_schema = ON");
+                db.execute(
+                    "UPDATE sqlite_master SET rootpage = CASE name WHEN ?1 THEN ?4 ELSE ?3 "
+                    "END WHERE name IN (?1, ?2)",
+                    {std::string("MPWaterCoffee"), std::string("NewFoodNutr"),
+                     m.roots.at("MPWaterCoffee"), m.roots.at("NewFoodNutr")});
+            }
+            bytes = testing::fileBytes(scratch);
+            if (c.swapped)
+                return std::set<std::int64_t>{1};
+            for (const std::int64_t leaf : m.leaves.at("sqlite_master"))
+                if (pageBytes(bytes, m, leaf).find("CREATE TABLE MPWaterCoffee") !=
+                    std::string::npos) {
+                    writePage(bytes, m, leaf,
+                              std::string(static_cast<std::size_t>(m.pageSize), '\0'));
+                    return std::set<std::int64_t>{leaf};
+                }
+            ADD_FAILURE() << c.what << ": no leaf of the list names MPWaterCoffee";
+            return std::set<std::int64_t>{};
+        };
+        const auto [result, now] = repairedAfter(damage, c.what);
+        for (const auto& [table, rows] : now) {
+            const auto strange = std::count_if(rows.begin(), rows.end(), [&](const auto& row) {
+                return !changed.at(table).contains(row);
+            });
+            EXPECT_EQ(strange, 0) << c.what << ": rows " << table << " never held";
+        }
+        const auto toldOf = [&](const std::string& table) {
+            const auto from = result.setAsideFrom.find(table);
+            return from == result.setAsideFrom.end() ? std::int64_t{0} : from->second;
+        };
+        if (c.swapped) {
+            EXPECT_EQ(now, changed) << c.what;
+            EXPECT_EQ(result.unplacedRows, 0) << c.what;
+            continue;
+        }
+        // Every table's entry on the leaf is lost: its rows are set aside.
+        const auto& water = changed.at("MPWaterCoffee");
+        const auto notKept = static_cast<std::int64_t>(water.size()) -
+                             static_cast<std::int64_t>(
+                                 now.count("MPWaterCoffee") ? now.at("MPWaterCoffee").size() : 0);
+        EXPECT_GE(toldOf("MPWaterCoffee") + result.ownedByNoTable, notKept) << c.what;
+        EXPECT_LE(toldOf("NewFoodNutr"),
+                  static_cast<std::int64_t>(changed.at("NewFoodNutr").size()))
+            << c.what << ": rows told as NewFoodNutr's";
+        EXPECT_EQ(result.unaccounted, 0) << c.what;
     }
 }
 

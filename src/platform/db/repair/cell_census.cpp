@@ -184,8 +184,8 @@ class Census {
             return tree;
         if (!file_format::decodeRecordInto(aside.row.cell->payload, record_))
             return std::nullopt;
-        return soleOwner(trees_, witnesses_, aside.row, record_,
-                         [](std::size_t) { return true; });
+        return toldOwner(trees_, witnesses_, aside.row, record_, placement_.readsAsNumber,
+                         [&](std::size_t t) { return !placement_.trees[t].whole; });
     }
 
     void attributeSetAside() {

@@ -26,8 +26,8 @@ bool wholeTreeDenies(const JudgeInput& in, std::size_t t, const file_format::Pag
     return at == tree.rows.end() || at->cell->rowid != rowid || !samePayload(*at, row);
 }
 
-// Every other table whose shape the row fits denies it: its tree is whole
-// and holds no such row, or its whole indexes do not name the row.
+}  // namespace
+
 bool othersDeny(const JudgeInput& in, std::size_t table, const file_format::PageRow& row,
                 const file_format::Record& record) {
     for (std::size_t t = 0; t < in.trees.size(); ++t) {
@@ -42,6 +42,8 @@ bool othersDeny(const JudgeInput& in, std::size_t table, const file_format::Page
     }
     return true;
 }
+
+namespace {
 
 // Whether the row's leaf is its table's by the leaf's own rows: more of
 // them are of the table's shape, as the program writes it, than the

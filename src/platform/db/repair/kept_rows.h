@@ -17,4 +17,10 @@ namespace tavora::db::judging {
 // shape is not its tree's own: see KeptValues.)
 void placeKeptRows(const JudgeInput& in, JudgedRows& judged);
 
+// Every table but `table` whose shape the row fits denies it: its tree is
+// whole and holds no such row, or its whole indexes do not name the row.
+// `record`: the row's, or its fields' kinds.
+bool othersDeny(const JudgeInput& in, std::size_t table, const file_format::PageRow& row,
+                const file_format::Record& record);
+
 }  // namespace tavora::db::judging

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/repair/kept_rows.h"
+#include "platform/db/repair/stored_values.h"
 #include "platform/db/repair/table_witnesses.h"
 
 namespace tavora::db {
@@ -91,6 +93,26 @@ class Swaps {
         return witness.names(witness.keyOf(row), row);
     }
 
+    // The tables a row of kinds `kinds` fits; when it fits none, those
+    // that would keep its values as SQLite stores them (a real of a
+    // fraction in an INTEGER column, say), as its own table's tree keeps
+    // them where it fits no other table.
+    std::vector<std::size_t> tablesOf(const PageRow& row,
+                                      const file_format::FieldKinds& kinds) const {
+        std::vector<std::size_t> tables;
+        for (std::size_t u = 0; u < trees_.size(); ++u)
+            if (fits(u, row, kinds))
+                tables.push_back(u);
+        if (!tables.empty())
+            return tables;
+        file_format::StoredValues stored(*row.cell, kinds, placement_.readsAsNumber);
+        for (std::size_t u = 0; u < trees_.size(); ++u)
+            if (isTable(u) && stored.keptIn(trees_[u].shape) &&
+                (!witnessed(u) || witnesses_[u]->names(witnesses_[u]->keyOf(row), row)))
+                tables.push_back(u);
+        return tables;
+    }
+
     TreeHeld heldAt(std::size_t t) const {
         TreeHeld held;
         const auto reach =
@@ -112,14 +134,14 @@ class Swaps {
                 const PageRow row{number, &cell};
                 if (!file_format::fieldKindsOf(cell, kinds))
                     return held;
-                if (first) {
-                    for (std::size_t u = 0; u < trees_.size(); ++u)
-                        if (fits(u, row, kinds))
-                            fit.push_back(u);
-                    first = false;
-                } else {
-                    std::erase_if(fit, [&](std::size_t u) { return !fits(u, row, kinds); });
-                }
+                const std::vector<std::size_t> tables = tablesOf(row, kinds);
+                if (first)
+                    fit = tables;
+                else
+                    std::erase_if(fit, [&](std::size_t u) {
+                        return std::find(tables.begin(), tables.end(), u) == tables.end();
+                    });
+                first = false;
                 if (fit.empty())
                     return held;  // of no table's, or of several
             }
@@ -142,23 +164,41 @@ void exchangeRoots(std::vector<SalvageTree>& trees,
         std::swap(trees[a].root, trees[b].root);
 }
 
+// Each row of a value SQLite stored as it is that tree `t` keeps only where
+// every other table whose shape it fits denies it (keptIfOthersDeny) is
+// denied so.
+bool othersDenyKeptRows(const judging::JudgeInput& in, std::size_t t) {
+    file_format::Record record;
+    const auto& kept = in.placement.trees[t].keptIfOthersDeny;
+    return std::all_of(kept.begin(), kept.end(), [&](const PageRow& row) {
+        return file_format::decodeFieldKindsInto(row.cell->payload, record) &&
+               judging::othersDeny(in, t, row, record);
+    });
+}
+
 // Each tree of the pairs is whole, its pages neither on a list of free pages
-// nor copies, and its rows named by its table's whole indexes.
+// nor copies, its only damaged cells rows it keeps that every other table
+// denies, and its rows named by its table's whole indexes.
 bool swapsHold(const std::vector<std::pair<std::size_t, std::size_t>>& pairs,
-               const file_format::Placement& placement, const TableWitnesses& witnesses) {
+               const judging::JudgeInput& in) {
+    const auto& placement = in.placement;
+    const auto& witnesses = in.witnesses;
     const auto holds = [&](std::size_t t) {
         const auto& tree = placement.trees[t];
-        if (!tree.whole || tree.damagedCells != 0 || !tree.sharedOverflow.empty())
+        if (!tree.whole || tree.damagedCells != tree.keptIfOthersDeny.size() ||
+            !tree.sharedOverflow.empty() || !othersDenyKeptRows(in, t))
             return false;
         for (const auto& [page, range] : tree.pages)
             if (judging::evidenceOf(placement, page) != 0 ||
                 (page < placement.freePages.size() && placement.freePages[page]))
                 return false;
         const IndexWitness& witness = *witnesses[t];
+        const auto named = [&](const PageRow& row) {
+            return witness.names(witness.keyOf(row), row);
+        };
         return !witness.any() || witness.treeNamed() ||
-               std::all_of(tree.rows.begin(), tree.rows.end(), [&](const PageRow& row) {
-                   return witness.names(witness.keyOf(row), row);
-               });
+               (std::all_of(tree.rows.begin(), tree.rows.end(), named) &&
+                std::all_of(tree.keptIfOthersDeny.begin(), tree.keptIfOthersDeny.end(), named));
     };
     return std::all_of(pairs.begin(), pairs.end(),
                        [&](const auto& pair) { return holds(pair.first) && holds(pair.second); });
@@ -174,7 +214,7 @@ void swapRoots(PagesRead& read, ListClaims& claims, TreeEvidence& evidence,
     exchangeRoots(claims.trees, pairs);
     TreeEvidence swapped = evidenceOf(read, claims);
     TableWitnesses swappedWitnesses = judging::witnessesOf(claims.trees, swapped.placement);
-    if (!swapsHold(pairs, swapped.placement, swappedWitnesses)) {
+    if (!swapsHold(pairs, {claims.trees, swapped.placement, swappedWitnesses})) {
         exchangeRoots(claims.trees, pairs);
         return;
     }

@@ -33,4 +33,18 @@ std::optional<std::size_t> soleKeeper(const std::vector<SalvageTree>& trees,
                                       const file_format::TextReadsAsNumber& readsAsNumber,
                                       const std::function<bool(std::size_t)>& mayHold);
 
+// Which table a row set aside that nothing else shows a table's is told as:
+// its sole owner (soleOwner, any table), unless no index of the owner names
+// it and another table that may have lost it (`mayHaveLost`), and that no
+// whole index of its denies it, would have stored its values as they are
+// (file_format::keptAsStored, a real of a fraction in an INTEGER column,
+// say), though its shape refuses them: the row may be either's, and is told
+// as no table's.
+std::optional<std::size_t> toldOwner(const std::vector<SalvageTree>& trees,
+                                     const std::vector<std::unique_ptr<IndexWitness>>& witnesses,
+                                     const file_format::PageRow& row,
+                                     const file_format::Record& record,
+                                     const file_format::TextReadsAsNumber& readsAsNumber,
+                                     const std::function<bool(std::size_t)>& mayHaveLost);
+
 }  // namespace tavora::db

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/db/repair/stored_values.h"
+
 namespace tavora::db::file_format {
 
 namespace {
@@ -16,6 +18,7 @@ struct StrayTaking {
     const FreeListWord& freeList;
     const std::vector<TreePlacement>& placed;
     std::vector<std::vector<KeyRange>> uncovered;  // by tree: its uncovered ranges, in order
+    const TextReadsAsNumber& readsAsNumber;
 };
 
 // Whether `ranges` (in order, none overlapping) hold `rowid`.
@@ -48,23 +51,54 @@ std::vector<std::vector<KeyRange>> orderUncovered(const std::vector<TreePlacemen
     return uncovered;
 }
 
+// Whether tree `i`, not whole and of the page's kind, could have lost the
+// page: its rule holds each record and (table trees) its uncovered ranges
+// hold each rowid.
+bool mayHaveLost(const StrayTaking& with, std::size_t i, PageType type,
+                 const std::vector<const Cell*>& cells, const std::vector<FieldKinds>& records) {
+    if (with.placed[i].whole || with.trees[i].shape.kind != kindOf(type))
+        return false;
+    for (std::size_t c = 0; c < records.size(); ++c)
+        if (!with.rules[i].holds(records[c]) || (with.trees[i].shape.kind == TreeKind::Table &&
+                                                 !inRanges(with.uncovered[i], cells[c]->rowid)))
+            return false;
+    return true;
+}
+
+// A table tree, not whole, whose uncovered ranges hold the page's rowids,
+// that SQLite would have stored each of its records in as they are (a real
+// of a fraction in an INTEGER column, say) though its shape refuses some:
+// the page may be that table's as well as the one tree its records fit.  A
+// tree whose shape holds every record was weighed with the others by their
+// field counts.  Each record is decoded once, where a shape refuses it.
+bool keptByAnother(const StrayTaking& with, std::size_t candidate, PageType type,
+                   const std::vector<const Cell*>& cells, const std::vector<FieldKinds>& records) {
+    if (!with.readsAsNumber || kindOf(type) != TreeKind::Table)
+        return false;
+    std::vector<std::size_t> others;
+    for (std::size_t i = 0; i < with.trees.size(); ++i)
+        if (i != candidate && !with.placed[i].whole &&
+            with.trees[i].shape.kind == TreeKind::Table &&
+            !mayHaveLost(with, i, type, cells, records))
+            others.push_back(i);
+    for (std::size_t c = 0; c < records.size() && !others.empty(); ++c) {
+        StoredValues stored(*cells[c], records[c], with.readsAsNumber);
+        std::erase_if(others, [&](std::size_t i) {
+            return !inRanges(with.uncovered[i], cells[c]->rowid) ||
+                   !(with.rules[i].holds(records[c]) || stored.keptIn(with.trees[i].shape));
+        });
+    }
+    return !others.empty();
+}
+
 // The trees a stray page could be a lost page of.
 std::vector<std::size_t> candidatesFor(const StrayTaking& with, PageType type,
                                        const std::vector<const Cell*>& cells,
                                        const std::vector<FieldKinds>& records) {
     std::vector<std::size_t> candidates;
-    for (std::size_t i = 0; i < with.trees.size(); ++i) {
-        const TreePlacement& tree = with.placed[i];
-        if (tree.whole || with.trees[i].shape.kind != kindOf(type))
-            continue;
-        bool fits = true;
-        for (std::size_t c = 0; c < records.size() && fits; ++c)
-            fits =
-                with.rules[i].holds(records[c]) && (with.trees[i].shape.kind == TreeKind::Index ||
-                                                    inRanges(with.uncovered[i], cells[c]->rowid));
-        if (fits)
+    for (std::size_t i = 0; i < with.trees.size(); ++i)
+        if (mayHaveLost(with, i, type, cells, records))
             candidates.push_back(i);
-    }
     // Of several trees, the one whose field count the records have.
     if (candidates.size() > 1)
         std::erase_if(candidates, [&](std::size_t tree) {
@@ -72,6 +106,10 @@ std::vector<std::size_t> candidatesFor(const StrayTaking& with, PageType type,
                 return with.rules[tree].holds(record, true);
             });
         });
+    // Nor is it the one tree's when another table would have kept its
+    // records as they are.
+    if (candidates.size() == 1 && keptByAnother(with, candidates.front(), type, cells, records))
+        candidates.clear();
     return candidates;
 }
 
@@ -151,7 +189,8 @@ void takeStrayPages(Placement& placement, PageCache& pages, const std::vector<Pl
                            ledAsideBy(walks),
                            freeList,
                            placement.trees,
-                           orderUncovered(placement.trees)};
+                           orderUncovered(placement.trees),
+                           placement.readsAsNumber};
     const PageFile& file = pages.file();
     std::size_t cellCount = 0;
     for (std::uint32_t number = 2; number <= file.pageCount(); ++number)

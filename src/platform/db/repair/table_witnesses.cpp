@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/basic/text.h"
+#include "platform/db/repair/stored_values.h"
 
 namespace tavora::db::judging {
 
@@ -95,8 +96,9 @@ std::vector<std::size_t> wholeIndexesOf(const std::vector<SalvageTree>& trees,
 }
 
 // Each row of table `table`'s tree that `witness` does not name is
-// another table's: of the columns of one that has no whole index and whose
-// tree lost pages, or named as it is by another table's whole indexes.  The
+// another table's: of the columns of one (or of values SQLite stores as
+// they are in them) that has no whole index and whose tree lost pages, or
+// named as it is by another table's whole indexes.  The
 // tree then reaches another table's pages (the roots of two tables swapped
 // in the list), and its indexes were not written over.
 bool holdsAnothersRows(const std::vector<SalvageTree>& trees, const Placement& placement,
@@ -104,8 +106,10 @@ bool holdsAnothersRows(const std::vector<SalvageTree>& trees, const Placement& p
     std::vector<std::unique_ptr<IndexWitness>> others(trees.size());
     file_format::FieldKinds kinds;
     const auto anothers = [&](const PageRow& row) {
+        file_format::StoredValues stored(*row.cell, kinds, placement.readsAsNumber);
         for (std::size_t t = 0; t < trees.size(); ++t) {
-            if (t == table || !trees[t].copied || !file_format::fits(trees[t].shape, kinds))
+            if (t == table || !trees[t].copied ||
+                !(file_format::fits(trees[t].shape, kinds) || stored.keptIn(trees[t].shape)))
                 continue;
             if (!others[t]) {
                 others[t] = std::make_unique<IndexWitness>(trees[t]);
