@@ -105,6 +105,13 @@ void reportLostRows(const std::filesystem::path& path, const db::RepairResult& r
         text += rowsText(result.ownedByNoTable);
         text += " set aside that no table can be shown to own\r\n";
     }
+    for (const auto& object : result.notMade) {
+        text += "    ";
+        text += object.name;
+        text += ": ";
+        text += object.what;
+        text += "\r\n";
+    }
     if (result.tablesMissing)
         text +=
             "Some of the list of tables could not be read: tables it named may be missing, "
@@ -209,7 +216,8 @@ bool dbRepair(const std::filesystem::path& path) {
         const db::RepairResult result = repairReadBack(path, scope, programSchema);
         if (result.madeAfresh) {
             reportNewFile(path, result);
-        } else if (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing) {
+        } else if (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing ||
+                   !result.notMade.empty()) {
             reportLostRows(path, result);
         }
     } catch (const std::exception&) {

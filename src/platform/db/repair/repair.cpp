@@ -243,6 +243,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             result.ownedByNoTable = salvaged.ownedByNoTable;
             result.unaccounted = salvaged.unaccounted;
             result.tablesMissing = salvaged.tablesMissing;
+            result.notMade = salvaged.notMade;
             result.emptied = emptied;
         }
     }
@@ -266,7 +267,8 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
         return replaceWithNewFile(path, programSchema, files, {before, countersOf(files.compact)});
     }
     if (scope == RepairScope::KeepEveryRow &&
-        (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing))
+        (!result.lost.empty() || result.unplacedRows > 0 || result.tablesMissing ||
+         !result.notMade.empty()))
         throw basic::Error(err::DatabaseDamaged,
                            "'" + path.string() + "' is damaged: some of its rows cannot be read");
     if (result.unplacedRows > 0) {

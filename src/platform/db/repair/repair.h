@@ -8,6 +8,7 @@
 
 #include "platform/db/repair/program_schema.h"
 #include "platform/db/repair/read_back.h"
+#include "platform/db/repair/object_not_made.h"
 
 namespace tavora::db {
 
@@ -53,6 +54,9 @@ struct RepairResult {
     // Some entries of the list of tables could not be read: tables may be
     // missing from the repaired file, their rows among those set aside.
     bool tablesMissing = false;
+    // Objects of the list of tables not made again as the file held them,
+    // each named in the box with what became of it.
+    std::vector<ObjectNotMade> notMade;
     // No row could be read: the result is a new file made from the
     // program's schema.
     bool madeAfresh = false;

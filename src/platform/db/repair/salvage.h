@@ -12,6 +12,7 @@
 #include "platform/db/repair/btree_walk.h"
 #include "platform/db/repair/cell_census.h"
 #include "platform/db/repair/file_in_memory.h"
+#include "platform/db/repair/object_not_made.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/row_verdicts.h"
 #include "platform/db/repair/salvage_source.h"
@@ -46,6 +47,8 @@ struct SalvageReport {
     // was given to know them by: a table may be missing, its rows among
     // those set aside.
     bool tablesMissing = false;
+    // The objects of the list not made again as the file held them.
+    std::vector<ObjectNotMade> notMade;
 };
 
 // The stages of a salvage, each a value the next takes: the pages read, the
