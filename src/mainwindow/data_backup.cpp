@@ -6,6 +6,7 @@
 #include "platform/db/maintenance.h"
 #include "platform/sys/registry_store.h"
 #include "platform/ui/host.h"
+#include "shell/bas_rec.h"
 #include "shell/shared_state.h"
 #include "shell/trapped_error.h"
 
@@ -93,7 +94,8 @@ BackupResult backupDataFiles(const fs::path& dataFolder, const fs::path& backupF
             continue;
         }
         try {
-            db::copyChecked(dataFolder / name, backupFolder / name);
+            db::copyChecked(dataFolder / name, backupFolder / name,
+                            shell::basRec::programSchemaOf(dataFolder / name));
             result.copied.push_back(name);
         } catch (const std::exception&) {
             result.failed.push_back(name + ": " + shell::currentError().description());

@@ -1,14 +1,15 @@
 #include "shell/bas_rec.h"
 
 #include <algorithm>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "platform/basic/text.h"
 #include "platform/db/food_link.h"
 #include "platform/db/maintenance.h"
-#include "platform/db/repair/misfiled_pages.h"
 #include "platform/db/repair/repair.h"
+#include "platform/db/repair/start_up_check.h"
 #include "platform/db/result_codes.h"
 #include "platform/ui/host.h"
 #include "shell/bas_err_handler.h"
@@ -32,36 +33,51 @@ db::Database openLinkedDatabase(const std::filesystem::path& path) {
     return database;
 }
 
+namespace {
+
+// Names on standard error, at each start, what of the file this SQLite
+// cannot compute and its check took stand-ins for.
+void tellStandIns(const std::filesystem::path& path, const db::FileCheck& check) {
+    if (check.standIns.empty())
+        return;
+    const auto listed = [](const std::vector<std::string>& items) {
+        std::string text;
+        for (const auto& item : items)
+            text += (text.empty() ? "" : ", ") + item;
+        return text;
+    };
+    std::cerr << "Tavora: '" << path.string() << "' uses what this SQLite lacks ("
+              << listed(check.standIns) << "); its check took stand-ins for them in: "
+              << listed(check.usingStandIns) << ".\n";
+}
+
+}  // namespace
+
 void testOpen(const std::filesystem::path& path, const db::OpenOptions& options) {
+    bool damaged = true;
     try {
-        auto database = db::Database::open(path, options);
+        db::Database::open(path, options).close();
         // The engine reads pages only when they are used: the check reads
         // them all, so a damaged page shows now and not in the middle of work.
         // The person's own files are checked whole, each index entry against
         // its row: a page written where another belongs, or an older copy of
         // it, reads as a sound page, and only the indexes tell.  The shipped
-        // food database has its pages checked.
-        // A schema version its list of tables gainsays is damaged too (a
-        // newer release's file the repair tells apart, and refuses), and so
-        // is one of the person's own files where a table's tree holds a
-        // record of more fields than the table has columns: another table's
-        // page written there, whose rows no index may name.
-        const bool ownFile = path != gFoodDbPath;
-        bool damaged =
-            !(ownFile ? db::integrityProblems(database) : db::pageProblems(database)).empty();
-        database.close();
-        const auto programSchema = programSchemaOf(path);
-        damaged = damaged || db::schemaVersionGainsaid(path, programSchema) ||
-                  (ownFile && db::misfiledTablePage(path, programSchema));
-        if (!damaged) {
-            return;
-        }
+        // food database has its pages checked.  A schema version its list of
+        // tables gainsays is damaged too, and so is one of the person's own
+        // files where a table's tree holds another table's records (see
+        // checkAtStart).
+        const db::FileCheck check =
+            db::checkAtStart(path, programSchemaOf(path), path != gFoodDbPath);
+        tellStandIns(path, check);
+        damaged = check.damage.has_value();
     } catch (const basic::Error& error) {
         if (error.number() != basic::err::DatabaseDamaged) {
             throw;
         }
     }
-    dbRepair(path);
+    if (damaged) {
+        dbRepair(path);
+    }
 }
 
 namespace {

@@ -240,6 +240,38 @@ TEST_F(ProfileDeletionTest, FailureIsReportedAndTheProfileStaysListed) {
     EXPECT_EQ(listed(form), (std::vector<std::string>{"Cy", "Bo", "Ann"}));
 }
 
+// A person's trigger on one of the program's tables that calls a function
+// only the tool that made it has: the deletion fails with its box and
+// nothing of it is written, in either file.
+TEST_F(ProfileDeletionTest, APersonsTriggerCallingWhatThisSQLiteLacksStopsTheDeletionWhole) {
+    struct Case {
+        std::string what;
+        db::Database* db;
+        std::string trigger;
+    };
+    const std::vector<Case> cases = {
+        {"on the user database's journal", &gProfilesDb,
+         "CREATE TRIGGER Kept BEFORE DELETE ON Journal BEGIN SELECT myf(OLD.UserID); END"},
+        {"on the recipe database's foods", &gRecipesDb,
+         "CREATE TRIGGER Kept AFTER DELETE ON RecipeFood BEGIN SELECT myf(OLD.FoodCode); END"},
+    };
+    auto& form = openDeletion();
+    for (const auto& c : cases) {
+        c.db->execute(c.trigger);
+        const std::string before = everything();
+        selectProfile(form, "Cy");
+        host.expectMessage("Delete Profile for [Cy Adams]?", ui::Answer::Yes);
+        host.expectMessageStartingWith(
+            "The profile for [Cy Adams] could not be deleted; nothing of it was changed.\n\n"
+            "Error # 3075 no such function: myf");
+        host.click(form.btnDelete);
+        host.verify();
+        EXPECT_EQ(everything(), before) << c.what;
+        EXPECT_EQ(listed(form), (std::vector<std::string>{"Cy", "Bo", "Ann"})) << c.what;
+        c.db->execute("DROP TRIGGER Kept");
+    }
+}
+
 TEST_F(ProfileDeletionTest, RefusalsDeleteNothing) {
     signInAnn();
     const std::string before = everything();

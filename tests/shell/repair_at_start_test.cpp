@@ -21,7 +21,7 @@
 #include "shell/bas_rec.h"
 #include "shell/schema/schema.h"
 #include "shell/shared_state.h"
-#include "support/startup_folders.h"
+#include "support/user_file_test.h"
 
 namespace tavora::shell {
 namespace {
@@ -33,21 +33,11 @@ std::string contentOf(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class RepairAtStart : public ::testing::Test {
+class RepairAtStart : public testsupport::UserFileTest {
   protected:
     void SetUp() override {
-        testsupport::resetProgramState();
-        folder_ = fs::temp_directory_path() /
-                  ("tavora-repair-at-start-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        gProfilesDbPath = folder_ / "Profiles.db";
+        UserFileTest::SetUp();
         damaged_ = damagedUserFile();
-    }
-    void TearDown() override {
-        testsupport::resetProgramState();
-        fs::remove_all(folder_);
     }
 
     // A user file with two tables of a person's, 300 rows each, the first
@@ -73,12 +63,7 @@ class RepairAtStart : public ::testing::Test {
                     .toInteger();
             const auto size = db.scalar("PRAGMA page_size").toInteger();
             db.close();
-            std::fstream file(gProfilesDbPath, std::ios::in | std::ios::out | std::ios::binary);
-            file.seekp((leaf - 1) * size);
-            std::string noise(static_cast<std::size_t>(size), '\0');
-            for (std::size_t i = 0; i < noise.size(); ++i)
-                noise[i] = static_cast<char>(i * 7919 % 251);
-            file.write(noise.data(), size);
+            testsupport::writeNoiseOverPage(gProfilesDbPath, leaf, size);
         }
         return contentOf(gProfilesDbPath);
     }
@@ -115,7 +100,6 @@ class RepairAtStart : public ::testing::Test {
                              table + ")");
     }
 
-    fs::path folder_;
     std::string damaged_;
 };
 

@@ -19,7 +19,7 @@
 #include "shell/bas_rec.h"
 #include "shell/schema/schema.h"
 #include "shell/shared_state.h"
-#include "support/startup_folders.h"
+#include "support/user_file_test.h"
 
 namespace tavora::shell {
 namespace {
@@ -80,22 +80,8 @@ std::map<std::string, std::vector<std::string>> rowsOf(db::Database& db) {
     return rows;
 }
 
-class StartUpVersions : public ::testing::Test {
+class StartUpVersions : public testsupport::UserFileTest {
   protected:
-    void SetUp() override {
-        testsupport::resetProgramState();
-        folder_ = fs::temp_directory_path() /
-                  ("tavora-versions-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        gProfilesDbPath = folder_ / "Profiles.db";
-    }
-    void TearDown() override {
-        testsupport::resetProgramState();
-        fs::remove_all(folder_);
-    }
-
     // A user file of `version`, with profiles, targets, exercise and
     // progress rows, and a person's own table when asked, made as the
     // sqlite3 shell would make it, with a column the person added to one of
@@ -152,7 +138,6 @@ class StartUpVersions : public ::testing::Test {
     }
 
     ui::testing::ScriptedHost host_;
-    fs::path folder_;
 };
 
 void setHeaderVersion(const fs::path& path, std::uint32_t version) {

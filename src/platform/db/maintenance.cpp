@@ -8,7 +8,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/fault_injection.h"
+#include "platform/db/file_check.h"
 #include "platform/db/result_codes.h"
+#include "platform/db/stand_ins.h"
 
 namespace tavora::db {
 
@@ -34,6 +36,25 @@ std::vector<std::string> checkProblems(Database& db, const char* pragma) {
         problems.push_back(error.description());
     }
     return problems;
+}
+
+// Copies the database at `source` page for page into the new file `copy`,
+// in one step of SQLite's backup: one snapshot of it, read under one lock.
+void copyPages(const fs::path& source, const fs::path& copy) {
+    auto from = Database::open(source, {.readOnly = true});
+    sqlite3* to = nullptr;
+    const int opened =
+        sqlite3_open_v2(copy.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const detail::ConnectionHandle closing(to);
+    if (opened != SQLITE_OK)
+        raiseSqliteError(opened, to, copy.string());
+    detail::noteWrite("copy");
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from.connection()->handle(), "main");
+    if (!backup)
+        raiseSqliteError(sqlite3_errcode(to), to, source.string());
+    sqlite3_backup_step(backup, -1);
+    if (const int rc = sqlite3_backup_finish(backup); rc != SQLITE_OK)
+        raiseSqliteError(rc, to, source.string());
 }
 
 }  // namespace
@@ -69,11 +90,13 @@ bool compactInto(const fs::path& from, const fs::path& to, CompactOptions option
                 source.execute("PRAGMA synchronous = OFF");
             source.execute("VACUUM INTO ?", {to.string()});
         }
-        auto result = Database::open(to, {.readOnly = true});
-        if ((options.checkIndexes ? integrityProblems(result) : pageProblems(result)).empty())
+        if (!checkFile(to, options.checkIndexes ? CheckDepth::Indexes : CheckDepth::Pages,
+                       options.programSchema)
+                 .damage)
             return true;
     } catch (const basic::Error& error) {
-        if (error.number() != err::DatabaseDamaged)
+        if (error.number() != err::DatabaseDamaged &&
+            !(error.number() == err::SyntaxError && namesALackingFunction(error.description())))
             throw;
     }
     removeWithJournals(to);
@@ -88,14 +111,16 @@ fs::path asideName(const fs::path& path, const char* kind, const char* extension
     return aside;
 }
 
-void copyChecked(const fs::path& source, const fs::path& target) {
+void copyChecked(const fs::path& source, const fs::path& target,
+                 const ProgramSchema& programSchema) {
     std::error_code error;
     if (!fs::is_regular_file(source, error))
         throw basic::Error(err::CannotOpenFile, "Could not find file '" + source.string() + "'");
     const fs::path copy = target.string() + ".copy.tmp";
     removeWithJournals(copy);
     try {
-        if (!compactInto(source, copy))
+        copyPages(source, copy);
+        if (checkFile(copy, CheckDepth::Indexes, programSchema).damage)
             throw basic::Error(err::DatabaseDamaged,
                                "The copy of '" + source.string() + "' failed its check");
         detail::noteWrite("replacement of the original");

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/repair/program_schema.h"
+
 namespace tavora::db {
 
 class Database;
@@ -26,12 +28,16 @@ struct CompactOptions {
     // The copy is on the disk when it returns; else its caller syncs it
     // before it keeps it.
     bool synced = true;
+    // The program's schema of the file, for the check (see checkFile).
+    ProgramSchema programSchema{};
 };
 
 // Compacts the database at `from` into the new file `to` and checks the
-// result; false (and no `to`) when `from` cannot be read whole or the
-// result fails its check.  Errors other than damage (a failed write) are
-// raised.
+// result with start-up's check of its pages (checkFile, file_check.h);
+// false (and no `to`) when `from` cannot be read whole, SQLite cannot make
+// its statements again (one that calls a function or collation it lacks),
+// or the result fails its check.  Errors other than these (a failed write)
+// are raised.
 bool compactInto(const std::filesystem::path& from, const std::filesystem::path& to,
                  CompactOptions options = {});
 
@@ -50,11 +56,15 @@ std::filesystem::path asideName(const std::filesystem::path& path, const char* k
 // it and returns the new path.
 std::filesystem::path setAside(const std::filesystem::path& path);
 
-// Copies the database at `source` compacted to `target`: one consistent
-// snapshot even while the source is open elsewhere, written to a temporary
-// file beside the target, checked, then renamed over the target.  A target
-// that exists is untouched on any failure: 3024 when the source is missing,
-// 3049 when the copy fails its check, 3051 when it cannot be written.
-void copyChecked(const std::filesystem::path& source, const std::filesystem::path& target);
+// Copies the database at `source` page for page to `target` with SQLite's
+// backup, which evaluates none of its statements: one consistent snapshot
+// even while the source is open elsewhere, written to a temporary file
+// beside the target, checked as start-up checks a person's file (checkFile,
+// given the program's schema of it), then renamed over the target.  A
+// target that exists is untouched on any failure: 3024 when the source is
+// missing, 3049 when the copy fails its check, 3051 when it cannot be
+// written.
+void copyChecked(const std::filesystem::path& source, const std::filesystem::path& target,
+                 const ProgramSchema& programSchema);
 
 }  // namespace tavora::db

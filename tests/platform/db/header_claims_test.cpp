@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db_test_support.h"
+#include "next_start.h"
 #include "profiles_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/maintenance.h"
@@ -189,8 +190,8 @@ class HeaderClaims : public ::testing::Test {
                 return;
             }
         }
+        testing::expectSoundAtNextStart(path, what, profilesSchema());
         auto db = Database::open(path);
-        EXPECT_TRUE(integrityProblems(db).empty()) << what;
         EXPECT_NO_THROW(schema::createOrUpgrade(db, kProfiles)) << what;
         db.close();
         const Census kept = censusOf(path);
@@ -364,8 +365,8 @@ TEST_F(HeaderClaims, ADamagedFileIsRepairedNeverRefusedAsANewerRelease) {
             ADD_FAILURE() << what << ": " << error.number() << " " << error.description();
             continue;
         }
+        testing::expectSoundAtNextStart(path, what, profilesSchema());
         auto db = Database::open(path);
-        EXPECT_TRUE(integrityProblems(db).empty()) << what;
         db.close();
         const Census kept = censusOf(path);
         for (const auto& [table, held] : rows) {
@@ -407,8 +408,8 @@ TEST_F(HeaderClaims, AFileOfWhichNoRowCanBeReadIsMadeAfresh) {
         EXPECT_TRUE(result.madeAfresh) << what;
         EXPECT_EQ(fileBytes(result.keptOriginal), bytes) << what;
         EXPECT_EQ(result.unplacedRows, 0) << what;
+        testing::expectSoundAtNextStart(path, what, profilesSchema());
         auto db = Database::open(path);
-        EXPECT_TRUE(integrityProblems(db).empty()) << what;
         EXPECT_EQ(db.userVersion(), schema::currentVersion(kProfiles)) << what;
         EXPECT_EQ(db.scalar("SELECT count(*) FROM UserRecorder").toInteger(), 0) << what;
         EXPECT_NO_THROW(schema::createOrUpgrade(db, kProfiles)) << what;

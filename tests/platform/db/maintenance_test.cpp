@@ -5,6 +5,7 @@
 #include <set>
 
 #include "db_test_support.h"
+#include "next_start.h"
 #include "platform/db/database.h"
 #include "platform/db/fault_injection.h"
 #include "platform/db/maintenance.h"
@@ -148,8 +149,8 @@ TEST_P(RepairOfDamage, KeepsEveryRowOnAWholePageAndReportsTheRest) {
 
     const RepairResult result = repairAndCompact(path);
 
+    testing::expectSoundAtNextStart(path, "the repaired file", {});
     auto db = Database::open(path);
-    EXPECT_TRUE(integrityProblems(db).empty());
     EXPECT_EQ(db.userVersion(), kUserVersion);
     std::set<std::string> short_;
     for (const auto& [table, rows] : {std::pair<std::string, std::int64_t>{"Users", kUsers - 1},
@@ -262,8 +263,8 @@ TEST(RepairAndCompact, AUniqueIndexTheSalvagedRowsBreakIsLeftOutWhole) {
     changeEntryByHand(path, "Codes_Code", "CREATE UNIQUE INDEX Codes_Code ON Codes (Code)");
     damageFile(path, FileDamage::InteriorPage, "UserRecorder");
     repairAndCompact(path);
+    testing::expectSoundAtNextStart(path, "the repaired file", {});
     auto db = Database::open(path, {.readOnly = true});
-    EXPECT_TRUE(integrityProblems(db).empty());
     EXPECT_EQ(rowsOf(db, "Codes"), 2000);
     EXPECT_EQ(rowsOf(db, "UserRecorder"), kIntake);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'Codes_Code'").toInteger(),

@@ -446,8 +446,8 @@ TEST_F(RepairCopies, AFreedLeafsRowsGainsayNoRowOfAWholeTree) {
         c.damage(bytes);
         std::ofstream(damagedPath, std::ios::binary) << bytes;
         const RepairResult result = repairAndCompact(damagedPath, RepairScope::SalvageRows);
+        testing::expectSoundAtNextStart(damagedPath, c.what, {});
         auto db = Database::open(damagedPath, {.readOnly = true});
-        EXPECT_TRUE(integrityProblems(db).empty()) << c.what;
         EXPECT_EQ(rowsOf(db).at("Notes"), before.at("Notes")) << c.what;
         EXPECT_TRUE(std::none_of(result.lost.begin(), result.lost.end(), [](const LostRows& rows) {
             return rows.table == "Notes";

@@ -933,8 +933,7 @@ TEST_F(RepairEvidence, NoJournalIsLeftBesideTheRepairedFile) {
     EXPECT_TRUE(std::filesystem::exists(result.keptOriginal.string() + "-journal"))
         << "the journal goes with the damaged original";
     EXPECT_EQ(rowCount(path, "Journal"), rowCount(intact, "Journal"));
-    auto db = Database::open(path);
-    EXPECT_TRUE(integrityProblems(db).empty());
+    testing::expectSoundAtNextStart(path, "the repaired file", profilesSchema());
 }
 
 // A leaf that two thousand interior cells lead to: each page is read a
@@ -1020,8 +1019,7 @@ TEST_F(RepairEvidence, TheSpaceTheMessageNamesIsEnough) {
     ASSERT_GT(named, before.size());
     const auto [path, result] = repairWith(named);
     EXPECT_GT(result.unplacedRows, 0);
-    auto db = Database::open(path, {.readOnly = true});
-    EXPECT_TRUE(integrityProblems(db).empty());
+    testing::expectSoundAtNextStart(path, "the repaired file", profilesSchema());
 }
 
 // ---- Damage chosen by a seed --------------------------------------------

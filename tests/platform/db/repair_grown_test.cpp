@@ -573,8 +573,8 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
             ADD_FAILURE() << c.what << ": " << error.number() << " " << error.description();
             continue;
         }
+        testing::expectSoundAtNextStart(path, c.what, profilesSchema());
         auto db = Database::open(path, {.readOnly = true});
-        EXPECT_TRUE(integrityProblems(db).empty()) << c.what;
         const Rows now = rowsOf(db);
         const std::set<std::string> aside = rowsSetAside(result.unplacedFile);
         const auto& has = now.at(c.table);

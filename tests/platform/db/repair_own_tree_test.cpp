@@ -127,8 +127,8 @@ TEST_F(OwnTreeRepair, RowsItsWholeTreeReachesStayInTheirTable) {
             mostReads = tally.most();
         }
         EXPECT_LE(mostReads, 4U) << c.what;
+        testing::expectSoundAtNextStart(path, c.what, profilesSchema());
         auto db = Database::open(path, {.readOnly = true});
-        EXPECT_TRUE(integrityProblems(db).empty()) << c.what;
         const Rows now = rowsOf(db);
         const auto& has = now.at(c.table);
         const auto& rows = had.at(c.table);

@@ -37,8 +37,8 @@ class StoredClassesRepair : public RepairEvidence {
         std::set<std::int64_t> damaged;
         const auto path = damagedCopy(grown::grownFile().intact, damage, damaged);
         Repaired repaired{repairAndCompact(path, RepairScope::SalvageRows, profilesSchema()), {}};
+        testing::expectSoundAtNextStart(path, what, profilesSchema());
         auto db = Database::open(path, {.readOnly = true});
-        EXPECT_TRUE(integrityProblems(db).empty()) << what;
         repaired.now = rowsOf(db);
         return repaired;
     }
@@ -287,8 +287,8 @@ TEST_F(StoredClassesRepair, AFileOfNoProgramSchemaKeepsEveryClassUnderEveryAffin
     writePage(bytes, map, leaf, randomPage(map, 41));
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     const RepairResult result = repairAndCompact(path, RepairScope::SalvageRows);
+    testing::expectSoundAtNextStart(path, "the repaired file", {});
     auto db = Database::open(path, {.readOnly = true});
-    EXPECT_TRUE(integrityProblems(db).empty());
     const Rows now = rowsOf(db);
     EXPECT_EQ(now.at("Kinds"), before.at("Kinds"));
     EXPECT_EQ(result.unaccounted, 0);

@@ -8,10 +8,9 @@
 
 #include "db_test_support.h"
 #include "platform/basic/text.h"
-#include "platform/db/maintenance.h"
-#include "platform/db/repair/misfiled_pages.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/repair.h"
+#include "platform/db/repair/start_up_check.h"
 #include "platform/db/result_codes.h"
 #include "shell/schema/data_folder.h"
 
@@ -38,10 +37,9 @@ ProgramSchema programSchema(schema::DatabaseKind kind) {
 }
 
 // What a start of the program does with one of the person's files: a file
-// that does not open as a database, whose pages fail the check, whose
-// schema version its list of tables gainsays, or where a freed page was
-// written over a page in use, is repaired; the file is then opened and
-// brought to the program's schema.
+// start-up's check finds damaged (checkAtStart) is repaired; the file is
+// then opened and brought to the program's schema, and the next start's
+// check must find nothing to repair.
 struct StartUp {
     bool repaired = false;
     RepairResult result;
@@ -56,18 +54,10 @@ StartUp startOn(const std::filesystem::path& path, const SweepFile& file) {
     StartUp start;
     const ProgramSchema program = file.programSchema ? programSchema(file.kind) : ProgramSchema{};
     try {
-        auto db = Database::open(path);
-        start.repaired = !integrityProblems(db).empty();
-        db.close();
-        start.repaired =
-            start.repaired || schemaVersionGainsaid(path, program) ||
-            misfiledTablePage(path, program);
+        start.repaired = checkAtStart(path, program, true).damage.has_value();
     } catch (const basic::Error& error) {
-        if (error.number() != err::DatabaseDamaged) {
-            start.error = "opening: " + errorText(error);
-            return start;
-        }
-        start.repaired = true;
+        start.error = "opening: " + errorText(error);
+        return start;
     }
     if (start.repaired) {
         start.fileSize = std::filesystem::file_size(path);
@@ -82,9 +72,9 @@ StartUp startOn(const std::filesystem::path& path, const SweepFile& file) {
         start.peakPayload = tally.peakPayloadBytes();
     }
     try {
+        if (const auto damage = checkAtStart(path, program, true).damage)
+            start.stillDamaged = *damage;
         auto db = Database::open(path);
-        if (const auto problems = integrityProblems(db); !problems.empty())
-            start.stillDamaged = problems.front();
         if (program)
             schema::createOrUpgrade(db, file.kind);
     } catch (const std::exception& error) {

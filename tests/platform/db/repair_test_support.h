@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db_test_support.h"
+#include "next_start.h"
 #include "platform/db/database.h"
 #include "platform/db/fault_injection.h"
 #include "platform/db/maintenance.h"
@@ -366,8 +367,8 @@ inline Outcome checkRepair(const std::filesystem::path& intact, const std::files
         return outcome;
     }
     outcome.repaired = true;
+    testing::expectSoundAtNextStart(path, what, profilesSchema());
     auto db = Database::open(path);
-    EXPECT_TRUE(integrityProblems(db).empty()) << what;
     EXPECT_EQ(db.userVersion(), schema::currentVersion(schema::DatabaseKind::Profiles)) << what;
     const Rows repaired = rowsOf(db);
     std::int64_t missingRows = 0;  // rows its tree reaches of tables whose entry was lost

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/basic/text.h"
-#include "platform/db/repair/misfiled_pages.h"
 #include "repair_test_support.h"
 
 // What the repair writes: SQLite alone writes the repaired file, every row
@@ -20,19 +19,6 @@ namespace tavora::db {
 namespace {
 
 using namespace repair_testing;
-
-// Whether the next start finds the file at `path` sound, as start-up checks
-// a person's file: SQLite's integrity check, its schema version, and no
-// tree holding another table's records.
-bool soundAtNextStart(const std::filesystem::path& path) {
-    {
-        auto db = Database::open(path, {.readOnly = true});
-        if (!integrityProblems(db).empty())
-            return false;
-    }
-    return !schemaVersionGainsaid(path, profilesSchema()) &&
-           !misfiledTablePage(path, profilesSchema());
-}
 
 // The repair of `path` as start-up makes it: the damaged file kept beside
 // the result byte for byte, the result sound at the next start.  None, the
@@ -48,7 +34,7 @@ std::optional<RepairResult> repairedSound(const std::filesystem::path& path,
         return std::nullopt;
     }
     EXPECT_EQ(fileBytes(result.keptOriginal), damaged) << what;
-    EXPECT_TRUE(soundAtNextStart(path)) << what;
+    testing::expectSoundAtNextStart(path, what, profilesSchema());
     EXPECT_EQ(result.unaccounted, 0) << what;
     return result;
 }
@@ -314,7 +300,6 @@ TEST_F(RepairEvidence, ATableThatDoesNotReadBackLeavesTheFileAsItWas) {
     EXPECT_EQ(result.unaccounted, 0);
     {
         auto db = Database::open(path, {.readOnly = true});
-        EXPECT_TRUE(integrityProblems(db).empty());
         EXPECT_EQ(db.scalar("SELECT count(*) FROM Journal").toInteger(), 0);
         auto original = Database::open(intact, {.readOnly = true});
         EXPECT_EQ(rowsOf(db).at("UserRecorder"), rowsOf(original).at("UserRecorder"));
@@ -323,7 +308,7 @@ TEST_F(RepairEvidence, ATableThatDoesNotReadBackLeavesTheFileAsItWas) {
     for (const auto& row : rowsSetAside(result.unplacedFile))
         journalAside += row.find("Journal ") != std::string::npos ? 1 : 0;
     EXPECT_EQ(journalAside, journal);
-    EXPECT_TRUE(soundAtNextStart(path));
+    testing::expectSoundAtNextStart(path, "the repaired file", profilesSchema());
 }
 
 // The word AUTOINCREMENT in a table's text that does not make the table
@@ -358,8 +343,8 @@ TEST_F(RepairEvidence, TheWordAutoincrementMakesNoCounters) {
             ADD_FAILURE() << table << ": " << error.number() << " " << error.description();
             continue;
         }
+        testing::expectSoundAtNextStart(path, table, {});
         auto db = Database::open(path, {.readOnly = true});
-        EXPECT_TRUE(integrityProblems(db).empty()) << table;
         EXPECT_EQ(db.scalar("SELECT count(*) FROM wordauto").toInteger(), 300) << table;
         EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")
                       .toInteger(),

@@ -3,6 +3,7 @@
 #include "platform/basic/error.h"
 #include "platform/db/database.h"
 #include "platform/db/fault_injection.h"
+#include "platform/db/file_check.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/repair/read_back.h"
@@ -84,38 +85,42 @@ bool makeIndexes(const fs::path& compact, const IndexStatements& indexes,
 // The salvage is written afresh in one transaction, its tables' pages and
 // indexes made by SQLite from its rows: it is compact already and becomes
 // the result, unless an index it could not make left pages free; its
-// compacted copy then takes as much room again.  The result's tables are
-// then read back: each must hold the rows written into it (`written`), or
-// TablesNotReadBack (read_back.h) is raised, naming `original`.  False when
-// the compaction fails.
+// compacted copy then takes as much room again, or, where SQLite cannot
+// make its statements again, the salvage itself if it passes the check.
+// The result's tables are then read back: each must hold the rows written
+// into it (`written`), or TablesNotReadBack (read_back.h) is raised, naming
+// `original`.  False when the compaction fails.
 bool settleSalvage(const fs::path& original, const RepairFiles& files, Room& room,
-                   const std::map<std::string, std::int64_t>& written) {
-    bool compact = false;
+                   const std::map<std::string, std::int64_t>& written,
+                   const ProgramSchema& programSchema) {
+    bool asWritten = false;
     try {
         auto db = Database::open(files.salvage, {.readOnly = true});
-        compact = db.scalar("PRAGMA freelist_count").toInteger() == 0;
+        asWritten = db.scalar("PRAGMA freelist_count").toInteger() == 0;
     } catch (const basic::Error& error) {
         if (error.number() != err::DatabaseDamaged)
             throw;
     }
-    if (compact) {
+    if (!asWritten) {
+        room.ensure(original, files.bytes() + fs::file_size(files.salvage));
+        if (!compactInto(files.salvage, files.compact, {.programSchema = programSchema})) {
+            if (!readsWhole(files.salvage, programSchema))
+                return false;
+            asWritten = true;
+        }
+    }
+    if (asWritten) {
         detail::noteWrite("salvage settled");
         renameFile(files.salvage, files.compact);
-    } else {
-        room.ensure(original, files.bytes() + fs::file_size(files.salvage));
-        if (!compactInto(files.salvage, files.compact))
-            return false;
     }
     if (auto tables = tablesNotReadBack(files.compact, written); !tables.empty())
         throw TablesNotReadBack(original, std::move(tables));
     return true;
 }
 
-// Whether SQLite reads every page and index of the file whole.
-bool readsWhole(const fs::path& file) {
+bool readsWhole(const fs::path& file, const ProgramSchema& programSchema) {
     try {
-        auto db = Database::open(file, {.readOnly = true});
-        return integrityProblems(db).empty();
+        return !checkFile(file, CheckDepth::Indexes, programSchema).damage;
     } catch (const basic::Error& error) {
         if (error.number() == err::DatabaseDamaged)
             return false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/repair/program_schema.h"
 #include "platform/db/repair/repair_files.h"
 
 // The compaction of a working copy whose witnesses all agree: its indexes
@@ -48,14 +49,19 @@ bool makeIndexes(const fs::path& compact, const IndexStatements& indexes,
 // The salvage is written afresh in one transaction, its tables' pages and
 // indexes made by SQLite from its rows: it is compact already and becomes
 // the result, unless an index it could not make left pages free; its
-// compacted copy then takes as much room again.  The result's tables are
-// then read back: each must hold the rows written into it (`written`), or
-// TablesNotReadBack (read_back.h) is raised, naming `original`.  False when
-// the compaction fails.
+// compacted copy then takes as much room again, or, where SQLite cannot
+// make its statements again (one calling a function or collation it
+// lacks), the salvage itself if it passes the compaction's check.  The
+// result's tables are then read back: each must hold the rows written into
+// it (`written`), or TablesNotReadBack (read_back.h) is raised, naming
+// `original`.  False when the compaction fails.  `programSchema` is the
+// file's, for the check (checkFile).
 bool settleSalvage(const fs::path& original, const RepairFiles& files, Room& room,
-                   const std::map<std::string, std::int64_t>& written);
+                   const std::map<std::string, std::int64_t>& written,
+                   const ProgramSchema& programSchema);
 
-// Whether SQLite reads every page and index of the file whole.
-bool readsWhole(const fs::path& file);
+// Whether the file passes start-up's check of a person's file by SQLite
+// (checkFile): every page and index read whole.
+bool readsWhole(const fs::path& file, const ProgramSchema& programSchema);
 
 }  // namespace tavora::db

@@ -183,7 +183,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
     ProgramSchema mayRefuse = programSchema;
     if (programSchema.refuseNewer)
         mayRefuse.refuseNewer = [&](std::int64_t headerVersion) {
-            if (!headerGainsaid && readsWhole(files.work))
+            if (!headerGainsaid && readsWhole(files.work, programSchema))
                 programSchema.refuseNewer(headerVersion);
         };
     const auto program = programEntries(files.work, copy.bytes->bytes(), mayRefuse);
@@ -209,7 +209,10 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             // The compacted copy is synced once, with its indexes, before it
             // takes the original's place.
             if (indexes &&
-                compactInto(files.work, files.compact, {.checkIndexes = false, .synced = false}) &&
+                compactInto(files.work, files.compact,
+                            {.checkIndexes = false,
+                             .synced = false,
+                             .programSchema = programSchema}) &&
                 makeIndexes(files.compact, *indexes, version) &&
                 tablesNotReadBack(files.compact, rows).empty()) {
                 before = rows;
@@ -248,7 +251,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
         }
     }
     room.fill(path);
-    if (!compacted && !settleSalvage(path, files, room, *after))
+    if (!compacted && !settleSalvage(path, files, room, *after, programSchema))
         throw basic::Error(err::DatabaseDamaged,
                            "The rows salvaged from '" + path.string() + "' failed their check");
     room.fill(path);

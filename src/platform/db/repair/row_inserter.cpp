@@ -76,6 +76,14 @@ RowInserter::RowInserter(sqlite3* db, const std::filesystem::path& target, const
       textEncoding_(sqliteEncoding(textEncoding)),
       rowsTogether_(std::clamp<std::size_t>(kMostParameters / (table.fieldColumns.size() + 1), 1,
                                             kMostRowsTogether)) {
+    // A person's own table takes its rows as the file held them, whatever
+    // its CHECK constraints say (another tool may have written them past
+    // those); a table of the program's refuses a row its CHECK does, which
+    // is set aside.
+    const char* checks = table.personsOwn ? "PRAGMA ignore_check_constraints = ON"
+                                          : "PRAGMA ignore_check_constraints = OFF";
+    if (const int rc = sqlite3_exec(db_, checks, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        raiseSqliteError(rc, db_, target_.string());
     // A table of few rows, or whose rows name no column (its defaults
     // only), is written a row to a statement.
     if (rows < kFewestRowsTogether ||

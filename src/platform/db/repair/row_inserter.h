@@ -33,6 +33,7 @@ void bindFieldValue(sqlite3_stmt* statement, int parameter, const file_format::F
 // a row of it breaks is undone whole and its rows written one by one.  A row
 // that breaks a constraint is refused, whatever conflict clause the table
 // gives the constraint: no row already written is replaced, none dropped.
+// A person's own table's CHECK constraints refuse no row.
 class RowInserter {
   public:
     // `textEncoding` is that of the damaged file (1 UTF-8, 2 UTF-16le,

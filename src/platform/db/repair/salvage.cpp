@@ -57,7 +57,8 @@ std::vector<SalvageTree> treesOf(SalvageSource& source, const std::vector<Schema
             std::find_if(expected.begin(), expected.end(), [&](const SchemaEntry& entry) {
                 return basic::equalsNoCase(entry.name, tree.name);
             });
-        if (entry == expected.end() && !expected.empty() && !isInternal(tree.name)) {
+        tree.personsOwn = entry == expected.end() && !isInternal(tree.name);
+        if (tree.personsOwn && !expected.empty()) {
             file_format::takeAnyClass(tree.shape);
         } else if (entry != expected.end() && entry->type == "table") {
             tree.shape.fewestFields = entry->fewestFields;

@@ -77,6 +77,9 @@ struct SalvageTree {
     // A table of the user's whose rows are copied (SQLite's own tables and
     // indexes are walked only to know their pages).
     bool copied = false;
+    // A person's own table (one the program's schema does not make, or any
+    // without one): its rows go in whatever its CHECK constraints say.
+    bool personsOwn = false;
     // An index with an entry for every row of the table it is on (one
     // without a WHERE clause): when it is read whole, it counts that
     // table's rows.

@@ -1,0 +1,143 @@
+#include "platform/db/file_check.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "platform/basic/text.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/result_codes.h"
+#include "platform/db/stand_ins.h"
+
+namespace tavora::db {
+
+namespace {
+
+// The most names a file's statements may lack before its check gives up.
+constexpr int kMostStandIns = 64;
+
+// The tables the program's schema makes at any of its versions, in lower
+// case.
+std::set<std::string> programTablesOf(const ProgramSchema& programSchema) {
+    std::set<std::string> tables;
+    if (!programSchema)
+        return tables;
+    auto model = Database::openInMemory();
+    for (int version = 1; version <= programSchema.version; ++version) {
+        programSchema.make(model, version);
+        model.forEachRow("SELECT lower(name) FROM sqlite_master WHERE type = 'table'", {},
+                         [&](const RowView& row) { tables.insert(row.text(0)); });
+    }
+    return tables;
+}
+
+// Which lines of SQLite's report are damage.
+class Findings {
+  public:
+    Findings(std::set<std::string> standInIndexes, const ProgramSchema& programSchema)
+        : standInIndexes_(std::move(standInIndexes)), programSchema_(programSchema) {}
+
+    bool isDamage(std::string_view line) {
+        if (line.empty() || line == "ok")
+            return false;
+        if (const auto index = indexOf(line); index && standInIndexes_.contains(*index))
+            return false;
+        constexpr std::string_view check = "CHECK constraint failed in ";
+        if (line.starts_with(check)) {
+            if (!programTables_)
+                programTables_ = programTablesOf(programSchema_);
+            return programTables_->contains(basic::lcase(line.substr(check.size())));
+        }
+        return true;
+    }
+
+  private:
+    // The index a line of an index's entries against its rows names.
+    static std::optional<std::string> indexOf(std::string_view line) {
+        for (const std::string_view prefix :
+             {"wrong # of entries in index ", "non-unique entry in index "})
+            if (line.starts_with(prefix))
+                return std::string(line.substr(prefix.size()));
+        constexpr std::string_view missing = " missing from index ";
+        if (const auto at = line.find(missing); line.starts_with("row ") && at != line.npos)
+            return std::string(line.substr(at + missing.size()));
+        return std::nullopt;
+    }
+
+    const std::set<std::string> standInIndexes_;
+    const ProgramSchema& programSchema_;
+    std::optional<std::set<std::string>> programTables_;  // made when a CHECK line asks
+};
+
+[[noreturn]] void raise(int rc, sqlite3* handle, const std::filesystem::path& path) {
+    raiseSqliteError(rc, handle, path.string());
+}
+
+}  // namespace
+
+FileCheck checkFile(const std::filesystem::path& path, CheckDepth depth,
+                    const ProgramSchema& programSchema) {
+    // Opened for writing: SQLite reads a table's CHECK constraints only
+    // where it may write.  It is told to write nothing.
+    auto db = Database::open(path);
+    sqlite3* handle = db.connection()->handle();
+    if (const int rc = sqlite3_exec(handle, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK)
+        raise(rc, handle, path);
+    const std::string pragma =
+        std::string(depth == CheckDepth::Pages ? "PRAGMA quick_check("
+                                               : "PRAGMA integrity_check(") +
+        std::to_string(INT_MAX) + ")";
+    StandIns standIns;
+    detail::StatementHandle statement;
+    for (int tries = 0;; ++tries) {
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v2(handle, pragma.c_str(), -1, &raw, nullptr);
+        statement.reset(raw);
+        if (rc == SQLITE_OK)
+            break;
+        if (tries == kMostStandIns || !standIns.addFor(handle, sqlite3_errmsg(handle)))
+            raise(rc, handle, path);
+    }
+    FileCheck check;
+    StandInUsers users;
+    if (!standIns.empty()) {
+        users = usersOf(db, standIns);
+        check.standIns = standIns.names();
+        check.usingStandIns = users.entries;
+    }
+    Findings findings(std::move(users.indexes), programSchema);
+    for (;;) {
+        const int rc = sqlite3_step(statement.get());
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW) {
+            if (errorNumberFor(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle)) !=
+                err::DatabaseDamaged)
+                raise(rc, handle, path);
+            check.damage = sqlite3_errmsg(handle);
+            break;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+        const std::string_view report = text ? text : "";
+        // The pages' findings come as one text, a line each.
+        bool damaged = false;
+        for (std::size_t from = 0; from <= report.size() && !damaged;) {
+            const auto end = std::min(report.find('\n', from), report.size());
+            damaged = findings.isDamage(report.substr(from, end - from));
+            from = end + 1;
+        }
+        if (damaged) {
+            check.damage = std::string(report);
+            break;
+        }
+    }
+    return check;
+}
+
+}  // namespace tavora::db

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/repair/program_schema.h"
+
+namespace tavora::db {
+
+// How much of a file SQLite's check reads.
+enum class CheckDepth {
+    // Every page, and each row against its table's NOT NULL and CHECK
+    // constraints (SQLite's quick check).
+    Pages,
+    // The same, and every index entry against its row (its integrity check).
+    Indexes,
+};
+
+// What a check of a file found.
+struct FileCheck {
+    // What shows the file damaged; none for a sound file.
+    std::optional<std::string> damage;
+    // What this SQLite lacks that the file's statements use, checked with
+    // a stand-in ("myf()", "collation myc"; see stand_ins.h), and the
+    // entries that use them ("index P_f", "table P").
+    std::vector<std::string> standIns;
+    std::vector<std::string> usingStandIns;
+};
+
+// SQLite's own check of the (closed) database file at `path`, on a
+// connection of its own that writes nothing, its whole report read.  Where
+// the check cannot be prepared because a statement of the file uses a
+// function or collation this SQLite lacks, it runs with stand-ins for them.
+// What the file holds as another tool wrote it is no damage: the missing
+// row, wrong count and non-unique lines of an index whose entries a
+// stand-in computes, and the CHECK lines of a person's table (one no step
+// of `programSchema` makes; every table, without one).  Everything else is:
+// the pages, NOT NULL, and every finding of the program's tables.  Error
+// 3049 when the file cannot be read as a database; another error when the
+// check cannot run.
+FileCheck checkFile(const std::filesystem::path& path, CheckDepth depth,
+                    const ProgramSchema& programSchema);
+
+}  // namespace tavora::db
