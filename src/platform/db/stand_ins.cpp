@@ -160,6 +160,8 @@ StandInUsers usersOf(Database& db, const StandIns& standIns) {
     StandInUsers users;
     for (const auto& entry : entries) {
         const bool index = entry.type == "index";
+        if (!index && entry.type != "table")
+            continue;  // the check runs no view's or trigger's statement
         if (!standIns.usedBy(entry.sql) &&
             !(index && namesAStoodInColumn(db, entry,
                                            callingTables.contains(basic::lcase(entry.table)),

@@ -47,7 +47,8 @@ struct StandInUsers {
     // statement uses one, or that names a column of a stand-in collation, or
     // a generated column of a table whose statement calls one.
     std::set<std::string> indexes;
-    // Every entry that uses one, as "index P_f", "table P", in the list's order.
+    // Every table or index that uses one, as "index P_f", "table P", in the
+    // list's order.
     std::vector<std::string> entries;
 };
 StandInUsers usersOf(Database& db, const StandIns& standIns);

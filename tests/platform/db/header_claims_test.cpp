@@ -125,21 +125,10 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// As the program's start-up takes a file: a file SQLite cannot open, finds
-// damaged pages in, or whose header's schema version its list of tables
-// gainsays is repaired.
+// As the program's start-up takes a file: one its check finds damaged is
+// repaired.
 bool startUpRepairs(const std::filesystem::path& path) {
-    try {
-        bool damaged = false;
-        {
-            auto db = Database::open(path, {.readOnly = true});
-            damaged = !pageProblems(db).empty();
-        }
-        return damaged || schemaVersionGainsaid(path, profilesSchema());
-    } catch (const basic::Error& error) {
-        EXPECT_EQ(error.number(), err::DatabaseDamaged) << error.description();
-        return true;
-    }
+    return checkAtStart(path, profilesSchema(), true).damage.has_value();
 }
 
 // The page of `table`'s tree at `index` among its leaves.

@@ -107,14 +107,9 @@ std::int64_t rowsOnWholePages(const std::filesystem::path& intact, const std::st
     return rows;
 }
 
-// The start-up check: the file cannot be opened, or the quick check fails.
+// The start-up check of a person's file finds the damage.
 bool damageFound(const std::filesystem::path& path) {
-    try {
-        auto db = Database::open(path, {.readOnly = true});
-        return !pageProblems(db).empty();
-    } catch (const basic::Error& error) {
-        return error.number() == err::DatabaseDamaged;
-    }
+    return checkAtStart(path, {}, true).damage.has_value();
 }
 
 struct DamageCase {
