@@ -169,6 +169,7 @@ class GridView : public ControlView {
                 QWidget* focus = QApplication::focusWidget();
                 const bool focused =
                     focus != nullptr && (focus == table || table->isAncestorOf(focus));
+                static_cast<GridTable*>(table)->inView().beforeRows();
                 model_.reset();
                 if (focused && !table->hasFocus()) {
                     table->setFocus(Qt::OtherFocusReason);
@@ -178,13 +179,12 @@ class GridView : public ControlView {
                 }
                 applyColumnWidths(*table);
                 showSelection(*table);
+                static_cast<GridTable*>(table)->inView().shown();
                 break;
             }
             case ui::Property::CurrentCell:
                 showSelection(*table);
-                if (origin == ui::Origin::Code && table->currentIndex().isValid()) {
-                    table->scrollTo(table->currentIndex());
-                }
+                static_cast<GridTable*>(table)->inView().shown();
                 break;
             case ui::Property::Selection:
                 showSelection(*table);
