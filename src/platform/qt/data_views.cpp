@@ -381,9 +381,6 @@ class ListViewView : public ControlView {
   protected:
     // Return and Space act on the highlighted item as a click on it does;
     // the arrows only move the highlight.
-    bool tabKey(bool backwards) override {
-        return static_cast<GridTable*>(widget())->tabKey(backwards);
-    }
     bool takesReturn() const override { return true; }
     bool takeKey(const QKeyEvent& key) override {
         const bool plain = !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));

@@ -163,6 +163,23 @@ TEST_F(EditorScreensTest, ReturnAndSpaceOnTheNavigatorActAsAClick) {
     EXPECT_FALSE(editor.isLoaded()) << "Yes closes it";
 }
 
+// Tab and Shift+Tab from the page list take the keys to the controls
+// beside it in the window's order, as from any other control.
+TEST_F(EditorScreensTest, TabLeavesThePageListForTheNextControl) {
+    auto& editor = openEditor();
+    auto* tree = widgetOf<QTreeWidget>(editor.lstEditProfileNavigator);
+    ASSERT_NE(tree, nullptr);
+    for (const char* keys : {"{Tab}", "{Backtab}"}) {
+        SCOPED_TRACE(keys);
+        ASSERT_TRUE(qt::testing::focusOn(tree));
+        qt::testing::typeKeys(keys);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tree->hasFocus(); }))
+            << "the keys left the page list";
+        EXPECT_FALSE(editor.lstEditProfileNavigator.hasFocus());
+    }
+    editor.unload();
+}
+
 // "Remain the Same Weight" keeps the ideal weight it copied, in a disabled
 // box, while the current weight changes: a save that refuses that weight
 // sends the keys to the current weight's box, where the person types on.
