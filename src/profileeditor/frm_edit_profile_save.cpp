@@ -167,8 +167,13 @@ bool frmEditProfile::subSaveEPProfile() {
         showPage(pageOf(refused.item), std::string(navigatorCaption(refused.item)));
         ui::msgBox(refused.text, ui::Buttons::OK,
                    refused.title.empty() ? ui::Icon::None : ui::Icon::Information, refused.title);
-        wizard::focusIfUsable(*refused.box);
-        refused.box->selectAll();
+        // The ideal weight's box is disabled while "Remain the Same Weight"
+        // is chosen: a weight refused there is answered in the current
+        // weight's box, the one the person can change.
+        ui::TextBox& box = refused.box == &txtWeight[1] && !txtWeight[1].enabled() ? txtWeight[0]
+                                                                                    : *refused.box;
+        wizard::focusIfUsable(box);
+        box.selectAll();
         return false;
     }
     try {

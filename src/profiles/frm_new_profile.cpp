@@ -382,7 +382,10 @@ bool frmNewProfile::checkWeightPage() {
         say("Enter All Options", kEnterAllOptions);
         return false;
     }
-    for (ui::TextBox* box : {&txtWeight[0], &txtWeight[1], rateBox}) {
+    // The boxes the person can change: the ideal weight's, disabled, is the
+    // current weight's copy while "Remain the Same Weight" is chosen.
+    ui::TextBox* idealBox = mSameWeight ? nullptr : &txtWeight[1];
+    for (ui::TextBox* box : {&txtWeight[0], idealBox, rateBox}) {
         if (box != nullptr && !basic::isNumeric(box->text())) {
             inform("Weight", kWeightDecimals);
             focusIfUsable(*box);
@@ -390,8 +393,8 @@ bool frmNewProfile::checkWeightPage() {
             return false;
         }
     }
-    for (ui::TextBox* box : {&txtWeight[0], &txtWeight[1]}) {
-        if (!isProfileWeight(basic::cDbl(box->text()))) {
+    for (ui::TextBox* box : {&txtWeight[0], idealBox}) {
+        if (box != nullptr && !isProfileWeight(basic::cDbl(box->text()))) {
             inform("Weight", kWeightRange);
             focusIfUsable(*box);
             box->selectAll();

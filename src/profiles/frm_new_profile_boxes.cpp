@@ -75,6 +75,14 @@ void frmNewProfile::txtPR_Change() {
 }
 
 void frmNewProfile::txtWeight_Change(int index) {
+    // While "Remain the Same Weight" is chosen the ideal weight is the
+    // current one: its disabled box follows, and says nothing of its own.
+    if (mSameWeight && index == 1) {
+        return;
+    }
+    if (mSameWeight && index == 0) {
+        txtWeight[1].setText(txtWeight[0].text());
+    }
     auto& box = txtWeight[index];
     if (!box.text().empty() && !basic::isNumeric(box.text())) {
         inform("Weight", kWeightDecimals);

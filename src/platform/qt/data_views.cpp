@@ -169,6 +169,7 @@ class GridView : public ControlView {
                 QWidget* focus = QApplication::focusWidget();
                 const bool focused =
                     focus != nullptr && (focus == table || table->isAncestorOf(focus));
+                static_cast<GridTable*>(table)->inView().beforeRows();
                 model_.reset();
                 if (focused && !table->hasFocus()) {
                     table->setFocus(Qt::OtherFocusReason);
@@ -178,13 +179,12 @@ class GridView : public ControlView {
                 }
                 applyColumnWidths(*table);
                 showSelection(*table);
+                static_cast<GridTable*>(table)->inView().shown();
                 break;
             }
             case ui::Property::CurrentCell:
                 showSelection(*table);
-                if (origin == ui::Origin::Code && table->currentIndex().isValid()) {
-                    table->scrollTo(table->currentIndex());
-                }
+                static_cast<GridTable*>(table)->inView().shown();
                 break;
             case ui::Property::Selection:
                 showSelection(*table);
@@ -381,9 +381,6 @@ class ListViewView : public ControlView {
   protected:
     // Return and Space act on the highlighted item as a click on it does;
     // the arrows only move the highlight.
-    bool tabKey(bool backwards) override {
-        return static_cast<GridTable*>(widget())->tabKey(backwards);
-    }
     bool takesReturn() const override { return true; }
     bool takeKey(const QKeyEvent& key) override {
         const bool plain = !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));

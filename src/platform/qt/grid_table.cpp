@@ -340,6 +340,11 @@ bool GridTable::cellKey(QKeyEvent& event) {
     return false;
 }
 
+void GridTable::updateGeometries() {
+    QTableView::updateGeometries();
+    inView_.laidOut();
+}
+
 void GridTable::moveTo(const QModelIndex& index) {
     if (onMove) {
         onMove(index);

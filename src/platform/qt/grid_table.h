@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/qt/current_cell_in_view.h"
 #include "platform/qt/key_interval.h"
 #include "platform/ui/type_ahead.h"
 
@@ -89,8 +90,11 @@ class GridTable : public QTableView {
     // A key typed into a cell's editor that the table acts on; false leaves
     // it to the editor.
     bool editorKey(QWidget& editor, const QKeyEvent& key);
+    // What keeps the current cell in view.
+    CurrentCellInView& inView() { return inView_; }
 
   protected:
+    void updateGeometries() override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -111,6 +115,7 @@ class GridTable : public QTableView {
     GridModel& model_;
     ui::TypeAhead typeAhead_;
     KeyInterval interval_;
+    CurrentCellInView inView_{*this, grid_};
 };
 
 // The editor of a cell: its keys go to the table first.

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRect>
 #include <QWidget>
@@ -148,6 +149,17 @@ class FrontEndTest : public ::testing::Test {
         auto* widget = qobject_cast<W*>(frontEnd.renderer().controlWidget(control));
         EXPECT_NE(widget, nullptr) << control.name();
         return widget;
+    }
+
+    // Every box from now on answered by OK, the texts of the message boxes
+    // noted in `texts` in the order they showed.
+    void answerBoxesWithOk(std::vector<std::string>& texts) {
+        frontEnd.host().setDialogObserver([&texts](QDialog& dialog) {
+            if (const auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+                texts.push_back(box->text().toStdString());
+            }
+            clickButton(dialog, "OK");
+        });
     }
 
     // Saves a picture of the form's window in the screenshot folder; the

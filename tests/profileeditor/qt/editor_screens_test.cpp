@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "profileeditor/frm_edit_profile.h"
 #include "profileeditor/screens.h"
 #include "profileeditor/user_profile_report.h"
+#include "profiles/wizard_support.h"
 #include "shell/bas_rec.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
@@ -159,6 +161,58 @@ TEST_F(EditorScreensTest, ReturnAndSpaceOnTheNavigatorActAsAClick) {
     qt::testing::typeKeys("{Return}");
     EXPECT_EQ(asked.back(), "Cancel Changes?");
     EXPECT_FALSE(editor.isLoaded()) << "Yes closes it";
+}
+
+// Tab and Shift+Tab from the page list take the keys to the controls
+// beside it in the window's order, as from any other control.
+TEST_F(EditorScreensTest, TabLeavesThePageListForTheNextControl) {
+    auto& editor = openEditor();
+    auto* tree = widgetOf<QTreeWidget>(editor.lstEditProfileNavigator);
+    ASSERT_NE(tree, nullptr);
+    for (const char* keys : {"{Tab}", "{Backtab}"}) {
+        SCOPED_TRACE(keys);
+        ASSERT_TRUE(qt::testing::focusOn(tree));
+        qt::testing::typeKeys(keys);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tree->hasFocus(); }))
+            << "the keys left the page list";
+        EXPECT_FALSE(editor.lstEditProfileNavigator.hasFocus());
+    }
+    editor.unload();
+}
+
+// "Remain the Same Weight" keeps the ideal weight it copied, in a disabled
+// box, while the current weight changes: a save that refuses that weight
+// sends the keys to the current weight's box, where the person types on.
+TEST_F(EditorScreensTest, AnIdealWeightRefusedInItsDisabledBoxSendsTheKeysToTheCurrentWeight) {
+    auto& editor = openEditor();
+    auto* tree = widgetOf<QTreeWidget>(editor.lstEditProfileNavigator);
+    auto* current = widgetOf<QLineEdit>(editor.txtWeight[0]);
+    ASSERT_TRUE(tree != nullptr && current != nullptr);
+    std::vector<std::string> boxes;
+    answerBoxesWithOk(boxes);
+    editor.showPage(editor.pctWeight, "Edit Profile - Weight");
+    QTest::mouseClick(widgetOf<QWidget>(editor.chkWeightOption[0]), Qt::LeftButton);
+    ASSERT_TRUE(qt::testing::focusOn(current));
+    qt::testing::typeKeys("{SelectAll}5");
+    QTest::mouseClick(widgetOf<QWidget>(editor.chkWeightOption[2]), Qt::LeftButton);
+    ASSERT_EQ(editor.txtWeight[1].text(), "5");
+    ASSERT_FALSE(editor.txtWeight[1].enabled());
+    ASSERT_TRUE(qt::testing::focusOn(current));
+    qt::testing::typeKeys("{SelectAll}150");
+    EXPECT_EQ(editor.txtWeight[1].text(), "5") << "a weight change does nothing meanwhile";
+
+    const QRect save =
+        tree->visualItemRect(tree->topLevelItem(frmEditProfile::ItemSaveAndExit - 1));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, save.center());
+    QApplication::processEvents();
+    EXPECT_EQ(boxes, std::vector<std::string>{profiles::wizard::kWeightRange});
+    ASSERT_TRUE(editor.isLoaded());
+    EXPECT_EQ(editor.currentPage(), &editor.pctWeight);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == current; }))
+        << "the keys are in the current weight's box";
+    qt::testing::typeKeys("160");
+    EXPECT_EQ(editor.txtWeight[0].text(), "160") << "its text was selected";
+    editor.unload();
 }
 
 // Whether an area of the page has anything printed on it.
