@@ -39,19 +39,24 @@ std::set<std::string> programTablesOf(const ProgramSchema& programSchema) {
 // Which lines of SQLite's report are damage.
 class Findings {
   public:
-    Findings(std::set<std::string> standInIndexes, const ProgramSchema& programSchema)
-        : standInIndexes_(std::move(standInIndexes)), programSchema_(programSchema) {}
+    Findings(StandInUsers standIns, const ProgramSchema& programSchema)
+        : standIns_(std::move(standIns)), programSchema_(programSchema) {}
 
     bool isDamage(std::string_view line) {
         if (line.empty() || line == "ok")
             return false;
-        if (const auto index = indexOf(line); index && standInIndexes_.contains(*index))
+        if (const auto index = indexOf(line); index && standIns_.indexes.contains(*index))
             return false;
         constexpr std::string_view check = "CHECK constraint failed in ";
         if (line.starts_with(check)) {
+            // A CHECK that calls a stand-in was not computed as its writer
+            // computed it: its finding tells nothing, of any table.
+            const std::string table = basic::lcase(line.substr(check.size()));
+            if (standIns_.tables.contains(table))
+                return false;
             if (!programTables_)
                 programTables_ = programTablesOf(programSchema_);
-            return programTables_->contains(basic::lcase(line.substr(check.size())));
+            return programTables_->contains(table);
         }
         return true;
     }
@@ -69,7 +74,7 @@ class Findings {
         return std::nullopt;
     }
 
-    const std::set<std::string> standInIndexes_;
+    const StandInUsers standIns_;
     const ProgramSchema& programSchema_;
     std::optional<std::set<std::string>> programTables_;  // made when a CHECK line asks
 };
@@ -111,7 +116,7 @@ FileCheck checkFile(const std::filesystem::path& path, CheckDepth depth,
         check.standIns = standIns.names();
         check.usingStandIns = users.entries;
     }
-    Findings findings(std::move(users.indexes), programSchema);
+    Findings findings(std::move(users), programSchema);
     for (;;) {
         const int rc = sqlite3_step(statement.get());
         if (rc == SQLITE_DONE)

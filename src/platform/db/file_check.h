@@ -35,8 +35,10 @@ struct FileCheck {
 // function or collation this SQLite lacks, it runs with stand-ins for them.
 // What the file holds as another tool wrote it is no damage: the missing
 // row, wrong count and non-unique lines of an index whose entries a
-// stand-in computes, and the CHECK lines of a person's table (one no step
-// of `programSchema` makes; every table, without one).  Everything else is:
+// stand-in computes, the CHECK lines of a table whose statement calls a
+// stand-in (computed as its writer never computed them), and the CHECK
+// lines of a person's table (one no step of `programSchema` makes; every
+// table, without one).  Everything else is:
 // the pages, NOT NULL, and every finding of the program's tables.  Error
 // 3049 when the file cannot be read as a database; another error when the
 // check cannot run.

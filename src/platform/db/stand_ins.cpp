@@ -158,6 +158,7 @@ StandInUsers usersOf(Database& db, const StandIns& standIns) {
         if (entry.type == "table" && standIns.usedBy(entry.sql))
             callingTables.insert(basic::lcase(entry.name));
     StandInUsers users;
+    users.tables = callingTables;
     for (const auto& entry : entries) {
         const bool index = entry.type == "index";
         if (!index && entry.type != "table")

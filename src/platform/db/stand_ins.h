@@ -47,6 +47,9 @@ struct StandInUsers {
     // statement uses one, or that names a column of a stand-in collation, or
     // a generated column of a table whose statement calls one.
     std::set<std::string> indexes;
+    // The tables whose statement calls one, in lower case: their CHECK
+    // constraints are computed with it.
+    std::set<std::string> tables;
     // Every table or index that uses one, as "index P_f", "table P", in the
     // list's order.
     std::vector<std::string> entries;
