@@ -80,6 +80,7 @@ TEST(FileCheck, StandInsLeaveOutExactlyWhatTheyDecideAndAPersonsCheck) {
         bool programSchema = true;
         CheckDepth depth = CheckDepth::Indexes;
         bool damaged = false;
+        std::vector<std::string> usingStandIns = {"index P_f"};
     };
     const std::vector<Case> cases = {
         {"nothing damaged", {}},
@@ -103,6 +104,12 @@ TEST(FileCheck, StandInsLeaveOutExactlyWhatTheyDecideAndAPersonsCheck) {
           "PRAGMA ignore_check_constraints = ON",
           "INSERT INTO Journal (UserID, \"Date\", Mood) VALUES (1, '2024-01-01', 'bad')"},
          false, false},
+        // The stand-in gives NULL, so this CHECK fails on every row it
+        // computes: a finding of the stand-in, not of the file.
+        {"a person's CHECK calling myf on a program table",
+         {"ALTER TABLE Journal ADD COLUMN Mood TEXT CHECK (myf(Mood) IS NOT NULL)",
+          "INSERT INTO Journal (UserID, \"Date\", Mood) VALUES (1, '2024-01-01', 'calm')"},
+         false, true, CheckDepth::Indexes, false, {"table Journal", "index P_f"}},
     };
     for (const auto& c : cases) {
         TempFolder folder;
@@ -123,7 +130,7 @@ TEST(FileCheck, StandInsLeaveOutExactlyWhatTheyDecideAndAPersonsCheck) {
         // Its pages' check computes no index.
         if (c.depth == CheckDepth::Indexes) {
             EXPECT_EQ(check.standIns, std::vector<std::string>{"myf()"}) << c.what;
-            EXPECT_EQ(check.usingStandIns, std::vector<std::string>{"index P_f"}) << c.what;
+            EXPECT_EQ(check.usingStandIns, c.usingStandIns) << c.what;
         }
         EXPECT_TRUE(testing::fileBytes(path) == before) << c.what << ": the check wrote";
     }
