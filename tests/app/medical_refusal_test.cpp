@@ -102,10 +102,18 @@ class MedicalRefusalTest : public MedicalKeysFixture,
         return frontEnd.renderer().formWindow(*ui::forms().mdiMain())->findChild<QMenuBar*>();
     }
 
+    // A press and its release, with what the press left waiting run
+    // between them, as the event loop runs them for a person's click.
+    static void pressAndRelease(QWidget* widget, Qt::MouseButton button, QPoint at) {
+        QTest::mousePress(widget, button, {}, at);
+        QApplication::processEvents();
+        QTest::mouseRelease(widget, button, {}, at);
+    }
+
     void act(Target target, trackers::frmMedCheck& tracker) {
         const auto click = [this](const ui::Control& control) {
             QWidget* widget = frontEnd.renderer().controlWidget(control);
-            QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+            pressAndRelease(widget, Qt::LeftButton, widget->rect().center());
         };
         switch (target) {
             case Target::StatisticList:
@@ -122,7 +130,7 @@ class MedicalRefusalTest : public MedicalKeysFixture,
                                .controlWidget(tracker.spnHighLimit)
                                ->findChildren<QToolButton*>()
                                .front();
-                QTest::mouseClick(up, Qt::LeftButton, {}, up->rect().center());
+                pressAndRelease(up, Qt::LeftButton, up->rect().center());
                 break;
             }
             case Target::AddReading:
@@ -132,23 +140,23 @@ class MedicalRefusalTest : public MedicalKeysFixture,
                 click(tracker.cmdLoadData);
                 break;
             case Target::AnotherRow:
-                QTest::mouseClick(table(tracker)->viewport(), Qt::LeftButton, {},
-                                  cellCentre(tracker, 0, "Pulse Rate"));
+                pressAndRelease(table(tracker)->viewport(), Qt::LeftButton,
+                                cellCentre(tracker, 0, "Pulse Rate"));
                 break;
             case Target::TimeCell:
-                QTest::mouseClick(table(tracker)->viewport(), Qt::LeftButton, {},
-                                  cellCentre(tracker, 0, "Time"));
+                pressAndRelease(table(tracker)->viewport(), Qt::LeftButton,
+                                cellCentre(tracker, 0, "Time"));
                 break;
             case Target::RightClick:
-                QTest::mouseClick(table(tracker)->viewport(), Qt::RightButton, {},
-                                  cellCentre(tracker, 0, "Pulse Rate"));
+                pressAndRelease(table(tracker)->viewport(), Qt::RightButton,
+                                cellCentre(tracker, 0, "Pulse Rate"));
                 break;
             case Target::MenuClick: {
                 QMenuBar* bar = menuBar();
                 QAction* file = frontEnd.renderer()
                                     .formWindow(*ui::forms().mdiMain())
                                     ->findChild<QAction*>("mnuFile");
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+                pressAndRelease(bar, Qt::LeftButton, bar->actionGeometry(file).center());
                 break;
             }
             case Target::MenuAlt:
