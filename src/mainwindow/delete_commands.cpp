@@ -66,7 +66,9 @@ void deleteSelectedFood(bool fromPopup) {
 void deleteMedicalReadings(bool fromPopup) {
     auto& screen = shell::screens().load("frmMedCheck");
     auto* grid = dynamic_cast<ui::Grid*>(screen.control("SSDBGrid1"));
-    if (grid == nullptr) {
+    // The value still in a cell's editor is taken first, as leaving the
+    // row takes it; a value the cell refuses keeps the rows as they are.
+    if (grid == nullptr || !grid->takePendingEdit()) {
         return;
     }
     if (grid->selBookmarks().empty()) {

@@ -201,8 +201,11 @@ void frmGetProfile::cmdLoad_Click() {
         }
         const auto chosenId = static_cast<std::int16_t>(chosen);
         // Typed text of the open tools is settled before anything changes;
-        // text the user keeps keeps the current profile.
+        // text the user keeps keeps the current profile, and the chooser
+        // closes as its Cancel does, for the person to go on where the text
+        // was kept.
         if (!settleOpenToolsBeforeProfileSwitch()) {
+            cmdCancel_Click();
             return;
         }
         if (!storedPasswordOf(chosenId).empty()) {

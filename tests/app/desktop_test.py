@@ -80,6 +80,8 @@ MEDICAL_STORED = ["21:45:00", "07:30:00", "19:40:00"]
 # restored and maximised three times, one as the program ends by File > Exit.
 MEDICAL_LEFT_IN_EDITOR = [("6 shift+semicolon 3 0 a", "101", "6:30:00 AM", "06:30:00"),
                           ("6 shift+semicolon 4 5 a", "99", "6:45:00 AM", "06:45:00")]
+# A value the cell refuses, typed into a new reading's cell and left there.
+REFUSED_IN_EDITOR = ("6 shift+semicolon 5 0 a", "12,5", "6:50:00 AM", None)
 # The medical grid's columns as its model has them: the hidden key, then Date,
 # Time and the value.
 TIME_COLUMN, VALUE_COLUMN = 2, 3
@@ -415,6 +417,7 @@ class FirstDay:
             self.medical_restored_keeps_keys()
             self.food_typed_after_window_menu()
             self.medical_through_main_window_changes()
+            self.refused_value_and_a_click_elsewhere()
             self.exit_with_a_value_in_the_editor()
             self.check_database(RECORDED[:1])
             self.check_medical_reading()
@@ -789,6 +792,31 @@ class FirstDay:
         current = stored["rows"][stored["current"]]
         if current[2:] != [reading[2], reading[1]]:
             raise StepFailed(f"the keys are on the line {current}, not on the reading typed")
+
+    def refused_value_and_a_click_elsewhere(self):
+        """`12,5` left in a new reading's value cell, then a click on the
+        statistic list: one box; after OK the keys are in the refused cell and
+        the list stays closed; Escape drops the new reading."""
+        app, screen = self.app, "frmMedCheck"
+
+        def rows():
+            return (app.screen.control(screen, "SSDBGrid1") or {}).get("rows", [])
+        row = self.value_left_in_editor(REFUSED_IN_EDITOR)
+        self.step("medical-refused-value-in-editor")
+        app.click(screen, "Combo1")
+        app.wait_for_window("QMessageBox", "Value must be number only")
+        self.step("medical-refused-box")
+        app.desktop.key("Return")
+        app.wait_for_control(screen, "SSDBGrid1", focus=True, current=row,
+                             currentColumn=VALUE_COLUMN)
+        self.step("medical-refused-keys-in-cell")
+        app.desktop.key("Escape")
+        app.expect("Escape should drop the new reading", rows, lambda r: len(r) == row)
+        kinds = [w.get("kind") for w in app.screen.windows()]
+        if "QMessageBox" in kinds or "QComboBoxPrivateContainer" in kinds:
+            raise StepFailed(f"a second box or the statistic list is open: {kinds}")
+        app.wait_for_control(screen, "SSDBGrid1", focus=True)
+        self.step("medical-refused-dropped")
 
     def exit_with_a_value_in_the_editor(self):
         """A new reading's value typed and left in its cell's editor; File >

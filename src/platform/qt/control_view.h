@@ -40,6 +40,19 @@ class ControlView : public QObject {
     // A property of the model changed.
     virtual void update(ui::Property property, ui::Origin origin);
 
+    // Text typed into an editor of the control's own (a grid's cell) waits
+    // to be handed to the model as the keys leave it.
+    virtual bool typing() const { return false; }
+    // Whether a press on `pressed`, a part of this control, takes the keys
+    // from that editor (another cell).
+    virtual bool pressEndsTyping(const QWidget& pressed) const {
+        (void)pressed;
+        return false;
+    }
+    // Hands that text to the model and closes the editor; false when the
+    // model refused it (its message said so).
+    virtual bool endTyping() { return true; }
+
   protected:
     virtual QWidget* makeWidget(QWidget* parent) = 0;
     // Labels, images, frames, picture boxes and text boxes report a click on

@@ -264,6 +264,16 @@ class GridView : public ControlView {
         };
         return table;
     }
+    bool typing() const override {
+        const auto* table = static_cast<const GridTable*>(widget());
+        return table != nullptr && table->editing();
+    }
+    bool pressEndsTyping(const QWidget& pressed) const override {
+        const auto* table = static_cast<const GridTable*>(widget());
+        return table != nullptr && table->pressLeavesEditor(pressed);
+    }
+    bool endTyping() override { return static_cast<GridTable*>(widget())->commitEditor(); }
+
     // A click on a cell, after the press has chosen its row.
     bool clicksOnRelease() const override { return true; }
     bool tabKey(bool backwards) override {

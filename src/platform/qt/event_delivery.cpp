@@ -9,6 +9,12 @@ namespace tavora::qt {
 namespace {
 
 QEvent::Type innermost = QEvent::None;
+std::function<bool(QObject*, QEvent*)> inputCheck;
+
+bool checkedInput(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick || type == QEvent::Shortcut;
+}
 
 // The events whose delivery Qt goes on with after their handlers return,
 // holding what it made or looked up for them.
@@ -47,6 +53,10 @@ bool layingOut(QEvent::Type type) {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    if (event != nullptr && checkedInput(event->type()) && inputCheck &&
+        inputCheck(receiver, event)) {
+        return true;
+    }
     if (event == nullptr || !layingOut(event->type())) {
         return QApplication::notify(receiver, event);
     }
@@ -56,6 +66,10 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         ~Restore() { innermost = outer; }
     } restore{outer};
     return QApplication::notify(receiver, event);
+}
+
+void Application::setInputCheck(std::function<bool(QObject*, QEvent*)> check) {
+    inputCheck = std::move(check);
 }
 
 QEvent::Type Application::delivering() {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <functional>
 
 namespace tavora::qt {
 
@@ -28,6 +29,10 @@ class Application : public QApplication {
     // ends the program at once; otherwise it is said once on standard error,
     // and false tells the caller to refuse the loop where it can.
     static bool nestedLoopMayRun(const char* what);
+    // A press, a release, a double click or a shortcut is shown to `check`
+    // before Qt acts on it (gives the keys, delivers it): true takes it
+    // away (KeysLeaving).  An empty function checks nothing.
+    static void setInputCheck(std::function<bool(QObject*, QEvent*)> check);
 };
 
 }  // namespace tavora::qt

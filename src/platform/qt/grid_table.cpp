@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -152,6 +153,16 @@ void GridTable::commitLeftEditor() {
         (focus == nullptr || (focus != editor && !editor->isAncestorOf(focus)))) {
         commitEditor();
     }
+}
+
+bool GridTable::pressLeavesEditor(const QWidget& pressed) const {
+    const QWidget* editor = openEditor();
+    if (editor == nullptr || &pressed == editor || editor->isAncestorOf(&pressed)) {
+        return false;
+    }
+    return &pressed == viewport() || horizontalHeader()->isAncestorOf(&pressed) ||
+           &pressed == horizontalHeader() || verticalHeader()->isAncestorOf(&pressed) ||
+           &pressed == verticalHeader();
 }
 
 bool GridTable::tabKey(bool backwards) {
@@ -370,10 +381,12 @@ bool GridCellDelegate::eventFilter(QObject* editor, QEvent* event) {
             // control (a window changing meanwhile takes it first), not amid
             // their going.  Another window in front leaves it open, as a
             // text box keeps what is typed; whatever closes the screen or
-            // reads its rows again takes it.
+            // reads its rows again takes it.  A menu the keys open (Alt,
+            // F10, Alt+letter) gives them to the menu bar and leaves it open
+            // too.
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-                table_.onEditorLeft) {
+                reason != Qt::MenuBarFocusReason && table_.onEditorLeft) {
                 table_.onEditorLeft();
             }
             return QObject::eventFilter(editor, event);

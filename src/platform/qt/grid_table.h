@@ -83,6 +83,11 @@ class GridTable : public QTableView {
     bool commitEditor();
     // The same, unless the keys came back to the editor meanwhile.
     void commitLeftEditor();
+    // Whether a cell's editor is open.
+    bool editing() const { return openEditor() != nullptr; }
+    // Whether a press on `pressed` moves the current cell away from the
+    // open editor: a press on the cells or on a header outside it.
+    bool pressLeavesEditor(const QWidget& pressed) const;
     // Tab without an editor: the next (previous) cell of the row, or the
     // keys leave the grid at its end.  False in a grid whose cells take no
     // text, where Tab is the window's.

@@ -16,6 +16,7 @@
 #include "platform/qt/convert.h"
 #include "platform/qt/event_delivery.h"
 #include "platform/qt/form_view.h"
+#include "platform/qt/keys_leaving.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
@@ -35,7 +36,7 @@ void Renderer::retire(std::unique_ptr<View> view) {
     }
 }
 
-Renderer::Renderer() {
+Renderer::Renderer() : keysLeaving_(std::make_unique<KeysLeaving>(*this)) {
     ui::addObserver(*this);
 }
 
@@ -168,6 +169,11 @@ QWidget* Renderer::formWindow(const ui::Form& form) const {
 QWidget* Renderer::formClientArea(const ui::Form& form) const {
     const auto* v = view(form);
     return v != nullptr ? v->clientArea() : nullptr;
+}
+
+ControlView* Renderer::controlView(const ui::Control& control) const {
+    const auto it = controls_.find(&control);
+    return it == controls_.end() ? nullptr : it->second.get();
 }
 
 QWidget* Renderer::controlWidget(const ui::Control& control) const {

@@ -27,6 +27,7 @@ namespace tavora::qt {
 
 class ControlView;
 class FormView;
+class KeysLeaving;
 
 // Shows the model's forms as Qt widgets and keeps them in step: forms become
 // windows (the main window with its MDI area, MDI sub-windows, top-level
@@ -76,6 +77,8 @@ class Renderer : public ui::Observer {
     QWidget* controlWidget(const ui::Control& control) const;
     // The control whose widget is `widget` or holds it; nullptr for none.
     ui::Control* controlAt(const QWidget* widget) const;
+    // The view of a control; nullptr when it has none.
+    ControlView* controlView(const ui::Control& control) const;
     // The widget a control sits in: its container's area or its form's.
     QWidget* areaFor(const ui::Control& control);
     // The window dialogs should sit on: the active form's, or the main window.
@@ -150,6 +153,7 @@ class Renderer : public ui::Observer {
     };
     std::deque<WaitingWork> waiting_;
     QObject lifetime_;  // ends queued checks when the renderer goes
+    std::unique_ptr<KeysLeaving> keysLeaving_;
     int inputDepth_ = 0;
     bool keysHeld_ = false;
     bool tabbing_ = false;  // tabFrom is moving the keys

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/ui/held_boxes.h"
+
 namespace tavora::ui {
 
 namespace {
@@ -37,8 +39,11 @@ Answer msgBox(std::string text, Buttons buttons, Icon icon, std::string title,
     if (title.empty()) {
         title = ProgramTitle;
     }
-    return host().messageBox(
-        MessageBox{std::move(text), buttons, icon, defaultButton, std::move(title)});
+    MessageBox box{std::move(text), buttons, icon, defaultButton, std::move(title)};
+    if (HeldBoxes::hold(box)) {
+        return Answer::OK;
+    }
+    return host().messageBox(box);
 }
 
 std::optional<std::string> inputBox(std::string prompt, std::string title,

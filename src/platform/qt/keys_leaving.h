@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+
+class QEvent;
+class QWidget;
+
+namespace tavora::ui {
+class Control;
+}
+
+namespace tavora::qt {
+
+class Renderer;
+
+// A press, a double click or a shortcut that would take the keys from the
+// control that has them to another control of the same window (or, in a
+// grid, from a cell's editor to another cell) is checked before Qt acts on
+// it, as the keys leave: the text still typed is handed over, and the
+// keys move in the model (the control's Validate and LostFocus run) before
+// Qt moves them.  A refusal, or a check that showed a box, takes
+// the input away: the pressed control neither gets the keys nor sees the
+// press (no drop-down opens, no button goes down), and the boxes the check
+// asked for show once the input has been handled.  The keys stay where the
+// check left them; a command button whose press was taken runs its command
+// after the boxes when the keys could go on and it is still there to press
+// (found by its name), since a check that only says something cancels
+// nothing.  A menu, another window and a press that moves no keys go on
+// unchecked.
+class KeysLeaving : public QObject {
+  public:
+    explicit KeysLeaving(Renderer& renderer);
+    ~KeysLeaving() override;
+    KeysLeaving(const KeysLeaving&) = delete;
+    KeysLeaving& operator=(const KeysLeaving&) = delete;
+
+  private:
+    // True when the input is taken away.
+    bool check(QObject* receiver, QEvent* event);
+    // Whether the input sends the keys to a widget of `to` other than the
+    // one that has them.
+    bool movesKeys(QWidget& receiver, const QEvent& event, const ui::Control& to) const;
+
+    Renderer& renderer_;
+    // The button of a press taken away, whose release is taken too.
+    int takenButton_ = 0;
+};
+
+}  // namespace tavora::qt
