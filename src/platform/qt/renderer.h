@@ -57,9 +57,10 @@ class Renderer : public ui::Observer {
     // by then.
     void afterDelivery(QObject* owner, std::function<void()> work);
     // Runs the work waiting at the level of the loop running now, in the
-    // order asked: the work asked for since that loop opened (RunLoop); the
-    // rest runs when it ends.  While Qt is still delivering an event at this
-    // level nothing runs, and the work is run once that delivery is over.
+    // order asked, with the work it asks for meanwhile: the work asked for
+    // since that loop opened (runLoop, runModal); the rest waits until it
+    // ends.  While Qt is still delivering an event at this level nothing
+    // runs: a run is posted once that delivery is over.
     void runWaitingWork();
     // Runs `loop`, a nested event loop whose caller waits for its answer (a
     // box, a pop-up menu), as a level of its own: the work asked for while
@@ -75,7 +76,8 @@ class Renderer : public ui::Observer {
     // Whether a box asked for inside a delivery has not shown yet.
     bool boxWaiting() const { return waiting_.boxWaiting(); }
 
-    // Runs a nested event loop until `form` is hidden or unloaded.
+    // Runs a nested event loop until `form` is hidden or unloaded, as a
+    // level whose work is that asked for since the form was shown.
     void runModal(ui::Form& form);
 
     // The exit code once a handler ended the program.
