@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
 #include <utility>
 
 namespace tavora::qt {
@@ -15,6 +17,11 @@ bool checkedInput(QEvent::Type type) {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
            type == QEvent::MouseButtonDblClick || type == QEvent::Shortcut;
 }
+std::uint64_t currentDelivery = 0;
+std::uint64_t deliveriesBegun = 0;
+std::vector<std::function<void()>> whenDeliveryIsOver;
+std::set<std::string> faultsSaid;
+int faults = 0;
 
 // The events whose delivery Qt goes on with after their handlers return,
 // holding what it made or looked up for them.
@@ -48,9 +55,42 @@ bool layingOut(QEvent::Type type) {
     }
 }
 
+// A nested loop asked for where it should not run: the tests end on it;
+// the program a person runs says it once for each kind and place.
+void fault(const char* what, const std::string& where) {
+    const char* strict = std::getenv("TAVORA_STRICT_EVENTS");
+    if (strict != nullptr && std::strcmp(strict, "1") == 0) {
+        qFatal("%s asked for %s", what, where.c_str());
+    }
+    ++faults;
+    if (faultsSaid.insert(std::string(what) + "\n" + where).second) {
+        qWarning("%s asked for %s", what, where.c_str());
+    }
+}
+
+// The deliveries at this level are over: what waited for that goes on.
+void deliveryOver() {
+    currentDelivery = 0;
+    for (auto& then : std::exchange(whenDeliveryIsOver, {})) {
+        then();
+    }
+}
+
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    innermost = QEvent::None;
+    currentDelivery = 0;
+    whenDeliveryIsOver.clear();
+    faultsSaid.clear();
+    faults = 0;
+}
+
+Application::~Application() {
+    if (faults > 0) {
+        qWarning("%d nested event loops were asked for where none should run", faults);
+    }
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     if (event != nullptr && checkedInput(event->type()) && inputCheck &&
@@ -61,9 +101,17 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         return QApplication::notify(receiver, event);
     }
     const QEvent::Type outer = std::exchange(innermost, event->type());
+    if (outer == QEvent::None) {
+        currentDelivery = ++deliveriesBegun;
+    }
     struct Restore {
         QEvent::Type outer;
-        ~Restore() { innermost = outer; }
+        ~Restore() {
+            innermost = outer;
+            if (outer == QEvent::None) {
+                deliveryOver();
+            }
+        }
     } restore{outer};
     return QApplication::notify(receiver, event);
 }
@@ -76,21 +124,44 @@ QEvent::Type Application::delivering() {
     return innermost;
 }
 
+std::uint64_t Application::deliveryNumber() {
+    return currentDelivery;
+}
+
+void Application::whenDeliveryEnds(std::function<void()> then) {
+    if (innermost == QEvent::None) {
+        then();
+    } else {
+        whenDeliveryIsOver.push_back(std::move(then));
+    }
+}
+
 bool Application::nestedLoopMayRun(const char* what) {
     if (innermost == QEvent::None) {
         return true;
     }
-    const char* strict = std::getenv("TAVORA_STRICT_EVENTS");
-    if (strict != nullptr && std::strcmp(strict, "1") == 0) {
-        qFatal("%s asked for inside Qt's delivery of an event of type %d", what,
-               static_cast<int>(innermost));
-    }
-    static bool told = false;
-    if (!std::exchange(told, true)) {
-        qWarning("%s asked for inside Qt's delivery of an event of type %d", what,
-                 static_cast<int>(innermost));
-    }
+    fault(what, "inside Qt's delivery of an event of type " +
+                    std::to_string(static_cast<int>(innermost)));
     return false;
+}
+
+void Application::askedBeforeQueuedBox(const char* what) {
+    fault(what, "while a box queued before it waits to show");
+}
+
+int Application::nestedLoopFaults() {
+    return faults;
+}
+
+Application::Level::Level()
+    : innermost_(std::exchange(innermost, QEvent::None)),
+      delivery_(std::exchange(currentDelivery, 0)),
+      whenEnds_(std::exchange(whenDeliveryIsOver, {})) {}
+
+Application::Level::~Level() {
+    innermost = innermost_;
+    currentDelivery = delivery_;
+    whenDeliveryIsOver = std::move(whenEnds_);
 }
 
 }  // namespace tavora::qt

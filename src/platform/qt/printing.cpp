@@ -41,10 +41,9 @@ PrintService::PrintService(std::function<void(const std::string&)> tell) : tell_
 
 bool PrintService::setupDialog(QWidget* parent) {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        QMessageBox::information(parent, toQString(ui::ProgramTitle),
-                                 "No printer is set up on this computer. Reports are saved as PDF "
-                                 "files in the folder \"" +
-                                     toQString(printouts_.string()) + "\".");
+        tell_("No printer is set up on this computer. Reports are saved as PDF files in the "
+              "folder \"" +
+              printouts_.string() + "\".");
         return true;
     }
     QPrinter printer;

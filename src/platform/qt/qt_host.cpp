@@ -111,16 +111,19 @@ QWidget* QtHost::centreOfBoxes() const {
     return main != nullptr ? main : renderer_.dialogParent();
 }
 
-int QtHost::runDialog(QDialog& dialog) {
+int QtHost::runDialog(QDialog& dialog, const char* what) {
     renderer_.endIfEnding();
-    Application::nestedLoopMayRun("A dialog");
+    // Its caller waits for the answer: inside a delivery it runs all the
+    // same, as a level of its own.
+    Application::nestedLoopMayRun(what);
     if (dialogObserver_) {
         QTimer::singleShot(0, &dialog, [this, &dialog] { dialogObserver_(dialog); });
     }
     // The window the box belongs to takes the keys again when it closes,
     // whichever window the window system would pick.
     const QPointer<QWidget> owner = dialog.parentWidget();
-    const int result = dialog.exec();
+    int result = QDialog::Rejected;
+    renderer_.runLoop([&] { result = dialog.exec(); });
     if (owner && owner->isVisible()) {
         owner->window()->activateWindow();
     }
@@ -129,6 +132,18 @@ int QtHost::runDialog(QDialog& dialog) {
 }
 
 ui::Answer QtHost::messageBox(const ui::MessageBox& box) {
+    if (box.buttons == ui::Buttons::OK) {
+        // Nothing waits for its answer: inside a delivery it waits instead.
+        renderer_.tell(box.text, [this, box] { showBox(box, "A box"); });
+        return ui::Answer::OK;
+    }
+    if (renderer_.boxWaiting()) {
+        Application::askedBeforeQueuedBox("A box with a choice");
+    }
+    return showBox(box, "A box with a choice");
+}
+
+ui::Answer QtHost::showBox(const ui::MessageBox& box, const char* what) {
     CentredDialog<QMessageBox> dialog(renderer_.dialogParent(), centreOfBoxes());
     dialog.setWindowTitle(toQString(box.title));
     dialog.setText(toQString(box.text));
@@ -147,7 +162,7 @@ ui::Answer QtHost::messageBox(const ui::MessageBox& box) {
     if (hasCancel || buttons.size() == 1) {
         dialog.setEscapeButton(hasCancel ? QMessageBox::Cancel : buttons.front().button);
     }
-    runDialog(dialog);
+    runDialog(dialog, what);
     const auto* clicked = dialog.clickedButton();
     for (const auto& choice : buttons) {
         if (clicked == dialog.button(choice.button)) {
@@ -162,7 +177,7 @@ std::optional<std::string> QtHost::inputBox(const ui::InputBox& box) {
     dialog.setWindowTitle(toQString(box.title));
     dialog.setLabelText(toQString(box.prompt));
     dialog.setTextValue(toQString(box.defaultText));
-    if (runDialog(dialog) != QDialog::Accepted) {
+    if (runDialog(dialog, "An input box") != QDialog::Accepted) {
         return std::nullopt;
     }
     return fromQString(dialog.textValue());
@@ -200,7 +215,8 @@ ui::MenuItem* QtHost::popupMenu(ui::Form& form, ui::MenuItem& menu, std::optiona
     if (at && window != nullptr) {
         where = window->mapToGlobal(QPoint(twipsToPixels(at->x), twipsToPixels(at->y)));
     }
-    QAction* chosen = popup->exec(where);
+    QAction* chosen = nullptr;
+    renderer_.runLoop([&] { chosen = popup->exec(where); });
     const auto it = actions.find(chosen);
     return it == actions.end() ? nullptr : it->second;
 }

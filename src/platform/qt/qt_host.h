@@ -51,7 +51,10 @@ class QtHost : public ui::Host {
     void whatsThisModeChanged(bool on) override;
 
   private:
-    int runDialog(QDialog& dialog);
+    // Runs a dialog (`what`, for the record of loops asked for inside a
+    // delivery) until it closes.
+    int runDialog(QDialog& dialog, const char* what = "A dialog");
+    ui::Answer showBox(const ui::MessageBox& box, const char* what);
     // The window message and input boxes are centred on: the main window
     // while it is shown (they belong to the active window all the same).
     QWidget* centreOfBoxes() const;

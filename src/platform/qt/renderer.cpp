@@ -36,7 +36,14 @@ void Renderer::retire(std::unique_ptr<View> view) {
     }
 }
 
-Renderer::Renderer() : keysLeaving_(std::make_unique<KeysLeaving>(*this)) {
+Renderer::Renderer()
+    : waiting_([this](const std::function<void()>& work) {
+          // Once the program is ending, the windows it closes ask for nothing.
+          if (!ending_) {
+              runInput(work);
+          }
+      }),
+      keysLeaving_(std::make_unique<KeysLeaving>(*this)) {
     ui::addObserver(*this);
 }
 
@@ -51,37 +58,26 @@ Renderer::~Renderer() {
 
 void Renderer::userInput(const std::function<void()>& input) {
     // What Qt's earlier deliveries asked for reaches the model first.
-    if (inputDepth_ == 0 && Application::delivering() == QEvent::None) {
-        runWaitingWork();
+    if (waiting_.isOwnInput(inputDepth_) && Application::delivering() == QEvent::None) {
+        waiting_.run();
     }
     runInput(input);
 }
 
 void Renderer::afterDelivery(QObject* owner, std::function<void()> work) {
-    waiting_.push_back({owner, std::move(work)});
-    if (waiting_.size() == 1) {
-        QMetaObject::invokeMethod(
-            &lifetime_, [this] { runWaitingWork(); }, Qt::QueuedConnection);
-    }
+    waiting_.add(owner, std::move(work));
 }
 
 void Renderer::runWaitingWork() {
-    if (Application::delivering() != QEvent::None) {
-        if (!waiting_.empty()) {
-            QMetaObject::invokeMethod(
-                &lifetime_, [this] { runWaitingWork(); }, Qt::QueuedConnection);
-        }
-        return;
-    }
-    // A modal window that one of them opens runs the rest meanwhile.
-    while (!waiting_.empty()) {
-        WaitingWork next = std::move(waiting_.front());
-        waiting_.pop_front();
-        // Once the program is ending, the windows it closes ask for nothing.
-        if (next.owner && !ending_) {
-            runInput(next.work);
-        }
-    }
+    waiting_.run();
+}
+
+void Renderer::runLoop(const std::function<void()>& loop) {
+    waiting_.runLevel(waiting_.nextNumber(), inputDepth_, loop);
+}
+
+void Renderer::tell(const std::string& text, std::function<void()> show) {
+    waiting_.tell(text, std::move(show));
 }
 
 void Renderer::runInput(const std::function<void()>& input) {
@@ -105,19 +101,19 @@ void Renderer::runInput(const std::function<void()>& input) {
 }
 
 void Renderer::showError(const std::string& text) {
-    const auto show = [this, text] {
-        QMessageBox::critical(dialogParent(), toQString(ui::ProgramTitle), toQString(text));
-    };
     // A box is a nested event loop: an error of a Paint handler shows once
     // the painting is over.
-    if (Application::delivering() != QEvent::None) {
-        QMetaObject::invokeMethod(&lifetime_, show, Qt::QueuedConnection);
-    } else {
-        show();
-    }
+    tell(text, [this, text] {
+        runLoop([this, &text] {
+            QMessageBox::critical(dialogParent(), toQString(ui::ProgramTitle), toQString(text));
+        });
+    });
 }
 
 void Renderer::runModal(ui::Form& form) {
+    // Its window's own work, asked for since it was shown, runs in its loop.
+    const auto shown = modalShows_.extract(&form);
+    const std::uint64_t firstWork = shown ? shown.mapped() : waiting_.nextNumber();
     endIfEnding();
     if (!form.isLoaded() || !form.visible()) {
         return;
@@ -127,7 +123,7 @@ void Renderer::runModal(ui::Form& form) {
     const QPointer<QWidget> before = QApplication::activeWindow();
     QEventLoop loop;
     modalLoops_[&form] = &loop;
-    loop.exec();
+    waiting_.runLevel(firstWork, inputDepth_, [&loop] { loop.exec(); });
     modalLoops_.erase(&form);
     endIfEnding();
     if (before && before->isVisible() && before != formWindow(form)) {
@@ -307,6 +303,9 @@ void Renderer::formLoaded(ui::Form& form) {
 }
 
 void Renderer::formShown(ui::Form& form, bool modal) {
+    if (modal) {
+        modalShows_[&form] = waiting_.nextNumber();
+    }
     if (auto* v = view(form)) {
         v->show(modal);
     }

@@ -2,7 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
-#include <deque>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/waiting_work.h"
 #include "platform/ui/observer.h"
 
 class QEventLoop;
@@ -45,18 +46,39 @@ class Renderer : public ui::Observer {
     // input the forms registry drops forms that were unloaded.  A
     // basic::ProgramEnd ends the program: every event loop stops, and code
     // that waits in a nested loop gets the same exception when the loop
-    // returns (endIfEnding), so that it unwinds too.
+    // returns (endIfEnding), so that it unwinds too.  The work waiting at
+    // this loop's level runs first (runWaitingWork), unless the input comes
+    // from inside another input of the level or from inside Qt's delivery of
+    // an event.
     void userInput(const std::function<void()>& input);
     // Runs `work` as user input once Qt's delivery of the event that asked
     // for it (a window resized or activated, the keys arriving) is over:
     // queued to the event loop, in the order asked, and before any other
-    // input reaches the model.  Dropped when `owner` is gone by then.
+    // input of its level reaches the model.  Dropped when `owner` is gone
+    // by then.
     void afterDelivery(QObject* owner, std::function<void()> work);
-    // Runs that work now, unless Qt is still delivering such an event: a
-    // key or a click takes effect where the earlier events left the model.
+    // Runs the work waiting at the level of the loop running now, in the
+    // order asked, with the work it asks for meanwhile: the work asked for
+    // since that loop opened (runLoop, runModal); the rest waits until it
+    // ends.  While Qt is still delivering an event at this level nothing
+    // runs: a run is posted once that delivery is over.
     void runWaitingWork();
+    // Runs `loop`, a nested event loop whose caller waits for its answer (a
+    // box, a pop-up menu), as a level of its own: the work asked for while
+    // it runs runs in it, before its keys, even when it was opened inside
+    // Qt's delivery of an event; the work asked for before it waits until
+    // it ends.
+    void runLoop(const std::function<void()>& loop);
+    // Shows a box that only tells (`show`, with `text`) now, or, asked for
+    // inside Qt's delivery of an event, once that delivery is over, with the
+    // waiting work.  The same text asked for twice in one delivery shows
+    // once.
+    void tell(const std::string& text, std::function<void()> show);
+    // Whether a box asked for inside a delivery has not shown yet.
+    bool boxWaiting() const { return waiting_.boxWaiting(); }
 
-    // Runs a nested event loop until `form` is hidden or unloaded.
+    // Runs a nested event loop until `form` is hidden or unloaded, as a
+    // level whose work is that asked for since the form was shown.
     void runModal(ui::Form& form);
 
     // The exit code once a handler ended the program.
@@ -147,11 +169,9 @@ class Renderer : public ui::Observer {
     std::map<const ui::Control*, std::unique_ptr<ControlView>> controls_;
     std::map<const ui::Form*, QEventLoop*> modalLoops_;
     std::vector<QPointer<QObject>> retired_;  // views waiting for deletion
-    struct WaitingWork {
-        QPointer<QObject> owner;
-        std::function<void()> work;
-    };
-    std::deque<WaitingWork> waiting_;
+    WaitingWork waiting_;
+    // Where the waiting work of a modal window begins: at its show.
+    std::map<const ui::Form*, std::uint64_t> modalShows_;
     QObject lifetime_;  // ends queued checks when the renderer goes
     std::unique_ptr<KeysLeaving> keysLeaving_;
     int inputDepth_ = 0;

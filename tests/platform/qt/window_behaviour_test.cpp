@@ -17,6 +17,7 @@
 #include "platform/qt/front_end.h"
 #include "platform/qt/message_banner.h"
 #include "platform/ui/ui.h"
+#include "ok_dialog_form.h"
 #include "qt_test_support.h"
 
 namespace tavora::qt {
@@ -40,17 +41,7 @@ class frmButtons : public ui::Form {
     ui::CommandButton& cmdGo = add<ui::CommandButton>("cmdGo");
 };
 
-class frmAskAgain : public ui::Form {
-  public:
-    frmAskAgain() : Form("frmAskAgain", ui::FormKind::Dialog) {
-        setCaption("Ask");
-        move(0, 0, 3000, 1500);
-        cmdOK.setCaption("OK");
-        cmdOK.move(120, 120, 1200, 375);
-        cmdOK.onClick = [this] { hide(); };
-    }
-    ui::CommandButton& cmdOK = add<ui::CommandButton>("cmdOK");
-};
+using frmAskAgain = testing::frmOkDialog;
 
 // The program's main window.
 class frmMainWindow : public ui::Form {
