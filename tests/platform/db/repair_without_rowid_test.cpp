@@ -168,10 +168,13 @@ TEST_F(WithoutRowidRepair, APersonsTableKeepsItsRowsAndTellsWhatItsOwnDamagedPag
             std::int64_t page;
             bool own;
         };
-        const Damage damages[] = {
+        std::vector<Damage> damages = {
             {"an unrelated leaf random", unrelatedLeaves[unrelatedLeaves.size() / 2], false},
             {"a leaf of its own random", ownLeaves[ownLeaves.size() / 2], true},
         };
+        // Its root, whose cells are rows too, above the leaves it leads to.
+        if (map.interior.contains(table.table))
+            damages.push_back({"its interior root random", map.roots.at(table.table), true});
         for (const Damage& damage : damages) {
             const std::string what = std::string(table.what) + ", " + damage.where;
             const auto path = damagedAt(intact, map, damage.page, table.medical);
