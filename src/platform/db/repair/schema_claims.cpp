@@ -182,24 +182,17 @@ std::vector<bool> pagesOfOtherTrees(const std::vector<SalvageTree>& trees, const
     return reached;
 }
 
-// The pages of the file: as many as its bytes hold, or its header counts
-// when that is more (a file cut short keeps the roots of its pages lost).
-std::uint32_t pagesOfFile(const file_format::PageFile& file) {
-    return std::max(file.pageCount(), file_format::readBigEndian(file.page(1), 28, 4).value_or(0));
-}
-
 // Whether the entry of a table no step makes, whose tree is `tree`, is
 // another file's (a list of tables written over with another person's):
-// its root lies past the file's pages, or on its list of free pages read
-// whole, whatever that page holds; or on a page another of the file's trees
-// reaches that holds only records its columns do not fit.  Any other root
-// that reads as nothing is the table's own, damaged: the entry stays, its
-// rows found elsewhere and its loss told.
+// its root lies on the file's list of free pages read whole, whatever that
+// page holds, or on a page another of the file's trees reaches that holds
+// only records its columns do not fit.  Any other root that reads as
+// nothing is the table's own, damaged: the entry stays, its rows found
+// elsewhere and its loss told.  So does a root past the file's last page,
+// which a file cut short leaves as another person's list does.
 bool isAnothersEntry(const SalvageTree& tree, const std::vector<SalvageTree>& trees,
                      file_format::PageCache& pages) {
     const file_format::PageFile& file = pages.file();
-    if (tree.root > pagesOfFile(file))
-        return true;
     if (tree.root == 0 || tree.root > file.pageCount())
         return false;
     // The other trees are walked only where the root's page may be theirs.

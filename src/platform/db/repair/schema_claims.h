@@ -33,11 +33,11 @@ ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
 
 // A table of the list that no step of the program's schema makes
 // (`program`: its entries) is another file's (a list of tables written over
-// with another person's) when its root lies past the file's pages, or on
-// its list of free pages read whole, whatever that page holds, or on a page
-// another entry's tree reaches whose tree holds only records the table's
-// columns do not fit (a record spanning overflow pages by its field count
-// alone); a table without rowids is judged by its tree of index pages.
+// with another person's) when its root lies on its list of free pages read
+// whole, whatever that page holds, or on a page another entry's tree
+// reaches whose tree holds only records the table's columns do not fit (a
+// record spanning overflow pages by its field count alone); a table without
+// rowids is judged by its tree of index pages.
 // Such an entry, its indexes and their trees are left out of `schema` and
 // `trees`: no table is made for it and none is named.  Any other root,
 // damaged or not, and damaged cells of its tree leave the table its entry,
