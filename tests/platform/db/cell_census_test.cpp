@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,70 @@ TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
             census.setAsideFrom.contains("Readings") ? census.setAsideFrom.at("Readings") : 0;
         EXPECT_EQ(census.ownedByNoTable, c.indexed ? census.setAside : 0);
         EXPECT_EQ(named, c.indexed ? 0 : census.setAside);
+    }
+}
+
+// A table without rowids keeps its rows in an index-kind tree, each of
+// whose cells, interior cells too, is a row: the census counts them as it
+// counts a table leaf's, and sets aside a row a rule left nowhere, on a
+// leaf or on an interior page.
+TEST(CellCensusWithoutRowids, EveryCellOfItsTreeIsARowTheCensusCounts) {
+    testing::TempFolder folder;
+    const auto path = folder.path() / "keyed.db";
+    {
+        auto db = Database::create(path);
+        db.execute(
+            "CREATE TABLE Keyed (Day TEXT, Seq INTEGER, Note TEXT, PRIMARY KEY (Day, Seq)) "
+            "WITHOUT ROWID");
+        db.execute(
+            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1200) "
+            "INSERT INTO Keyed SELECT date('2025-01-01', '+' || (i / 4) || ' days'), i % 4, "
+            "'note ' || i FROM s");
+    }
+    const std::int64_t rows = 1200;
+    struct Case {
+        const char* what;
+        // The placed row a rule missed, by whether it lies on an interior
+        // page; none when no row is missed.
+        std::optional<bool> missedInterior;
+    };
+    const Case cases[] = {
+        {"every row placed", std::nullopt},
+        {"a rule that placed a leaf's row nowhere", false},
+        {"a rule that placed an interior cell's row nowhere", true},
+    };
+    const auto bytes = bytesOf(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ff::PageFile file(bytes);
+        ff::PageCache pages(file);
+        Judged judged;
+        judge(path, pages, judged);
+        std::size_t table = 0;
+        for (std::size_t i = 0; i < judged.trees.size(); ++i)
+            if (judged.trees[i].name == "Keyed")
+                table = i;
+        auto& placed = judged.verdicts.placed[table];
+        ASSERT_EQ(static_cast<std::int64_t>(placed.size()), rows);
+        std::optional<ff::PageRow> missed;
+        if (c.missedInterior) {
+            const auto row = std::find_if(placed.begin(), placed.end(), [&](const ff::PageRow& r) {
+                return ff::isLeaf(pages.read(r.page)->page.type) != *c.missedInterior;
+            });
+            ASSERT_NE(row, placed.end());
+            missed = *row;
+            placed.erase(row);
+        }
+        const CellCensus census =
+            takeCensus(pages, judged.trees, judged.placement, judged.witnesses, judged.verdicts);
+        EXPECT_EQ(census.cells, rows + census.listRecords);
+        EXPECT_EQ(census.placed, rows - (missed ? 1 : 0));
+        EXPECT_EQ(census.unaccounted, missed ? 1 : 0);
+        if (missed) {
+            ASSERT_FALSE(judged.verdicts.aside.empty());
+            EXPECT_EQ(judged.verdicts.aside.back().row.cell, missed->cell);
+            EXPECT_EQ(census.setAsideFrom, (std::map<std::string, std::int64_t>{{"Keyed", 1}}));
+        }
     }
 }
 

@@ -322,6 +322,7 @@ std::vector<SweepCase> sweepCases(const std::vector<SweepFile>& files) {
     for (std::size_t index = 0; index < files.size(); ++index)
         if (!files[index].renames.empty())
             addRepeatedNames(files[index], index, cases);
+    addAnothersList(files[kGrownFile], kGrownFile, cases);
     return cases;
 }
 

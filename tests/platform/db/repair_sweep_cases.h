@@ -87,6 +87,10 @@ void addOlderIndexes(const SweepFile& file, std::size_t index, std::vector<Sweep
 // Each entry of `file.renames` renamed as its table's (see
 // repair_sweep_names.cpp).
 void addRepeatedNames(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
+// Another person's list of tables written over the file's, holding a table
+// the file never had whose root is a free page (see
+// repair_sweep_others_list.cpp).
+void addAnothersList(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
 
 // Bytes of a page: random ones from `random`'s next values.
 template <typename Random>

@@ -1,6 +1,9 @@
 #include "repair_sweep_fault_list.h"
 
 #include <algorithm>
+#include <filesystem>
+
+#include "db_test_support.h"
 
 namespace tavora::db::sweep {
 
@@ -29,6 +32,37 @@ SweepCase FileFaults::single(const std::string& kind, std::uint32_t page, const 
             .indistinct = std::nullopt,
             .olderIndexes = std::nullopt,
             .renamedAs = std::nullopt};
+}
+
+std::optional<SweepCase> FileFaults::writtenWithSchemaWritable(const std::string& kind,
+                                                               const std::string& detail,
+                                                               const std::string& statement,
+                                                               const Params& params) const {
+    const std::filesystem::path scratch = file_.intact.string() + ".written";
+    std::filesystem::remove(scratch);
+    std::filesystem::copy_file(file_.intact, scratch);
+    {
+        auto db = Database::open(scratch);
+        db.execute("PRAGMA writable_schema = ON");
+        db.execute(statement, params);
+    }
+    const std::string written = testing::fileBytes(scratch);
+    std::filesystem::remove(scratch);
+    const std::size_t pageSize = layout_.pageSize;
+    std::optional<SweepCase> fault;
+    for (std::size_t at = 0; at < written.size(); at += pageSize) {
+        const std::string page = written.substr(at, pageSize);
+        if (file_.intactBytes.compare(at, pageSize, page) == 0)
+            continue;
+        const auto number = static_cast<std::uint32_t>(at / pageSize) + 1;
+        if (!fault) {
+            fault = single(kind, number, detail, {at, page});
+            continue;
+        }
+        fault->patches.push_back({at, page});
+        fault->damaged.insert(number);
+    }
+    return fault;
 }
 
 std::optional<std::pair<std::string, std::int64_t>> FileFaults::rowOfOverflowPage(

@@ -29,6 +29,14 @@ class FileFaults {
     void add(SweepCase fault);
     // Page `page` random, by `random`'s next values.
     Patch randomPage(std::mt19937& random, std::uint32_t page) const;
+    // The fault that runs `statement` on a copy of the file with
+    // `writable_schema` on (the list of tables written as another tool
+    // writes it): each page it changed written over, the first the fault's
+    // page.  None when it changed no page.
+    std::optional<SweepCase> writtenWithSchemaWritable(const std::string& kind,
+                                                       const std::string& detail,
+                                                       const std::string& statement,
+                                                       const Params& params) const;
     // The table and rowid of the row whose chain of overflow pages holds
     // page `page`; none when no row's does.
     std::optional<std::pair<std::string, std::int64_t>> rowOfOverflowPage(std::uint32_t page) const;

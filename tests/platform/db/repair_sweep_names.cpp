@@ -54,42 +54,20 @@ class RepeatedNames : FileFaults {
     using FileFaults::FileFaults;
 
     void everyRename() {
-        const std::filesystem::path scratch = file_.intact.string() + ".renamed";
-        const std::size_t pageSize = layout_.pageSize;
         for (const auto& [table, name] : file_.renames) {
-            std::filesystem::remove(scratch);
-            std::filesystem::copy_file(file_.intact, scratch);
-            {
-                auto db = Database::open(scratch);
-                db.execute("PRAGMA writable_schema = ON");
-                db.execute(
-                    "UPDATE sqlite_master SET name = ?2, tbl_name = ?2, sql = replace(sql, ?1, "
-                    "?2) WHERE name = ?1",
-                    {table, name});
-            }
-            const std::string renamed = testing::fileBytes(scratch);
             const bool persons = basic::lcase(name).starts_with("my");
             const bool alike = table.find("Apart") == std::string::npos;
             const std::string kind = std::string("two entries of one name: ") +
                                      (persons ? "a person's table" : "a program's table") +
                                      ", rowids " + (alike ? "alike" : "apart");
-            std::optional<SweepCase> fault;
-            for (std::size_t at = 0; at < renamed.size(); at += pageSize) {
-                const std::string page = renamed.substr(at, pageSize);
-                if (file_.intactBytes.compare(at, pageSize, page) == 0)
-                    continue;
-                const auto number = static_cast<std::uint32_t>(at / pageSize) + 1;
-                if (!fault) {
-                    fault = single(kind, number, table + " renamed " + name, {at, page});
-                    continue;
-                }
-                fault->patches.push_back({at, page});
-                fault->damaged.insert(number);
-            }
+            auto fault = writtenWithSchemaWritable(
+                kind, table + " renamed " + name,
+                "UPDATE sqlite_master SET name = ?2, tbl_name = ?2, sql = replace(sql, ?1, ?2) "
+                "WHERE name = ?1",
+                {table, name});
             fault->renamedAs = {{table, name}};
             add(std::move(*fault));
         }
-        std::filesystem::remove(scratch);
     }
 };
 

@@ -24,6 +24,20 @@ bool isList(const SalvageTree& tree) {
     return tree.name == "sqlite_master";
 }
 
+// By page: those the trees of tables without rowids took, whose cells are
+// rows.
+std::vector<bool> pagesOfTablesWithoutRowids(const file_format::PageCache& pages,
+                                             const std::vector<SalvageTree>& trees,
+                                             const file_format::Placement& placement) {
+    std::vector<bool> taken(std::size_t{pages.file().pageCount()} + 1, false);
+    for (std::size_t i = 0; i < trees.size() && i < placement.trees.size(); ++i)
+        if (trees[i].copied && trees[i].shape.kind == file_format::TreeKind::Index)
+            for (const auto& [page, range] : placement.trees[i].pages)
+                if (page < taken.size())
+                    taken[page] = true;
+    return taken;
+}
+
 class Census {
   public:
     Census(file_format::PageCache& pages, const std::vector<SalvageTree>& trees,
@@ -33,7 +47,7 @@ class Census {
           placement_(placement),
           witnesses_(witnesses),
           verdicts_(verdicts),
-          counted_(pages),
+          counted_(pages, pagesOfTablesWithoutRowids(pages, trees, placement)),
           reachedBy_(std::size_t{pages.file().pageCount()} + 1, kNoTree) {
         for (std::size_t i = 0; i < placement.trees.size(); ++i)
             for (const auto& [page, range] : placement.trees[i].pages)

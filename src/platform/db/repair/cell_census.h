@@ -9,8 +9,9 @@
 
 // The last step before a salvage is written: every cell of every page that
 // reads as a leaf of a table tree, reached by a tree or not, free or not,
-// counted once per page and position, and each shown to end in exactly one
-// place.  A cell ends
+// and of every page a table without rowids' tree takes (each of whose
+// cells, interior cells too, is a row), counted once per page and position,
+// and each shown to end in exactly one place.  A cell ends
 // - placed in a table (a row of SQLite's own bookkeeping, the AUTOINCREMENT
 //   counters, is placed with them);
 // - set aside, with the table it is set aside from, or owned by no table;
@@ -32,7 +33,7 @@ inline constexpr const char* kUnaccounted =
 }  // namespace why
 
 struct CellCensus {
-    std::int64_t cells = 0;      // the cells of table leaves that read whole
+    std::int64_t cells = 0;      // the cells of rows (see above) that read whole
     std::int64_t placed = 0;     // in a table, or SQLite's own bookkeeping
     std::int64_t setAside = 0;   // the rows set aside, the unaccounted among them
     std::int64_t dropped = 0;    // deleted rows on free pages, and copies

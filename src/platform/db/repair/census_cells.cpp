@@ -10,14 +10,18 @@
 
 namespace tavora::db::file_format {
 
-CountedCells::CountedCells(PageCache& pages)
+CountedCells::CountedCells(PageCache& pages, const std::vector<bool>& rowsOfIndexKind)
     : leafOf_(std::size_t{pages.file().pageCount()} + 1, 0) {
     const PageFile& file = pages.file();
     for (std::uint32_t number = 1; number <= file.pageCount(); ++number) {
         if (file.isBookkeepingPage(number))
             continue;
         const ReadPage* page = pages.read(number);
-        if (!page || page->page.type != PageType::TableLeaf || page->cells.empty())
+        const bool rows =
+            page && (page->page.type == PageType::TableLeaf ||
+                     (number < rowsOfIndexKind.size() && rowsOfIndexKind[number] &&
+                      kindOf(page->page.type) == TreeKind::Index));
+        if (!rows || page->cells.empty())
             continue;
         leaves_.push_back({number, page, size_});
         leafOf_[number] = static_cast<std::uint32_t>(leaves_.size());

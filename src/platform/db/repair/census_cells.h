@@ -16,12 +16,16 @@
 namespace tavora::db::file_format {
 
 // The cells of every page that reads as a table leaf, but the file's
-// bookkeeping pages, numbered in page order and on each page in the order
-// of its cells: what is known of each is kept by its number in a flat array.
+// bookkeeping pages, and of every index page a table without rowids' tree
+// takes (each of whose cells, interior cells too, is a row), numbered in
+// page order and on each page in the order of its cells: what is known of
+// each is kept by its number in a flat array.
 class CountedCells {
   public:
-    // Reads every page but the bookkeeping pages, in page order.
-    explicit CountedCells(PageCache& pages);
+    // Reads every page but the bookkeeping pages, in page order;
+    // `rowsOfIndexKind`, by page: those of the trees of tables without
+    // rowids.
+    explicit CountedCells(PageCache& pages, const std::vector<bool>& rowsOfIndexKind = {});
 
     struct Leaf {
         std::uint32_t page = 0;

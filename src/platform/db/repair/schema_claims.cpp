@@ -139,8 +139,10 @@ std::string statementFor(const SchemaEntry& own, const TableRead& read) {
 // Whether the tree page `tree.root` leads to holds records, and none that
 // reads whole fits the tree's shape: another table's.  A record spanning
 // overflow pages is judged by its field count alone, without reading them.
+// The tree of a table without rowids is one of index pages, each cell of
+// which, interior cells too, is a row.
 bool holdsOnlyOthersRecords(const SalvageTree& tree, file_format::PageCache& pages) {
-    const auto reach = file_format::reachTree(pages, tree.root, file_format::TreeKind::Table,
+    const auto reach = file_format::reachTree(pages, tree.root, tree.shape.kind,
                                               [](std::uint32_t) { return false; });
     bool read = false;
     file_format::Record record;
@@ -180,19 +182,34 @@ std::vector<bool> pagesOfOtherTrees(const std::vector<SalvageTree>& trees, const
     return reached;
 }
 
-// Whether the entry of a table no step makes, whose tree is `tree`, names a
-// page of another table's: one another entry's tree reaches and that holds
-// only records its columns do not fit (a list of tables written over with
-// another file's).  A root that does not read, or reads as a page no other
-// tree reaches (a copy written over it), tells nothing against the entry:
-// the table's own root was damaged, and its rows are found elsewhere.
-bool namesAnothersPage(const SalvageTree& tree, const std::vector<SalvageTree>& trees,
-                       file_format::PageCache& pages) {
-    if (tree.root == 0 || tree.shape.kind != file_format::TreeKind::Table)
-        return true;
-    if (tree.root > pages.file().pageCount() || !holdsOnlyOthersRecords(tree, pages))
+// Whether the entry of a table no step makes, whose tree is `tree`, is
+// another file's (a list of tables written over with another person's):
+// its root lies on the file's list of free pages read whole, whatever that
+// page holds, or on a page another of the file's trees reaches that holds
+// only records its columns do not fit.  Any other root that reads as
+// nothing is the table's own, damaged: the entry stays, its rows found
+// elsewhere and its loss told.  So does a root past the file's last page,
+// which a file cut short leaves as another person's list does.
+bool isAnothersEntry(const SalvageTree& tree, const std::vector<SalvageTree>& trees,
+                     file_format::PageCache& pages) {
+    const file_format::PageFile& file = pages.file();
+    if (tree.root == 0 || tree.root > file.pageCount())
         return false;
-    return pagesOfOtherTrees(trees, tree, pages)[tree.root];
+    // The other trees are walked only where the root's page may be theirs.
+    const file_format::FreePages free = file_format::readFreeList(file);
+    const bool onFreeList = free.pages[tree.root];
+    if (!onFreeList && !holdsOnlyOthersRecords(tree, pages))
+        return false;
+    const std::vector<bool> reached = pagesOfOtherTrees(trees, tree, pages);
+    if (onFreeList && file_format::freeListWhole(pages, free, reached))
+        return true;
+    return reached[tree.root] && (!onFreeList || holdsOnlyOthersRecords(tree, pages));
+}
+
+// A virtual table has no tree: its rows are its shadow tables'.
+bool isVirtualTable(const SchemaEntry& entry) {
+    const std::string head = basic::lcase(entry.sql.substr(0, entry.sql.find('(')));
+    return head.starts_with("create virtual table");
 }
 
 }  // namespace
@@ -247,12 +264,18 @@ void leaveOutOtherFilesEntries(std::vector<SchemaEntry>& schema, std::vector<Sal
     for (const auto& entry : schema) {
         if (entry.type != "table" || !isEntry(entry) || programs(entry.name))
             continue;
+        // A virtual table has no tree to tell by: its rows are its shadow
+        // tables', kept as tables; it is not made again here.
+        if (isVirtualTable(entry)) {
+            others.push_back(basic::lcase(entry.name));
+            continue;
+        }
         const auto tree = std::find_if(trees.begin(), trees.end(), [&](const SalvageTree& tree) {
             return tree.name == entry.name;
         });
         // An entry SQLite cannot describe tells nothing of its columns: it
         // stays as it reads.
-        if (tree != trees.end() && namesAnothersPage(*tree, trees, pages))
+        if (tree != trees.end() && isAnothersEntry(*tree, trees, pages))
             others.push_back(basic::lcase(entry.name));
     }
     auto other = [&](const SchemaEntry& entry) {

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/db/repair/page_reader.h"
+#include "profiles_schema.h"
+#include "repair_test_support.h"
+
+// A person's own table without rowids, in a user file or a medical file,
+// keeps its rows whenever the file is salvaged: its tree is an index-kind
+// b-tree whose every cell, interior cells too, is a row, fields in key order.
+// Damage elsewhere leaves it whole, its indexes answering as before; damage
+// to its own tree loses only that page's rows, told under its name.
+namespace tavora::db {
+namespace {
+
+using namespace repair_testing;
+
+ProgramSchema medicalSchema() {
+    constexpr auto kind = schema::DatabaseKind::MedCheckTemplate;
+    return {schema::currentVersion(kind),
+            [](Database& db, int version) { schema::createAtVersion(db, kind, version); },
+            [](std::int64_t version) { schema::refuseNewerRelease(kind, version); }, nullptr};
+}
+
+// A medical file as the program makes it, with 600 blood pressure readings.
+const std::filesystem::path& medicalFile() {
+    static const std::filesystem::path path = [] {
+        const auto made = std::filesystem::temp_directory_path() / "wr-medical.db";
+        std::filesystem::remove(made);
+        auto db = Database::create(made);
+        schema::createOrUpgrade(db, schema::DatabaseKind::MedCheckTemplate);
+        db.execute(
+            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 600) "
+            "INSERT INTO \"Blood Pressure\" (\"Date\", \"Time\", Systolic, Diastolic, "
+            "\"Pulse Rate\") SELECT date('2025-01-01', '+' || i || ' days'), '08:00', "
+            "100 + i % 40, 60 + i % 30, 50 + i % 45 FROM s");
+        return made;
+    }();
+    return path;
+}
+
+// The rows of `table` as "value|value...", each value as SQL quotes it.
+std::set<std::string> rowsOfTable(const std::filesystem::path& path, const std::string& table) {
+    auto db = Database::open(path, {.readOnly = true});
+    std::string values;
+    db.forEachRow("SELECT name FROM pragma_table_xinfo(?)", {table}, [&](const RowView& row) {
+        values += (values.empty() ? "" : "||'|'||") + std::string("quote(\"") + row.text(0) +
+                  "\")";
+    });
+    std::set<std::string> rows;
+    db.forEachRow("SELECT " + values + " FROM \"" + table + "\"", {},
+                  [&](const RowView& row) { rows.insert(row.text(0)); });
+    return rows;
+}
+
+// What `query` answers on the file at `path`, row by row.
+std::vector<std::string> answerOf(const std::filesystem::path& path, const std::string& query) {
+    auto db = Database::open(path, {.readOnly = true});
+    std::vector<std::string> answer;
+    db.forEachRow("SELECT quote(a) || '|' || quote(b) FROM (" + query + ")", {},
+                  [&](const RowView& row) { answer.push_back(row.text(0)); });
+    return answer;
+}
+
+std::int64_t cellsOn(const std::string& bytes, std::int64_t page) {
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    const ff::PageFile file(data);
+    const auto read = ff::readBtreePage(file, static_cast<std::uint32_t>(page));
+    return read ? static_cast<std::int64_t>(read->cellOffsets.size()) : 0;
+}
+
+struct PersonsTable {
+    const char* what;
+    bool medical;  // in a medical file, else in the user file
+    const char* table;
+    std::vector<const char*> make;  // its statements and its rows
+    const char* index;              // its index, "" for none
+    const char* query;              // two columns, a and b, that its index or key answers
+};
+
+const PersonsTable kTables[] = {
+    {"a table with an index and interior cells",
+     false,
+     "W",
+     {"CREATE TABLE W (k INTEGER, j TEXT, v REAL, n TEXT, PRIMARY KEY (k, j)) WITHOUT ROWID",
+      "CREATE INDEX W_v ON W (v)",
+      "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1600) "
+      "INSERT INTO W SELECT i / 3, 'j' || (i % 3), i * 0.5, CASE WHEN i % 97 = 5 THEN "
+      "hex(zeroblob(1500)) || i ELSE 'note ' || i END FROM s"},
+     "W_v",
+     "SELECT count(*) AS a, sum(k) AS b FROM W WHERE v BETWEEN 100 AND 300"},
+    {"a table with a stored generated column",
+     false,
+     "G",
+     {"CREATE TABLE G (k INTEGER PRIMARY KEY, t TEXT, len INTEGER GENERATED ALWAYS AS "
+      "(length(t)) STORED) WITHOUT ROWID",
+      "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 800) "
+      "INSERT INTO G (k, t) SELECT i * 7, 'text ' || i || substr(hex(zeroblob(40)), 1, i % 60) "
+      "FROM s"},
+     "",
+     "SELECT count(*) AS a, sum(len) AS b FROM G WHERE k BETWEEN 700 AND 2100"},
+    {"a table whose key columns are not its first",
+     false,
+     "K",
+     {"CREATE TABLE K (a TEXT, b REAL, id INTEGER, c TEXT, PRIMARY KEY (id, a)) WITHOUT ROWID",
+      "CREATE INDEX K_c ON K (c)",
+      "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 900) "
+      "INSERT INTO K SELECT 'a' || (i % 4), i / 8.0, i / 4, 'c' || (i % 37) FROM s"},
+     "K_c",
+     "SELECT count(*) AS a, sum(id) AS b FROM K WHERE c = 'c12'"},
+    {"a medical file's table",
+     true,
+     "MyReadings",
+     {"CREATE TABLE MyReadings (day TEXT, kind TEXT, value REAL, PRIMARY KEY (day, kind)) "
+      "WITHOUT ROWID",
+      "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 500) "
+      "INSERT INTO MyReadings SELECT date('2025-01-01', '+' || (i / 2) || ' days'), "
+      "'kind ' || (i % 2), i * 1.25 FROM s"},
+     "",
+     "SELECT count(*) AS a, sum(value) AS b FROM MyReadings WHERE day >= '2025-03-01'"},
+};
+
+class WithoutRowidRepair : public RepairEvidence {
+  protected:
+    // The base file of `table` with its statements run on it.
+    std::filesystem::path intactWith(const PersonsTable& table) {
+        const auto path = folder_ / (std::string("intact-") + table.table + ".db");
+        std::filesystem::copy_file(
+            table.medical ? medicalFile() : userFile(Sizes{}, "wr-base"), path,
+            std::filesystem::copy_options::overwrite_existing);
+        auto db = Database::open(path);
+        for (const char* statement : table.make)
+            db.execute(statement);
+        return path;
+    }
+
+    // A copy of `intact` in a folder of its own, named as the program names
+    // the file, with `page` random.
+    std::filesystem::path damagedAt(const std::filesystem::path& intact, const PageMap& map,
+                                    std::int64_t page, bool medical) {
+        const auto data = folder_ / ("data" + std::to_string(++copies_));
+        std::filesystem::create_directory(data);
+        const auto path = data / (medical ? "MedCheck4.db" : "Profiles.db");
+        std::string bytes = fileBytes(intact);
+        writePage(bytes, map, page, randomPage(map, 71));
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+};
+
+TEST_F(WithoutRowidRepair, APersonsTableKeepsItsRowsAndTellsWhatItsOwnDamagedPageLost) {
+    for (const PersonsTable& table : kTables) {
+        const auto intact = intactWith(table);
+        const PageMap map = pageMapOf(intact);
+        const std::set<std::string> had = rowsOfTable(intact, table.table);
+        const auto& unrelatedLeaves = map.leaves.at(table.medical ? "Blood Pressure" : "UserRecorder");
+        const auto& ownLeaves = map.leaves.at(table.table);
+        if (std::string(table.table) == "W") {
+            ASSERT_TRUE(map.interior.contains("W")) << "the table has no interior cells";
+        }
+        struct Damage {
+            const char* where;
+            std::int64_t page;
+            bool own;
+        };
+        std::vector<Damage> damages = {
+            {"an unrelated leaf random", unrelatedLeaves[unrelatedLeaves.size() / 2], false},
+            {"a leaf of its own random", ownLeaves[ownLeaves.size() / 2], true},
+        };
+        // Its root, whose cells are rows too, above the leaves it leads to.
+        if (map.interior.contains(table.table))
+            damages.push_back({"its interior root random", map.roots.at(table.table), true});
+        for (const Damage& damage : damages) {
+            const std::string what = std::string(table.what) + ", " + damage.where;
+            const auto path = damagedAt(intact, map, damage.page, table.medical);
+            const ProgramSchema program = table.medical ? medicalSchema() : profilesSchema();
+            const RepairResult result = repairAndCompact(path, RepairScope::SalvageRows, program);
+            testing::expectSoundAtNextStart(path, what, program);
+            auto db = Database::open(path, {.readOnly = true});
+            const auto made = [&](const std::string& name) {
+                return db.scalar("SELECT count(*) FROM sqlite_master WHERE name = ?", {name})
+                           .toInteger() == 1;
+            };
+            if (!made(table.table)) {
+                ADD_FAILURE() << what << ": the table is gone";
+                continue;
+            }
+            if (*table.index) {
+                EXPECT_TRUE(made(table.index)) << what << ": its index is gone";
+            }
+            const std::set<std::string> has = rowsOfTable(path, table.table);
+            for (const auto& row : has)
+                EXPECT_TRUE(had.contains(row)) << what << ": a row it never had: " << row;
+            const auto missing = static_cast<std::int64_t>(had.size()) -
+                                 static_cast<std::int64_t>(has.size());
+            const auto lost = std::find_if(result.lost.begin(), result.lost.end(),
+                                           [&](const LostRows& l) { return l.table == table.table; });
+            if (!damage.own) {
+                EXPECT_EQ(has, had) << what;
+                EXPECT_EQ(answerOf(path, table.query), answerOf(intact, table.query)) << what;
+                EXPECT_EQ(lost, result.lost.end()) << what << ": a loss told of a whole table";
+                continue;
+            }
+            // Only the damaged leaf's rows are gone, each told.
+            EXPECT_LE(missing, cellsOn(fileBytes(intact), damage.page)) << what;
+            EXPECT_GT(missing, 0) << what;
+            if (lost == result.lost.end()) {
+                ADD_FAILURE() << what << ": its loss untold";
+                continue;
+            }
+            if (lost->before >= 0) {
+                EXPECT_GE(lost->before - lost->after, missing) << what;
+            }
+            EXPECT_EQ(lost->after, static_cast<std::int64_t>(has.size())) << what;
+            EXPECT_EQ(result.unaccounted, 0) << what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tavora::db
