@@ -234,5 +234,62 @@ TEST_F(PersonsObjectsRepair, EveryObjectIsMadeOrNamedAndEveryRowKeptOrTold) {
     }
 }
 
+// The program's own UNIQUE index RecipeFood_Recipe_Food broken by the rows
+// (one row's food changed on its leaf into the same recipe's next row's,
+// every page of both RecipeFood indexes random): one repair makes the
+// index, the two rows of that key set aside and told; the next start finds
+// the file sound.
+TEST_F(PersonsObjectsRepair, TheProgramsUniqueIndexTheRowsBreakIsMade) {
+    constexpr auto kind = schema::DatabaseKind::Recipes;
+    const ProgramSchema recipes{
+        schema::currentVersion(kind),
+        [](Database& db, int version) { schema::createAtVersion(db, kind, version); },
+        [](std::int64_t version) { schema::refuseNewerRelease(kind, version); }, nullptr};
+    const auto path = folder_ / "Recipes.db";
+    {
+        auto db = Database::create(path);
+        schema::createOrUpgrade(db, kind);
+        auto tx = db.transaction();
+        for (int n = 1; n <= 2000; ++n)
+            db.execute(
+                "INSERT INTO RecipeFood (rowid, RecipeID, FoodCode, FoodName) "
+                "VALUES (?, ?, ?, ?)",
+                {std::int64_t{n}, std::int64_t{(n - 1) / 10}, std::int64_t{1000 + (n - 1) % 10},
+                 "food " + std::to_string(n)});
+        tx.commit();
+    }
+    std::string bytes = fileBytes(path);
+    const PageMap map = pageMapOf(path);
+    bool changed = false;  // RecipeID 5, FoodCode 1003 made 1004
+    for (const std::int64_t leaf : map.leaves.at("RecipeFood"))
+        changed = changed || replaceInPage(bytes, map, leaf,
+                                           std::string("\x05\x03\xeb"
+                                                       "food 54"),
+                                           std::string("\x05\x03\xec"
+                                                       "food 54"));
+    ASSERT_TRUE(changed);
+    for (const char* index : {"RecipeFood_Recipe_Food", "RecipeFood_Food"})
+        for (const auto* pages : {&map.leaves, &map.interior})
+            if (pages->contains(index))
+                for (const std::int64_t page : pages->at(index))
+                    writePage(bytes, map, page, randomPage(map, static_cast<unsigned>(page)));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    const RepairResult result = repairAndCompact(path, RepairScope::SalvageRows, recipes);
+    testing::expectSoundAtNextStart(path, "the repaired recipe file", recipes);
+    EXPECT_EQ(result.setAsideFrom.contains("RecipeFood") ? result.setAsideFrom.at("RecipeFood") : 0,
+              2);
+    const auto aside = rowsSetAside(result.unplacedFile);
+    for (const char* row : {"54|5|1004|'food 54'", "55|5|1004|'food 55'"})
+        EXPECT_TRUE(std::any_of(aside.begin(), aside.end(), [&](const std::string& kept) {
+            return kept.starts_with(row);
+        })) << row;
+    auto db = Database::open(path, {.readOnly = true});
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM RecipeFood").toInteger(), 1998);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'RecipeFood_Recipe_Food'")
+                  .toInteger(),
+              1);
+}
+
 }  // namespace
 }  // namespace tavora::db
