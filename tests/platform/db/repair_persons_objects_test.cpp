@@ -234,6 +234,79 @@ TEST_F(PersonsObjectsRepair, EveryObjectIsMadeOrNamedAndEveryRowKeptOrTold) {
     }
 }
 
+// A person's virtual tables: their shadow tables are made and filled as any
+// table, the virtual table's entry is written as the file held it, and its
+// module's set-up never runs.  With an unrelated leaf random, the same query
+// answers the same and the module's check passes; with a leaf of a shadow
+// table random, the box names the virtual table.  The next start finds the
+// file sound.
+TEST_F(PersonsObjectsRepair, AVirtualTableIsKeptOrNamed) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    struct Case {
+        std::string what;
+        std::string create;
+        std::string insert;  // ?1: a row's number
+        std::string query;
+        std::string shadow;  // the shadow table a leaf of which is made random
+    };
+    const std::vector<Case> cases = {
+        {"fts5", "CREATE VIRTUAL TABLE F USING fts5(title, body)",
+         "INSERT INTO F (rowid, title, body) VALUES (?1, 'doc ' || ?1, "
+         "'word' || (?1 % 7) || ' text ' || ?1)",
+         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'", "F_content"},
+        {"fts4", "CREATE VIRTUAL TABLE F USING fts4(title, body)",
+         "INSERT INTO F (docid, title, body) VALUES (?1, 'doc ' || ?1, "
+         "'word' || (?1 % 7) || ' text ' || ?1)",
+         "SELECT group_concat(docid) FROM F WHERE F MATCH 'word3'", "F_content"},
+        {"rtree", "CREATE VIRTUAL TABLE F USING rtree(id, x0, x1, y0, y1)",
+         "INSERT INTO F VALUES (?1, ?1, ?1 + 1, ?1 % 50, ?1 % 50 + 1)",
+         "SELECT group_concat(id) FROM F WHERE x0 >= 100 AND x1 <= 300", "F_node"},
+    };
+    int copy = 0;
+    for (const auto& c : cases) {
+        for (const bool own : {false, true}) {
+            const std::string what = c.what + (own ? ", a leaf of " + c.shadow + " random"
+                                                   : ", an unrelated leaf random");
+            const auto path =
+                copyInFolder(intact, "virtual" + std::to_string(++copy), "Profiles.db");
+            std::string answer;
+            {
+                auto db = Database::open(path);
+                auto tx = db.transaction();
+                db.execute(c.create);
+                for (int n = 1; n <= 800; ++n)
+                    db.execute(c.insert, {std::int64_t{n}});
+                tx.commit();
+                answer = db.scalar(c.query).toText();
+            }
+            std::string bytes = fileBytes(path);
+            const PageMap map = pageMapOf(path);
+            const auto& leaves = map.leaves.at(own ? c.shadow : "MPWaterCoffee");
+            ASSERT_TRUE(!own || leaves.size() > 2) << what;
+            writePage(bytes, map, leaves[leaves.size() / 2], randomPage(map, 7));
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+            const auto repaired = repairedSound(path, what);
+            if (!repaired)
+                continue;
+            std::set<std::string> named;
+            for (const auto& object : repaired->notMade)
+                named.insert(object.name + ": " + object.what);
+            auto db = Database::open(path, {.readOnly = true});
+            EXPECT_EQ(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'F'").toText(),
+                      c.create)
+                << what;
+            if (own) {
+                EXPECT_EQ(named, std::set<std::string>{"F: its index could not be made whole"})
+                    << what;
+                continue;
+            }
+            EXPECT_TRUE(named.empty()) << what;
+            EXPECT_EQ(db.scalar(c.query).toText(), answer) << what;
+        }
+    }
+}
+
 // The program's own UNIQUE index RecipeFood_Recipe_Food broken by the rows
 // (one row's food changed on its leaf into the same recipe's next row's,
 // every page of both RecipeFood indexes random): one repair makes the

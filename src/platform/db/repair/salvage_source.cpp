@@ -10,6 +10,7 @@
 #include "platform/db/repair/comparable_value.h"
 #include "platform/db/repair/schema_pages.h"
 #include "platform/db/repair/stand_in_statement.h"
+#include "platform/db/repair/virtual_entries.h"
 #include "platform/db/result_codes.h"
 
 namespace tavora::db {
@@ -243,6 +244,8 @@ std::vector<SalvageTree> SalvageSource::trees(const std::vector<SchemaEntry>& sc
 }
 
 std::optional<SalvageTree> SalvageSource::tree(const SchemaEntry& entry) {
+    if (isVirtualTable(entry))
+        return std::nullopt;  // its rows are its shadow tables'
     SalvageTree tree;
     tree.name = entry.name;
     tree.root = entry.root;

@@ -15,6 +15,7 @@
 #include "platform/db/repair/row_inserter.h"
 #include "platform/db/repair/tables_made.h"
 #include "platform/db/repair/unplaced_rows.h"
+#include "platform/db/repair/virtual_entries.h"
 #include "platform/db/repair/write_back.h"
 #include "platform/db/result_codes.h"
 
@@ -33,6 +34,7 @@ class SalvageWriter {
           target_(target),
           db_(openSqliteFile(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)),
           tables_(db_.get(), target),
+          virtuals_(db_.get(), target),
           unplaced_(unplaced, stages.read.pageFile.textEncoding()) {}
 
     SalvageReport run(std::optional<int> version) {
@@ -57,7 +59,9 @@ class SalvageWriter {
         for (const auto& entry : schema) {
             if (entry.type == "table" && !isInternal(entry.name) && !entry.sql.empty() &&
                 made.insert(basic::lcase(entry.name)).second) {
-                if (const auto problem = tables_.make(entry))
+                if (virtuals_.take(entry))
+                    ++tables;
+                else if (const auto problem = tables_.make(entry))
                     refused = problem;
                 else
                     ++tables;
@@ -94,6 +98,7 @@ class SalvageWriter {
                 for (const auto& entry : *entries)
                     if (entry.type == type && !entry.sql.empty())
                         makeIndexOrView(entry, report);
+        virtuals_.write(report.notMade);
         unplaced_.finish();
         report.unplacedRows = unplaced_.count();
         if (!version)
@@ -237,6 +242,7 @@ class SalvageWriter {
     std::filesystem::path target_;
     detail::ConnectionHandle db_;
     TablesMade tables_;
+    VirtualEntries virtuals_;
     UnplacedRows unplaced_;
 };
 }  // namespace

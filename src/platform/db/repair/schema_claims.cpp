@@ -7,6 +7,7 @@
 #include "platform/basic/text.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/repair/tree_shape.h"
+#include "platform/db/repair/virtual_entries.h"
 
 namespace tavora::db {
 
@@ -245,7 +246,8 @@ void leaveOutOtherFilesEntries(std::vector<SchemaEntry>& schema, std::vector<Sal
     };
     std::vector<std::string> others;  // the tables left out, by name
     for (const auto& entry : schema) {
-        if (entry.type != "table" || !isEntry(entry) || programs(entry.name))
+        if (entry.type != "table" || !isEntry(entry) || programs(entry.name) ||
+            isShadowTable(entry, schema))
             continue;
         const auto tree = std::find_if(trees.begin(), trees.end(), [&](const SalvageTree& tree) {
             return tree.name == entry.name;

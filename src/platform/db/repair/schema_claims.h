@@ -32,7 +32,8 @@ ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
                                 const std::vector<SchemaEntry>& program, sqlite3* described);
 
 // A table of the list that no step of the program's schema makes
-// (`program`: its entries) is kept unless its root is a page of another
+// (`program`: its entries), other than a virtual table's shadow table, is
+// kept unless its root is a page of another
 // table's: one another entry's tree reaches and whose tree holds only
 // records the table's columns do not fit (a record spanning overflow pages
 // by its field count alone).  Such an entry is another file's (a list of

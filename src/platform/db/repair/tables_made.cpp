@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/basic/text.h"
-#include "platform/db/repair/row_inserter.h"
+#include "platform/db/repair/list_written.h"
 #include "platform/db/repair/stand_in_statement.h"
 #include "platform/db/result_codes.h"
 #include "platform/db/stand_ins.h"
@@ -107,27 +107,12 @@ SalvageTree TablesMade::asMade(const SalvageTree& tree) const {
 }
 
 void TablesMade::giveBackStatements() {
-    if (standIns_.empty())
-        return;
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 0, static_cast<int*>(nullptr));
-    exec("PRAGMA writable_schema = ON");
-    const auto update = prepareOn(
-        db_, "UPDATE main.sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2", target_);
-    for (const StandIn& made : standIns_) {
-        sqlite3_reset(update.get());
-        checkBound(update.get(),
-                   sqlite3_bind_text(update.get(), 1, made.fileSql.c_str(), -1, SQLITE_STATIC));
-        checkBound(update.get(),
-                   sqlite3_bind_text(update.get(), 2, made.name.c_str(), -1, SQLITE_STATIC));
-        if (const int rc = sqlite3_step(update.get()); rc != SQLITE_DONE)
-            raiseSqliteError(rc, db_, target_.string());
-    }
-    exec("PRAGMA writable_schema = RESET");
-}
-
-void TablesMade::exec(const std::string& sql) {
-    if (const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
-        raiseSqliteError(rc, db_, target_.string());
+    std::vector<std::pair<std::string, std::string>> statements;
+    for (const StandIn& made : standIns_)
+        statements.emplace_back(made.fileSql, made.name);
+    writeListEntries(db_, target_,
+                     "UPDATE main.sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2",
+                     statements);
 }
 
 }  // namespace tavora::db

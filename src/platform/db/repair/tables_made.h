@@ -44,7 +44,6 @@ class TablesMade {
         bool keyUnknown = false;           // a key of it uses a collation SQLite lacks
     };
     const StandIn* standInOf(const std::string& table) const;
-    void exec(const std::string& sql);
 
     sqlite3* db_;
     std::filesystem::path target_;
