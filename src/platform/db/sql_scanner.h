@@ -19,6 +19,7 @@ struct SqlToken {
     int depth;         // parenthesis depth
     bool isWord(std::string_view word) const;  // letter case ignored
     bool isName() const { return kind == Kind::Word || kind == Kind::QuotedName; }
+    bool isPunctuation(char c) const { return kind == Kind::Punctuation && text[0] == c; }
 };
 
 std::vector<SqlToken> tokenizeSql(std::string_view sql);

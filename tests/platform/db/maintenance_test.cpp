@@ -241,8 +241,10 @@ void changeEntryByHand(const std::filesystem::path& path, const std::string& nam
 
 // Rows a salvage keeps may break an index the file declares UNIQUE (here a
 // list of tables changed by hand; rows a damaged page gave back do the same):
-// the index is left out whole, and the result passes the full check.
-TEST(RepairAndCompact, AUniqueIndexTheSalvagedRowsBreakIsLeftOutWhole) {
+// the index is made, the rows of each key it finds twice set aside and told
+// (no whole index tells which of them is the table's), and the result passes
+// the full check.
+TEST(RepairAndCompact, AUniqueIndexTheSalvagedRowsBreakIsMadeWithoutTheRowsOfARepeatedKey) {
     TempFolder folder;
     const auto path = folder / "Profiles.db";
     makeUserDatabase(path);
@@ -257,13 +259,15 @@ TEST(RepairAndCompact, AUniqueIndexTheSalvagedRowsBreakIsLeftOutWhole) {
     }
     changeEntryByHand(path, "Codes_Code", "CREATE UNIQUE INDEX Codes_Code ON Codes (Code)");
     damageFile(path, FileDamage::InteriorPage, "UserRecorder");
-    repairAndCompact(path);
+    const RepairResult result = repairAndCompact(path);
     testing::expectSoundAtNextStart(path, "the repaired file", {});
     auto db = Database::open(path, {.readOnly = true});
-    EXPECT_EQ(rowsOf(db, "Codes"), 2000);
+    EXPECT_EQ(rowsOf(db, "Codes"), 1998);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Codes WHERE Code = 'code 0'").toInteger(), 0);
+    EXPECT_EQ(result.setAsideFrom.at("Codes"), 2);
     EXPECT_EQ(rowsOf(db, "UserRecorder"), kIntake);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'Codes_Code'").toInteger(),
-              0);
+              1);
 }
 
 // A row the new table refuses (here a NULL where the list of tables, changed

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -443,6 +444,25 @@ inline Outcome checkRepair(const std::filesystem::path& intact, const std::files
 
 // The user file, made once for the whole run: made afresh, it takes longer
 // than most repairs.
+// The repair of `path` as start-up makes it: the damaged file kept beside
+// the result byte for byte, the result sound at the next start.  None, the
+// failure told, when it fails.
+inline std::optional<RepairResult> repairedSound(const std::filesystem::path& path,
+                                                 const std::string& what) {
+    const std::string damaged = fileBytes(path);
+    RepairResult result;
+    try {
+        result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
+    } catch (const basic::Error& error) {
+        ADD_FAILURE() << what << ": " << error.number() << " " << error.description();
+        return std::nullopt;
+    }
+    EXPECT_EQ(fileBytes(result.keptOriginal), damaged) << what;
+    testing::expectSoundAtNextStart(path, what, profilesSchema());
+    EXPECT_EQ(result.unaccounted, 0) << what;
+    return result;
+}
+
 class RepairEvidence : public ::testing::Test {
   protected:
     static const std::filesystem::path& userFile(const Sizes& sizes, const std::string& name) {
@@ -549,7 +569,8 @@ inline JournalEntry journalEntrySpanning(const std::string& bytes, const PageMap
         for (std::size_t i = 0; page && i < page->cellOffsets.size(); ++i)
             if (const auto cell = ff::readCell(file, *page, i);
                 cell && cell->overflowPages().size() >= pages)
-                return {leaf, cell->rowid,
+                return {leaf,
+                        cell->rowid,
                         {cell->overflowPages().begin(), cell->overflowPages().end()}};
     }
     ADD_FAILURE() << "no journal entry spans " << pages << " overflow pages";

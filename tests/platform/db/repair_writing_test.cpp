@@ -20,25 +20,6 @@ namespace {
 
 using namespace repair_testing;
 
-// The repair of `path` as start-up makes it: the damaged file kept beside
-// the result byte for byte, the result sound at the next start.  None, the
-// failure told, when it fails.
-std::optional<RepairResult> repairedSound(const std::filesystem::path& path,
-                                          const std::string& what) {
-    const std::string damaged = fileBytes(path);
-    RepairResult result;
-    try {
-        result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
-    } catch (const basic::Error& error) {
-        ADD_FAILURE() << what << ": " << error.number() << " " << error.description();
-        return std::nullopt;
-    }
-    EXPECT_EQ(fileBytes(result.keptOriginal), damaged) << what;
-    testing::expectSoundAtNextStart(path, what, profilesSchema());
-    EXPECT_EQ(result.unaccounted, 0) << what;
-    return result;
-}
-
 // Two entries of the list of tables that name one table, letter case
 // ignored (a person's table renamed with `writable_schema`, one byte): the
 // table is the first entry's, its tree's rows in it; every row of the

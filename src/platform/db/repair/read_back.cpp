@@ -1,5 +1,6 @@
 #include "platform/db/repair/read_back.h"
 
+#include <set>
 #include <utility>
 
 #include "platform/basic/text.h"
@@ -31,12 +32,18 @@ std::vector<std::string> tablesNotReadBack(const std::filesystem::path& result,
     auto db = Database::open(result, {.readOnly = true});
     // Every table of the result, and every table given rows: a table given
     // none holds none.  By name, letter case ignored, as SQLite names them.
+    // A virtual table's rows are those of its shadow tables, read back as
+    // any table.
     std::map<std::string, std::pair<std::string, std::int64_t>> expected;
     for (const auto& [table, written] : rows)
         expected.try_emplace(basic::lcase(table), table, written);
     try {
+        std::set<std::string> virtuals;
+        db.forEachRow("SELECT lower(name) FROM sqlite_master WHERE type = 'table' AND rootpage = 0",
+                      {}, [&](const RowView& row) { virtuals.insert(row.text(0)); });
         for (const auto& table : db.tableNames())
-            expected.try_emplace(basic::lcase(table), table, 0);
+            if (!virtuals.contains(basic::lcase(table)))
+                expected.try_emplace(basic::lcase(table), table, 0);
     } catch (const basic::Error& error) {
         if (error.number() != err::DatabaseDamaged)
             throw;

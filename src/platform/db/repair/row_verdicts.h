@@ -43,6 +43,12 @@ inline constexpr const char* kNameRepeated =
 inline constexpr const char* kNotReadBack =
     "its table, written by an earlier repair, did not hold the rows written into it: every row "
     "of it is set aside";
+inline constexpr const char* kTableNotMade =
+    "its table could not be made again: its statement or a key's collation is one this SQLite "
+    "cannot run";
+inline constexpr const char* kKeyRepeated =
+    "its key under a UNIQUE index is another row's as well, and no whole index tells which is "
+    "the table's";
 inline constexpr const char* kMisfiled =
     "on a page of its table that another table's tree reaches, and no whole index of it names";
 }  // namespace why

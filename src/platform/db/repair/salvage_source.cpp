@@ -9,6 +9,8 @@
 #include "platform/basic/text.h"
 #include "platform/db/repair/comparable_value.h"
 #include "platform/db/repair/schema_pages.h"
+#include "platform/db/repair/stand_in_statement.h"
+#include "platform/db/repair/virtual_entries.h"
 #include "platform/db/result_codes.h"
 
 namespace tavora::db {
@@ -143,13 +145,15 @@ namespace {
 
 // An empty database in memory holding the tables and indexes of `schema`,
 // made from their statements: what SQLite tells of them, it tells from these
-// alone.  A statement it does not take is left out.
+// alone.  A table whose statement it does not take is made from a stand-in
+// (stand_in_statement.h); any other statement it does not take is left out.
 detail::ConnectionHandle databaseOf(const std::vector<SchemaEntry>& schema) {
     auto db = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     for (const char* type : {"table", "index"})
         for (const auto& entry : schema)
             if (entry.type == type && !entry.name.starts_with("sqlite_") && !entry.sql.empty())
-                takesStatement(db.get(), entry.sql);
+                if (!takesStatement(db.get(), entry.sql) && entry.type == "table")
+                    takesStatement(db.get(), standInStatement(entry.sql, db.get()));
     return db;
 }
 
@@ -240,6 +244,8 @@ std::vector<SalvageTree> SalvageSource::trees(const std::vector<SchemaEntry>& sc
 }
 
 std::optional<SalvageTree> SalvageSource::tree(const SchemaEntry& entry) {
+    if (isVirtualTable(entry))
+        return std::nullopt;  // its rows are its shadow tables'
     SalvageTree tree;
     tree.name = entry.name;
     tree.root = entry.root;

@@ -10,8 +10,12 @@
 #include "platform/basic/text.h"
 #include "platform/db/fault_injection.h"
 #include "platform/db/like_builder.h"
+#include "platform/db/repair/counters_kept.h"
+#include "platform/db/repair/repeated_keys.h"
 #include "platform/db/repair/row_inserter.h"
+#include "platform/db/repair/tables_made.h"
 #include "platform/db/repair/unplaced_rows.h"
+#include "platform/db/repair/virtual_entries.h"
 #include "platform/db/repair/write_back.h"
 #include "platform/db/result_codes.h"
 
@@ -28,8 +32,10 @@ class SalvageWriter {
                   const std::filesystem::path& unplaced)
         : stages_(stages),
           target_(target),
-          unplacedPath_(unplaced),
-          db_(openSqliteFile(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {}
+          db_(openSqliteFile(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)),
+          tables_(db_.get(), target),
+          virtuals_(db_.get(), target),
+          unplaced_(unplaced, stages.read.pageFile.textEncoding()) {}
 
     SalvageReport run(std::optional<int> version) {
         const auto& schema = stages_.claims.schema;
@@ -45,14 +51,17 @@ class SalvageWriter {
         exec("BEGIN");
         // A table of an entry SQLite no longer takes (a person's own: the
         // program's are made as the program makes them) is left out, its
-        // rows set aside; of two entries of one name, the first's is made.
+        // rows set aside and the table named; of two entries of one name,
+        // the first's is made.
         std::size_t tables = 0;
         std::optional<std::string> refused;
         std::set<std::string> made;
         for (const auto& entry : schema) {
             if (entry.type == "table" && !isInternal(entry.name) && !entry.sql.empty() &&
                 made.insert(basic::lcase(entry.name)).second) {
-                if (const auto problem = makeTable(entry.sql))
+                if (virtuals_.take(entry))
+                    ++tables;
+                else if (const auto problem = tables_.make(entry))
                     refused = problem;
                 else
                     ++tables;
@@ -70,9 +79,10 @@ class SalvageWriter {
                                                          (refused ? " (" + *refused + ")" : ""));
         for (const auto& entry : lost)
             if (entry.type == "table")
-                if (const auto problem = makeTable(entry.sql))
+                if (const auto problem = tables_.make(entry))
                     refused = problem;
         SalvageReport report = copyRows();
+        report.notMade = tables_.named();
         // The disk writes the rows while the indexes are made.
         startWritingBack(target_);
         report.tablesMissing = report.tablesMissing || refused.has_value();
@@ -80,11 +90,17 @@ class SalvageWriter {
         for (const auto& entry : lost)
             if (entry.type == "table")
                 report.rowsBefore.try_emplace(entry.name, -1);
+        // The indexes, views and triggers are made on the tables as the
+        // file made them: one SQLite cannot compute is named.
+        tables_.giveBackStatements();
         for (const char* type : {"index", "view", "trigger"})
             for (const auto* entries : {&schema, &lost})
                 for (const auto& entry : *entries)
                     if (entry.type == type && !entry.sql.empty())
-                        makeIndexOrView(entry.sql);
+                        makeIndexOrView(entry, report);
+        virtuals_.write(report.notMade);
+        unplaced_.finish();
+        report.unplacedRows = unplaced_.count();
         if (!version)
             version = stages_.read.source.integer("PRAGMA user_version");
         if (version)
@@ -101,30 +117,69 @@ class SalvageWriter {
             raiseSqliteError(rc, db_.get(), target_.string());
     }
 
-    // Makes a table; the schema's own text may be damaged: what SQLite
-    // says of a statement it refuses.
-    std::optional<std::string> makeTable(const std::string& sql) {
-        char* message = nullptr;
-        const int rc = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, &message);
-        const std::string text = message ? message : "";
-        sqlite3_free(message);
-        if (rc == SQLITE_OK)
-            return std::nullopt;
-        if ((rc & 0xff) == SQLITE_ERROR)
-            return text;
-        raiseSqliteError(rc, db_.get(), target_.string());
+    // An index, view or trigger SQLite cannot make (its text damaged, or
+    // one it cannot run) is left out and named rather than losing the rows.
+    // A UNIQUE index the rows break is made once the rows of each key it
+    // finds twice are set aside: which of them is the table's no whole
+    // index tells.
+    void makeIndexOrView(const SchemaEntry& entry, SalvageReport& report) {
+        for (bool again = false;; again = true) {
+            exec("SAVEPOINT entry");
+            char* message = nullptr;
+            const int rc = sqlite3_exec(db_.get(), entry.sql.c_str(), nullptr, nullptr, &message);
+            const std::string text = message ? message : "";
+            sqlite3_free(message);
+            const int primary = rc & 0xff;
+            if (rc != SQLITE_OK && primary != SQLITE_ERROR && primary != SQLITE_CONSTRAINT)
+                raiseSqliteError(rc, db_.get(), target_.string());
+            exec(rc == SQLITE_OK ? "RELEASE entry" : "ROLLBACK TO entry; RELEASE entry");
+            if (rc == SQLITE_OK)
+                return;
+            if (primary == SQLITE_CONSTRAINT && !again && setAsideRepeatedKeys(entry, report))
+                continue;
+            report.notMade.push_back({entry.name, "could not be made again: " + text});
+            return;
+        }
     }
 
-    // An index that the rows break (a UNIQUE index made over rows that
-    // were never the table's), or a view or trigger whose text is damaged,
-    // is left out rather than losing the rows.
-    void makeIndexOrView(const std::string& sql) {
-        exec("SAVEPOINT entry");
-        const int rc = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr);
-        const int primary = rc & 0xff;
-        if (rc != SQLITE_OK && primary != SQLITE_ERROR && primary != SQLITE_CONSTRAINT)
-            raiseSqliteError(rc, db_.get(), target_.string());
-        exec(rc == SQLITE_OK ? "RELEASE entry" : "ROLLBACK TO entry; RELEASE entry");
+    // Sets aside the rows that share a key of the UNIQUE index `entry`;
+    // false when none is found.
+    bool setAsideRepeatedKeys(const SchemaEntry& entry, SalvageReport& report) {
+        const auto& trees = stages_.claims.trees;
+        const auto tree = std::find_if(trees.begin(), trees.end(), [&](const SalvageTree& tree) {
+            return tree.copied && basic::equalsNoCase(tree.name, entry.table);
+        });
+        if (tree == trees.end() || tree->rowidColumn.empty())
+            return false;
+        const auto rowids =
+            rowidsOfRepeatedKeys(db_.get(), tree->name, tree->rowidColumn, entry.sql);
+        if (rowids.empty())
+            return false;
+        std::map<std::int64_t, const PageRow*> rows;
+        for (const PageRow& row : stages_.verdicts.placed[tree - trees.begin()])
+            rows.try_emplace(row.cell->rowid, &row);
+        const auto remove = prepareOn(db_.get(),
+                                      ("DELETE FROM main." + quoteIdentifier(tree->name) +
+                                       " WHERE " + quoteIdentifier(tree->rowidColumn) + " = ?1")
+                                          .c_str(),
+                                      target_);
+        if (std::any_of(rowids.begin(), rowids.end(),
+                        [&](std::int64_t rowid) { return !rows.contains(rowid); }))
+            return false;
+        for (const std::int64_t rowid : rowids) {
+            const auto row = rows.find(rowid);
+            sqlite3_reset(remove.get());
+            checkBound(remove.get(), sqlite3_bind_int64(remove.get(), 1, rowid));
+            if (const int rc = sqlite3_step(remove.get()); rc != SQLITE_DONE)
+                raiseSqliteError(rc, db_.get(), target_.string());
+            unplaced_.add(row->second->page, rowid,
+                          *file_format::decodeRecord(row->second->cell->payload),
+                          why::kKeyRepeated);
+        }
+        const auto count = static_cast<std::int64_t>(rowids.size());
+        report.rowsAfter[tree->name] -= count;
+        report.setAsideFrom[tree->name] += count;
+        return true;
     }
 
     // Writes the rows placed, each table's, and sets aside the others and
@@ -134,7 +189,6 @@ class SalvageWriter {
         const auto& verdicts = stages_.verdicts;
         const auto& census = stages_.census;
         const std::uint32_t encoding = stages_.read.pageFile.textEncoding();
-        UnplacedRows unplaced(unplacedPath_, encoding);
         SalvageReport report;
         report.rowsBefore = verdicts.rowsBefore;
         report.setAsideFrom = census.setAsideFrom;
@@ -144,15 +198,26 @@ class SalvageWriter {
             const auto& placed = verdicts.placed[i];
             if (placed.empty())
                 continue;
-            RowInserter inserter(db_.get(), target_, trees[i], encoding, placed.size());
+            // A table not made, or that no row can go in, takes none: its
+            // rows are set aside, told as its own.
+            if (!tables_.takesRows(trees[i].name)) {
+                for (const PageRow& row : placed)
+                    unplaced_.add(row.page, row.cell->rowid,
+                                  *file_format::decodeRecord(row.cell->payload),
+                                  why::kTableNotMade);
+                report.setAsideFrom[trees[i].name] += static_cast<std::int64_t>(placed.size());
+                continue;
+            }
+            const SalvageTree table = tables_.asMade(trees[i]);
+            RowInserter inserter(db_.get(), target_, table, encoding, placed.size());
             for (const PageRow& row : placed)
                 inserter.add(row);
             inserter.finish();
             report.rowsAfter[trees[i].name] =
                 static_cast<std::int64_t>(placed.size() - inserter.refused().size());
             for (const PageRow& row : inserter.refused())
-                unplaced.add(row.page, row.cell->rowid,
-                             *file_format::decodeRecord(row.cell->payload), why::kRefused);
+                unplaced_.add(row.page, row.cell->rowid,
+                              *file_format::decodeRecord(row.cell->payload), why::kRefused);
             if (!inserter.refused().empty())
                 report.setAsideFrom[trees[i].name] +=
                     static_cast<std::int64_t>(inserter.refused().size());
@@ -163,55 +228,23 @@ class SalvageWriter {
                 report.rowsBefore[trees[i].name] = -1;
         }
         for (const AsideRow& aside : verdicts.aside)
-            unplaced.add(aside.row.page, aside.row.cell->rowid,
-                         *file_format::decodeRecord(aside.row.cell->payload), aside.reason);
-        unplaced.finish();
+            unplaced_.add(aside.row.page, aside.row.cell->rowid,
+                          *file_format::decodeRecord(aside.row.cell->payload), aside.reason);
         for (std::size_t i = 0; i < trees.size(); ++i)
             if (trees[i].name == "sqlite_sequence")
-                copySequences(stages_.evidence.placement.trees[i].rows, sqliteEncoding(encoding));
-        report.unplacedRows = unplaced.count();
+                keepCounters(db_.get(), target_, stages_.evidence.placement.trees[i].rows,
+                             sqliteEncoding(encoding));
         report.tablesMissing = !stages_.programSchema && !stages_.evidence.listWhole;
         return report;
     }
 
-    // AUTOINCREMENT counters never go back below what the damaged file knew:
-    // the rows of its sqlite_sequence, read from its pages.
-    void copySequences(const file_format::PageRows& rows, int textEncoding) {
-        auto prepare = [&](const char* sql) { return prepareOn(db_.get(), sql, target_); };
-        const auto lookUp =
-            prepare("SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'");
-        const int found = sqlite3_step(lookUp.get());
-        if (found != SQLITE_ROW && found != SQLITE_DONE)
-            raiseSqliteError(found, db_.get(), target_.string());
-        if (found == SQLITE_DONE)
-            return;
-        detail::noteWrite("autoincrement counters");
-        const auto keepHigher =
-            prepare("UPDATE main.sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1");
-        const auto add = prepare(
-            "INSERT INTO main.sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
-            "(SELECT 1 FROM main.sqlite_sequence WHERE name = ?1)");
-        for (const PageRow& row : rows) {
-            const auto record = file_format::decodeRecord(row.cell->payload);
-            if (!record || record->size() != 2)
-                continue;
-            for (auto* statement : {keepHigher.get(), add.get()}) {
-                sqlite3_reset(statement);
-                bindFieldValue(statement, 1, (*record)[0], textEncoding);
-                bindFieldValue(statement, 2, (*record)[1], textEncoding);
-                const int rc = sqlite3_step(statement);
-                if (rc != SQLITE_DONE)
-                    raiseSqliteError(rc, db_.get(), target_.string());
-            }
-        }
-    }
-
     const SalvageStages& stages_;
     std::filesystem::path target_;
-    std::filesystem::path unplacedPath_;
     detail::ConnectionHandle db_;
+    TablesMade tables_;
+    VirtualEntries virtuals_;
+    UnplacedRows unplaced_;
 };
-
 }  // namespace
 
 SalvageReport writeSalvage(const SalvageStages& stages, const std::filesystem::path& target,

@@ -7,6 +7,7 @@
 #include "platform/basic/text.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/repair/tree_shape.h"
+#include "platform/db/repair/virtual_entries.h"
 
 namespace tavora::db {
 
@@ -206,12 +207,6 @@ bool isAnothersEntry(const SalvageTree& tree, const std::vector<SalvageTree>& tr
     return reached[tree.root] && (!onFreeList || holdsOnlyOthersRecords(tree, pages));
 }
 
-// A virtual table has no tree: its rows are its shadow tables'.
-bool isVirtualTable(const SchemaEntry& entry) {
-    const std::string head = basic::lcase(entry.sql.substr(0, entry.sql.find('(')));
-    return head.starts_with("create virtual table");
-}
-
 }  // namespace
 
 ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
@@ -262,14 +257,9 @@ void leaveOutOtherFilesEntries(std::vector<SchemaEntry>& schema, std::vector<Sal
     };
     std::vector<std::string> others;  // the tables left out, by name
     for (const auto& entry : schema) {
-        if (entry.type != "table" || !isEntry(entry) || programs(entry.name))
+        if (entry.type != "table" || !isEntry(entry) || programs(entry.name) ||
+            isVirtualTable(entry) || isShadowTable(entry, schema))
             continue;
-        // A virtual table has no tree to tell by: its rows are its shadow
-        // tables', kept as tables; it is not made again here.
-        if (isVirtualTable(entry)) {
-            others.push_back(basic::lcase(entry.name));
-            continue;
-        }
         const auto tree = std::find_if(trees.begin(), trees.end(), [&](const SalvageTree& tree) {
             return tree.name == entry.name;
         });

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace tavora::db {
+
+// Whether SQLite on `db` knows the collation `name` (its own three, or one
+// given to the connection).
+bool knowsCollation(sqlite3* db, const std::string& name);
+
+// A CREATE TABLE statement that SQLite on `db` takes in place of `createTable`,
+// which it refuses for a function or collation it lacks: the same columns in
+// the same order, with their declared types, keys, NOT NULL, DEFAULT and
+// UNIQUE, but without any CHECK, any GENERATED clause (a STORED column becomes
+// a plain one, a VIRTUAL one is left out) and any COLLATE of a collation `db`
+// does not know.  A row of the file's records fits it field for field, and
+// its pages are those the file's statement reads.
+std::string standInStatement(std::string_view createTable, sqlite3* db);
+
+}  // namespace tavora::db

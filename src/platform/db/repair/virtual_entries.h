@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/db/repair/object_not_made.h"
+#include "platform/db/repair/salvage_source.h"
+
+namespace tavora::db {
+
+// Whether an entry of the list of tables is a virtual table's: its rows are
+// its module's, kept in its shadow tables, which are tables of their own.
+bool isVirtualTable(const SchemaEntry& entry);
+// Whether `entry` is a shadow table of a virtual table of `schema`.
+bool isShadowTable(const SchemaEntry& entry, const std::vector<SchemaEntry>& schema);
+
+// The virtual tables of a salvage's new file.  Their module's set-up never
+// runs, so it writes no row of its own and makes no shadow table twice: the
+// shadow tables are made and filled as any table, and each virtual table's
+// entry is written last, as the file held it.  Its module then checks it;
+// where the check fails, or the module is there and cannot run it, the
+// virtual table is named.  Where this SQLite lacks the module, the entry and
+// its shadow tables are kept as they were, for a SQLite that has it.
+class VirtualEntries {
+  public:
+    VirtualEntries(sqlite3* db, const std::filesystem::path& target) : db_(db), target_(target) {}
+
+    // Takes the entry of a virtual table to write last; false for any other.
+    bool take(const SchemaEntry& entry);
+    // Writes the entries taken into the list of tables, with SQLite's checks
+    // of the list off on this connection, and has each checked by its
+    // module: those that fail it are added to `named`.
+    void write(std::vector<ObjectNotMade>& named);
+
+  private:
+    sqlite3* db_;
+    std::filesystem::path target_;
+    std::vector<SchemaEntry> entries_;
+};
+
+}  // namespace tavora::db

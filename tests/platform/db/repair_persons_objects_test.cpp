@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "repair_test_support.h"
+
+// A person's own objects that this SQLite cannot make again as the file
+// holds them (a collation or function another tool gave its connection, a
+// newer SQLite's syntax), and a person's UNIQUE index the rows break, in a
+// file the repair salvages: every object is made, or named in the box; every
+// row is kept, or set aside and told under its table's name; the next start
+// finds the file sound.
+namespace tavora::db {
+namespace {
+
+using namespace repair_testing;
+
+// What another tool gives its own connection: the function myf, a newer
+// SQLite's octet_length, and the collation myc.
+void byteLength(sqlite3_context* context, int count, sqlite3_value** values) {
+    if (count > 0)
+        sqlite3_result_int(context, sqlite3_value_bytes(values[0]));
+}
+int reversed(void*, int leftSize, const void* left, int rightSize, const void* right) {
+    return std::string_view(static_cast<const char*>(right), static_cast<std::size_t>(rightSize))
+        .compare(
+            std::string_view(static_cast<const char*>(left), static_cast<std::size_t>(leftSize)));
+}
+void asAnotherTool(Database& db) {
+    sqlite3* handle = db.connection()->handle();
+    for (const char* name : {"myf", "octet_length"})
+        sqlite3_create_function(handle, name, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                byteLength, nullptr, nullptr);
+    sqlite3_create_collation(handle, "myc", SQLITE_UTF8, nullptr, reversed);
+}
+
+constexpr int kRowsOfC = 400;
+
+// The rows of the person's table C, as "id|code|note|extra".
+std::set<std::string> rowsOfC(const std::filesystem::path& path, const std::string& extra) {
+    auto db = Database::open(path, {.readOnly = true});
+    std::set<std::string> rows;
+    db.forEachRow("SELECT id || '|' || quote(code) || '|' || quote(note) || '|' || quote(" + extra +
+                      ") FROM C",
+                  {}, [&](const RowView& row) { rows.insert(row.text(0)); });
+    return rows;
+}
+
+// The cells a b-tree page holds, from its header.
+int cellsOn(const std::string& bytes, const PageMap& map, std::int64_t page) {
+    const std::string content = pageBytes(bytes, map, page);
+    const std::size_t header = page == 1 ? 100 : 0;
+    return static_cast<unsigned char>(content[header + 3]) * 256 +
+           static_cast<unsigned char>(content[header + 4]);
+}
+
+class PersonsObjectsRepair : public RepairEvidence {};
+
+TEST_F(PersonsObjectsRepair, EveryObjectIsMadeOrNamedAndEveryRowKeptOrTold) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    enum class Damage { UnrelatedLeaf, OwnLeaf };
+    struct Case {
+        std::string what;
+        std::string table;  // the person's table C, as another tool made it
+        std::vector<std::pair<std::string, std::string>> others;  // its indexes: name, statement
+        std::string extra;            // a column of C read back beside id, code, note
+        std::set<std::string> named;  // the objects the box names
+        bool everyRowAside = false;   // no row can go in C
+        bool repeatedKey = false;     // row 7's code made row 3's, C's index pages random
+        std::string newer = {};       // a view a newer SQLite wrote
+    };
+    const std::vector<Case> cases = {
+        {"a column of an unknown collation, and an index on it",
+         "C (id INTEGER PRIMARY KEY, code TEXT COLLATE myc, note TEXT)",
+         {{"C_code", "CREATE INDEX C_code ON C (code)"}},
+         "note",
+         {"C_code"}},
+        {"a STORED generated column calling a newer SQLite's function",
+         "C (id INTEGER PRIMARY KEY, code TEXT, note TEXT, "
+         "size INTEGER GENERATED ALWAYS AS (octet_length(note)) STORED)",
+         {{"C_size", "CREATE INDEX C_size ON C (size)"}},
+         "size",
+         {}},
+        {"a VIRTUAL generated column calling an unknown function, then a plain one",
+         "C (id INTEGER PRIMARY KEY, code TEXT, v GENERATED ALWAYS AS (myf(code)) VIRTUAL, "
+         "note TEXT)",
+         {},
+         "note",
+         {}},
+        {"a CHECK calling an unknown function",
+         "C (id INTEGER PRIMARY KEY, code TEXT, note TEXT CHECK (myf(note) > 0))",
+         {{"C_note", "CREATE INDEX C_note ON C (note)"}},
+         "note",
+         {}},
+        {"a UNIQUE key of an unknown collation",
+         "C (id INTEGER PRIMARY KEY, code TEXT UNIQUE "
+         "COLLATE myc, note TEXT)",
+         {},
+         "note",
+         {"C"},
+         true},
+        {"a view of a newer SQLite's syntax",
+         "C (id INTEGER PRIMARY KEY, code TEXT, note TEXT)",
+         {},
+         "note",
+         {"V"},
+         false,
+         false,
+         "CREATE VIEW V AS SELECT group_concat(code ORDER BY id) FROM C"},
+        {"a UNIQUE index the rows break",
+         "C (id INTEGER PRIMARY KEY, code TEXT, note TEXT)",
+         {{"C_code", "CREATE UNIQUE INDEX C_code ON C (code)"}},
+         "note",
+         {},
+         false,
+         true},
+        {"a partial UNIQUE index the rows break",
+         "C (id INTEGER PRIMARY KEY, code TEXT, note TEXT)",
+         {{"C_code", "CREATE UNIQUE INDEX C_code ON C (code) WHERE note IS NOT NULL"}},
+         "note",
+         {},
+         false,
+         true},
+    };
+    int copy = 0;
+    for (const auto& c : cases) {
+        for (const Damage damage : {Damage::UnrelatedLeaf, Damage::OwnLeaf}) {
+            const std::string what = c.what + (damage == Damage::OwnLeaf ? ", a leaf of C's random"
+                                                                         : ", an unrelated "
+                                                                           "leaf random");
+            const auto path = copyInFolder(intact, "case" + std::to_string(++copy), "Profiles.db");
+            {
+                auto db = Database::open(path);
+                asAnotherTool(db);
+                auto tx = db.transaction();
+                db.execute("CREATE TABLE " + c.table);
+                for (int n = 1; n <= kRowsOfC; ++n) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "c%04d", n);
+                    db.execute("INSERT INTO C (id, code, note) VALUES (?, ?, ?)",
+                               {std::int64_t{n}, std::string(code), "note " + std::to_string(n)});
+                }
+                for (const auto& [name, other] : c.others)
+                    db.execute(other);
+                tx.commit();
+            }
+            const auto before = rowsOfC(path, c.extra);
+            const PageMap map = pageMapOf(path);
+            if (!c.newer.empty()) {
+                auto db = Database::open(path);
+                db.execute("PRAGMA writable_schema = ON");
+                db.execute(
+                    "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) "
+                    "VALUES ('view', 'V', 'V', 0, ?)",
+                    {c.newer});
+            }
+            std::string bytes = fileBytes(path);
+            std::set<std::string> expected = c.everyRowAside ? std::set<std::string>{} : before;
+            if (c.repeatedKey) {
+                bool changed = false;
+                for (const std::int64_t leaf : map.leaves.at("C"))
+                    changed = changed || replaceInPage(bytes, map, leaf, "c0007", "c0003");
+                ASSERT_TRUE(changed) << what;
+                for (const auto* pages : {&map.leaves, &map.interior})
+                    if (pages->contains("C_code"))
+                        for (const std::int64_t page : pages->at("C_code"))
+                            writePage(bytes, map, page,
+                                      randomPage(map, static_cast<unsigned>(page)));
+                std::erase_if(expected, [](const std::string& row) {
+                    return row.starts_with("3|") || row.starts_with("7|");
+                });
+            }
+            const auto& own = map.leaves.at("C");
+            const std::int64_t leaf = damage == Damage::OwnLeaf
+                                          ? own[own.size() / 2]
+                                          : map.leaves.at("MPWaterCoffee").front();
+            const int lostOnLeaf = damage == Damage::OwnLeaf ? cellsOn(bytes, map, leaf) : 0;
+            writePage(bytes, map, leaf, randomPage(map, 7));
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+            const auto repaired = repairedSound(path, what);
+            if (!repaired)
+                continue;
+            const RepairResult& result = *repaired;
+            std::set<std::string> named;
+            for (const auto& object : result.notMade)
+                named.insert(object.name);
+            EXPECT_EQ(named, c.named) << what;
+            // The file's own statements, as the file held them.
+            auto db = Database::open(path, {.readOnly = true});
+            EXPECT_EQ(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'C'").toText(),
+                      "CREATE TABLE " + c.table)
+                << what;
+            for (const auto& [name, other] : c.others)
+                EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE sql = ?", {other})
+                              .toInteger(),
+                          c.named.contains(name) ? 0 : 1)
+                    << what << ": " << other;
+            db.close();
+            const auto now = rowsOfC(path, c.extra);
+            EXPECT_TRUE(std::includes(expected.begin(), expected.end(), now.begin(), now.end()))
+                << what;
+            EXPECT_EQ(now.size() + (c.everyRowAside ? 0 : static_cast<std::size_t>(lostOnLeaf)),
+                      expected.size())
+                << what;
+            // What C lost is told under its name: its rows set aside, or
+            // counted lost.
+            const auto aside = rowsSetAside(result.unplacedFile);
+            const std::int64_t asideFromC =
+                result.setAsideFrom.contains("C") ? result.setAsideFrom.at("C") : 0;
+            if (c.everyRowAside) {
+                EXPECT_GE(asideFromC, kRowsOfC - lostOnLeaf) << what;
+            }
+            if (c.repeatedKey) {
+                EXPECT_TRUE(aside.contains("3|NULL|'c0003'|'note 3'")) << what;
+                EXPECT_TRUE(aside.contains("7|NULL|'c0003'|'note 7'")) << what;
+                EXPECT_GE(asideFromC, 2) << what;
+            }
+            if (now.size() < before.size()) {
+                EXPECT_TRUE(std::any_of(result.lost.begin(), result.lost.end(),
+                                        [](const LostRows& lost) { return lost.table == "C"; }))
+                    << what;
+            }
+        }
+    }
+}
+
+// A person's virtual tables: their shadow tables are made and filled as any
+// table, the virtual table's entry is written as the file held it, and its
+// module's set-up never runs.  With an unrelated leaf random, the same query
+// answers the same and the module's check passes; with a leaf of a shadow
+// table random, the box names the virtual table.  The next start finds the
+// file sound.
+TEST_F(PersonsObjectsRepair, AVirtualTableIsKeptOrNamed) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    struct Case {
+        std::string what;
+        std::string create;
+        std::string insert;  // ?1: a row's number
+        std::string query;
+        std::string shadow;  // the shadow table a leaf of which is made random
+    };
+    const std::vector<Case> cases = {
+        {"fts5", "CREATE VIRTUAL TABLE F USING fts5(title, body)",
+         "INSERT INTO F (rowid, title, body) VALUES (?1, 'doc ' || ?1, "
+         "'word' || (?1 % 7) || ' text ' || ?1)",
+         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'", "F_content"},
+        {"fts4", "CREATE VIRTUAL TABLE F USING fts4(title, body)",
+         "INSERT INTO F (docid, title, body) VALUES (?1, 'doc ' || ?1, "
+         "'word' || (?1 % 7) || ' text ' || ?1)",
+         "SELECT group_concat(docid) FROM F WHERE F MATCH 'word3'", "F_content"},
+        {"rtree", "CREATE VIRTUAL TABLE F USING rtree(id, x0, x1, y0, y1)",
+         "INSERT INTO F VALUES (?1, ?1, ?1 + 1, ?1 % 50, ?1 % 50 + 1)",
+         "SELECT group_concat(id) FROM F WHERE x0 >= 100 AND x1 <= 300", "F_node"},
+    };
+    int copy = 0;
+    for (const auto& c : cases) {
+        for (const bool own : {false, true}) {
+            const std::string what = c.what + (own ? ", a leaf of " + c.shadow + " random"
+                                                   : ", an unrelated leaf random");
+            const auto path =
+                copyInFolder(intact, "virtual" + std::to_string(++copy), "Profiles.db");
+            std::string answer;
+            {
+                auto db = Database::open(path);
+                auto tx = db.transaction();
+                db.execute(c.create);
+                for (int n = 1; n <= 800; ++n)
+                    db.execute(c.insert, {std::int64_t{n}});
+                tx.commit();
+                answer = db.scalar(c.query).toText();
+            }
+            std::string bytes = fileBytes(path);
+            const PageMap map = pageMapOf(path);
+            const auto& leaves = map.leaves.at(own ? c.shadow : "MPWaterCoffee");
+            ASSERT_TRUE(!own || leaves.size() > 2) << what;
+            writePage(bytes, map, leaves[leaves.size() / 2], randomPage(map, 7));
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+            const auto repaired = repairedSound(path, what);
+            if (!repaired)
+                continue;
+            std::set<std::string> named;
+            for (const auto& object : repaired->notMade)
+                named.insert(object.name + ": " + object.what);
+            auto db = Database::open(path, {.readOnly = true});
+            EXPECT_EQ(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'F'").toText(),
+                      c.create)
+                << what;
+            if (own) {
+                EXPECT_EQ(named, std::set<std::string>{"F: its index could not be made whole"})
+                    << what;
+                continue;
+            }
+            EXPECT_TRUE(named.empty()) << what;
+            EXPECT_EQ(db.scalar(c.query).toText(), answer) << what;
+        }
+    }
+}
+
+// The program's own UNIQUE index RecipeFood_Recipe_Food broken by the rows
+// (one row's food changed on its leaf into the same recipe's next row's,
+// every page of both RecipeFood indexes random): one repair makes the
+// index, the two rows of that key set aside and told; the next start finds
+// the file sound.
+TEST_F(PersonsObjectsRepair, TheProgramsUniqueIndexTheRowsBreakIsMade) {
+    constexpr auto kind = schema::DatabaseKind::Recipes;
+    const ProgramSchema recipes{
+        schema::currentVersion(kind),
+        [](Database& db, int version) { schema::createAtVersion(db, kind, version); },
+        [](std::int64_t version) { schema::refuseNewerRelease(kind, version); }, nullptr};
+    const auto path = folder_ / "Recipes.db";
+    {
+        auto db = Database::create(path);
+        schema::createOrUpgrade(db, kind);
+        auto tx = db.transaction();
+        for (int n = 1; n <= 2000; ++n)
+            db.execute(
+                "INSERT INTO RecipeFood (rowid, RecipeID, FoodCode, FoodName) "
+                "VALUES (?, ?, ?, ?)",
+                {std::int64_t{n}, std::int64_t{(n - 1) / 10}, std::int64_t{1000 + (n - 1) % 10},
+                 "food " + std::to_string(n)});
+        tx.commit();
+    }
+    std::string bytes = fileBytes(path);
+    const PageMap map = pageMapOf(path);
+    bool changed = false;  // RecipeID 5, FoodCode 1003 made 1004
+    for (const std::int64_t leaf : map.leaves.at("RecipeFood"))
+        changed = changed || replaceInPage(bytes, map, leaf,
+                                           std::string("\x05\x03\xeb"
+                                                       "food 54"),
+                                           std::string("\x05\x03\xec"
+                                                       "food 54"));
+    ASSERT_TRUE(changed);
+    for (const char* index : {"RecipeFood_Recipe_Food", "RecipeFood_Food"})
+        for (const auto* pages : {&map.leaves, &map.interior})
+            if (pages->contains(index))
+                for (const std::int64_t page : pages->at(index))
+                    writePage(bytes, map, page, randomPage(map, static_cast<unsigned>(page)));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    const RepairResult result = repairAndCompact(path, RepairScope::SalvageRows, recipes);
+    testing::expectSoundAtNextStart(path, "the repaired recipe file", recipes);
+    EXPECT_EQ(result.setAsideFrom.contains("RecipeFood") ? result.setAsideFrom.at("RecipeFood") : 0,
+              2);
+    const auto aside = rowsSetAside(result.unplacedFile);
+    for (const char* row : {"54|5|1004|'food 54'", "55|5|1004|'food 55'"})
+        EXPECT_TRUE(std::any_of(aside.begin(), aside.end(), [&](const std::string& kept) {
+            return kept.starts_with(row);
+        })) << row;
+    auto db = Database::open(path, {.readOnly = true});
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM RecipeFood").toInteger(), 1998);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'RecipeFood_Recipe_Food'")
+                  .toInteger(),
+              1);
+}
+
+}  // namespace
+}  // namespace tavora::db
