@@ -73,6 +73,8 @@ class SalvageWriter {
                 if (const auto problem = makeTable(entry.sql))
                     refused = problem;
         SalvageReport report = copyRows();
+        report.notMade.insert(report.notMade.end(), stages_.claims.notMade.begin(),
+                              stages_.claims.notMade.end());
         // The disk writes the rows while the indexes are made.
         startWritingBack(target_);
         report.tablesMissing = report.tablesMissing || refused.has_value();
