@@ -21,6 +21,7 @@ struct SqlToken {
     bool isName() const { return kind == Kind::Word || kind == Kind::QuotedName; }
 };
 
+// The tokens of `sql`, its comments (-- and /* */) left out.
 std::vector<SqlToken> tokenizeSql(std::string_view sql);
 
 // A table named in the FROM clause of a simple SELECT, with the name that
