@@ -77,6 +77,11 @@ std::vector<SqlToken> tokenizeSql(std::string_view sql) {
                 ++i;
             continue;
         }
+        if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            const auto end = sql.find("*/", i + 2);
+            i = end == std::string_view::npos ? sql.size() : end + 2;
+            continue;
+        }
         const std::size_t begin = i;
         if (c == '\'' || c == '"' || c == '`' || c == '[') {
             const char close = c == '[' ? ']' : c;

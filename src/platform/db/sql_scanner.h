@@ -22,6 +22,7 @@ struct SqlToken {
     bool isPunctuation(char c) const { return kind == Kind::Punctuation && text[0] == c; }
 };
 
+// The tokens of `sql`, its comments (-- and /* */) left out.
 std::vector<SqlToken> tokenizeSql(std::string_view sql);
 
 // A table named in the FROM clause of a simple SELECT, with the name that

@@ -202,6 +202,7 @@ ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected) {
     auto claimed = asTheProgramMakes(claims.schema, expected, source.described());
     if (claimed.changed) {
         claims.schema = std::move(claimed.entries);
+        claims.notMade = std::move(claimed.notMade);
         source.describe(claims.schema);
         claims.remade = true;
     }

@@ -94,6 +94,9 @@ struct ListClaims {
     // as the table's.
     std::vector<std::pair<std::size_t, std::size_t>> repeated;
     bool rootsSwapped = false;       // two tables' roots were swapped (root_swaps.h)
+    // The columns a person added to the program's tables not made as the
+    // file made them (schema_claims.h).
+    std::vector<ObjectNotMade> notMade;
 };
 ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected);
 

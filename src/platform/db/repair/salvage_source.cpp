@@ -308,13 +308,17 @@ std::vector<Column> columnsOf(sqlite3* db, const std::string& table) {
     return columns;
 }
 
-// The INTEGER PRIMARY KEY of a table with rowids, which is the rowid.
-std::optional<std::string> integerPrimaryKey(const std::vector<Column>& columns) {
+// The column that is the rowid's alias in a table with rowids, as SQLite
+// made the table: the one column of its primary key, which SQLite gave no
+// index of its own (`primaryKeyIndex`, the index it did give; an INTEGER
+// PRIMARY KEY DESC, an INT or INTEGER(10) PRIMARY KEY has one).
+std::optional<std::string> rowidAlias(const std::vector<Column>& columns,
+                                      const std::string& primaryKeyIndex) {
     const auto keys = std::count_if(columns.begin(), columns.end(),
                                     [](const Column& column) { return column.primaryKey; });
     const auto key = std::find_if(columns.begin(), columns.end(),
                                   [](const Column& column) { return column.primaryKey; });
-    if (keys == 1 && sameName(key->type, "INTEGER"))
+    if (keys == 1 && primaryKeyIndex.empty())
         return key->name;
     return std::nullopt;
 }
@@ -366,7 +370,7 @@ bool SalvageSource::describeTable(const std::string& table, SalvageTree& tree) {
         return !tree.shape.fields.empty();
     }
     tree.shape.kind = file_format::TreeKind::Table;
-    const auto rowidKey = integerPrimaryKey(columns);
+    const auto rowidKey = rowidAlias(columns, primaryKey);
     tree.rowidColumn = rowidKey.value_or(rowidName(columns));
     for (const Column& column : columns) {
         if (column.hidden == 1 || column.hidden == 2)

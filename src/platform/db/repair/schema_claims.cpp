@@ -6,6 +6,8 @@
 
 #include "platform/basic/text.h"
 #include "platform/db/like_builder.h"
+#include "platform/db/repair/persons_columns.h"
+#include "platform/db/repair/text_damage.h"
 #include "platform/db/repair/tree_shape.h"
 #include "platform/db/repair/virtual_entries.h"
 
@@ -17,23 +19,6 @@ bool isEntry(const SchemaEntry& entry) {
     return (entry.type == "table" || entry.type == "index" || entry.type == "view" ||
             entry.type == "trigger") &&
            !entry.name.empty() && !entry.name.starts_with("sqlite_");
-}
-
-// The bytes in which two texts of one length differ; none when their
-// lengths differ.
-std::optional<std::size_t> bytesApart(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return std::nullopt;
-    std::size_t apart = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        apart += a[i] != b[i] ? 1 : 0;
-    return apart;
-}
-
-// A text a damaged byte or two made of `text`.
-bool fewBytesOff(const std::string& damaged, const std::string& text) {
-    const auto apart = bytesApart(damaged, text);
-    return apart && *apart <= std::max<std::size_t>(2, text.size() / 16);
 }
 
 // The program's entry the list lacks that `entry`, of a name the program
@@ -54,87 +39,32 @@ const SchemaEntry* misnamed(const SchemaEntry& entry,
     return found;
 }
 
-struct Column {
-    std::string name;
-    std::string type;
-    bool stored = true;  // not a hidden or generated column, which no record holds
-};
-
-std::vector<Column> columnsOf(sqlite3* db, const std::string& table) {
-    std::vector<Column> columns;
+// The count of columns SQLite reads in the table `table` of `db`.
+std::size_t columnCount(sqlite3* db, const std::string& table) {
+    std::size_t columns = 0;
     forEachRowOn(
-        db, "SELECT name, type, hidden FROM pragma_table_xinfo(?1) ORDER BY cid",
-        [&](sqlite3_stmt* row) {
-            auto text = [&](int column) {
-                const auto* value = sqlite3_column_text(row, column);
-                return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-            };
-            columns.push_back({text(0), text(1), sqlite3_column_int(row, 2) == 0});
-        },
+        db, "SELECT count(*) FROM pragma_table_xinfo(?1)",
+        [&](sqlite3_stmt* row) { columns = static_cast<std::size_t>(sqlite3_column_int(row, 0)); },
         table);
     return columns;
 }
 
-// A table's entry as SQLite reads it: its columns, and a statement that
-// makes them.
-struct TableRead {
-    std::vector<Column> columns;  // none when SQLite cannot read them
-    std::string sql;
-};
-
-// The table `entry` as SQLite describes the file's table, or, when the head
-// of its statement is garbled (CREATE TABLE and the name), as the column list
+// The program's table `own` for the file's entry of it (`entry`, its
+// tables described on `described`): the statement as withPersonsColumns
+// makes it.  The file's statement is read as SQLite describes it, or, when
+// the head of it is garbled (CREATE TABLE and the name), as the column list
 // that follows reads under the program's head.
-TableRead tableRead(sqlite3* described, const SchemaEntry& entry, const SchemaEntry& own) {
-    TableRead read{columnsOf(described, entry.name), entry.sql};
+ProgramTableMade tableFor(sqlite3* described, const SchemaEntry& entry, const SchemaEntry& own) {
+    std::string sql = entry.sql;
+    std::size_t columns = columnCount(described, entry.name);
     const auto list = entry.sql.find('(');
-    if (!read.columns.empty() || list == std::string::npos)
-        return read;
-    read.sql = "CREATE TABLE " + quoteIdentifier(own.name) + " " + entry.sql.substr(list);
-    const auto db = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (takesStatement(db.get(), read.sql))
-        read.columns = columnsOf(db.get(), own.name);
-    return read;
-}
-
-// The statement of the program's table `own` for the table the list holds
-// (`read`).  A record holds its fields in the order of the columns read: when
-// the program's columns are the first of them (their names as the program
-// gives them, or a damaged byte or two off), the program's statement with the
-// columns beyond its own added at its end, as SQLite adds them, up to the
-// first it cannot add; when a column a person added stands before one of the
-// program's, the statement read, which alone has the fields' order.
-std::string statementFor(const SchemaEntry& own, const TableRead& read) {
-    const auto db = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (!takesStatement(db.get(), own.sql))
-        return own.sql;
-    const std::vector<Column> columns = columnsOf(db.get(), own.name);
-    const std::vector<Column>& readColumns = read.columns;
-    if (readColumns.size() <= columns.size())
-        return own.sql;
-    auto holds = [&](const Column& column) {
-        return std::any_of(readColumns.begin(), readColumns.end(), [&](const Column& readColumn) {
-            return basic::equalsNoCase(readColumn.name, column.name);
-        });
-    };
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (!fewBytesOff(basic::lcase(readColumns[i].name), basic::lcase(columns[i].name)))
-            return std::all_of(columns.begin(), columns.end(), holds) ? read.sql : own.sql;
-    for (std::size_t i = columns.size(); i < readColumns.size(); ++i)
-        if (!readColumns[i].stored ||
-            !takesStatement(db.get(), "ALTER TABLE " + quoteIdentifier(own.name) + " ADD COLUMN " +
-                                          quoteIdentifier(readColumns[i].name) + " " +
-                                          readColumns[i].type))
-            break;
-    std::string sql = own.sql;
-    forEachRowOn(
-        db.get(), "SELECT sql FROM sqlite_master WHERE name = ?1",
-        [&](sqlite3_stmt* row) {
-            if (const auto* text = sqlite3_column_text(row, 0))
-                sql = reinterpret_cast<const char*>(text);
-        },
-        own.name);
-    return sql;
+    if (columns == 0 && list != std::string::npos) {
+        sql = "CREATE TABLE " + quoteIdentifier(own.name) + " " + entry.sql.substr(list);
+        const auto db = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (takesStatement(db.get(), sql))
+            columns = columnCount(db.get(), own.name);
+    }
+    return withPersonsColumns(own, sql, columns);
 }
 
 // Whether the tree page `tree.root` leads to holds records, and none that
@@ -211,7 +141,7 @@ bool isAnothersEntry(const SalvageTree& tree, const std::vector<SalvageTree>& tr
 
 ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
                                 const std::vector<SchemaEntry>& program, sqlite3* described) {
-    ClaimedSchema claimed{list, false};
+    ClaimedSchema claimed{list, false, {}};
     auto sameEntry = [](const SchemaEntry& a, const SchemaEntry& b) {
         return a.type == b.type && basic::equalsNoCase(a.name, b.name);
     };
@@ -235,11 +165,17 @@ ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
             continue;  // as the program makes it
         SchemaEntry made = *own;
         made.root = entry.root;
-        if (made.type == "table")
-            made.sql = statementFor(*own, tableRead(described, entry, *own));
+        std::vector<ObjectNotMade> columnsNotMade;
+        if (made.type == "table") {
+            auto table = tableFor(described, entry, *own);
+            made.sql = std::move(table.sql);
+            columnsNotMade = std::move(table.notMade);
+        }
         if (made.name != entry.name || made.table != entry.table || made.sql != entry.sql) {
             entry = std::move(made);
             claimed.changed = true;
+            claimed.notMade.insert(claimed.notMade.end(), columnsNotMade.begin(),
+                                   columnsNotMade.end());
         }
     }
     return claimed;

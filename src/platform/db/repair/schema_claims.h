@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/db/repair/btree_walk.h"
+#include "platform/db/repair/object_not_made.h"
 #include "platform/db/repair/salvage_source.h"
 
 namespace tavora::db {
@@ -12,6 +13,9 @@ struct ClaimedSchema {
     std::vector<SchemaEntry> entries;
     // Some entry did not read as the program makes it.
     bool changed = false;
+    // The columns a person added to the program's tables that are not made
+    // as the file made them.
+    std::vector<ObjectNotMade> notMade;
 };
 
 // The list of tables is a claim: the entries of `list` (a damaged file's,
@@ -22,12 +26,9 @@ struct ClaimedSchema {
 // name the program never gives is the program's entry of its type that the
 // list lacks when its name or statement is that entry's, or a few bytes off
 // it, and no other such entry's.  A table of the program's keeps the
-// columns its entry reads beyond the program's, named as they read, at its
-// end (those SQLite cannot add are left out, their fields then fitting no
-// table); when a column a person added stands before one of the program's,
-// the entry that holds every column of the program's stays as it reads, for
-// its records hold their fields in that order.  Every other entry stays as
-// it reads.
+// columns a person added to it, in their place and as the file's statement
+// defines them (see persons_columns.h).  Every other entry stays as it
+// reads.
 ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
                                 const std::vector<SchemaEntry>& program, sqlite3* described);
 
