@@ -238,8 +238,10 @@ TEST_F(PersonsObjectsRepair, EveryObjectIsMadeOrNamedAndEveryRowKeptOrTold) {
 // table, the virtual table's entry is written as the file held it, and its
 // module's set-up never runs.  With an unrelated leaf random, the same query
 // answers the same and the module's check passes; with a leaf of a shadow
-// table random, the box names the virtual table.  The next start finds the
-// file sound.
+// table random, a full-text table that keeps its own content has its index
+// made again from the content read, its check passing, and any other (an
+// rtree, one without content of its own) is named.  The next start finds
+// the file sound.
 TEST_F(PersonsObjectsRepair, AVirtualTableIsKeptOrNamed) {
     const auto& intact = userFile({240, 120, 40, 12}, "small");
     struct Case {
@@ -248,19 +250,25 @@ TEST_F(PersonsObjectsRepair, AVirtualTableIsKeptOrNamed) {
         std::string insert;  // ?1: a row's number
         std::string query;
         std::string shadow;  // the shadow table a leaf of which is made random
+        bool rebuilt;        // its index made again from its own content
     };
     const std::vector<Case> cases = {
         {"fts5", "CREATE VIRTUAL TABLE F USING fts5(title, body)",
          "INSERT INTO F (rowid, title, body) VALUES (?1, 'doc ' || ?1, "
          "'word' || (?1 % 7) || ' text ' || ?1)",
-         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'", "F_content"},
+         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'", "F_content", true},
+        {"fts5 without content of its own",
+         "CREATE VIRTUAL TABLE F USING fts5(title, body, content='')",
+         "INSERT INTO F (rowid, title, body) VALUES (?1, 'doc ' || ?1, "
+         "'word' || (?1 % 7) || ' text ' || ?1)",
+         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'", "F_data", false},
         {"fts4", "CREATE VIRTUAL TABLE F USING fts4(title, body)",
          "INSERT INTO F (docid, title, body) VALUES (?1, 'doc ' || ?1, "
          "'word' || (?1 % 7) || ' text ' || ?1)",
-         "SELECT group_concat(docid) FROM F WHERE F MATCH 'word3'", "F_content"},
+         "SELECT group_concat(docid) FROM F WHERE F MATCH 'word3'", "F_content", true},
         {"rtree", "CREATE VIRTUAL TABLE F USING rtree(id, x0, x1, y0, y1)",
          "INSERT INTO F VALUES (?1, ?1, ?1 + 1, ?1 % 50, ?1 % 50 + 1)",
-         "SELECT group_concat(id) FROM F WHERE x0 >= 100 AND x1 <= 300", "F_node"},
+         "SELECT group_concat(id) FROM F WHERE x0 >= 100 AND x1 <= 300", "F_node", false},
     };
     int copy = 0;
     for (const auto& c : cases) {
@@ -296,8 +304,16 @@ TEST_F(PersonsObjectsRepair, AVirtualTableIsKeptOrNamed) {
             EXPECT_EQ(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'F'").toText(),
                       c.create)
                 << what;
-            if (own) {
+            if (own && !c.rebuilt) {
                 EXPECT_EQ(named, std::set<std::string>{"F: its index could not be made whole"})
+                    << what;
+                continue;
+            }
+            if (own) {
+                // Made again from the content read: its own check passes.
+                EXPECT_TRUE(named.empty()) << what;
+                auto written = Database::open(path);
+                EXPECT_NO_THROW(written.execute("INSERT INTO F (F) VALUES ('integrity-check')"))
                     << what;
                 continue;
             }

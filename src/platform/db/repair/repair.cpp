@@ -21,6 +21,7 @@
 #include "platform/db/repair/schema_evidence.h"
 #include "platform/db/repair/schema_pages.h"
 #include "platform/db/repair/table_witnesses.h"
+#include "platform/db/repair/virtual_entries.h"
 #include "platform/db/repair/working_copy.h"
 #include "platform/db/result_codes.h"
 
@@ -254,6 +255,9 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
     if (!compacted && !settleSalvage(path, files, room, *after, programSchema))
         throw basic::Error(err::DatabaseDamaged,
                            "The rows salvaged from '" + path.string() + "' failed their check");
+    // Read back: a full-text index may now be made again from its content.
+    if (!compacted)
+        rebuildTextIndexes(files.compact, result.notMade);
     room.fill(path);
     removeWithJournals(files.salvage);
     // The tables were read back: each holds the rows written into it.

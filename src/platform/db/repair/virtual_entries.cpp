@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/basic/text.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/repair/list_written.h"
 #include "platform/db/sql_scanner.h"
@@ -20,12 +22,16 @@ std::string moduleOf(const SchemaEntry& entry) {
     return {};
 }
 
+bool isTextModule(const std::string& module) {
+    return module == "fts5" || module == "fts4" || module == "fts3";
+}
+
 // The module's own check of a virtual table, as a statement; none for a
 // module that has none.
 std::string checkOf(const SchemaEntry& entry) {
     const std::string module = moduleOf(entry);
     const std::string name = quoteIdentifier(entry.name);
-    if (module == "fts5" || module == "fts4" || module == "fts3")
+    if (isTextModule(module))
         return "INSERT INTO main." + name + " (" + name + ") VALUES ('integrity-check')";
     if (module == "rtree" || module == "rtree_i32")
         return "SELECT rtreecheck('main', ?1)";
@@ -54,7 +60,41 @@ bool passes(sqlite3* db, const std::string& sql, const std::string& table) {
     return whole && rc == SQLITE_DONE;
 }
 
+// Whether a full-text table keeps its own content: no content= option names
+// another table's, or none.
+bool keepsItsContent(const SchemaEntry& entry) {
+    if (!isTextModule(moduleOf(entry)))
+        return false;
+    const auto tokens = detail::tokenizeSql(entry.sql);
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+        if (tokens[i].isWord("content") && tokens[i + 1].text == "=")
+            return false;
+    return true;
+}
+
 }  // namespace
+
+void rebuildTextIndexes(const std::filesystem::path& file, std::vector<ObjectNotMade>& named) {
+    if (std::none_of(named.begin(), named.end(),
+                     [](const ObjectNotMade& object) { return object.what == kIndexNotWhole; }))
+        return;
+    auto db = Database::open(file);
+    std::erase_if(named, [&](const ObjectNotMade& object) {
+        if (object.what != kIndexNotWhole)
+            return false;
+        SchemaEntry entry;
+        entry.type = "table";
+        entry.name = object.name;
+        entry.sql = db.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?",
+                              {object.name})
+                        .toText();
+        if (!keepsItsContent(entry))
+            return false;
+        const std::string name = quoteIdentifier(entry.name);
+        db.execute("INSERT INTO main." + name + " (" + name + ") VALUES ('rebuild')");
+        return passes(db.connection()->handle(), checkOf(entry), entry.name);
+    });
+}
 
 bool isVirtualTable(const SchemaEntry& entry) {
     const auto tokens = detail::tokenizeSql(entry.sql);
@@ -89,7 +129,7 @@ void VirtualEntries::write(std::vector<ObjectNotMade>& named) {
     for (const SchemaEntry& entry : entries_)
         if (const std::string check = checkOf(entry);
             !check.empty() && !passes(db_, check, entry.name))
-            named.push_back({entry.name, "its index could not be made whole"});
+            named.push_back({entry.name, kIndexNotWhole});
 }
 
 }  // namespace tavora::db

@@ -22,6 +22,17 @@ bool isShadowTable(const SchemaEntry& entry, const std::vector<SchemaEntry>& sch
 // where the check fails, or the module is there and cannot run it, the
 // virtual table is named.  Where this SQLite lacks the module, the entry and
 // its shadow tables are kept as they were, for a SQLite that has it.
+// What the box says of a virtual table whose module's check fails.
+inline constexpr const char* kIndexNotWhole = "its index could not be made whole";
+
+// Once the result's tables are read back: each full-text table of `file`
+// named in `named` for an index not whole, whose module keeps its content
+// in a shadow table, has its index made again from that content (its
+// 'rebuild' command); where its module's check then passes it is no longer
+// named.  An rtree, or a full-text table whose content is another table's
+// or none, is kept as read, and stays named.
+void rebuildTextIndexes(const std::filesystem::path& file, std::vector<ObjectNotMade>& named);
+
 class VirtualEntries {
   public:
     VirtualEntries(sqlite3* db, const std::filesystem::path& target) : db_(db), target_(target) {}
