@@ -29,9 +29,9 @@ folder tavora-setup-data laid out.  xdotool clicks and types as a person would:
   still there), then File > Exit, after which the value is read from the
   stored rows.
 
-The program runs with TAVORA_STRICT_EVENTS=1: a nested event loop asked for
-inside Qt's delivery of a window's event ends it at once, so the test fails
-on one.
+The program runs as a person runs it, TAVORA_STRICT_EVENTS unset: a nested
+event loop asked for inside Qt's delivery of a window's event is said on its
+standard error, and the test fails on any such line.
 
 The program says where its windows and controls are through its geometry map
 (TAVORA_GEOMETRY_MAP).  Every wait polls that map or the process, with a long
@@ -257,10 +257,10 @@ class Tavora:
         self.screen.path.unlink(missing_ok=True)
         self.log_path = home / "tavora-output.txt"
         self.log = self.log_path.open("a")
-        # A nested event loop inside Qt's delivery of a window or focus event
-        # ends the program at once (the program's own check), failing the run.
-        env = dict(desktop.env, QT_QPA_PLATFORM="xcb", TAVORA_STRICT_EVENTS="1",
-                   TAVORA_GEOMETRY_MAP=str(self.screen.path))
+        # As a person runs it: a nested event loop inside Qt's delivery of a
+        # window or focus event is said on standard error, which the end reads.
+        env = dict(desktop.env, QT_QPA_PLATFORM="xcb", TAVORA_GEOMETRY_MAP=str(self.screen.path))
+        env.pop("TAVORA_STRICT_EVENTS", None)
         self.process = subprocess.Popen([str(program_folder / "tavora")], env=env,
                                         stdout=self.log, stderr=self.log)
 
@@ -369,7 +369,8 @@ class Tavora:
         output = self.log_path.read_text(errors="replace")
         if self.process.returncode != 0:
             raise StepFailed(f"tavora ended with code {self.process.returncode}:\n{output}")
-        for report in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+        for report in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                       "asked for inside Qt's delivery", "asked for while a box queued"):
             if report in output:
                 raise StepFailed(f"{report} in tavora's output:\n{output}")
 
