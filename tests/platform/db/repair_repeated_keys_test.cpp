@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/repair/row_verdicts.h"
 #include "repair_test_support.h"
 
 // A UNIQUE index the salvaged rows break, the program's or a person's: it is
@@ -29,10 +30,11 @@ void randomIndexes(std::string& bytes, const PageMap& map,
                     writePage(bytes, map, page, randomPage(map, static_cast<unsigned>(page)));
 }
 
-// The rows of `table` set aside: `aside` of the unplaced file's rows, the
-// count told, and none of them left in the table.
+// The rows of `table` set aside: `aside` of the unplaced file's rows, each
+// for `reason` (when one is given), and the count told.
 void expectSetAside(const RepairResult& result, const std::string& table,
-                    const std::vector<std::string>& aside, const std::string& what) {
+                    const std::vector<std::string>& aside, const char* reason,
+                    const std::string& what) {
     EXPECT_EQ(result.setAsideFrom.contains(table) ? result.setAsideFrom.at(table) : 0,
               static_cast<std::int64_t>(aside.size()))
         << what;
@@ -42,6 +44,12 @@ void expectSetAside(const RepairResult& result, const std::string& table,
         EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
                                 [&](const std::string& kept) { return kept.starts_with(row); }))
             << what << ": " << row;
+    if (reason && !aside.empty()) {
+        auto db = Database::open(result.unplacedFile, {.readOnly = true});
+        EXPECT_EQ(db.scalar("SELECT group_concat(DISTINCT Reason) FROM UnplacedRows").toText(),
+                  reason)
+            << what;
+    }
     EXPECT_EQ(std::any_of(result.lost.begin(), result.lost.end(),
                           [&](const LostRows& lost) { return lost.table == table; }),
               !aside.empty())
@@ -59,13 +67,15 @@ TEST_F(RepeatedKeysRepair, TheProgramsUniqueIndexKeepsTheRowsAWholeIndexNames) {
         std::string what;
         std::vector<std::string> random;  // the indexes whose pages are made random
         std::vector<std::string> aside;   // the rows set aside, as "rowid|fields"
+        const char* reason;               // theirs, when the salvage's writer sets them aside
     };
     const std::vector<Case> cases = {
         {"every index random",
          {"RecipeFood_Recipe_Food", "RecipeFood_Food"},
-         {"54|5|1004|'food 54'", "55|5|1004|'food 55'"}},
-        {"RecipeFood_Food whole", {"RecipeFood_Recipe_Food"}, {"54|5|1004|'food 54'"}},
-        {"the UNIQUE index whole", {"RecipeFood_Food"}, {"54|5|1004|'food 54'"}},
+         {"54|5|1004|'food 54'", "55|5|1004|'food 55'"},
+         why::kKeyRepeated},
+        {"RecipeFood_Food whole", {"RecipeFood_Recipe_Food"}, {"54|5|1004|'food 54'"}, nullptr},
+        {"the UNIQUE index whole", {"RecipeFood_Food"}, {"54|5|1004|'food 54'"}, nullptr},
     };
     int copy = 0;
     for (const auto& c : cases) {
@@ -81,7 +91,7 @@ TEST_F(RepeatedKeysRepair, TheProgramsUniqueIndexKeepsTheRowsAWholeIndexNames) {
         ASSERT_NO_THROW(result = repairAndCompact(path, RepairScope::SalvageRows, recipes))
             << c.what;
         testing::expectSoundAtNextStart(path, c.what, recipes);
-        expectSetAside(result, "RecipeFood", c.aside, c.what);
+        expectSetAside(result, "RecipeFood", c.aside, c.reason, c.what);
         auto db = Database::open(path, {.readOnly = true});
         EXPECT_EQ(db.scalar("SELECT count(*) FROM RecipeFood").toInteger(),
                   2000 - static_cast<std::int64_t>(c.aside.size()))
@@ -112,6 +122,7 @@ TEST_F(RepeatedKeysRepair, APersonsUniqueIndexKeepsTheRowsAWholeIndexNames) {
         std::string unique;
         std::vector<std::string> random;  // the indexes whose pages are made random
         std::vector<std::string> aside;   // the rows set aside, as "key|fields"
+        const char* reason;               // theirs, when the salvage's writer sets them aside
         std::vector<std::string> named;   // the objects the box names
     };
     const std::string rowid = "C (id INTEGER PRIMARY KEY, code TEXT, note TEXT)";
@@ -121,18 +132,37 @@ TEST_F(RepeatedKeysRepair, APersonsUniqueIndexKeepsTheRowsAWholeIndexNames) {
                                                "7|NULL|'c0003'|'note 7'"};
     const std::vector<std::string> row7 = {"7|NULL|'c0003'|'note 7'"};
     const std::vector<Case> cases = {
-        {"every index random", rowid, unique, {"C_code", "C_code_note"}, row3And7, {}},
-        {"C_code_note whole", rowid, unique, {"C_code"}, row7, {}},
-        {"the UNIQUE index whole", rowid, unique, {"C_code_note"}, row7, {}},
-        {"partial, every index random", rowid, partial, {"C_code", "C_code_note"}, row3And7, {}},
-        {"partial, C_code_note whole", rowid, partial, {"C_code"}, row7, {}},
-        {"the partial UNIQUE index whole", rowid, partial, {"C_code_note"}, row7, {}},
+        {"every index random",
+         rowid,
+         unique,
+         {"C_code", "C_code_note"},
+         row3And7,
+         why::kKeyRepeated,
+         {}},
+        {"C_code_note whole", rowid, unique, {"C_code"}, row7, nullptr, {}},
+        {"the UNIQUE index whole", rowid, unique, {"C_code_note"}, row7, nullptr, {}},
+        {"partial, every index random",
+         rowid,
+         partial,
+         {"C_code", "C_code_note"},
+         row3And7,
+         why::kKeyRepeated,
+         {}},
+        {"partial, C_code_note whole", rowid, partial, {"C_code"}, row7, nullptr, {}},
+        {"the partial UNIQUE index whole",
+         rowid,
+         partial,
+         {"C_code_note"},
+         row7,
+         why::kKeyDenied,
+         {}},
         // Its rows are kept, and the index named.
         {"without rowids, every index random",
          "C (id INTEGER, code TEXT, note TEXT, PRIMARY KEY (id)) WITHOUT ROWID",
          unique,
          {"C_code", "C_code_note"},
          {},
+         nullptr,
          {"C_code"}},
     };
     int copy = 0;
@@ -159,7 +189,7 @@ TEST_F(RepeatedKeysRepair, APersonsUniqueIndexKeepsTheRowsAWholeIndexNames) {
         const auto repaired = repairedSound(path, c.what);
         if (!repaired)
             continue;
-        expectSetAside(*repaired, "C", c.aside, c.what);
+        expectSetAside(*repaired, "C", c.aside, c.reason, c.what);
         std::vector<std::string> named;
         for (const auto& object : repaired->notMade)
             named.push_back(object.name);

@@ -30,25 +30,25 @@ IndexWitness wholeIndexesOn(const ListClaims& claims, const file_format::Placeme
 
 }  // namespace
 
-std::optional<std::vector<const PageRow*>> rowsOfRepeatedKeysSetAside(
+std::optional<std::vector<AsideRow>> rowsOfRepeatedKeysSetAside(
     const ListClaims& claims, const file_format::Placement& placement, std::size_t table,
     const file_format::PageRows& placed, const std::vector<std::vector<std::int64_t>>& keys) {
     std::map<std::int64_t, const PageRow*> rows;
     for (const PageRow& row : placed)
         rows.try_emplace(row.cell->rowid, &row);
     const IndexWitness witness = wholeIndexesOn(claims, placement, table);
-    std::vector<const PageRow*> aside;
+    std::vector<AsideRow> aside;
     for (const auto& key : keys) {
-        std::vector<const PageRow*> ofKey;
-        std::vector<const PageRow*> denied;
+        std::vector<AsideRow> ofKey;
+        std::vector<AsideRow> denied;
         for (const std::int64_t rowid : key) {
             const auto row = rows.find(rowid);
             if (row == rows.end())
                 return std::nullopt;
-            ofKey.push_back(row->second);
+            ofKey.push_back({*row->second, why::kKeyRepeated});
             const auto named = witness.keyOf(*row->second);
             if (witness.namesKey(named) && !witness.names(named, *row->second))
-                denied.push_back(row->second);
+                denied.push_back({*row->second, why::kKeyDenied});
         }
         const auto& setAside = denied.size() + 1 == ofKey.size() ? denied : ofKey;
         aside.insert(aside.end(), setAside.begin(), setAside.end());

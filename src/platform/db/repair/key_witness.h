@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/db/repair/row_verdicts.h"
 #include "platform/db/repair/salvage.h"
 
 namespace tavora::db {
@@ -13,9 +14,10 @@ namespace tavora::db {
 // `claims`): the rows an index of the table read whole (with a WHERE clause
 // or not, the UNIQUE index itself among them) denies, naming their rowid
 // with values other than they have, when one row of the key is left; else
-// every row of the key, which no whole index tells apart.  None when a
-// rowid is not that of a row of `placed`, the rows written to the table.
-std::optional<std::vector<const file_format::PageRow*>> rowsOfRepeatedKeysSetAside(
+// every row of the key, which no whole index tells apart; each with its
+// reason.  None when a rowid is not that of a row of `placed`, the rows
+// written to the table.
+std::optional<std::vector<AsideRow>> rowsOfRepeatedKeysSetAside(
     const ListClaims& claims, const file_format::Placement& placement, std::size_t table,
     const file_format::PageRows& placed, const std::vector<std::vector<std::int64_t>>& keys);
 

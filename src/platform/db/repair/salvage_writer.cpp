@@ -155,23 +155,25 @@ class SalvageWriter {
         if (tree == trees.end() || tree->rowidColumn.empty())
             return false;
         const auto keys = rowidsOfRepeatedKeys(db_.get(), tree->name, tree->rowidColumn, entry.sql);
+        if (keys.empty())
+            return false;
         const auto i = static_cast<std::size_t>(tree - trees.begin());
         const auto aside = rowsOfRepeatedKeysSetAside(stages_.claims, stages_.evidence.placement, i,
                                                       stages_.verdicts.placed[i], keys);
-        if (keys.empty() || !aside)
+        if (!aside)
             return false;
         const auto remove = prepareOn(db_.get(),
                                       ("DELETE FROM main." + quoteIdentifier(tree->name) +
                                        " WHERE " + quoteIdentifier(tree->rowidColumn) + " = ?1")
                                           .c_str(),
                                       target_);
-        for (const PageRow* row : *aside) {
+        for (const AsideRow& row : *aside) {
             sqlite3_reset(remove.get());
-            checkBound(remove.get(), sqlite3_bind_int64(remove.get(), 1, row->cell->rowid));
+            checkBound(remove.get(), sqlite3_bind_int64(remove.get(), 1, row.row.cell->rowid));
             if (const int rc = sqlite3_step(remove.get()); rc != SQLITE_DONE)
                 raiseSqliteError(rc, db_.get(), target_.string());
-            unplaced_.add(row->page, row->cell->rowid,
-                          *file_format::decodeRecord(row->cell->payload), why::kKeyRepeated);
+            unplaced_.add(row.row.page, row.row.cell->rowid,
+                          *file_format::decodeRecord(row.row.cell->payload), row.reason);
         }
         const auto count = static_cast<std::int64_t>(aside->size());
         report.rowsAfter[tree->name] -= count;
