@@ -143,12 +143,7 @@ TEST_F(PersonsObjectsRepair, EveryObjectIsMadeOrNamedAndEveryRowKeptOrTold) {
                 asAnotherTool(db);
                 auto tx = db.transaction();
                 db.execute("CREATE TABLE " + c.table);
-                for (int n = 1; n <= kRowsOfC; ++n) {
-                    char code[8];
-                    std::snprintf(code, sizeof code, "c%04d", n);
-                    db.execute("INSERT INTO C (id, code, note) VALUES (?, ?, ?)",
-                               {std::int64_t{n}, std::string(code), "note " + std::to_string(n)});
-                }
+                insertCodes(db, "INSERT INTO C (id, code, note) VALUES (?, ?, ?)", kRowsOfC);
                 for (const auto& [name, other] : c.others)
                     db.execute(other);
                 tx.commit();
@@ -329,34 +324,10 @@ TEST_F(PersonsObjectsRepair, AVirtualTableIsKeptOrNamed) {
 // index, the two rows of that key set aside and told; the next start finds
 // the file sound.
 TEST_F(PersonsObjectsRepair, TheProgramsUniqueIndexTheRowsBreakIsMade) {
-    constexpr auto kind = schema::DatabaseKind::Recipes;
-    const ProgramSchema recipes{
-        schema::currentVersion(kind),
-        [](Database& db, int version) { schema::createAtVersion(db, kind, version); },
-        [](std::int64_t version) { schema::refuseNewerRelease(kind, version); }, nullptr};
+    const ProgramSchema recipes = recipesSchema();
     const auto path = folder_ / "Recipes.db";
-    {
-        auto db = Database::create(path);
-        schema::createOrUpgrade(db, kind);
-        auto tx = db.transaction();
-        for (int n = 1; n <= 2000; ++n)
-            db.execute(
-                "INSERT INTO RecipeFood (rowid, RecipeID, FoodCode, FoodName) "
-                "VALUES (?, ?, ?, ?)",
-                {std::int64_t{n}, std::int64_t{(n - 1) / 10}, std::int64_t{1000 + (n - 1) % 10},
-                 "food " + std::to_string(n)});
-        tx.commit();
-    }
-    std::string bytes = fileBytes(path);
+    std::string bytes = recipesWithARepeatedFood(path);
     const PageMap map = pageMapOf(path);
-    bool changed = false;  // RecipeID 5, FoodCode 1003 made 1004
-    for (const std::int64_t leaf : map.leaves.at("RecipeFood"))
-        changed = changed || replaceInPage(bytes, map, leaf,
-                                           std::string("\x05\x03\xeb"
-                                                       "food 54"),
-                                           std::string("\x05\x03\xec"
-                                                       "food 54"));
-    ASSERT_TRUE(changed);
     for (const char* index : {"RecipeFood_Recipe_Food", "RecipeFood_Food"})
         for (const auto* pages : {&map.leaves, &map.interior})
             if (pages->contains(index))

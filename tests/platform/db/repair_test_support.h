@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -550,6 +551,56 @@ inline bool replaceInPage(std::string& bytes, const PageMap& map, std::int64_t p
     content.replace(at, to.size(), to);
     writePage(bytes, map, page, content);
     return true;
+}
+
+// Rows 1 to `rows` of a person's table through `insert`: ?1 the row's
+// number n, ?2 its code ("c0001" for 1), ?3 its note ("note 1").
+inline void insertCodes(Database& db, const std::string& insert, int rows) {
+    for (int n = 1; n <= rows; ++n) {
+        char code[8];
+        std::snprintf(code, sizeof code, "c%04d", n);
+        db.execute(insert, {std::int64_t{n}, std::string(code), "note " + std::to_string(n)});
+    }
+}
+
+// The program's recipe file, as start-up makes and checks it.
+inline ProgramSchema recipesSchema() {
+    constexpr auto kind = schema::DatabaseKind::Recipes;
+    return {schema::currentVersion(kind),
+            [](Database& db, int version) { schema::createAtVersion(db, kind, version); },
+            [](std::int64_t version) { schema::refuseNewerRelease(kind, version); }, nullptr};
+}
+
+// A recipe file at `path` of 2,000 RecipeFood rows (rowid n, RecipeID
+// (n - 1) / 10, FoodCode 1000 + (n - 1) % 10, FoodName "food n"), and its
+// bytes with row 54's food changed on its leaf into the same recipe's next
+// row's (FoodCode 1003 made 1004): rows the program's UNIQUE index
+// RecipeFood_Recipe_Food refuses.
+inline std::string recipesWithARepeatedFood(const std::filesystem::path& path) {
+    constexpr auto kind = schema::DatabaseKind::Recipes;
+    {
+        auto db = Database::create(path);
+        schema::createOrUpgrade(db, kind);
+        auto tx = db.transaction();
+        for (int n = 1; n <= 2000; ++n)
+            db.execute(
+                "INSERT INTO RecipeFood (rowid, RecipeID, FoodCode, FoodName) "
+                "VALUES (?, ?, ?, ?)",
+                {std::int64_t{n}, std::int64_t{(n - 1) / 10}, std::int64_t{1000 + (n - 1) % 10},
+                 "food " + std::to_string(n)});
+        tx.commit();
+    }
+    std::string bytes = fileBytes(path);
+    const PageMap map = pageMapOf(path);
+    bool changed = false;
+    for (const std::int64_t leaf : map.leaves.at("RecipeFood"))
+        changed = changed || replaceInPage(bytes, map, leaf,
+                                           std::string("\x05\x03\xeb"
+                                                       "food 54"),
+                                           std::string("\x05\x03\xec"
+                                                       "food 54"));
+    EXPECT_TRUE(changed) << "row 54 of RecipeFood not found on its leaves";
+    return bytes;
 }
 
 // The first journal entry whose payload spans `pages` overflow pages or

@@ -151,12 +151,8 @@ TEST_F(RepairEvidence, AConstraintsOwnConflictClauseNeitherDropsNorReplacesARow)
             auto db = Database::open(path);
             auto tx = db.transaction();
             db.execute("CREATE TABLE " + c.table);
-            for (int n = 1; n <= 400; ++n) {
-                char code[8];
-                std::snprintf(code, sizeof code, "c%04d", n);
-                db.execute("INSERT INTO Codes (rowid, code, note, id) VALUES (?1, ?2, ?3, ?1)",
-                           {std::int64_t{n}, std::string(code), "note " + std::to_string(n)});
-            }
+            insertCodes(db, "INSERT INTO Codes (rowid, code, note, id) VALUES (?1, ?2, ?3, ?1)",
+                        400);
             if (!c.trigger.empty())
                 db.execute(c.trigger);
             tx.commit();

@@ -244,4 +244,9 @@ bool IndexWitness::names(Key key, const file_format::PageRow& row,
     return namesWith(key, row, [&] { return reader_.of(row, record); });
 }
 
+bool IndexWitness::namesKey(Key key) const {
+    return std::any_of(indexes_.begin(), indexes_.end(),
+                       [&](const Index& index) { return index.find(key).has_value(); });
+}
+
 }  // namespace tavora::db

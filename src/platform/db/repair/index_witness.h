@@ -86,6 +86,8 @@ class IndexWitness {
     // the row's payload is then read for the values asked for.
     Key keyOf(const file_format::PageRow& row, const file_format::Record& record) const;
     bool names(Key key, const file_format::PageRow& row, const file_format::Record& record) const;
+    // An index names the key, with whatever values.
+    bool namesKey(Key key) const;
 
   private:
     struct Index {

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 #include "platform/db/like_builder.h"
 #include "platform/db/repair/salvage_source.h"
 #include "platform/db/sql_scanner.h"
@@ -53,26 +55,34 @@ IndexTerms termsOf(const std::string& sql) {
 
 }  // namespace
 
-std::vector<std::int64_t> rowidsOfRepeatedKeys(sqlite3* db, const std::string& table,
-                                               const std::string& rowidColumn,
-                                               const std::string& createIndex) {
+std::vector<std::vector<std::int64_t>> rowidsOfRepeatedKeys(sqlite3* db, const std::string& table,
+                                                            const std::string& rowidColumn,
+                                                            const std::string& createIndex) {
     const IndexTerms read = termsOf(createIndex);
-    std::vector<std::int64_t> rowids;
+    std::vector<std::vector<std::int64_t>> keys;
     if (read.terms.empty())
-        return rowids;
+        return keys;
     std::string key;
     std::string taken = read.where.empty() ? "1" : "(" + read.where + ")";
     for (const auto& term : read.terms) {
         key += (key.empty() ? "(" : ", (") + term + ")";
         taken += " AND (" + term + ") IS NOT NULL";
     }
+    // Each row with the least rowid of its key, which tells its key's rows.
     const std::string rowid = quoteIdentifier(rowidColumn);
-    const std::string sql = "SELECT r FROM (SELECT " + rowid +
-                            " AS r, count(*) OVER (PARTITION BY " + key + ") AS n FROM main." +
-                            quoteIdentifier(table) + " WHERE " + taken + ") WHERE n > 1";
-    forEachRowOn(db, sql,
-                 [&](sqlite3_stmt* row) { rowids.push_back(sqlite3_column_int64(row, 0)); });
-    return rowids;
+    const std::string sql =
+        "SELECT r, k FROM (SELECT " + rowid + " AS r, count(*) OVER w AS n, min(" + rowid +
+        ") OVER w AS k FROM main." + quoteIdentifier(table) + " WHERE " + taken +
+        " WINDOW w AS (PARTITION BY " + key + ")) WHERE n > 1 ORDER BY k";
+    std::optional<std::int64_t> last;
+    forEachRowOn(db, sql, [&](sqlite3_stmt* row) {
+        const std::int64_t first = sqlite3_column_int64(row, 1);
+        if (first != last)
+            keys.emplace_back();
+        last = first;
+        keys.back().push_back(sqlite3_column_int64(row, 0));
+    });
+    return keys;
 }
 
 }  // namespace tavora::db

@@ -11,6 +11,7 @@
 #include "platform/db/fault_injection.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/repair/counters_kept.h"
+#include "platform/db/repair/key_witness.h"
 #include "platform/db/repair/repeated_keys.h"
 #include "platform/db/repair/row_inserter.h"
 #include "platform/db/repair/tables_made.h"
@@ -122,8 +123,7 @@ class SalvageWriter {
     // An index, view or trigger SQLite cannot make (its text damaged, or
     // one it cannot run) is left out and named rather than losing the rows.
     // A UNIQUE index the rows break is made once the rows of each key it
-    // finds twice are set aside: which of them is the table's no whole
-    // index tells.
+    // finds twice are set aside: those a whole index denies, else all.
     void makeIndexOrView(const SchemaEntry& entry, SalvageReport& report) {
         for (bool again = false;; again = true) {
             exec("SAVEPOINT entry");
@@ -144,8 +144,9 @@ class SalvageWriter {
         }
     }
 
-    // Sets aside the rows that share a key of the UNIQUE index `entry`;
-    // false when none is found.
+    // Sets aside the rows of each key the UNIQUE index `entry` finds twice
+    // that a whole index denies, or every row of the key
+    // (rowsOfRepeatedKeysSetAside); false when none is found.
     bool setAsideRepeatedKeys(const SchemaEntry& entry, SalvageReport& report) {
         const auto& trees = stages_.claims.trees;
         const auto tree = std::find_if(trees.begin(), trees.end(), [&](const SalvageTree& tree) {
@@ -153,32 +154,28 @@ class SalvageWriter {
         });
         if (tree == trees.end() || tree->rowidColumn.empty())
             return false;
-        const auto rowids =
-            rowidsOfRepeatedKeys(db_.get(), tree->name, tree->rowidColumn, entry.sql);
-        if (rowids.empty())
+        const auto keys = rowidsOfRepeatedKeys(db_.get(), tree->name, tree->rowidColumn, entry.sql);
+        if (keys.empty())
             return false;
-        std::map<std::int64_t, const PageRow*> rows;
-        for (const PageRow& row : stages_.verdicts.placed[tree - trees.begin()])
-            rows.try_emplace(row.cell->rowid, &row);
+        const auto i = static_cast<std::size_t>(tree - trees.begin());
+        const auto aside = rowsOfRepeatedKeysSetAside(stages_.claims, stages_.evidence.placement, i,
+                                                      stages_.verdicts.placed[i], keys);
+        if (!aside)
+            return false;
         const auto remove = prepareOn(db_.get(),
                                       ("DELETE FROM main." + quoteIdentifier(tree->name) +
                                        " WHERE " + quoteIdentifier(tree->rowidColumn) + " = ?1")
                                           .c_str(),
                                       target_);
-        if (std::any_of(rowids.begin(), rowids.end(),
-                        [&](std::int64_t rowid) { return !rows.contains(rowid); }))
-            return false;
-        for (const std::int64_t rowid : rowids) {
-            const auto row = rows.find(rowid);
+        for (const AsideRow& row : *aside) {
             sqlite3_reset(remove.get());
-            checkBound(remove.get(), sqlite3_bind_int64(remove.get(), 1, rowid));
+            checkBound(remove.get(), sqlite3_bind_int64(remove.get(), 1, row.row.cell->rowid));
             if (const int rc = sqlite3_step(remove.get()); rc != SQLITE_DONE)
                 raiseSqliteError(rc, db_.get(), target_.string());
-            unplaced_.add(row->second->page, rowid,
-                          *file_format::decodeRecord(row->second->cell->payload),
-                          why::kKeyRepeated);
+            unplaced_.add(row.row.page, row.row.cell->rowid,
+                          *file_format::decodeRecord(row.row.cell->payload), row.reason);
         }
-        const auto count = static_cast<std::int64_t>(rowids.size());
+        const auto count = static_cast<std::int64_t>(aside->size());
         report.rowsAfter[tree->name] -= count;
         report.setAsideFrom[tree->name] += count;
         return true;

@@ -79,17 +79,13 @@ std::set<std::size_t> writtenOver(const std::vector<SalvageTree>& trees, const P
     return overwritten;
 }
 
-// The indexes of table `table` read whole, of their shape, on no page the
-// list of free pages names or copies.
+// The indexes of table `table` on every row read whole.
 std::vector<std::size_t> wholeIndexesOf(const std::vector<SalvageTree>& trees,
                                         const Placement& placement, std::size_t table) {
     std::vector<std::size_t> indexes;
     for (std::size_t i = 0; i < trees.size(); ++i) {
-        const auto& index = placement.trees[i];
-        if (basic::equalsNoCase(trees[i].countsRowsOf, trees[table].name) && index.whole &&
-            index.damagedCells == 0 &&
-            std::none_of(index.rows.begin(), index.rows.end(),
-                         [&](const PageRow& row) { return freeEvidence(placement, row.page); }))
+        if (basic::equalsNoCase(trees[i].countsRowsOf, trees[table].name) &&
+            indexReadWhole(placement, i))
             indexes.push_back(i);
     }
     return indexes;
@@ -154,6 +150,13 @@ std::unique_ptr<IndexWitness> witnessOf(const std::vector<SalvageTree>& trees,
 }
 
 }  // namespace
+
+bool indexReadWhole(const Placement& placement, std::size_t i) {
+    const auto& index = placement.trees[i];
+    return index.whole && index.damagedCells == 0 &&
+           std::none_of(index.rows.begin(), index.rows.end(),
+                        [&](const PageRow& row) { return freeEvidence(placement, row.page); });
+}
 
 TableWitnesses witnessesOf(const std::vector<SalvageTree>& trees, const Placement& placement) {
     TableWitnesses witnesses;
