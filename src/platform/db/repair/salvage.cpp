@@ -211,7 +211,7 @@ ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected) {
     if (!claims.lost.empty())
         source.describe(known);
     claims.trees = treesOf(source, known, expected);
-    leaveOutOtherFilesEntries(claims.schema, claims.trees, expected, read.pages);
+    leaveOutOtherFilesEntries(claims.schema, claims.trees, expected, read.pages, claims.notMade);
     noteRepeatedNames(claims);
     return claims;
 }

@@ -183,7 +183,7 @@ ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
 
 void leaveOutOtherFilesEntries(std::vector<SchemaEntry>& schema, std::vector<SalvageTree>& trees,
                                const std::vector<SchemaEntry>& program,
-                               file_format::PageCache& pages) {
+                               file_format::PageCache& pages, std::vector<ObjectNotMade>& told) {
     if (program.empty())
         return;
     auto programs = [&](const std::string& name) {
@@ -191,18 +191,37 @@ void leaveOutOtherFilesEntries(std::vector<SchemaEntry>& schema, std::vector<Sal
             return basic::equalsNoCase(own.name, name);
         });
     };
+    // An entry SQLite cannot describe tells nothing of its columns: it
+    // stays as it reads.
+    auto anothers = [&](const SchemaEntry* entry) {
+        const auto tree = std::find_if(trees.begin(), trees.end(), [&](const SalvageTree& tree) {
+            return tree.name == entry->name;
+        });
+        return tree != trees.end() && isAnothersEntry(*tree, trees, pages);
+    };
     std::vector<std::string> others;  // the tables left out, by name
     for (const auto& entry : schema) {
         if (entry.type != "table" || !isEntry(entry) || programs(entry.name) ||
-            isVirtualTable(entry) || isShadowTable(entry, schema))
+            isShadowTable(entry, schema))
             continue;
-        const auto tree = std::find_if(trees.begin(), trees.end(), [&](const SalvageTree& tree) {
-            return tree.name == entry.name;
-        });
-        // An entry SQLite cannot describe tells nothing of its columns: it
-        // stays as it reads.
-        if (tree != trees.end() && isAnothersEntry(*tree, trees, pages))
-            others.push_back(basic::lcase(entry.name));
+        if (!isVirtualTable(entry)) {
+            if (anothers(&entry))
+                others.push_back(basic::lcase(entry.name));
+            continue;
+        }
+        // A virtual table has no pages of its own: it is another file's
+        // exactly when its shadow tables are.
+        const auto shadows = shadowTablesOf(entry, schema);
+        const auto theirs = std::count_if(shadows.begin(), shadows.end(), anothers);
+        if (theirs == 0)
+            continue;
+        if (static_cast<std::size_t>(theirs) < shadows.size()) {
+            told.push_back({entry.name, kMayBeAnothers});
+            continue;
+        }
+        others.push_back(basic::lcase(entry.name));
+        for (const SchemaEntry* shadow : shadows)
+            others.push_back(basic::lcase(shadow->name));
     }
     auto other = [&](const SchemaEntry& entry) {
         for (const auto* name : {&entry.name, &entry.table})

@@ -33,22 +33,23 @@ ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
                                 const std::vector<SchemaEntry>& program, sqlite3* described);
 
 // A table of the list that no step of the program's schema makes
-// (`program`: its entries), other than a virtual table or its shadow
-// tables, is another file's (a list of tables written over with another
-// person's) when its root lies on its list of free pages read whole,
-// whatever that page holds, or on a page another entry's tree reaches whose
-// tree holds only records the table's columns do not fit (a record spanning
-// overflow pages by its field count alone); a table without rowids is
-// judged by its tree of index pages.
+// (`program`: its entries) is another file's (a list of tables written over
+// with another person's) when its root lies on its list of free pages read
+// whole, whatever that page holds, or on a page another entry's tree
+// reaches whose tree holds only records the table's columns do not fit (a
+// record spanning overflow pages by its field count alone); a table without
+// rowids is judged by its tree of index pages.  A virtual table, which has
+// no pages of its own, is another file's exactly when all its shadow tables
+// are; when some are and some are not, the file cannot tell: the virtual
+// table and its shadow tables are kept, and the virtual table is added to
+// `told`.
 // Such an entry, its indexes and their trees are left out of `schema` and
 // `trees`: no table is made for it and none is named.  Any other root,
 // damaged or not, and damaged cells of its tree leave the table its entry,
-// its loss told.  A virtual table and its shadow tables are kept: the
-// salvage makes them again as the file held them.  An entry SQLite cannot
-// describe stays as it reads.  Nothing is left out without a program's
-// schema.
+// its loss told.  An entry SQLite cannot describe stays as it reads.
+// Nothing is left out without a program's schema.
 void leaveOutOtherFilesEntries(std::vector<SchemaEntry>& schema, std::vector<SalvageTree>& trees,
                                const std::vector<SchemaEntry>& program,
-                               file_format::PageCache& pages);
+                               file_format::PageCache& pages, std::vector<ObjectNotMade>& told);
 
 }  // namespace tavora::db

@@ -102,13 +102,30 @@ bool isVirtualTable(const SchemaEntry& entry) {
            tokens[1].isWord("VIRTUAL");
 }
 
+namespace {
+
+// Whether `entry` is a shadow table of the virtual table `owner`: a table
+// whose name is the virtual table's, an underscore, and more.
+bool isShadowOf(const SchemaEntry& entry, const SchemaEntry& owner) {
+    return entry.type == "table" && entry.name.size() > owner.name.size() + 1 &&
+           basic::equalsNoCase(entry.name.substr(0, owner.name.size() + 1), owner.name + "_");
+}
+
+}  // namespace
+
 bool isShadowTable(const SchemaEntry& entry, const std::vector<SchemaEntry>& schema) {
-    return entry.type == "table" &&
-           std::any_of(schema.begin(), schema.end(), [&](const SchemaEntry& owner) {
-               return isVirtualTable(owner) && entry.name.size() > owner.name.size() + 1 &&
-                      basic::equalsNoCase(entry.name.substr(0, owner.name.size() + 1),
-                                          owner.name + "_");
-           });
+    return std::any_of(schema.begin(), schema.end(), [&](const SchemaEntry& owner) {
+        return isVirtualTable(owner) && isShadowOf(entry, owner);
+    });
+}
+
+std::vector<const SchemaEntry*> shadowTablesOf(const SchemaEntry& owner,
+                                               const std::vector<SchemaEntry>& schema) {
+    std::vector<const SchemaEntry*> shadows;
+    for (const SchemaEntry& entry : schema)
+        if (isShadowOf(entry, owner))
+            shadows.push_back(&entry);
+    return shadows;
 }
 
 bool VirtualEntries::take(const SchemaEntry& entry) {

@@ -14,6 +14,10 @@ namespace tavora::db {
 bool isVirtualTable(const SchemaEntry& entry);
 // Whether `entry` is a shadow table of a virtual table of `schema`.
 bool isShadowTable(const SchemaEntry& entry, const std::vector<SchemaEntry>& schema);
+// The shadow tables of the virtual table `owner` among the entries of
+// `schema`, found by their names: the virtual table's, "_", and more.
+std::vector<const SchemaEntry*> shadowTablesOf(const SchemaEntry& owner,
+                                               const std::vector<SchemaEntry>& schema);
 
 // The virtual tables of a salvage's new file.  Their module's set-up never
 // runs, so it writes no row of its own and makes no shadow table twice: the
@@ -24,6 +28,10 @@ bool isShadowTable(const SchemaEntry& entry, const std::vector<SchemaEntry>& sch
 // its shadow tables are kept as they were, for a SQLite that has it.
 // What the box says of a virtual table whose module's check fails.
 inline constexpr const char* kIndexNotWhole = "its index could not be made whole";
+// What the box says of a virtual table some of whose shadow tables read as
+// another file's and some as this file's: it is kept, the file cannot tell.
+inline constexpr const char* kMayBeAnothers =
+    "kept as the file held it, though some of its tables may be another file's";
 
 // Once the result's tables are read back: each full-text table of `file`
 // named in `named` for an index not whole, whose module keeps its content
