@@ -13,26 +13,14 @@
 
 #include "platform/qt/front_end.h"
 #include "platform/qt/keyboard_support.h"
-#include "platform/qt/qt_test_support.h"
 #include "platform/ui/forms.h"
 #include "profiles/frm_new_profile.h"
-#include "shell/shared_state.h"
-#include "support/startup_folders.h"
+#include "wizard_keys_fixture.h"
 
 namespace tavora::profiles {
 namespace {
 
-class AmountLeaveTest : public qt::testing::FrontEndTest {
-  protected:
-    void SetUp() override {
-        testsupport::resetProgramState();
-        shell::gProgramFolder = std::filesystem::path(TAVORA_BINARY_DIR) / "bin";
-        answerBoxesWithOk(boxes);
-    }
-    void TearDown() override { testsupport::resetProgramState(); }
-
-    std::vector<std::string> boxes;
-};
+class AmountLeaveTest : public WizardKeysTest {};
 
 struct RefusedAmount {
     const char* typed;
