@@ -414,6 +414,7 @@ void frmNewProfile::layOutPageButtons() {
             place(cmdBack.add(p), page, 1, "< Back");
         }
         place(cmdExit.add(p), page, 2, "Exit");
+        cmdExit[p].setLeavesWindow(true);
         place(cmdHelp.add(p), page, 3, "Help");
     }
     for (int p : {PageActivityLevel, PageWeight, PageCustomNutrition, PageAdditionalNutrients,

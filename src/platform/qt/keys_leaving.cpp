@@ -9,6 +9,7 @@
 #include "platform/qt/control_view.h"
 #include "platform/qt/event_delivery.h"
 #include "platform/qt/renderer.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/form.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/held_boxes.h"
@@ -111,6 +112,7 @@ bool KeysLeaving::check(QObject* receiver, QEvent* event) {
     }
     const bool command =
         taken && to->kind() == ui::ControlKind::CommandButton &&
+        (goesOn || static_cast<ui::CommandButton*>(to)->leavesWindow()) &&
         (type == QEvent::Shortcut || static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton);
     renderer_.afterDelivery(this, [boxes = std::move(boxes), command, form = to->form().name(),
                                    name = to->name(), index = to->index()] {

@@ -18,11 +18,17 @@ class CommandButton : public Captioned<Control> {
     void setDefault(bool value) { assign(default_, value, Property::Default); }
     bool isCancel() const { return cancel_; }
     void setCancel(bool value) { assign(cancel_, value, Property::Cancel); }
+    // Whether the button leaves its window (a Cancel, an Exit): pressed
+    // while the box with the keys refuses to let them go, it still does its
+    // work once the refusal is said, where any other press has no effect.
+    bool leavesWindow() const { return cancel_ || leavesWindow_; }
+    void setLeavesWindow(bool value) { leavesWindow_ = value; }
 
   private:
     std::string picture_;
     bool default_ = false;
     bool cancel_ = false;
+    bool leavesWindow_ = false;
 };
 
 namespace check {

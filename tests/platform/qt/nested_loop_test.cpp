@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPrinterInfo>
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
@@ -127,6 +128,7 @@ struct LoopInsideDelivery {
     // The start of the one line said for it; none for a box that waits.
     const char* said;
     bool runsInside;  // its loop runs inside the delivery, as its own level
+    bool withoutPrinter = false;  // asked where no printer is set up
 };
 
 const LoopInsideDelivery kLoopsInsideDeliveries[] = {
@@ -142,6 +144,8 @@ const LoopInsideDelivery kLoopsInsideDeliveries[] = {
      "A modal window asked for inside", true},
     {"PopUpMenu", [](frmLoopMain& main, frmLoopAsk&) { main.popupMenu(main.mnuFile); },
      "A pop-up menu asked for inside", true},
+    {"PrinterSetupTellsThereIsNoPrinter",
+     [](frmLoopMain&, frmLoopAsk&) { ui::host().printerSetupDialog(); }, nullptr, false, true},
 };
 
 class LoopInsideDeliveryTest : public PersonsModeTest,
@@ -153,6 +157,9 @@ class LoopInsideDeliveryTest : public PersonsModeTest,
 // only tells shows once for each delivery, after it.
 TEST_P(LoopInsideDeliveryTest, RunsAsItsOwnLevelOrWaitsWithOneLineForEachKind) {
     const auto& loop = GetParam();
+    if (loop.withoutPrinter && !QPrinterInfo::availablePrinters().isEmpty()) {
+        GTEST_SKIP() << "a printer is set up here";
+    }
     auto& main = ui::forms().get<frmLoopMain>();
     main.show();
     auto& ask = ui::forms().get<frmLoopAsk>();

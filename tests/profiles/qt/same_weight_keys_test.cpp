@@ -12,27 +12,15 @@
 
 #include "platform/qt/front_end.h"
 #include "platform/qt/keyboard_support.h"
-#include "platform/qt/qt_test_support.h"
 #include "platform/ui/forms.h"
 #include "profiles/frm_new_profile.h"
 #include "profiles/wizard_support.h"
-#include "shell/shared_state.h"
-#include "support/startup_folders.h"
+#include "wizard_keys_fixture.h"
 
 namespace tavora::profiles {
 namespace {
 
-class SameWeightKeysTest : public qt::testing::FrontEndTest {
-  protected:
-    void SetUp() override {
-        testsupport::resetProgramState();
-        shell::gProgramFolder = std::filesystem::path(TAVORA_BINARY_DIR) / "bin";
-        answerBoxesWithOk(boxes);
-    }
-    void TearDown() override { testsupport::resetProgramState(); }
-
-    std::vector<std::string> boxes;
-};
+class SameWeightKeysTest : public WizardKeysTest {};
 
 // A step on the weight page: keys typed into the current weight's box (or
 // "Remain the Same Weight" clicked, or Next), then what the page shows.
