@@ -165,11 +165,13 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
     SSDBGrid1.onBeforeUpdate = [this](bool& cancel) { SSDBGrid1_BeforeUpdate(cancel); };
     SSDBGrid1.onAfterUpdate = [this] { subRefreshReadings(); };
     SSDBGrid1.onValidate = [this](bool& cancel) {
-        // A reading that cannot be stored says so as its save is refused,
-        // and the keys stay with it.
-        if (!refusesSave(SSDBGrid1.writtenRow())) {
-            subCheckEmptyCell();
+        // A new reading without a value waits in its row while the keys go
+        // to another control, which has its click; it is refused only as
+        // the keys leave it for another row.
+        if (refusesSave(SSDBGrid1.writtenRow())) {
+            return;
         }
+        subCheckEmptyCell();
         cancel = !SSDBGrid1.leaveRow();
     };
     SSDBGrid1.onMouseDown = [this](const ui::MouseEventArgs& args) { SSDBGrid1_MouseDown(args); };
@@ -571,14 +573,14 @@ void frmMedCheck::subStartNewReading() {
     if (shown_.empty() || !medical_.isOpen()) {
         return;
     }
+    // A reading being filled that has no value yet stays current instead.
     const int row = SSDBGrid1.addNewRow({{"Date", basic::Variant(basic::today())}});
-    if (row < 0) {
-        return;  // the reading being filled has no value yet: it stays current
+    if (row >= 0) {
+        SSDBGrid1.setCol(SSDBGrid1.columnCount() > 2 ? 2 : 1);
+        // The row being filled is the one highlighted.
+        SSDBGrid1.clearSelection();
+        SSDBGrid1.addSelBookmark(SSDBGrid1.rowBookmark(row));
     }
-    SSDBGrid1.setCol(SSDBGrid1.columnCount() > 2 ? 2 : 1);
-    // The row being filled is the one highlighted.
-    SSDBGrid1.clearSelection();
-    SSDBGrid1.addSelBookmark(SSDBGrid1.rowBookmark(row));
     // The person fills the new row next, its Time first.
     if (SSDBGrid1.isUsable()) {
         SSDBGrid1.setFocus();

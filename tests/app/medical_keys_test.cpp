@@ -137,9 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "08:15:00 128.0//", {}, "previous", "", "", 1},
         KeyCase{"StoredShiftTabbedOut", kGlucose, "07:00:00 88.0", "{Backtab}{Backtab}{Backtab}",
                 "07:00:00 88.0", {}, "previous", "", "", 1},
-        // A new reading without a value does not leave the grid: its message.
-        KeyCase{"ValuelessReadingKeepsTheKeys", kGlucose, "", "{Tab}", "", {kValueMessage}, "grid",
-                "", "", 1},
+        // A new reading without a value waits in the grid as the keys go on.
+        KeyCase{"ValuelessReadingWaitsAsTheKeysGoOn", kGlucose, "", "{Tab}", "", {}, "next", "",
+                "", 1},
         // Return on the Time cell opens the Time dialog.
         KeyCase{"ReturnOnTheTimeCell", kPressure, "", "{Left}{Return}", "", {}, "grid", "Time",
                 "8:15:00 AM", 1, {"frmSetTime"}}),

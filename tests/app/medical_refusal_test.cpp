@@ -75,6 +75,9 @@ struct RefusalCase {
     // The grid's current row afterwards: the stored reading (0) or the new one (1).
     int row;
     int menus = 0;  // pop-up menus shown
+    // The click has its effect: the list's drop-down opens, the spinner
+    // steps, a button's command runs, a date box takes the keys.
+    bool effect = false;
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out) {
@@ -196,7 +199,7 @@ TEST_P(MedicalRefusalTest, OneBoxAndTheKeysWhereTheRefusalLeavesThem) {
         qt::testing::typeKeys("12,5");
         ASSERT_NE(openEditor(tracker), nullptr) << "the value stands in the cell's editor";
     }
-    const auto* list = widgetOf<QComboBox>(tracker.Combo1);
+    auto* list = widgetOf<QComboBox>(tracker.Combo1);
     const int statistic = tracker.Combo1.listIndex();
     const std::string high = tracker.txtRefHigh.text();
     const std::string before = stored(kBloodPressure);
@@ -207,9 +210,13 @@ TEST_P(MedicalRefusalTest, OneBoxAndTheKeysWhereTheRefusalLeavesThem) {
     EXPECT_EQ(boxes, c.boxes);
     EXPECT_EQ(menus.shown, c.menus);
     EXPECT_EQ(windows.opened, std::vector<std::string>{}) << "no Time dialog";
-    EXPECT_FALSE(list->view()->isVisible()) << "the statistic list stays closed";
+    const bool opensList = c.effect && c.target == Target::StatisticList;
+    EXPECT_EQ(list->view()->isVisible(), opensList) << "the statistic list's drop-down";
+    list->hidePopup();
+    QApplication::processEvents();
     EXPECT_EQ(tracker.Combo1.listIndex(), statistic);
-    EXPECT_EQ(tracker.txtRefHigh.text(), high) << "the spinner did not step";
+    EXPECT_EQ(tracker.txtRefHigh.text() != high, c.effect && c.target == Target::Spinner)
+        << "the spinner's step";
     EXPECT_EQ(stored(kBloodPressure), before);
     EXPECT_EQ(grid.rowCount(), c.rows);
     EXPECT_EQ(grid.row(), c.row);
@@ -320,13 +327,25 @@ RefusalCase expected(Kind kind, Target target) {
             return {stable, kind, target, {kValueMessage}, controlOf(target), 1, 0};
         case Kind::NoValue:
             // Another row or its Time cell: refused, one box, the keys in its
-            // row; any other click: the box, the reading waits, a button's
-            // command runs after it.
-            // A right click opens the Delete pop-up over the rows picked.
+            // row.  A right click opens the Delete pop-up over the rows picked.
             if (menu || target == Target::RightClick) {
                 return {stable, kind, target, {}, "grid", 2, 1, 1};
             }
-            return {stable, kind, target, {kValueMessage}, "grid", 2, 1};
+            if (target == Target::AnotherRow || target == Target::TimeCell) {
+                return {stable, kind, target, {kValueMessage}, "grid", 2, 1};
+            }
+            // Any other control: no box, the reading waits and the click has
+            // its effect; Add Reading gives the keys back to the reading
+            // waiting for its value.
+            return {stable,
+                    kind,
+                    target,
+                    {},
+                    target == Target::AddReading ? "grid" : controlOf(target),
+                    2,
+                    1,
+                    0,
+                    true};
     }
     return {};
 }

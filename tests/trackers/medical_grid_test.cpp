@@ -166,8 +166,8 @@ TEST_F(MedicalTrackerTest, AChangedValueIsStoredWhenItsRowIsLeft) {
     EXPECT_EQ(grid.cellText(1, value), "141");
 }
 
-// A new reading whose value was never typed is not stored: leaving the grid
-// gives the check's message and puts nothing into the cell; the screen's
+// A new reading whose value was never typed is not stored: it waits in its
+// row as the keys leave the grid, nothing put into the cell; the screen's
 // close and the program's end drop it and say so in one line.
 TEST_F(MedicalTrackerTest, AReadingWithoutAValueIsNotStored) {
     for (const bool programEnd : {false, true}) {
@@ -180,7 +180,6 @@ TEST_F(MedicalTrackerTest, AReadingWithoutAValueIsNotStored) {
         grid.setCellValue(0, time,
                           basic::DateTime{basic::Date(), basic::TimeOfDay::fromHms(21, 45)});
         grid.setCol(value);
-        host.expectMessage(kValueMessage);
         host.focus(tracker.SSDBGrid1);
         host.focus(tracker.cmdLoadData);
         host.verify();
@@ -203,7 +202,7 @@ TEST_F(MedicalTrackerTest, AReadingWithoutAValueIsNotStored) {
 // Leaving the grid with the current cell on an empty value cell gives the
 // check's message, whatever the statistic's number of values; a reading
 // with a value is then stored with that cell empty, and a new one without
-// any is refused with the same one message.
+// any waits in its row without a word.
 TEST_F(MedicalTrackerTest, LeavingTheGridOnAnEmptyValueCellSaysSo) {
     struct Case {
         const char* what;
@@ -216,7 +215,7 @@ TEST_F(MedicalTrackerTest, LeavingTheGridOnAnEmptyValueCellSaysSo) {
     };
     const std::vector<Case> cases{
         {"one value, stored empty", "Blood Glucose", {}, {}, "Value", true, "07:00:00 -"},
-        {"one value, new without it", "Blood Glucose", {}, {{"", ""}}, "Value", true, ""},
+        {"one value, new without it", "Blood Glucose", {}, {{"", ""}}, "Value", false, ""},
         {"three values, new with the first",
          "Blood Pressure",
          {},

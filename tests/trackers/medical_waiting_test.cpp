@@ -14,8 +14,6 @@ namespace {
 
 using trackers::frmMedCheck;
 
-constexpr const char* kEmptyValue = "Value must be number only.  Please re-enter value.";
-
 // What waits in the grid when the event comes.
 enum class Waiting { NewWithValue, NewWithoutValue, ChangedStored };
 
@@ -164,9 +162,6 @@ TEST_F(WaitingReadingTest, EveryEventThatReadsTheRowsAgainKeepsWhatWasTyped) {
                     return;
                 }
                 const bool valueless = waiting == Waiting::NewWithoutValue;
-                if (valueless && event.leavesGrid) {
-                    host.expectMessage(kEmptyValue);
-                }
                 if (valueless && event.otherStatistic) {
                     host.expectMessage("The reading of " + basic::shortDate(basic::today()) +
                                        " 9:45:00 AM had no value and was not stored.");
@@ -174,6 +169,11 @@ TEST_F(WaitingReadingTest, EveryEventThatReadsTheRowsAgainKeepsWhatWasTyped) {
 
                 event.run(tracker);
                 host.verify();
+                if (event.leavesGrid && !event.adds) {
+                    // A reading waiting, with a value or without, lets the
+                    // keys go on, without a word.
+                    EXPECT_NE(tracker.activeControl(), &tracker.SSDBGrid1);
+                }
 
                 std::vector<std::string> expected;
                 if (!event.deletesFirst) {
