@@ -49,6 +49,8 @@ inline constexpr const char* kTableNotMade =
 inline constexpr const char* kKeyRepeated =
     "its key under a UNIQUE index is another row's as well, and no whole index tells which is "
     "the table's";
+inline constexpr const char* kStoredFieldDiffers =
+    "its stored generated field differs from what its table computes";
 inline constexpr const char* kMisfiled =
     "on a page of its table that another table's tree reaches, and no whole index of it names";
 }  // namespace why
