@@ -55,14 +55,6 @@ std::set<std::string> rowsOfC(const std::filesystem::path& path, const std::stri
     return rows;
 }
 
-// The cells a b-tree page holds, from its header.
-int cellsOn(const std::string& bytes, const PageMap& map, std::int64_t page) {
-    const std::string content = pageBytes(bytes, map, page);
-    const std::size_t header = page == 1 ? 100 : 0;
-    return static_cast<unsigned char>(content[header + 3]) * 256 +
-           static_cast<unsigned char>(content[header + 4]);
-}
-
 class PersonsObjectsRepair : public RepairEvidence {};
 
 TEST_F(PersonsObjectsRepair, EveryObjectIsMadeOrNamedAndEveryRowKeptOrTold) {

@@ -540,6 +540,14 @@ inline std::string recordVarint(std::uint64_t value) {
     return bytes;
 }
 
+// The cells a b-tree page holds, from its header.
+inline int cellsOn(const std::string& bytes, const PageMap& map, std::int64_t page) {
+    const std::string content = pageBytes(bytes, map, page);
+    const std::size_t header = page == 1 ? 100 : 0;
+    return static_cast<unsigned char>(content[header + 3]) * 256 +
+           static_cast<unsigned char>(content[header + 4]);
+}
+
 // Writes `to` over the first `from` in page `page`; false when the page
 // holds no `from`.
 inline bool replaceInPage(std::string& bytes, const PageMap& map, std::int64_t page,

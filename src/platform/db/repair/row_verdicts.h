@@ -52,6 +52,8 @@ inline constexpr const char* kKeyRepeated =
 inline constexpr const char* kKeyDenied =
     "its key under a UNIQUE index is another row's as well, and an index read whole names it "
     "with other values";
+inline constexpr const char* kStoredFieldDiffers =
+    "its stored generated field differs from what its table computes";
 inline constexpr const char* kMisfiled =
     "on a page of its table that another table's tree reaches, and no whole index of it names";
 }  // namespace why

@@ -381,6 +381,8 @@ bool SalvageSource::describeTable(const std::string& table, SalvageTree& tree) {
             tree.fieldColumns.push_back(column.name);
             tree.fieldDefaults.emplace_back();
         } else {
+            if (column.hidden == 3)
+                tree.storedGenerated.emplace_back(tree.shape.fields.size(), column.name);
             addField(tree, column);
         }
     }

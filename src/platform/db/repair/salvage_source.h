@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -87,6 +88,9 @@ struct SalvageTree {
     // The column each field of a record goes to; empty for a generated
     // column, which SQLite computes itself.
     std::vector<std::string> fieldColumns;
+    // Of a table with rowids: the field of each STORED generated column, and
+    // its column.
+    std::vector<std::pair<std::size_t, std::string>> storedGenerated;
     // Tables with rowids: the column the rowid is written to, and the field
     // of the INTEGER PRIMARY KEY, which the rowid stands in for.
     std::string rowidColumn;

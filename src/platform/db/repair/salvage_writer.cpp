@@ -14,6 +14,7 @@
 #include "platform/db/repair/key_witness.h"
 #include "platform/db/repair/repeated_keys.h"
 #include "platform/db/repair/row_inserter.h"
+#include "platform/db/repair/stored_fields.h"
 #include "platform/db/repair/tables_made.h"
 #include "platform/db/repair/unplaced_rows.h"
 #include "platform/db/repair/virtual_entries.h"
@@ -220,6 +221,21 @@ class SalvageWriter {
             if (!inserter.refused().empty())
                 report.setAsideFrom[trees[i].name] +=
                     static_cast<std::int64_t>(inserter.refused().size());
+            // A row whose stored generated field is not what the table
+            // computes is taken out again: kept, it would read otherwise
+            // than the file held it.
+            const auto differing =
+                StoredFields(db_.get(), target_, table, encoding).takeDiffering(placed,
+                                                                               inserter.refused());
+            for (const PageRow& row : differing)
+                unplaced_.add(row.page, row.cell->rowid,
+                              *file_format::decodeRecord(row.cell->payload),
+                              why::kStoredFieldDiffers);
+            if (!differing.empty()) {
+                const auto count = static_cast<std::int64_t>(differing.size());
+                report.rowsAfter[trees[i].name] -= count;
+                report.setAsideFrom[trees[i].name] += count;
+            }
             // A table that refuses a row may have a page of another table
             // among its own: how many rows it held is not known, unless its
             // indexes tell.
