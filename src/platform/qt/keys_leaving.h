@@ -25,8 +25,8 @@ class Renderer;
 // check left them; a command button whose press was taken runs its command
 // after the boxes when the keys could go on, or when it leaves its window
 // (ui::CommandButton::leavesWindow), and it is still there to press (found
-// by its name), since a check that only says something cancels nothing.  A menu, another window and a press that moves no keys go on
-// unchecked.
+// by its name), since a check that only says something cancels nothing.
+// A menu, another window and a press that moves no keys go on unchecked.
 class KeysLeaving : public QObject {
   public:
     explicit KeysLeaving(Renderer& renderer);
