@@ -8,18 +8,135 @@
 #include <vector>
 
 #include "platform/db/repair/row_verdicts.h"
+#include "platform/db/repair/start_up_check.h"
 #include "repair_test_support.h"
 
-// A person's table with a STORED generated column, in a file the repair
-// salvages: a stored field that differs from what the table computes is set
-// aside and told; every other row is kept, and the next start finds the
-// file sound.
+// A person's table whose statement this SQLite cannot parse at all (a newer
+// SQLite's syntax), and a person's table with a STORED generated column, in
+// a file the repair salvages: the rows of the first are set aside and told
+// under its name, the table named; a stored field that differs from what
+// the table computes is set aside and told; every other row and object is
+// kept, and the next start finds the file sound.
 namespace tavora::db {
 namespace {
 
 using namespace repair_testing;
 
+constexpr int kRowsOfT = 300;
+
+// The rows of the table T, as "rowid|a|b".
+std::set<std::string> rowsOfT(const std::filesystem::path& path) {
+    auto db = Database::open(path, {.readOnly = true});
+    std::set<std::string> rows;
+    db.forEachRow("SELECT rowid || '|' || quote(a) || '|' || quote(b) FROM T", {},
+                  [&](const RowView& row) { rows.insert(row.text(0)); });
+    return rows;
+}
+
+// The rows every table of the file holds, by table.
+std::map<std::string, std::int64_t> tableRows(const std::filesystem::path& path,
+                                              const std::vector<std::string>& tables) {
+    std::map<std::string, std::int64_t> rows;
+    for (const auto& table : tables)
+        rows[table] = rowCount(path, table);
+    return rows;
+}
+
 class ParseAndGeneratedRepair : public RepairEvidence {};
+
+// A table whose statement a newer SQLite wrote: the file cannot be read
+// whole by this SQLite, so start-up finds it damaged; the repair names the
+// table, sets its readable rows aside under its name, and keeps every other
+// row.  Repaired once: the next start finds the file sound.
+TEST_F(ParseAndGeneratedRepair, AnUnparsableTableIsNamedAndItsRowsToldUnderItsName) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    enum class Damage { None, UnrelatedLeaf, OwnLeaf };
+    const std::vector<std::pair<Damage, std::string>> damages = {
+        {Damage::None, "nothing else damaged"},
+        {Damage::UnrelatedLeaf, "an unrelated leaf random"},
+        {Damage::OwnLeaf, "a leaf of T's random"},
+    };
+    const std::vector<std::string> newerStatements = {
+        "CREATE TABLE T (a INTEGER DEFAULT 1_000, b TEXT)",
+        "CREATE TABLE T (a INTEGER, b TEXT, CHECK (a > max(a ORDER BY b)))",
+    };
+    int copy = 0;
+    for (const auto& newer : newerStatements) {
+        for (const auto& [damage, damageText] : damages) {
+            const std::string what = newer + ", " + damageText;
+            const auto path = copyInFolder(intact, "parse" + std::to_string(++copy), "Profiles.db");
+            {
+                auto db = Database::open(path);
+                auto tx = db.transaction();
+                db.execute("CREATE TABLE T (a INTEGER, b TEXT)");
+                for (int n = 1; n <= kRowsOfT; ++n)
+                    db.execute(
+                        "INSERT INTO T (a, b) VALUES (?, ?)",
+                        {std::int64_t{n}, "row " + std::to_string(n) + std::string(40, 'x')});
+                tx.commit();
+            }
+            const auto before = rowsOfT(path);
+            const PageMap map = pageMapOf(path);
+            std::vector<std::string> others;
+            for (const auto& table : map.tables)
+                if (table != "T" && !(damage == Damage::UnrelatedLeaf && table == "MPWaterCoffee"))
+                    others.push_back(table);
+            const auto othersBefore = tableRows(path, others);
+            {
+                auto db = Database::open(path);
+                db.execute("PRAGMA writable_schema = ON");
+                db.execute("UPDATE sqlite_master SET sql = ? WHERE name = 'T'", {newer});
+            }
+            std::string bytes = fileBytes(path);
+            const auto& own = map.leaves.at("T");
+            ASSERT_GT(own.size(), 2U) << what;
+            int lostOnLeaf = 0;
+            if (damage != Damage::None) {
+                const std::int64_t leaf = damage == Damage::OwnLeaf
+                                              ? own[own.size() / 2]
+                                              : map.leaves.at("MPWaterCoffee").front();
+                lostOnLeaf = damage == Damage::OwnLeaf ? cellsOn(bytes, map, leaf) : 0;
+                writePage(bytes, map, leaf, randomPage(map, 7));
+                std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+            }
+            ASSERT_TRUE(checkAtStart(path, profilesSchema(), true).damage.has_value()) << what;
+
+            const auto repaired = repairedSound(path, what);
+            if (!repaired)
+                continue;
+            const RepairResult& result = *repaired;
+            ASSERT_EQ(result.notMade.size(), 1U) << what;
+            EXPECT_EQ(result.notMade.front().name, "T") << what;
+            EXPECT_TRUE(result.notMade.front().what.starts_with("could not be made again")) << what;
+            // Its readable rows set aside, told as its own.
+            EXPECT_EQ(result.setAsideFrom.contains("T") ? result.setAsideFrom.at("T") : 0,
+                      kRowsOfT - lostOnLeaf)
+                << what;
+            const auto aside = rowsSetAside(result.unplacedFile);
+            EXPECT_EQ(static_cast<int>(std::count_if(
+                          before.begin(), before.end(),
+                          [&](const std::string& row) { return aside.contains(row); })),
+                      kRowsOfT - lostOnLeaf)
+                << what;
+            // T keeps no row: told under its name, with what the leaf lost.
+            const auto lostT = std::find_if(result.lost.begin(), result.lost.end(),
+                                            [](const LostRows& lost) { return lost.table == "T"; });
+            ASSERT_NE(lostT, result.lost.end()) << what;
+            EXPECT_EQ(lostT->after, 0) << what;
+            if (lostOnLeaf > 0)
+                EXPECT_TRUE(lostT->before < 0 || lostT->before > kRowsOfT - lostOnLeaf)
+                    << what << ": " << lostT->before;
+            else
+                EXPECT_EQ(lostT->before, kRowsOfT) << what;
+            // Every other table's rows kept.
+            EXPECT_EQ(tableRows(path, others), othersBefore) << what;
+            auto db = Database::open(path, {.readOnly = true});
+            EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'T'").toInteger(),
+                      0)
+                << what;
+        }
+    }
+}
 
 // A person's table with a STORED generated column, an unrelated leaf
 // random: a row whose stored field is what the table computes is kept; one
@@ -47,9 +164,10 @@ TEST_F(ParseAndGeneratedRepair, AStoredGeneratedFieldIsCheckedOrWrittenAsHeld) {
     for (const auto& c : cases) {
         const std::string what = c.what + ", an unrelated leaf random";
         const auto path = copyInFolder(intact, "stored" + std::to_string(++copy), "Profiles.db");
-        const std::string statement = "CREATE TABLE G (id INTEGER PRIMARY KEY, a INTEGER, b TEXT, "
-                                      "s TEXT GENERATED ALWAYS AS (" +
-                                      computed + ") STORED)";
+        const std::string statement =
+            "CREATE TABLE G (id INTEGER PRIMARY KEY, a INTEGER, b TEXT, "
+            "s TEXT GENERATED ALWAYS AS (" +
+            computed + ") STORED)";
         {
             auto db = Database::open(path);
             auto tx = db.transaction();
@@ -107,11 +225,12 @@ TEST_F(ParseAndGeneratedRepair, AStoredGeneratedFieldIsCheckedOrWrittenAsHeld) {
             EXPECT_TRUE(rowsSetAside(result.unplacedFile).contains("7|NULL|7|'note 7'|'sum:9999'"))
                 << what;
             auto aside = Database::open(result.unplacedFile, {.readOnly = true});
-            EXPECT_EQ(aside
-                          .scalar("SELECT count(*) FROM UnplacedRows WHERE RowID = 7 AND Reason = ?",
-                                  {std::string(why::kStoredFieldDiffers)})
-                          .toInteger(),
-                      1)
+            EXPECT_EQ(
+                aside
+                    .scalar("SELECT count(*) FROM UnplacedRows WHERE RowID = 7 AND Reason = ?",
+                            {std::string(why::kStoredFieldDiffers)})
+                    .toInteger(),
+                1)
                 << what;
         }
     }

@@ -143,17 +143,32 @@ bool takesStatement(sqlite3* db, const std::string& sql) {
 
 namespace {
 
+detail::ConnectionHandle emptyDatabase() {
+    return openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+// Makes on `db` the table `createTable` makes: from the statement itself,
+// or when SQLite does not take it, from a stand-in for what SQLite lacks,
+// or from the bare statement within one it cannot parse
+// (stand_in_statement.h).
+void makeTableOn(sqlite3* db, const std::string& createTable) {
+    if (!takesStatement(db, createTable) && !takesStatement(db, standInStatement(createTable, db)))
+        takesStatement(db, bareStatement(createTable));
+}
+
 // An empty database in memory holding the tables and indexes of `schema`,
 // made from their statements: what SQLite tells of them, it tells from these
-// alone.  A table whose statement it does not take is made from a stand-in
-// (stand_in_statement.h); any other statement it does not take is left out.
+// alone.  Any index statement it does not take is left out.
 detail::ConnectionHandle databaseOf(const std::vector<SchemaEntry>& schema) {
-    auto db = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    auto db = emptyDatabase();
     for (const char* type : {"table", "index"})
         for (const auto& entry : schema)
-            if (entry.type == type && !entry.name.starts_with("sqlite_") && !entry.sql.empty())
-                if (!takesStatement(db.get(), entry.sql) && entry.type == "table")
-                    takesStatement(db.get(), standInStatement(entry.sql, db.get()));
+            if (entry.type == type && !entry.name.starts_with("sqlite_") && !entry.sql.empty()) {
+                if (entry.type == "table")
+                    makeTableOn(db.get(), entry.sql);
+                else
+                    takesStatement(db.get(), entry.sql);
+            }
     return db;
 }
 
@@ -249,11 +264,12 @@ std::optional<SalvageTree> SalvageSource::tree(const SchemaEntry& entry) {
     SalvageTree tree;
     tree.name = entry.name;
     tree.root = entry.root;
-    const bool described = entry.type == "table" ? describeTable(entry.name, tree)
-                           : entry.type == "index" && entry.root != 0
-                               ? describeIndex(entry.name, entry.table, tree)
-                               : false;
-    if (!described)
+    const bool known =
+        entry.type == "table"
+            ? describeTable(described(), entry.name, tree) || describeAlone(entry, tree)
+        : entry.type == "index" && entry.root != 0 ? describeIndex(entry.name, entry.table, tree)
+                                                   : false;
+    if (!known)
         return std::nullopt;
     tree.copied = entry.type == "table" && !entry.name.starts_with("sqlite_");
     if (entry.type == "index" && !containsWord(entry.sql, "WHERE"))
@@ -340,24 +356,33 @@ void addField(SalvageTree& tree, const Column& column) {
 
 }  // namespace
 
-bool SalvageSource::describeTable(const std::string& table, SalvageTree& tree) {
-    const std::vector<Column> columns = columnsOf(described(), table);
+bool SalvageSource::describeAlone(const SchemaEntry& entry, SalvageTree& tree) {
+    if (entry.sql.empty() || isInternal(entry.name))
+        return false;
+    if (!alone_)
+        alone_ = emptyDatabase();
+    makeTableOn(alone_.get(), entry.sql);
+    return describeTable(alone_.get(), entry.name, tree);
+}
+
+bool SalvageSource::describeTable(sqlite3* db, const std::string& table, SalvageTree& tree) {
+    const std::vector<Column> columns = columnsOf(db, table);
     if (columns.empty())
         return false;
     tree.shape.fewerFieldsAllowed = true;
     std::string primaryKey;
-    describedRows(
-        "SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'",
+    forEachRowOn(
+        db, "SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'",
         [&](sqlite3_stmt* row) { primaryKey = textOf(row, 0); }, table);
     bool withoutRowid = false;
-    describedRows(
-        "SELECT wr FROM pragma_table_list(?1) WHERE schema = 'main'",
+    forEachRowOn(
+        db, "SELECT wr FROM pragma_table_list(?1) WHERE schema = 'main'",
         [&](sqlite3_stmt* row) { withoutRowid = sqlite3_column_int(row, 0) != 0; }, table);
     if (withoutRowid) {
         // The record holds the key's columns first, then the others.
         tree.shape.kind = file_format::TreeKind::Index;
-        describedRows(
-            "SELECT cid, key FROM pragma_index_xinfo(?1) ORDER BY seqno",
+        forEachRowOn(
+            db, "SELECT cid, key FROM pragma_index_xinfo(?1) ORDER BY seqno",
             [&](sqlite3_stmt* row) {
                 const int column = sqlite3_column_int(row, 0);
                 if (column >= 0 && static_cast<std::size_t>(column) < columns.size()) {

@@ -157,12 +157,18 @@ class SalvageSource {
     bool describedRows(const std::string& sql, const std::function<void(sqlite3_stmt*)>& onRow,
                        const std::string& parameter);
     std::optional<SalvageTree> tree(const SchemaEntry& entry);
-    bool describeTable(const std::string& table, SalvageTree& tree);
+    // A table as SQLite on `db` describes it; false when it does not know it.
+    bool describeTable(sqlite3* db, const std::string& table, SalvageTree& tree);
+    // A table the file's own connection does not know (SQLite cannot
+    // parse its statement), described from its statement alone.
+    bool describeAlone(const SchemaEntry& entry, SalvageTree& tree);
     bool describeIndex(const std::string& index, const std::string& table, SalvageTree& tree);
 
     std::filesystem::path file_;
     detail::ConnectionHandle db_;
     detail::ConnectionHandle statements_;
+    // The tables describeAlone() made, each from its statement.
+    detail::ConnectionHandle alone_;
     bool fromPages_ = false;
     // The list of tables as the pages hold it, read once.
     std::optional<SchemaPages> pagesRead_;

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <vector>
 
+#include "platform/db/repair/table_statement.h"
 #include "platform/db/sql_scanner.h"
 
 namespace tavora::db {
@@ -104,6 +106,42 @@ bool startsConstraint(const Tokens& tokens, std::size_t from, bool& check) {
            tokens[kind].isWord("FOREIGN");
 }
 
+// Where the column list of a CREATE TABLE statement opens.
+std::size_t columnListOf(const Tokens& tokens) {
+    std::size_t open = 0;
+    while (open < tokens.size() && !(tokens[open].isPunctuation('(') && tokens[open].depth == 0))
+        ++open;
+    return open;
+}
+
+// Hands each column definition or table constraint of the column list
+// from `open` to `close` to onPart, as its first token and the one past
+// its last (a comma, or `close`).
+void forEachDefinition(const Tokens& tokens, std::size_t open, std::size_t close,
+                       const std::function<void(std::size_t, std::size_t)>& onPart) {
+    std::size_t from = open + 1;
+    while (from < close) {
+        std::size_t to = from;
+        while (to < close && !(tokens[to].isPunctuation(',') && tokens[to].depth == 1))
+            ++to;
+        onPart(from, to);
+        from = to + 1;
+    }
+}
+
+// A column's PRIMARY KEY, with its order, as its definition `text` writes
+// it; empty when it has none.
+std::string primaryKeyOf(const std::string& text) {
+    const Tokens tokens = detail::tokenizeSql(text);
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+        if (tokens[i].depth == 0 && tokens[i].isWord("PRIMARY") && tokens[i + 1].isWord("KEY")) {
+            const bool ordered = i + 2 < tokens.size() &&
+                                 (tokens[i + 2].isWord("ASC") || tokens[i + 2].isWord("DESC"));
+            return " PRIMARY KEY" + (ordered ? " " + tokens[i + 2].text : std::string());
+        }
+    return {};
+}
+
 }  // namespace
 
 bool knowsCollation(sqlite3* db, const std::string& name) {
@@ -119,18 +157,10 @@ bool knowsCollation(sqlite3* db, const std::string& name) {
 
 std::string standInStatement(std::string_view createTable, sqlite3* db) {
     const Tokens tokens = detail::tokenizeSql(createTable);
-    std::size_t open = 0;
-    while (open < tokens.size() && !(tokens[open].isPunctuation('(') && tokens[open].depth == 0))
-        ++open;
+    const std::size_t open = columnListOf(tokens);
     const std::size_t close = closingOf(tokens, open);
     Cuts cuts(tokens, db);
-    // Each column definition or table constraint, between the commas of
-    // the column list.
-    std::size_t from = open + 1;
-    while (from < close) {
-        std::size_t to = from;
-        while (to < close && !(tokens[to].isPunctuation(',') && tokens[to].depth == 1))
-            ++to;
+    forEachDefinition(tokens, open, close, [&](std::size_t from, std::size_t to) {
         bool check = false;
         bool dropped = false;
         if (startsConstraint(tokens, from, check)) {
@@ -146,9 +176,37 @@ std::string standInStatement(std::string_view createTable, sqlite3* db) {
             const bool first = from == open + 1;
             cuts.cut(from, first ? from : from - 1, first && to < close ? to : to - 1);
         }
-        from = to + 1;
-    }
+    });
     return cuts.text(createTable);
+}
+
+std::string bareStatement(std::string_view createTable) {
+    const auto statement = readTableStatement(std::string(createTable));
+    if (!statement)
+        return {};
+    const Tokens tokens = detail::tokenizeSql(createTable);
+    const std::size_t open = columnListOf(tokens);
+    const std::size_t close = closingOf(tokens, open);
+    std::string columns;
+    for (const ColumnDefinition& column : statement->columns) {
+        if (!column.stored)
+            continue;  // a VIRTUAL column, which the records do not hold
+        columns += (columns.empty() ? "" : ", ") + column.writtenName +
+                   (column.type.empty() ? "" : " " + column.type) + primaryKeyOf(column.text);
+    }
+    // The table's PRIMARY KEY constraint, among those after its columns.
+    forEachDefinition(tokens, open, close, [&](std::size_t from, std::size_t to) {
+        if (tokens[from].begin >= statement->addedColumnsAt && tokens[from].isWord("PRIMARY"))
+            columns += ", " + std::string(createTable.substr(
+                                  tokens[from].begin, tokens[to - 1].end - tokens[from].begin));
+    });
+    bool withoutRowid = false;
+    for (std::size_t i = close + 1; i + 1 < tokens.size(); ++i)
+        withoutRowid =
+            withoutRowid || (tokens[i].isWord("WITHOUT") && tokens[i + 1].isWord("ROWID"));
+    const std::string bare =
+        std::string(createTable.substr(0, tokens[open].begin)) + "(" + columns + ")";
+    return withoutRowid ? bare + " WITHOUT ROWID" : bare;
 }
 
 }  // namespace tavora::db

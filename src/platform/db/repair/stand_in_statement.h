@@ -20,4 +20,11 @@ bool knowsCollation(sqlite3* db, const std::string& name);
 // its pages are those the file's statement reads.
 std::string standInStatement(std::string_view createTable, sqlite3* db);
 
+// The bare CREATE TABLE statement within `createTable`, which SQLite cannot
+// parse at all (a newer SQLite's syntax): each column's name and declared
+// type, its PRIMARY KEY, a table's PRIMARY KEY constraint and WITHOUT ROWID,
+// as far as the tokens read; nothing else.  A row of the file's records fits
+// it field for field, where the columns the tokens read are the table's.
+std::string bareStatement(std::string_view createTable);
+
 }  // namespace tavora::db
