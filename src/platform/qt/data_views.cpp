@@ -165,11 +165,15 @@ class GridView : public ControlView {
             case ui::Property::Columns:
             case ui::Property::Rows: {
                 // The rows shown afresh close a cell's editor: the keys stay
-                // with the table that had them.
+                // with the table that had them.  One open while another
+                // window has the keys opens again on its cell, with its text.
                 QWidget* focus = QApplication::focusWidget();
                 const bool focused =
                     focus != nullptr && (focus == table || table->isAncestorOf(focus));
                 static_cast<GridTable*>(table)->inView().beforeRows();
+                if (!table->isActiveWindow()) {
+                    static_cast<GridTable*>(table)->holdEditor();
+                }
                 model_.reset();
                 if (focused && !table->hasFocus()) {
                     table->setFocus(Qt::OtherFocusReason);
@@ -179,18 +183,26 @@ class GridView : public ControlView {
                 }
                 applyColumnWidths(*table);
                 showSelection(*table);
+                static_cast<GridTable*>(table)->reopenHeldEditor();
                 static_cast<GridTable*>(table)->inView().shown();
                 break;
             }
             case ui::Property::CurrentCell:
                 showSelection(*table);
+                static_cast<GridTable*>(table)->reopenHeldEditor();
                 static_cast<GridTable*>(table)->inView().shown();
                 break;
             case ui::Property::Selection:
                 showSelection(*table);
                 break;
             case ui::Property::PendingEdit:
-                static_cast<GridTable*>(table)->commitEditor();
+                // A re-read while another window has the keys leaves what
+                // is typed to the person's return.
+                if (grid_.readingAgain() && !table->isActiveWindow()) {
+                    static_cast<GridTable*>(table)->holdEditor();
+                } else {
+                    static_cast<GridTable*>(table)->commitEditor();
+                }
                 break;
             case ui::Property::Style:
                 table->verticalHeader()->setDefaultSectionSize(

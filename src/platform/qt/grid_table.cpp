@@ -5,8 +5,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 #include "platform/qt/convert.h"
 #include "platform/qt/key_handed_on.h"
@@ -152,6 +154,26 @@ void GridTable::commitLeftEditor() {
     if (editor != nullptr &&
         (focus == nullptr || (focus != editor && !editor->isAncestorOf(focus)))) {
         commitEditor();
+    }
+}
+
+void GridTable::holdEditor() {
+    if (QWidget* editor = openEditor()) {
+        heldText_ = editor->metaObject()->userProperty().read(editor);
+    }
+}
+
+void GridTable::reopenHeldEditor() {
+    // The current cell is found again once the rows are shown.
+    if (!heldText_ || !currentIndex().isValid()) {
+        return;
+    }
+    const auto text = std::exchange(heldText_, std::nullopt);
+    if (openEditor() != nullptr || !edit(currentIndex(), AllEditTriggers, nullptr)) {
+        return;
+    }
+    if (QWidget* editor = openEditor()) {
+        editor->metaObject()->userProperty().write(editor, *text);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QVariant>
 #include <functional>
 #include <optional>
 #include <string>
@@ -83,6 +84,12 @@ class GridTable : public QTableView {
     bool commitEditor();
     // The same, unless the keys came back to the editor meanwhile.
     void commitLeftEditor();
+    // The rows are about to be read again while another window has the
+    // keys: the editor's text is kept as typed, neither checked nor handed
+    // over, and reopenHeldEditor opens the current cell's editor with it
+    // again once the rows are shown, as a text box keeps what is typed.
+    void holdEditor();
+    void reopenHeldEditor();
     // Whether a cell's editor is open.
     bool editing() const { return openEditor() != nullptr; }
     // Whether a press on `pressed` moves the current cell away from the
@@ -121,6 +128,7 @@ class GridTable : public QTableView {
     ui::TypeAhead typeAhead_;
     KeyInterval interval_;
     CurrentCellInView inView_{*this, grid_};
+    std::optional<QVariant> heldText_;
 };
 
 // The editor of a cell: its keys go to the table first.

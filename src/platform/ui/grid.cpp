@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "platform/basic/error.h"
 #include "platform/basic/format.h"
@@ -11,6 +12,19 @@
 namespace tavora::ui {
 
 namespace {
+
+// Sets a flag for its lifetime and puts it back however the scope ends.
+class FlagSet {
+  public:
+    explicit FlagSet(bool& flag) : flag_(flag), before_(std::exchange(flag, true)) {}
+    ~FlagSet() { flag_ = before_; }
+    FlagSet(const FlagSet&) = delete;
+    FlagSet& operator=(const FlagSet&) = delete;
+
+  private:
+    bool& flag_;
+    bool before_;
+};
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -261,7 +275,10 @@ void Grid::prepareForRead() {
     if (!place_) {
         place_ = currentPlace();
     }
-    changed(Property::PendingEdit);
+    {
+        const FlagSet reading(readingAgain_);
+        changed(Property::PendingEdit);
+    }
     if (savesByRow_) {
         saveUnasked();
     }
@@ -274,16 +291,8 @@ bool Grid::takePendingEdit() {
 }
 
 bool Grid::saveUnasked() {
-    const bool before = savingUnasked_;
-    savingUnasked_ = true;
-    try {
-        const bool saved = saveRow(Origin::Code);
-        savingUnasked_ = before;
-        return saved;
-    } catch (...) {
-        savingUnasked_ = before;
-        throw;
-    }
+    const FlagSet unasked(savingUnasked_);
+    return saveRow(Origin::Code);
 }
 
 std::optional<Grid::HeldRow> Grid::heldRow() const {

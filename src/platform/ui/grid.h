@@ -121,6 +121,9 @@ class Grid : public Captioned<Control>, private DataBound {
     // does; false when the cell refused it (its message shown, the text
     // kept in the editor), and nothing else may go on.
     bool takePendingEdit();
+    // True while prepareForRead asks for the editor's text: the rows are
+    // read again and the screen stays, unlike takePendingEdit's callers.
+    bool readingAgain() const { return readingAgain_; }
     // True while the grid saves a waiting row of its own accord (before the
     // rows are read again or a new row is started), not because the person
     // left the row: a refusal then keeps the row and needs no word.
@@ -272,6 +275,7 @@ class Grid : public Captioned<Control>, private DataBound {
     std::optional<basic::Variant> writtenKey_;
     bool savesByRow_ = false;
     bool savingUnasked_ = false;
+    bool readingAgain_ = false;
     bool keepsTypedText_ = false;
     std::string keyField_;
     // How many times the rows were read, and the key of the row saved last.
