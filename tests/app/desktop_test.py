@@ -345,7 +345,11 @@ class Tavora:
 
     def menu(self, accelerator, *entries):
         """Opens a menu of the menu bar by its Alt key, then clicks the named
-        entries one after the other."""
+        entries one after the other, once one of the program's windows is
+        active (the window manager hands activation over after a dialog
+        closes; keys sent before then reach no window)."""
+        self.wait("a window of tavora to be active",
+                  lambda: any(w["active"] for w in self.screen.windows()))
         self.desktop.key(f"alt+{accelerator}")
         for name in entries:
             entry = self.wait(f"menu entry {name}", lambda: self.menu_entry(name))
