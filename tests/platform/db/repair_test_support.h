@@ -565,7 +565,7 @@ inline bool replaceInPage(std::string& bytes, const PageMap& map, std::int64_t p
 // number n, ?2 its code ("c0001" for 1), ?3 its note ("note 1").
 inline void insertCodes(Database& db, const std::string& insert, int rows) {
     for (int n = 1; n <= rows; ++n) {
-        char code[8];
+        char code[16];
         std::snprintf(code, sizeof code, "c%04d", n);
         db.execute(insert, {std::int64_t{n}, std::string(code), "note " + std::to_string(n)});
     }
