@@ -19,7 +19,7 @@ StoredFields::StoredFields(sqlite3* db, const std::filesystem::path& target,
     for (const auto& [field, column] : table.storedGenerated) {
         if (field >= table.fieldColumns.size() || !table.fieldColumns[field].empty())
             continue;
-        const std::string value = "?" + std::to_string(fields_.size() + 2);
+        const std::string value = '?' + std::to_string(fields_.size() + 2);
         const std::string name = quoteIdentifier(column);
         differs += (differs.empty() ? "" : " OR ") + std::string("NOT (") + name + " IS " + value +
                    " COLLATE BINARY AND typeof(" + name + ") = typeof(" + value + "))";
