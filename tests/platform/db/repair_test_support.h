@@ -751,6 +751,14 @@ inline std::set<std::string> rowsSetAside(const std::filesystem::path& file) {
     return rows;
 }
 
+// The objects the box names, as "name: what it says of it".
+inline std::set<std::string> objectsNamed(const RepairResult& result) {
+    std::set<std::string> named;
+    for (const auto& object : result.notMade)
+        named.insert(object.name + ": " + object.what);
+    return named;
+}
+
 // Page `page` written over with random bytes from `seed`.
 inline Damage randomAt(std::int64_t page, unsigned seed) {
     return [page, seed](std::string& bytes, const PageMap& map) {

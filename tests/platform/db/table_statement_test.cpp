@@ -55,5 +55,36 @@ TEST(TableStatement, ReadsEachColumnsDefinitionAndWhereAnAddedOneGoes) {
         EXPECT_EQ(described(c.sql), c.read) << c.sql;
 }
 
+// The table's constraints after its columns, each as written, and the
+// text from where the list closes.
+TEST(TableStatement, ReadsEachTableConstraint) {
+    struct Case {
+        const char* sql;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"CREATE TABLE t (a INT CHECK (a > 0), b TEXT)", "|)"},
+        {"CREATE TABLE t (a INT, b TEXT, PRIMARY KEY (a), UNIQUE (b, a) ON CONFLICT IGNORE, "
+         "CONSTRAINT c CHECK (myf(b, ',') IS NOT NULL),\n FOREIGN KEY (a) REFERENCES p (id))",
+         "PRIMARY KEY (a);UNIQUE (b, a) ON CONFLICT IGNORE;CONSTRAINT c CHECK (myf(b, ',') IS "
+         "NOT NULL);FOREIGN KEY (a) REFERENCES p (id);|)"},
+    };
+    for (const auto& c : cases) {
+        const auto statement = readTableStatement(c.sql);
+        ASSERT_TRUE(statement) << c.sql;
+        std::string read;
+        for (const auto& constraint : statement->constraints)
+            read += constraint.text + ";";
+        EXPECT_EQ(read + "|" + std::string(c.sql).substr(statement->closesAt), c.read) << c.sql;
+    }
+    // The same constraint however it is spaced or cased; a literal's case
+    // counts.
+    const auto spaced = readTableStatement("CREATE TABLE t (a, check(A>0), CHECK (a <> 'x'))");
+    const auto plain = readTableStatement("CREATE TABLE t (a, CHECK (a > 0), CHECK (a <> 'X'))");
+    ASSERT_TRUE(spaced && plain);
+    EXPECT_EQ(spaced->constraints[0].words, plain->constraints[0].words);
+    EXPECT_NE(spaced->constraints[1].words, plain->constraints[1].words);
+}
+
 }  // namespace
 }  // namespace tavora::db::table_statement_test

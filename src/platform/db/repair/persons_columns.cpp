@@ -66,6 +66,29 @@ std::string plainDefinition(const ColumnDefinition& column) {
     return column.writtenName + (column.type.empty() ? "" : " " + column.type);
 }
 
+// The table constraints of the file's statement that the program's does
+// not hold: a person's own clauses.
+std::vector<const TableConstraint*> personsClauses(const TableStatement& own,
+                                                   const TableStatement& file) {
+    std::vector<const TableConstraint*> clauses;
+    for (const auto& clause : file.constraints)
+        if (std::none_of(own.constraints.begin(), own.constraints.end(),
+                         [&](const TableConstraint& its) { return its.words == clause.words; }))
+            clauses.push_back(&clause);
+    return clauses;
+}
+
+// `sql`, the program's statement with the person's columns written in
+// (all before its closing parenthesis, `closing` bytes from its end), with
+// `clauses` after its own constraints.
+std::string withClauses(std::string sql, std::size_t closing,
+                        const std::vector<const TableConstraint*>& clauses) {
+    std::string added;
+    for (const TableConstraint* clause : clauses)
+        added += ", " + clause->text;
+    return sql.insert(sql.size() - closing, added);
+}
+
 }  // namespace
 
 ProgramTableMade withPersonsColumns(const SchemaEntry& own, const std::string& fileSql,
@@ -83,15 +106,19 @@ ProgramTableMade withPersonsColumns(const SchemaEntry& own, const std::string& f
         else
             persons.push_back({next, &file->columns[i]});
     }
-    if (next < program->columns.size() || persons.empty())
+    const auto clauses = personsClauses(*program, *file);
+    if (next < program->columns.size() || (persons.empty() && clauses.empty()))
         return {own.sql, {}};
+    const std::size_t closing = own.sql.size() - program->closesAt;
     std::vector<std::string> whole;
     std::vector<std::string> plain;
     for (const auto& person : persons) {
         whole.push_back(person.column->text);
         plain.push_back(plainDefinition(*person.column));
     }
-    if (const auto sql = withDefinitions(own.sql, *program, persons, whole); !refusal(sql))
+    if (const auto sql = withClauses(withDefinitions(own.sql, *program, persons, whole), closing,
+                                     clauses);
+        !refusal(sql))
         return {sql, {}};
     // Each column's whole definition kept where SQLite takes it among the
     // others made plain.
@@ -114,7 +141,19 @@ ProgramTableMade withPersonsColumns(const SchemaEntry& own, const std::string& f
                                          (column.type.empty() ? "" : " of type " + column.type) +
                                          ", holding the values the file held")});
     }
-    made.sql = withDefinitions(own.sql, *program, persons, chosen);
+    const std::string columns = withDefinitions(own.sql, *program, persons, chosen);
+    // Each of the person's clauses kept where SQLite takes it on those
+    // columns; one it refuses is left out and named.
+    std::vector<const TableConstraint*> kept;
+    for (const TableConstraint* clause : clauses) {
+        const auto refused = refusal(withClauses(columns, closing, {clause}));
+        if (!refused)
+            kept.push_back(clause);
+        else
+            made.notMade.push_back(
+                {own.name, "its constraint " + clause->text + " was not kept: " + *refused});
+    }
+    made.sql = withClauses(columns, closing, kept);
     if (refusal(made.sql))
         return {own.sql, {}};
     return made;

@@ -24,10 +24,15 @@ struct ProgramTableMade {
 // CHECK, COLLATE, generated), a column added at the end written where ALTER
 // TABLE ... ADD COLUMN writes it.  A person's column whose definition SQLite
 // refuses is made as a plain column of its type, or, generated and not
-// stored (no record holds it), left out; each is named.  The program's
+// stored (no record holds it), left out; each is named.  A table
+// constraint of the file's that the program's statement does not hold (a
+// person's CHECK, UNIQUE or FOREIGN KEY clause) is kept as the file wrote
+// it, after the program's; one SQLite refuses (it calls a function or
+// collation this SQLite lacks) is left out and named.  The program's
 // statement alone when the file's does not hold every column of the
 // program's in the program's order (their names as the program gives them,
-// or a damaged byte or two off), or holds none besides.
+// or a damaged byte or two off), or holds neither columns nor clauses
+// besides.
 ProgramTableMade withPersonsColumns(const SchemaEntry& own, const std::string& fileSql,
                                     std::size_t fileColumns);
 

@@ -249,7 +249,9 @@ class SalvageWriter {
             if (trees[i].name == "sqlite_sequence")
                 keepCounters(db_.get(), target_, stages_.evidence.placement.trees[i].rows,
                              sqliteEncoding(encoding));
-        report.tablesMissing = !stages_.programSchema && !stages_.evidence.listWhole;
+        // A page of the list not read may have named a person's tables,
+        // whether or not the program's schema tells its own.
+        report.tablesMissing = !stages_.evidence.listWhole;
         return report;
     }
 

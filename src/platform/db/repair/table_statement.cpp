@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "platform/db/sql_scanner.h"
 
@@ -55,6 +56,21 @@ ColumnDefinition definitionOf(const std::string& sql, const std::vector<SqlToken
     return column;
 }
 
+// The table's constraint of the tokens [first, last] of a column list.
+TableConstraint constraintOf(const std::string& sql, const std::vector<SqlToken>& tokens,
+                             std::size_t first, std::size_t last) {
+    TableConstraint constraint;
+    constraint.text = sql.substr(tokens[first].begin, tokens[last].end - tokens[first].begin);
+    for (std::size_t i = first; i <= last; ++i) {
+        std::string word = tokens[i].text;
+        if (tokens[i].kind != SqlToken::Kind::Literal)
+            std::transform(word.begin(), word.end(), word.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        constraint.words += word + " ";
+    }
+    return constraint;
+}
+
 }  // namespace
 
 std::optional<TableStatement> readTableStatement(const std::string& sql) {
@@ -73,18 +89,27 @@ std::optional<TableStatement> readTableStatement(const std::string& sql) {
             continue;
         if (i == first || !tokens[first].isName())
             return std::nullopt;
-        if (isOneOf(tokens[first], kTableConstraint)) {
-            statement.addedColumnsAt = tokens[first - 1].begin;  // the comma before it
-            return statement.columns.empty() ? std::nullopt : std::optional(statement);
+        if (!statement.constraints.empty() || isOneOf(tokens[first], kTableConstraint)) {
+            if (statement.constraints.empty())
+                statement.addedColumnsAt = tokens[first - 1].begin;  // the comma before it
+            statement.constraints.push_back(constraintOf(sql, tokens, first, i - 1));
+        } else {
+            statement.columns.push_back(definitionOf(sql, tokens, first, i - 1));
         }
-        statement.columns.push_back(definitionOf(sql, tokens, first, i - 1));
         if (ends) {
-            statement.addedColumnsAt = token.begin;
-            return statement;
+            if (statement.constraints.empty())
+                statement.addedColumnsAt = token.begin;
+            statement.closesAt = token.begin;
+            return statement.columns.empty() ? std::nullopt : std::optional(statement);
         }
         first = i + 1;
     }
-    return std::nullopt;
+    // A list cut short among the table's constraints still gives its
+    // columns.
+    if (statement.constraints.empty())
+        return std::nullopt;
+    statement.closesAt = sql.size();
+    return statement;
 }
 
 }  // namespace tavora::db
