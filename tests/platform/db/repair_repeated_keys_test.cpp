@@ -39,7 +39,10 @@ void expectSetAside(const RepairResult& result, const std::string& table,
               static_cast<std::int64_t>(aside.size()))
         << what;
     const auto rows = rowsSetAside(result.unplacedFile);
-    EXPECT_EQ(rows.size(), aside.size()) << what;
+    std::string held;
+    for (const auto& row : rows)
+        held += " " + row;
+    EXPECT_EQ(rows.size(), aside.size()) << what << ":" << held;
     for (const auto& row : aside)
         EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
                                 [&](const std::string& kept) { return kept.starts_with(row); }))
@@ -156,14 +159,21 @@ TEST_F(RepeatedKeysRepair, APersonsUniqueIndexKeepsTheRowsAWholeIndexNames) {
          row7,
          why::kKeyDenied,
          {}},
-        // Its rows are kept, and the index named.
+        // A key of a table without rowids as one of a table with them.
         {"without rowids, every index random",
          "C (id INTEGER, code TEXT, note TEXT, PRIMARY KEY (id)) WITHOUT ROWID",
          unique,
          {"C_code", "C_code_note"},
-         {},
+         {"0|3|'c0003'|'note 3'", "0|7|'c0003'|'note 7'"},
+         why::kKeyRepeated,
+         {}},
+        {"without rowids, C_code_note whole",
+         "C (id INTEGER, code TEXT, note TEXT, PRIMARY KEY (id)) WITHOUT ROWID",
+         unique,
+         {"C_code"},
+         {"0|7|'c0003'|'note 7'"},
          nullptr,
-         {"C_code"}},
+         {}},
     };
     int copy = 0;
     for (const auto& c : cases) {
@@ -207,6 +217,74 @@ TEST_F(RepeatedKeysRepair, APersonsUniqueIndexKeepsTheRowsAWholeIndexNames) {
             db.scalar("SELECT count(*) FROM sqlite_master WHERE sql = ?", {c.unique}).toInteger(),
             c.named.empty() ? 1 : 0)
             << c.what;
+    }
+}
+
+// A key of a table's own statement (a UNIQUE column, a PRIMARY KEY that is
+// not the rowid's, a table without rowids' key) repeated by one row's value
+// changed on its leaf, every page of its index random: the rows of the key
+// are found among the rows read, and no whole index telling them apart,
+// both are set aside and told, whichever of them the changed one is.  An
+// unrelated leaf random, the rows are salvaged.
+TEST_F(RepeatedKeysRepair, ATablesOwnKeySetsAsideEveryRowOfARepeatedKey) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    struct Case {
+        std::string what;
+        std::string table;
+        std::string changedTo;  // the changed row's new code, another row's under the key
+    };
+    const std::vector<Case> cases = {
+        {"a UNIQUE column", "C (id INTEGER PRIMARY KEY, code TEXT UNIQUE, note TEXT)", "c"},
+        {"a UNIQUE column of NOCASE",
+         "C (id INTEGER PRIMARY KEY, code TEXT COLLATE NOCASE UNIQUE, note TEXT)", "C"},
+        {"a text PRIMARY KEY", "C (id INTEGER, code TEXT PRIMARY KEY, note TEXT)", "c"},
+        {"a table without rowids' key",
+         "C (id INTEGER, code TEXT PRIMARY KEY, note TEXT) WITHOUT ROWID", "c"},
+    };
+    int copy = 0;
+    for (const auto& c : cases) {
+        // Row 3 given row 7's code, and row 7 given row 3's.
+        for (const auto& [from, to] : {std::pair{3, 7}, std::pair{7, 3}}) {
+            const std::string what = c.what + ", row " + std::to_string(from) + " given row " +
+                                     std::to_string(to) + "'s code";
+            const auto path =
+                copyInFolder(intact, "own" + std::to_string(++copy), "Profiles.db");
+            {
+                auto db = Database::open(path);
+                auto tx = db.transaction();
+                db.execute("CREATE TABLE " + c.table);
+                insertCodes(db, "INSERT INTO C (id, code, note) VALUES (?, ?, ?)", 400);
+                tx.commit();
+            }
+            std::string bytes = fileBytes(path);
+            const PageMap map = pageMapOf(path);
+            bool changed = false;
+            for (const std::int64_t leaf : map.leaves.at("C"))
+                changed = changed || replaceInPage(bytes, map, leaf, "c000" + std::to_string(from),
+                                                   c.changedTo + "000" + std::to_string(to));
+            ASSERT_TRUE(changed) << what;
+            randomIndexes(bytes, map, {"sqlite_autoindex_C_1"});
+            // An unrelated leaf random: the rows are salvaged.
+            writePage(bytes, map, map.leaves.at("MPWaterCoffee").front(), randomPage(map, 7));
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+            const auto repaired = repairedSound(path, what);
+            if (!repaired)
+                continue;
+            EXPECT_TRUE(repaired->notMade.empty()) << what;
+            EXPECT_EQ(repaired->setAsideFrom.contains("C") ? repaired->setAsideFrom.at("C") : 0, 2)
+                << what;
+            std::set<std::string> notes;
+            for (const auto& row : rowsSetAside(repaired->unplacedFile))
+                notes.insert(row.substr(row.rfind('|') + 1));
+            EXPECT_EQ(notes, (std::set<std::string>{"'note 3'", "'note 7'"})) << what;
+            auto db = Database::open(path, {.readOnly = true});
+            EXPECT_EQ(db.scalar("SELECT count(*) FROM C").toInteger(), 398) << what;
+            EXPECT_EQ(
+                db.scalar("SELECT count(*) FROM C WHERE note IN ('note 3', 'note 7')").toInteger(),
+                0)
+                << what;
+        }
     }
 }
 

@@ -121,10 +121,11 @@ TEST_F(RepairEvidence, OfTwoEntriesOfOneNameTheFirstHoldsTheTable) {
 // A person's table whose constraint resolves a conflict of its own (ON
 // CONFLICT REPLACE deletes the row already there, IGNORE drops the new
 // one), in a file whose index of that constraint is damaged and one row's
-// value changed to another's: SQLite takes each row the table takes, and
-// refuses the other, which is set aside and told; no row goes without a
-// word, and the table reads back as written.  A trigger of the person's
-// runs on no row the repair writes.
+// value changed to another's: the rows of the repeated key, which no whole
+// index tells apart, are both set aside and told before any is written, so
+// that no clause decides; no row goes without a word, and the table reads
+// back as written.  A trigger of the person's runs on no row the repair
+// writes.
 TEST_F(RepairEvidence, AConstraintsOwnConflictClauseNeitherDropsNorReplacesARow) {
     const auto& intact = userFile({240, 120, 40, 12}, "small");
     struct Case {
@@ -178,16 +179,18 @@ TEST_F(RepairEvidence, AConstraintsOwnConflictClauseNeitherDropsNorReplacesARow)
         auto db = Database::open(path, {.readOnly = true});
         std::set<std::string> expected = rows;
         std::erase_if(expected, [](const std::string& row) {
-            return row.find("'note 7'") != std::string::npos;
+            return row.find("'note 3'") != std::string::npos ||
+                   row.find("'note 7'") != std::string::npos;
         });
         EXPECT_EQ(rowsOf(db).at("Codes"), expected) << c.what;
-        EXPECT_EQ(db.scalar("SELECT count(*) FROM Codes NOT INDEXED").toInteger(), 399) << c.what;
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM Codes NOT INDEXED").toInteger(), 398) << c.what;
         db.close();
         const auto aside = rowsSetAside(result.unplacedFile);
-        EXPECT_TRUE(std::any_of(aside.begin(), aside.end(), [](const std::string& row) {
-            return row.find("'c0003'|'note 7'") != std::string::npos;
-        })) << c.what;
-        EXPECT_EQ(result.setAsideFrom["Codes"], 1) << c.what;
+        for (const char* row : {"'c0003'|'note 3'", "'c0003'|'note 7'"})
+            EXPECT_TRUE(std::any_of(aside.begin(), aside.end(), [&](const std::string& kept) {
+                return kept.find(row) != std::string::npos;
+            })) << c.what << ": " << row;
+        EXPECT_EQ(result.setAsideFrom["Codes"], 2) << c.what;
     }
 }
 

@@ -1,10 +1,13 @@
 #include "platform/db/repair/key_witness.h"
 
 #include <map>
+#include <set>
 
 #include "platform/basic/text.h"
 #include "platform/db/repair/index_witness.h"
+#include "platform/db/repair/repeated_keys.h"
 #include "platform/db/repair/table_witnesses.h"
+#include "platform/db/sql_scanner.h"
 
 namespace tavora::db {
 
@@ -30,30 +33,69 @@ IndexWitness wholeIndexesOn(const ListClaims& claims, const file_format::Placeme
 
 }  // namespace
 
+std::vector<AsideRow> rowsOfRepeatedKeysSetAside(
+    const ListClaims& claims, const file_format::Placement& placement, std::size_t table,
+    const std::vector<std::vector<const PageRow*>>& keys) {
+    const IndexWitness witness = wholeIndexesOn(claims, placement, table);
+    std::vector<AsideRow> aside;
+    std::set<const file_format::Cell*> taken;  // a row of two keys is set aside once
+    for (const auto& key : keys) {
+        std::vector<AsideRow> ofKey;
+        std::vector<AsideRow> denied;
+        for (const PageRow* row : key) {
+            ofKey.push_back({*row, why::kKeyRepeated});
+            const auto named = witness.keyOf(*row);
+            if (witness.namesKey(named) && !witness.names(named, *row))
+                denied.push_back({*row, why::kKeyDenied});
+        }
+        for (const AsideRow& row : denied.size() + 1 == ofKey.size() ? denied : ofKey)
+            if (taken.insert(row.row.cell).second)
+                aside.push_back(row);
+    }
+    return aside;
+}
+
 std::optional<std::vector<AsideRow>> rowsOfRepeatedKeysSetAside(
     const ListClaims& claims, const file_format::Placement& placement, std::size_t table,
     const file_format::PageRows& placed, const std::vector<std::vector<std::int64_t>>& keys) {
     std::map<std::int64_t, const PageRow*> rows;
     for (const PageRow& row : placed)
         rows.try_emplace(row.cell->rowid, &row);
-    const IndexWitness witness = wholeIndexesOn(claims, placement, table);
-    std::vector<AsideRow> aside;
+    std::vector<std::vector<const PageRow*>> ofKeys;
     for (const auto& key : keys) {
-        std::vector<AsideRow> ofKey;
-        std::vector<AsideRow> denied;
+        ofKeys.emplace_back();
         for (const std::int64_t rowid : key) {
             const auto row = rows.find(rowid);
             if (row == rows.end())
                 return std::nullopt;
-            ofKey.push_back({*row->second, why::kKeyRepeated});
-            const auto named = witness.keyOf(*row->second);
-            if (witness.namesKey(named) && !witness.names(named, *row->second))
-                denied.push_back({*row->second, why::kKeyDenied});
+            ofKeys.back().push_back(row->second);
         }
-        const auto& setAside = denied.size() + 1 == ofKey.size() ? denied : ofKey;
-        aside.insert(aside.end(), setAside.begin(), setAside.end());
     }
-    return aside;
+    return rowsOfRepeatedKeysSetAside(claims, placement, table, ofKeys);
+}
+
+std::vector<AsideRow> rowsOfRepeatedKeysRead(sqlite3* db, const ListClaims& claims,
+                                             const file_format::Placement& placement,
+                                             std::size_t table, const SalvageTree& made,
+                                             const file_format::PageRows& placed,
+                                             int textEncoding) {
+    std::vector<std::string> uniqueIndexes;
+    for (const auto* entries : {&claims.schema, &claims.lost})
+        for (const auto& entry : *entries) {
+            if (entry.type != "index" || !basic::equalsNoCase(entry.table, made.name))
+                continue;
+            const auto tokens = detail::tokenizeSql(entry.sql);
+            if (tokens.size() > 1 && tokens[1].isWord("UNIQUE"))
+                uniqueIndexes.push_back(entry.sql);
+        }
+    const auto keys = rowsOfRepeatedKeys(db, made, placed, textEncoding, uniqueIndexes);
+    std::vector<std::vector<const PageRow*>> ofKeys;
+    for (const auto& key : keys) {
+        ofKeys.emplace_back();
+        for (const std::size_t at : key)
+            ofKeys.back().push_back(&placed[at]);
+    }
+    return rowsOfRepeatedKeysSetAside(claims, placement, table, ofKeys);
 }
 
 }  // namespace tavora::db

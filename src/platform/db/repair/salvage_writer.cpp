@@ -209,24 +209,39 @@ class SalvageWriter {
                 continue;
             }
             const SalvageTree table = tables_.asMade(trees[i]);
+            // The rows of a key they repeat, found before any is written.
+            const auto repeated =
+                rowsOfRepeatedKeysRead(db_.get(), stages_.claims, stages_.evidence.placement, i,
+                                       table, placed, sqliteEncoding(encoding));
+            std::vector<PageRow> notWritten;
+            std::set<const file_format::Cell*> apart;
+            for (const AsideRow& row : repeated) {
+                apart.insert(row.row.cell);
+                notWritten.push_back(row.row);
+                unplaced_.add(row.row.page, row.row.cell->rowid,
+                              *file_format::decodeRecord(row.row.cell->payload), row.reason);
+            }
             RowInserter inserter(db_.get(), target_, table, encoding, placed.size());
             for (const PageRow& row : placed)
-                inserter.add(row);
+                if (!apart.contains(row.cell))
+                    inserter.add(row);
             inserter.finish();
-            report.rowsAfter[trees[i].name] =
-                static_cast<std::int64_t>(placed.size() - inserter.refused().size());
+            report.rowsAfter[trees[i].name] = static_cast<std::int64_t>(
+                placed.size() - inserter.refused().size() - repeated.size());
             for (const PageRow& row : inserter.refused())
                 unplaced_.add(row.page, row.cell->rowid,
                               *file_format::decodeRecord(row.cell->payload), why::kRefused);
-            if (!inserter.refused().empty())
+            if (!inserter.refused().empty() || !repeated.empty())
                 report.setAsideFrom[trees[i].name] +=
-                    static_cast<std::int64_t>(inserter.refused().size());
+                    static_cast<std::int64_t>(inserter.refused().size() + repeated.size());
+            notWritten.insert(notWritten.end(), inserter.refused().begin(),
+                              inserter.refused().end());
             // A row whose stored generated field is not what the table
             // computes is taken out again: kept, it would read otherwise
             // than the file held it.
             const auto differing =
                 StoredFields(db_.get(), target_, table, encoding).takeDiffering(placed,
-                                                                               inserter.refused());
+                                                                               notWritten);
             for (const PageRow& row : differing)
                 unplaced_.add(row.page, row.cell->rowid,
                               *file_format::decodeRecord(row.cell->payload),
