@@ -30,7 +30,8 @@ bool namesAPageInUse(PageCache& pages, const FreePages& free, const TreeWalks& w
 
 }  // namespace
 
-FreeListWord readFreeListWord(PageCache& pages, const TreeWalks& walks) {
+FreeListWord readFreeListWord(PageCache& pages, const TreeWalks& walks,
+                              const std::vector<PlacementTree>& trees) {
     FreeListWord word;
     word.free = readFreeList(pages.file());
     word.ledTo.assign(std::size_t{pages.file().pageCount()} + 1, false);
@@ -42,6 +43,14 @@ FreeListWord readFreeListWord(PageCache& pages, const TreeWalks& walks) {
                 word.ledTo[page] = true;
     }
     word.whole = freeListWhole(pages, word.free, word.ledTo);
+    for (std::size_t i = 0; i < trees.size() && i < walks.reaches.size(); ++i) {
+        if (!trees[i].pagesOnFreeList)
+            continue;
+        for (const auto& [page, range] : walks.reaches[i].pages)
+            word.free.pages[page] = false;
+        for (const std::uint32_t page : walks.reaches[i].interior)
+            word.free.pages[page] = false;
+    }
     word.namesAPageInUse = namesAPageInUse(pages, word.free, walks);
     return word;
 }

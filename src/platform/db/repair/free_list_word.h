@@ -27,8 +27,12 @@ struct FreeListWord {
     bool mayBeFreed(std::uint32_t page) const { return !whole && !ledTo[page]; }
 };
 
-// The list of free pages of the file of `pages`, held against `walks`.
-FreeListWord readFreeListWord(PageCache& pages, const TreeWalks& walks);
+// The list of free pages of the file of `pages`, held against `walks` (of
+// `trees`, in their order).  The pages a tree marked pagesOnFreeList reaches
+// are not free, though the list names them; whether it is whole is judged
+// on the list as it reads.
+FreeListWord readFreeListWord(PageCache& pages, const TreeWalks& walks,
+                              const std::vector<PlacementTree>& trees);
 
 // A page a tree took that the whole list of free pages also names, or
 // that is a copy of a page that may be free (`copies`); and the pages

@@ -37,7 +37,7 @@ Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees,
     std::vector<TreeRule> rules = rulesOf(trees, kept);
     const std::size_t pageSlots = std::size_t{pages.file().pageCount()} + 1;
     TreeWalks walks = walkTrees(pages, trees, std::vector<bool>(pageSlots));
-    const FreeListWord freeList = readFreeListWord(pages, walks);
+    const FreeListWord freeList = readFreeListWord(pages, walks, trees);
     const PageCopies copies = findPageCopies(pages, walks, freeList);
     learnFromOwnPages(rules, pages, walks, copies.alike);
     const PagesInPlace inPlace = placePagesAlike(pages, trees, walks, freeList, copies, rules);

@@ -19,6 +19,9 @@ struct PlacementTree {
     TreeShape shape;
     bool holdsRows = true;  // false for an index, whose entries are not rows
     bool copied = false;    // a table of the user's (not SQLite's own): its rows are copied
+    // The pages it reaches are its own though the list of free pages names
+    // them: they are not free.
+    bool pagesOnFreeList = false;
 };
 
 // A row read from a page: its page, and the cell on it.

@@ -211,7 +211,8 @@ ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected) {
     if (!claims.lost.empty())
         source.describe(known);
     claims.trees = treesOf(source, known, expected);
-    leaveOutOtherFilesEntries(claims.schema, claims.trees, expected, read.pages, claims.notMade);
+    claims.leftOut = leaveOutOtherFilesEntries(claims.schema, claims.trees, expected, read.pages,
+                                               claims.notMade);
     noteRepeatedNames(claims);
     return claims;
 }
@@ -225,7 +226,7 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
         shapes.push_back(
             {tree.root, tree.shape,
              tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table,
-             tree.copied});
+             tree.copied, tree.pagesOnFreeList});
     }
     // The rule lasts with the placement, which the verdicts read it from.
     auto numbers = std::make_shared<NumberTexts>(read.pageFile.textEncoding());
@@ -276,7 +277,8 @@ void setAsideEveryRowOf(const std::vector<std::string>& emptied, const ListClaim
 }
 
 bool agrees(const ListClaims& claims, const RowVerdicts& verdicts) {
-    return verdicts.agree && claims.lost.empty() && !claims.remade && !claims.unreadable &&
+    return verdicts.agree && claims.lost.empty() && !claims.remade && !claims.leftOut &&
+           !claims.unreadable &&
            !claims.rootsSwapped;
 }
 

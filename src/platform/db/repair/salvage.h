@@ -88,6 +88,9 @@ struct ListClaims {
     std::vector<SalvageTree> trees;  // the list's own first
     bool unreadable = false;         // not one entry could be read
     bool remade = false;             // some entry was made as the program makes it
+    // Some entry was left out as another file's, or a tree keeps pages the
+    // list of free pages names (leaveOutOtherFilesEntries).
+    bool leftOut = false;
     // Of two entries that name one table, letter case ignored, the table is
     // the first's: the later entry's tree (named as the table, its rows no
     // table's to copy), with the table's tree.  Its rows are set aside, told

@@ -81,6 +81,9 @@ struct SalvageTree {
     // A person's own table (one the program's schema does not make, or any
     // without one): its rows go in whatever its CHECK constraints say.
     bool personsOwn = false;
+    // The list of free pages names pages of its tree wrongly: they are its
+    // own, not free (see leaveOutOtherFilesEntries).
+    bool pagesOnFreeList = false;
     // An index with an entry for every row of the table it is on (one
     // without a WHERE clause): when it is read whole, it counts that
     // table's rows.

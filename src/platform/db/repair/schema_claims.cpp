@@ -67,32 +67,77 @@ ProgramTableMade tableFor(sqlite3* described, const SchemaEntry& entry, const Sc
     return withPersonsColumns(own, sql, columns);
 }
 
-// Whether the tree page `tree.root` leads to holds records, and none that
-// reads whole fits the tree's shape: another table's.  A record spanning
-// overflow pages is judged by its field count alone, without reading them.
-// The tree of a table without rowids is one of index pages, each cell of
-// which, interior cells too, is a row.
-bool holdsOnlyOthersRecords(const SalvageTree& tree, file_format::PageCache& pages) {
-    const auto reach = file_format::reachTree(pages, tree.root, tree.shape.kind,
-                                              [](std::uint32_t) { return false; });
-    bool read = false;
+// Of the records on the pages `reached` (the pages of a tree that hold
+// rows) of the tree `tree`: whether one was read that does not fit the
+// tree's shape, and whether one fits it.  A record spanning overflow pages
+// is judged by its field count alone, without reading them.  The tree of a
+// table without rowids is one of index pages, each cell of which, interior
+// cells too, is a row.
+struct RecordsHeld {
+    bool othersRead = false;
+    bool fitting = false;
+};
+
+RecordsHeld recordsOn(const SalvageTree& tree, const std::vector<std::uint32_t>& reached,
+                      file_format::PageCache& pages) {
+    RecordsHeld held;
     file_format::Record record;
-    for (const auto& reached : reach.pages)
-        for (const auto& cell : pages.read(reached.first)->cells) {
+    for (const std::uint32_t page : reached)
+        for (const auto& cell : pages.read(page)->cells) {
             if (!cell.overflowPages().empty()) {
                 const auto fields = file_format::recordFieldCount(cell.payload.local());
                 if (!fields)
                     continue;
-                if (*fields <= tree.shape.fields.size())
-                    return false;
+                if (*fields <= tree.shape.fields.size()) {
+                    held.fitting = true;
+                    return held;
+                }
             } else if (!file_format::decodeRecordInto(cell.payload, record)) {
                 continue;
             } else if (file_format::fits(tree.shape, record)) {
-                return false;
+                held.fitting = true;
+                return held;
             }
-            read = true;
+            held.othersRead = true;
         }
-    return read;
+    return held;
+}
+
+file_format::TreeReach reachOf(const SalvageTree& tree, file_format::PageCache& pages) {
+    return file_format::reachTree(pages, tree.root, tree.shape.kind,
+                                  [](std::uint32_t) { return false; });
+}
+
+std::vector<std::uint32_t> rowPagesOf(const file_format::TreeReach& reach) {
+    std::vector<std::uint32_t> rowPages;
+    for (const auto& reached : reach.pages)
+        rowPages.push_back(reached.first);
+    return rowPages;
+}
+
+// Whether the tree page `tree.root` leads to holds records, and none that
+// reads whole fits the tree's shape: another table's.
+bool holdsOnlyOthersRecords(const SalvageTree& tree, file_format::PageCache& pages) {
+    const RecordsHeld held = recordsOn(tree, rowPagesOf(reachOf(tree, pages)), pages);
+    return held.othersRead && !held.fitting;
+}
+
+// Whether the page `tree.root` is a b-tree page of the tree's kind holding
+// a record that fits the tree, or heads such a tree on pages no other tree
+// reaches (`reached`, by page).
+bool headsItsOwnTree(const SalvageTree& tree, file_format::PageCache& pages,
+                     const std::vector<bool>& reached) {
+    const auto reach = reachOf(tree, pages);
+    const auto rowPages = rowPagesOf(reach);
+    const bool rootHoldsRows =
+        std::find(rowPages.begin(), rowPages.end(), tree.root) != rowPages.end();
+    if (rootHoldsRows && recordsOn(tree, {tree.root}, pages).fitting)
+        return true;
+    const auto others = [&](std::uint32_t page) { return page != tree.root && reached[page]; };
+    if (rowPages.empty() || std::any_of(rowPages.begin(), rowPages.end(), others) ||
+        std::any_of(reach.interior.begin(), reach.interior.end(), others))
+        return false;
+    return recordsOn(tree, rowPages, pages).fitting;
 }
 
 // The pages the trees of `trees` reach from their roots, but those of
@@ -103,8 +148,7 @@ std::vector<bool> pagesOfOtherTrees(const std::vector<SalvageTree>& trees, const
     for (const SalvageTree& tree : trees) {
         if (&tree == &but || tree.root == 0)
             continue;
-        const auto reach = file_format::reachTree(pages, tree.root, tree.shape.kind,
-                                                  [](std::uint32_t) { return false; });
+        const auto reach = reachOf(tree, pages);
         for (const auto& [page, range] : reach.pages)
             reached[page] = true;
         for (const std::uint32_t page : reach.interior)
@@ -113,28 +157,43 @@ std::vector<bool> pagesOfOtherTrees(const std::vector<SalvageTree>& trees, const
     return reached;
 }
 
-// Whether the entry of a table no step makes, whose tree is `tree`, is
-// another file's (a list of tables written over with another person's):
-// its root lies on the file's list of free pages read whole, whatever that
-// page holds, or on a page another of the file's trees reaches that holds
-// only records its columns do not fit.  Any other root that reads as
-// nothing is the table's own, damaged: the entry stays, its rows found
-// elsewhere and its loss told.  So does a root past the file's last page,
-// which a file cut short leaves as another person's list does.
-bool isAnothersEntry(const SalvageTree& tree, const std::vector<SalvageTree>& trees,
-                     file_format::PageCache& pages) {
+// What the entry of a table no step makes, whose tree is `tree`, is by
+// the page its root names.
+enum class RootClaim {
+    Own,         // the table's own, damaged or not
+    Anothers,    // another file's: a list of tables written over with another person's
+    OnFreeList,  // its own, though the list of free pages names its pages
+};
+
+// A root on the file's list of free pages is the table's own when its page
+// heads a tree of the table's records (headsItsOwnTree): the list names its
+// pages wrongly, as an older copy of a trunk does.  Otherwise it is another
+// file's where the list reads whole and no other tree reaches the page; a
+// list that does not read whole leaves the table its entry, its loss told.
+// A root on a page another of the file's trees reaches that holds only
+// records its columns do not fit is another file's.  Any other root that
+// reads as nothing is the table's own, damaged: the entry stays, its rows
+// found elsewhere and its loss told.  So does a root past the file's last
+// page, which a file cut short leaves as another person's list does.
+RootClaim claimOfRoot(const SalvageTree& tree, const std::vector<SalvageTree>& trees,
+                      file_format::PageCache& pages) {
     const file_format::PageFile& file = pages.file();
     if (tree.root == 0 || tree.root > file.pageCount())
-        return false;
+        return RootClaim::Own;
     // The other trees are walked only where the root's page may be theirs.
     const file_format::FreePages free = file_format::readFreeList(file);
     const bool onFreeList = free.pages[tree.root];
     if (!onFreeList && !holdsOnlyOthersRecords(tree, pages))
-        return false;
+        return RootClaim::Own;
     const std::vector<bool> reached = pagesOfOtherTrees(trees, tree, pages);
-    if (onFreeList && file_format::freeListWhole(pages, free, reached))
-        return true;
-    return reached[tree.root] && (!onFreeList || holdsOnlyOthersRecords(tree, pages));
+    if (!onFreeList)
+        return reached[tree.root] ? RootClaim::Anothers : RootClaim::Own;
+    if (headsItsOwnTree(tree, pages, reached))
+        return RootClaim::OnFreeList;
+    if (!reached[tree.root])
+        return file_format::freeListWhole(pages, free, reached) ? RootClaim::Anothers
+                                                                : RootClaim::Own;
+    return holdsOnlyOthersRecords(tree, pages) ? RootClaim::Anothers : RootClaim::Own;
 }
 
 }  // namespace
@@ -181,23 +240,33 @@ ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
     return claimed;
 }
 
-void leaveOutOtherFilesEntries(std::vector<SchemaEntry>& schema, std::vector<SalvageTree>& trees,
+bool leaveOutOtherFilesEntries(std::vector<SchemaEntry>& schema, std::vector<SalvageTree>& trees,
                                const std::vector<SchemaEntry>& program,
                                file_format::PageCache& pages, std::vector<ObjectNotMade>& told) {
     if (program.empty())
-        return;
+        return false;
+    bool marked = false;
     auto programs = [&](const std::string& name) {
         return std::any_of(program.begin(), program.end(), [&](const SchemaEntry& own) {
             return basic::equalsNoCase(own.name, name);
         });
     };
     // An entry SQLite cannot describe tells nothing of its columns: it
-    // stays as it reads.
+    // stays as it reads.  A tree whose pages the list of free pages names
+    // wrongly keeps them, and is named.
     auto anothers = [&](const SchemaEntry* entry) {
         const auto tree = std::find_if(trees.begin(), trees.end(), [&](const SalvageTree& tree) {
             return tree.name == entry->name;
         });
-        return tree != trees.end() && isAnothersEntry(*tree, trees, pages);
+        if (tree == trees.end())
+            return false;
+        const RootClaim claim = claimOfRoot(*tree, trees, pages);
+        if (claim == RootClaim::OnFreeList) {
+            tree->pagesOnFreeList = true;
+            marked = true;
+            told.push_back({entry->name, kPagesOnFreeList});
+        }
+        return claim == RootClaim::Anothers;
     };
     std::vector<std::string> others;  // the tables left out, by name
     for (const auto& entry : schema) {
@@ -237,6 +306,7 @@ void leaveOutOtherFilesEntries(std::vector<SchemaEntry>& schema, std::vector<Sal
     std::erase_if(trees, [&](const SalvageTree& tree) {
         return std::find(gone.begin(), gone.end(), tree.name) != gone.end();
     });
+    return marked || !gone.empty();
 }
 
 }  // namespace tavora::db

@@ -32,23 +32,35 @@ struct ClaimedSchema {
 ClaimedSchema asTheProgramMakes(const std::vector<SchemaEntry>& list,
                                 const std::vector<SchemaEntry>& program, sqlite3* described);
 
+// What the box says of a table whose root the list of free pages names
+// while its page heads a tree of the table's records.
+inline constexpr const char* kPagesOnFreeList =
+    "its pages were on the list of free pages; kept as read";
+
 // A table of the list that no step of the program's schema makes
 // (`program`: its entries) is another file's (a list of tables written over
 // with another person's) when its root lies on its list of free pages read
-// whole, whatever that page holds, or on a page another entry's tree
-// reaches whose tree holds only records the table's columns do not fit (a
-// record spanning overflow pages by its field count alone); a table without
-// rowids is judged by its tree of index pages.  A virtual table, which has
+// whole, on a page no other tree reaches that heads no tree of records the
+// table's columns fit; or on a page another entry's tree reaches whose tree
+// holds only records the table's columns do not fit (a record spanning
+// overflow pages by its field count alone); a table without rowids is
+// judged by its tree of index pages.  A root the list of free pages names
+// whose page is a b-tree page of the table's kind holding a record that
+// fits it, or heads such a tree on pages no other tree reaches, is the
+// table's own: its tree is marked `pagesOnFreeList` (the pages it reaches
+// are not free) and the table added to `told`.  A virtual table, which has
 // no pages of its own, is another file's exactly when all its shadow tables
 // are; when some are and some are not, the file cannot tell: the virtual
 // table and its shadow tables are kept, and the virtual table is added to
 // `told`.
 // Such an entry, its indexes and their trees are left out of `schema` and
 // `trees`: no table is made for it and none is named.  Any other root,
-// damaged or not, and damaged cells of its tree leave the table its entry,
-// its loss told.  An entry SQLite cannot describe stays as it reads.
-// Nothing is left out without a program's schema.
-void leaveOutOtherFilesEntries(std::vector<SchemaEntry>& schema, std::vector<SalvageTree>& trees,
+// damaged or not (past the file's last page, or on a list of free pages
+// that does not read whole, too), and damaged cells of its tree leave the
+// table its entry, its loss told.  An entry SQLite cannot describe stays as
+// it reads.  Nothing is left out without a program's schema.  True when an
+// entry was left out or a tree marked.
+bool leaveOutOtherFilesEntries(std::vector<SchemaEntry>& schema, std::vector<SalvageTree>& trees,
                                const std::vector<SchemaEntry>& program,
                                file_format::PageCache& pages, std::vector<ObjectNotMade>& told);
 
