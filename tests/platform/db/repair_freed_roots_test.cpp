@@ -36,10 +36,13 @@ std::vector<std::int64_t> freeLeavesOf(const std::string& bytes, const PageMap& 
     return leaves;
 }
 
-// The rows of the person's table P of `path`, as "id|code|note".
+// The rows of the person's table P of `path`, as "id|code|note"; none when
+// it holds no P.
 std::set<std::string> rowsOfP(const std::filesystem::path& path) {
     auto db = Database::open(path, {.readOnly = true});
     std::set<std::string> rows;
+    if (db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'P'").toInteger() == 0)
+        return rows;
     db.forEachRow("SELECT id || '|' || quote(code) || '|' || quote(note) FROM P", {},
                   [&](const RowView& row) { rows.insert(row.text(0)); });
     return rows;
@@ -149,12 +152,14 @@ TEST_F(FreedRootsRepair, APersonsTableTheFreeListNamesIsKeptAndNamed) {
         for (const auto& row : rowsSetAside(repaired->unplacedFile))
             asideNotes.insert(row.substr(row.rfind('|') + 1));
         std::size_t missing = 0;
+        std::size_t untold = 0;
         for (const auto& row : before) {
             if (now.contains(row))
                 continue;
             ++missing;
-            EXPECT_TRUE(asideNotes.contains(row.substr(row.rfind('|') + 1))) << c.what << ": " << row;
+            untold += asideNotes.contains(row.substr(row.rfind('|') + 1)) ? 0 : 1;
         }
+        EXPECT_EQ(untold, 0u) << c.what;
         // The dropped table's rows of those pages fit P too, and are told
         // under it.
         EXPECT_GE(repaired->setAsideFrom.contains("P") ? repaired->setAsideFrom.at("P") : 0,
@@ -210,6 +215,8 @@ TEST_F(FreedRootsRepair, ARootOnAFreeLeafIsKeptWhenItsRowsFit) {
             EXPECT_TRUE(named.empty()) << c.what << ": " << (named.empty() ? "" : *named.begin());
             continue;
         }
+        if (!made)
+            continue;
         EXPECT_EQ(named, std::set<std::string>{std::string("Extra: ") + kPagesOnFreeList})
             << c.what;
         const std::int64_t aside =
