@@ -170,19 +170,23 @@ TEST_F(FreedRootsRepair, APersonsTableTheFreeListNamesIsKeptAndNamed) {
 
 // A table Extra no step makes whose root is a free leaf still holding the
 // dropped table's rows: with the columns of those rows it is kept with
-// them, and named; with columns they do not fit, it is another file's.
+// them, and named; with columns they do not fit, it is another file's,
+// unless the list of free pages does not read whole: then it is kept, its
+// loss told as an unknown number.
 TEST_F(FreedRootsRepair, ARootOnAFreeLeafIsKeptWhenItsRowsFit) {
     struct Case {
         std::string what;
         std::string extra;
         bool kept;
+        bool listCut = false;  // the header counts a free page more: the list is not whole
     };
+    const std::string fitting =
+        "CREATE TABLE Extra (id INTEGER PRIMARY KEY, label TEXT, amount REAL)";
+    const std::string notFitting = "CREATE TABLE Extra (Label TEXT, Amount REAL)";
     const std::vector<Case> cases = {
-        {"the columns of the free leaf's rows", "CREATE TABLE Extra (id INTEGER PRIMARY KEY, "
-                                                "label TEXT, amount REAL)",
-         true},
-        {"columns the rows do not fit", "CREATE TABLE Extra (Label TEXT, Amount REAL)",
-         false},
+        {"the columns of the free leaf's rows", fitting, true},
+        {"columns the rows do not fit", notFitting, false},
+        {"columns the rows do not fit, the list not whole", notFitting, true, true},
     };
     int copy = 0;
     for (const auto& c : cases) {
@@ -203,6 +207,11 @@ TEST_F(FreedRootsRepair, ARootOnAFreeLeafIsKeptWhenItsRowsFit) {
                 "VALUES ('table', 'Extra', 'Extra', ?, ?)",
                 {leaf, c.extra});
         }
+        if (c.listCut) {
+            std::string bytes = fileBytes(path);
+            putBigEndian(bytes, 36, bigEndianIn(bytes, 36, 4) + 1, 4);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        }
         const auto repaired = repairedSound(path, c.what);
         if (!repaired)
             continue;
@@ -217,6 +226,15 @@ TEST_F(FreedRootsRepair, ARootOnAFreeLeafIsKeptWhenItsRowsFit) {
         }
         if (!made)
             continue;
+        if (c.listCut) {
+            // Its own, damaged: its loss told, as the file cannot count it.
+            EXPECT_TRUE(std::any_of(repaired->lost.begin(), repaired->lost.end(),
+                                    [](const LostRows& lost) {
+                                        return lost.table == "Extra" && lost.before < 0;
+                                    }))
+                << c.what;
+            continue;
+        }
         EXPECT_EQ(named, std::set<std::string>{std::string("Extra: ") + kPagesOnFreeList})
             << c.what;
         const std::int64_t aside =
