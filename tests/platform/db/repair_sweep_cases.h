@@ -65,6 +65,10 @@ struct SweepCase {
     // (letter case aside), and that table: the rows of its tree are set
     // aside, told as that table's.
     std::optional<std::pair<std::string, std::string>> renamedAs;
+    // A table the fault's entry adds whose root is a free leaf of records
+    // its columns fit: the file's own, its pages named free wrongly; it is
+    // kept with the rows read, and named.
+    std::optional<std::string> keptFromFreeList;
 };
 
 // The damaged file's bytes.

@@ -10,6 +10,7 @@
 #include "platform/basic/text.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/repair.h"
+#include "platform/db/repair/schema_claims.h"
 #include "platform/db/repair/start_up_check.h"
 #include "platform/db/result_codes.h"
 #include "shell/schema/data_folder.h"
@@ -435,15 +436,27 @@ void checkNames(const Judged& judged, CaseOutcome& outcome) {
     }
     if (unnamed > result.ownedByNoTable)
         outcome.fail("rows set aside with their table not named", which);
+    // A table the fault added whose root the list of free pages names wrongly
+    // is kept, and named.
+    const auto held = [&](const std::string& table) {
+        return file.rows.contains(table) || fault.keptFromFreeList == table;
+    };
     for (const auto& [table, rows] : result.setAsideFrom)
-        if (!file.rows.contains(table))
+        if (!held(table))
             outcome.fail("a table named that the file did not hold", table + " (set aside)");
     for (const auto& rows : result.lost)
-        if (!file.rows.contains(rows.table))
+        if (!held(rows.table))
             outcome.fail("a table named that the file did not hold", rows.table + " (lost)");
     for (const auto& [table, rows] : now)
-        if (!file.rows.contains(table))
+        if (!held(table))
             outcome.fail("a table made that the file did not hold", table);
+    if (fault.keptFromFreeList &&
+        (!now.contains(*fault.keptFromFreeList) ||
+         std::none_of(result.notMade.begin(), result.notMade.end(), [&](const ObjectNotMade& named) {
+             return named.name == *fault.keptFromFreeList && named.what == kPagesOnFreeList;
+         })))
+        outcome.fail("a table whose pages the free list names not kept and named",
+                     *fault.keptFromFreeList);
     if (fault.renamedAs && now.contains(fault.renamedAs->first))
         outcome.fail("a table made for a later entry of a table's name", fault.renamedAs->first);
     if (result.unaccounted != 0)
