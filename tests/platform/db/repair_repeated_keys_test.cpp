@@ -224,16 +224,22 @@ TEST_F(RepeatedKeysRepair, APersonsUniqueIndexKeepsTheRowsAWholeIndexNames) {
 // not the rowid's, a table without rowids' key) repeated by one row's value
 // changed on its leaf, every page of its index random: the rows of the key
 // are found among the rows read, and no whole index telling them apart,
-// both are set aside and told, whichever of them the changed one is.  An
+// both are set aside and told, whichever of them the changed one is; with
+// an index on the code and the note read whole, the changed row alone.  An
 // unrelated leaf random, the rows are salvaged.
 TEST_F(RepeatedKeysRepair, ATablesOwnKeySetsAsideEveryRowOfARepeatedKey) {
     const auto& intact = userFile({240, 120, 40, 12}, "small");
     struct Case {
         std::string what;
         std::string table;
-        std::string changedTo;  // the changed row's new code, another row's under the key
+        std::string changedTo;    // the changed row's new code, another row's under the key
+        bool wholeIndex = false;  // an index on the code and the note, read whole
     };
     const std::vector<Case> cases = {
+        {"a UNIQUE column, an index whole",
+         "C (id INTEGER PRIMARY KEY, code TEXT UNIQUE, note TEXT)", "c", true},
+        {"a UNIQUE column of a table without rowids, an index whole",
+         "C (id INTEGER PRIMARY KEY, code TEXT UNIQUE, note TEXT) WITHOUT ROWID", "c", true},
         {"a UNIQUE column", "C (id INTEGER PRIMARY KEY, code TEXT UNIQUE, note TEXT)", "c"},
         {"a UNIQUE column of NOCASE",
          "C (id INTEGER PRIMARY KEY, code TEXT COLLATE NOCASE UNIQUE, note TEXT)", "C"},
@@ -254,6 +260,8 @@ TEST_F(RepeatedKeysRepair, ATablesOwnKeySetsAsideEveryRowOfARepeatedKey) {
                 auto tx = db.transaction();
                 db.execute("CREATE TABLE " + c.table);
                 insertCodes(db, "INSERT INTO C (id, code, note) VALUES (?, ?, ?)", 400);
+                if (c.wholeIndex)
+                    db.execute("CREATE INDEX C_code_note ON C (code, note)");
                 tx.commit();
             }
             std::string bytes = fileBytes(path);
@@ -272,17 +280,24 @@ TEST_F(RepeatedKeysRepair, ATablesOwnKeySetsAsideEveryRowOfARepeatedKey) {
             if (!repaired)
                 continue;
             EXPECT_TRUE(repaired->notMade.empty()) << what;
-            EXPECT_EQ(repaired->setAsideFrom.contains("C") ? repaired->setAsideFrom.at("C") : 0, 2)
+            const std::set<std::string> aside =
+                c.wholeIndex ? std::set<std::string>{"'note " + std::to_string(from) + "'"}
+                             : std::set<std::string>{"'note 3'", "'note 7'"};
+            EXPECT_EQ(repaired->setAsideFrom.contains("C") ? repaired->setAsideFrom.at("C") : 0,
+                      static_cast<std::int64_t>(aside.size()))
                 << what;
             std::set<std::string> notes;
             for (const auto& row : rowsSetAside(repaired->unplacedFile))
                 notes.insert(row.substr(row.rfind('|') + 1));
-            EXPECT_EQ(notes, (std::set<std::string>{"'note 3'", "'note 7'"})) << what;
+            EXPECT_EQ(notes, aside) << what;
             auto db = Database::open(path, {.readOnly = true});
-            EXPECT_EQ(db.scalar("SELECT count(*) FROM C").toInteger(), 398) << what;
-            EXPECT_EQ(
-                db.scalar("SELECT count(*) FROM C WHERE note IN ('note 3', 'note 7')").toInteger(),
-                0)
+            EXPECT_EQ(db.scalar("SELECT count(*) FROM C").toInteger(),
+                      400 - static_cast<std::int64_t>(aside.size()))
+                << what;
+            EXPECT_EQ(db.scalar("SELECT count(*) FROM C WHERE code = 'c000' || ?",
+                                {std::int64_t{to}})
+                          .toInteger(),
+                      c.wholeIndex ? 1 : 0)
                 << what;
         }
     }
