@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -128,30 +129,35 @@ TEST_F(ResultCheckRepair, AFindingOfAPageNamesTheTableWhoseTreeHoldsIt) {
     const PageMap map = pageMapOf(intact);
     struct Case {
         std::string what;
-        std::string table;
-        std::vector<std::string> named;  // the person's objects named
+        std::vector<std::string> tables;  // each with a leaf damaged
+        std::vector<std::string> named;   // the person's objects named
         bool beyondLeavingOut;
     };
     const std::vector<Case> cases = {
-        {"a person's table", "P", {"P"}, false},
-        {"a program table", "UserRecorder", {}, true},
+        {"a person's table", {"P"}, {"P"}, false},
+        {"a program table", {"UserRecorder"}, {}, true},
+        {"both: every finding counts", {"UserRecorder", "P"}, {"P"}, true},
     };
     for (const Case& c : cases) {
-        // Its second leaf's first two cells swapped: their rowids out of
-        // order, which SQLite reports on that page.
-        const auto& leaves = map.leaves.at(c.table);
-        ASSERT_GE(leaves.size(), 2u) << c.what;
-        ASSERT_NE(leaves[1], map.roots.at(c.table)) << c.what;
+        // Each table's second leaf with its first two cells swapped: their
+        // rowids out of order, which SQLite reports on that page.
         std::string bytes = fileBytes(intact);
-        const auto header = static_cast<std::size_t>((leaves[1] - 1) * map.pageSize);
-        std::swap_ranges(bytes.begin() + static_cast<std::ptrdiff_t>(header + 8),
-                         bytes.begin() + static_cast<std::ptrdiff_t>(header + 10),
-                         bytes.begin() + static_cast<std::ptrdiff_t>(header + 10));
+        for (const auto& table : c.tables) {
+            const auto& leaves = map.leaves.at(table);
+            ASSERT_GE(leaves.size(), 2u) << c.what;
+            ASSERT_NE(leaves[1], map.roots.at(table)) << c.what;
+            const auto header = static_cast<std::size_t>((leaves[1] - 1) * map.pageSize);
+            std::swap_ranges(bytes.begin() + static_cast<std::ptrdiff_t>(header + 8),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(header + 10),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(header + 10));
+        }
         const auto path = copyOf(bytes);
         const ResultCheck check = resultCheck(path, profilesSchema(), true);
         ASSERT_TRUE(check.damage.has_value()) << c.what;
-        EXPECT_NE(check.damage->find("page " + std::to_string(leaves[1])), std::string::npos)
-            << c.what << ": " << *check.damage;
+        EXPECT_TRUE(std::any_of(c.tables.begin(), c.tables.end(), [&](const auto& table) {
+            const auto leaf = map.leaves.at(table)[1];
+            return check.damage->find("page " + std::to_string(leaf) + " ") != std::string::npos;
+        })) << c.what << ": " << *check.damage;
         std::vector<std::string> named;
         for (const auto& object : check.personsObjects)
             named.push_back(object.name);
