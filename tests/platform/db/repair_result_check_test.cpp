@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/repair/result_check.h"
@@ -174,22 +176,35 @@ TEST_F(ResultCheckRepair, ASalvageTheCheckRefusesLeavesOutThePersonsObjectsOrEnd
         "seam", {"CREATE TABLE P (id INTEGER PRIMARY KEY, note TEXT)",
                  "CREATE INDEX P_note ON P (note)", "CREATE VIEW P_view AS SELECT note FROM P",
                  "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 300) "
-                 "INSERT INTO P SELECT i, 'note ' || i FROM s"});
+                 "INSERT INTO P SELECT i, 'note ' || i FROM s",
+                 "CREATE TABLE U (id INTEGER PRIMARY KEY, code TEXT UNIQUE)",
+                 "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 50) "
+                 "INSERT INTO U SELECT i, 'code ' || i FROM s"});
     const PageMap map = pageMapOf(intact);
     const auto& leaves = map.leaves.at("UserRecorder");
+    // The person's tables: their rows, and what each row's text begins with.
+    const std::map<std::string, std::pair<int, std::string>> persons = {{"P", {300, "'note "}},
+                                                                         {"U", {50, "'code "}}};
     struct Case {
         std::string what;
         std::string finding;
         std::set<std::string> leftOut;  // objects not in the result, named
-        bool rowsAside;                 // P's rows set aside
+        std::string aside;              // the person's table whose every row is set aside
         bool ends;                      // the repair ends with 3049
     };
     const std::vector<Case> cases = {
-        {"a person's index", "row 12 missing from index P_note", {"P_note"}, false, false},
-        {"a person's view", "malformed view (P_view)", {"P_view"}, false, false},
-        {"a person's table", "NULL value in P.note", {"P", "P_note"}, true, false},
-        {"a program table", "NULL value in UserRecorder.Food", {}, false, true},
-        {"a program table's index", "wrong # of entries in index UserRecorder_Food", {}, false,
+        {"a person's index", "row 12 missing from index P_note", {"P_note"}, "", false},
+        {"a person's view", "malformed view (P_view)", {"P_view"}, "", false},
+        {"a person's table", "NULL value in P.note", {"P", "P_note"}, "P", false},
+        {"a person's table, by its key", "row not in PRIMARY KEY order for P", {"P", "P_note"},
+         "P", false},
+        {"a person's UNIQUE column: its table",
+         "non-unique entry in index sqlite_autoindex_U_1",
+         {"U"},
+         "U",
+         false},
+        {"a program table", "NULL value in UserRecorder.Food", {}, "", true},
+        {"a program table's index", "wrong # of entries in index UserRecorder_Food", {}, "",
          true},
     };
     for (const Case& c : cases) {
@@ -226,12 +241,15 @@ TEST_F(ResultCheckRepair, ASalvageTheCheckRefusesLeavesOutThePersonsObjectsOrEnd
                           .toInteger(),
                       0)
                 << c.what << ": " << object << " is in the result";
-        if (c.rowsAside) {
-            EXPECT_EQ(result.setAsideFrom.at("P"), 300) << c.what;
-            EXPECT_EQ(countOf(rowsSetAside(result.unplacedFile), "'note "), 300) << c.what;
-        } else {
-            EXPECT_EQ(db.scalar("SELECT count(*) FROM P").toInteger(), 300) << c.what;
-        }
+        for (const auto& [table, rows] : persons)
+            if (table == c.aside) {
+                EXPECT_EQ(result.setAsideFrom.at(table), rows.first) << c.what;
+                EXPECT_EQ(countOf(rowsSetAside(result.unplacedFile), rows.second), rows.first)
+                    << c.what;
+            } else {
+                EXPECT_EQ(db.scalar("SELECT count(*) FROM " + table).toInteger(), rows.first)
+                    << c.what;
+            }
         const auto files = filesBeside(path.parent_path());
         EXPECT_EQ(countOf(files, ".damaged-"), 1) << c.what;
         EXPECT_LE(countOf(files, ".unplaced-"), 1) << c.what;

@@ -41,7 +41,9 @@ std::vector<ObjectNotMade> leaveOut(const std::vector<ObjectNotMade>& failing, L
                            out.contains(basic::lcase(entry.table));
         if (named && entry.type == "table")
             tables.push_back(entry.name);
-        if (ofOne || (named && shadows.contains(basic::lcase(entry.name))))
+        // SQLite's own indexes of a table go with it untold.
+        if ((ofOne && !isInternal(entry.name)) ||
+            (named && shadows.contains(basic::lcase(entry.name))))
             told.push_back({entry.name, "left out with its table"});
         return named || ofOne;
     });
