@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/basic/error.h"
@@ -20,6 +21,7 @@ std::string actionBefore;  // the writes, by name, that the action comes before
 std::atomic<bool> spaceSimulated{false};
 std::atomic<std::uintmax_t> simulatedSpace{0};
 std::atomic<std::uintmax_t> simulatedPeak{0};
+std::optional<std::string> injectedFinding;
 std::mutex namesLock;
 std::vector<std::string> names;  // of the writes seen
 
@@ -74,6 +76,14 @@ std::vector<std::string> ScopedWriteFault::writesNamed() const {
     return names;
 }
 
+ScopedResultFinding::ScopedResultFinding(std::string finding) {
+    injectedFinding = std::move(finding);
+}
+
+ScopedResultFinding::~ScopedResultFinding() {
+    injectedFinding.reset();
+}
+
 ScopedFreeSpace::ScopedFreeSpace(std::uintmax_t bytes) {
     simulatedSpace = bytes;
     simulatedPeak = 0;
@@ -89,6 +99,10 @@ std::uintmax_t ScopedFreeSpace::peakUsed() const {
 }
 
 namespace detail {
+std::optional<std::string> resultFinding() {
+    return injectedFinding;
+}
+
 std::optional<std::uintmax_t> simulatedFreeSpace() {
     return spaceSimulated.load() ? std::optional<std::uintmax_t>(simulatedSpace.load())
                                  : std::nullopt;

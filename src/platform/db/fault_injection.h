@@ -46,7 +46,20 @@ class ScopedFreeSpace {
     ScopedFreeSpace& operator=(const ScopedFreeSpace&) = delete;
 };
 
+// For tests: while one lives, the check a repair's result must pass
+// (resultCheck, result_check.h) reports `finding` too, as SQLite's own,
+// whenever the result holds an object that `finding` names.
+class ScopedResultFinding {
+  public:
+    explicit ScopedResultFinding(std::string finding);
+    ~ScopedResultFinding();
+    ScopedResultFinding(const ScopedResultFinding&) = delete;
+    ScopedResultFinding& operator=(const ScopedResultFinding&) = delete;
+};
+
 namespace detail {
+// The finding a ScopedResultFinding gives; none without one.
+std::optional<std::string> resultFinding();
 // Called before every write; raises the injected failure when its turn comes.
 void noteWrite(const char* what);
 // The free space a ScopedFreeSpace gives; none without one.

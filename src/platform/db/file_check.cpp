@@ -11,6 +11,7 @@
 #include "platform/basic/text.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/program_objects.h"
 #include "platform/db/result_codes.h"
 #include "platform/db/stand_ins.h"
 
@@ -20,21 +21,6 @@ namespace {
 
 // The most names a file's statements may lack before its check gives up.
 constexpr int kMostStandIns = 64;
-
-// The tables the program's schema makes at any of its versions, in lower
-// case.
-std::set<std::string> programTablesOf(const ProgramSchema& programSchema) {
-    std::set<std::string> tables;
-    if (!programSchema)
-        return tables;
-    auto model = Database::openInMemory();
-    for (int version = 1; version <= programSchema.version; ++version) {
-        programSchema.make(model, version);
-        model.forEachRow("SELECT lower(name) FROM sqlite_master WHERE type = 'table'", {},
-                         [&](const RowView& row) { tables.insert(row.text(0)); });
-    }
-    return tables;
-}
 
 // Which lines of SQLite's report are damage.
 class Findings {
@@ -55,7 +41,7 @@ class Findings {
             if (standIns_.tables.contains(table))
                 return false;
             if (!programTables_)
-                programTables_ = programTablesOf(programSchema_);
+                programTables_ = programObjectsOf(programSchema_, "table");
             return programTables_->contains(table);
         }
         return true;
@@ -125,22 +111,27 @@ FileCheck checkFile(const std::filesystem::path& path, CheckDepth depth,
             if (errorNumberFor(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle)) !=
                 err::DatabaseDamaged)
                 raise(rc, handle, path);
-            check.damage = sqlite3_errmsg(handle);
+            check.findings.emplace_back(sqlite3_errmsg(handle));
+            check.damage = check.damage.value_or(check.findings.back());
             break;
         }
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
         const std::string_view report = text ? text : "";
         // The pages' findings come as one text, a line each.
         bool damaged = false;
-        for (std::size_t from = 0; from <= report.size() && !damaged;) {
+        for (std::size_t from = 0; from <= report.size();) {
             const auto end = std::min(report.find('\n', from), report.size());
-            damaged = findings.isDamage(report.substr(from, end - from));
+            const std::string_view line = report.substr(from, end - from);
+            if (findings.isDamage(line)) {
+                damaged = true;
+                // The heading of the pages' findings is none itself.
+                if (!line.starts_with("*** in database "))
+                    check.findings.emplace_back(line);
+            }
             from = end + 1;
         }
-        if (damaged) {
+        if (damaged && !check.damage)
             check.damage = std::string(report);
-            break;
-        }
     }
     return check;
 }

@@ -20,8 +20,11 @@ enum class CheckDepth {
 
 // What a check of a file found.
 struct FileCheck {
-    // What shows the file damaged; none for a sound file.
+    // What shows the file damaged; none for a sound file: the first of
+    // SQLite's answers that holds a finding, whole.
     std::optional<std::string> damage;
+    // Every line of SQLite's report that is damage, in its order.
+    std::vector<std::string> findings;
     // What this SQLite lacks that the file's statements use, checked with
     // a stand-in ("myf()", "collation myc"; see stand_ins.h), and the
     // entries that use them ("index P_f", "table P").

@@ -86,11 +86,11 @@ bool makeIndexes(const fs::path& compact, const IndexStatements& indexes,
 // indexes made by SQLite from its rows: it is compact already and becomes
 // the result, unless an index it could not make left pages free; its
 // compacted copy then takes as much room again, or, where SQLite cannot
-// make its statements again, the salvage itself if it passes the check.
-// The result's tables are then read back: each must hold the rows written
-// into it (`written`), or TablesNotReadBack (read_back.h) is raised, naming
-// `original`.  False when the compaction fails.
-bool settleSalvage(const fs::path& original, const RepairFiles& files, Room& room,
+// make its statements again, the salvage itself, as written.  The result's
+// tables are then read back: each must hold the rows written into it
+// (`written`), or TablesNotReadBack (read_back.h) is raised, naming
+// `original`.  Whether the result is sound is the caller's check.
+void settleSalvage(const fs::path& original, const RepairFiles& files, Room& room,
                    const std::map<std::string, std::int64_t>& written,
                    const ProgramSchema& programSchema) {
     bool asWritten = false;
@@ -103,11 +103,7 @@ bool settleSalvage(const fs::path& original, const RepairFiles& files, Room& roo
     }
     if (!asWritten) {
         room.ensure(original, files.bytes() + fs::file_size(files.salvage));
-        if (!compactInto(files.salvage, files.compact, {.programSchema = programSchema})) {
-            if (!readsWhole(files.salvage, programSchema))
-                return false;
-            asWritten = true;
-        }
+        asWritten = !compactInto(files.salvage, files.compact, {.programSchema = programSchema});
     }
     if (asWritten) {
         detail::noteWrite("salvage settled");
@@ -115,7 +111,6 @@ bool settleSalvage(const fs::path& original, const RepairFiles& files, Room& roo
     }
     if (auto tables = tablesNotReadBack(files.compact, written); !tables.empty())
         throw TablesNotReadBack(original, std::move(tables));
-    return true;
 }
 
 bool readsWhole(const fs::path& file, const ProgramSchema& programSchema) {

@@ -51,12 +51,13 @@ bool makeIndexes(const fs::path& compact, const IndexStatements& indexes,
 // the result, unless an index it could not make left pages free; its
 // compacted copy then takes as much room again, or, where SQLite cannot
 // make its statements again (one calling a function or collation it
-// lacks), the salvage itself if it passes the compaction's check.  The
-// result's tables are then read back: each must hold the rows written into
-// it (`written`), or TablesNotReadBack (read_back.h) is raised, naming
-// `original`.  False when the compaction fails.  `programSchema` is the
-// file's, for the check (checkFile).
-bool settleSalvage(const fs::path& original, const RepairFiles& files, Room& room,
+// lacks) or the copy fails the compaction's check, the salvage itself, as
+// written.  The result's tables are then read back: each must hold the
+// rows written into it (`written`), or TablesNotReadBack (read_back.h) is
+// raised, naming `original`.  Whether the result is sound is the caller's
+// check (resultCheck, result_check.h), made once every write to it is done.
+// `programSchema` is the file's, for the compaction's check (checkFile).
+void settleSalvage(const fs::path& original, const RepairFiles& files, Room& room,
                    const std::map<std::string, std::int64_t>& written,
                    const ProgramSchema& programSchema);
 

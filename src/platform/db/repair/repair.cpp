@@ -14,8 +14,10 @@
 #include "platform/db/maintenance.h"
 #include "platform/db/repair/compaction.h"
 #include "platform/db/repair/header_claims.h"
+#include "platform/db/repair/left_out.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/repair_files.h"
+#include "platform/db/repair/result_check.h"
 #include "platform/db/repair/root_swaps.h"
 #include "platform/db/repair/salvage.h"
 #include "platform/db/repair/schema_evidence.h"
@@ -68,6 +70,12 @@ bool anyRowReadable(const fs::path& path) {
     }
     return false;
 }
+
+// A salvage whose result the next start's check refuses where it names
+// only the person's objects: made once more with them left out.
+struct LeaveOut {
+    std::vector<ObjectNotMade> objects;
+};
 
 [[noreturn]] void raiseNothingReadable(const fs::path& path) {
     throw basic::Error(err::DatabaseDamaged, "No row of '" + path.string() + "' can be read");
@@ -123,6 +131,9 @@ RepairResult replaceWithNewFile(const fs::path& path, const ProgramSchema& progr
         }
         kept.commit();
     }
+    if (const auto check = resultCheck(files.compact, programSchema, true); check.damage)
+        throw basic::Error(err::DatabaseDamaged, "The new file made for '" + path.string() +
+                                                     "' failed its check: " + *check.damage);
     RepairResult result;
     result.madeAfresh = true;
     const auto rows = rowCounts(files.compact);
@@ -168,9 +179,12 @@ std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory
     return judged;
 }
 
+// `leftOut`: the person's objects an earlier salvage's result failed its
+// check on, left out of this one.
 RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
                             const ProgramSchema& programSchema,
-                            const std::vector<std::string>& emptied, const RepairFiles& files,
+                            const std::vector<std::string>& emptied,
+                            const std::vector<ObjectNotMade>& leftOut, const RepairFiles& files,
                             Room& room) {
     const std::uintmax_t size = fs::file_size(path);
     // The pages read: the working copy, its header mended, read into memory
@@ -190,6 +204,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
     const auto program = programEntries(files.work, copy.bytes->bytes(), mayRefuse);
     const std::optional<int> version =
         programSchema ? std::optional<int>(program.version) : std::nullopt;
+    const bool personsFile = scope != RepairScope::KeepEveryRow;
     RepairResult result;
     std::map<std::string, std::int64_t> before;
     std::optional<std::map<std::string, std::int64_t>> after;  // the rows the salvage wrote
@@ -198,7 +213,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
         // The claims, the evidence, the verdicts and the census.
         auto judged = judge(files.work, std::move(copy.bytes), program, true);
         // The writing.
-        if (emptied.empty() && agrees(judged->claims, judged->verdicts)) {
+        if (emptied.empty() && leftOut.empty() && agrees(judged->claims, judged->verdicts)) {
             // The trees hold every row: the copy's tables are compacted and
             // their indexes made again from the rows (the copies take the
             // file's size and the new indexes').
@@ -215,7 +230,8 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
                              .synced = false,
                              .programSchema = programSchema}) &&
                 makeIndexes(files.compact, *indexes, version) &&
-                tablesNotReadBack(files.compact, rows).empty()) {
+                tablesNotReadBack(files.compact, rows).empty() &&
+                !resultCheck(files.compact, programSchema, personsFile).damage) {
                 before = rows;
                 compacted = true;
             } else {
@@ -228,6 +244,8 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
         }
         if (!compacted) {
             setAsideEveryRowOf(emptied, judged->claims, judged->verdicts, judged->census);
+            result.notMade =
+                leaveOut(leftOut, judged->claims, judged->verdicts, judged->census);
             // The salvage and its rows set aside beside the working copy.
             const std::uintmax_t salvage =
                 salvageBytes(*judged->read, judged->claims, judged->evidence, judged->verdicts);
@@ -247,17 +265,28 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             result.ownedByNoTable = salvaged.ownedByNoTable;
             result.unaccounted = salvaged.unaccounted;
             result.tablesMissing = salvaged.tablesMissing;
-            result.notMade = salvaged.notMade;
+            result.notMade.insert(result.notMade.end(), salvaged.notMade.begin(),
+                                  salvaged.notMade.end());
             result.emptied = emptied;
         }
     }
     room.fill(path);
-    if (!compacted && !settleSalvage(path, files, room, *after, programSchema))
-        throw basic::Error(err::DatabaseDamaged,
-                           "The rows salvaged from '" + path.string() + "' failed their check");
-    // Read back: a full-text index may now be made again from its content.
-    if (!compacted)
+    if (!compacted) {
+        settleSalvage(path, files, room, *after, programSchema);
+        // Read back: a full-text index may now be made again from its content.
         rebuildTextIndexes(files.compact, result.notMade);
+        // The result replaces the person's file only when the next start
+        // finds it sound; where only the person's objects fail, it is made
+        // once more without them.
+        if (const auto check = resultCheck(files.compact, programSchema, personsFile);
+            check.damage) {
+            if (leftOut.empty() && !check.beyondLeavingOut)
+                throw LeaveOut{check.personsObjects};
+            throw basic::Error(err::DatabaseDamaged, "The rows salvaged from '" + path.string() +
+                                                         "' failed their check: " +
+                                                         *check.damage);
+        }
+    }
     room.fill(path);
     removeWithJournals(files.salvage);
     // The tables were read back: each holds the rows written into it.
@@ -310,7 +339,13 @@ RepairResult repairAndCompact(const fs::path& path, RepairScope scope,
         const std::uintmax_t size = fs::file_size(path);
         room.ensure(path, 3 * size, size);
         try {
-            return repairOnCopies(path, scope, programSchema, emptied, files, room);
+            try {
+                return repairOnCopies(path, scope, programSchema, emptied, {}, files, room);
+            } catch (const LeaveOut& failing) {
+                files.removeAll();
+                return repairOnCopies(path, scope, programSchema, emptied, failing.objects, files,
+                                      room);
+            }
         } catch (const TablesNotReadBack&) {
             throw;
         } catch (const basic::Error& failure) {

@@ -77,7 +77,13 @@ struct RepairResult {
 // made from `programSchema` (when given), its loss told from a whole index
 // of it, else as unknown; the
 // repaired file takes the version the list of tables shows.  The result is
-// checked and compacted; only then is the original kept beside it as
+// compacted and must pass the next start's own check (resultCheck,
+// result_check.h): a compacted copy that fails it is salvaged instead; a
+// salvage that fails it on the person's objects alone is made once more
+// with them left out, each named in `notMade`, its rows set aside; one that
+// fails again, or on an object the program's schema makes, raises 3049
+// "The rows salvaged from '<file>' failed their check: <first finding>".
+// Only then is the original kept beside it as
 // "<name>.damaged-<date-time>" (with the journal a crash left beside it)
 // and the result renamed into its place.  Before that, each table of the
 // result is read back by SQLite from its own tree: one that does not hold

@@ -43,6 +43,9 @@ inline constexpr const char* kNameRepeated =
 inline constexpr const char* kNotReadBack =
     "its table, written by an earlier repair, did not hold the rows written into it: every row "
     "of it is set aside";
+inline constexpr const char* kLeftOut =
+    "its table, as a repair made it, failed the check of the repaired file and was left out: "
+    "every row of it is set aside";
 inline constexpr const char* kTableNotMade =
     "its table could not be made again: its statement or a key's collation is one this SQLite "
     "cannot run";

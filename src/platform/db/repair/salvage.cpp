@@ -253,7 +253,7 @@ RowVerdicts verdictsOf(PagesRead& read, const ListClaims& claims, const TreeEvid
 }
 
 void setAsideEveryRowOf(const std::vector<std::string>& emptied, const ListClaims& claims,
-                        RowVerdicts& verdicts, CellCensus& census) {
+                        RowVerdicts& verdicts, CellCensus& census, const char* reason) {
     for (std::size_t i = 0; i < claims.trees.size(); ++i) {
         const SalvageTree& tree = claims.trees[i];
         auto& placed = verdicts.placed[i];
@@ -264,7 +264,7 @@ void setAsideEveryRowOf(const std::vector<std::string>& emptied, const ListClaim
             continue;
         const auto rows = static_cast<std::int64_t>(placed.size());
         for (const PageRow& row : placed)
-            verdicts.aside.push_back({row, why::kNotReadBack, &tree});
+            verdicts.aside.push_back({row, reason, &tree});
         placed.clear();
         census.placed -= rows;
         census.setAside += rows;

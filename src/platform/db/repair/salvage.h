@@ -122,10 +122,11 @@ RowVerdicts verdictsOf(PagesRead& read, const ListClaims& claims, const TreeEvid
                        const TableWitnesses& witnesses, const std::vector<SchemaEntry>& expected);
 
 // The tables `emptied` names (letter case ignored), each with every row
-// placed in it set aside instead, told as set aside from it: their loss is
-// then what their pages lost besides.
+// placed in it set aside instead, for `reason`, told as set aside from it:
+// their loss is then what their pages lost besides.
 void setAsideEveryRowOf(const std::vector<std::string>& emptied, const ListClaims& claims,
-                        RowVerdicts& verdicts, CellCensus& census);
+                        RowVerdicts& verdicts, CellCensus& census,
+                        const char* reason = why::kNotReadBack);
 
 // No witness disagrees with the trees and the list of tables lacks no
 // entry: the file's own tables hold every row, and SQLite can make its
