@@ -79,10 +79,13 @@ TEST_F(ResultCheckRepair, AKeyOutOfOrderIsRepairedOnceIntoAFileTheNextStartFinds
         std::size_t at;  // the byte of "k0217" changed
         char to;
         int j;  // the row's j, whose serial type its record's header holds
+        // The fewest rows W keeps: a key made another row's sets both rows
+        // of it aside, no whole index telling them apart.
+        std::int64_t fewest;
     };
     const std::vector<Case> cases = {
-        {"'k' made 'S': the key sorts before every other", 0, 'S', 0},
-        {"'7' made '6': the key is another row's", 4, '6', 1},
+        {"'k' made 'S': the key sorts before every other", 0, 'S', 0, 1599},
+        {"'7' made '6': the key is another row's", 4, '6', 1, 1598},
     };
     for (const Case& c : cases) {
         std::string bytes = fileBytes(intact);
@@ -114,7 +117,7 @@ TEST_F(ResultCheckRepair, AKeyOutOfOrderIsRepairedOnceIntoAFileTheNextStartFinds
         {
             auto db = Database::open(path, {.readOnly = true});
             EXPECT_EQ(db.scalar("PRAGMA integrity_check").toText(), "ok") << c.what;
-            EXPECT_GE(db.scalar("SELECT count(*) FROM W").toInteger(), 1599) << c.what;
+            EXPECT_GE(db.scalar("SELECT count(*) FROM W").toInteger(), c.fewest) << c.what;
         }
         testing::expectSoundAtNextStart(path, c.what, profilesSchema());
         EXPECT_EQ(countOf(filesBeside(path.parent_path()), ".damaged-"), 1) << c.what;
