@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <optional>
 #include <set>
 #include <string_view>
 
+#include "platform/basic/error.h"
 #include "platform/basic/text.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
@@ -18,8 +20,7 @@ namespace tavora::db {
 
 namespace {
 
-// The most names a file's statements may lack before its check gives up.
-constexpr int kMostStandIns = 64;
+std::atomic<int> checkPrepares{0};
 
 // The tables the program's schema makes at any of its versions, in lower
 // case.
@@ -46,6 +47,12 @@ class Findings {
         if (line.empty() || line == "ok")
             return false;
         if (const auto index = indexOf(line); index && standIns_.indexes.contains(*index))
+            return false;
+        // Rows ordered by a collation this SQLite lacks are out of the
+        // stand-in's order.
+        constexpr std::string_view order = "row not in PRIMARY KEY order for ";
+        if (line.starts_with(order) &&
+            standIns_.keyTables.contains(basic::lcase(line.substr(order.size()))))
             return false;
         constexpr std::string_view check = "CHECK constraint failed in ";
         if (line.starts_with(check)) {
@@ -79,11 +86,29 @@ class Findings {
     std::optional<std::set<std::string>> programTables_;  // made when a CHECK line asks
 };
 
+// The statements of the file's tables and indexes; none when its list of
+// tables cannot be read (the check then says why).
+std::vector<std::string> tableAndIndexStatements(Database& db) {
+    std::vector<std::string> statements;
+    try {
+        db.forEachRow("SELECT sql FROM main.sqlite_master WHERE type IN ('table', 'index') "
+                      "AND sql IS NOT NULL",
+                      {}, [&](const RowView& row) { statements.push_back(row.text(0)); });
+    } catch (const basic::Error&) {
+        statements.clear();
+    }
+    return statements;
+}
+
 [[noreturn]] void raise(int rc, sqlite3* handle, const std::filesystem::path& path) {
     raiseSqliteError(rc, handle, path.string());
 }
 
 }  // namespace
+
+int detail::checkPreparesSoFar() {
+    return checkPrepares;
+}
 
 FileCheck checkFile(const std::filesystem::path& path, CheckDepth depth,
                     const ProgramSchema& programSchema) {
@@ -99,14 +124,17 @@ FileCheck checkFile(const std::filesystem::path& path, CheckDepth depth,
                                                : "PRAGMA integrity_check(") +
         std::to_string(INT_MAX) + ")";
     StandIns standIns;
+    standIns.addAll(handle, standInsNeeded(handle, tableAndIndexStatements(db)));
     detail::StatementHandle statement;
-    for (int tries = 0;; ++tries) {
+    // Each failed prepare names one more name the scan missed.
+    for (;;) {
         sqlite3_stmt* raw = nullptr;
+        ++checkPrepares;
         const int rc = sqlite3_prepare_v2(handle, pragma.c_str(), -1, &raw, nullptr);
         statement.reset(raw);
         if (rc == SQLITE_OK)
             break;
-        if (tries == kMostStandIns || !standIns.addFor(handle, sqlite3_errmsg(handle)))
+        if (!standIns.addFor(handle, sqlite3_errmsg(handle)))
             raise(rc, handle, path);
     }
     FileCheck check;

@@ -214,7 +214,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
                             {.checkIndexes = false,
                              .synced = false,
                              .programSchema = programSchema}) &&
-                makeIndexes(files.compact, *indexes, version) &&
+                makeIndexes(files.compact, *indexes, version, result.notMade) &&
                 tablesNotReadBack(files.compact, rows).empty()) {
                 before = rows;
                 compacted = true;

@@ -5,6 +5,7 @@
 #include "platform/basic/text.h"
 #include "platform/db/repair/list_written.h"
 #include "platform/db/repair/stand_in_statement.h"
+#include "platform/db/repair/statement_gate.h"
 #include "platform/db/result_codes.h"
 #include "platform/db/stand_ins.h"
 
@@ -12,15 +13,13 @@ namespace tavora::db {
 
 namespace {
 
-// Runs `sql` on `db`: what SQLite says of a statement it refuses (its
-// text, SQLITE_ERROR), none when it runs; any other failure raises the
-// mapped error, naming `target`.
+// Runs the first statement of `sql` on `db`: what SQLite says of a
+// statement it refuses (its text, SQLITE_ERROR), none when it runs; any
+// other failure raises the mapped error, naming `target`.
 std::optional<std::string> refusal(sqlite3* db, const std::string& sql,
                                    const std::filesystem::path& target) {
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    const std::string text = message ? message : "";
-    sqlite3_free(message);
+    std::string text;
+    const int rc = runFirstStatement(db, sql, &text);
     if (rc == SQLITE_OK)
         return std::nullopt;
     if ((rc & 0xff) == SQLITE_ERROR)
@@ -30,11 +29,13 @@ std::optional<std::string> refusal(sqlite3* db, const std::string& sql,
 
 // Whether a PRIMARY KEY or UNIQUE of the table `createTable` makes uses a
 // collation `db` lacks: the statement made on a connection of its own in
-// memory, given stand-ins for what it lacks, tells each key's collations.
+// memory, given stand-ins for what it lacks (`scanned`, and any name the
+// scan missed), tells each key's collations.
 bool keyUsesUnknownCollation(const std::string& table, const std::string& createTable,
-                             sqlite3* db) {
+                             sqlite3* db, const StandInNames& scanned) {
     auto scratch = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     StandIns standIns;
+    standIns.addAll(scratch.get(), scanned);
     std::optional<std::string> refused;
     while ((refused = refusal(scratch.get(), createTable, ":memory:")) &&
            standIns.addFor(scratch.get(), *refused)) {
@@ -55,6 +56,11 @@ bool keyUsesUnknownCollation(const std::string& table, const std::string& create
 }  // namespace
 
 std::optional<std::string> TablesMade::make(const SchemaEntry& entry) {
+    if (entry.refused) {
+        notMade_.push_back(basic::lcase(entry.name));
+        named_.push_back({entry.name, "could not be made again: " + *entry.refused});
+        return entry.refused;
+    }
     const auto refused = refusal(db_, entry.sql, target_);
     if (!refused)
         return std::nullopt;
@@ -62,7 +68,7 @@ std::optional<std::string> TablesMade::make(const SchemaEntry& entry) {
         const std::string standIn = standInStatement(entry.sql, db_);
         if (!refusal(db_, standIn, target_)) {
             StandIn made{
-                entry.name, entry.sql, {}, keyUsesUnknownCollation(entry.name, entry.sql, db_)};
+                entry.name, entry.sql, {}, keyUsesUnknownCollation(entry.name, entry.sql, db_, scanned_)};
             forEachRowOn(
                 db_, "SELECT name FROM pragma_table_info(?1)",
                 [&](sqlite3_stmt* row) {
@@ -109,7 +115,7 @@ SalvageTree TablesMade::asMade(const SalvageTree& tree) const {
 void TablesMade::giveBackStatements() {
     std::vector<std::pair<std::string, std::string>> statements;
     for (const StandIn& made : standIns_)
-        statements.emplace_back(made.fileSql, made.name);
+        statements.emplace_back(firstStatementAsWritten(made.fileSql), made.name);
     writeListEntries(db_, target_,
                      "UPDATE main.sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2",
                      statements);

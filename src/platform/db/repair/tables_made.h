@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/repair/object_not_made.h"
 #include "platform/db/repair/salvage_source.h"
+#include "platform/db/stand_ins.h"
 
 namespace tavora::db {
 
@@ -17,10 +19,13 @@ namespace tavora::db {
 // rows are written, before any index, view or trigger is made.
 class TablesMade {
   public:
-    TablesMade(sqlite3* db, const std::filesystem::path& target) : db_(db), target_(target) {}
+    // `scanned`: the names the file's statements lack, found by the scan of
+    // the list (standInsNeeded).
+    TablesMade(sqlite3* db, const std::filesystem::path& target, StandInNames scanned)
+        : db_(db), target_(target), scanned_(std::move(scanned)) {}
 
-    // Makes the table of `entry`: none when it is made, else what SQLite
-    // says of its statement.
+    // Makes the table of `entry` from its first statement: none when it is
+    // made, else what SQLite (or the gate, statement_gate.h) says of it.
     std::optional<std::string> make(const SchemaEntry& entry);
     // Whether the table takes rows: it was made, and no key of it uses a
     // collation this SQLite lacks (no row could go in under it).
@@ -47,6 +52,7 @@ class TablesMade {
 
     sqlite3* db_;
     std::filesystem::path target_;
+    StandInNames scanned_;
     std::vector<std::string> notMade_;  // in lower case
     std::vector<StandIn> standIns_;
     std::vector<ObjectNotMade> named_;
