@@ -211,9 +211,6 @@ ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected) {
     // takes it.
     claims.standIns = standInsOfList(claims.schema);
     gateList(claims.schema, expected, claims.standIns, claims.notMade);
-    if (std::any_of(claims.schema.begin(), claims.schema.end(),
-                    [](const SchemaEntry& entry) { return entry.refused.has_value(); }))
-        source.describe(claims.schema);
     claims.lost = entriesLost(claims.schema, expected);
     const auto known = withRootsUnknown(claims.schema, claims.lost);
     if (!claims.lost.empty())

@@ -166,8 +166,7 @@ detail::ConnectionHandle databaseOf(const std::vector<SchemaEntry>& schema) {
     auto db = emptyDatabase();
     for (const char* type : {"table", "index"})
         for (const auto& entry : schema)
-            if (entry.type == type && !entry.name.starts_with("sqlite_") && !entry.sql.empty() &&
-                !entry.refused) {
+            if (entry.type == type && !entry.name.starts_with("sqlite_") && !entry.sql.empty()) {
                 if (entry.type == "table")
                     makeTableOn(db.get(), entry.sql);
                 else
@@ -361,7 +360,7 @@ void addField(SalvageTree& tree, const Column& column) {
 }  // namespace
 
 bool SalvageSource::describeAlone(const SchemaEntry& entry, SalvageTree& tree) {
-    if (entry.sql.empty() || isInternal(entry.name) || entry.refused)
+    if (entry.sql.empty() || isInternal(entry.name))
         return false;
     if (!alone_)
         alone_ = emptyDatabase();
