@@ -54,8 +54,8 @@ void damageALeafOfUserRecorder(const std::filesystem::path& path) {
 class StandInsOfAFile : public RepairEvidence {};
 
 // A key in a collation the program lacks that sorts in reverse: its rows
-// are in an order the stand-in does not give, which is no damage.  A sound
-// file starts with no repair.
+// are in an order the stand-in does not give, which is no damage; the
+// sound file starts with no repair.
 TEST_F(StandInsOfAFile, AKeyInACollationThisSqliteLacksIsNoDamage) {
     const std::vector<std::string> tables = {
         "W (k TEXT PRIMARY KEY COLLATE rev, v) WITHOUT ROWID",
@@ -63,29 +63,18 @@ TEST_F(StandInsOfAFile, AKeyInACollationThisSqliteLacksIsNoDamage) {
     };
     int copy = 0;
     for (const auto& table : tables) {
-        for (const bool damaged : {false}) {
-            const std::string what = table + (damaged ? ", damaged elsewhere" : ", sound");
-            const auto path = copyInFolder(userFile({240, 120, 40, 12}, "small"),
-                                           "key" + std::to_string(++copy), "Profiles.db");
-            const std::string name = table.substr(0, 1);
-            {
-                auto db = Database::open(path);
-                sqlite3_create_collation(db.connection()->handle(), "rev", SQLITE_UTF8, nullptr,
-                                         reversed);
-                db.execute("CREATE TABLE " + table);
-                insertCodes(db, "INSERT INTO " + name + " (k, v) VALUES (?2, ?3 || ?1)", 20);
-            }
-            if (!damaged) {
-                const FileCheck check = checkAtStart(path, profilesSchema(), true);
-                EXPECT_FALSE(check.damage) << what << ": " << check.damage.value_or("");
-                continue;
-            }
-            damageALeafOfUserRecorder(path);
-            const auto repaired = repairedSound(path, what);
-            if (!repaired)
-                continue;
-            EXPECT_EQ(rowCount(path, name), 20) << what;
+        const auto path = copyInFolder(userFile({240, 120, 40, 12}, "small"),
+                                       "key" + std::to_string(++copy), "Profiles.db");
+        {
+            auto db = Database::open(path);
+            sqlite3_create_collation(db.connection()->handle(), "rev", SQLITE_UTF8, nullptr,
+                                     reversed);
+            db.execute("CREATE TABLE " + table);
+            insertCodes(db, "INSERT INTO " + table.substr(0, 1) + " (k, v) VALUES (?2, ?3 || ?1)",
+                        20);
         }
+        const FileCheck check = checkAtStart(path, profilesSchema(), true);
+        EXPECT_FALSE(check.damage) << table << ": " << check.damage.value_or("");
     }
 }
 
