@@ -9,7 +9,6 @@
 #include <set>
 #include <string_view>
 
-#include "platform/basic/error.h"
 #include "platform/basic/text.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
@@ -86,20 +85,6 @@ class Findings {
     std::optional<std::set<std::string>> programTables_;  // made when a CHECK line asks
 };
 
-// The statements of the file's tables and indexes; none when its list of
-// tables cannot be read (the check then says why).
-std::vector<std::string> tableAndIndexStatements(Database& db) {
-    std::vector<std::string> statements;
-    try {
-        db.forEachRow("SELECT sql FROM main.sqlite_master WHERE type IN ('table', 'index') "
-                      "AND sql IS NOT NULL",
-                      {}, [&](const RowView& row) { statements.push_back(row.text(0)); });
-    } catch (const basic::Error&) {
-        statements.clear();
-    }
-    return statements;
-}
-
 [[noreturn]] void raise(int rc, sqlite3* handle, const std::filesystem::path& path) {
     raiseSqliteError(rc, handle, path.string());
 }
@@ -124,7 +109,7 @@ FileCheck checkFile(const std::filesystem::path& path, CheckDepth depth,
                                                : "PRAGMA integrity_check(") +
         std::to_string(INT_MAX) + ")";
     StandIns standIns;
-    standIns.addAll(handle, standInsNeeded(handle, tableAndIndexStatements(db)));
+    giveStandInsOfFile(db, standIns);
     detail::StatementHandle statement;
     // Each failed prepare names one more name the scan missed.
     for (;;) {

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/basic/error.h"
 #include "platform/basic/text.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/repair/stand_in_statement.h"
 #include "platform/db/sql_scanner.h"
 
 namespace tavora::db {
@@ -180,6 +182,19 @@ void keysOfStandInCollations(Database& db, const StandIns& standIns, StandInUser
 
 }  // namespace
 
+void giveStandInsOfFile(Database& db, StandIns& standIns) {
+    std::vector<std::string> statements;
+    try {
+        db.forEachRow("SELECT sql FROM main.sqlite_master WHERE type IN ('table', 'index') "
+                      "AND sql IS NOT NULL",
+                      {}, [&](const RowView& row) { statements.push_back(row.text(0)); });
+    } catch (const basic::Error&) {
+        return;
+    }
+    sqlite3* handle = db.connection()->handle();
+    standIns.addAll(handle, standInsNeeded(handle, statements));
+}
+
 StandInNames standInsNeeded(sqlite3* db, const std::vector<std::string>& statements) {
     StandInNames used;
     for (const auto& sql : statements)
@@ -187,10 +202,10 @@ StandInNames standInsNeeded(sqlite3* db, const std::vector<std::string>& stateme
     if (used.empty())
         return used;
     const auto functions = namesListed(db, "PRAGMA function_list", 0);
-    const auto collations = namesListed(db, "PRAGMA collation_list", 1);
     std::erase_if(used.functions, [&](const std::string& name) { return functions.contains(name); });
-    std::erase_if(used.collations,
-                  [&](const std::string& name) { return collations.contains(name); });
+    // A collation a file's statement names is listed (collation_list) once
+    // SQLite has read the statement, known or not: SQLite is asked.
+    std::erase_if(used.collations, [&](const std::string& name) { return knowsCollation(db, name); });
     return used;
 }
 

@@ -27,7 +27,8 @@ struct StandInNames {
 // One scan of the statements of a file's tables and indexes: every function
 // called in an expression of theirs (a CHECK, DEFAULT, generated column, an
 // index's terms and WHERE; not a column's type, CAST or RAISE) and every
-// collation named that SQLite on `db` lacks.  The bodies of views and
+// collation named that SQLite on `db` lacks (PRAGMA function_list; a
+// collation by SQLite's own lookup).  The bodies of views and
 // triggers are not read: SQLite resolves no name in them when it makes or
 // checks them.
 StandInNames standInsNeeded(sqlite3* db, const std::vector<std::string>& statements);
@@ -61,6 +62,13 @@ class StandIns {
     std::set<std::string> functions_;   // in lower case, as SQLite matches them
     std::set<std::string> collations_;  // in lower case
 };
+
+// Gives `standIns` on the connection of `db`, a file open to be read, a
+// stand-in for each name the statements of its tables and indexes lack
+// (standInsNeeded); none when its list of tables cannot be read.  Never on
+// a connection that writes to a file: a value a stand-in gives is not the
+// one the file was written with.
+void giveStandInsOfFile(Database& db, StandIns& standIns);
 
 // The entries of the file open as `db` that use a stand-in.
 struct StandInUsers {

@@ -55,7 +55,8 @@ class StandInsOfAFile : public RepairEvidence {};
 
 // A key in a collation the program lacks that sorts in reverse: its rows
 // are in an order the stand-in does not give, which is no damage; the
-// sound file starts with no repair.
+// sound file starts with no repair, and one damaged elsewhere keeps every
+// row.
 TEST_F(StandInsOfAFile, AKeyInACollationThisSqliteLacksIsNoDamage) {
     const std::vector<std::string> tables = {
         "W (k TEXT PRIMARY KEY COLLATE rev, v) WITHOUT ROWID",
@@ -75,6 +76,14 @@ TEST_F(StandInsOfAFile, AKeyInACollationThisSqliteLacksIsNoDamage) {
         }
         const FileCheck check = checkAtStart(path, profilesSchema(), true);
         EXPECT_FALSE(check.damage) << table << ": " << check.damage.value_or("");
+        damageALeafOfUserRecorder(path);
+        if (!repairedSound(path, table + ", damaged elsewhere"))
+            continue;
+        auto db = Database::open(path, {.readOnly = true});
+        StandIns standIns;
+        giveStandInsOfFile(db, standIns);
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM " + table.substr(0, 1)).toInteger(), 20)
+            << table;
     }
 }
 

@@ -36,7 +36,7 @@ class SalvageWriter {
         : stages_(stages),
           target_(target),
           db_(openSqliteFile(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)),
-          tables_(db_.get(), target, stages.claims.standIns),
+          tables_(db_.get(), target),
           virtuals_(db_.get(), target),
           unplaced_(unplaced, stages.read.pageFile.textEncoding()) {}
 

@@ -27,32 +27,6 @@ std::optional<std::string> refusal(sqlite3* db, const std::string& sql,
     raiseSqliteError(rc, db, target.string());
 }
 
-// Whether a PRIMARY KEY or UNIQUE of the table `createTable` makes uses a
-// collation `db` lacks: the statement made on a connection of its own in
-// memory, given stand-ins for what it lacks (`scanned`, and any name the
-// scan missed), tells each key's collations.
-bool keyUsesUnknownCollation(const std::string& table, const std::string& createTable,
-                             sqlite3* db, const StandInNames& scanned) {
-    auto scratch = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    StandIns standIns;
-    standIns.addAll(scratch.get(), scanned);
-    std::optional<std::string> refused;
-    while ((refused = refusal(scratch.get(), createTable, ":memory:")) &&
-           standIns.addFor(scratch.get(), *refused)) {
-    }
-    bool unknown = false;
-    forEachRowOn(
-        scratch.get(),
-        "SELECT x.coll FROM pragma_index_list(?1) l, pragma_index_xinfo(l.name) x "
-        "WHERE l.origin IN ('pk', 'u') AND x.key = 1 AND x.coll IS NOT NULL",
-        [&](sqlite3_stmt* row) {
-            const auto* coll = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-            unknown = unknown || !knowsCollation(db, coll ? coll : "");
-        },
-        table);
-    return unknown;
-}
-
 }  // namespace
 
 std::optional<std::string> TablesMade::make(const SchemaEntry& entry) {
@@ -67,8 +41,7 @@ std::optional<std::string> TablesMade::make(const SchemaEntry& entry) {
     if (namesALackingFunction(*refused)) {
         const std::string standIn = standInStatement(entry.sql, db_);
         if (!refusal(db_, standIn, target_)) {
-            StandIn made{
-                entry.name, entry.sql, {}, keyUsesUnknownCollation(entry.name, entry.sql, db_, scanned_)};
+            StandIn made{entry.name, entry.sql, {}};
             forEachRowOn(
                 db_, "SELECT name FROM pragma_table_info(?1)",
                 [&](sqlite3_stmt* row) {
@@ -76,11 +49,6 @@ std::optional<std::string> TablesMade::make(const SchemaEntry& entry) {
                         reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
                 },
                 entry.name);
-            if (made.keyUnknown)
-                named_.push_back({entry.name,
-                                  "its rows are set aside: a key of it uses a "
-                                  "collation this SQLite lacks (" +
-                                      *refused + ")"});
             standIns_.push_back(std::move(made));
             return std::nullopt;
         }
@@ -98,9 +66,7 @@ const TablesMade::StandIn* TablesMade::standInOf(const std::string& table) const
 }
 
 bool TablesMade::takesRows(const std::string& table) const {
-    const auto* standIn = standInOf(table);
-    return !(standIn && standIn->keyUnknown) &&
-           std::find(notMade_.begin(), notMade_.end(), basic::lcase(table)) == notMade_.end();
+    return std::find(notMade_.begin(), notMade_.end(), basic::lcase(table)) == notMade_.end();
 }
 
 SalvageTree TablesMade::asMade(const SalvageTree& tree) const {

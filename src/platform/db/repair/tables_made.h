@@ -3,12 +3,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/db/repair/object_not_made.h"
 #include "platform/db/repair/salvage_source.h"
-#include "platform/db/stand_ins.h"
 
 namespace tavora::db {
 
@@ -19,16 +17,14 @@ namespace tavora::db {
 // rows are written, before any index, view or trigger is made.
 class TablesMade {
   public:
-    // `scanned`: the names the file's statements lack, found by the scan of
-    // the list (standInsNeeded).
-    TablesMade(sqlite3* db, const std::filesystem::path& target, StandInNames scanned)
-        : db_(db), target_(target), scanned_(std::move(scanned)) {}
+    TablesMade(sqlite3* db, const std::filesystem::path& target) : db_(db), target_(target) {}
 
     // Makes the table of `entry` from its first statement: none when it is
     // made, else what SQLite (or the gate, statement_gate.h) says of it.
     std::optional<std::string> make(const SchemaEntry& entry);
-    // Whether the table takes rows: it was made, and no key of it uses a
-    // collation this SQLite lacks (no row could go in under it).
+    // Whether the table takes rows: it was made.  A key of a collation
+    // this SQLite lacks is made in bytes' order, the order its stand-in
+    // gives (stand_ins.h).
     bool takesRows(const std::string& table) const;
     // `tree` with each field going to the column of the table as made: a
     // STORED generated column of a stand-in is a plain one, and takes its
@@ -46,13 +42,11 @@ class TablesMade {
         std::string name;
         std::string fileSql;
         std::vector<std::string> columns;  // the stand-in's, in order
-        bool keyUnknown = false;           // a key of it uses a collation SQLite lacks
     };
     const StandIn* standInOf(const std::string& table) const;
 
     sqlite3* db_;
     std::filesystem::path target_;
-    StandInNames scanned_;
     std::vector<std::string> notMade_;  // in lower case
     std::vector<StandIn> standIns_;
     std::vector<ObjectNotMade> named_;
