@@ -6,6 +6,7 @@
 
 #include "platform/db/like_builder.h"
 #include "platform/db/repair/salvage_source.h"
+#include "platform/db/repair/statement_gate.h"
 #include "platform/db/sql_scanner.h"
 
 namespace tavora::db {
@@ -58,7 +59,8 @@ IndexTerms termsOf(const std::string& sql) {
 std::vector<std::vector<std::int64_t>> rowidsOfRepeatedKeys(sqlite3* db, const std::string& table,
                                                             const std::string& rowidColumn,
                                                             const std::string& createIndex) {
-    const IndexTerms read = termsOf(createIndex);
+    // Its terms and WHERE clause are read from its first statement alone.
+    const IndexTerms read = termsOf(firstStatementAsWritten(createIndex));
     std::vector<std::vector<std::int64_t>> keys;
     if (read.terms.empty())
         return keys;
