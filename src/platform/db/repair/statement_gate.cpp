@@ -198,8 +198,6 @@ GatedEntry gateEntry(const SchemaEntry& entry, const std::string& tableSql,
     auto [first, heldMore] = firstStatementOf(entry.sql);
     const auto refused = [&](std::string why) { return GatedEntry{{}, heldMore, std::move(why)}; };
     const auto tokens = detail::tokenizeSql(first);
-    if (entry.type == "table" && makesTableFromQuery(tokens))
-        return refused(kFromAQuery);
     const auto scratch = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     StandIns added;
     added.addAll(scratch.get(), standIns);
