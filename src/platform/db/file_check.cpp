@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <optional>
 #include <set>
@@ -19,8 +20,7 @@ namespace tavora::db {
 
 namespace {
 
-// The most names a file's statements may lack before its check gives up.
-constexpr int kMostStandIns = 64;
+std::atomic<int> checkPrepares{0};
 
 // Which lines of SQLite's report are damage.
 class Findings {
@@ -32,6 +32,12 @@ class Findings {
         if (line.empty() || line == "ok")
             return false;
         if (const auto index = indexOf(line); index && standIns_.indexes.contains(*index))
+            return false;
+        // Rows ordered by a collation this SQLite lacks are out of the
+        // stand-in's order.
+        constexpr std::string_view order = "row not in PRIMARY KEY order for ";
+        if (line.starts_with(order) &&
+            standIns_.keyTables.contains(basic::lcase(line.substr(order.size()))))
             return false;
         constexpr std::string_view check = "CHECK constraint failed in ";
         if (line.starts_with(check)) {
@@ -71,6 +77,10 @@ class Findings {
 
 }  // namespace
 
+int detail::checkPreparesSoFar() {
+    return checkPrepares;
+}
+
 FileCheck checkFile(const std::filesystem::path& path, CheckDepth depth,
                     const ProgramSchema& programSchema) {
     // Opened for writing: SQLite reads a table's CHECK constraints only
@@ -85,14 +95,17 @@ FileCheck checkFile(const std::filesystem::path& path, CheckDepth depth,
                                                : "PRAGMA integrity_check(") +
         std::to_string(INT_MAX) + ")";
     StandIns standIns;
+    giveStandInsOfFile(db, standIns);
     detail::StatementHandle statement;
-    for (int tries = 0;; ++tries) {
+    // Each failed prepare names one more name the scan missed.
+    for (;;) {
         sqlite3_stmt* raw = nullptr;
+        ++checkPrepares;
         const int rc = sqlite3_prepare_v2(handle, pragma.c_str(), -1, &raw, nullptr);
         statement.reset(raw);
         if (rc == SQLITE_OK)
             break;
-        if (tries == kMostStandIns || !standIns.addFor(handle, sqlite3_errmsg(handle)))
+        if (!standIns.addFor(handle, sqlite3_errmsg(handle)))
             raise(rc, handle, path);
     }
     FileCheck check;

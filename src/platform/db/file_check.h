@@ -33,12 +33,14 @@ struct FileCheck {
 };
 
 // SQLite's own check of the (closed) database file at `path`, on a
-// connection of its own that writes nothing, its whole report read.  Where
-// the check cannot be prepared because a statement of the file uses a
-// function or collation this SQLite lacks, it runs with stand-ins for them.
-// What the file holds as another tool wrote it is no damage: the missing
-// row, wrong count and non-unique lines of an index whose entries a
-// stand-in computes, the CHECK lines of a table whose statement calls a
+// connection of its own that writes nothing, its whole report read.  The
+// functions and collations this SQLite lacks that the file's tables and
+// indexes use get stand-ins before the check is prepared, found by one scan
+// of their statements (standInsNeeded); a name the scan missed, by the
+// check's prepare failing for it.  What the file holds as another tool
+// wrote it is no damage: the missing row, wrong count and non-unique lines
+// of an index whose entries a stand-in computes, the key order of a table
+// without rowids whose key a stand-in collation orders, the CHECK lines of a table whose statement calls a
 // stand-in (computed as its writer never computed them), and the CHECK
 // lines of a person's table (one no step of `programSchema` makes; every
 // table, without one).  Everything else is:
@@ -47,5 +49,11 @@ struct FileCheck {
 // check cannot run.
 FileCheck checkFile(const std::filesystem::path& path, CheckDepth depth,
                     const ProgramSchema& programSchema);
+
+namespace detail {
+// How many times checkFile() has prepared SQLite's check, in this process
+// (for tests: a scan that finds every stand-in prepares it once).
+int checkPreparesSoFar();
+}  // namespace detail
 
 }  // namespace tavora::db

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/basic/error.h"
 #include "platform/basic/text.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/repair/stand_in_statement.h"
 #include "platform/db/sql_scanner.h"
 
 namespace tavora::db {
@@ -97,7 +99,115 @@ bool namesAStoodInColumn(Database& db, const Entry& index, bool tableCalls,
     return false;
 }
 
+// The names a pragma's list gives in its column `column`, in lower case.
+std::set<std::string> namesListed(sqlite3* db, const char* pragma, int column) {
+    std::set<std::string> names;
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db, pragma, -1, &raw, nullptr);
+    detail::StatementHandle statement(raw);
+    while (statement && sqlite3_step(statement.get()) == SQLITE_ROW)
+        if (const auto* name = sqlite3_column_text(statement.get(), column))
+            names.insert(basic::lcase(reinterpret_cast<const char*>(name)));
+    return names;
+}
+
+bool isKeyword(const detail::SqlToken& token) {
+    return token.kind == detail::SqlToken::Kind::Word &&
+           sqlite3_keyword_check(token.text.c_str(), static_cast<int>(token.text.size())) != 0;
+}
+
+// The functions called and collations named in the statement of a table or
+// index `sql`.  In an index, every term is an expression; in a table, what
+// the parentheses after CHECK, AS or DEFAULT hold.
+void scanStatement(std::string_view sql, StandInNames& found) {
+    const auto tokens = detail::tokenizeSql(sql);
+    const bool index = tokens.size() > 1 && (tokens[1].isWord("INDEX") || tokens[1].isWord("UNIQUE"));
+    std::vector<bool> expression{index};
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const auto& token = tokens[i];
+        const auto* before = i > 0 ? &tokens[i - 1] : nullptr;
+        if (token.isPunctuation('(')) {
+            expression.push_back(expression.back() ||
+                                 (before && (before->isWord("CHECK") || before->isWord("AS") ||
+                                             before->isWord("DEFAULT"))));
+            continue;
+        }
+        if (token.isPunctuation(')')) {
+            if (expression.size() > 1)
+                expression.pop_back();
+            continue;
+        }
+        if (i + 1 >= tokens.size())
+            break;
+        if (token.isWord("COLLATE") && tokens[i + 1].isName())
+            found.collations.insert(basic::lcase(tokens[i + 1].text));
+        else if (expression.back() && token.isName() && tokens[i + 1].isPunctuation('(') &&
+                 !isKeyword(token) && !(before && namesAnObject(*before)))
+            found.functions.insert(basic::lcase(token.text));
+    }
+}
+
+// Adds to `users` the keys a table's own statement makes (its UNIQUE and
+// PRIMARY KEY indexes, a table without rowids' key) with a column of a
+// stand-in collation: their entries carry no statement of their own.
+void keysOfStandInCollations(Database& db, const StandIns& standIns, StandInUsers& users) {
+    std::set<std::string> listed;  // the indexes with an entry of their own
+    std::vector<std::string> tables;
+    db.forEachRow("SELECT type, name FROM main.sqlite_master WHERE type IN ('table', 'index')", {},
+                  [&](const RowView& row) {
+                      if (row.text(0) == "index")
+                          listed.insert(row.text(1));
+                      else
+                          tables.push_back(row.text(1));
+                  });
+    for (const auto& table : tables) {
+        std::set<std::string> keys;
+        db.forEachRow("SELECT l.name, x.coll FROM pragma_index_list(?) l, "
+                      "pragma_index_xinfo(l.name) x WHERE l.origin IN ('pk', 'u') "
+                      "AND x.coll IS NOT NULL",
+                      {table}, [&](const RowView& row) {
+                          if (standIns.isCollation(row.text(1)))
+                              keys.insert(row.text(0));
+                      });
+        for (const auto& key : keys) {
+            if (!listed.contains(key)) {
+                users.keyTables.insert(basic::lcase(table));
+                users.entries.push_back("table " + table);
+            } else if (users.indexes.insert(key).second) {
+                users.entries.push_back("index " + key);
+            }
+        }
+    }
+}
+
 }  // namespace
+
+void giveStandInsOfFile(Database& db, StandIns& standIns) {
+    std::vector<std::string> statements;
+    try {
+        db.forEachRow("SELECT sql FROM main.sqlite_master WHERE type IN ('table', 'index') "
+                      "AND sql IS NOT NULL",
+                      {}, [&](const RowView& row) { statements.push_back(row.text(0)); });
+    } catch (const basic::Error&) {
+        return;
+    }
+    sqlite3* handle = db.connection()->handle();
+    standIns.addAll(handle, standInsNeeded(handle, statements));
+}
+
+StandInNames standInsNeeded(sqlite3* db, const std::vector<std::string>& statements) {
+    StandInNames used;
+    for (const auto& sql : statements)
+        scanStatement(sql, used);
+    if (used.empty())
+        return used;
+    const auto functions = namesListed(db, "PRAGMA function_list", 0);
+    std::erase_if(used.functions, [&](const std::string& name) { return functions.contains(name); });
+    // A collation a file's statement names is listed (collation_list) once
+    // SQLite has read the statement, known or not: SQLite is asked.
+    std::erase_if(used.collations, [&](const std::string& name) { return knowsCollation(db, name); });
+    return used;
+}
 
 bool namesALackingFunction(std::string_view message) {
     return lackIn(message).has_value();
@@ -105,9 +215,17 @@ bool namesALackingFunction(std::string_view message) {
 
 bool StandIns::addFor(sqlite3* db, std::string_view message) {
     const auto lack = lackIn(message);
-    if (!lack)
-        return false;
-    const auto& [name, collation] = *lack;
+    return lack && add(db, lack->first, lack->second);
+}
+
+void StandIns::addAll(sqlite3* db, const StandInNames& names) {
+    for (const auto& function : names.functions)
+        add(db, function, false);
+    for (const auto& collation : names.collations)
+        add(db, collation, true);
+}
+
+bool StandIns::add(sqlite3* db, const std::string& name, bool collation) {
     if (!(collation ? collations_ : functions_).insert(basic::lcase(name)).second)
         return false;
     const int rc =
@@ -172,6 +290,7 @@ StandInUsers usersOf(Database& db, const StandIns& standIns) {
         if (index)
             users.indexes.insert(entry.name);
     }
+    keysOfStandInCollations(db, standIns, users);
     return users;
 }
 

@@ -1,12 +1,19 @@
 #include "platform/db/repair/compaction.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 #include "platform/basic/error.h"
+#include "platform/db/connection.h"
+#include "platform/db/sql_scanner.h"
 #include "platform/db/database.h"
 #include "platform/db/fault_injection.h"
 #include "platform/db/file_check.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/repair/read_back.h"
+#include "platform/db/repair/statement_gate.h"
 #include "platform/db/repair/working_copy.h"
 #include "platform/db/repair/write_back.h"
 #include "platform/db/result_codes.h"
@@ -30,12 +37,13 @@ std::optional<IndexStatements> takeOutIndexes(const fs::path& work) {
         db.execute("PRAGMA journal_mode = MEMORY");
         db.execute("PRAGMA synchronous = OFF");
         IndexStatements indexes;
-        db.forEachRow("SELECT name, sql FROM sqlite_master WHERE type = 'index'", {},
+        db.forEachRow("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index'", {},
                       [&](const RowView& row) {
-                          if (row.isNull(1))
+                          if (row.isNull(2))
                               indexes.constraintIndexes.push_back(row.text(0));
                           else
-                              indexes.statements.push_back(row.text(1));
+                              indexes.statements.push_back(
+                                  {"index", row.text(0), row.text(1), 0, row.text(2)});
                       });
         auto transaction = db.transaction();
         db.execute("PRAGMA writable_schema = ON");
@@ -59,16 +67,37 @@ std::optional<IndexStatements> takeOutIndexes(const fs::path& work) {
 // copy is the repair's own, replaced whole on any failure: its journal is
 // kept in memory, and it is synced before it takes the original's place.
 bool makeIndexes(const fs::path& compact, const IndexStatements& indexes,
-                 std::optional<int> version) {
+                 std::optional<int> version, std::vector<ObjectNotMade>& notMade) {
     // The disk writes the tables while the indexes are made.
     startWritingBack(compact);
     try {
         auto db = Database::open(compact);
+        sqlite3* handle = db.connection()->handle();
+        forbidAttaching(handle);
         db.execute("PRAGMA journal_mode = MEMORY");
         db.execute("PRAGMA synchronous = OFF");
+        std::vector<SchemaEntry> tables;
+        db.forEachRow("SELECT name, sql FROM sqlite_master WHERE type = 'table'", {},
+                      [&](const RowView& row) {
+                          tables.push_back({"table", row.text(0), row.text(0), 0, row.text(1)});
+                      });
+        auto entries = tables;
+        entries.insert(entries.end(), indexes.statements.begin(), indexes.statements.end());
+        const StandInNames standIns = standInsOfList(entries);
         auto transaction = db.transaction();
-        for (const auto& statement : indexes.statements)
-            db.execute(statement);
+        for (const auto& index : indexes.statements) {
+            const auto table = std::find_if(tables.begin(), tables.end(), [&](const auto& t) {
+                return detail::equalsIgnoringCase(t.name, index.table);
+            });
+            const auto gated =
+                gateEntry(index, table == tables.end() ? std::string() : table->sql, standIns);
+            if (gated.refused)
+                return false;
+            if (gated.heldMore)
+                notMade.push_back({index.name, kHeldMore});
+            if (const int rc = runFirstStatement(handle, gated.sql); rc != SQLITE_OK)
+                raiseSqliteError(rc, handle, compact.string());
+        }
         for (const auto& index : indexes.constraintIndexes)
             db.execute("REINDEX " + quoteIdentifier(index));
         if (version)

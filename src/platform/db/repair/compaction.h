@@ -7,19 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/repair/object_not_made.h"
 #include "platform/db/repair/program_schema.h"
 #include "platform/db/repair/repair_files.h"
+#include "platform/db/repair/salvage_source.h"
 
 // The compaction of a working copy whose witnesses all agree: its indexes
 // taken out, its tables compacted, the indexes made again from the rows;
 // and the settling of a salvage.
 namespace tavora::db {
 
-// The indexes of a file as its list of tables makes them: the statements of
+// The indexes of a file as its list of tables makes them: the entries of
 // those with SQL of their own, and the names of those a table's constraints
 // make.
 struct IndexStatements {
-    std::vector<std::string> statements;
+    std::vector<SchemaEntry> statements;
     std::vector<std::string> constraintIndexes;
 };
 
@@ -37,14 +39,17 @@ std::optional<IndexStatements> takeOutIndexes(const fs::path& work);
 
 // Makes the indexes again in the compacted copy, in one transaction, from
 // its rows (those a table's constraints make, copied with it, are made again
-// in place), and gives it the version its list of tables shows.  Indexes
+// in place), each from its first statement as the statement gate takes it
+// (statement_gate.h), on a connection that cannot attach; one whose text
+// held more is added to `notMade`.  It gives the copy the version its list
+// of tables shows.  False when the gate refuses an index.  Indexes
 // SQLite made from the rows match them: the copy's pages are all there is
 // to check.  False when the rows break one (a UNIQUE index over rows read
 // wrongly) or damage stops it; only a failed write ends the repair.  The
 // copy is the repair's own, replaced whole on any failure: its journal is
 // kept in memory, and it is synced before it takes the original's place.
 bool makeIndexes(const fs::path& compact, const IndexStatements& indexes,
-                 std::optional<int> version);
+                 std::optional<int> version, std::vector<ObjectNotMade>& notMade);
 
 // The salvage is written afresh in one transaction, its tables' pages and
 // indexes made by SQLite from its rows: it is compact already and becomes

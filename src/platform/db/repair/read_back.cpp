@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/result_codes.h"
+#include "platform/db/stand_ins.h"
 
 namespace tavora::db {
 
@@ -30,6 +31,10 @@ TablesNotReadBack::TablesNotReadBack(const std::filesystem::path& original,
 std::vector<std::string> tablesNotReadBack(const std::filesystem::path& result,
                                            const std::map<std::string, std::int64_t>& rows) {
     auto db = Database::open(result, {.readOnly = true});
+    // A table whose key is of a collation this SQLite lacks is read as the
+    // check reads it.
+    StandIns standIns;
+    giveStandInsOfFile(db, standIns);
     // Every table of the result, and every table given rows: a table given
     // none holds none.  By name, letter case ignored, as SQLite names them.
     // A virtual table's rows are those of its shadow tables, read back as

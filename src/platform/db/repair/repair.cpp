@@ -229,7 +229,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
                             {.checkIndexes = false,
                              .synced = false,
                              .programSchema = programSchema}) &&
-                makeIndexes(files.compact, *indexes, version) &&
+                makeIndexes(files.compact, *indexes, version, result.notMade) &&
                 tablesNotReadBack(files.compact, rows).empty() &&
                 !resultCheck(files.compact, programSchema, personsFile).damage) {
                 before = rows;

@@ -9,6 +9,7 @@
 #include "platform/db/like_builder.h"
 #include "platform/db/repair/row_inserter.h"
 #include "platform/db/repair/salvage_source.h"
+#include "platform/db/repair/statement_gate.h"
 #include "platform/db/result_codes.h"
 #include "platform/db/sql_scanner.h"
 
@@ -192,7 +193,8 @@ std::vector<std::vector<std::int64_t>> rowidsOfRepeatedKeys(sqlite3* db, const s
                                                             const std::string& rowidColumn,
                                                             const std::string& createIndex,
                                                             const std::string& schema) {
-    const IndexTerms read = termsOf(createIndex);
+    // Its terms and WHERE clause are read from its first statement alone.
+    const IndexTerms read = termsOf(firstStatementAsWritten(createIndex));
     std::vector<std::vector<std::int64_t>> keys;
     if (read.terms.empty())
         return keys;

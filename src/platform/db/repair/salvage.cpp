@@ -12,6 +12,7 @@
 #include "platform/db/repair/number_texts.h"
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/schema_claims.h"
+#include "platform/db/repair/statement_gate.h"
 #include "platform/db/result_codes.h"
 
 namespace tavora::db {
@@ -206,6 +207,10 @@ ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected) {
         source.describe(claims.schema);
         claims.remade = true;
     }
+    // No text of the list is run but its first statement, once the gate
+    // takes it.
+    claims.standIns = standInsOfList(claims.schema);
+    gateList(claims.schema, expected, claims.standIns, claims.notMade);
     claims.lost = entriesLost(claims.schema, expected);
     const auto known = withRootsUnknown(claims.schema, claims.lost);
     if (!claims.lost.empty())

@@ -17,6 +17,7 @@
 #include "platform/db/repair/row_verdicts.h"
 #include "platform/db/repair/salvage_source.h"
 #include "platform/db/repair/schema_pages.h"
+#include "platform/db/stand_ins.h"
 
 namespace tavora::db {
 
@@ -100,6 +101,8 @@ struct ListClaims {
     // The columns a person added to the program's tables not made as the
     // file made them (schema_claims.h).
     std::vector<ObjectNotMade> notMade;
+    // What the statements of the list lack, found by one scan of them.
+    StandInNames standIns;
 };
 ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected);
 

@@ -1,5 +1,7 @@
 #include "platform/db/repair/salvage_source.h"
 
+#include "platform/db/repair/statement_gate.h"
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -69,6 +71,7 @@ detail::ConnectionHandle openSqliteFile(const std::filesystem::path& path, int f
     if (rc != SQLITE_OK)
         raiseSqliteError(rc, raw, path.string());
     sqlite3_extended_result_codes(raw, 1);
+    forbidAttaching(raw);
     if ((flags & SQLITE_OPEN_READONLY) != 0) {
         const int set = sqlite3_exec(raw, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
         if (set != SQLITE_OK)
@@ -135,7 +138,7 @@ bool forEachRowOn(sqlite3* db, const std::string& sql,
 }
 
 bool takesStatement(sqlite3* db, const std::string& sql) {
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    const int rc = runFirstStatement(db, sql);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_ERROR)
         raiseSqliteError(rc, db);
     return rc == SQLITE_OK;

@@ -14,8 +14,9 @@
 
 namespace tavora::db {
 
-// Opens a file with SQLite itself, with extended result codes; a read-only
-// one so that a damaged schema can still be read.  Raises the mapped error.
+// Opens a file with SQLite itself, with extended result codes, unable to
+// attach another file or load an extension; a read-only one so that a
+// damaged schema can still be read.  Raises the mapped error.
 detail::ConnectionHandle openSqliteFile(const std::filesystem::path& path, int flags);
 
 // A statement prepared on `db`, the file at `path`; raises the mapped error.
@@ -41,8 +42,9 @@ class RepeatedRead {
     detail::StatementHandle statement_;
 };
 
-// Runs `sql` on `db`: false when SQLite refuses its text (a garbled
-// statement, SQLITE_ERROR); any other failure raises the mapped error.
+// Runs the first statement of `sql` on `db`, and only it: false when SQLite
+// refuses its text (a garbled statement, SQLITE_ERROR); any other failure
+// raises the mapped error.
 bool takesStatement(sqlite3* db, const std::string& sql);
 
 struct SchemaEntry {
@@ -57,6 +59,9 @@ struct SchemaEntry {
     // Of a table of the program's schema: the names of the columns the
     // program gives it, in lower case; a column beyond them is a person's.
     std::vector<std::string> columns = {};
+    // Why the statement gate (statement_gate.h) does not take its text:
+    // nothing is made from it.  None when it is taken.
+    std::optional<std::string> refused = {};
 };
 
 // The list of tables as a file's pages hold it (see schema_pages.h).

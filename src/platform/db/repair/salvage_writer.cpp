@@ -14,6 +14,7 @@
 #include "platform/db/repair/key_witness.h"
 #include "platform/db/repair/repeated_keys.h"
 #include "platform/db/repair/row_inserter.h"
+#include "platform/db/repair/statement_gate.h"
 #include "platform/db/repair/stored_fields.h"
 #include "platform/db/repair/tables_made.h"
 #include "platform/db/repair/unplaced_rows.h"
@@ -61,7 +62,7 @@ class SalvageWriter {
         for (const auto& entry : schema) {
             if (entry.type == "table" && !isInternal(entry.name) && !entry.sql.empty() &&
                 made.insert(basic::lcase(entry.name)).second) {
-                if (virtuals_.take(entry))
+                if (!entry.refused && virtuals_.take(entry))
                     ++tables;
                 else if (const auto problem = tables_.make(entry))
                     refused = problem;
@@ -125,13 +126,16 @@ class SalvageWriter {
     // one it cannot run) is left out and named rather than losing the rows.
     // A UNIQUE index the rows break is made once the rows of each key it
     // finds twice are set aside: those a whole index denies, else all.
+    // One the statement gate refused is never run.
     void makeIndexOrView(const SchemaEntry& entry, SalvageReport& report) {
+        if (entry.refused) {
+            report.notMade.push_back({entry.name, "could not be made again: " + *entry.refused});
+            return;
+        }
         for (bool again = false;; again = true) {
             exec("SAVEPOINT entry");
-            char* message = nullptr;
-            const int rc = sqlite3_exec(db_.get(), entry.sql.c_str(), nullptr, nullptr, &message);
-            const std::string text = message ? message : "";
-            sqlite3_free(message);
+            std::string text;
+            const int rc = runFirstStatement(db_.get(), entry.sql, &text);
             const int primary = rc & 0xff;
             if (rc != SQLITE_OK && primary != SQLITE_ERROR && primary != SQLITE_CONSTRAINT)
                 raiseSqliteError(rc, db_.get(), target_.string());

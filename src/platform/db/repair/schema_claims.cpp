@@ -7,6 +7,7 @@
 #include "platform/basic/text.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/repair/persons_columns.h"
+#include "platform/db/repair/statement_gate.h"
 #include "platform/db/repair/text_damage.h"
 #include "platform/db/repair/tree_shape.h"
 #include "platform/db/repair/virtual_entries.h"
@@ -55,11 +56,11 @@ std::size_t columnCount(sqlite3* db, const std::string& table) {
 // the head of it is garbled (CREATE TABLE and the name), as the column list
 // that follows reads under the program's head.
 ProgramTableMade tableFor(sqlite3* described, const SchemaEntry& entry, const SchemaEntry& own) {
-    std::string sql = entry.sql;
+    std::string sql = firstStatementOf(entry.sql).text;
     std::size_t columns = columnCount(described, entry.name);
-    const auto list = entry.sql.find('(');
+    const auto list = sql.find('(');
     if (columns == 0 && list != std::string::npos) {
-        sql = "CREATE TABLE " + quoteIdentifier(own.name) + " " + entry.sql.substr(list);
+        sql = "CREATE TABLE " + quoteIdentifier(own.name) + " " + sql.substr(list);
         const auto db = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (takesStatement(db.get(), sql))
             columns = columnCount(db.get(), own.name);

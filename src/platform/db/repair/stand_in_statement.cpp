@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/db/repair/statement_gate.h"
 #include "platform/db/repair/table_statement.h"
 #include "platform/db/sql_scanner.h"
 
@@ -155,7 +156,9 @@ bool knowsCollation(sqlite3* db, const std::string& name) {
     return rc == SQLITE_OK;
 }
 
-std::string standInStatement(std::string_view createTable, sqlite3* db) {
+std::string standInStatement(std::string_view fileSql, sqlite3* db) {
+    const std::string first = firstStatementOf(fileSql).text;
+    const std::string_view createTable = first;
     const Tokens tokens = detail::tokenizeSql(createTable);
     const std::size_t open = columnListOf(tokens);
     const std::size_t close = closingOf(tokens, open);
@@ -180,7 +183,9 @@ std::string standInStatement(std::string_view createTable, sqlite3* db) {
     return cuts.text(createTable);
 }
 
-std::string bareStatement(std::string_view createTable) {
+std::string bareStatement(std::string_view fileSql) {
+    const std::string first = firstStatementOf(fileSql).text;
+    const std::string_view createTable = first;
     const auto statement = readTableStatement(std::string(createTable));
     if (!statement)
         return {};

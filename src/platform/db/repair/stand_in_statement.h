@@ -18,6 +18,7 @@ bool knowsCollation(sqlite3* db, const std::string& name);
 // a plain one, a VIRTUAL one is left out) and any COLLATE of a collation `db`
 // does not know.  A row of the file's records fits it field for field, and
 // its pages are those the file's statement reads.
+// Built from the first statement of the text alone (firstStatementOf).
 std::string standInStatement(std::string_view createTable, sqlite3* db);
 
 // The bare CREATE TABLE statement within `createTable`, which SQLite cannot
@@ -25,6 +26,7 @@ std::string standInStatement(std::string_view createTable, sqlite3* db);
 // type, its PRIMARY KEY, a table's PRIMARY KEY constraint and WITHOUT ROWID,
 // as far as the tokens read; nothing else.  A row of the file's records fits
 // it field for field, where the columns the tokens read are the table's.
+// Built from the first statement of the text alone.
 std::string bareStatement(std::string_view createTable);
 
 }  // namespace tavora::db

@@ -5,6 +5,7 @@
 #include "platform/basic/text.h"
 #include "platform/db/repair/list_written.h"
 #include "platform/db/repair/stand_in_statement.h"
+#include "platform/db/repair/statement_gate.h"
 #include "platform/db/result_codes.h"
 #include "platform/db/stand_ins.h"
 
@@ -12,15 +13,13 @@ namespace tavora::db {
 
 namespace {
 
-// Runs `sql` on `db`: what SQLite says of a statement it refuses (its
-// text, SQLITE_ERROR), none when it runs; any other failure raises the
-// mapped error, naming `target`.
+// Runs the first statement of `sql` on `db`: what SQLite says of a
+// statement it refuses (its text, SQLITE_ERROR), none when it runs; any
+// other failure raises the mapped error, naming `target`.
 std::optional<std::string> refusal(sqlite3* db, const std::string& sql,
                                    const std::filesystem::path& target) {
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    const std::string text = message ? message : "";
-    sqlite3_free(message);
+    std::string text;
+    const int rc = runFirstStatement(db, sql, &text);
     if (rc == SQLITE_OK)
         return std::nullopt;
     if ((rc & 0xff) == SQLITE_ERROR)
@@ -28,41 +27,21 @@ std::optional<std::string> refusal(sqlite3* db, const std::string& sql,
     raiseSqliteError(rc, db, target.string());
 }
 
-// Whether a PRIMARY KEY or UNIQUE of the table `createTable` makes uses a
-// collation `db` lacks: the statement made on a connection of its own in
-// memory, given stand-ins for what it lacks, tells each key's collations.
-bool keyUsesUnknownCollation(const std::string& table, const std::string& createTable,
-                             sqlite3* db) {
-    auto scratch = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    StandIns standIns;
-    std::optional<std::string> refused;
-    while ((refused = refusal(scratch.get(), createTable, ":memory:")) &&
-           standIns.addFor(scratch.get(), *refused)) {
-    }
-    bool unknown = false;
-    forEachRowOn(
-        scratch.get(),
-        "SELECT x.coll FROM pragma_index_list(?1) l, pragma_index_xinfo(l.name) x "
-        "WHERE l.origin IN ('pk', 'u') AND x.key = 1 AND x.coll IS NOT NULL",
-        [&](sqlite3_stmt* row) {
-            const auto* coll = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-            unknown = unknown || !knowsCollation(db, coll ? coll : "");
-        },
-        table);
-    return unknown;
-}
-
 }  // namespace
 
 std::optional<std::string> TablesMade::make(const SchemaEntry& entry) {
+    if (entry.refused) {
+        notMade_.push_back(basic::lcase(entry.name));
+        named_.push_back({entry.name, "could not be made again: " + *entry.refused});
+        return entry.refused;
+    }
     const auto refused = refusal(db_, entry.sql, target_);
     if (!refused)
         return std::nullopt;
     if (namesALackingFunction(*refused)) {
         const std::string standIn = standInStatement(entry.sql, db_);
         if (!refusal(db_, standIn, target_)) {
-            StandIn made{
-                entry.name, entry.sql, {}, keyUsesUnknownCollation(entry.name, entry.sql, db_)};
+            StandIn made{entry.name, entry.sql, {}};
             forEachRowOn(
                 db_, "SELECT name FROM pragma_table_info(?1)",
                 [&](sqlite3_stmt* row) {
@@ -70,11 +49,6 @@ std::optional<std::string> TablesMade::make(const SchemaEntry& entry) {
                         reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
                 },
                 entry.name);
-            if (made.keyUnknown)
-                named_.push_back({entry.name,
-                                  "its rows are set aside: a key of it uses a "
-                                  "collation this SQLite lacks (" +
-                                      *refused + ")"});
             standIns_.push_back(std::move(made));
             return std::nullopt;
         }
@@ -92,9 +66,7 @@ const TablesMade::StandIn* TablesMade::standInOf(const std::string& table) const
 }
 
 bool TablesMade::takesRows(const std::string& table) const {
-    const auto* standIn = standInOf(table);
-    return !(standIn && standIn->keyUnknown) &&
-           std::find(notMade_.begin(), notMade_.end(), basic::lcase(table)) == notMade_.end();
+    return std::find(notMade_.begin(), notMade_.end(), basic::lcase(table)) == notMade_.end();
 }
 
 SalvageTree TablesMade::asMade(const SalvageTree& tree) const {
@@ -109,7 +81,7 @@ SalvageTree TablesMade::asMade(const SalvageTree& tree) const {
 void TablesMade::giveBackStatements() {
     std::vector<std::pair<std::string, std::string>> statements;
     for (const StandIn& made : standIns_)
-        statements.emplace_back(made.fileSql, made.name);
+        statements.emplace_back(firstStatementAsWritten(made.fileSql), made.name);
     writeListEntries(db_, target_,
                      "UPDATE main.sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2",
                      statements);

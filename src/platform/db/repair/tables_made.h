@@ -19,11 +19,12 @@ class TablesMade {
   public:
     TablesMade(sqlite3* db, const std::filesystem::path& target) : db_(db), target_(target) {}
 
-    // Makes the table of `entry`: none when it is made, else what SQLite
-    // says of its statement.
+    // Makes the table of `entry` from its first statement: none when it is
+    // made, else what SQLite (or the gate, statement_gate.h) says of it.
     std::optional<std::string> make(const SchemaEntry& entry);
-    // Whether the table takes rows: it was made, and no key of it uses a
-    // collation this SQLite lacks (no row could go in under it).
+    // Whether the table takes rows: it was made.  A key of a collation
+    // this SQLite lacks is made in bytes' order, the order its stand-in
+    // gives (stand_ins.h).
     bool takesRows(const std::string& table) const;
     // `tree` with each field going to the column of the table as made: a
     // STORED generated column of a stand-in is a plain one, and takes its
@@ -41,7 +42,6 @@ class TablesMade {
         std::string name;
         std::string fileSql;
         std::vector<std::string> columns;  // the stand-in's, in order
-        bool keyUnknown = false;           // a key of it uses a collation SQLite lacks
     };
     const StandIn* standInOf(const std::string& table) const;
 

@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/repair/list_written.h"
+#include "platform/db/repair/statement_gate.h"
 #include "platform/db/sql_scanner.h"
 
 namespace tavora::db {
@@ -138,7 +139,7 @@ bool VirtualEntries::take(const SchemaEntry& entry) {
 void VirtualEntries::write(std::vector<ObjectNotMade>& named) {
     std::vector<std::pair<std::string, std::string>> entries;
     for (const SchemaEntry& entry : entries_)
-        entries.emplace_back(entry.name, entry.sql);
+        entries.emplace_back(entry.name, firstStatementAsWritten(entry.sql));
     writeListEntries(db_, target_,
                      "INSERT INTO main.sqlite_master (type, name, tbl_name, rootpage, sql) "
                      "VALUES ('table', ?1, ?1, 0, ?2)",
