@@ -125,6 +125,17 @@ PagesInPlace placePagesAlike(PageCache& pages, const std::vector<PlacementTree>&
             if (routed.contains(page) && trees[i].shape.kind == TreeKind::Table &&
                 !mostlyInRange(pages.read(page)->cells, range))
                 routed.erase(page);
+    // Pages alike each in place in a shadow table of its own: the module
+    // wrote them alike in each of its tables.
+    const auto ofShadowTablesEach = [&](const std::vector<std::uint32_t>& alike) {
+        std::unordered_set<std::size_t> owners;
+        for (const std::uint32_t page : alike) {
+            const auto& by = reachers.at(page);
+            if (by.size() != 1 || !trees[by.front()].shadow || !owners.insert(by.front()).second)
+                return false;
+        }
+        return true;
+    };
     for (const auto& group : groups) {
         if (group.size() < 2)
             continue;
@@ -140,6 +151,11 @@ PagesInPlace placePagesAlike(PageCache& pages, const std::vector<PlacementTree>&
         const bool othersPlaced = std::all_of(group.begin(), group.end(), [&](std::uint32_t page) {
             return ledTo[page] || noneLost;
         });
+        if (othersPlaced && inPlace.size() == group.size() && ofShadowTablesEach(inPlace)) {
+            for (const std::uint32_t page : group)
+                placed.inPlace[page] = true;
+            continue;
+        }
         for (const std::uint32_t page : group)
             if (!(othersPlaced && inPlace.size() == 1 && inPlace.front() == page))
                 placed.refused[page] = true;

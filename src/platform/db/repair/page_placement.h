@@ -19,6 +19,11 @@ struct PlacementTree {
     TreeShape shape;
     bool holdsRows = true;  // false for an index, whose entries are not rows
     bool copied = false;    // a table of the user's (not SQLite's own): its rows are copied
+    // A shadow table of a virtual table: its module writes the same pages
+    // for the same documents and settings in each of its tables (an fts5
+    // table's _config page is the same in every one), so a page alike one
+    // of another shadow table may be in place in both.
+    bool shadow = false;
 };
 
 // A row read from a page: its page, and the cell on it.

@@ -12,6 +12,7 @@
 #include "platform/db/repair/number_texts.h"
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/schema_claims.h"
+#include "platform/db/repair/virtual_entries.h"
 #include "platform/db/result_codes.h"
 
 namespace tavora::db {
@@ -225,7 +226,11 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
         shapes.push_back(
             {tree.root, tree.shape,
              tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table,
-             tree.copied});
+             tree.copied, std::any_of(claims.schema.begin(), claims.schema.end(),
+                                      [&](const SchemaEntry& entry) {
+                                          return entry.name == tree.name &&
+                                                 isShadowTable(entry, claims.schema);
+                                      })});
     }
     // The rule lasts with the placement, which the verdicts read it from.
     auto numbers = std::make_shared<NumberTexts>(read.pageFile.textEncoding());

@@ -12,6 +12,7 @@
 #include "platform/db/like_builder.h"
 #include "platform/db/repair/counters_kept.h"
 #include "platform/db/repair/key_witness.h"
+#include "platform/db/repair/object_savepoint.h"
 #include "platform/db/repair/repeated_keys.h"
 #include "platform/db/repair/row_inserter.h"
 #include "platform/db/repair/stored_fields.h"
@@ -102,7 +103,7 @@ class SalvageWriter {
                 for (const auto& entry : *entries)
                     if (entry.type == type && !entry.sql.empty())
                         makeIndexOrView(entry, report);
-        virtuals_.write(report.notMade);
+        virtuals_.write(report, schema);
         unplaced_.finish();
         report.unplacedRows = unplaced_.count();
         if (!version)
@@ -133,7 +134,7 @@ class SalvageWriter {
             const std::string text = message ? message : "";
             sqlite3_free(message);
             const int primary = rc & 0xff;
-            if (rc != SQLITE_OK && primary != SQLITE_ERROR && primary != SQLITE_CONSTRAINT)
+            if (rc != SQLITE_OK && !endsOnlyTheObject(rc))
                 raiseSqliteError(rc, db_.get(), target_.string());
             exec(rc == SQLITE_OK ? "RELEASE entry" : "ROLLBACK TO entry; RELEASE entry");
             if (rc == SQLITE_OK)

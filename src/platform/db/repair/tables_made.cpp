@@ -4,6 +4,7 @@
 
 #include "platform/basic/text.h"
 #include "platform/db/repair/list_written.h"
+#include "platform/db/repair/object_savepoint.h"
 #include "platform/db/repair/stand_in_statement.h"
 #include "platform/db/result_codes.h"
 #include "platform/db/stand_ins.h"
@@ -12,9 +13,9 @@ namespace tavora::db {
 
 namespace {
 
-// Runs `sql` on `db`: what SQLite says of a statement it refuses (its
-// text, SQLITE_ERROR), none when it runs; any other failure raises the
-// mapped error, naming `target`.
+// Runs `sql` on `db`: what SQLite says of a statement it refuses for the
+// table alone (endsOnlyTheObject), none when it runs; any other failure
+// raises the mapped error, naming `target`.
 std::optional<std::string> refusal(sqlite3* db, const std::string& sql,
                                    const std::filesystem::path& target) {
     char* message = nullptr;
@@ -23,7 +24,7 @@ std::optional<std::string> refusal(sqlite3* db, const std::string& sql,
     sqlite3_free(message);
     if (rc == SQLITE_OK)
         return std::nullopt;
-    if ((rc & 0xff) == SQLITE_ERROR)
+    if (endsOnlyTheObject(rc))
         return text;
     raiseSqliteError(rc, db, target.string());
 }
