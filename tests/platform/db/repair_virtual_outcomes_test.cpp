@@ -129,6 +129,20 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
          shadowsOf("Notes"),
          Kept::AsBefore,
          "SELECT group_concat(rowid) FROM Notes WHERE Notes MATCH 'word3'"},
+        {"an fts5 table keeping its content beside an external-content one",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE Notes USING fts5(title, body)", "Notes", 300);
+             db.execute("CREATE TABLE Doc (id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
+             db.execute("INSERT INTO Doc SELECT rowid, title, body FROM Notes");
+             addDocuments(db,
+                          "CREATE VIRTUAL TABLE Tags USING fts5(title, body, content='Doc', "
+                          "content_rowid='id')",
+                          "Tags", 300);
+         },
+         "Notes",
+         shadowsOf("Notes"),
+         Kept::AsBefore,
+         "SELECT group_concat(rowid) FROM Notes WHERE Notes MATCH 'word3'"},
         {"an fts5 table keeping its content whose _config page is random",
          [](Database& db) {
              addDocuments(db,

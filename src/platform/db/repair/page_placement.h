@@ -21,8 +21,9 @@ struct PlacementTree {
     bool copied = false;    // a table of the user's (not SQLite's own): its rows are copied
     // A shadow table of a virtual table: its module writes the same pages
     // for the same documents and settings in each of its tables (an fts5
-    // table's _config page is the same in every one), so a page alike one
-    // of another shadow table may be in place in both.
+    // table's _config page is the same in every one), and its content the
+    // same as the table a content= option names, so a page alike one of
+    // another tree may be in place in both.
     bool shadow = false;
 };
 
