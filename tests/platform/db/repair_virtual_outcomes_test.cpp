@@ -115,9 +115,7 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
              addDocuments(db, "CREATE VIRTUAL TABLE Notes USING fts5(title, body)", "Notes", 300);
              addDocuments(db, "CREATE VIRTUAL TABLE Tags USING fts5(title, body)", "Tags", 300);
          },
-         "Notes",
-         shadowsOf("Notes"),
-         Kept::AsBefore,
+         "Notes", shadowsOf("Notes"), Kept::AsBefore,
          "SELECT group_concat(rowid) FROM Notes WHERE Notes MATCH 'word3'"},
         {"an fts5 table keeping its content beside a contentless one",
          [](Database& db) {
@@ -125,9 +123,7 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
              addDocuments(db, "CREATE VIRTUAL TABLE Tags USING fts5(title, body, content='')",
                           "Tags", 300);
          },
-         "Notes",
-         shadowsOf("Notes"),
-         Kept::AsBefore,
+         "Notes", shadowsOf("Notes"), Kept::AsBefore,
          "SELECT group_concat(rowid) FROM Notes WHERE Notes MATCH 'word3'"},
         {"an fts5 table keeping its content beside an external-content one",
          [](Database& db) {
@@ -139,9 +135,7 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
                           "content_rowid='id')",
                           "Tags", 300);
          },
-         "Notes",
-         shadowsOf("Notes"),
-         Kept::AsBefore,
+         "Notes", shadowsOf("Notes"), Kept::AsBefore,
          "SELECT group_concat(rowid) FROM Notes WHERE Notes MATCH 'word3'"},
         {"an fts5 table keeping its content whose _config page is random",
          [](Database& db) {
@@ -150,9 +144,7 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
                           "unicode61')",
                           "F", 600);
          },
-         "F",
-         shadowsOf("F", false),
-         Kept::SettingsLost,
+         "F", shadowsOf("F", false), Kept::SettingsLost,
          "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'",
          [](std::string& bytes, const PageMap& map) {
              writePage(bytes, map, map.roots.at("F_config"), randomPage(map, 23));
@@ -231,8 +223,9 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
                 EXPECT_EQ(said, "") << c.what;
                 break;
             case Kept::KeptAsHeld:
-                EXPECT_TRUE(said.starts_with("kept as the file held it; this program cannot use "
-                                             "it: "))
+                EXPECT_TRUE(
+                    said.starts_with("kept as the file held it; this program cannot use "
+                                     "it: "))
                     << c.what << ": " << said;
                 break;
             case Kept::PlainTables:
@@ -247,14 +240,17 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
                     << c.what;
                 break;
         }
-        if (c.outcome == Kept::PlainTables)
+        if (c.outcome == Kept::PlainTables) {
             EXPECT_TRUE(held.isNull()) << c.what << ": its text was written back";
-        else
+        } else {
             EXPECT_EQ(held.toText(), entry) << c.what;
-        for (const auto& [shadow, rows] : before)
+        }
+        for (const auto& [shadow, rows] : before) {
             EXPECT_EQ(rowsOfTable(db, shadow), rows) << c.what << ": " << shadow;
-        if (!c.query.empty())
+        }
+        if (!c.query.empty()) {
             EXPECT_EQ(db.scalar(c.query).toText(), answer) << c.what;
+        }
     }
 }
 

@@ -202,9 +202,8 @@ bool VirtualEntries::restoreVersion(const SchemaEntry& entry, SalvageReport& rep
     if (moduleOf(entry) != "fts5" || !isListed(db_, config))
         return false;
     bool versioned = false;
-    forEachRowOn(
-        db_, "SELECT 1 FROM main." + quoteIdentifier(config) + " WHERE k = 'version'",
-        [&](sqlite3_stmt*) { versioned = true; });
+    forEachRowOn(db_, "SELECT 1 FROM main." + quoteIdentifier(config) + " WHERE k = 'version'",
+                 [&](sqlite3_stmt*) { versioned = true; });
     std::int64_t lost = 0;
     const auto before = report.rowsBefore.find(config);
     const std::int64_t kept = report.rowsAfter[config];
@@ -255,8 +254,9 @@ void VirtualEntries::write(SalvageReport& report, const std::vector<SchemaEntry>
             named.push_back({entry.name, kSettingsLost});
         const auto shadows = shadowTablesOf(entry, schema);
         const auto content = contentTableOf(entry);
-        if (std::any_of(shadows.begin(), shadows.end(),
-                        [&](const SchemaEntry* shadow) { return lostRows(report, shadow->name); }) ||
+        if (std::any_of(
+                shadows.begin(), shadows.end(),
+                [&](const SchemaEntry* shadow) { return lostRows(report, shadow->name); }) ||
             (content && !content->empty() && lostRows(report, *content)))
             named.push_back({entry.name, kIndexNotWhole});
     }
