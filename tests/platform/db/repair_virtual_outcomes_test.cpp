@@ -89,6 +89,7 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
         // A fault more than the unrelated leaf: the pages as mapped, the bytes.
         std::function<void(std::string&, const PageMap&)> fault = {};
         std::string entryText = {};  // written into the table's entry once its rows are read
+        std::string lacked = {};     // what this SQLite lacks, for a table kept as held
     };
     const std::string fts5Shadows[] = {"_data", "_idx", "_content", "_docsize", "_config"};
     const auto shadowsOf = [&](const std::string& name, bool withConfig = true) {
@@ -109,7 +110,26 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
          },
          "F4C",
          {"F4C_content", "F4C_segments", "F4C_segdir", "F4C_docsize", "F4C_stat"},
-         Kept::KeptAsHeld},
+         Kept::KeptAsHeld,
+         {},
+         {},
+         {},
+         "no such function: zipc"},
+        {"a virtual table of a module this program lacks",
+         [](Database& db) {
+             db.execute("PRAGMA writable_schema = ON");
+             db.execute(
+                 "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES "
+                 "('table', 'M', 'M', 0, 'CREATE VIRTUAL TABLE M USING elsewhere(a, b)')");
+             db.execute("PRAGMA writable_schema = RESET");
+         },
+         "M",
+         {},
+         Kept::KeptAsHeld,
+         {},
+         {},
+         {},
+         "no such module: elsewhere"},
         {"an fts5 table keeping its content beside another",
          [](Database& db) {
              addDocuments(db, "CREATE VIRTUAL TABLE Notes USING fts5(title, body)", "Notes", 300);
@@ -158,7 +178,8 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
          Kept::KeptAsHeld,
          {},
          {},
-         "CREATE VIRTUAL TABLE F USING fts5(title, body, tokenize='elsewhere')"},
+         "CREATE VIRTUAL TABLE F USING fts5(title, body, tokenize='elsewhere')",
+         "no such tokenizer: elsewhere"},
         {"a virtual table's entry that does not parse",
          [](Database& db) {
              addDocuments(db, "CREATE VIRTUAL TABLE V USING fts5(title, body)", "V", 300);
@@ -223,10 +244,8 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
                 EXPECT_EQ(said, "") << c.what;
                 break;
             case Kept::KeptAsHeld:
-                EXPECT_TRUE(
-                    said.starts_with("kept as the file held it; this program cannot use "
-                                     "it: "))
-                    << c.what << ": " << said;
+                EXPECT_EQ(said, "kept as the file held it; this program cannot use it: " + c.lacked)
+                    << c.what;
                 break;
             case Kept::PlainTables:
                 EXPECT_TRUE(said.starts_with("kept as plain tables: its module could not use "
