@@ -157,6 +157,18 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
          },
          "Notes", shadowsOf("Notes"), Kept::AsBefore,
          "SELECT group_concat(rowid) FROM Notes WHERE Notes MATCH 'word3'"},
+        {"an fts5 table whose _config holds another format's version",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE F USING fts5(title, body)", "F", 300);
+             db.execute("UPDATE F_config SET v = 5 WHERE k = 'version'");
+         },
+         "F",
+         shadowsOf("F"),
+         Kept::KeptAsHeld,
+         {},
+         {},
+         {},
+         "invalid fts5 file format (found 5, expected 4) - run 'rebuild'"},
         {"an fts5 table keeping its content whose _config page is random",
          [](Database& db) {
              addDocuments(db,
