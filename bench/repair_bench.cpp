@@ -12,7 +12,10 @@
 // most 2.5 to the copy of values for every shape but the payload of many
 // pointers, whose cost is fixed (0.6 s for 1,500 pointers to 8 MB).  The
 // CPU time of each (user and system, of this process) is given beside the
-// elapsed time, as a busy machine's elapsed times vary.
+// elapsed time, as a busy machine's elapsed times vary.  One shape is a
+// file of a person's own objects (an fts5 table of 50,000 documents, a
+// WITHOUT ROWID table of 100,000 rows with an index), whose copies copy a
+// virtual table's shadow tables and write its entry last, as the repair does.
 //
 //   repair_bench [intake rows] [shape]
 //
@@ -33,6 +36,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/basic/error.h"
@@ -290,6 +294,41 @@ void makeManyPointersToOnePayload(const fs::path& intact, const fs::path& damage
     writeFile(damaged, bytes);
 }
 
+// A user file of a few intake rows holding a person's own objects: an fts5
+// table of 50,000 documents and a WITHOUT ROWID table of 100,000 rows with
+// an index.
+void makePersonsObjectsFile(const fs::path& path) {
+    makeUserFile(path, 3000, 4096);
+    auto db = Database::open(path);
+    auto tx = db.transaction();
+    db.execute("CREATE VIRTUAL TABLE Notes USING fts5(title, body)");
+    Numbers numbers;
+    for (int n = 1; n <= 50000; ++n) {
+        std::string body;
+        for (int word = 0; word < 40; ++word)
+            body.append("w").append(std::to_string(numbers.below(5000))).append(" ");
+        db.execute("INSERT INTO Notes (rowid, title, body) VALUES (?, ?, ?)",
+                   {std::int64_t{n}, std::string("note ").append(std::to_string(n)), body});
+    }
+    db.execute("CREATE TABLE W (k TEXT, j INTEGER, v TEXT, PRIMARY KEY (k, j)) WITHOUT ROWID");
+    for (int n = 1; n <= 100000; ++n)
+        db.execute("INSERT INTO W (k, j, v) VALUES (?, ?, ?)",
+                   {std::string("k").append(std::to_string(n % 997)), std::int64_t{n},
+                    std::string("value ").append(std::to_string(numbers.below(1000000)))});
+    db.execute("CREATE INDEX W_v ON W (v)");
+    tx.commit();
+}
+
+// The leaves of the tree `name` of the file at `path`, in key order.
+std::vector<std::int64_t> leavesOf(const fs::path& path, const std::string& name) {
+    auto db = Database::open(path, {.readOnly = true});
+    std::vector<std::int64_t> leaves;
+    db.forEachRow("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY path",
+                  {name},
+                  [&](const tavora::db::RowView& row) { leaves.push_back(row.integer(0)); });
+    return leaves;
+}
+
 struct Shape {
     const char* name;
     fs::path intact;   // copied by the copies
@@ -348,6 +387,16 @@ std::vector<Shape> makeShapes(const fs::path& folder, int intakeRows) {
             largePages.write(bytes, largePages.intakeRoot, rootOfManyPointers(largePages, 2001));
         },
         large);
+    const fs::path persons = folder / "persons.db";
+    makePersonsObjectsFile(persons);
+    const auto leavesOfW = leavesOf(persons, "W");
+    shape(
+        "a person's fts5 table and WITHOUT ROWID table, a leaf of the latter random",
+        [&](std::string& bytes) {
+            std::mt19937 numbers(17);
+            pages.write(bytes, leavesOfW[leavesOfW.size() / 2], pages.random(numbers));
+        },
+        persons);
     const fs::path payload = folder / "payload.db";
     makeManyPointersToOnePayload(payload, folder / "payload.damaged");
     shapes.push_back({"1 MB payload, 1,500 pointers", payload, folder / "payload.damaged"});
@@ -407,13 +456,23 @@ void plainCopy(const fs::path& intact, const fs::path& work, CopyOf how) {
     std::vector<std::string> tables;
     std::vector<std::string> tableSql;
     std::vector<std::string> indexSql;
+    std::vector<std::string> withoutRowids;
+    // A virtual table's entry is written last, as the repair writes it: its
+    // shadow tables are copied as any table.
+    std::vector<std::pair<std::string, std::string>> virtualTables;
     copy.forEachRow(
-        "SELECT type, name, sql FROM source.sqlite_master WHERE type IN ('table', 'index') "
-        "AND sql IS NOT NULL AND name NOT LIKE 'sqlite%'",
+        "SELECT m.type, m.name, m.sql, ifnull(l.type, ''), ifnull(l.wr, 0) "
+        "FROM source.sqlite_master m LEFT JOIN source.pragma_table_list l ON l.name = m.name "
+        "AND l.schema = 'source' WHERE m.type IN ('table', 'index') "
+        "AND m.sql IS NOT NULL AND m.name NOT LIKE 'sqlite%'",
         {}, [&](const tavora::db::RowView& row) {
-            if (row.text(0) == "table") {
+            if (row.text(3) == "virtual") {
+                virtualTables.emplace_back(row.text(1), row.text(2));
+            } else if (row.text(0) == "table") {
                 tables.push_back(row.text(1));
                 tableSql.push_back(row.text(2));
+                if (row.integer(4) != 0)
+                    withoutRowids.push_back(row.text(1));
             } else {
                 indexSql.push_back(row.text(2));
             }
@@ -427,15 +486,30 @@ void plainCopy(const fs::path& intact, const fs::path& work, CopyOf how) {
             copy.execute("INSERT INTO main." + quoted + " SELECT * FROM source." + quoted);
             continue;
         }
-        std::string columns = "rowid";
-        copy.forEachRow(
-            "SELECT name FROM source.pragma_table_info(?) ORDER BY cid", {table},
-            [&](const tavora::db::RowView& row) { columns += ", \"" + row.text(0) + "\""; });
-        copy.execute("INSERT INTO main." + quoted + " (" + columns +
-                     ") SELECT rowid, * FROM source." + quoted + " WHERE 1 ORDER BY rowid");
+        const bool rowid =
+            std::find(withoutRowids.begin(), withoutRowids.end(), table) == withoutRowids.end();
+        std::string columns = rowid ? "rowid" : "";
+        copy.forEachRow("SELECT name FROM source.pragma_table_info(?) ORDER BY cid", {table},
+                        [&](const tavora::db::RowView& row) {
+                            if (!columns.empty())
+                                columns += ", ";
+                            columns += '"';
+                            columns += row.text(0);
+                            columns += '"';
+                        });
+        copy.execute("INSERT INTO main." + quoted + " (" + columns + ") SELECT " +
+                     (rowid ? "rowid, * FROM source." + quoted + " WHERE 1 ORDER BY rowid"
+                            : columns + " FROM source." + quoted + " WHERE 1"));
     }
     for (const auto& sql : indexSql)
         copy.execute(sql);
+    copy.execute("PRAGMA writable_schema = ON");
+    for (const auto& [name, sql] : virtualTables)
+        copy.execute(
+            "INSERT INTO main.sqlite_master (type, name, tbl_name, rootpage, sql) "
+            "VALUES ('table', ?1, ?1, 0, ?2)",
+            {name, sql});
+    copy.execute("PRAGMA writable_schema = RESET");
     tx.commit();
 }
 

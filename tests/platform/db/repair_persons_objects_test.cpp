@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "another_tool.h"
 #include "repair_test_support.h"
 
 // A person's own objects that this SQLite cannot make again as the file
@@ -24,24 +25,7 @@ namespace {
 
 using namespace repair_testing;
 
-// What another tool gives its own connection: the function myf, a newer
-// SQLite's octet_length, and the collation myc.
-void byteLength(sqlite3_context* context, int count, sqlite3_value** values) {
-    if (count > 0)
-        sqlite3_result_int(context, sqlite3_value_bytes(values[0]));
-}
-int reversed(void*, int leftSize, const void* left, int rightSize, const void* right) {
-    return std::string_view(static_cast<const char*>(right), static_cast<std::size_t>(rightSize))
-        .compare(
-            std::string_view(static_cast<const char*>(left), static_cast<std::size_t>(leftSize)));
-}
-void asAnotherTool(Database& db) {
-    sqlite3* handle = db.connection()->handle();
-    for (const char* name : {"myf", "octet_length"})
-        sqlite3_create_function(handle, name, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                byteLength, nullptr, nullptr);
-    sqlite3_create_collation(handle, "myc", SQLITE_UTF8, nullptr, reversed);
-}
+using another_tool::asAnotherTool;
 
 constexpr int kRowsOfC = 400;
 

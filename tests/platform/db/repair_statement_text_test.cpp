@@ -14,6 +14,7 @@
 #include "platform/basic/text.h"
 #include "platform/db/connection.h"
 #include "platform/db/repair/compaction.h"
+#include "another_tool.h"
 #include "repair_test_support.h"
 
 // A file's statement text in a repair: only the first statement of each
@@ -25,23 +26,7 @@ namespace {
 
 using namespace repair_testing;
 
-int reversed(void*, int leftSize, const void* left, int rightSize, const void* right) {
-    return std::string_view(static_cast<const char*>(right), static_cast<std::size_t>(rightSize))
-        .compare(
-            std::string_view(static_cast<const char*>(left), static_cast<std::size_t>(leftSize)));
-}
-void giveLength(sqlite3_context* context, int count, sqlite3_value** values) {
-    if (count > 0)
-        sqlite3_result_int(context, sqlite3_value_bytes(values[0]));
-}
-// What another tool gives its own connection: the function myf and the
-// collation myc.
-void asAnotherTool(Database& db) {
-    sqlite3* handle = db.connection()->handle();
-    sqlite3_create_function(handle, "myf", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                            giveLength, nullptr, nullptr);
-    sqlite3_create_collation(handle, "myc", SQLITE_UTF8, nullptr, reversed);
-}
+using another_tool::asAnotherTool;
 
 // Every entry of the file's list of tables but SQLite's own: name (in lower
 // case), text.

@@ -12,6 +12,7 @@
 #include "platform/db/file_check.h"
 #include "platform/db/repair/salvage_source.h"
 #include "platform/db/stand_ins.h"
+#include "another_tool.h"
 #include "repair_test_support.h"
 
 // The stand-ins for what a file's statements lack: found by one scan of the
@@ -37,11 +38,7 @@ TEST(StandInScan, FindsTheCallsAndCollationsOfTablesAndIndexes) {
     EXPECT_EQ(found.collations, (std::set<std::string>{"rev", "rev2", "rev3"}));
 }
 
-int reversed(void*, int leftSize, const void* left, int rightSize, const void* right) {
-    return std::string_view(static_cast<const char*>(right), static_cast<std::size_t>(rightSize))
-        .compare(
-            std::string_view(static_cast<const char*>(left), static_cast<std::size_t>(leftSize)));
-}
+using another_tool::reversedOrder;
 
 void damageALeafOfUserRecorder(const std::filesystem::path& path) {
     const PageMap map = pageMapOf(path);
@@ -69,7 +66,7 @@ TEST_F(StandInsOfAFile, AKeyInACollationThisSqliteLacksIsNoDamage) {
         {
             auto db = Database::open(path);
             sqlite3_create_collation(db.connection()->handle(), "rev", SQLITE_UTF8, nullptr,
-                                     reversed);
+                                     reversedOrder);
             db.execute("CREATE TABLE " + table);
             insertCodes(db, "INSERT INTO " + table.substr(0, 1) + " (k, v) VALUES (?2, ?3 || ?1)",
                         20);

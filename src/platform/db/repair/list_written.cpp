@@ -5,14 +5,10 @@
 
 namespace tavora::db {
 
-namespace {
-
 void execOn(sqlite3* db, const std::filesystem::path& target, const char* sql) {
     if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
         raiseSqliteError(rc, db, target.string());
 }
-
-}  // namespace
 
 void writeListEntries(sqlite3* db, const std::filesystem::path& target, const std::string& sql,
                       const std::vector<std::pair<std::string, std::string>>& values) {
@@ -31,6 +27,13 @@ void writeListEntries(sqlite3* db, const std::filesystem::path& target, const st
             raiseSqliteError(rc, db, target.string());
     }
     execOn(db, target, "PRAGMA writable_schema = RESET");
+}
+
+void removeListEntry(sqlite3* db, const std::filesystem::path& target, const std::string& name) {
+    writeListEntries(db, target,
+                     "DELETE FROM main.sqlite_master WHERE type = 'table' AND name = ?1 "
+                     "AND name = ?2",
+                     {{name, name}});
 }
 
 }  // namespace tavora::db

@@ -125,6 +125,20 @@ PagesInPlace placePagesAlike(PageCache& pages, const std::vector<PlacementTree>&
             if (routed.contains(page) && trees[i].shape.kind == TreeKind::Table &&
                 !mostlyInRange(pages.read(page)->cells, range))
                 routed.erase(page);
+    // Pages alike each in place in a tree of its own, one of them a shadow
+    // table's: a module writes them alike in each of its tables, and in
+    // the table its content= option names.
+    const auto eachInAShadowTablesPlace = [&](const std::vector<std::uint32_t>& alike) {
+        std::unordered_set<std::size_t> owners;
+        bool shadow = false;
+        for (const std::uint32_t page : alike) {
+            const auto& by = reachers.at(page);
+            if (by.size() != 1 || !owners.insert(by.front()).second)
+                return false;
+            shadow = shadow || trees[by.front()].shadow;
+        }
+        return shadow;
+    };
     for (const auto& group : groups) {
         if (group.size() < 2)
             continue;
@@ -140,6 +154,11 @@ PagesInPlace placePagesAlike(PageCache& pages, const std::vector<PlacementTree>&
         const bool othersPlaced = std::all_of(group.begin(), group.end(), [&](std::uint32_t page) {
             return ledTo[page] || noneLost;
         });
+        if (othersPlaced && inPlace.size() == group.size() && eachInAShadowTablesPlace(inPlace)) {
+            for (const std::uint32_t page : group)
+                placed.inPlace[page] = true;
+            continue;
+        }
         for (const std::uint32_t page : group)
             if (!(othersPlaced && inPlace.size() == 1 && inPlace.front() == page))
                 placed.refused[page] = true;

@@ -22,6 +22,12 @@ struct PlacementTree {
     // The pages it reaches are its own though the list of free pages names
     // them: they are not free.
     bool pagesOnFreeList = false;
+    // A shadow table of a virtual table: its module writes the same pages
+    // for the same documents and settings in each of its tables (an fts5
+    // table's _config page is the same in every one), and its content the
+    // same as the table a content= option names, so a page alike one of
+    // another tree may be in place in both.
+    bool shadow = false;
 };
 
 // A row read from a page: its page, and the cell on it.

@@ -13,6 +13,7 @@
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/schema_claims.h"
 #include "platform/db/repair/statement_gate.h"
+#include "platform/db/repair/virtual_entries.h"
 #include "platform/db/result_codes.h"
 
 namespace tavora::db {
@@ -231,7 +232,12 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
         shapes.push_back(
             {tree.root, tree.shape,
              tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table,
-             tree.copied, tree.pagesOnFreeList});
+             tree.copied, tree.pagesOnFreeList,
+             std::any_of(claims.schema.begin(), claims.schema.end(),
+                         [&](const SchemaEntry& entry) {
+                             return entry.name == tree.name &&
+                                    isShadowTable(entry, claims.schema);
+                         })});
     }
     // The rule lasts with the placement, which the verdicts read it from.
     auto numbers = std::make_shared<NumberTexts>(read.pageFile.textEncoding());

@@ -12,6 +12,7 @@
 #include "platform/db/like_builder.h"
 #include "platform/db/repair/counters_kept.h"
 #include "platform/db/repair/key_witness.h"
+#include "platform/db/repair/object_savepoint.h"
 #include "platform/db/repair/repeated_keys.h"
 #include "platform/db/repair/row_inserter.h"
 #include "platform/db/repair/statement_gate.h"
@@ -62,7 +63,7 @@ class SalvageWriter {
         for (const auto& entry : schema) {
             if (entry.type == "table" && !isInternal(entry.name) && !entry.sql.empty() &&
                 made.insert(basic::lcase(entry.name)).second) {
-                if (!entry.refused && virtuals_.take(entry))
+                if (virtuals_.take(entry))
                     ++tables;
                 else if (const auto problem = tables_.make(entry))
                     refused = problem;
@@ -103,7 +104,7 @@ class SalvageWriter {
                 for (const auto& entry : *entries)
                     if (entry.type == type && !entry.sql.empty())
                         makeIndexOrView(entry, report);
-        virtuals_.write(report.notMade);
+        virtuals_.write(report, schema);
         unplaced_.finish();
         report.unplacedRows = unplaced_.count();
         if (!version)
@@ -137,7 +138,7 @@ class SalvageWriter {
             std::string text;
             const int rc = runFirstStatement(db_.get(), entry.sql, &text);
             const int primary = rc & 0xff;
-            if (rc != SQLITE_OK && primary != SQLITE_ERROR && primary != SQLITE_CONSTRAINT)
+            if (rc != SQLITE_OK && !endsOnlyTheObject(rc))
                 raiseSqliteError(rc, db_.get(), target_.string());
             exec(rc == SQLITE_OK ? "RELEASE entry" : "ROLLBACK TO entry; RELEASE entry");
             if (rc == SQLITE_OK)

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/basic/text.h"
+#include "platform/db/like_builder.h"
 #include "platform/db/repair/list_written.h"
+#include "platform/db/repair/object_savepoint.h"
 #include "platform/db/repair/stand_in_statement.h"
 #include "platform/db/repair/statement_gate.h"
 #include "platform/db/result_codes.h"
@@ -14,15 +16,15 @@ namespace tavora::db {
 namespace {
 
 // Runs the first statement of `sql` on `db`: what SQLite says of a
-// statement it refuses (its text, SQLITE_ERROR), none when it runs; any
-// other failure raises the mapped error, naming `target`.
+// statement it refuses for the table alone (endsOnlyTheObject), none when
+// it runs; any other failure raises the mapped error, naming `target`.
 std::optional<std::string> refusal(sqlite3* db, const std::string& sql,
                                    const std::filesystem::path& target) {
     std::string text;
     const int rc = runFirstStatement(db, sql, &text);
     if (rc == SQLITE_OK)
         return std::nullopt;
-    if ((rc & 0xff) == SQLITE_ERROR)
+    if (endsOnlyTheObject(rc))
         return text;
     raiseSqliteError(rc, db, target.string());
 }
@@ -41,6 +43,12 @@ std::optional<std::string> TablesMade::make(const SchemaEntry& entry) {
     if (namesALackingFunction(*refused)) {
         const std::string standIn = standInStatement(entry.sql, db_);
         if (!refusal(db_, standIn, target_)) {
+            if (const auto fails = givenBackFails(entry)) {
+                execOn(db_, target_, ("DROP TABLE main." + quoteIdentifier(entry.name)).c_str());
+                notMade_.push_back(basic::lcase(entry.name));
+                named_.push_back({entry.name, "could not be made again: " + *fails});
+                return fails;
+            }
             StandIn made{entry.name, entry.sql, {}};
             forEachRowOn(
                 db_, "SELECT name FROM pragma_table_info(?1)",
@@ -56,6 +64,29 @@ std::optional<std::string> TablesMade::make(const SchemaEntry& entry) {
     notMade_.push_back(basic::lcase(entry.name));
     named_.push_back({entry.name, "could not be made again: " + *refused});
     return refused;
+}
+
+// The table's own statement is given back under writable_schema once its
+// rows are in, and shows an error only at the next statement: it is tried
+// first, in a savepoint of its own, and the stand-in's written again.
+std::optional<std::string> TablesMade::givenBackFails(const SchemaEntry& entry) {
+    const std::string update =
+        "UPDATE main.sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2";
+    std::string standIn;
+    forEachRowOn(
+        db_, "SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1",
+        [&](sqlite3_stmt* row) {
+            standIn = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        },
+        entry.name);
+    const auto failed = inObjectSavepoint(db_, target_, [&] {
+        writeListEntries(db_, target_, update, {{firstStatementAsWritten(entry.sql), entry.name}});
+        return loads(db_, entry.name);
+    });
+    if (failed)
+        return failed->message;
+    writeListEntries(db_, target_, update, {{standIn, entry.name}});
+    return std::nullopt;
 }
 
 const TablesMade::StandIn* TablesMade::standInOf(const std::string& table) const {

@@ -44,6 +44,9 @@ class TablesMade {
         std::vector<std::string> columns;  // the stand-in's, in order
     };
     const StandIn* standInOf(const std::string& table) const;
+    // What SQLite says of the file's own statement of a table made from a
+    // stand-in, where it does not load once given back; none when it does.
+    std::optional<std::string> givenBackFails(const SchemaEntry& entry);
 
     sqlite3* db_;
     std::filesystem::path target_;

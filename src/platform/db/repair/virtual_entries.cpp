@@ -1,31 +1,21 @@
 #include "platform/db/repair/virtual_entries.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/basic/text.h"
-#include "platform/db/connection.h"
-#include "platform/db/database.h"
 #include "platform/db/like_builder.h"
 #include "platform/db/repair/list_written.h"
+#include "platform/db/repair/object_savepoint.h"
+#include "platform/db/repair/salvage.h"
 #include "platform/db/repair/statement_gate.h"
+#include "platform/db/repair/virtual_use.h"
+#include "platform/db/result_codes.h"
 #include "platform/db/sql_scanner.h"
 
 namespace tavora::db {
 
 namespace {
-
-// The module a virtual table's statement names, in lower case.
-std::string moduleOf(const SchemaEntry& entry) {
-    const auto tokens = detail::tokenizeSql(entry.sql);
-    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
-        if (tokens[i].isWord("USING"))
-            return basic::lcase(tokens[i + 1].text);
-    return {};
-}
-
-bool isTextModule(const std::string& module) {
-    return module == "fts5" || module == "fts4" || module == "fts3";
-}
 
 // The module's own check of a virtual table, as a statement; none for a
 // module that has none.
@@ -39,15 +29,16 @@ std::string checkOf(const SchemaEntry& entry) {
     return {};
 }
 
+std::atomic<int> checksRun{0};
+
 // Whether the check `sql` of the virtual table `table` (its parameter, if
-// it takes one) finds it whole: it runs, and gives no row but 'ok'.  A
-// module this SQLite lacks passes.
+// it takes one) finds it whole: it runs, and gives no row but 'ok'.
 bool passes(sqlite3* db, const std::string& sql, const std::string& table) {
+    ++checksRun;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        const std::string message = sqlite3_errmsg(db);
         sqlite3_finalize(statement);
-        return message.starts_with("no such module");
+        return false;
     }
     if (sqlite3_bind_parameter_count(statement) > 0)
         sqlite3_bind_text(statement, 1, table.c_str(), -1, SQLITE_TRANSIENT);
@@ -61,40 +52,101 @@ bool passes(sqlite3* db, const std::string& sql, const std::string& table) {
     return whole && rc == SQLITE_DONE;
 }
 
-// Whether a full-text table keeps its own content: no content= option names
-// another table's, or none.
-bool keepsItsContent(const SchemaEntry& entry) {
+// Runs `sql` on `db`: SQLite's result code.
+int run(sqlite3* db, const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+// Whether the table `table` lost rows (an unknown number included) or had
+// rows set aside, as `report` tells.
+bool lostRows(const SalvageReport& report, const std::string& table) {
+    const auto before = report.rowsBefore.find(table);
+    const auto after = report.rowsAfter.find(table);
+    const std::int64_t kept = after == report.rowsAfter.end() ? 0 : after->second;
+    const auto aside = report.setAsideFrom.find(table);
+    return (before != report.rowsBefore.end() && (before->second < 0 || before->second > kept)) ||
+           (aside != report.setAsideFrom.end() && aside->second > 0);
+}
+
+// The entry of the table `name` in `db`'s list, its statement read.
+SchemaEntry entryIn(sqlite3* db, const std::string& name) {
+    SchemaEntry entry;
+    entry.type = "table";
+    entry.name = name;
+    forEachRowOn(
+        db, "SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1",
+        [&](sqlite3_stmt* row) {
+            if (const auto* sql = sqlite3_column_text(row, 0))
+                entry.sql = reinterpret_cast<const char*>(sql);
+        },
+        name);
+    return entry;
+}
+
+// Whether the table `name` is in `db`'s list.
+bool isListed(sqlite3* db, const std::string& name) {
+    bool found = false;
+    forEachRowOn(
+        db, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?1",
+        [&](sqlite3_stmt*) { found = true; }, name);
+    return found;
+}
+
+// Whether 'rebuild' can make the full-text table's index again: it keeps
+// its own content, or its content= table is in `db`.
+bool rebuildable(sqlite3* db, const SchemaEntry& entry) {
     if (!isTextModule(moduleOf(entry)))
         return false;
-    const auto tokens = detail::tokenizeSql(entry.sql);
-    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
-        if (tokens[i].isWord("content") && tokens[i + 1].text == "=")
-            return false;
-    return true;
+    const auto content = contentTableOf(entry);
+    return !content || (!content->empty() && isListed(db, *content));
 }
 
 }  // namespace
+
+int detail::moduleChecksRun() {
+    return checksRun;
+}
+
+std::string keptAsHeld(const std::string& message) {
+    return "kept as the file held it; this program cannot use it: " + message;
+}
+
+std::string keptAsPlainTables(const std::string& message) {
+    return "kept as plain tables: its module could not use them: " + message +
+           "; to make it again, drop them first";
+}
 
 void rebuildTextIndexes(const std::filesystem::path& file, std::vector<ObjectNotMade>& named) {
     if (std::none_of(named.begin(), named.end(),
                      [](const ObjectNotMade& object) { return object.what == kIndexNotWhole; }))
         return;
-    auto db = Database::open(file);
+    auto connection = openSqliteFile(file, SQLITE_OPEN_READWRITE);
+    sqlite3* db = connection.get();
+    std::vector<ObjectNotMade> plain;
     std::erase_if(named, [&](const ObjectNotMade& object) {
         if (object.what != kIndexNotWhole)
             return false;
-        SchemaEntry entry;
-        entry.type = "table";
-        entry.name = object.name;
-        entry.sql = db.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?",
-                              {object.name})
-                        .toText();
-        if (!keepsItsContent(entry))
+        const SchemaEntry entry = entryIn(db, object.name);
+        if (!rebuildable(db, entry))
             return false;
         const std::string name = quoteIdentifier(entry.name);
-        db.execute("INSERT INTO main." + name + " (" + name + ") VALUES ('rebuild')");
-        return passes(db.connection()->handle(), checkOf(entry), entry.name);
+        execOn(db, file, "BEGIN");
+        bool whole = false;
+        if (const auto failed = inObjectSavepoint(db, file, [&] {
+                return run(db, "INSERT INTO main." + name + " (" + name + ") VALUES ('rebuild')");
+            })) {
+            // Its module cannot use its shadow tables: they stay as plain
+            // tables, its entry left out.
+            removeListEntry(db, file, entry.name);
+            plain.push_back({entry.name, keptAsPlainTables(failed->message)});
+            whole = true;
+        } else {
+            whole = passes(db, checkOf(entry), entry.name);
+        }
+        execOn(db, file, "COMMIT");
+        return whole;
     });
+    named.insert(named.end(), plain.begin(), plain.end());
 }
 
 bool isVirtualTable(const SchemaEntry& entry) {
@@ -136,18 +188,80 @@ bool VirtualEntries::take(const SchemaEntry& entry) {
     return true;
 }
 
-void VirtualEntries::write(std::vector<ObjectNotMade>& named) {
-    std::vector<std::pair<std::string, std::string>> entries;
-    for (const SchemaEntry& entry : entries_)
-        entries.emplace_back(entry.name, firstStatementAsWritten(entry.sql));
+void VirtualEntries::writeEntry(const SchemaEntry& entry) {
     writeListEntries(db_, target_,
                      "INSERT INTO main.sqlite_master (type, name, tbl_name, rootpage, sql) "
                      "VALUES ('table', ?1, ?1, 0, ?2)",
-                     entries);
-    for (const SchemaEntry& entry : entries_)
-        if (const std::string check = checkOf(entry);
-            !check.empty() && !passes(db_, check, entry.name))
+                     {{entry.name, firstStatementAsWritten(entry.sql)}});
+}
+
+// An fts5 table's _config without its version row has it again, as this
+// SQLite writes it (4), the row counted as written: its module then loads
+// it.  True when other rows of it were lost: its settings.
+bool VirtualEntries::restoreVersion(const SchemaEntry& entry, SalvageReport& report) {
+    const std::string config = entry.name + "_config";
+    if (moduleOf(entry) != "fts5" || !isListed(db_, config))
+        return false;
+    bool versioned = false;
+    forEachRowOn(db_, "SELECT 1 FROM main." + quoteIdentifier(config) + " WHERE k = 'version'",
+                 [&](sqlite3_stmt*) { versioned = true; });
+    std::int64_t lost = 0;
+    const auto before = report.rowsBefore.find(config);
+    const std::int64_t kept = report.rowsAfter[config];
+    if (before != report.rowsBefore.end())
+        lost = before->second < 0 ? 1 : before->second - kept - (versioned ? 0 : 1);
+    const auto aside = report.setAsideFrom.find(config);
+    lost += aside == report.setAsideFrom.end() ? 0 : aside->second;
+    if (!versioned) {
+        const auto insert = prepareOn(
+            db_,
+            ("INSERT INTO main." + quoteIdentifier(config) + " (k, v) VALUES ('version', 4)")
+                .c_str(),
+            target_);
+        if (const int rc = sqlite3_step(insert.get()); rc != SQLITE_DONE)
+            raiseSqliteError(rc, db_, target_.string());
+        ++report.rowsAfter[config];
+    }
+    return lost > 0;
+}
+
+void VirtualEntries::write(SalvageReport& report, const std::vector<SchemaEntry>& schema) {
+    auto& named = report.notMade;
+    for (const SchemaEntry& entry : entries_) {
+        // One the statement gate did not take is never written back.
+        if (entry.refused) {
+            named.push_back({entry.name, keptAsPlainTables(*entry.refused)});
+            continue;
+        }
+        if (const auto lacked = lackedHere(db_, entry)) {
+            writeEntry(entry);
+            named.push_back({entry.name, keptAsHeld(*lacked)});
+            continue;
+        }
+        const bool settingsLost = restoreVersion(entry, report);
+        const auto failed = inObjectSavepoint(db_, target_, [&] {
+            writeEntry(entry);
+            return loads(db_, entry.name);
+        });
+        if (failed && (failed->code & 0xff) == SQLITE_ERROR) {
+            writeEntry(entry);
+            named.push_back({entry.name, keptAsHeld(failed->message)});
+            continue;
+        }
+        if (failed) {
+            named.push_back({entry.name, keptAsPlainTables(failed->message)});
+            continue;
+        }
+        if (settingsLost)
+            named.push_back({entry.name, kSettingsLost});
+        const auto shadows = shadowTablesOf(entry, schema);
+        const auto content = contentTableOf(entry);
+        if (std::any_of(
+                shadows.begin(), shadows.end(),
+                [&](const SchemaEntry* shadow) { return lostRows(report, shadow->name); }) ||
+            (content && !content->empty() && lostRows(report, *content)))
             named.push_back({entry.name, kIndexNotWhole});
+    }
 }
 
 }  // namespace tavora::db

@@ -22,24 +22,41 @@ std::vector<const SchemaEntry*> shadowTablesOf(const SchemaEntry& owner,
 // The virtual tables of a salvage's new file.  Their module's set-up never
 // runs, so it writes no row of its own and makes no shadow table twice: the
 // shadow tables are made and filled as any table, and each virtual table's
-// entry is written last, as the file held it.  Its module then checks it;
-// where the check fails, or the module is there and cannot run it, the
-// virtual table is named.  Where this SQLite lacks the module, the entry and
-// its shadow tables are kept as they were, for a SQLite that has it.
-// What the box says of a virtual table whose module's check fails.
+// entry is written last, as the file held it, in a savepoint of its own.
+// What the box says of a virtual table whose shadow tables lost rows and
+// whose index was not made whole again.
 inline constexpr const char* kIndexNotWhole = "its index could not be made whole";
 // What the box says of a virtual table some of whose shadow tables read as
 // another file's and some as this file's: it is kept, the file cannot tell.
 inline constexpr const char* kMayBeAnothers =
     "kept as the file held it, though some of its tables may be another file's";
+// What the box says of an fts5 table whose settings (rows of its _config
+// table but its format's version) were lost.
+inline constexpr const char* kSettingsLost = "its settings were lost";
+// What the box says of a virtual table this SQLite cannot use, kept as the
+// file held it with its shadow tables, for a SQLite that can.
+std::string keptAsHeld(const std::string& message);
+// What the box says of a virtual table left out of the list, its shadow
+// tables kept as plain tables.
+std::string keptAsPlainTables(const std::string& message);
 
 // Once the result's tables are read back: each full-text table of `file`
-// named in `named` for an index not whole, whose module keeps its content
-// in a shadow table, has its index made again from that content (its
-// 'rebuild' command); where its module's check then passes it is no longer
-// named.  An rtree, or a full-text table whose content is another table's
-// or none, is kept as read, and stays named.
+// named in `named` for an index not whole, that keeps its own content or
+// whose content= table is in the result, has its index made again from
+// that content (its 'rebuild' command) in a transaction of its own; where
+// its module's check then passes it is no longer named.  One whose
+// 'rebuild' fails for itself alone is left out of the list, its shadow
+// tables kept as plain tables, and named so.  An rtree, or a full-text
+// table without content, is kept as read, and stays named.
 void rebuildTextIndexes(const std::filesystem::path& file, std::vector<ObjectNotMade>& named);
+
+namespace detail {
+// For tests: how many times a module's own check of a virtual table has run
+// in this process.
+int moduleChecksRun();
+}  // namespace detail
+
+struct SalvageReport;
 
 class VirtualEntries {
   public:
@@ -47,12 +64,24 @@ class VirtualEntries {
 
     // Takes the entry of a virtual table to write last; false for any other.
     bool take(const SchemaEntry& entry);
-    // Writes the entries taken into the list of tables, with SQLite's checks
-    // of the list off on this connection, and has each checked by its
-    // module: those that fail it are added to `named`.
-    void write(std::vector<ObjectNotMade>& named);
+    // Writes the entries taken into the list of tables, each in a savepoint
+    // of its own, with SQLite's checks of the list off on this connection;
+    // `schema` tells each one's shadow tables, `report` what they lost.
+    // - An entry the statement gate does not take, or whose table fails to
+    //   load as damaged, is left out: its shadow tables stay plain tables.
+    // - One this SQLite cannot use (its module, a compress function, or a
+    //   load failing for a name it lacks) is kept as the file held it.
+    // - An fts5 table whose _config lost its version row has it again.
+    // - One whose shadow tables, or content= table, lost rows or had rows
+    //   set aside is named for its index (rebuildTextIndexes may make it
+    //   whole again); one read whole is kept as held, with no check.
+    // Each is named in `report` where it is not as the file held it.
+    void write(SalvageReport& report, const std::vector<SchemaEntry>& schema);
 
   private:
+    void writeEntry(const SchemaEntry& entry);
+    bool restoreVersion(const SchemaEntry& entry, SalvageReport& report);
+
     sqlite3* db_;
     std::filesystem::path target_;
     std::vector<SchemaEntry> entries_;

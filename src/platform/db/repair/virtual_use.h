@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/db/repair/salvage_source.h"
+
+namespace tavora::db {
+
+// What a virtual table's statement tells of it, and what of it this SQLite
+// can use.
+
+// The module its statement names, in lower case.
+std::string moduleOf(const SchemaEntry& entry);
+// Whether the module is a full-text one (fts3, fts4, fts5).
+bool isTextModule(const std::string& module);
+// The table a full-text table's content= option names: none for a table
+// keeping its own content, "" for one without content (content='').
+std::optional<std::string> contentTableOf(const SchemaEntry& entry);
+
+// What `db` lacks to use the virtual table: its module, or a function an
+// fts3/fts4 compress= or uncompress= option names (such a table loads, then
+// fails every use); none when it lacks neither.
+std::optional<std::string> lackedHere(sqlite3* db, const SchemaEntry& entry);
+
+}  // namespace tavora::db

@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/db/repair/virtual_entries.h"
+#include "repair_test_support.h"
+
+// A person's virtual tables this SQLite cannot use, or whose entry or
+// settings the file lost, in a file the repair salvages: the person gets
+// in, each such table is kept as the file held it, kept as plain tables, or
+// made whole again, and named where it is not as it was; every row of its
+// shadow tables is kept or told; the next start finds the file sound.
+namespace tavora::db {
+namespace {
+
+using namespace repair_testing;
+
+// The compress and uncompress functions another tool gives its connection:
+// both keep the text as it is.
+void asIs(sqlite3_context* context, int count, sqlite3_value** values) {
+    if (count > 0)
+        sqlite3_result_value(context, values[0]);
+}
+
+void withCompressFunctions(Database& db) {
+    for (const char* name : {"zipc", "unzipc"})
+        sqlite3_create_function(db.connection()->handle(), name, 1, SQLITE_UTF8, nullptr, asIs,
+                                nullptr, nullptr);
+}
+
+// A full-text table `name` of `docs` documents (`create` makes it), its
+// rows numbered from 1, each with 'word' and its number modulo 7.
+void addDocuments(Database& db, const std::string& create, const std::string& name, int docs,
+                  const char* rowid = "rowid") {
+    db.execute(create);
+    for (int n = 1; n <= docs; ++n)
+        db.execute("INSERT INTO \"" + name + "\" (" + rowid +
+                       ", title, body) VALUES (?1, 'doc ' || ?1, 'word' || (?1 % 7) || ' text ' "
+                       "|| ?1)",
+                   {std::int64_t{n}});
+}
+
+// Every row of `table` as its fields quoted, whatever its key.
+std::multiset<std::string> rowsOfTable(Database& db, const std::string& table) {
+    std::string fields;
+    db.forEachRow("SELECT name FROM pragma_table_info(?)", {table}, [&](const RowView& row) {
+        fields += (fields.empty() ? "" : "||'|'||") + std::string("quote(\"") + row.text(0) + "\")";
+    });
+    std::multiset<std::string> rows;
+    db.forEachRow("SELECT " + fields + " FROM \"" + table + "\"", {},
+                  [&](const RowView& row) { rows.insert(row.text(0)); });
+    return rows;
+}
+
+void setEntryText(Database& db, const std::string& name, const std::string& sql) {
+    db.execute("PRAGMA writable_schema = ON");
+    db.execute("UPDATE sqlite_master SET sql = ? WHERE name = ?", {sql, name});
+    db.execute("PRAGMA writable_schema = RESET");
+}
+
+enum class Kept {
+    AsBefore,      // kept, not named, its query answering as before
+    KeptAsHeld,    // "kept as the file held it; this program cannot use it: ..."
+    PlainTables,   // its entry left out, its shadow tables kept as plain tables
+    SettingsLost,  // made whole again, named for its settings
+};
+
+class VirtualOutcomesRepair : public RepairEvidence {};
+
+TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePersonGetsIn) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    struct Case {
+        std::string what;
+        std::function<void(Database&)> make;  // the person's objects, rows written
+        std::string table;                    // the virtual table the case is about
+        std::vector<std::string> shadows;     // its shadow tables whose rows are kept
+        Kept outcome;
+        std::string query = {};  // answers as before where the table is kept usable
+        // A fault more than the unrelated leaf: the pages as mapped, the bytes.
+        std::function<void(std::string&, const PageMap&)> fault = {};
+        std::string entryText = {};  // written into the table's entry once its rows are read
+        std::string lacked = {};     // what this SQLite lacks, for a table kept as held
+    };
+    const std::string fts5Shadows[] = {"_data", "_idx", "_content", "_docsize", "_config"};
+    const auto shadowsOf = [&](const std::string& name, bool withConfig = true) {
+        std::vector<std::string> names;
+        for (const auto& suffix : fts5Shadows)
+            if (withConfig || suffix != std::string("_config"))
+                names.push_back(name + suffix);
+        return names;
+    };
+    const std::vector<Case> cases = {
+        {"an fts4 table whose compress functions this program lacks",
+         [](Database& db) {
+             withCompressFunctions(db);
+             addDocuments(db,
+                          "CREATE VIRTUAL TABLE F4C USING fts4 (title, body, compress=zipc, "
+                          "uncompress=unzipc)",
+                          "F4C", 300, "docid");
+         },
+         "F4C",
+         {"F4C_content", "F4C_segments", "F4C_segdir", "F4C_docsize", "F4C_stat"},
+         Kept::KeptAsHeld,
+         {},
+         {},
+         {},
+         "no such function: zipc"},
+        {"a virtual table of a module this program lacks",
+         [](Database& db) {
+             db.execute("PRAGMA writable_schema = ON");
+             db.execute(
+                 "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES "
+                 "('table', 'M', 'M', 0, 'CREATE VIRTUAL TABLE M USING elsewhere(a, b)')");
+             db.execute("PRAGMA writable_schema = RESET");
+         },
+         "M",
+         {},
+         Kept::KeptAsHeld,
+         {},
+         {},
+         {},
+         "no such module: elsewhere"},
+        {"an fts5 table keeping its content beside another",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE Notes USING fts5(title, body)", "Notes", 300);
+             addDocuments(db, "CREATE VIRTUAL TABLE Tags USING fts5(title, body)", "Tags", 300);
+         },
+         "Notes", shadowsOf("Notes"), Kept::AsBefore,
+         "SELECT group_concat(rowid) FROM Notes WHERE Notes MATCH 'word3'"},
+        {"an fts5 table keeping its content beside a contentless one",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE Notes USING fts5(title, body)", "Notes", 300);
+             addDocuments(db, "CREATE VIRTUAL TABLE Tags USING fts5(title, body, content='')",
+                          "Tags", 300);
+         },
+         "Notes", shadowsOf("Notes"), Kept::AsBefore,
+         "SELECT group_concat(rowid) FROM Notes WHERE Notes MATCH 'word3'"},
+        {"an fts5 table keeping its content beside an external-content one",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE Notes USING fts5(title, body)", "Notes", 300);
+             db.execute("CREATE TABLE Doc (id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
+             db.execute("INSERT INTO Doc SELECT rowid, title, body FROM Notes");
+             addDocuments(db,
+                          "CREATE VIRTUAL TABLE Tags USING fts5(title, body, content='Doc', "
+                          "content_rowid='id')",
+                          "Tags", 300);
+         },
+         "Notes", shadowsOf("Notes"), Kept::AsBefore,
+         "SELECT group_concat(rowid) FROM Notes WHERE Notes MATCH 'word3'"},
+        {"an fts5 table whose _config holds another format's version",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE F USING fts5(title, body)", "F", 300);
+             db.execute("UPDATE F_config SET v = 5 WHERE k = 'version'");
+         },
+         "F",
+         shadowsOf("F"),
+         Kept::KeptAsHeld,
+         {},
+         {},
+         {},
+         "invalid fts5 file format (found 5, expected 4) - run 'rebuild'"},
+        {"an fts5 table keeping its content whose _config page is random",
+         [](Database& db) {
+             addDocuments(db,
+                          "CREATE VIRTUAL TABLE F USING fts5(title, body, tokenize='porter "
+                          "unicode61')",
+                          "F", 600);
+         },
+         "F", shadowsOf("F", false), Kept::SettingsLost,
+         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'",
+         [](std::string& bytes, const PageMap& map) {
+             writePage(bytes, map, map.roots.at("F_config"), randomPage(map, 23));
+         }},
+        {"an fts5 table of a tokenizer this program lacks",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE F USING fts5(title, body)", "F", 300);
+         },
+         "F",
+         shadowsOf("F"),
+         Kept::KeptAsHeld,
+         {},
+         {},
+         "CREATE VIRTUAL TABLE F USING fts5(title, body, tokenize='elsewhere')",
+         "no such tokenizer: elsewhere"},
+        {"a virtual table's entry that does not parse",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE V USING fts5(title, body)", "V", 300);
+         },
+         "V",
+         shadowsOf("V"),
+         Kept::PlainTables,
+         {},
+         {},
+         "CREATE VIRTUAL TABLE V USING fts5(title, body"},
+        {"a virtual table's entry that makes another table",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE V USING fts5(title, body)", "V", 300);
+         },
+         "V",
+         shadowsOf("V"),
+         Kept::PlainTables,
+         {},
+         {},
+         "CREATE VIRTUAL TABLE W USING fts5(title, body)"},
+    };
+    int copy = 0;
+    for (const auto& c : cases) {
+        const auto path = copyInFolder(intact, "virtual" + std::to_string(++copy), "Profiles.db");
+        std::map<std::string, std::multiset<std::string>> before;
+        std::string answer;
+        std::string entry;
+        {
+            auto db = Database::open(path);
+            auto tx = db.transaction();
+            c.make(db);
+            tx.commit();
+            for (const auto& shadow : c.shadows)
+                before[shadow] = rowsOfTable(db, shadow);
+            if (!c.query.empty())
+                answer = db.scalar(c.query).toText();
+            entry = db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {c.table}).toText();
+        }
+        const PageMap map = pageMapOf(path);
+        if (!c.entryText.empty()) {
+            auto db = Database::open(path);
+            setEntryText(db, c.table, c.entryText);
+            entry = c.entryText;
+        }
+        std::string bytes = fileBytes(path);
+        if (c.fault)
+            c.fault(bytes, map);
+        writePage(bytes, map, map.leaves.at("MPWaterCoffee").front(), randomPage(map, 7));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+        const auto repaired = repairedSound(path, c.what);
+        if (!repaired)
+            continue;
+        std::map<std::string, std::string> named;
+        for (const auto& object : repaired->notMade)
+            named[object.name] = object.what;
+        const std::string said = named.contains(c.table) ? named.at(c.table) : "";
+        auto db = Database::open(path, {.readOnly = true});
+        const auto held = db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {c.table});
+        switch (c.outcome) {
+            case Kept::AsBefore:
+                EXPECT_EQ(said, "") << c.what;
+                break;
+            case Kept::KeptAsHeld:
+                EXPECT_EQ(said, "kept as the file held it; this program cannot use it: " + c.lacked)
+                    << c.what;
+                break;
+            case Kept::PlainTables:
+                EXPECT_TRUE(said.starts_with("kept as plain tables: its module could not use "
+                                             "them: ") &&
+                            said.ends_with("; to make it again, drop them first"))
+                    << c.what << ": " << said;
+                break;
+            case Kept::SettingsLost:
+                EXPECT_EQ(said, "its settings were lost") << c.what;
+                EXPECT_EQ(db.scalar("SELECT v FROM F_config WHERE k = 'version'").toInteger(), 4)
+                    << c.what;
+                break;
+        }
+        if (c.outcome == Kept::PlainTables) {
+            EXPECT_TRUE(held.isNull()) << c.what << ": its text was written back";
+        } else {
+            EXPECT_EQ(held.toText(), entry) << c.what;
+        }
+        for (const auto& [shadow, rows] : before) {
+            EXPECT_EQ(rowsOfTable(db, shadow), rows) << c.what << ": " << shadow;
+        }
+        if (!c.query.empty()) {
+            EXPECT_EQ(db.scalar(c.query).toText(), answer) << c.what;
+        }
+    }
+}
+
+// An external-content fts5 table whose _idx page is random: its index is
+// made again from the content table, its check passes, and it answers as
+// before; the rows _idx lost are told under its name.
+TEST_F(VirtualOutcomesRepair, AnExternalContentIndexLostIsMadeAgainFromItsContent) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    const auto path = copyInFolder(intact, "external", "Profiles.db");
+    constexpr const char* kQuery = "SELECT count(*) FROM FX WHERE FX MATCH 'apple'";
+    {
+        auto db = Database::open(path);
+        auto tx = db.transaction();
+        db.execute("CREATE TABLE Doc (id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
+        db.execute(
+            "CREATE VIRTUAL TABLE FX USING fts5(title, body, content='Doc', content_rowid='id')");
+        for (int n = 1; n <= 800; ++n) {
+            const std::string body = n % 8 < 5 ? "apple pie " + std::to_string(n) : "pear";
+            db.execute("INSERT INTO Doc (id, title, body) VALUES (?, ?, ?)",
+                       {std::int64_t{n}, "doc " + std::to_string(n), body});
+            db.execute("INSERT INTO FX (rowid, title, body) VALUES (?, ?, ?)",
+                       {std::int64_t{n}, "doc " + std::to_string(n), body});
+        }
+        tx.commit();
+        ASSERT_EQ(db.scalar(kQuery).toInteger(), 500);
+    }
+    std::string bytes = fileBytes(path);
+    const PageMap map = pageMapOf(path);
+    writePage(bytes, map, map.roots.at("FX_idx"), randomPage(map, 29));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    const auto repaired = repairedSound(path, "FX_idx random");
+    ASSERT_TRUE(repaired);
+    for (const auto& object : repaired->notMade)
+        EXPECT_NE(object.name, "FX") << object.what;
+    EXPECT_TRUE(std::any_of(repaired->lost.begin(), repaired->lost.end(),
+                            [](const LostRows& lost) { return lost.table == "FX_idx"; }));
+    auto db = Database::open(path);
+    EXPECT_EQ(db.scalar(kQuery).toInteger(), 500);
+    EXPECT_NO_THROW(db.execute("INSERT INTO FX (FX) VALUES ('integrity-check')"));
+}
+
+// Where every virtual table's shadow tables were read whole, no module's
+// check runs: the tables are kept as the file held them.
+TEST_F(VirtualOutcomesRepair, NoModulesCheckRunsOnVirtualTablesReadWhole) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    const auto path = copyInFolder(intact, "whole", "Profiles.db");
+    {
+        auto db = Database::open(path);
+        auto tx = db.transaction();
+        addDocuments(db, "CREATE VIRTUAL TABLE F5 USING fts5(title, body)", "F5", 300);
+        addDocuments(db, "CREATE VIRTUAL TABLE F4 USING fts4(title, body)", "F4", 300, "docid");
+        db.execute("CREATE VIRTUAL TABLE R USING rtree(id, x0, x1)");
+        for (int n = 1; n <= 300; ++n)
+            db.execute("INSERT INTO R VALUES (?1, ?1, ?1 + 1)", {std::int64_t{n}});
+        tx.commit();
+    }
+    std::string bytes = fileBytes(path);
+    const PageMap map = pageMapOf(path);
+    writePage(bytes, map, map.leaves.at("MPWaterCoffee").front(), randomPage(map, 7));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    const int checksBefore = detail::moduleChecksRun();
+    const auto repaired = repairedSound(path, "virtual tables read whole");
+    ASSERT_TRUE(repaired);
+    EXPECT_EQ(detail::moduleChecksRun() - checksBefore, 0);
+    EXPECT_TRUE(repaired->notMade.empty());
+}
+
+}  // namespace
+}  // namespace tavora::db
