@@ -425,9 +425,9 @@ class FirstDay:
             self.refused_value_and_a_click_elsewhere()
             self.refused_value_and_a_wheel_over_the_list()
             self.exit_with_a_value_in_the_editor()
-            self.check_no_qt_warning()
             self.check_database(RECORDED[:1])
             self.check_medical_reading()
+            self.check_no_qt_warning()
         except BaseException:
             if self.app is not None:
                 self.shoot("failed")
