@@ -314,7 +314,8 @@ class MedicalRefusalTest : public MedicalKeysFixture,
             return;
         }
         const QPoint grip = handle.center();
-        const QPoint top(grip.x(), grip.y() - (handle.top() - part(QStyle::SC_ScrollBarGroove).top()));
+        const QPoint top(grip.x(),
+                         grip.y() - (handle.top() - part(QStyle::SC_ScrollBarGroove).top()));
         QTest::mousePress(&bar, Qt::LeftButton, {}, grip);
         QApplication::processEvents();
         QTest::mouseMove(&bar, (grip + top) / 2);
@@ -395,10 +396,9 @@ TEST_P(MedicalRefusalTest, OneBoxAndTheKeysWhereTheRefusalLeavesThem) {
         ASSERT_NE(openEditor(tracker), nullptr) << "the value stands in the cell's editor";
     }
     const int newRow = grid.rowCount() - 1;
-    const std::string noValueLine = "The reading of " +
-                                    grid.cellText(newRow, grid.columnNamed("Date")) + " " +
-                                    grid.cellText(newRow, grid.columnNamed("Time")) +
-                                    " had no value and was not stored.";
+    const std::string noValueLine =
+        "The reading of " + grid.cellText(newRow, grid.columnNamed("Date")) + " " +
+        grid.cellText(newRow, grid.columnNamed("Time")) + " had no value and was not stored.";
     auto* list = widgetOf<QComboBox>(tracker.Combo1);
     QScrollBar* bar = table(tracker)->verticalScrollBar();
     const int statistic = tracker.Combo1.listIndex();
@@ -496,11 +496,11 @@ TEST_P(MedicalRefusalTest, OneBoxAndTheKeysWhereTheRefusalLeavesThem) {
 }
 
 constexpr Target kEveryTarget[] = {
-    Target::StatisticList, Target::StartDate,      Target::StopDate,      Target::Spinner,
-    Target::AddReading,    Target::UpdateGraph,    Target::AnotherRow,    Target::TimeCell,
-    Target::RightClick,    Target::MenuClick,      Target::MenuAlt,       Target::WheelList,
-    Target::WheelStartDate, Target::WheelStopDate, Target::WheelSpinner,  Target::WheelGraph,
-    Target::WheelGrid,     Target::ExerciseTile,   Target::MealPlanTile};
+    Target::StatisticList,  Target::StartDate,     Target::StopDate,     Target::Spinner,
+    Target::AddReading,     Target::UpdateGraph,   Target::AnotherRow,   Target::TimeCell,
+    Target::RightClick,     Target::MenuClick,     Target::MenuAlt,      Target::WheelList,
+    Target::WheelStartDate, Target::WheelStopDate, Target::WheelSpinner, Target::WheelGraph,
+    Target::WheelGrid,      Target::ExerciseTile,  Target::MealPlanTile};
 
 const char* targetName(Target target) {
     switch (target) {
@@ -676,8 +676,7 @@ RefusalCase expected(Kind kind, Target target) {
             if (target == Target::AddReading) {
                 return {stable, kind, target, {kValueMessage}, "grid", 2, 1};
             }
-            RefusalCase c{stable, kind,           target, {kValueMessage}, controlOf(target),
-                          1,      0};
+            RefusalCase c{stable, kind, target, {kValueMessage}, controlOf(target), 1, 0};
             if (wheelKeepsKeys(target)) {
                 c.boxes = {};
             }
@@ -711,14 +710,14 @@ RefusalCase expected(Kind kind, Target target) {
             }
             if (wheelTakesKeys(target)) {
                 const bool list = target == Target::WheelList;
-                RefusalCase c{stable,
-                              kind,
-                              target,
-                              list ? std::vector<std::string>{kNoValueLine}
-                                   : std::vector<std::string>{},
-                              controlOf(target),
-                              -1,
-                              -1};
+                RefusalCase c{
+                    stable,
+                    kind,
+                    target,
+                    list ? std::vector<std::string>{kNoValueLine} : std::vector<std::string>{},
+                    controlOf(target),
+                    -1,
+                    -1};
                 c.choiceChanges = list;
                 c.dateMoves = !list;
                 return c;
@@ -861,9 +860,8 @@ TEST_F(SideBarKeysTest, TabReachesTheListAndDownMovesInIt) {
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main, 60000));
     for (int tab = 0; tab < 5 && QApplication::focusWidget() != list; ++tab) {
-        qt::testing::typeKeys("{Tab}", QApplication::focusWidget() != nullptr
-                                            ? QApplication::focusWidget()
-                                            : main);
+        qt::testing::typeKeys(
+            "{Tab}", QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : main);
     }
     ASSERT_EQ(QApplication::focusWidget(), list) << "Tab reaches the side bar's list";
     const int row = list->currentRow();

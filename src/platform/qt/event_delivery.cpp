@@ -19,17 +19,15 @@ std::function<Application::Input(QObject*, QEvent*)> inputCheck;
 // a release, whose press may have been taken.
 bool checkedInput(QEvent::Type type) {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-           type == QEvent::MouseButtonDblClick || type == QEvent::Wheel ||
-           type == QEvent::Shortcut;
+           type == QEvent::MouseButtonDblClick || type == QEvent::Wheel || type == QEvent::Shortcut;
 }
 
 // Qt gives the keys for a press only when it is spontaneous (the window
 // system's): the same press, not marked so, reaches the same widgets and
 // leaves the keys where they are.
 bool deliverKeepingKeys(QObject* receiver, QMouseEvent& press) {
-    QMouseEvent same(press.type(), press.position(), press.scenePosition(),
-                     press.globalPosition(), press.button(), press.buttons(), press.modifiers(),
-                     press.pointingDevice());
+    QMouseEvent same(press.type(), press.position(), press.scenePosition(), press.globalPosition(),
+                     press.button(), press.buttons(), press.modifiers(), press.pointingDevice());
     same.setTimestamp(press.timestamp());
     const bool handled = qApp->QApplication::notify(receiver, &same);
     press.setAccepted(same.isAccepted());

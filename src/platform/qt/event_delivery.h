@@ -48,9 +48,9 @@ class Application : public QApplication {
     static bool nestedLoopMayRun(const char* what);
     // What the check of an input lets Qt do with it.
     enum class Input {
-        GoesOn,     // Qt gives the keys and delivers it as always
-        Taken,      // taken away: nothing sees it
-        KeysStay,   // a press delivered as always, but the keys stay where they are
+        GoesOn,    // Qt gives the keys and delivers it as always
+        Taken,     // taken away: nothing sees it
+        KeysStay,  // a press delivered as always, but the keys stay where they are
     };
     // A press, a release, a double click, a wheel turn or a shortcut is
     // shown to `check` before Qt acts on it (gives the keys, delivers it)

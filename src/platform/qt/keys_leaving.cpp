@@ -95,8 +95,7 @@ Application::Input KeysLeaving::check(QObject* receiver, QEvent* event) {
         return Input::GoesOn;
     }
     const bool press = isPress(type);
-    if (!((press || type == QEvent::Wheel) && event->spontaneous()) &&
-        type != QEvent::Shortcut) {
+    if (!((press || type == QEvent::Wheel) && event->spontaneous()) && type != QEvent::Shortcut) {
         return Input::GoesOn;
     }
     if (type != QEvent::Wheel) {
@@ -117,8 +116,8 @@ Application::Input KeysLeaving::check(QObject* receiver, QEvent* event) {
     }
     const bool keysMove = to != from && to->canFocus() && movesKeys(*widget, *event, *to);
     const bool endsTyping =
-        fromView != nullptr && (to == from ? press && fromView->pressEndsTyping(*widget)
-                                           : keysMove && fromView->typing());
+        fromView != nullptr &&
+        (to == from ? press && fromView->pressEndsTyping(*widget) : keysMove && fromView->typing());
     // A control that checks what it holds as the keys leave it.
     const bool validates = keysMove && (from->onValidate || from->onLostFocus);
     if (!endsTyping && !validates) {
@@ -138,11 +137,10 @@ Application::Input KeysLeaving::check(QObject* receiver, QEvent* event) {
     if (press) {
         takenButton_ = static_cast<QMouseEvent*>(event)->button();
     }
-    const bool command =
-        taken && to->kind() == ui::ControlKind::CommandButton &&
-        (goesOn || static_cast<ui::CommandButton*>(to)->leavesWindow()) &&
-        (type == QEvent::Shortcut ||
-         (press && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton));
+    const bool command = taken && to->kind() == ui::ControlKind::CommandButton &&
+                         (goesOn || static_cast<ui::CommandButton*>(to)->leavesWindow()) &&
+                         (type == QEvent::Shortcut ||
+                          (press && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton));
     renderer_.afterDelivery(this, [boxes = std::move(boxes), command, form = to->form().name(),
                                    name = to->name(), index = to->index()] {
         ui::showBoxes(boxes);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
-#include <QtTest/qtestspontaneevent.h>
 #include <map>
 #include <string>
 #include <utility>
@@ -101,9 +101,9 @@ inline void wheelNotch(QWidget* window, QPoint point, int delta) {
     if (widget == nullptr) {
         widget = window;
     }
-    QWheelEvent event(QPointF(widget->mapFrom(window, point)),
-                      QPointF(window->mapToGlobal(point)), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(widget->mapFrom(window, point)), QPointF(window->mapToGlobal(point)),
+                      QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
     QSpontaneKeyEvent::setSpontaneous(&event);
     qApp->notify(widget, &event);
 }
