@@ -79,7 +79,7 @@ MEDICAL_STORED = ["21:45:00", "07:30:00", "19:40:00"]
 # Typed into a cell's editor and left there: one while the main window is
 # restored and maximised three times, one as the program ends by File > Exit.
 MEDICAL_LEFT_IN_EDITOR = [("6 shift+semicolon 3 0 a", "101", "6:30:00 AM", "06:30:00"),
-                          ("6 shift+semicolon 4 5 a", "99", "6:45:00 AM", "06:45:00")]
+                          ("6 shift+semicolon 4 5 a", "127", "6:45:00 AM", "06:45:00")]
 # A value the cell refuses, typed into a new reading's cell and left there.
 REFUSED_IN_EDITOR = ("6 shift+semicolon 5 0 a", "12,5", "6:50:00 AM", None)
 # The medical grid's columns as its model has them: the hidden key, then Date,
@@ -423,9 +423,11 @@ class FirstDay:
             self.food_typed_after_window_menu()
             self.medical_through_main_window_changes()
             self.refused_value_and_a_click_elsewhere()
+            self.refused_value_and_a_wheel_over_the_list()
             self.exit_with_a_value_in_the_editor()
             self.check_database(RECORDED[:1])
             self.check_medical_reading()
+            self.check_no_qt_warning()
         except BaseException:
             if self.app is not None:
                 self.shoot("failed")
@@ -822,6 +824,42 @@ class FirstDay:
             raise StepFailed(f"a second box or the statistic list is open: {kinds}")
         app.wait_for_control(screen, "SSDBGrid1", focus=True)
         self.step("medical-refused-dropped")
+
+    def refused_value_and_a_wheel_over_the_list(self):
+        """`12,5` left in a new reading's value cell, then one notch of the
+        wheel over the statistic list, the pointer resting there: one box;
+        after OK the keys are in the refused cell and the statistic is the
+        same; Escape drops the new reading."""
+        app, screen = self.app, "frmMedCheck"
+
+        def rows():
+            return (app.screen.control(screen, "SSDBGrid1") or {}).get("rows", [])
+        statistic = app.wait_for_control(screen, "Combo1")["text"]
+        row = self.value_left_in_editor(REFUSED_IN_EDITOR)
+        x, y = centre(app.wait_for_control(screen, "Combo1")["rect"])
+        self.desktop.run("xdotool", "mousemove", str(x), str(y), "click", "5")
+        app.wait_for_window("QMessageBox", "Value must be number only")
+        self.step("medical-refused-wheel-box")
+        app.desktop.key("Return")
+        app.wait_for_control(screen, "SSDBGrid1", focus=True, current=row,
+                             currentColumn=VALUE_COLUMN)
+        kinds = [w.get("kind") for w in app.screen.windows()]
+        if "QMessageBox" in kinds:
+            raise StepFailed(f"a second box is open after the wheel: {kinds}")
+        app.expect("the wheel should leave the statistic as it was",
+                   lambda: app.screen.control(screen, "Combo1")["text"],
+                   lambda shown: shown == statistic)
+        self.step("medical-refused-wheel-keys-in-cell")
+        app.desktop.key("Escape")
+        app.expect("Escape should drop the new reading", rows, lambda r: len(r) == row)
+
+    def check_no_qt_warning(self):
+        """Qt's complaint of a selection in a view without its rows, at any
+        step of either run."""
+        said = self.app.log_path.read_text(errors="replace")
+        lines = [line for line in said.splitlines() if "QItemSelectionModel" in line]
+        if lines:
+            raise StepFailed(f"tavora said on standard error: {lines}")
 
     def exit_with_a_value_in_the_editor(self):
         """A new reading's value typed and left in its cell's editor; File >

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWidget>
 #include <cstdint>
@@ -620,19 +619,8 @@ TEST_F(TypingTest, TheChooserLoadsTheProfileChosenByKeyOnEnterAndClosesOnEsc) {
 // The arrow of a scroll bar drawn nearer its top (`upper`) or its bottom,
 // where the style puts it.
 QPoint arrowOf(QScrollBar& bar, bool upper) {
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = bar.orientation();
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    option.upsideDown = bar.invertedAppearance();
-    const auto rectOf = [&](QStyle::SubControl part) {
-        return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+    const auto rectOf = [&bar](QStyle::SubControl part) {
+        return qt::testing::scrollBarPart(bar, part);
     };
     const QRect sub = rectOf(QStyle::SC_ScrollBarSubLine);
     const QRect add = rectOf(QStyle::SC_ScrollBarAddLine);

@@ -49,6 +49,12 @@ class ControlView : public QObject {
         (void)pressed;
         return false;
     }
+    // Whether a press on `pressed`, a part of this control, scrolls while
+    // that editor keeps the keys and its text (a grid's own scroll bars).
+    virtual bool pressKeepsTyping(const QWidget& pressed) const {
+        (void)pressed;
+        return false;
+    }
     // Hands that text to the model and closes the editor; false when the
     // model refused it (its message said so).
     virtual bool endTyping() { return true; }

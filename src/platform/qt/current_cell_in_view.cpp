@@ -67,6 +67,14 @@ void CurrentCellInView::laidOut() {
     stood_ = scroll();
 }
 
+void CurrentCellInView::bringCurrentIntoView() {
+    if (!table_.currentIndex().isValid() || currentWhollyInView()) {
+        return;
+    }
+    follows_ = true;
+    table_.scrollTo(table_.currentIndex(), QAbstractItemView::EnsureVisible);
+}
+
 bool CurrentCellInView::currentWhollyInView() const {
     const QRect cell = table_.visualRect(table_.currentIndex());
     return cell.isValid() && table_.viewport()->rect().contains(cell);

@@ -33,6 +33,9 @@ class CurrentCellInView : public QObject {
     // The table has laid out its scroll bars and cells; each change of its
     // size or rows ends here.
     void laidOut();
+    // A key typed into the current cell's editor: a cell the person
+    // scrolled out of view is scrolled back, and followed again.
+    void bringCurrentIntoView();
 
   private:
     struct Place {

@@ -284,6 +284,10 @@ class GridView : public ControlView {
         const auto* table = static_cast<const GridTable*>(widget());
         return table != nullptr && table->pressLeavesEditor(pressed);
     }
+    bool pressKeepsTyping(const QWidget& pressed) const override {
+        const auto* table = static_cast<const GridTable*>(widget());
+        return table != nullptr && table->editing() && table->ownScrollBar(pressed);
+    }
     bool endTyping() override { return static_cast<GridTable*>(widget())->commitEditor(); }
 
     // A click on a cell, after the press has chosen its row.

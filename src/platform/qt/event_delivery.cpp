@@ -1,5 +1,6 @@
 #include "platform/qt/event_delivery.h"
 
+#include <QMouseEvent>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -11,11 +12,26 @@ namespace tavora::qt {
 namespace {
 
 QEvent::Type innermost = QEvent::None;
-std::function<bool(QObject*, QEvent*)> inputCheck;
+std::function<Application::Input(QObject*, QEvent*)> inputCheck;
 
+// The inputs with which Qt moves the keys: a press, a double click, a
+// wheel turn (to a widget that takes the keys by the wheel) and a shortcut;
+// a release, whose press may have been taken.
 bool checkedInput(QEvent::Type type) {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-           type == QEvent::MouseButtonDblClick || type == QEvent::Shortcut;
+           type == QEvent::MouseButtonDblClick || type == QEvent::Wheel || type == QEvent::Shortcut;
+}
+
+// Qt gives the keys for a press only when it is spontaneous (the window
+// system's): the same press, not marked so, reaches the same widgets and
+// leaves the keys where they are.
+bool deliverKeepingKeys(QObject* receiver, QMouseEvent& press) {
+    QMouseEvent same(press.type(), press.position(), press.scenePosition(), press.globalPosition(),
+                     press.button(), press.buttons(), press.modifiers(), press.pointingDevice());
+    same.setTimestamp(press.timestamp());
+    const bool handled = qApp->QApplication::notify(receiver, &same);
+    press.setAccepted(same.isAccepted());
+    return handled;
 }
 std::uint64_t currentDelivery = 0;
 std::uint64_t deliveriesBegun = 0;
@@ -93,9 +109,15 @@ Application::~Application() {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    if (event != nullptr && checkedInput(event->type()) && inputCheck &&
-        inputCheck(receiver, event)) {
-        return true;
+    if (event != nullptr && checkedInput(event->type()) && inputCheck) {
+        switch (inputCheck(receiver, event)) {
+            case Input::Taken:
+                return true;
+            case Input::KeysStay:
+                return deliverKeepingKeys(receiver, *static_cast<QMouseEvent*>(event));
+            case Input::GoesOn:
+                break;
+        }
     }
     if (event == nullptr || !layingOut(event->type())) {
         return QApplication::notify(receiver, event);
@@ -116,7 +138,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return QApplication::notify(receiver, event);
 }
 
-void Application::setInputCheck(std::function<bool(QObject*, QEvent*)> check) {
+void Application::setInputCheck(std::function<Input(QObject*, QEvent*)> check) {
     inputCheck = std::move(check);
 }
 

@@ -46,10 +46,16 @@ class Application : public QApplication {
     // error, once for each kind of loop and type of event, and false tells
     // the caller to refuse the loop where it can.
     static bool nestedLoopMayRun(const char* what);
-    // A press, a release, a double click or a shortcut is shown to `check`
-    // before Qt acts on it (gives the keys, delivers it): true takes it
-    // away (KeysLeaving).  An empty function checks nothing.
-    static void setInputCheck(std::function<bool(QObject*, QEvent*)> check);
+    // What the check of an input lets Qt do with it.
+    enum class Input {
+        GoesOn,    // Qt gives the keys and delivers it as always
+        Taken,     // taken away: nothing sees it
+        KeysStay,  // a press delivered as always, but the keys stay where they are
+    };
+    // A press, a release, a double click, a wheel turn or a shortcut is
+    // shown to `check` before Qt acts on it (gives the keys, delivers it)
+    // (KeysLeaving).  An empty function checks nothing.
+    static void setInputCheck(std::function<Input(QObject*, QEvent*)> check);
     // A box with a choice (`what`) asked for while a box queued earlier has
     // not shown yet, so that the person would see them out of turn: a fault
     // of the program, ended or said as inside a delivery.

@@ -8,6 +8,7 @@
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <utility>
 
 #include "platform/qt/convert.h"
@@ -185,6 +186,15 @@ bool GridTable::pressLeavesEditor(const QWidget& pressed) const {
     return &pressed == viewport() || horizontalHeader()->isAncestorOf(&pressed) ||
            &pressed == horizontalHeader() || verticalHeader()->isAncestorOf(&pressed) ||
            &pressed == verticalHeader();
+}
+
+bool GridTable::ownScrollBar(const QWidget& pressed) const {
+    for (const QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        if (&pressed == bar || &pressed == bar->parentWidget()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool GridTable::tabKey(bool backwards) {
@@ -394,6 +404,9 @@ bool GridCellDelegate::eventFilter(QObject* editor, QEvent* event) {
     }
     switch (event->type()) {
         case QEvent::KeyPress:
+            // An editor the person scrolled out of view comes back into
+            // view as they type into it.
+            table_.inView().bringCurrentIntoView();
             if (table_.editorKey(*widget, *static_cast<QKeyEvent*>(event))) {
                 return true;
             }

@@ -95,6 +95,9 @@ class GridTable : public QTableView {
     // Whether a press on `pressed` moves the current cell away from the
     // open editor: a press on the cells or on a header outside it.
     bool pressLeavesEditor(const QWidget& pressed) const;
+    // Whether `pressed` is one of the table's own scroll bars or the
+    // container Qt puts it in.
+    bool ownScrollBar(const QWidget& pressed) const;
     // Tab without an editor: the next (previous) cell of the row, or the
     // keys leave the grid at its end.  False in a grid whose cells take no
     // text, where Tab is the window's.

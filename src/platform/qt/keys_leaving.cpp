@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -22,16 +23,27 @@ bool isPress(QEvent::Type type) {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
 }
 
-// The widget Qt gives the keys to for a press on `pressed`, as its own
-// focus rule picks it; nullptr when the press moves no keys.
-QWidget* clickFocusOf(QWidget* pressed) {
-    for (QWidget* w = pressed; w != nullptr; w = w->parentWidget()) {
-        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+// The widget Qt gives the keys to for an input at `at` in `under` (a press:
+// `policy` Qt::ClickFocus; a wheel turn: Qt::WheelFocus), as its own focus
+// rule picks it: the first enabled widget from there up to its window whose
+// focus policy (and its focus proxy's) includes `policy`, the walk stopping
+// at the widget that has the keys; nullptr when the input moves no keys.
+QWidget* focusTakerOf(QWidget* under, QPoint at, Qt::FocusPolicy policy) {
+    const auto takes = [policy](const QWidget& w) {
+        const QWidget* proxy = &w;
+        while (proxy->focusProxy() != nullptr) {
+            proxy = proxy->focusProxy();
+        }
+        return (w.focusPolicy() & policy) == policy && (proxy->focusPolicy() & policy) == policy;
+    };
+    for (QWidget* w = under; w != nullptr; w = w->parentWidget()) {
+        if (w->isEnabled() && w->rect().contains(at) && takes(*w)) {
             return w;
         }
-        if (w->isWindow()) {
+        if (w->isWindow() || w->hasFocus()) {
             break;
         }
+        at += w->pos();
     }
     return nullptr;
 }
@@ -62,39 +74,54 @@ bool KeysLeaving::movesKeys(QWidget& receiver, const QEvent& event, const ui::Co
     if (event.type() == QEvent::Shortcut) {
         return true;
     }
-    QWidget* taker = clickFocusOf(&receiver);
+    QWidget* taker =
+        event.type() == QEvent::Wheel
+            ? focusTakerOf(&receiver, static_cast<const QWheelEvent&>(event).position().toPoint(),
+                           Qt::WheelFocus)
+            : focusTakerOf(&receiver, static_cast<const QMouseEvent&>(event).position().toPoint(),
+                           Qt::ClickFocus);
     return taker != nullptr && !taker->hasFocus() && renderer_.controlAt(taker) == &to;
 }
 
-bool KeysLeaving::check(QObject* receiver, QEvent* event) {
+Application::Input KeysLeaving::check(QObject* receiver, QEvent* event) {
+    using Input = Application::Input;
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonRelease) {
         const int button = static_cast<QMouseEvent*>(event)->button();
         if (takenButton_ != 0 && button == takenButton_) {
             takenButton_ = 0;
-            return true;
+            return Input::Taken;
         }
-        return false;
+        return Input::GoesOn;
     }
-    if (!(isPress(type) && event->spontaneous()) && type != QEvent::Shortcut) {
-        return false;
+    const bool press = isPress(type);
+    if (!((press || type == QEvent::Wheel) && event->spontaneous()) && type != QEvent::Shortcut) {
+        return Input::GoesOn;
     }
-    takenButton_ = 0;
+    if (type != QEvent::Wheel) {
+        takenButton_ = 0;
+    }
     auto* widget = qobject_cast<QWidget*>(receiver);
     QWidget* focus = QApplication::focusWidget();
     ui::Control* from = focus != nullptr ? renderer_.controlAt(focus) : nullptr;
     ui::Control* to = widget != nullptr ? renderer_.controlAt(widget) : nullptr;
     if (from == nullptr || to == nullptr || &from->form() != &to->form()) {
-        return false;
+        return Input::GoesOn;
     }
     ControlView* fromView = renderer_.controlView(*from);
+    // A press on a part of the control that scrolls its open editor out of
+    // view (a grid's own scroll bars) leaves the keys and the text with it.
+    if (to == from && press && fromView != nullptr && fromView->pressKeepsTyping(*widget)) {
+        return Input::KeysStay;
+    }
     const bool keysMove = to != from && to->canFocus() && movesKeys(*widget, *event, *to);
-    const bool endsTyping = fromView != nullptr && (to == from ? fromView->pressEndsTyping(*widget)
-                                                               : keysMove && fromView->typing());
+    const bool endsTyping =
+        fromView != nullptr &&
+        (to == from ? press && fromView->pressEndsTyping(*widget) : keysMove && fromView->typing());
     // A control that checks what it holds as the keys leave it.
     const bool validates = keysMove && (from->onValidate || from->onLostFocus);
     if (!endsTyping && !validates) {
-        return false;
+        return Input::GoesOn;
     }
     ui::HeldBoxes held;
     bool taken = true;
@@ -105,15 +132,15 @@ bool KeysLeaving::check(QObject* receiver, QEvent* event) {
     });
     std::vector<ui::MessageBox> boxes = held.release();
     if (goesOn && boxes.empty()) {
-        return false;
+        return Input::GoesOn;
     }
-    if (isPress(type)) {
+    if (press) {
         takenButton_ = static_cast<QMouseEvent*>(event)->button();
     }
-    const bool command =
-        taken && to->kind() == ui::ControlKind::CommandButton &&
-        (goesOn || static_cast<ui::CommandButton*>(to)->leavesWindow()) &&
-        (type == QEvent::Shortcut || static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton);
+    const bool command = taken && to->kind() == ui::ControlKind::CommandButton &&
+                         (goesOn || static_cast<ui::CommandButton*>(to)->leavesWindow()) &&
+                         (type == QEvent::Shortcut ||
+                          (press && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton));
     renderer_.afterDelivery(this, [boxes = std::move(boxes), command, form = to->form().name(),
                                    name = to->name(), index = to->index()] {
         ui::showBoxes(boxes);
@@ -121,7 +148,7 @@ bool KeysLeaving::check(QObject* receiver, QEvent* event) {
             pressAgain(form, name, index);
         }
     });
-    return true;
+    return Input::Taken;
 }
 
 }  // namespace tavora::qt

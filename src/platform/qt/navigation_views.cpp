@@ -83,6 +83,19 @@ class SideBarView : public ControlView {
     }
 
   private:
+    // A tile's click takes no keys, as a menu takes none: the control that
+    // has them (a cell's editor) keeps them and its text, and meets the
+    // tile's command as it meets the menu's.  Tab still reaches the list
+    // (and the scroll area QToolBox puts around it), and the arrows move in
+    // it.
+    static void keysByTabOnly(QListWidget& list, QToolBox& box) {
+        for (QWidget* w = &list; w != nullptr && w != &box; w = w->parentWidget()) {
+            if ((w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+                w->setFocusPolicy(Qt::TabFocus);
+            }
+        }
+    }
+
     void rebuild(QToolBox& box) {
         while (box.count() > 0) {
             auto* page = box.widget(0);
@@ -132,6 +145,7 @@ class SideBarView : public ControlView {
                                  fromUser([&] { bar_.userItemClick(g, row); });
                              });
             box.addItem(list, toQString(groups[static_cast<std::size_t>(g)].caption));
+            keysByTabOnly(*list, box);
         }
         // A bar of one group needs no group headers to switch between.
         const bool single = groups.size() == 1;

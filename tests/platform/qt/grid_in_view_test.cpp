@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTableView>
-#include <QWheelEvent>
 #include <functional>
 #include <string>
 
 #include "platform/db/database.h"
 #include "platform/qt/front_end.h"
+#include "platform/qt/keyboard_support.h"
 #include "platform/ui/ui.h"
 #include "qt_test_support.h"
 
@@ -68,9 +68,7 @@ class GridInViewTest : public testing::FrontEndTest {
         return log;
     }
 
-    QTableView& table(frmLog& log) {
-        return *widgetOf<QTableView>(log.grdLog);
-    }
+    QTableView& table(frmLog& log) { return *widgetOf<QTableView>(log.grdLog); }
 
     static bool currentCellInView(const QTableView& table) {
         const QRect cell = table.visualRect(table.currentIndex());
@@ -139,11 +137,10 @@ TEST_F(GridInViewTest, APersonsOwnScrollStaysUntilTheRowsChange) {
     auto& log = showLog();
     auto& grid = log.grdLog;
     QTableView& view = table(log);
-    const QPointF at = view.viewport()->rect().center();
+    QWidget* window = view.window();
+    const QPoint at = view.viewport()->mapTo(window, view.viewport()->rect().center());
     for (int notch = 0; notch < grid.rowCount() && currentCellInView(view); ++notch) {
-        QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(view.viewport(), &wheel);
+        qt::testing::wheelNotch(window, at, 120);
     }
     ASSERT_FALSE(currentCellInView(view));
     const int top = view.verticalScrollBar()->value();

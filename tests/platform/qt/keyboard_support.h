@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <map>
 #include <string>
@@ -86,6 +88,24 @@ inline void typeKeys(const std::string& keys, QWidget* into = nullptr) {
             QTest::keyClick(target, keys[i], modifiersFor(keys[i]));
         }
     }
+}
+
+// Turns the mouse wheel one notch (`delta` +120 away from the person, -120
+// towards them) with the pointer at `point` in `window`, as the window
+// system hands it over: to the widget under the point, spontaneous, so that
+// the program's own check of the input and Qt's move of the keys by the
+// wheel see it.  Every Qt test that turns the wheel uses this.
+inline void wheelNotch(QWidget* window, QPoint point, int delta) {
+    ASSERT_NE(window, nullptr);
+    QWidget* widget = window->childAt(point);
+    if (widget == nullptr) {
+        widget = window;
+    }
+    QWheelEvent event(QPointF(widget->mapFrom(window, point)), QPointF(window->mapToGlobal(point)),
+                      QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(widget, &event);
 }
 
 // Types `word` as a person types a word into a list that picks by it: its

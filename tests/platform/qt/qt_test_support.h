@@ -9,6 +9,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRect>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,23 @@
 #include "platform/ui/form.h"
 
 namespace tavora::qt::testing {
+
+// Where the style draws a part of a scroll bar (an arrow, the handle, the
+// track either side of it).
+inline QRect scrollBarPart(QScrollBar& bar, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.upsideDown = bar.invertedAppearance();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+}
 
 // build/screenshots: pictures of what a person would see.
 inline std::filesystem::path screenshotFolder() {

@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QImage>
 #include <QProcess>
-#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "platform/basic/clock.h"
 #include "platform/draw/fonts.h"
 #include "platform/draw/printer.h"
+#include "platform/qt/keyboard_support.h"
 #include "platform/qt/qt_test_support.h"
 #include "platform/ui/forms.h"
 #include "reports/bar_list.h"
@@ -233,12 +233,7 @@ TEST_F(ReportPagesQtTest, ReportScreenHoldsTheThreeReports) {
     ASSERT_NE(window, nullptr);
 
     // The wheel turned over a page scrolls the pages.
-    const QPointF inside(100, 100);
-    QWheelEvent down(inside, window->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
-                     Qt::NoModifier, Qt::NoScrollPhase, false);
-    // Qt hands a wheel event that no control takes on to the window; a
-    // test's event is not handed on, so it goes to the window itself.
-    QCoreApplication::sendEvent(window, &down);
+    qt::testing::wheelNotch(window, QPoint(100, 100), -120);
     EXPECT_GT(screen.vsbLabel.value(), 0);
     EXPECT_EQ(screen.pctReport.top(), -screen.vsbLabel.value());
     // The calorie split under the log, on its second page.

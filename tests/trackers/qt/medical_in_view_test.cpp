@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTableView>
-#include <QWheelEvent>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,10 +54,9 @@ class MedicalInViewTest : public TrackerScreensTest {
 
 // A notch of the wheel over the cells, away from the person.
 void wheelUp(QTableView& table) {
-    const QPointF at = table.viewport()->rect().center();
-    QWheelEvent wheel(at, table.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(table.viewport(), &wheel);
+    QWidget* window = table.window();
+    qt::testing::wheelNotch(
+        window, table.viewport()->mapTo(window, table.viewport()->rect().center()), 120);
 }
 
 // 29 readings and a new one typed after them, its value still in the cell's
@@ -138,8 +136,8 @@ TEST_F(MedicalInViewTest, APersonsOwnScrollStaysThroughAChangeOfSize) {
     storeReadings(30);
     auto& renderer = frontEnd.renderer();
     auto& main = testsupport::mainWindowOnTheScreen(renderer, data);
-    auto* tracker = testsupport::openedFromTheMenus<trackers::frmMedCheck>(renderer, main,
-                                                                           "mnuEnterMedStats");
+    auto* tracker =
+        testsupport::openedFromTheMenus<trackers::frmMedCheck>(renderer, main, "mnuEnterMedStats");
     ASSERT_NE(tracker, nullptr);
     QWidget& screen = *renderer.formWindow(*tracker);
     screen.showNormal();
