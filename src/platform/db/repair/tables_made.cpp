@@ -68,7 +68,9 @@ std::optional<std::string> TablesMade::make(const SchemaEntry& entry) {
 
 // The table's own statement is given back under writable_schema once its
 // rows are in, and shows an error only at the next statement: it is tried
-// first, in a savepoint of its own, and the stand-in's written again.
+// first, in a savepoint of its own, and the stand-in's written again.  The
+// list is what is read there, not the table: a query of a table whose key
+// uses a collation this SQLite lacks has no plan on this connection.
 std::optional<std::string> TablesMade::givenBackFails(const SchemaEntry& entry) {
     const std::string update =
         "UPDATE main.sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2";
@@ -81,7 +83,7 @@ std::optional<std::string> TablesMade::givenBackFails(const SchemaEntry& entry) 
         entry.name);
     const auto failed = inObjectSavepoint(db_, target_, [&] {
         writeListEntries(db_, target_, update, {{firstStatementAsWritten(entry.sql), entry.name}});
-        return loads(db_, entry.name);
+        return loads(db_, "sqlite_master");
     });
     if (failed)
         return failed->message;
