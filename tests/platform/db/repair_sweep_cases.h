@@ -65,6 +65,9 @@ struct SweepCase {
     // (letter case aside), and that table: the rows of its tree are set
     // aside, told as that table's.
     std::optional<std::pair<std::string, std::string>> renamedAs;
+    // The entry whose statement text the fault changed: its object may be
+    // left out, and named.
+    std::optional<std::string> statementOf;
 };
 
 // The damaged file's bytes.
@@ -91,6 +94,9 @@ void addRepeatedNames(const SweepFile& file, std::size_t index, std::vector<Swee
 // the file never had whose root is a free page (see
 // repair_sweep_others_list.cpp).
 void addAnothersList(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
+// One byte of each entry's statement text changed, at 8 places of its own
+// (see repair_sweep_statement_faults.cpp).
+void addStatementFaults(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
 
 // Bytes of a page: random ones from `random`'s next values.
 template <typename Random>

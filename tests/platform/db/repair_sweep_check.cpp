@@ -12,6 +12,7 @@
 #include "platform/db/repair/repair.h"
 #include "platform/db/repair/start_up_check.h"
 #include "platform/db/result_codes.h"
+#include "repair_sweep_objects_check.h"
 #include "shell/schema/data_folder.h"
 
 namespace tavora::db::sweep {
@@ -196,8 +197,9 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     }
     // Divider keys changed leave every page reached as before.
     const bool reachCut = !fault.routingOnly;
-    const bool entryHit = reachCut && layout.entryPages.count(table) &&
-                          anyDamaged(layout.entryPages.at(table), damaged);
+    const bool entryHit = (reachCut && layout.entryPages.count(table) &&
+                           anyDamaged(layout.entryPages.at(table), damaged)) ||
+                          fault.statementOf == table;
     if (!now.contains(table)) {
         // Only its entry names a person's own table: with the entry lost,
         // or the file made afresh as the program makes it, no table is made
@@ -210,6 +212,12 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
         return;
     }
     const auto& has = now.at(table);
+    // A row of a table without rowids is set aside with no rowid: its
+    // values tell it.
+    const bool withoutRowid = layout.keyColumns.contains(table);
+    const auto setAside = [&](const std::string& row) {
+        return aside.contains(row) || (withoutRowid && aside.contains(setAsideForm(row)));
+    };
     static const std::map<std::int64_t, RowPlace> none;
     const auto& places = layout.places.count(table) ? layout.places.at(table) : none;
     // Rows of the table nothing in the file can deny, nor tell lost.
@@ -284,7 +292,7 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
             ++outcome.keptOfIntact;
             continue;
         }
-        if (aside.contains(row)) {
+        if (setAside(row)) {
             ++outcome.asideOfIntact;
             if (evenWitnesses) {
                 ++outcome.asideOfEven;
@@ -301,7 +309,7 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
         // maybe out of order: set aside, they are still told.
         const bool ownLeafHit = fault.cellOf && damaged.contains(place.leaf);
         if (!entryHit && !(reachCut && anyDamaged(place.above, damaged)) && !ownLeafHit &&
-            !(namedFree && aside.contains(row)))
+            !(namedFree && setAside(row)))
             ++reachedNotKept;
     }
     if (reachedNotKept > 0)
@@ -538,13 +546,19 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
     }
     for (const auto& [table, names] : file.layout.indexesOf)
         for (const auto& index : names) {
-            if (!indexes.contains(index) && !entriesLostUnknown(judged))
+            // A person's index may be left out and named (checkPersonsObjects);
+            // one of a person's table not made goes with it (checkTable).
+            if (!indexes.contains(index) && !entriesLostUnknown(judged) &&
+                !file.personsOthers.contains(index) &&
+                !(file.personsTables.contains(table) && !now.contains(table)))
                 outcome.fail("an index is missing", index);
             if (start.result.setAsideFrom.contains(index) ||
                 std::any_of(start.result.lost.begin(), start.result.lost.end(),
                             [&](const LostRows& rows) { return rows.table == index; }))
                 outcome.fail("index entries counted as rows", index);
         }
+    if (file.personsObjects)
+        checkPersonsObjects(file, fault, start.result, db, outcome);
     return outcome;
 }
 
