@@ -339,6 +339,11 @@ std::vector<SweepCase> sweepCases(const std::vector<SweepFile>& files) {
         addAnothersList(files[index], index, cases);
         addStatementFaults(files[index], index, cases);
     }
+    // The statement texts of the other files that have an older copy.
+    for (std::size_t index = 0; index < files.size(); ++index)
+        if (!files[index].olderBytes.empty() && !files[index].olderIndexesOnly &&
+            !files[index].personsObjects)
+            addStatementFaults(files[index], index, cases);
     return cases;
 }
 

@@ -515,6 +515,8 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
     // Each table holds the rows the repair wrote into it, read from its own
     // tree and through any index.
     for (const auto& [table, rows] : start.repaired ? now : Rows{}) {
+        if (file.textIndexTables.contains(table))
+            continue;
         const auto written = start.result.kept.find(table);
         const std::int64_t expected = written == start.result.kept.end() ? 0 : written->second;
         const std::string from = "SELECT count(*) FROM \"" + table + "\"";
@@ -528,7 +530,8 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
     const std::set<std::uint32_t> freeNamed = freeListOf(bytes, file.layout.pageSize);
     const Judged judged{file, fault, start, now, aside, tableOfRow, freeNamed};
     for (const auto& [table, rows] : file.rows)
-        checkTable(judged, table, outcome);
+        if (!file.textIndexTables.contains(table))
+            checkTable(judged, table, outcome);
     checkNames(judged, outcome);
     std::set<std::string> indexes;
     db.forEachRow("SELECT name FROM sqlite_master WHERE type = 'index'", {},

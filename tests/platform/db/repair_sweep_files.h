@@ -68,6 +68,10 @@ struct SweepFile {
     bool personsObjects = false;
     std::map<std::string, VirtualTable> virtualTables;
     std::map<std::string, std::string> personsOthers;
+    // The shadow tables that hold a full-text table's index, which its
+    // 'rebuild' makes again from its content: its answer is judged, not
+    // their rows.
+    std::set<std::string> textIndexTables;
 };
 
 // Where the small and the grown user files stand in `sweepFiles()`.

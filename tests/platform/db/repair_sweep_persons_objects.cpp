@@ -147,6 +147,9 @@ void describePersonsObjects(SweepFile& file) {
             {table + "\\_%",
              db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {table}).toText()},
             [&](const RowView& row) { virtualTable.tables.insert(row.text(0)); });
+        for (const char* index : {"_data", "_idx", "_docsize", "_segments", "_segdir", "_stat"})
+            if (file.rows.contains(table + index))
+                file.textIndexTables.insert(table + index);
     }
     auto made = Database::openInMemory();
     schema::createOrUpgrade(made, file.kind);
