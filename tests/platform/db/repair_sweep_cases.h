@@ -13,8 +13,8 @@
 // way, each field of the file header changed, each page number a page
 // holds aimed elsewhere, each divider key and cell of a table's tree
 // changed, roots moved and swapped, page 1 from the older copy, the file
-// cut; healthy histories with one leaf damaged; and random pairs of the
-// grown file's faults.
+// cut, one byte of an entry's statement text changed; healthy histories
+// with one leaf damaged; and random pairs of the grown file's faults.
 namespace tavora::db::sweep {
 
 // Bytes written over the file from `at`.

@@ -19,10 +19,11 @@
 // of a person's size, whose older copy was taken before later inserts,
 // edits and deletions; a recipe file; a medical file; a file of no
 // program's schema, of values of every class in columns of every
-// affinity; healthy histories of the grown file; and the small file with a
-// person's tables.  Rows deleted lie on free pages.  The user files' tables
-// hold, besides, values of classes SQLite keeps as they are though the
-// program writes none such there.
+// affinity; healthy histories of the grown file; the small file with a
+// person's tables; and a user file with one of each of a person's
+// objects.  Rows deleted lie on free pages.  The user files' tables hold,
+// besides, values of classes SQLite keeps as they are though the program
+// writes none such there.
 namespace tavora::db::sweep {
 
 // A person's virtual table: a query of a known word and the intact file's

@@ -14,13 +14,16 @@
 #include "repair_sweep_files.h"
 
 // Every fault of the sweep's files (a small user file, a grown one, a
-// recipe file, a medical file and healthy histories of the grown file),
-// and pairs of the grown file's faults, through what start-up does with the
-// file: the program starts on a file it opens, keeps every row its tree
-// still reaches, sets aside or keeps every other readable row, each counted
-// under its table, places none a witness denies, names no table the file
-// did not hold, and tells its loss, reading each page a bounded number of
-// times.
+// recipe file, a medical file, healthy histories of the grown file and a
+// user file holding one of each of a person's objects), and pairs of the
+// grown file's faults, through what start-up does with the file: the
+// program starts on a file it opens, keeps every row its tree still
+// reaches, sets aside or keeps every other readable row, each counted under
+// its table, places none a witness denies, names no table the file did not
+// hold, and tells its loss, reading each page a bounded number of times; a
+// person's virtual table answers as before or is told of, and a person's
+// index, view or trigger is kept or named; the next start finds the result
+// sound.
 namespace tavora::db {
 namespace {
 
@@ -32,7 +35,8 @@ using sweep::SweepFile;
 // - By default (the suite): the first case of each class (kind of fault x
 //   role of the page it writes) on the small file; the first case of each
 //   kind on each other file (the healthy histories counted as one file, the
-//   pairs as a kind of the grown file); every case of a table's indexes
+//   pairs as a kind of the grown file; the file with a person's objects
+//   too); every case of a table's indexes
 //   from the older copy (one a table); and, added to those, every
 //   `kSuiteStride`th case of the whole list.
 // - TAVORA_REPAIR_SWEEP=all: every case; TAVORA_REPAIR_SWEEP=n: every nth.
