@@ -200,7 +200,22 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     const bool entryHit = (reachCut && layout.entryPages.count(table) &&
                            anyDamaged(layout.entryPages.at(table), damaged)) ||
                           fault.statementOf == table;
+    // A row of a table without rowids is set aside with no rowid: its
+    // values tell it.
+    const bool withoutRowid = layout.keyColumns.contains(table);
+    const auto setAside = [&](const std::string& row) {
+        return aside.contains(row) || (withoutRowid && aside.contains(setAsideForm(row)));
+    };
     if (!now.contains(table)) {
+        // A table its changed statement text no longer makes: every row of
+        // it is read whole, and set aside.
+        if (fault.statementOf == table && !start.result.madeAfresh) {
+            const auto& rows = file.rows.at(table);
+            const auto setAsideRows = std::count_if(rows.begin(), rows.end(), setAside);
+            if (setAsideRows != static_cast<std::int64_t>(rows.size()))
+                outcome.fail("rows of a table its text no longer makes not set aside",
+                             table + ": " + std::to_string(rows.size() - setAsideRows));
+        }
         // Only its entry names a person's own table: with the entry lost,
         // or the file made afresh as the program makes it, no table is made
         // for it, and its rows are set aside (see checkNames).  A file of no
@@ -212,12 +227,6 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
         return;
     }
     const auto& has = now.at(table);
-    // A row of a table without rowids is set aside with no rowid: its
-    // values tell it.
-    const bool withoutRowid = layout.keyColumns.contains(table);
-    const auto setAside = [&](const std::string& row) {
-        return aside.contains(row) || (withoutRowid && aside.contains(setAsideForm(row)));
-    };
     static const std::map<std::int64_t, RowPlace> none;
     const auto& places = layout.places.count(table) ? layout.places.at(table) : none;
     // Rows of the table nothing in the file can deny, nor tell lost.
