@@ -227,6 +227,23 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
         return;
     }
     const auto& has = now.at(table);
+    // A person's table made from its changed statement text, which SQLite
+    // takes as the file's: its rows read through that text may show other
+    // values (a column no longer the rowid's, another affinity), and
+    // nothing in the file tells the text was otherwise.  Each row is kept
+    // or set aside and told.
+    if (fault.statementOf == table && file.personsTables.contains(table)) {
+        const auto told = start.result.setAsideFrom.count(table)
+                              ? start.result.setAsideFrom.at(table)
+                              : std::int64_t{0};
+        if (static_cast<std::int64_t>(has.size()) + told <
+            static_cast<std::int64_t>(file.rows.at(table).size()))
+            outcome.fail("rows of a table made from its changed text lost",
+                         table + ": " + std::to_string(has.size()) + " kept, " +
+                             std::to_string(told) + " set aside of " +
+                             std::to_string(file.rows.at(table).size()));
+        return;
+    }
     static const std::map<std::int64_t, RowPlace> none;
     const auto& places = layout.places.count(table) ? layout.places.at(table) : none;
     // Rows of the table nothing in the file can deny, nor tell lost.
@@ -547,12 +564,22 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
                   [&](const RowView& row) { indexes.insert(row.text(0)); });
     if (start.result.unplacedRows > 0 && !entriesLostUnknown(judged)) {
         // A row set aside from a page that reads as an index's is an index
-        // entry, never a row.
+        // entry, never a row: but for a page of a table without rowids, or
+        // a copy of one, whose rows its index-kind cells are.
+        const auto withoutRowidPage = [&](std::uint32_t page) {
+            const std::string content = pageOf(bytes, file.layout, page);
+            for (const auto& [table, keys] : file.layout.keyColumns)
+                for (const std::uint32_t tree : file.layout.treePages.at(table))
+                    if (tree == page || pageOf(file.intactBytes, file.layout, tree) == content)
+                        return true;
+            return false;
+        };
         auto unplaced = Database::open(start.result.unplacedFile, {.readOnly = true});
         unplaced.forEachRow("SELECT DISTINCT Page FROM UnplacedRows", {}, [&](const RowView& row) {
             const auto page = static_cast<std::size_t>(row.integer(0));
             const std::size_t type = (page - 1) * file.layout.pageSize + (page == 1 ? 100 : 0);
-            if (page >= 1 && type < bytes.size() && (bytes[type] == 2 || bytes[type] == 10))
+            if (page >= 1 && type < bytes.size() && (bytes[type] == 2 || bytes[type] == 10) &&
+                !withoutRowidPage(static_cast<std::uint32_t>(page)))
                 outcome.fail("index entries set aside as rows", "page " + std::to_string(page));
         });
     }
