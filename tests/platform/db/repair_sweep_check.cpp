@@ -587,9 +587,19 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
         for (const auto& index : names) {
             // A person's index may be left out and named (checkPersonsObjects);
             // one of a person's table not made goes with it (checkTable).
+            // One whose statement text, or its table's, was changed may be
+            // left out and named; a table made from its changed text has
+            // the UNIQUE and PRIMARY KEY indexes that text gives it.
+            const bool textChanged = fault.statementOf == index || fault.statementOf == table;
+            const bool ownKey = fault.statementOf == table && file.personsTables.contains(table) &&
+                                index.starts_with("sqlite_autoindex_");
+            const bool named =
+                std::any_of(start.result.notMade.begin(), start.result.notMade.end(),
+                            [&](const ObjectNotMade& object) { return object.name == index; });
             if (!indexes.contains(index) && !entriesLostUnknown(judged) &&
                 !file.personsOthers.contains(index) &&
-                !(file.personsTables.contains(table) && !now.contains(table)))
+                !(file.personsTables.contains(table) && !now.contains(table)) &&
+                !(textChanged && named) && !ownKey)
                 outcome.fail("an index is missing", index);
             if (start.result.setAsideFrom.contains(index) ||
                 std::any_of(start.result.lost.begin(), start.result.lost.end(),
