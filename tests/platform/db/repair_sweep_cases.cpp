@@ -283,7 +283,7 @@ std::vector<SweepCase> sweepCases(const std::vector<SweepFile>& files) {
     std::size_t grownTo = 0;
     for (std::size_t index = 0; index < files.size(); ++index) {
         const SweepFile& file = files[index];
-        if (!file.renames.empty())
+        if (!file.renames.empty() || file.personsObjects)
             continue;
         if (file.olderBytes.empty()) {
             addHistoryFaults(file, index, cases);
@@ -314,15 +314,36 @@ std::vector<SweepCase> sweepCases(const std::vector<SweepFile>& files) {
     // Added after the pairs, so that the cases before them keep their
     // numbers.
     for (std::size_t index = 0; index < files.size(); ++index)
-        if (!files[index].olderBytes.empty() && !files[index].olderIndexesOnly)
+        if (!files[index].olderBytes.empty() && !files[index].olderIndexesOnly &&
+            !files[index].personsObjects)
             addPageOneZeros(files[index], index, cases);
     for (std::size_t index = 0; index < files.size(); ++index)
-        if (!files[index].olderBytes.empty())
+        if (!files[index].olderBytes.empty() && !files[index].personsObjects)
             addOlderIndexes(files[index], index, cases);
     for (std::size_t index = 0; index < files.size(); ++index)
         if (!files[index].renames.empty())
             addRepeatedNames(files[index], index, cases);
     addAnothersList(files[kGrownFile], kGrownFile, cases);
+    // The file with a person's objects: every kind of fault of a single
+    // file, and its statement texts changed.
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        if (!files[index].personsObjects)
+            continue;
+        CaseList list(files[index], index, cases);
+        list.everyPageOverwritten();
+        list.everyHeaderFieldChanged();
+        list.everyPointerReaimed();
+        addTreeFaults(files[index], index, cases);
+        addPageOneZeros(files[index], index, cases);
+        addOlderIndexes(files[index], index, cases);
+        addAnothersList(files[index], index, cases);
+        addStatementFaults(files[index], index, cases);
+    }
+    // The statement texts of the other files that have an older copy.
+    for (std::size_t index = 0; index < files.size(); ++index)
+        if (!files[index].olderBytes.empty() && !files[index].olderIndexesOnly &&
+            !files[index].personsObjects)
+            addStatementFaults(files[index], index, cases);
     return cases;
 }
 

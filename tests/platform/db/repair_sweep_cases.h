@@ -13,8 +13,8 @@
 // way, each field of the file header changed, each page number a page
 // holds aimed elsewhere, each divider key and cell of a table's tree
 // changed, roots moved and swapped, page 1 from the older copy, the file
-// cut; healthy histories with one leaf damaged; and random pairs of the
-// grown file's faults.
+// cut, one byte of an entry's statement text changed; healthy histories
+// with one leaf damaged; and random pairs of the grown file's faults.
 namespace tavora::db::sweep {
 
 // Bytes written over the file from `at`.
@@ -69,6 +69,9 @@ struct SweepCase {
     // its columns fit: the file's own, its pages named free wrongly; it is
     // kept with the rows read, and named.
     std::optional<std::string> keptFromFreeList;
+    // The entry whose statement text the fault changed: its object may be
+    // left out, and named.
+    std::optional<std::string> statementOf;
 };
 
 // The damaged file's bytes.
@@ -95,6 +98,9 @@ void addRepeatedNames(const SweepFile& file, std::size_t index, std::vector<Swee
 // the file never had whose root is a free page (see
 // repair_sweep_others_list.cpp).
 void addAnothersList(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
+// One byte of each entry's statement text changed, at 8 places of its own
+// (see repair_sweep_statement_faults.cpp).
+void addStatementFaults(const SweepFile& file, std::size_t index, std::vector<SweepCase>& cases);
 
 // Bytes of a page: random ones from `random`'s next values.
 template <typename Random>

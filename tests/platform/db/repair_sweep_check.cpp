@@ -13,6 +13,7 @@
 #include "platform/db/repair/schema_claims.h"
 #include "platform/db/repair/start_up_check.h"
 #include "platform/db/result_codes.h"
+#include "repair_sweep_objects_check.h"
 #include "shell/schema/data_folder.h"
 
 namespace tavora::db::sweep {
@@ -197,9 +198,25 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
     }
     // Divider keys changed leave every page reached as before.
     const bool reachCut = !fault.routingOnly;
-    const bool entryHit = reachCut && layout.entryPages.count(table) &&
-                          anyDamaged(layout.entryPages.at(table), damaged);
+    const bool entryHit = (reachCut && layout.entryPages.count(table) &&
+                           anyDamaged(layout.entryPages.at(table), damaged)) ||
+                          fault.statementOf == table;
+    // A row of a table without rowids is set aside with no rowid: its
+    // values tell it.
+    const bool withoutRowid = layout.keyColumns.contains(table);
+    const auto setAside = [&](const std::string& row) {
+        return aside.contains(row) || (withoutRowid && aside.contains(setAsideForm(row)));
+    };
     if (!now.contains(table)) {
+        // A table its changed statement text no longer makes: every row of
+        // it is read whole, and set aside.
+        if (fault.statementOf == table && !start.result.madeAfresh) {
+            const auto& rows = file.rows.at(table);
+            const auto setAsideRows = std::count_if(rows.begin(), rows.end(), setAside);
+            if (setAsideRows != static_cast<std::int64_t>(rows.size()))
+                outcome.fail("rows of a table its text no longer makes not set aside",
+                             table + ": " + std::to_string(rows.size() - setAsideRows));
+        }
         // Only its entry names a person's own table: with the entry lost,
         // or the file made afresh as the program makes it, no table is made
         // for it, and its rows are set aside (see checkNames).  A file of no
@@ -211,6 +228,23 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
         return;
     }
     const auto& has = now.at(table);
+    // A person's table made from its changed statement text, which SQLite
+    // takes as the file's: its rows read through that text may show other
+    // values (a column no longer the rowid's, another affinity), and
+    // nothing in the file tells the text was otherwise.  Each row is kept
+    // or set aside and told.
+    if (fault.statementOf == table && file.personsTables.contains(table)) {
+        const auto told = start.result.setAsideFrom.count(table)
+                              ? start.result.setAsideFrom.at(table)
+                              : std::int64_t{0};
+        if (static_cast<std::int64_t>(has.size()) + told <
+            static_cast<std::int64_t>(file.rows.at(table).size()))
+            outcome.fail("rows of a table made from its changed text lost",
+                         table + ": " + std::to_string(has.size()) + " kept, " +
+                             std::to_string(told) + " set aside of " +
+                             std::to_string(file.rows.at(table).size()));
+        return;
+    }
     static const std::map<std::int64_t, RowPlace> none;
     const auto& places = layout.places.count(table) ? layout.places.at(table) : none;
     // Rows of the table nothing in the file can deny, nor tell lost.
@@ -285,7 +319,7 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
             ++outcome.keptOfIntact;
             continue;
         }
-        if (aside.contains(row)) {
+        if (setAside(row)) {
             ++outcome.asideOfIntact;
             if (evenWitnesses) {
                 ++outcome.asideOfEven;
@@ -302,7 +336,7 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
         // maybe out of order: set aside, they are still told.
         const bool ownLeafHit = fault.cellOf && damaged.contains(place.leaf);
         if (!entryHit && !(reachCut && anyDamaged(place.above, damaged)) && !ownLeafHit &&
-            !(namedFree && aside.contains(row)))
+            !(namedFree && setAside(row)))
             ++reachedNotKept;
     }
     if (reachedNotKept > 0)
@@ -520,6 +554,8 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
     // Each table holds the rows the repair wrote into it, read from its own
     // tree and through any index.
     for (const auto& [table, rows] : start.repaired ? now : Rows{}) {
+        if (file.textIndexTables.contains(table))
+            continue;
         const auto written = start.result.kept.find(table);
         const std::int64_t expected = written == start.result.kept.end() ? 0 : written->second;
         const std::string from = "SELECT count(*) FROM \"" + table + "\"";
@@ -533,31 +569,58 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
     const std::set<std::uint32_t> freeNamed = freeListOf(bytes, file.layout.pageSize);
     const Judged judged{file, fault, start, now, aside, tableOfRow, freeNamed};
     for (const auto& [table, rows] : file.rows)
-        checkTable(judged, table, outcome);
+        if (!file.textIndexTables.contains(table))
+            checkTable(judged, table, outcome);
     checkNames(judged, outcome);
     std::set<std::string> indexes;
     db.forEachRow("SELECT name FROM sqlite_master WHERE type = 'index'", {},
                   [&](const RowView& row) { indexes.insert(row.text(0)); });
     if (start.result.unplacedRows > 0 && !entriesLostUnknown(judged)) {
         // A row set aside from a page that reads as an index's is an index
-        // entry, never a row.
+        // entry, never a row: but for a page of a table without rowids, or
+        // a copy of one, whose rows its index-kind cells are.
+        const auto withoutRowidPage = [&](std::uint32_t page) {
+            const std::string content = pageOf(bytes, file.layout, page);
+            for (const auto& [table, keys] : file.layout.keyColumns)
+                for (const std::uint32_t tree : file.layout.treePages.at(table))
+                    if (tree == page || pageOf(file.intactBytes, file.layout, tree) == content)
+                        return true;
+            return false;
+        };
         auto unplaced = Database::open(start.result.unplacedFile, {.readOnly = true});
         unplaced.forEachRow("SELECT DISTINCT Page FROM UnplacedRows", {}, [&](const RowView& row) {
             const auto page = static_cast<std::size_t>(row.integer(0));
             const std::size_t type = (page - 1) * file.layout.pageSize + (page == 1 ? 100 : 0);
-            if (page >= 1 && type < bytes.size() && (bytes[type] == 2 || bytes[type] == 10))
+            if (page >= 1 && type < bytes.size() && (bytes[type] == 2 || bytes[type] == 10) &&
+                !withoutRowidPage(static_cast<std::uint32_t>(page)))
                 outcome.fail("index entries set aside as rows", "page " + std::to_string(page));
         });
     }
     for (const auto& [table, names] : file.layout.indexesOf)
         for (const auto& index : names) {
-            if (!indexes.contains(index) && !entriesLostUnknown(judged))
+            // A person's index may be left out and named (checkPersonsObjects);
+            // one of a person's table not made goes with it (checkTable).
+            // One whose statement text, or its table's, was changed may be
+            // left out and named; a table made from its changed text has
+            // the UNIQUE and PRIMARY KEY indexes that text gives it.
+            const bool textChanged = fault.statementOf == index || fault.statementOf == table;
+            const bool ownKey = fault.statementOf == table && file.personsTables.contains(table) &&
+                                index.starts_with("sqlite_autoindex_");
+            const bool named =
+                std::any_of(start.result.notMade.begin(), start.result.notMade.end(),
+                            [&](const ObjectNotMade& object) { return object.name == index; });
+            if (!indexes.contains(index) && !entriesLostUnknown(judged) &&
+                !file.personsOthers.contains(index) &&
+                !(file.personsTables.contains(table) && !now.contains(table)) &&
+                !(textChanged && named) && !ownKey)
                 outcome.fail("an index is missing", index);
             if (start.result.setAsideFrom.contains(index) ||
                 std::any_of(start.result.lost.begin(), start.result.lost.end(),
                             [&](const LostRows& rows) { return rows.table == index; }))
                 outcome.fail("index entries counted as rows", index);
         }
+    if (file.personsObjects)
+        checkPersonsObjects(file, fault, start.result, db, outcome);
     return outcome;
 }
 

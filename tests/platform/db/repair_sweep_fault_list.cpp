@@ -31,7 +31,8 @@ SweepCase FileFaults::single(const std::string& kind, std::uint32_t page, const 
             .chainCopied = std::nullopt,
             .indistinct = std::nullopt,
             .olderIndexes = std::nullopt,
-            .renamedAs = std::nullopt};
+            .renamedAs = std::nullopt,
+            .statementOf = std::nullopt};
 }
 
 std::optional<SweepCase> FileFaults::writtenWithSchemaWritable(const std::string& kind,

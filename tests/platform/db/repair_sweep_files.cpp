@@ -420,6 +420,8 @@ const std::vector<SweepFile>& sweepFiles() {
         made.push_back(makeFile(rowsDeletedSinceFile(), folder / "rows-deleted-since"));
         made.back().olderIndexesOnly = true;
         made.push_back(withPersonsTables(made[kSmallFile], folder / "names"));
+        made.push_back(makeFile(personsObjectsFile(), folder / "objects"));
+        describePersonsObjects(made.back());
         return made;
     }();
     return files;

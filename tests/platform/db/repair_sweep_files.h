@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "repair_older_copy.h"
 #include "repair_sweep_layout.h"
 #include "shell/schema/schema.h"
 
@@ -18,11 +19,21 @@
 // of a person's size, whose older copy was taken before later inserts,
 // edits and deletions; a recipe file; a medical file; a file of no
 // program's schema, of values of every class in columns of every
-// affinity; healthy histories of the grown file; and the small file with a
-// person's tables.  Rows deleted lie on free pages.  The user files' tables
-// hold, besides, values of classes SQLite keeps as they are though the
-// program writes none such there.
+// affinity; healthy histories of the grown file; the small file with a
+// person's tables; and a user file with one of each of a person's
+// objects.  Rows deleted lie on free pages.  The user files' tables hold,
+// besides, values of classes SQLite keeps as they are though the program
+// writes none such there.
 namespace tavora::db::sweep {
+
+// A person's virtual table: a query of a known word and the intact file's
+// answer, and the tables that hold its rows (its shadow tables, and the
+// table its `content=` names).
+struct VirtualTable {
+    std::string query;
+    std::string answer;
+    std::set<std::string> tables;
+};
 
 struct SweepFile {
     std::string name;  // "the small user file" ...
@@ -52,6 +63,16 @@ struct SweepFile {
     // Tables no step of the program makes: a person's own, which only
     // their entries in the list of tables name.
     std::set<std::string> personsTables;
+    // Of the file with a person's objects alone: its virtual tables, and
+    // its indexes, views and triggers no step of the program makes, each
+    // with its table.
+    bool personsObjects = false;
+    std::map<std::string, VirtualTable> virtualTables;
+    std::map<std::string, std::string> personsOthers;
+    // The shadow tables that hold a full-text table's index, which its
+    // 'rebuild' makes again from its content: its answer is judged, not
+    // their rows.
+    std::set<std::string> textIndexTables;
 };
 
 // Where the small and the grown user files stand in `sweepFiles()`.
@@ -60,8 +81,9 @@ inline constexpr std::size_t kGrownFile = 1;
 
 // Made once for the process, in a temporary folder of its own: the small
 // user file, the grown one, the recipe file, the medical file, the file of
-// no program's schema, the healthy histories of the grown file, then a user
-// file of rows deleted since its older copy.
+// no program's schema, the healthy histories of the grown file, a user
+// file of rows deleted since its older copy, the small file with a person's
+// tables, and the user file with a person's objects.
 const std::vector<SweepFile>& sweepFiles();
 
 // Rows of the program's kind added to `table`: `count` of them, numbered
@@ -82,6 +104,11 @@ void noteRows(Database& db, Rows& ever);
 // The small file with a person's tables, whose entries the faults rename
 // as an earlier entry's table (see repair_sweep_names.cpp).
 SweepFile withPersonsTables(const SweepFile& small, const std::filesystem::path& folder);
+
+// The user file with one of each of a person's objects (see
+// repair_sweep_persons_objects.cpp), and what its intact objects answer.
+repair_testing::FileRecipe personsObjectsFile();
+void describePersonsObjects(SweepFile& file);
 
 // The healthy histories of the grown file (see repair_sweep_histories.cpp).
 std::vector<SweepFile> healthyHistories(const SweepFile& grown,

@@ -24,7 +24,7 @@ class OlderIndexes : FileFaults {
     void everyTable() {
         std::vector<std::string> tables;
         for (const auto& [table, indexes] : layout_.indexesOf)
-            if (layout_.places.contains(table))
+            if (layout_.places.contains(table) && !layout_.keyColumns.contains(table))
                 tables.push_back(table);
         std::stable_sort(tables.begin(), tables.end(), [&](const auto& a, const auto& b) {
             return layout_.places.at(a).size() > layout_.places.at(b).size();

@@ -71,13 +71,74 @@ std::string rowText(Database& db, const std::string& table, const std::string& o
     return text;
 }
 
+std::map<std::string, std::size_t> tablesWithoutRowid(Database& db) {
+    std::map<std::string, std::size_t> tables;
+    std::vector<std::string> names;
+    db.forEachRow(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+        "AND rootpage > 0",
+        {}, [&](const RowView& row) { names.push_back(row.text(0)); });
+    for (const auto& table : names) {
+        // Only a table without rowids has no rowid to select (a column named
+        // rowid is the rowid's).
+        try {
+            db.forEachRow("SELECT rowid FROM \"" + table + "\" LIMIT 0", {}, [](const RowView&) {});
+            continue;
+        } catch (const std::exception&) {
+        }
+        std::size_t keys = 0;
+        db.forEachRow("SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0", {table},
+                      [&](const RowView& row) { keys = static_cast<std::size_t>(row.integer(0)); });
+        tables[table] = keys;
+    }
+    return tables;
+}
+
+std::int64_t keyNumber(const std::string& keyText) {
+    std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+    for (const char byte : keyText)
+        hash = (hash ^ static_cast<std::uint8_t>(byte)) * 1099511628211u;
+    return static_cast<std::int64_t>(hash & 0x3fffffffffffffff);
+}
+
+namespace {
+
+// The SQL of the key text and of the values of a row of a table without
+// rowids, in its record's order: the key's columns first, then the others.
+std::pair<std::string, std::string> keyAndValuesText(Database& db, const std::string& table) {
+    std::string key = "''";
+    std::string values = "''";
+    std::vector<std::string> rest;
+    db.forEachRow("SELECT name, pk FROM pragma_table_info(?) ORDER BY pk = 0, pk, cid", {table},
+                  [&](const RowView& row) {
+                      const std::string column = "\"" + row.text(0) + "\"";
+                      if (row.integer(1) > 0)
+                          key += "||typeof(" + column + ")||':'||hex(" + column + ")||';'";
+                      values += "||coalesce('|'||" + quoted(column) + ", '')";
+                  });
+    return {key, values};
+}
+
+}  // namespace
+
 Rows rowsOf(Database& db) {
     Rows rows;
     std::vector<std::string> tables;
-    db.forEachRow("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'",
-                  {}, [&](const RowView& row) { tables.push_back(row.text(0)); });
+    db.forEachRow(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+        "AND rootpage > 0",
+        {}, [&](const RowView& row) { tables.push_back(row.text(0)); });
+    const auto withoutRowid = tablesWithoutRowid(db);
     for (const auto& table : tables) {
         auto& set = rows[table];
+        if (withoutRowid.contains(table)) {
+            const auto [key, values] = keyAndValuesText(db, table);
+            db.forEachRow("SELECT " + key + ", " + values + " FROM \"" + table + "\"", {},
+                          [&](const RowView& row) {
+                              set.insert(std::to_string(keyNumber(row.text(0))) + row.text(1));
+                          });
+            continue;
+        }
         db.forEachRow("SELECT " + rowText(db, table, "") + " FROM \"" + table + "\"", {},
                       [&](const RowView& row) { set.insert(row.text(0)); });
     }
@@ -106,6 +167,11 @@ std::pair<std::uint64_t, std::size_t> varintAt(const std::string& bytes, std::si
 
 std::int64_t rowidOf(const std::string& row) {
     return std::stoll(row.substr(0, row.find('|')));
+}
+
+std::string setAsideForm(const std::string& row) {
+    const std::size_t bar = row.find('|');
+    return bar == std::string::npos ? std::string("0") : "0" + row.substr(bar);
 }
 
 std::set<std::string> rowsSetAsideIn(const std::filesystem::path& file) {
@@ -151,6 +217,32 @@ std::set<std::string> rowsSetAsideIn(const std::filesystem::path& file) {
 
 namespace {
 
+// The key text of a record of a table without rowids whose first `keys`
+// fields are its key, as keyAndValuesText's SQL makes it.
+std::string keyTextOf(const ff::Record& record, std::size_t keys) {
+    static const char* const kClasses[] = {"null", "integer", "real", "text", "blob"};
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < keys && i < record.size(); ++i) {
+        const auto& field = record[i];
+        std::string bytes;
+        if (field.type == ff::FieldValue::Type::Integer)
+            bytes = std::to_string(field.integer);
+        else if (field.type == ff::FieldValue::Type::Real)
+            bytes = std::to_string(field.real);  // no key of the sweep's files is a real
+        else
+            bytes.assign(field.bytes.begin(), field.bytes.end());
+        text += kClasses[static_cast<int>(field.type)];
+        text += ':';
+        for (const char byte : bytes) {
+            text += kHex[static_cast<std::uint8_t>(byte) >> 4];
+            text += kHex[static_cast<std::uint8_t>(byte) & 15];
+        }
+        text += ';';
+    }
+    return text;
+}
+
 // Walks each tree from its root into `layout`.
 class TreeWalk {
   public:
@@ -177,7 +269,10 @@ class TreeWalk {
                         : page->type == ff::PageType::TableInterior ? PageKind::TableInterior
                         : page->type == ff::PageType::IndexLeaf     ? PageKind::IndexLeaf
                                                                     : PageKind::IndexInterior);
-        if (page->type == ff::PageType::TableLeaf && name_ != "sqlite_master")
+        const auto keys = layout_.keyColumns.find(name_);
+        const bool withoutRowid = keys != layout_.keyColumns.end();
+        if ((page->type == ff::PageType::TableLeaf && name_ != "sqlite_master") ||
+            (withoutRowid && page->type == ff::PageType::IndexLeaf))
             layout_.leaves[name_].push_back(number);
         std::optional<std::int64_t> first;
         std::vector<std::optional<std::int64_t>> childFirst;
@@ -187,6 +282,10 @@ class TreeWalk {
                                                       cell->overflowPages().end());
             for (const std::uint32_t page : overflow)
                 usePage(page, PageKind::Overflow);
+            if (withoutRowid)
+                if (const auto record = ff::decodeRecord(cell->payload))
+                    layout_.places[name_][keyNumber(keyTextOf(*record, keys->second))] = {
+                        number, above_, overflow};
             if (!ff::isLeaf(page->type)) {
                 above_.push_back(number);
                 childFirst.push_back(walkPage(cell->child));
@@ -253,6 +352,7 @@ Layout layoutOf(const std::filesystem::path& path, const std::string& text) {
     layout.roots["sqlite_master"] = 1;
     {
         auto db = Database::open(path, {.readOnly = true});
+        layout.keyColumns = tablesWithoutRowid(db);
         db.forEachRow("SELECT name, rootpage, type, tbl_name FROM sqlite_master WHERE rootpage > 0",
                       {}, [&](const RowView& row) {
                           layout.roots[row.text(0)] = static_cast<std::uint32_t>(row.integer(1));

@@ -34,13 +34,28 @@ const char* kindName(PageKind kind);
 
 // A row as "rowid|value|value...": each value that is not NULL as SQL quotes
 // it, but that of the column the rowid is (which a record stores as NULL).
+// A table without rowids has its key's number (keyNumber) in the rowid's
+// place, and its values in the record's order, the key's columns first.
+// Virtual tables are left out: their shadow tables hold their rows.
 using Rows = std::map<std::string, std::set<std::string>>;  // by table
 Rows rowsOf(Database& db);
-// The SQL of a row's text, of the columns of `of` ("" or "NEW.").
+// The SQL of a row's text, of the columns of `of` ("" or "NEW."), of a table
+// with rowids.
 std::string rowText(Database& db, const std::string& table, const std::string& of);
+// The tables without rowids of a database, each with the number of its key's
+// columns.
+std::map<std::string, std::size_t> tablesWithoutRowid(Database& db);
+// A number for the key of a row of a table without rowids, from each key
+// value's class and bytes (`typeof(v) || ':' || hex(v) || ';'` of each, as
+// keyText makes it): the same for the row in every file, in the file's
+// tree and as SQL reads it.
+std::int64_t keyNumber(const std::string& keyText);
 // The column the rowid is, of a table that has one; empty else.
 std::string rowidColumnOf(Database& db, const std::string& table);
 std::int64_t rowidOf(const std::string& row);
+// A row of a table without rowids as it is set aside: its values with no
+// rowid ("0|value|value...").
+std::string setAsideForm(const std::string& row);
 // The number `width` bytes at `at` hold, high byte first, as the file
 // format stores its numbers.
 std::uint64_t bigEndianAt(const std::string& bytes, std::size_t at, std::size_t width);
@@ -85,6 +100,10 @@ struct Layout {
     // (its leaf, the pages above it, its overflow pages).
     std::map<std::string, std::vector<std::uint32_t>> entryPages;
     std::map<std::string, std::map<std::int64_t, RowPlace>> places;  // by table, rowid
+    // Tables without rowids, with their key's columns: their places are by
+    // keyNumber, on leaves and interior pages alike (every cell of their
+    // tree is a row), and their leaves are their tree's index leaves.
+    std::map<std::string, std::size_t> keyColumns;
 };
 
 // `text` is the file at `path`, which SQLite reads whole.

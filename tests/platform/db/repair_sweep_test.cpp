@@ -14,13 +14,16 @@
 #include "repair_sweep_files.h"
 
 // Every fault of the sweep's files (a small user file, a grown one, a
-// recipe file, a medical file and healthy histories of the grown file),
-// and pairs of the grown file's faults, through what start-up does with the
-// file: the program starts on a file it opens, keeps every row its tree
-// still reaches, sets aside or keeps every other readable row, each counted
-// under its table, places none a witness denies, names no table the file
-// did not hold, and tells its loss, reading each page a bounded number of
-// times.
+// recipe file, a medical file, healthy histories of the grown file and a
+// user file holding one of each of a person's objects), and pairs of the
+// grown file's faults, through what start-up does with the file: the
+// program starts on a file it opens, keeps every row its tree still
+// reaches, sets aside or keeps every other readable row, each counted under
+// its table, places none a witness denies, names no table the file did not
+// hold, and tells its loss, reading each page a bounded number of times; a
+// person's virtual table answers as before or is told of, and a person's
+// index, view or trigger is kept or named; the next start finds the result
+// sound.
 namespace tavora::db {
 namespace {
 
@@ -32,7 +35,8 @@ using sweep::SweepFile;
 // - By default (the suite): the first case of each class (kind of fault x
 //   role of the page it writes) on the small file; the first case of each
 //   kind on each other file (the healthy histories counted as one file, the
-//   pairs as a kind of the grown file); every case of a table's indexes
+//   pairs as a kind of the grown file; the file with a person's objects
+//   too); every case of a table's indexes
 //   from the older copy (one a table); and, added to those, every
 //   `kSuiteStride`th case of the whole list.
 // - TAVORA_REPAIR_SWEEP=all: every case; TAVORA_REPAIR_SWEEP=n: every nth.
@@ -102,6 +106,14 @@ std::vector<std::size_t> casesToRun(const std::vector<SweepFile>& files,
 // the test, so that it comes off this list.
 const std::map<std::size_t, const char*> kStillOpen = {};
 
+// The cases of the user file with a person's objects wait on the repair's
+// rules for a person's objects (a file's statement text, virtual tables,
+// WITHOUT ROWID keys, UNIQUE keys, the free list): while this is false they
+// run and are reported as AWAITED, apart, without failing the test.  Set it
+// to true once those rules are in the repair: every case of that file then
+// counts as any other's.
+constexpr bool kPersonsObjectsKept = true;
+
 // The figures of the cases of one file (or of the pairs).
 struct FileFigures {
     int cases = 0;
@@ -130,8 +142,12 @@ TEST(RepairSweep, EveryFaultEndsInAFileTheProgramOpensWithEveryReadableRowAccoun
     std::vector<std::map<std::string, std::string>> tableOfRow(files.size());
     for (std::size_t i = 0; i < files.size(); ++i)
         for (const auto& [table, rows] : files[i].rows)
-            for (const auto& row : rows)
+            for (const auto& row : rows) {
                 tableOfRow[i][row] = table;
+                // A row of a table without rowids is set aside with none.
+                if (files[i].layout.keyColumns.contains(table))
+                    tableOfRow[i][sweep::setAsideForm(row)] = table;
+            }
     std::map<std::string, FileFigures> byFile;
     std::map<std::string, ClassFailures> byClass;
     int failed = 0;
@@ -185,17 +201,18 @@ TEST(RepairSweep, EveryFaultEndsInAFileTheProgramOpensWithEveryReadableRowAccoun
                 std::cout << "    " << what << (detail.empty() ? "" : ": " + detail) << "\n";
             continue;
         }
-        ++failed;
+        const bool awaited = file.personsObjects && !kPersonsObjectsKept;
+        failed += awaited ? 0 : 1;
         ++figures.failed;
-        auto& failures =
-            byClass[file.name + " | " + fault.kind + " x " + sweep::pageRole(file, fault)];
+        auto& failures = byClass[(awaited ? "(awaited) " : "") + file.name + " | " + fault.kind +
+                                 " x " + sweep::pageRole(file, fault)];
         if (failures.cases++ == 0)
             failures.first = n;
         std::set<std::string> whats;
         std::ostringstream line;
-        line << "FAIL case " << n << " | " << file.name << " | " << fault.kind << " | page "
-             << fault.page << " (" << sweep::pageRole(file, fault) << ")"
-             << (fault.detail.empty() ? "" : " | " + fault.detail);
+        line << (awaited ? "AWAITED case " : "FAIL case ") << n << " | " << file.name << " | "
+             << fault.kind << " | page " << fault.page << " (" << sweep::pageRole(file, fault)
+             << ")" << (fault.detail.empty() ? "" : " | " + fault.detail);
         for (const auto& [what, detail] : outcome.failures) {
             whats.insert(what);
             line << "\n    " << what << (detail.empty() ? "" : ": " + detail);
@@ -267,6 +284,26 @@ TEST(RepairSweep, TheFilesHaveTheShapesTheSweepIsFor) {
     EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const SweepFile& file) {
         return file.olderBytes.empty() && sweep::freeCopyOfLiveLeaf(file, "Journal");
     }));
+    // The file with a person's objects: a table without rowids, the
+    // content of a full-text table, an rtree's nodes and a UNIQUE table
+    // under interior roots; rows of the table without rowids on overflow
+    // pages, each found on its page.
+    const auto objects = std::find_if(files.begin(), files.end(),
+                                      [](const SweepFile& file) { return file.personsObjects; });
+    ASSERT_NE(objects, files.end());
+    for (const char* table : {"MyW", "MyNotes_content", "MyPlaces_node", "MyCodes"}) {
+        const std::uint32_t root = objects->layout.roots.at(table);
+        EXPECT_TRUE(objects->layout.kinds[root] == sweep::PageKind::TableInterior ||
+                    objects->layout.kinds[root] == sweep::PageKind::IndexInterior)
+            << table;
+    }
+    const auto& places = objects->layout.places.at("MyW");
+    EXPECT_EQ(places.size(), objects->rows.at("MyW").size());
+    EXPECT_TRUE(std::any_of(places.begin(), places.end(),
+                            [](const auto& place) { return !place.second.overflow.empty(); }));
+    EXPECT_EQ(objects->virtualTables.size(), 4u);
+    for (const auto& [name, virtualTable] : objects->virtualTables)
+        EXPECT_FALSE(virtualTable.answer.empty()) << name;
     EXPECT_GE(std::count_if(files.begin(), files.end(),
                             [](const SweepFile& file) {
                                 return file.olderBytes.empty() &&

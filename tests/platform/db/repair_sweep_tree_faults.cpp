@@ -348,7 +348,8 @@ void addHistoryFaults(const SweepFile& file, std::size_t index, std::vector<Swee
                       .chainCopied = std::nullopt,
                       .indistinct = std::nullopt,
                       .olderIndexes = std::nullopt,
-                      .renamedAs = std::nullopt};
+                      .renamedAs = std::nullopt,
+                      .statementOf = std::nullopt};
     cases.push_back(healthy);
     // One of its table leaves, by its seed, random.
     std::vector<std::uint32_t> leaves;

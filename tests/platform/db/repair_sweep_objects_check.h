@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "platform/db/repair/repair.h"
+#include "repair_sweep_check.h"
+
+// What became of a person's virtual tables, indexes, views and triggers in
+// one case of the sweep.
+namespace tavora::db::sweep {
+
+// Each of the file's virtual tables is in the result answering its query as
+// the intact file did, or the box tells of it (names it, or tells rows of a
+// table that holds its rows lost or set aside); each of the person's
+// indexes, views and triggers is in the result or named.  Either may be
+// gone untold only where the list of tables lost its entry and the box says
+// some of the list could not be read.  `db` is the result.
+void checkPersonsObjects(const SweepFile& file, const SweepCase& fault, const RepairResult& result,
+                         Database& db, CaseOutcome& outcome);
+
+}  // namespace tavora::db::sweep
