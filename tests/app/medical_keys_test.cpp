@@ -161,36 +161,8 @@ void PrintTo(const ExitCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// Qt's own log lines while a test runs.
-std::vector<std::string> qtLines;
-
-void keepQtLine(QtMsgType, const QMessageLogContext&, const QString& message) {
-    qtLines.push_back(message.toStdString());
-}
-
 class MedicalExitTest : public MedicalKeysFixture, public ::testing::WithParamInterface<ExitCase> {
   protected:
-    void SetUp() override {
-        qtLines.clear();
-        previousHandler_ = qInstallMessageHandler(keepQtLine);
-        MedicalKeysFixture::SetUp();
-    }
-    void TearDown() override {
-        MedicalKeysFixture::TearDown();
-        qInstallMessageHandler(previousHandler_);
-    }
-
-    // The lines of a selection in a view whose model is gone.
-    static std::vector<std::string> selectionLines() {
-        std::vector<std::string> lines;
-        for (const auto& line : qtLines) {
-            if (line.find("QItemSelectionModel") != std::string::npos) {
-                lines.push_back(line);
-            }
-        }
-        return lines;
-    }
-
     void leave(Exit exit, trackers::frmMedCheck& tracker) {
         switch (exit) {
             case Exit::FileExit:
@@ -231,8 +203,6 @@ class MedicalExitTest : public MedicalKeysFixture, public ::testing::WithParamIn
         }
         return false;
     }
-
-    QtMessageHandler previousHandler_ = nullptr;
 };
 
 TEST_P(MedicalExitTest, TakesTheValueInTheCellsEditorFirst) {
@@ -284,7 +254,8 @@ TEST_P(MedicalExitTest, TakesTheValueInTheCellsEditorFirst) {
         }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(selectionLines(), std::vector<std::string>{}) << "no warning as the screen closes";
+    EXPECT_EQ(qtLines.containing("QItemSelectionModel"), std::vector<std::string>{})
+        << "no warning as the screen closes";
 }
 
 INSTANTIATE_TEST_SUITE_P(

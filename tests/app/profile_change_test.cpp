@@ -109,26 +109,58 @@ class ProfileChangeFixture : public MedicalKeysFixture {
     QWidget* window(ui::Form& form) { return frontEnd.renderer().formWindow(form); }
     QWidget* mainWindow() { return window(*ui::forms().mdiMain()); }
 
+    // A box is noted and a question answered by `button` (a box without it
+    // by OK), until the answer changes.
+    void answerQuestionsWith(const char* button) {
+        answer = button;
+        frontEnd.host().setDialogObserver([this](QDialog& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+                boxes.push_back(box->text().toStdString());
+            }
+            if (!qt::testing::clickButton(dialog, answer)) {
+                qt::testing::clickButton(dialog, "OK");
+            }
+        });
+    }
+
     // The modal window has the keys in one of its controls.
     static void waitForKeys(ui::Form& form) {
         ASSERT_TRUE(QTest::qWaitFor([&form] { return form.activeControl() != nullptr; }, 60000))
             << form.name() << " never took the keys";
     }
 
-    // Save & Exit clicked in the editor's page list, once its window is up.
-    void saveAndExit(ui::Form& form) {
+    // An item of the editor's page list clicked once its window is up;
+    // Save & Exit and Cancel close the editor.
+    void clickEditorItem(ui::Form& form, int index) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window(form), 60000));
         auto* tree = widgetOf<QTreeWidget>(
             dynamic_cast<profileeditor::frmEditProfile&>(form).lstEditProfileNavigator);
         ASSERT_NE(tree, nullptr);
-        const QRect item = tree->visualItemRect(
-            tree->topLevelItem(profileeditor::frmEditProfile::ItemSaveAndExit - 1));
+        const QRect item = tree->visualItemRect(tree->topLevelItem(index - 1));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, item.center());
         QApplication::processEvents();
         if (form.isLoaded()) {
             ADD_FAILURE() << "the editor stayed open";
             form.unload();
         }
+    }
+
+    // File > View/Edit Personal Profile…: Return on the first profile listed
+    // (by last name), then `index` clicked in its editor.
+    void editFirstListed(std::int32_t expected, int index) {
+        ModalSteps steps({
+            {"frmEPSelect",
+             [](ui::Form& form) {
+                 waitForKeys(form);
+                 qt::testing::typeKeys("{Return}");
+             }},
+            {"frmEditProfile",
+             [this, expected, index](ui::Form& form) {
+                 EXPECT_EQ(shell::gEditProfileID, expected);
+                 clickEditorItem(form, index);
+             }},
+        });
+        triggerMenu("mnuViewEditPP");
     }
 
     // Presses a button of a form by Space, the keys put on it first.
@@ -183,7 +215,7 @@ class ProfileChangeFixture : public MedicalKeysFixture {
             {"frmEditProfile",
              [this](ui::Form& form) {
                  EXPECT_EQ(shell::gEditProfileID, sample);
-                 saveAndExit(form);
+                 clickEditorItem(form, profileeditor::frmEditProfile::ItemSaveAndExit);
              }},
         });
         press(wizard.cmdUseSampleProfiles);
@@ -331,15 +363,7 @@ INSTANTIATE_TEST_SUITE_P(PathAndHeld, ProfileChangeTest, ::testing::ValuesIn(eve
 // wizard's Finish saves nothing and the wizard stays on its last page.
 TEST_F(ProfileChangeFixture, TextKeptInTheExerciseRecorderStopsTheFinish) {
     // The question is answered Cancel; at the end the text is let go (No).
-    answer = "Cancel";
-    frontEnd.host().setDialogObserver([this](QDialog& dialog) {
-        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
-            boxes.push_back(box->text().toStdString());
-        }
-        if (!qt::testing::clickButton(dialog, answer)) {
-            qt::testing::clickButton(dialog, "OK");
-        }
-    });
+    answerQuestionsWith("Cancel");
     triggerMenu("mnuRecordExercises");
     auto* recorder = ui::forms().find<trackers::frmExercise2>();
     ASSERT_NE(recorder, nullptr);
@@ -385,20 +409,8 @@ TEST_F(ProfileChangeFixture, SavingTheCurrentProfileLeavesTheHeldValueAlone) {
             .toInteger();
     };
     const auto before = rows();
-    ModalSteps steps({
-        {"frmEPSelect",
-         [](ui::Form& form) {
-             waitForKeys(form);
-             // Cora Abbot first, by last name.
-             qt::testing::typeKeys("{Return}");
-         }},
-        {"frmEditProfile",
-         [this, cora](ui::Form& form) {
-             EXPECT_EQ(shell::gEditProfileID, cora);
-             saveAndExit(form);
-         }},
-    });
-    triggerMenu("mnuViewEditPP");
+    // Cora Abbot is listed first, by last name.
+    editFirstListed(cora, profileeditor::frmEditProfile::ItemSaveAndExit);
 
     EXPECT_EQ(boxes, std::vector<std::string>{});
     EXPECT_EQ(rows(), before + 1) << "the profile saved for today";
@@ -406,6 +418,40 @@ TEST_F(ProfileChangeFixture, SavingTheCurrentProfileLeavesTheHeldValueAlone) {
     EXPECT_FALSE(ui::forms().isLoaded("frmEditProfile"));
     EXPECT_EQ(editorText(tracker), "12,5");
     EXPECT_EQ(stored(kStatistic, cora), "");
+}
+
+// Two sequences of a day's use that close grids, Qt's log kept: no line of
+// a selection in a view whose model is gone.
+TEST_F(ProfileChangeFixture, NoSelectionWarningAsTheGridsClose) {
+    answerQuestionsWith("Yes");
+    // The profile editor opened from File > View/Edit Personal Profile… and
+    // cancelled; then the exercise recorder opened while the medical screen
+    // holds a new reading without a value.
+    auto& tracker = openTracker(kStatistic);
+    editFirstListed(dana, profileeditor::frmEditProfile::ItemCancel);
+    EXPECT_FALSE(ui::forms().isLoaded("frmEditProfile"));
+    startReading(tracker);
+    triggerMenu("mnuRecordExercises");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_FALSE(ui::forms().isLoaded("frmMedCheck"));
+    EXPECT_EQ(qtLines.containing("QItemSelectionModel"), std::vector<std::string>{})
+        << "the editor cancelled, then the recorder";
+
+    // The wizard's Finish, then Window > Medical Tracking, four readings,
+    // Window > Exercise Tracking.
+    ASSERT_NO_FATAL_FAILURE(finishWizard());
+    auto& again = openTracker(kStatistic);
+    for (const char* value : {"91{Tab}", "92{Tab}", "93{Tab}", "94{Tab}"}) {
+        startReading(again);
+        qt::testing::typeKeys(value);
+    }
+    EXPECT_EQ(again.SSDBGrid1.rowCount(), 4);
+    triggerMenu("mnuRecordExercises");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(qtLines.containing("QItemSelectionModel"), std::vector<std::string>{})
+        << "the wizard, four readings, then the recorder";
 }
 
 }  // namespace
