@@ -209,7 +209,10 @@ class frmEditProfile : public ui::Form {
     void subVerifyPageTwo();
 
     // Saves the pages for the picked date; false (the editor stays open with
-    // what was typed) when a box is refused or the database failed.
+    // what was typed) when a box is refused or the database failed.  A
+    // sample profile saved becomes the current one (shell::makeProfileCurrent);
+    // when an open tool keeps its typed text nothing is saved and the editor
+    // closes.
     bool subSaveEPProfile();
     // "Save && Exit" without the closing: the custom shares must make 100%,
     // then subSaveEPProfile.
@@ -248,6 +251,8 @@ class frmEditProfile : public ui::Form {
     // The pages' boxes as numbers; raises (inside the save) for the first box
     // that cannot be stored.
     EditedProfile collectEdits();
+    // Writes the checked boxes; false after the box that says why not.
+    bool storeEdits(const EditedProfile& profile);
     ui::PictureBox& pageOf(int item);
     // The pages in navigator order, the introduction last (its buttons' index).
     std::array<ui::PictureBox*, 13> pages();

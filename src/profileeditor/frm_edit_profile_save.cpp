@@ -8,6 +8,7 @@
 #include "profiles/profile_page_boxes.h"
 #include "profiles/wizard_support.h"
 #include "shell/module3.h"
+#include "shell/profile_switch.h"
 #include "shell/shared_state.h"
 #include "shell/sign_in.h"
 #include "shell/trapped_error.h"
@@ -176,6 +177,41 @@ bool frmEditProfile::subSaveEPProfile() {
         box.selectAll();
         return false;
     }
+    const auto loadCurrent = [] {
+        shell::Module3::subLoadProfile2();
+        shell::setMainCaption("Tavora - " + shell::gUserName);
+    };
+    if (!shell::gSampleProfile || profile.userId == shell::gUserID) {
+        if (!storeEdits(profile)) {
+            return false;
+        }
+        if (shell::gUserID != 0) {
+            loadCurrent();
+        }
+        return true;
+    }
+    // A sample profile saved becomes the person's own and the current one:
+    // the open tools settle and follow it.  A tool that keeps its typed text
+    // stops the save before it writes, and the editor closes as its Cancel
+    // does, for the person to go on where the text was kept.
+    const auto outcome = shell::makeProfileCurrent({
+        .write = [&]() -> std::optional<std::int16_t> {
+            if (!storeEdits(profile)) {
+                return std::nullopt;
+            }
+            shell::gSampleProfile = false;
+            return basic::cInt(profile.userId);
+        },
+        .load = loadCurrent,
+        .open = [] { shell::openFirstToolAfterSignIn(); },
+    });
+    if (outcome == shell::ProfileChangeOutcome::KeptByATool) {
+        unload();
+    }
+    return outcome == shell::ProfileChangeOutcome::Made;
+}
+
+bool frmEditProfile::storeEdits(const EditedProfile& profile) {
     try {
         saveEditedProfile(shell::gProfilesDb, profile);
     } catch (const std::exception&) {
@@ -186,18 +222,6 @@ bool frmEditProfile::subSaveEPProfile() {
         return false;
     }
     typed_.keep();
-    const bool sample = shell::gSampleProfile;
-    if (sample) {
-        shell::gSampleProfile = false;
-        shell::gUserID = basic::cInt(profile.userId);
-    }
-    if (shell::gUserID != 0) {
-        shell::Module3::subLoadProfile2();
-        shell::setMainCaption("Tavora - " + shell::gUserName);
-    }
-    if (sample) {
-        shell::openFirstToolAfterSignIn();
-    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -223,8 +224,9 @@ class frmNewProfile : public ui::Form {
     void subAllignNutritionGraph();
     void subLabelNutritionGraph();
     void subVerifyPageTwo();
-    // Saves the profile; false (after showing why) when nothing was saved.
-    bool subSaveProfile();
+    // Saves the profile: its id, or none (after showing why) when nothing
+    // was saved.
+    std::optional<std::int16_t> subSaveProfile(const NewProfile& profile);
     void subLoadProfile2();
 
     // Brings a page to the top with its caption ("": the caption stays).

@@ -10,6 +10,7 @@
 #include "profiles/wizard_support.h"
 #include "shell/module1_usrdi.h"
 #include "shell/module3.h"
+#include "shell/profile_switch.h"
 #include "shell/screen_openers.h"
 #include "shell/shared_state.h"
 #include "shell/sign_in.h"
@@ -29,10 +30,30 @@ void frmNewProfile::cmdFinish_Click(int index) {
                                            "), so the profile cannot be made.  Nothing was saved.");
         return;
     }
-    if (!subSaveProfile()) {
+    NewProfile profile;
+    try {
+        profile = collectProfile();
+    } catch (const NotANumber& bad) {
+        say("Not a Number",
+            "The box \"" + bad.field + "\" must hold a number.  Nothing was saved.");
         return;
     }
-    subLoadProfile2();
+    const auto outcome = shell::makeProfileCurrent({
+        .write = [&] { return subSaveProfile(profile); },
+        .load = [this] { subLoadProfile2(); },
+        .open = {},
+    });
+    if (outcome == shell::ProfileChangeOutcome::KeptByATool) {
+        // The wizard stays as it is, with every entry, for Finish again;
+        // the person goes on in the main window where the text was kept.
+        if (ui::Form* main = ui::forms().mdiMain()) {
+            main->setFocus();
+        }
+        return;
+    }
+    if (outcome != shell::ProfileChangeOutcome::Made) {
+        return;
+    }
     unload();
     if (index == 2) {
         auto* print = shell::mainMenuItem("mnuPrintProfile");
@@ -100,25 +121,16 @@ NewProfile frmNewProfile::collectProfile() const {
     return p;
 }
 
-bool frmNewProfile::subSaveProfile() {
-    NewProfile profile;
-    try {
-        profile = collectProfile();
-    } catch (const NotANumber& bad) {
-        say("Not a Number",
-            "The box \"" + bad.field + "\" must hold a number.  Nothing was saved.");
-        return false;
-    }
+std::optional<std::int16_t> frmNewProfile::subSaveProfile(const NewProfile& profile) {
     try {
         const auto id = saveNewProfile(shell::gProfilesDb, shell::gDataFolder, profile);
-        shell::gUserID = basic::cInt(static_cast<double>(id));
+        return basic::cInt(static_cast<double>(id));
     } catch (const std::exception&) {
         const auto error = shell::currentError();
         ui::msgBox("Error # " + std::to_string(error.number()) + "  " + error.description(),
                    ui::Buttons::OK, ui::Icon::None, "Error in subSaveProfile");
-        return false;
+        return std::nullopt;
     }
-    return true;
 }
 
 void frmNewProfile::subLoadProfile2() {

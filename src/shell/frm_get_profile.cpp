@@ -1,6 +1,7 @@
 #include "shell/frm_get_profile.h"
 
 #include <limits>
+#include <optional>
 
 #include "platform/ui/forms.h"
 #include "platform/ui/host.h"
@@ -191,6 +192,7 @@ void frmGetProfile::writeDefaultProfile(std::int32_t chosenId) {
 void frmGetProfile::cmdLoad_Click() {
     const std::int16_t previousId = gUserID;
     bool promptedForPassword = false;
+    bool loaded = false;
     try {
         if (cboNames.listIndex() < 0) {
             throw basic::Error(kInvalidPropertyArrayIndex, "Invalid property array index");
@@ -200,44 +202,53 @@ void frmGetProfile::cmdLoad_Click() {
             throw basic::Error(basic::err::Overflow);
         }
         const auto chosenId = static_cast<std::int16_t>(chosen);
-        // Typed text of the open tools is settled before anything changes;
-        // text the user keeps keeps the current profile, and the chooser
-        // closes as its Cancel does, for the person to go on where the text
-        // was kept.
-        if (!settleOpenToolsBeforeProfileSwitch()) {
+        // Typed text of the open tools is settled before the password
+        // prompt; text the user keeps keeps the current profile, and the
+        // chooser closes as its Cancel does, for the person to go on where
+        // the text was kept.
+        const auto outcome = makeProfileCurrent({
+            .write = [&]() -> std::optional<std::int16_t> {
+                if (!storedPasswordOf(chosenId).empty()) {
+                    // The prompt checks the profile in gUserID.
+                    gUserID = chosenId;
+                    promptedForPassword = true;
+                    const bool accepted = promptForPassword();
+                    gUserID = previousId;
+                    if (!accepted) {
+                        return std::nullopt;
+                    }
+                }
+                if (!applyDefaultAndPasswordOptions(chosenId)) {
+                    return std::nullopt;
+                }
+                return chosenId;
+            },
+            .load =
+                [&] {
+                    Module3::subLoadProfile2();
+                    setMainCaption("Tavora - " + gUserName);
+                    loaded = true;
+                },
+            // An accepted password prompt has opened the first tool already.
+            .open =
+                [&] {
+                    if (!promptedForPassword &&
+                        !ui::forms().isLoaded("frmPersonalProfileNavigator")) {
+                        openFirstToolAfterSignIn();
+                    }
+                },
+        });
+        if (outcome == ProfileChangeOutcome::KeptByATool) {
             cmdCancel_Click();
             return;
         }
-        if (!storedPasswordOf(chosenId).empty()) {
-            // The prompt checks the profile in gUserID.
-            gUserID = chosenId;
-            promptedForPassword = true;
-            const bool accepted = promptForPassword();
+        if (outcome == ProfileChangeOutcome::Made) {
+            unload();
+        }
+    } catch (const std::exception&) {
+        if (!loaded) {
             gUserID = previousId;
-            if (!accepted) {
-                return;
-            }
         }
-        if (!applyDefaultAndPasswordOptions(chosenId)) {
-            return;
-        }
-        // The chosen profile becomes current only together with its load.
-        gUserID = chosenId;
-        Module3::subLoadProfile2();
-        setMainCaption("Tavora - " + gUserName);
-    } catch (const std::exception&) {
-        gUserID = previousId;
-        showTrappedError(currentError(), "cmdLoad event", name());
-        return;
-    }
-    try {
-        // An accepted password prompt has opened the first tool already.
-        if (!promptedForPassword && !ui::forms().isLoaded("frmPersonalProfileNavigator")) {
-            openFirstToolAfterSignIn();
-        }
-        bringOpenToolToProfile();
-        unload();
-    } catch (const std::exception&) {
         showTrappedError(currentError(), "cmdLoad event", name());
     }
 }

@@ -63,6 +63,30 @@ bool settleOpenToolsBeforeProfileSwitch() {
     return true;
 }
 
+ProfileChangeOutcome makeProfileCurrent(const ProfileChange& change) {
+    if (!settleOpenToolsBeforeProfileSwitch()) {
+        return ProfileChangeOutcome::KeptByATool;
+    }
+    const auto chosen = change.write();
+    if (!chosen) {
+        return ProfileChangeOutcome::Stopped;
+    }
+    // The profile becomes current only together with its load.
+    const std::int16_t previous = gUserID;
+    try {
+        gUserID = *chosen;
+        change.load();
+    } catch (...) {
+        gUserID = previous;
+        throw;
+    }
+    if (change.open) {
+        change.open();
+    }
+    bringOpenToolToProfile();
+    return ProfileChangeOutcome::Made;
+}
+
 void bringOpenToolToProfile() {
     auto loaded = [](std::string_view name) { return ui::forms().isLoaded(name); };
     const std::array<SwitchRow, 9> rows{{

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace tavora::shell {
@@ -29,5 +31,32 @@ void setProfileSwitchQuestion(std::string_view toolName, std::function<bool()> s
 // tool that registered a question.  False when the user keeps one, and the
 // profile does not change.
 bool settleOpenToolsBeforeProfileSwitch();
+
+// What a path that makes another profile current does around the change.
+struct ProfileChange {
+    // Writes what the path writes, once the open tools' typed text is
+    // settled: the id of the profile to make current, or none when the path
+    // stops (it has said why).
+    std::function<std::optional<std::int16_t>()> write;
+    // Loads the profile now in gUserID into the shared state.
+    std::function<void()> load;
+    // What the path opens once the profile is loaded, before the open tool
+    // is brought over; may be empty.
+    std::function<void()> open;
+};
+
+enum class ProfileChangeOutcome {
+    Made,         // the profile is current and the open tool brought over
+    KeptByATool,  // an open tool kept its typed text: nothing written
+    Stopped,      // the path's write stopped: nothing made current
+};
+
+// The one way another profile becomes current while screens may be open
+// (the chooser's Load, the new-profile wizard's Finish, the profile editor's
+// save of a sample profile), in this order: the open tools' typed text is
+// settled (settleOpenToolsBeforeProfileSwitch), then `write`, then gUserID
+// takes the id and `load` runs (an error there puts the previous id back),
+// then `open` and bringOpenToolToProfile.
+ProfileChangeOutcome makeProfileCurrent(const ProfileChange& change);
 
 }  // namespace tavora::shell

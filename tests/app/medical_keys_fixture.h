@@ -66,6 +66,39 @@ class ModalWindows : public ui::Observer {
     std::vector<std::string> opened;
 };
 
+// Qt's own log lines from the start of the fixture to its end.
+class QtLines {
+  public:
+    QtLines() {
+        lines().clear();
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) {
+                lines().push_back(message.toStdString());
+            });
+    }
+    ~QtLines() { qInstallMessageHandler(previous_); }
+    QtLines(const QtLines&) = delete;
+    QtLines& operator=(const QtLines&) = delete;
+
+    // The lines that hold `text`.
+    std::vector<std::string> containing(const std::string& text) const {
+        std::vector<std::string> found;
+        for (const auto& line : lines()) {
+            if (line.find(text) != std::string::npos) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+
+  private:
+    static std::vector<std::string>& lines() {
+        static std::vector<std::string> kept;
+        return kept;
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
 class MedicalKeysFixture : public qt::testing::FrontEndTest {
   protected:
     void SetUp() override {
@@ -207,6 +240,7 @@ class MedicalKeysFixture : public qt::testing::FrontEndTest {
     std::int32_t dana = 0;
     std::vector<std::string> boxes;
     ModalWindows windows;
+    QtLines qtLines;
 };
 
 }  // namespace tavora::medicalkeys

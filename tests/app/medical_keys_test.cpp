@@ -253,6 +253,9 @@ TEST_P(MedicalExitTest, TakesTheValueInTheCellsEditorFirst) {
             break;
         }
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(qtLines.containing("QItemSelectionModel"), std::vector<std::string>{})
+        << "no warning as the screen closes";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -152,6 +152,16 @@ class GridView : public ControlView {
             return taken;
         };
     }
+    // The table is deleted later than this view and its rows: it lets go of
+    // them first, so that what it still does meanwhile (the delayed reset Qt
+    // starts when a view's model is destroyed) selects in a model it has.
+    ~GridView() override {
+        if (auto* table = static_cast<QTableView*>(widget())) {
+            table->setModel(nullptr);
+        }
+    }
+    GridView(const GridView&) = delete;
+    GridView& operator=(const GridView&) = delete;
 
     void update(ui::Property property, ui::Origin origin) override {
         ControlView::update(property, origin);
