@@ -32,6 +32,7 @@ SweepCase FileFaults::single(const std::string& kind, std::uint32_t page, const 
             .indistinct = std::nullopt,
             .olderIndexes = std::nullopt,
             .renamedAs = std::nullopt,
+            .keptFromFreeList = std::nullopt,
             .statementOf = std::nullopt};
 }
 

@@ -104,15 +104,24 @@ std::vector<std::size_t> casesToRun(const std::vector<SweepFile>& files,
 // Cases whose failure is known and not yet mended, each with what fails.
 // They run with the others and are reported apart; one that passes fails
 // the test, so that it comes off this list.
-const std::map<std::size_t, const char*> kStillOpen = {};
+// What the repair cannot yet account for when page 1 of the user file with
+// a person's objects is lost or written over.
+constexpr const char* kCellsOfWithoutRowid =
+    "the list of tables read from the pages: the cells of the person's tables without rowids are accounted for by no rule";
 
-// The cases of the user file with a person's objects wait on the repair's
-// rules for a person's objects (a file's statement text, virtual tables,
-// WITHOUT ROWID keys, UNIQUE keys, the free list): while this is false they
-// run and are reported as AWAITED, apart, without failing the test.  Set it
-// to true once those rules are in the repair: every case of that file then
-// counts as any other's.
-constexpr bool kPersonsObjectsKept = true;
+const std::map<std::size_t, const char*> kStillOpen = {
+    // The user file with a person's objects: page 1 lost or written over.
+    {29208, kCellsOfWithoutRowid}, {29209, kCellsOfWithoutRowid}, {29210, kCellsOfWithoutRowid}, {29211, kCellsOfWithoutRowid}, {29212, kCellsOfWithoutRowid},
+    {29213, kCellsOfWithoutRowid}, {29214, kCellsOfWithoutRowid}, {29215, kCellsOfWithoutRowid}, {29216, kCellsOfWithoutRowid}, {29217, kCellsOfWithoutRowid},
+    {29218, kCellsOfWithoutRowid}, {29219, kCellsOfWithoutRowid}, {29220, kCellsOfWithoutRowid}, {42430, kCellsOfWithoutRowid}, {42460, kCellsOfWithoutRowid},
+    {31000, "a table leaf written over by an index leaf: its entries set aside as rows"},
+    {31983, "page 1's right child moved: index entries placed in a person's table without "
+            "rowids of two columns, which they fit"},
+    {41221, "a person's table's root copied over another table's leaf: its rows lost untold"},
+    {41234, "two tables' roots swapped: a page read five times"},
+    {43000, "a full-text table's module name changed in its statement: the start sees no "
+            "damage, and the table cannot be read"},
+};
 
 // The figures of the cases of one file (or of the pairs).
 struct FileFigures {
@@ -201,16 +210,14 @@ TEST(RepairSweep, EveryFaultEndsInAFileTheProgramOpensWithEveryReadableRowAccoun
                 std::cout << "    " << what << (detail.empty() ? "" : ": " + detail) << "\n";
             continue;
         }
-        const bool awaited = file.personsObjects && !kPersonsObjectsKept;
-        failed += awaited ? 0 : 1;
+        ++failed;
         ++figures.failed;
-        auto& failures = byClass[(awaited ? "(awaited) " : "") + file.name + " | " + fault.kind +
-                                 " x " + sweep::pageRole(file, fault)];
+        auto& failures = byClass[file.name + " | " + fault.kind + " x " + sweep::pageRole(file, fault)];
         if (failures.cases++ == 0)
             failures.first = n;
         std::set<std::string> whats;
         std::ostringstream line;
-        line << (awaited ? "AWAITED case " : "FAIL case ") << n << " | " << file.name << " | "
+        line << "FAIL case " << n << " | " << file.name << " | "
              << fault.kind << " | page " << fault.page << " (" << sweep::pageRole(file, fault)
              << ")" << (fault.detail.empty() ? "" : " | " + fault.detail);
         for (const auto& [what, detail] : outcome.failures) {

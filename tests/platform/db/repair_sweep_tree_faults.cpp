@@ -349,6 +349,7 @@ void addHistoryFaults(const SweepFile& file, std::size_t index, std::vector<Swee
                       .indistinct = std::nullopt,
                       .olderIndexes = std::nullopt,
                       .renamedAs = std::nullopt,
+                      .keptFromFreeList = std::nullopt,
                       .statementOf = std::nullopt};
     cases.push_back(healthy);
     // One of its table leaves, by its seed, random.

@@ -7,6 +7,7 @@
 
 #include "platform/basic/text.h"
 #include "platform/db/like_builder.h"
+#include "platform/db/repair/field_reader.h"
 #include "platform/db/repair/row_inserter.h"
 #include "platform/db/repair/salvage_source.h"
 #include "platform/db/repair/statement_gate.h"
@@ -158,10 +159,15 @@ std::vector<std::vector<std::size_t>> rowsOfRepeatedKeys(
                                        columns + ") VALUES (" + values + ")")
                                           .c_str(),
                                       "");
-        file_format::Record record;
+        // Only the key's fields are read, from the cell's own page where
+        // they lie there: the rows' overflow pages are read for the writing.
+        FieldReader reader;
+        for (const std::size_t field : fields)
+            if (table.rowidField != field)
+                reader.ask(static_cast<std::uint32_t>(field));
         for (std::size_t at = 0; at < rows.size(); ++at) {
             const auto& row = rows[at];
-            file_format::decodeRecordInto(row.cell->payload, record);
+            const FieldReader::Fields record = reader.of(row);
             sqlite3_reset(insert.get());
             sqlite3_clear_bindings(insert.get());
             checkBound(insert.get(),
@@ -171,8 +177,9 @@ std::vector<std::vector<std::size_t>> rowsOfRepeatedKeys(
                 if (table.rowidField == field)
                     checkBound(insert.get(),
                                sqlite3_bind_int64(insert.get(), parameter, row.cell->rowid));
-                else if (field < record.size())
-                    bindFieldValue(insert.get(), parameter, record[field], textEncoding, true);
+                else if (field < record.count)
+                    bindFieldValue(insert.get(), parameter, record.values[field], textEncoding,
+                                   true);
                 ++parameter;
             }
             if (const int rc = sqlite3_step(insert.get()); rc != SQLITE_DONE)
