@@ -172,8 +172,8 @@ class MedicalRefusalTest : public MedicalKeysFixture,
     void storeReadings(std::optional<double> diastolic, int count) {
         auto db = db::Database::open(data.dataFolder / medicalFile(ann));
         for (int i = 0; i < count; ++i) {
-            char time[9];
-            std::snprintf(time, sizeof time, "07:%02d:00", i);
+            char time[20];
+            std::snprintf(time, sizeof time, "07:%02d:00", i % 60);
             db.execute(
                 "INSERT INTO \"Blood Pressure\" (\"Date\", \"Time\", Systolic, Diastolic, "
                 "\"Pulse Rate\") VALUES ('2026-03-10', ?, 120, ?, 60)",
