@@ -52,11 +52,6 @@ bool passes(sqlite3* db, const std::string& sql, const std::string& table) {
     return whole && rc == SQLITE_DONE;
 }
 
-// Runs `sql` on `db`: SQLite's result code.
-int run(sqlite3* db, const std::string& sql) {
-    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-}
-
 // Whether the table `table` lost rows (an unknown number included) or had
 // rows set aside, as `report` tells.
 bool lostRows(const SalvageReport& report, const std::string& table) {
@@ -133,7 +128,8 @@ void rebuildTextIndexes(const std::filesystem::path& file, std::vector<ObjectNot
         execOn(db, file, "BEGIN");
         bool whole = false;
         if (const auto failed = inObjectSavepoint(db, file, [&] {
-                return run(db, "INSERT INTO main." + name + " (" + name + ") VALUES ('rebuild')");
+                return runFirstStatement(
+                    db, "INSERT INTO main." + name + " (" + name + ") VALUES ('rebuild')");
             })) {
             // Its module cannot use its shadow tables: they stay as plain
             // tables, its entry left out.
