@@ -620,7 +620,7 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
                 outcome.fail("index entries counted as rows", index);
         }
     if (file.personsObjects)
-        checkPersonsObjects(file, fault, start.result, db, outcome);
+        checkPersonsObjects(file, fault, start.result, start.repaired, db, outcome);
     return outcome;
 }
 

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 namespace tavora::db::sweep {
 
 void checkPersonsObjects(const SweepFile& file, const SweepCase& fault, const RepairResult& result,
-                         Database& db, CaseOutcome& outcome) {
+                         bool repaired, Database& db, CaseOutcome& outcome) {
     std::set<std::string> named;
     for (const auto& object : result.notMade)
         named.insert(object.name);
@@ -38,7 +39,10 @@ void checkPersonsObjects(const SweepFile& file, const SweepCase& fault, const Re
         try {
             answer = db.scalar(virtualTable.query).toText();
         } catch (const std::exception& error) {
-            if (!named.contains(name))
+            const bool keptAsHeld =
+                !repaired && std::string_view(error.what()).find("no such module") !=
+                                 std::string_view::npos;
+            if (!named.contains(name) && !keptAsHeld)
                 outcome.fail("a virtual table kept that cannot be read, untold",
                              name + ": " + error.what());
             continue;

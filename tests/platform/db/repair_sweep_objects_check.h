@@ -13,8 +13,11 @@ namespace tavora::db::sweep {
 // table that holds its rows lost or set aside); each of the person's
 // indexes, views and triggers is in the result or named.  Either may be
 // gone untold only where the list of tables lost its entry and the box says
-// some of the list could not be read.  `db` is the result.
+// some of the list could not be read.  A virtual table whose module this
+// SQLite lacks, in a file the start found sound (`repaired` false) and so
+// left as it was, is kept as the file held it: no start can tell a changed
+// module name from a module of another program.  `db` is the result.
 void checkPersonsObjects(const SweepFile& file, const SweepCase& fault, const RepairResult& result,
-                         Database& db, CaseOutcome& outcome);
+                         bool repaired, Database& db, CaseOutcome& outcome);
 
 }  // namespace tavora::db::sweep

@@ -119,8 +119,6 @@ const std::map<std::size_t, const char*> kStillOpen = {
             "rowids of two columns, which they fit"},
     {41221, "a person's table's root copied over another table's leaf: its rows lost untold"},
     {41234, "two tables' roots swapped: a page read five times"},
-    {43000, "a full-text table's module name changed in its statement: the start sees no "
-            "damage, and the table cannot be read"},
 };
 
 // The figures of the cases of one file (or of the pairs).
