@@ -264,6 +264,11 @@ TEST_P(ProfileChangeTest, TheOpenScreenSettlesInTheOldProfileAndFollowsTheNew) {
         ASSERT_NE(openEditor(tracker), nullptr) << "the value stands in the cell's editor";
     }
     const std::string before = profiles();
+    // Qt's word of an editor closed against a view that no longer has it,
+    // at any step of the change.
+    const auto noEditorWarning = [this] {
+        EXPECT_EQ(qtLines.containing("closeEditor"), std::vector<std::string>{});
+    };
 
     switch (c.path) {
         case Path::ChooserLoad:
@@ -308,6 +313,7 @@ TEST_P(ProfileChangeTest, TheOpenScreenSettlesInTheOldProfileAndFollowsTheNew) {
         } else {
             EXPECT_EQ(wizard, nullptr);
         }
+        noEditorWarning();
         return;
     }
 
@@ -332,7 +338,9 @@ TEST_P(ProfileChangeTest, TheOpenScreenSettlesInTheOldProfileAndFollowsTheNew) {
             << "the sample is the person's own";
     }
     ASSERT_EQ(ui::forms().find<trackers::frmMedCheck>(), &tracker) << "the screen stays open";
+    EXPECT_EQ(openEditor(tracker), nullptr) << "the value settled leaves no editor open";
     expectTheScreenOn(tracker, profile, c.path == Path::WizardFinish ? "" : "07:00:00 101.0");
+    noEditorWarning();
 }
 
 std::vector<ChangeCase> everyChange() {

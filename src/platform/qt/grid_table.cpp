@@ -8,6 +8,7 @@
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <utility>
 
@@ -138,11 +139,15 @@ bool GridTable::commitEditor() {
     if (editor == nullptr) {
         return true;
     }
-    commitData(editor);
+    {
+        // Rows read again as the cell takes the text close this editor with
+        // nothing of it to hold: the text is the cell's now.
+        const QScopedValueRollback handing(handingOver_, editor);
+        commitData(editor);
+    }
     const bool taken = !model_.refusedLastEdit();
-    // Rows read again meanwhile have closed it already.  A text the cell
-    // refused goes with it: its message said so.
-    if (state() == EditingState) {
+    // A text the cell refused goes with the editor: its message said so.
+    if (openEditor() == editor) {
         closeEditor(editor, taken ? QAbstractItemDelegate::NoHint
                                   : QAbstractItemDelegate::RevertModelCache);
     }
@@ -159,7 +164,7 @@ void GridTable::commitLeftEditor() {
 }
 
 void GridTable::holdEditor() {
-    if (QWidget* editor = openEditor()) {
+    if (QWidget* editor = openEditor(); editor != nullptr && editor != handingOver_) {
         heldText_ = editor->metaObject()->userProperty().read(editor);
     }
 }

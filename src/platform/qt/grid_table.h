@@ -88,6 +88,7 @@ class GridTable : public QTableView {
     // keys: the editor's text is kept as typed, neither checked nor handed
     // over, and reopenHeldEditor opens the current cell's editor with it
     // again once the rows are shown, as a text box keeps what is typed.
+    // An editor whose text is being handed to its cell is not held.
     void holdEditor();
     void reopenHeldEditor();
     // Whether a cell's editor is open.
@@ -132,6 +133,7 @@ class GridTable : public QTableView {
     KeyInterval interval_;
     CurrentCellInView inView_{*this, grid_};
     std::optional<QVariant> heldText_;
+    QWidget* handingOver_ = nullptr;  // the editor whose text commitEditor hands over
 };
 
 // The editor of a cell: its keys go to the table first.
