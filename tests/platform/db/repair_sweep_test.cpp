@@ -104,16 +104,7 @@ std::vector<std::size_t> casesToRun(const std::vector<SweepFile>& files,
 // Cases whose failure is known and not yet mended, each with what fails.
 // They run with the others and are reported apart; one that passes fails
 // the test, so that it comes off this list.
-// What the repair cannot yet account for when page 1 of the user file with
-// a person's objects is lost or written over.
-constexpr const char* kCellsOfWithoutRowid =
-    "the list of tables read from the pages: the cells of the person's tables without rowids are accounted for by no rule";
-
 const std::map<std::size_t, const char*> kStillOpen = {
-    // The user file with a person's objects: page 1 lost or written over.
-    {29208, kCellsOfWithoutRowid}, {29209, kCellsOfWithoutRowid}, {29210, kCellsOfWithoutRowid}, {29211, kCellsOfWithoutRowid}, {29212, kCellsOfWithoutRowid},
-    {29213, kCellsOfWithoutRowid}, {29214, kCellsOfWithoutRowid}, {29215, kCellsOfWithoutRowid}, {29216, kCellsOfWithoutRowid}, {29217, kCellsOfWithoutRowid},
-    {29218, kCellsOfWithoutRowid}, {29219, kCellsOfWithoutRowid}, {29220, kCellsOfWithoutRowid}, {42430, kCellsOfWithoutRowid}, {42460, kCellsOfWithoutRowid},
     {31000, "a table leaf written over by an index leaf: its entries set aside as rows"},
     {31983, "page 1's right child moved: index entries placed in a person's table without "
             "rowids of two columns, which they fit"},

@@ -222,5 +222,69 @@ TEST_F(WithoutRowidRepair, APersonsTableKeepsItsRowsAndTellsWhatItsOwnDamagedPag
     }
 }
 
+// Page 1 lost, the list of tables read from the pages that remain: a
+// person's table without rowids keeps every row, its index made again, and
+// the rows a table dropped left on free pages, which no tree reaches, are
+// set aside by a rule and told.  Neither the list's tree, its root lost, nor
+// the counters' tree, its page lost too, takes them as its own.
+TEST_F(WithoutRowidRepair, PageOneLostEveryCellIsKeptOrTold) {
+    const PersonsTable& table = kTables[0];
+    const auto intact = intactWith(table);
+    {
+        auto db = Database::open(intact);
+        db.execute("PRAGMA secure_delete = OFF");
+        db.execute("CREATE TABLE Gone (id INTEGER PRIMARY KEY, note TEXT)");
+        db.execute(
+            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 300) "
+            "INSERT INTO Gone SELECT i, printf('gone %d %.50c', i, 'g') FROM s");
+        db.execute("DROP TABLE Gone");
+    }
+    const PageMap map = pageMapOf(intact);
+    ASSERT_GE(map.firstTrunk, 2) << "the dropped table left no free pages";
+    const std::set<std::string> had = rowsOfTable(intact, table.table);
+    struct PageOne {
+        const char* what;
+        std::string content;
+        bool countersRandom;  // the page of SQLite's AUTOINCREMENT counters random as well
+    };
+    const std::string zeros(static_cast<std::size_t>(map.pageSize), '\0');
+    const PageOne cases[] = {
+        {"page 1 zeros", zeros, false},
+        {"page 1 random", randomPage(map, 29), false},
+        {"page 1 a copy of the table's leaf",
+         pageBytes(fileBytes(intact), map, map.leaves.at(table.table).front()), false},
+        {"page 1 zeros, the counters' page random", zeros, true},
+    };
+    for (const PageOne& pageOne : cases) {
+        const auto data = folder_ / ("page-one" + std::to_string(++copies_));
+        std::filesystem::create_directory(data);
+        const auto path = data / "Profiles.db";
+        std::string bytes = fileBytes(intact);
+        writePage(bytes, map, 1, pageOne.content);
+        if (pageOne.countersRandom)
+            writePage(bytes, map, map.roots.at("sqlite_sequence"), randomPage(map, 31));
+        std::ofstream(path, std::ios::binary) << bytes;
+        const RepairResult result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
+        testing::expectSoundAtNextStart(path, pageOne.what, profilesSchema());
+        EXPECT_EQ(rowsOfTable(path, table.table), had) << pageOne.what;
+        EXPECT_EQ(Database::open(path, {.readOnly = true})
+                      .scalar("SELECT count(*) FROM sqlite_master WHERE name = ?", {table.index})
+                      .toInteger(),
+                  1)
+            << pageOne.what << ": its index is gone";
+        EXPECT_EQ(answerOf(path, table.query), answerOf(intact, table.query)) << pageOne.what;
+        EXPECT_EQ(result.unaccounted, 0) << pageOne.what;
+        const std::set<std::string> aside = rowsSetAside(result.unplacedFile);
+        const auto gone = std::count_if(aside.begin(), aside.end(), [](const std::string& row) {
+            return row.find("|'gone ") != std::string::npos;
+        });
+        EXPECT_GT(gone, 200) << pageOne.what << ": the dropped table's rows not set aside";
+        std::int64_t told = result.ownedByNoTable;
+        for (const auto& [name, rows] : result.setAsideFrom)
+            told += rows;
+        EXPECT_EQ(told, result.unplacedRows) << pageOne.what;
+    }
+}
+
 }  // namespace
 }  // namespace tavora::db

@@ -372,7 +372,10 @@ bool SalvageSource::describeTable(sqlite3* db, const std::string& table, Salvage
     const std::vector<Column> columns = columnsOf(db, table);
     if (columns.empty())
         return false;
-    tree.shape.fewerFieldsAllowed = true;
+    // Rows written before a column was added hold fewer fields; SQLite
+    // adds no column to its own tables (the list of tables, the counters),
+    // so each of their records holds every one.
+    tree.shape.fewerFieldsAllowed = !isInternal(table);
     std::string primaryKey;
     forEachRowOn(
         db, "SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'",

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/repair/schema_pages.h"
+
 namespace tavora::db::judging {
 
 namespace {
@@ -122,10 +124,14 @@ std::optional<StrayClaim> judgeStray(const StrayStep& step, const file_format::S
                                      Record& record, TreeRowPrints& prints, ClaimingRows& claiming,
                                      JudgedRows& judged) {
     const auto& in = step.in;
-    // Entries of the list of tables are read with the schema, not copied.
-    if (stray.tree && !in.trees[*stray.tree].copied)
-        return std::nullopt;
     const PageRow& row = stray.row;
+    // Entries of the list of tables are read with the schema, not copied;
+    // any other row the placement gives a tree SQLite keeps for itself is
+    // judged as one no tree takes.
+    const bool tableGiven = stray.tree && in.trees[*stray.tree].copied;
+    if (stray.tree && !tableGiven &&
+        (!file_format::decodeRecordInto(row.cell->payload, record) || ofTheListsShape(record)))
+        return std::nullopt;
     if (step.evidence.against.contains(row.cell))
         return std::nullopt;  // set aside with the tree's row
     file_format::decodeFieldKindsInto(row.cell->payload, record);
@@ -178,7 +184,7 @@ std::optional<StrayClaim> judgeStray(const StrayStep& step, const file_format::S
         judged.setAside(row, why::kNoOwner);
     } else if (!step.evidence.complete) {
         judged.setAside(row, why::kEntryLost);
-    } else if (!stray.tree) {
+    } else if (!tableGiven) {
         judged.setAside(row, why::kNoOwner);
     } else if (in.witnesses[*stray.tree]->any()) {
         judged.setAside(row, why::kNotNamed);

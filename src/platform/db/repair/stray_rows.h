@@ -36,7 +36,10 @@ struct StrayClaims {
 // is not set aside; a row of a misfiled page goes to its table when the
 // page is accepted; one that copies a row placed is dropped; one of a table
 // without witnesses is that table's when the list of tables is whole and
-// the placement gives it one; every other is set aside with its reason.
+// the placement gives it one; an entry of the list of tables is read with
+// the list, and any other row the placement gives one of SQLite's own
+// tables is judged as one no tree takes; every other is set aside with its
+// reason.
 // A row whose rival claims a key waits for the claims to be settled.
 StrayClaims judgeStrays(const JudgeInput& in, const StrayEvidence& evidence, JudgedRows& judged);
 
