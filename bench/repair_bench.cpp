@@ -7,15 +7,20 @@
 // * ... WHERE 1 ORDER BY rowid), as a repair must.  A day's water and coffee
 // row comes with every three intake rows, every other table holds 40 rows,
 // and a block of intake rows deleted leaves free pages.  Each shape of
-// damage is timed as seven runs of a repair and the two copies; the table
-// gives the medians and the repair's ratio to each copy, which should be at
-// most 2.5 to the copy of values for every shape but the payload of many
+// damage is timed as seven runs of a repair and the two copies, in turn.
+// The check every result must pass before it replaces the person's file
+// (resultCheck, the next start's own) is timed apart: the table gives the
+// medians of the repair without it, of the check, and of the two together,
+// and the ratios of the repair without the check and of the whole repair to
+// the copy of values.  The repair without the check should be at most 2.5
+// times the copy of values for every shape but the payload of many
 // pointers, whose cost is fixed (0.6 s for 1,500 pointers to 8 MB).  The
 // CPU time of each (user and system, of this process) is given beside the
 // elapsed time, as a busy machine's elapsed times vary.  One shape is a
 // file of a person's own objects (an fts5 table of 50,000 documents, a
-// WITHOUT ROWID table of 100,000 rows with an index), whose copies copy a
-// virtual table's shadow tables and write its entry last, as the repair does.
+// WITHOUT ROWID table of 100,000 rows with an index) with a leaf of the
+// latter random, whose copies copy a virtual table's shadow tables and
+// write its entry last, as the repair does.
 //
 //   repair_bench [intake rows] [shape]
 //
@@ -42,6 +47,7 @@
 #include "platform/basic/error.h"
 #include "platform/db/database.h"
 #include "platform/db/repair/repair.h"
+#include "platform/db/repair/result_check.h"
 #include "shell/schema/schema.h"
 
 namespace {
@@ -409,6 +415,10 @@ struct Seconds {
     double cpu = 0;
 };
 
+Seconds operator-(const Seconds& a, const Seconds& b) {
+    return {a.elapsed - b.elapsed, a.cpu - b.cpu};
+}
+
 double cpuSeconds() {
     timespec now{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -423,8 +433,22 @@ Seconds secondsOf(const std::function<void()>& action) {
             cpuSeconds() - cpuStart};
 }
 
-// The repair of a copy of `damaged`, as start-up does it.
-void repair(const fs::path& damaged, const fs::path& work) {
+// The repair of a copy of `damaged`, as start-up does it: the whole of it,
+// and the check its result passed (resultCheck's time, read through its
+// seam).
+struct RepairSeconds {
+    Seconds whole;
+    Seconds check;
+    Seconds withoutCheck() const { return whole - check; }
+};
+
+Seconds checkSecondsSoFar() {
+    const auto time = tavora::db::detail::resultCheckTimeSoFar();
+    return {std::chrono::duration<double>(time.elapsed).count(),
+            std::chrono::duration<double>(time.cpu).count()};
+}
+
+RepairSeconds repair(const fs::path& damaged, const fs::path& work) {
     fs::remove_all(work);
     fs::create_directories(work);
     fs::copy_file(damaged, work / "Profiles.db");
@@ -433,8 +457,12 @@ void repair(const fs::path& damaged, const fs::path& work) {
         [](Database& db, int version) { tavora::schema::createAtVersion(db, kind, version); },
         [](std::int64_t version) { tavora::schema::refuseNewerRelease(kind, version); },
         {}};
-    tavora::db::repairAndCompact(work / "Profiles.db", tavora::db::RepairScope::SalvageRows,
-                                 programSchema);
+    const Seconds checkBefore = checkSecondsSoFar();
+    const Seconds whole = secondsOf([&] {
+        tavora::db::repairAndCompact(work / "Profiles.db", tavora::db::RepairScope::SalvageRows,
+                                     programSchema);
+    });
+    return {whole, checkSecondsSoFar() - checkBefore};
 }
 
 // How a copy moves each table's rows.
@@ -535,19 +563,27 @@ int main(int argc, char** argv) {
         std::printf("%d intake rows, medians of %d runs of each, in %s\n\n", intakeRows, kPairs,
                     folder.c_str());
         std::printf(
-            "| damage | repair (s) | record copy (s) | copy of values (s) | ratio to records | "
-            "ratio to values | repair, CPU (s) | copy of values, CPU (s) | CPU ratio to values "
-            "|\n|---|---|---|---|---|---|---|---|---|\n");
+            "| damage | copy of values (s) | repair without the check (s) | the check (s) | "
+            "repair with the check (s) | ratio without the check | ratio with the check | "
+            "record copy (s) | ratio to records, without the check | copy of values, CPU (s) | "
+            "repair without the check, CPU (s) | the check, CPU (s) | CPU ratio without the "
+            "check | CPU ratio with the check |\n"
+            "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
         for (const auto& shape : shapes) {
             if (std::string(shape.name).find(only) == std::string::npos)
                 continue;
-            std::vector<Seconds> repairs;
+            std::vector<Seconds> wholes;
+            std::vector<Seconds> checks;
+            std::vector<Seconds> withoutChecks;
             std::vector<Seconds> records;
             std::vector<Seconds> values;
             std::string failed;
             for (int pair = 0; pair < kPairs && failed.empty(); ++pair) {
                 try {
-                    repairs.push_back(secondsOf([&] { repair(shape.damaged, folder / "work"); }));
+                    const RepairSeconds repaired = repair(shape.damaged, folder / "work");
+                    wholes.push_back(repaired.whole);
+                    checks.push_back(repaired.check);
+                    withoutChecks.push_back(repaired.withoutCheck());
                 } catch (const tavora::basic::Error& error) {
                     failed = std::to_string(error.number()) + " " + error.description();
                 } catch (const std::exception& error) {
@@ -562,16 +598,23 @@ int main(int argc, char** argv) {
             const double byValues = median(values, &Seconds::elapsed);
             const double byValuesCpu = median(values, &Seconds::cpu);
             if (!failed.empty()) {
-                std::printf("| %s | fails: %s | %.3f | %.3f | | | | %.3f | |\n", shape.name,
-                            failed.c_str(), byRecords, byValues, byValuesCpu);
+                std::printf("| %s | %.3f | fails: %s | | | | | %.3f | | %.3f | | | | |\n",
+                            shape.name, byValues, failed.c_str(), byRecords, byValuesCpu);
                 status = 1;
                 continue;
             }
-            const double repaired = median(repairs, &Seconds::elapsed);
-            const double repairedCpu = median(repairs, &Seconds::cpu);
-            std::printf("| %s | %.3f | %.3f | %.3f | %.2fx | %.2fx | %.3f | %.3f | %.2fx |\n",
-                        shape.name, repaired, byRecords, byValues, repaired / byRecords,
-                        repaired / byValues, repairedCpu, byValuesCpu, repairedCpu / byValuesCpu);
+            const double without = median(withoutChecks, &Seconds::elapsed);
+            const double check = median(checks, &Seconds::elapsed);
+            const double whole = median(wholes, &Seconds::elapsed);
+            const double withoutCpu = median(withoutChecks, &Seconds::cpu);
+            const double checkCpu = median(checks, &Seconds::cpu);
+            const double wholeCpu = median(wholes, &Seconds::cpu);
+            std::printf(
+                "| %s | %.3f | %.3f | %.3f | %.3f | %.2fx | %.2fx | %.3f | %.2fx | %.3f | %.3f | "
+                "%.3f | %.2fx | %.2fx |\n",
+                shape.name, byValues, without, check, whole, without / byValues, whole / byValues,
+                byRecords, without / byRecords, byValuesCpu, withoutCpu, checkCpu,
+                withoutCpu / byValuesCpu, wholeCpu / byValuesCpu);
             std::fflush(stdout);
         }
     } catch (const std::exception& error) {

@@ -211,12 +211,19 @@ std::vector<std::vector<std::int64_t>> rowidsOfRepeatedKeys(sqlite3* db, const s
         key += (key.empty() ? "(" : ", (") + term + ")";
         taken += " AND (" + term + ") IS NOT NULL";
     }
+    const std::string from = " FROM " + schema + "." + quoteIdentifier(table) + " WHERE " + taken;
+    // Most tables repeat no key: one grouping, cheaper than listing each
+    // row beside its key's, tells so.
+    bool repeated = false;
+    if (forEachRowOn(db, "SELECT 1" + from + " GROUP BY " + key + " HAVING count(*) > 1 LIMIT 1",
+                     [&](sqlite3_stmt*) { repeated = true; }) &&
+        !repeated)
+        return keys;
     // Each row with the least rowid of its key, which tells its key's rows.
     const std::string rowid = quoteIdentifier(rowidColumn);
-    const std::string sql =
-        "SELECT r, k FROM (SELECT " + rowid + " AS r, count(*) OVER w AS n, min(" + rowid +
-        ") OVER w AS k FROM " + schema + "." + quoteIdentifier(table) + " WHERE " + taken +
-        " WINDOW w AS (PARTITION BY " + key + ")) WHERE n > 1 ORDER BY k";
+    const std::string sql = "SELECT r, k FROM (SELECT " + rowid +
+                            " AS r, count(*) OVER w AS n, min(" + rowid + ") OVER w AS k" + from +
+                            " WINDOW w AS (PARTITION BY " + key + ")) WHERE n > 1 ORDER BY k";
     std::optional<std::int64_t> last;
     forEachRowOn(db, sql, [&](sqlite3_stmt* row) {
         const std::int64_t first = sqlite3_column_int64(row, 1);

@@ -1,8 +1,10 @@
 #include "platform/db/repair/result_check.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <set>
 #include <string_view>
@@ -18,6 +20,28 @@
 namespace tavora::db {
 
 namespace {
+
+std::atomic<std::int64_t> checkNanoseconds{0};
+std::atomic<std::int64_t> checkCpuNanoseconds{0};
+
+// Adds the time from its making to its end to the checks' time.
+class CheckTimer {
+  public:
+    CheckTimer() = default;
+    ~CheckTimer() {
+        checkNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now() - start_)
+                                .count();
+        checkCpuNanoseconds += static_cast<std::int64_t>(
+            static_cast<double>(std::clock() - cpuStart_) * 1e9 / CLOCKS_PER_SEC);
+    }
+    CheckTimer(const CheckTimer&) = delete;
+    CheckTimer& operator=(const CheckTimer&) = delete;
+
+  private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::clock_t cpuStart_ = std::clock();
+};
 
 // An object of the list of tables of the checked file.
 struct ListedObject {
@@ -140,6 +164,7 @@ class Names {
 
 ResultCheck resultCheck(const std::filesystem::path& file, const ProgramSchema& programSchema,
                         bool personsFile) {
+    const CheckTimer timed;
     // The result's pages are no read of the damaged file's: counted apart.
     const file_format::ScopedPageReadTally resultsOwn;
     const FileCheck check = checkAtStart(file, programSchema, personsFile);
@@ -177,6 +202,11 @@ ResultCheck resultCheck(const std::filesystem::path& file, const ProgramSchema& 
         }
     }
     return result;
+}
+
+detail::CheckTime detail::resultCheckTimeSoFar() {
+    return {std::chrono::nanoseconds(checkNanoseconds),
+            std::chrono::nanoseconds(checkCpuNanoseconds)};
 }
 
 }  // namespace tavora::db

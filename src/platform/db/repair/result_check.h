@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,5 +35,15 @@ struct ResultCheck {
 // shadow table for the virtual table.
 ResultCheck resultCheck(const std::filesystem::path& file, const ProgramSchema& programSchema,
                         bool personsFile);
+
+namespace detail {
+// For the bench: the time every resultCheck of this process has taken so
+// far, elapsed and of the processor (std::clock, the whole process's).
+struct CheckTime {
+    std::chrono::nanoseconds elapsed{0};
+    std::chrono::nanoseconds cpu{0};
+};
+CheckTime resultCheckTimeSoFar();
+}  // namespace detail
 
 }  // namespace tavora::db
