@@ -290,6 +290,53 @@ TEST_F(RepairEvidence, APersonsTriggerRunsOnNoRowTheRepairWrites) {
     }
 }
 
+// A person's trigger on a shadow table of a full-text table (its settings,
+// its index's data), whose settings page is random: the settings' version
+// row the repair writes back and the index the module makes again run no
+// trigger, so the table the trigger writes keeps exactly its rows, and the
+// full-text table answers as before.
+TEST_F(RepairEvidence, APersonsTriggerOnAShadowTableRunsOnNoRowTheRepairWrites) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    constexpr const char* kQuery = "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'";
+    int copy = 0;
+    for (const std::string shadow : {"F_config", "F_data"}) {
+        const auto file = copyInFolder(intact, "shadow" + std::to_string(++copy), "Profiles.db");
+        std::string answer;
+        {
+            auto db = Database::open(file);
+            auto tx = db.transaction();
+            db.execute(
+                "CREATE VIRTUAL TABLE F USING fts5(title, body, tokenize='porter unicode61')");
+            for (std::int64_t n = 1; n <= 600; ++n)
+                db.execute(
+                    "INSERT INTO F (rowid, title, body) VALUES (?1, 'doc ' || ?1, 'word' || (?1 "
+                    "% 7) || ' text ' || ?1)",
+                    {n});
+            db.execute("CREATE TABLE U (id INTEGER PRIMARY KEY, seen TEXT)");
+            db.execute("INSERT INTO U (seen) VALUES ('own')");
+            db.execute("CREATE TRIGGER Fires AFTER INSERT ON " + shadow +
+                       " BEGIN INSERT INTO U (seen) VALUES ('fired'); END");
+            tx.commit();
+            answer = db.scalar(kQuery).toText();
+        }
+        std::string bytes = fileBytes(file);
+        const PageMap map = pageMapOf(file);
+        writePage(bytes, map, map.roots.at("F_config"), randomPage(map, 23));
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+        const auto repaired = repairedSound(file, shadow);
+        if (!repaired)
+            continue;
+        EXPECT_TRUE(objectsNamed(*repaired).contains("F: its settings were lost")) << shadow;
+        auto db = Database::open(file, {.readOnly = true});
+        EXPECT_EQ(db.scalar("SELECT group_concat(seen) FROM U").toText(), "own") << shadow;
+        EXPECT_EQ(db.scalar(kQuery).toText(), answer) << shadow;
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'Fires'").toInteger(),
+                  1)
+            << shadow;
+    }
+}
+
 // The files of a folder, by name.
 std::set<std::string> filesIn(const std::filesystem::path& folder) {
     std::set<std::string> names;
