@@ -59,6 +59,29 @@ void expectSetAside(const RepairResult& result, const std::string& table,
         << what;
 }
 
+// The person's table C made in `path` (its statement `table`, 400 rows
+// of codes, then `made` on it), and the file's bytes with one row's code
+// `from` changed into `to` on C's leaf; false when no leaf of C holds it.
+bool codeChanged(const std::filesystem::path& path, const std::string& table,
+                 const std::vector<std::string>& made, const std::string& from,
+                 const std::string& to, std::string& bytes, PageMap& map) {
+    {
+        auto db = Database::open(path);
+        auto tx = db.transaction();
+        db.execute("CREATE TABLE " + table);
+        insertCodes(db, "INSERT INTO C (id, code, note) VALUES (?, ?, ?)", 400);
+        for (const auto& statement : made)
+            db.execute(statement);
+        tx.commit();
+    }
+    bytes = fileBytes(path);
+    map = pageMapOf(path);
+    bool changed = false;
+    for (const std::int64_t leaf : map.leaves.at("C"))
+        changed = changed || replaceInPage(bytes, map, leaf, from, to);
+    return changed;
+}
+
 class RepeatedKeysRepair : public RepairEvidence {};
 
 // Recipes.db, 2,000 RecipeFood rows; row 54's food changed on its leaf into
@@ -178,21 +201,12 @@ TEST_F(RepeatedKeysRepair, APersonsUniqueIndexKeepsTheRowsAWholeIndexNames) {
     int copy = 0;
     for (const auto& c : cases) {
         const auto path = copyInFolder(intact, "person" + std::to_string(++copy), "Profiles.db");
-        {
-            auto db = Database::open(path);
-            auto tx = db.transaction();
-            db.execute("CREATE TABLE " + c.table);
-            insertCodes(db, "INSERT INTO C (id, code, note) VALUES (?, ?, ?)", 400);
-            db.execute(c.unique);
-            db.execute("CREATE INDEX C_code_note ON C (code, note)");
-            tx.commit();
-        }
-        std::string bytes = fileBytes(path);
-        const PageMap map = pageMapOf(path);
-        bool changed = false;
-        for (const std::int64_t leaf : map.leaves.at("C"))
-            changed = changed || replaceInPage(bytes, map, leaf, "c0007", "c0003");
-        ASSERT_TRUE(changed) << c.what;
+        std::string bytes;
+        PageMap map;
+        ASSERT_TRUE(codeChanged(path, c.table,
+                                {c.unique, "CREATE INDEX C_code_note ON C (code, note)"}, "c0007",
+                                "c0003", bytes, map))
+            << c.what;
         randomIndexes(bytes, map, c.random);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 
@@ -255,22 +269,14 @@ TEST_F(RepeatedKeysRepair, ATablesOwnKeySetsAsideEveryRowOfARepeatedKey) {
                                      std::to_string(to) + "'s code";
             const auto path =
                 copyInFolder(intact, "own" + std::to_string(++copy), "Profiles.db");
-            {
-                auto db = Database::open(path);
-                auto tx = db.transaction();
-                db.execute("CREATE TABLE " + c.table);
-                insertCodes(db, "INSERT INTO C (id, code, note) VALUES (?, ?, ?)", 400);
-                if (c.wholeIndex)
-                    db.execute("CREATE INDEX C_code_note ON C (code, note)");
-                tx.commit();
-            }
-            std::string bytes = fileBytes(path);
-            const PageMap map = pageMapOf(path);
-            bool changed = false;
-            for (const std::int64_t leaf : map.leaves.at("C"))
-                changed = changed || replaceInPage(bytes, map, leaf, "c000" + std::to_string(from),
-                                                   c.changedTo + "000" + std::to_string(to));
-            ASSERT_TRUE(changed) << what;
+            std::vector<std::string> made;
+            if (c.wholeIndex)
+                made.push_back("CREATE INDEX C_code_note ON C (code, note)");
+            std::string bytes;
+            PageMap map;
+            ASSERT_TRUE(codeChanged(path, c.table, made, "c000" + std::to_string(from),
+                                    c.changedTo + "000" + std::to_string(to), bytes, map))
+                << what;
             randomIndexes(bytes, map, {"sqlite_autoindex_C_1"});
             // An unrelated leaf random: the rows are salvaged.
             writePage(bytes, map, map.leaves.at("MPWaterCoffee").front(), randomPage(map, 7));

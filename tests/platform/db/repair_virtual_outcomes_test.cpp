@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/repair/schema_claims.h"
 #include "platform/db/repair/virtual_entries.h"
 #include "repair_test_support.h"
 
@@ -90,6 +91,7 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
         std::function<void(std::string&, const PageMap&)> fault = {};
         std::string entryText = {};  // written into the table's entry once its rows are read
         std::string lacked = {};     // what this SQLite lacks, for a table kept as held
+        std::string shadowNamed = {};  // a shadow table named in the box, as "name: what"
     };
     const std::string fts5Shadows[] = {"_data", "_idx", "_content", "_docsize", "_config"};
     const auto shadowsOf = [&](const std::string& name, bool withConfig = true) {
@@ -157,6 +159,29 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
          },
          "Notes", shadowsOf("Notes"), Kept::AsBefore,
          "SELECT group_concat(rowid) FROM Notes WHERE Notes MATCH 'word3'"},
+        {"an fts5 table keeping its content whose _data root and a leaf the free list names",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE F USING fts5(title, body)", "F", 2000);
+             // Free pages, the dropped table's rows still on them.
+             db.execute("PRAGMA secure_delete = OFF");
+             db.execute("CREATE TABLE Gone (id INTEGER PRIMARY KEY, note TEXT)");
+             db.execute(
+                 "INSERT INTO Gone WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                 "FROM n WHERE i < 600) SELECT i, printf('gone %d %.40c', i, 'g') FROM n");
+             db.execute("DROP TABLE Gone");
+         },
+         "F",
+         shadowsOf("F"),
+         Kept::AsBefore,
+         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'",
+         [](std::string& bytes, const PageMap& map) {
+             const auto trunk = static_cast<std::size_t>((map.firstTrunk - 1) * map.pageSize);
+             bytes.replace(trunk + 8, 4, bigEndian32(map.roots.at("F_data")));
+             bytes.replace(trunk + 12, 4, bigEndian32(map.leaves.at("F_data").at(1)));
+         },
+         {},
+         {},
+         std::string("F_data: ") + kPagesOnFreeList},
         {"an fts5 table whose _config holds another format's version",
          [](Database& db) {
              addDocuments(db, "CREATE VIRTUAL TABLE F USING fts5(title, body)", "F", 300);
@@ -275,6 +300,9 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
             EXPECT_TRUE(held.isNull()) << c.what << ": its text was written back";
         } else {
             EXPECT_EQ(held.toText(), entry) << c.what;
+        }
+        if (!c.shadowNamed.empty()) {
+            EXPECT_TRUE(objectsNamed(*repaired).contains(c.shadowNamed)) << c.what;
         }
         for (const auto& [shadow, rows] : before) {
             EXPECT_EQ(rowsOfTable(db, shadow), rows) << c.what << ": " << shadow;

@@ -194,6 +194,149 @@ TEST_F(RepairEvidence, AConstraintsOwnConflictClauseNeitherDropsNorReplacesARow)
     }
 }
 
+// A person's trigger that writes when a row goes in (after it or before
+// it, into another table or into its own; instead of a row of a view), in a
+// file the repair salvages (an unrelated leaf random) or compacts (a leaf of
+// an unrelated index random): no trigger runs on a row the repair writes.
+// The rows of the trigger's table and of the table it writes are kept
+// exactly as the file held them (none invented, doubled, changed or set
+// aside for a conflict the trigger made), neither table is told in the box,
+// and the trigger is kept as the file held it.
+TEST_F(RepairEvidence, APersonsTriggerRunsOnNoRowTheRepairWrites) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    struct Case {
+        std::string what;
+        std::string written;  // the table the trigger writes
+        std::string trigger;  // named Fires
+        std::string into;     // where the person's rows go in
+    };
+    constexpr const char* kWrites = "INSERT INTO U (t, v) VALUES (new.id, new.v)";
+    const std::vector<Case> cases = {
+        {"after a row, into another table", "U (id INTEGER PRIMARY KEY, t INTEGER, v TEXT)",
+         std::string("CREATE TRIGGER Fires AFTER INSERT ON T BEGIN ") + kWrites + "; END", "T"},
+        {"before a row, into another table", "U (id INTEGER PRIMARY KEY, t INTEGER, v TEXT)",
+         std::string("CREATE TRIGGER Fires BEFORE INSERT ON T BEGIN ") + kWrites + "; END", "T"},
+        {"after a row, into another table's UNIQUE key",
+         "U (id INTEGER PRIMARY KEY, t INTEGER UNIQUE, v TEXT)",
+         std::string("CREATE TRIGGER Fires AFTER INSERT ON T BEGIN ") + kWrites + "; END", "T"},
+        {"after a row, into its own table", "U (id INTEGER PRIMARY KEY, t INTEGER, v TEXT)",
+         "CREATE TRIGGER Fires AFTER INSERT ON T BEGIN UPDATE T SET v = v || ' seen' WHERE id = "
+         "new.id; END",
+         "T"},
+        {"instead of a row of a view", "U (id INTEGER PRIMARY KEY, t INTEGER UNIQUE, v TEXT)",
+         std::string("CREATE TRIGGER Fires INSTEAD OF INSERT ON TV BEGIN INSERT INTO T (id, v) "
+                     "VALUES (new.id, new.v); ") +
+             kWrites + "; END",
+         "TV"},
+    };
+    struct Path {
+        const char* what;
+        bool salvaged;
+        const char* leafOf;  // whose first leaf is random
+    };
+    const Path paths[] = {{"salvaged", true, "MPWaterCoffee"},
+                          {"compacted", false, "UserRecorder_Food"}};
+    int copy = 0;
+    for (const auto& c : cases) {
+        for (const auto& path : paths) {
+            const std::string what = c.what + std::string(", ") + path.what;
+            const auto file =
+                copyInFolder(intact, "trigger" + std::to_string(++copy), "Profiles.db");
+            Rows held;
+            std::string trigger;
+            {
+                auto db = Database::open(file);
+                auto tx = db.transaction();
+                db.execute("CREATE TABLE T (id INTEGER PRIMARY KEY, v TEXT)");
+                db.execute("CREATE TABLE " + c.written);
+                db.execute("CREATE VIEW TV AS SELECT id, v FROM T");
+                db.execute(c.trigger);
+                for (std::int64_t n = 1; n <= 300; ++n)
+                    db.execute("INSERT INTO " + c.into + " (id, v) VALUES (?1, 'row ' || ?1)", {n});
+                // Rows of U of its own, beside those the trigger wrote.
+                for (std::int64_t n = 1; n <= 20; ++n)
+                    db.execute("INSERT INTO U (t, v) VALUES (?1, 'own ' || ?1)", {-n});
+                tx.commit();
+                held = rowsOf(db);
+                trigger = db.scalar("SELECT sql FROM sqlite_master WHERE name = 'Fires'").toText();
+            }
+            std::string bytes = fileBytes(file);
+            const PageMap map = pageMapOf(file);
+            writePage(bytes, map, map.leaves.at(path.leafOf).front(), randomPage(map, 11));
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+            const ScopedWriteFault writes(0);
+            const auto repaired = repairedSound(file, what);
+            if (!repaired)
+                continue;
+            const auto named = writes.writesNamed();
+            EXPECT_EQ(std::find(named.begin(), named.end(), "salvaged copy") != named.end(),
+                      path.salvaged)
+                << what;
+            auto db = Database::open(file, {.readOnly = true});
+            const Rows now = rowsOf(db);
+            for (const char* table : {"T", "U"}) {
+                ASSERT_TRUE(now.contains(table)) << what << ": " << table;
+                EXPECT_EQ(now.at(table), held.at(table)) << what << ": " << table;
+                EXPECT_FALSE(repaired->setAsideFrom.contains(table)) << what << ": " << table;
+                EXPECT_TRUE(std::none_of(repaired->lost.begin(), repaired->lost.end(),
+                                         [&](const LostRows& lost) { return lost.table == table; }))
+                    << what << ": " << table;
+            }
+            EXPECT_EQ(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'Fires'").toText(),
+                      trigger)
+                << what;
+        }
+    }
+}
+
+// A person's trigger on a shadow table of a full-text table (its settings,
+// its index's data), whose settings page is random: the settings' version
+// row the repair writes back and the index the module makes again run no
+// trigger, so the table the trigger writes keeps exactly its rows, and the
+// full-text table answers as before.
+TEST_F(RepairEvidence, APersonsTriggerOnAShadowTableRunsOnNoRowTheRepairWrites) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    constexpr const char* kQuery = "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'";
+    int copy = 0;
+    for (const std::string shadow : {"F_config", "F_data"}) {
+        const auto file = copyInFolder(intact, "shadow" + std::to_string(++copy), "Profiles.db");
+        std::string answer;
+        {
+            auto db = Database::open(file);
+            auto tx = db.transaction();
+            db.execute(
+                "CREATE VIRTUAL TABLE F USING fts5(title, body, tokenize='porter unicode61')");
+            for (std::int64_t n = 1; n <= 600; ++n)
+                db.execute(
+                    "INSERT INTO F (rowid, title, body) VALUES (?1, 'doc ' || ?1, 'word' || (?1 "
+                    "% 7) || ' text ' || ?1)",
+                    {n});
+            db.execute("CREATE TABLE U (id INTEGER PRIMARY KEY, seen TEXT)");
+            db.execute("INSERT INTO U (seen) VALUES ('own')");
+            db.execute("CREATE TRIGGER Fires AFTER INSERT ON " + shadow +
+                       " BEGIN INSERT INTO U (seen) VALUES ('fired'); END");
+            tx.commit();
+            answer = db.scalar(kQuery).toText();
+        }
+        std::string bytes = fileBytes(file);
+        const PageMap map = pageMapOf(file);
+        writePage(bytes, map, map.roots.at("F_config"), randomPage(map, 23));
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+        const auto repaired = repairedSound(file, shadow);
+        if (!repaired)
+            continue;
+        EXPECT_TRUE(objectsNamed(*repaired).contains("F: its settings were lost")) << shadow;
+        auto db = Database::open(file, {.readOnly = true});
+        EXPECT_EQ(db.scalar("SELECT group_concat(seen) FROM U").toText(), "own") << shadow;
+        EXPECT_EQ(db.scalar(kQuery).toText(), answer) << shadow;
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'Fires'").toInteger(),
+                  1)
+            << shadow;
+    }
+}
+
 // The files of a folder, by name.
 std::set<std::string> filesIn(const std::filesystem::path& folder) {
     std::set<std::string> names;

@@ -72,6 +72,10 @@ detail::ConnectionHandle openSqliteFile(const std::filesystem::path& path, int f
         raiseSqliteError(rc, raw, path.string());
     sqlite3_extended_result_codes(raw, 1);
     forbidAttaching(raw);
+    // What the repair writes is only what the file held: no trigger of the
+    // file's runs on a row it writes (one is still made, for the next
+    // start's connections).
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     if ((flags & SQLITE_OPEN_READONLY) != 0) {
         const int set = sqlite3_exec(raw, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
         if (set != SQLITE_OK)

@@ -15,8 +15,9 @@
 namespace tavora::db {
 
 // Opens a file with SQLite itself, with extended result codes, unable to
-// attach another file or load an extension; a read-only one so that a
-// damaged schema can still be read.  Raises the mapped error.
+// attach another file or load an extension, its triggers never run; a
+// read-only one so that a damaged schema can still be read.  Raises the
+// mapped error.
 detail::ConnectionHandle openSqliteFile(const std::filesystem::path& path, int flags);
 
 // A statement prepared on `db`, the file at `path`; raises the mapped error.

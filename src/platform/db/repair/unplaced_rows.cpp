@@ -1,6 +1,7 @@
 #include "platform/db/repair/unplaced_rows.h"
 
 #include "platform/db/fault_injection.h"
+#include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/row_inserter.h"
 #include "platform/db/repair/salvage_source.h"
 #include "platform/db/result_codes.h"
@@ -18,8 +19,7 @@ void UnplacedRows::exec(const char* sql) {
         raiseSqliteError(rc, db_.get(), file_.string());
 }
 
-void UnplacedRows::add(std::uint32_t page, std::int64_t rowid, const file_format::Record& record,
-                       const char* why) {
+void UnplacedRows::add(const file_format::PageRow& row, const char* why) {
     auto prepare = [&](const char* sql) { return prepareOn(db_.get(), sql, file_); };
     if (!db_) {
         detail::noteWrite("rows set aside");
@@ -40,8 +40,9 @@ void UnplacedRows::add(std::uint32_t page, std::int64_t rowid, const file_format
         if (rc != SQLITE_DONE)
             raiseSqliteError(rc, db_.get(), file_.string());
     };
-    checkBound(addRow_.get(), sqlite3_bind_int64(addRow_.get(), 1, page));
-    checkBound(addRow_.get(), sqlite3_bind_int64(addRow_.get(), 2, rowid));
+    const file_format::Record record = *file_format::decodeRecord(row.cell->payload);
+    checkBound(addRow_.get(), sqlite3_bind_int64(addRow_.get(), 1, row.page));
+    checkBound(addRow_.get(), sqlite3_bind_int64(addRow_.get(), 2, row.cell->rowid));
     checkBound(addRow_.get(), sqlite3_bind_text(addRow_.get(), 3, why, -1, SQLITE_STATIC));
     step(addRow_.get());
     const std::int64_t rowNo = sqlite3_last_insert_rowid(db_.get());

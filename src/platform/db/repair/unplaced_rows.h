@@ -8,6 +8,10 @@
 
 namespace tavora::db {
 
+namespace file_format {
+struct PageRow;
+}
+
 // The rows a salvage read but could not place in a table on the evidence of
 // the pages, kept record by record in a database file of their own (made
 // when the first one comes): "UnplacedRows" holds each with the page it was
@@ -22,9 +26,9 @@ class UnplacedRows {
     UnplacedRows(const UnplacedRows&) = delete;
     UnplacedRows& operator=(const UnplacedRows&) = delete;
 
-    // Errors of the write (3026, 3051).
-    void add(std::uint32_t page, std::int64_t rowid, const file_format::Record& record,
-             const char* why);
+    // Keeps the row `row` as its page holds it, with `why`.  Errors of the
+    // write (3026, 3051).
+    void add(const file_format::PageRow& row, const char* why);
     // Commits what was added; the file exists when count() > 0.
     void finish();
     std::int64_t count() const { return count_; }
