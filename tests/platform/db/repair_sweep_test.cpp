@@ -117,7 +117,6 @@ const std::map<std::size_t, const char*> kStillOpen = {
     {31000, "a table leaf written over by an index leaf: its entries set aside as rows"},
     {31983, "page 1's right child moved: index entries placed in a person's table without "
             "rowids of two columns, which they fit"},
-    {41221, "a person's table's root copied over another table's leaf: its rows lost untold"},
     {43000, "a full-text table's module name changed in its statement: the start sees no "
             "damage, and the table cannot be read"},
 };
