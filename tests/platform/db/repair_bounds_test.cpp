@@ -197,6 +197,69 @@ TEST(RepairBounds, PayloadsArePutTogetherOneRowAtATime) {
     EXPECT_GE(db.scalar("SELECT count(*) FROM Attachments").toInteger(), 1990);
 }
 
+// Two tables' roots swapped in the list, where a table without rowids has
+// indexed values that span overflow pages (its key is read with them).
+// Swapped beside it, the trees are placed again with the roots swapped, and
+// its rows, which the swap leaves alike, are not read once more for it;
+// swapped with it, its rows lie where no tree of its kind reaches, and each
+// is read once for all its indexes ask of it.
+TEST(RepairBounds, RootsSwappedReadEachPageAFewTimes) {
+    struct Case {
+        std::string a;
+        std::string b;
+        bool swapHolds = false;  // every row goes back to its table
+    };
+    const std::vector<Case> cases = {{"Pairs", "Triples", true}, {"Long", "Pairs"}};
+    TempFolder folder;
+    for (const Case& c : cases) {
+        const auto path = folder / (c.a + c.b + ".db");
+        {
+            auto db = Database::create(path);
+            db.execute("CREATE TABLE Pairs (a TEXT, b INTEGER)");
+            db.execute("CREATE INDEX Pairs_a ON Pairs (a)");
+            db.execute("CREATE TABLE Triples (a TEXT, b INTEGER, c REAL)");
+            db.execute("CREATE INDEX Triples_a ON Triples (a)");
+            db.execute(
+                "CREATE TABLE Long (k TEXT, n INTEGER, m INTEGER, v TEXT, PRIMARY KEY (k, n)) "
+                "WITHOUT ROWID");
+            db.execute("CREATE INDEX Long_v ON Long (v)");
+            auto tx = db.transaction();
+            for (int row = 0; row < 300; ++row) {
+                db.execute("INSERT INTO Pairs VALUES (?, ?)",
+                           {"pair " + std::to_string(row), row});
+                db.execute("INSERT INTO Triples VALUES (?, ?, ?)",
+                           {"triple " + std::to_string(row), row, row * 0.5});
+            }
+            for (int row = 0; row < 20; ++row)
+                db.execute("INSERT INTO Long VALUES (?, ?, ?, ?)",
+                           {"long " + std::to_string(row), row, row,
+                            std::string(5000 + row, static_cast<char>('a' + row))});
+            tx.commit();
+            const auto rootOf = [&](const std::string& table) {
+                return db.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {table});
+            };
+            const basic::Variant rootA = rootOf(c.a);
+            const basic::Variant rootB = rootOf(c.b);
+            db.execute("PRAGMA writable_schema = ON");
+            db.execute(
+                "UPDATE sqlite_master SET rootpage = CASE name WHEN ?1 THEN ?4 ELSE ?3 END "
+                "WHERE name IN (?1, ?2)",
+                {c.a, c.b, rootA, rootB});
+        }
+        const ff::ScopedPageReadTally tally;
+        const RepairResult result = repairAndCompact(path);
+        EXPECT_LE(tally.most(), 4u) << c.a << " and " << c.b;
+        if (!c.swapHolds)
+            continue;
+        EXPECT_EQ(result.unplacedRows, 0);
+        auto db = Database::open(path, {.readOnly = true});
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM Pairs WHERE a LIKE 'pair %'").toInteger(), 300);
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM Triples WHERE a LIKE 'triple %'").toInteger(),
+                  300);
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM Long").toInteger(), 20);
+    }
+}
+
 // The bytes read stay the file's as it was when read: another process that
 // cuts it short then cannot end the one that reads it.
 TEST(RepairBounds, AFileCutWhileItIsReadKeepsTheBytesRead) {

@@ -326,5 +326,73 @@ TEST_F(PersonsObjectsRepair, TheProgramsUniqueIndexTheRowsBreakIsMade) {
               1);
 }
 
+// A person's table C whose root (an interior page) was copied over the leaf
+// root of another table, its own root written over by its first leaf, beside
+// a table D of C's columns and no index: the pages C's tree lost lie under
+// the other table's root, where C's rows fit both C and D.  D's whole tree
+// holds their rowids, with other values: they are not D's.  Where C's whole
+// index names each of them as it is, they go back to C; without one, they
+// are set aside and told as C's.
+TEST_F(PersonsObjectsRepair, PagesATableLostUnderAnothersRootAreItsOwn) {
+    struct Case {
+        std::string what;
+        std::vector<std::string> statements;  // making C
+        bool indexed = true;                  // C's rows placed, none set aside
+    };
+    const std::vector<Case> cases = {
+        {"a UNIQUE constraint",
+         {"CREATE TABLE C (id INTEGER PRIMARY KEY, code TEXT UNIQUE, label TEXT)"}},
+        {"a UNIQUE index",
+         {"CREATE TABLE C (id INTEGER PRIMARY KEY, code TEXT, label TEXT)",
+          "CREATE UNIQUE INDEX C_code ON C (code)"}},
+        {"an index",
+         {"CREATE TABLE C (id INTEGER PRIMARY KEY, code TEXT, label TEXT)",
+          "CREATE INDEX C_label ON C (label, code)"}},
+        {"no index", {"CREATE TABLE C (id INTEGER PRIMARY KEY, code TEXT, label TEXT)"}, false},
+    };
+    constexpr int kRows = 400;
+    for (const Case& c : cases) {
+        const auto data = folder_ / ("lost root, " + c.what);
+        std::filesystem::create_directory(data);
+        const auto path = data / "Persons.db";
+        {
+            auto db = Database::create(path);
+            for (const auto& statement : c.statements)
+                db.execute(statement);
+            db.execute("CREATE TABLE D (id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
+            db.execute("CREATE TABLE Counters (name TEXT, seq INTEGER)");
+            auto tx = db.transaction();
+            for (int row = 1; row <= kRows; ++row) {
+                db.execute("INSERT INTO C VALUES (?, ?, ?)",
+                           {std::int64_t{row}, "code " + std::to_string(row),
+                            "label " + std::to_string(row)});
+                db.execute("INSERT INTO D VALUES (?, ?, ?)",
+                           {std::int64_t{row}, "doc " + std::to_string(row),
+                            "body " + std::to_string(row)});
+            }
+            db.execute("INSERT INTO Counters VALUES ('C', ?)", {std::int64_t{kRows}});
+            tx.commit();
+        }
+        const PageMap map = pageMapOf(path);
+        ASSERT_TRUE(map.interior.contains("C")) << c.what;
+        std::string bytes = fileBytes(path);
+        const std::int64_t root = map.roots.at("C");
+        writePage(bytes, map, map.roots.at("Counters"), pageBytes(bytes, map, root));
+        writePage(bytes, map, root, pageBytes(bytes, map, map.leaves.at("C").front()));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+        const RepairResult result = repairAndCompact(path);
+        auto db = Database::open(path, {.readOnly = true});
+        const std::int64_t kept = db.scalar("SELECT count(*) FROM C").toInteger();
+        const std::int64_t aside =
+            result.setAsideFrom.contains("C") ? result.setAsideFrom.at("C") : 0;
+        EXPECT_EQ(kept + aside, kRows) << c.what;
+        EXPECT_EQ(aside, c.indexed ? 0 : kRows - kept) << c.what;
+        if (c.indexed) {
+            EXPECT_EQ(result.ownedByNoTable, 0) << c.what;
+        }
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM D").toInteger(), kRows) << c.what;
+    }
+}
 }  // namespace
 }  // namespace tavora::db

@@ -108,8 +108,6 @@ const std::map<std::size_t, const char*> kStillOpen = {
     {31000, "a table leaf written over by an index leaf: its entries set aside as rows"},
     {31983, "page 1's right child moved: index entries placed in a person's table without "
             "rowids of two columns, which they fit"},
-    {41221, "a person's table's root copied over another table's leaf: its rows lost untold"},
-    {41234, "two tables' roots swapped: a page read five times"},
 };
 
 // The figures of the cases of one file (or of the pairs).

@@ -23,8 +23,15 @@ const file_format::FieldValue* FieldReader::valuesOf(const file_format::Cell& ce
         room_.resize(fields.back() + std::size_t{1});
     if (file_format::fieldValuesInto(cell.payload.local(), fields, room_.data()))
         return room_.data();
-    file_format::decodeRecordInto(cell.payload, whole_);
-    return whole_.data();
+    return wholeOf(cell).data();
+}
+
+const file_format::Record& FieldReader::wholeOf(const file_format::Cell& cell) {
+    if (&cell != wholeCell_) {
+        file_format::decodeRecordInto(cell.payload, whole_);
+        wholeCell_ = &cell;
+    }
+    return whole_;
 }
 
 FieldReader::Fields FieldReader::readRow(const file_format::PageRow& row) {
@@ -46,8 +53,8 @@ FieldReader::Fields FieldReader::of(const file_format::PageRow& row,
     if (asked.empty() || record.hasValue(asked.back()))
         return {record.data(), record.size()};
     readCell_ = nullptr;
-    file_format::decodeRecordInto(row.cell->payload, whole_);
-    return {whole_.data(), whole_.size()};
+    const file_format::Record& whole = wholeOf(*row.cell);
+    return {whole.data(), whole.size()};
 }
 
 const file_format::FieldValue* FieldReader::first(const file_format::Cell& cell,

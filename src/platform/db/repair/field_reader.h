@@ -46,6 +46,10 @@ class FieldReader {
     // together when one lies past it.
     const file_format::FieldValue* valuesOf(const file_format::Cell& cell,
                                             std::span<const std::uint32_t> fields);
+    // The record of `cell` put together from its payload, once for the
+    // cell last asked about: a row's keys and values are asked for one
+    // after another, and its overflow pages are read once for them.
+    const file_format::Record& wholeOf(const file_format::Cell& cell);
     // The fields asked for that a record of `count` fields has.
     std::span<const std::uint32_t> askedBelow(std::size_t count) const;
 
@@ -55,6 +59,7 @@ class FieldReader {
     Fields read_;
     std::vector<file_format::FieldValue> room_;  // by field
     file_format::Record whole_;
+    const file_format::Cell* wholeCell_ = nullptr;  // the cell whose record whole_ holds
     file_format::FieldKinds kinds_;
     file_format::Record unreadable_;
 };

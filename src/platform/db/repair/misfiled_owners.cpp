@@ -19,25 +19,33 @@ MisfiledOwners settleMisfiledPages(const JudgeInput& in) {
         return witness.any() && (!file_format::decodeRecordInto(row.cell->payload, record) ||
                                  !witness.names(witness.keyOf(row, record), row, record));
     };
+    // By table, made when first asked: the rowids its tree holds.
+    std::unordered_map<std::size_t, std::unordered_set<std::int64_t>> rowidsOf;
+    const auto holdsARowidOf = [&](std::size_t table, const std::vector<const PageRow*>& rows) {
+        auto [held, first] = rowidsOf.try_emplace(table);
+        if (first)
+            for (const PageRow& row : placement.trees[table].rows)
+                held->second.insert(row.cell->rowid);
+        return std::any_of(rows.begin(), rows.end(), [&](const PageRow* row) {
+            return held->second.contains(row->cell->rowid);
+        });
+    };
     for (const auto& [page, tables] : placement.misfiled) {
         const auto& rows = rowsOf[page];
+        // A table whose tree holds one of their rowids (another row of it)
+        // did not lose them, nor does one whose whole indexes deny one.
         std::vector<std::size_t> owners;
         for (const std::size_t table : tables)
             if (in.trees[table].copied &&
                 std::none_of(rows.begin(), rows.end(),
-                             [&](const PageRow* row) { return denied(table, *row); }))
+                             [&](const PageRow* row) { return denied(table, *row); }) &&
+                !(in.isRowidTable(table) && holdsARowidOf(table, rows)))
                 owners.push_back(table);
         if (owners.size() != 1)
             continue;
         const std::size_t owner = owners.front();
         misfiled.owner.emplace(page, owner);
-        if (!in.witnesses[owner]->any())
-            continue;
-        std::unordered_set<std::int64_t> rowids;
-        for (const PageRow& row : placement.trees[owner].rows)
-            rowids.insert(row.cell->rowid);
-        if (std::none_of(rows.begin(), rows.end(),
-                         [&](const PageRow* row) { return rowids.contains(row->cell->rowid); }))
+        if (in.witnesses[owner]->any() && !holdsARowidOf(owner, rows))
             misfiled.accepted.insert(page);
     }
     return misfiled;

@@ -15,9 +15,12 @@ struct MisfiledOwners {
 };
 
 // The table of each misfiled page: the one of the tables whose shape its
-// records have whose whole indexes do not deny them.  Its rows are the
-// table's when the table's whole indexes name each as it is and its tree
-// holds none of their rowids.
+// records have whose whole indexes do not deny them and, of a rowid table,
+// whose tree holds none of their rowids (a table whose tree has another row
+// of a rowid did not lose that row: a table of the same columns and no
+// index, whose tree is whole, is no owner of another's lost pages).  Its
+// rows are the table's when the table's whole indexes name each as it is
+// and its tree holds none of their rowids.
 MisfiledOwners settleMisfiledPages(const JudgeInput& in);
 
 }  // namespace tavora::db::judging

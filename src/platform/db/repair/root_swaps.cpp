@@ -213,9 +213,13 @@ void swapRoots(PagesRead& read, ListClaims& claims, TreeEvidence& evidence,
         return;
     exchangeRoots(claims.trees, pairs);
     TreeEvidence swapped = evidenceOf(read, claims);
-    TableWitnesses swappedWitnesses = judging::witnessesOf(claims.trees, swapped.placement);
+    TableWitnesses swappedWitnesses = judging::witnessesPlacedAgain(
+        claims.trees, evidence.placement, swapped.placement, witnesses);
     if (!swapsHold(pairs, {claims.trees, swapped.placement, swappedWitnesses})) {
         exchangeRoots(claims.trees, pairs);
+        for (std::size_t t = 0; t < witnesses.size(); ++t)
+            if (!witnesses[t])
+                witnesses[t] = std::move(swappedWitnesses[t]);
         return;
     }
     evidence = std::move(swapped);

@@ -149,6 +149,31 @@ std::unique_ptr<IndexWitness> witnessOf(const std::vector<SalvageTree>& trees,
     return witness;
 }
 
+bool sameRows(const file_format::PageRows& a, const file_format::PageRows& b) {
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](const PageRow& x, const PageRow& y) { return x.page == y.page && x.cell == y.cell; });
+}
+
+// Tree `i` took the same pages, rows and damaged cells in both placements,
+// and the list of free pages says the same of each of its pages: what a
+// witness reads of it is the same (the cells of both are those of one
+// reading of the pages).
+bool placedAlike(const Placement& before, const Placement& after, std::size_t i) {
+    const auto& a = before.trees[i];
+    const auto& b = after.trees[i];
+    const auto samePage = [](const auto& x, const auto& y) {
+        return x.first == y.first && x.second.from == y.second.from &&
+               x.second.upTo == y.second.upTo;
+    };
+    return a.whole == b.whole && a.damagedCells == b.damagedCells && sameRows(a.rows, b.rows) &&
+           sameRows(a.sharedOverflow, b.sharedOverflow) &&
+           std::equal(a.pages.begin(), a.pages.end(), b.pages.begin(), b.pages.end(), samePage) &&
+           std::all_of(a.pages.begin(), a.pages.end(), [&](const auto& page) {
+               return evidenceOf(before, page.first) == evidenceOf(after, page.first);
+           });
+}
+
 }  // namespace
 
 bool indexReadWhole(const Placement& placement, std::size_t i) {
@@ -163,6 +188,20 @@ TableWitnesses witnessesOf(const std::vector<SalvageTree>& trees, const Placemen
     for (std::size_t i = 0; i < trees.size(); ++i)
         witnesses.push_back(witnessOf(trees, placement, i));
     return witnesses;
+}
+
+TableWitnesses witnessesPlacedAgain(const std::vector<SalvageTree>& trees, const Placement& before,
+                                    const Placement& after, TableWitnesses& witnesses) {
+    TableWitnesses again;
+    for (std::size_t t = 0; t < trees.size(); ++t) {
+        const IndexWitness& found = *witnesses[t];
+        bool alike = (!found.any() || found.treeNamed()) && placedAlike(before, after, t);
+        for (std::size_t i = 0; i < trees.size() && alike; ++i)
+            if (basic::equalsNoCase(trees[i].countsRowsOf, trees[t].name))
+                alike = placedAlike(before, after, i);
+        again.push_back(alike ? std::move(witnesses[t]) : witnessOf(trees, after, t));
+    }
+    return again;
 }
 
 }  // namespace tavora::db::judging

@@ -18,4 +18,16 @@ bool indexReadWhole(const file_format::Placement& placement, std::size_t i);
 TableWitnesses witnessesOf(const std::vector<SalvageTree>& trees,
                            const file_format::Placement& placement);
 
+// The witnesses of the trees placed again (`after`, some tables' roots
+// changed: see swapRoots), as witnessesOf finds them, from `witnesses`,
+// those of the same trees placed as `before`.  A table's witness stands on
+// its own tree and its indexes' alone when its indexes name its tree as it
+// is, or it has none: where these are placed alike in both, it is the one
+// found before, moved out of `witnesses` without reading a row again; any
+// other is found again, and stays in `witnesses`.  So a row is read again
+// only where the placement changed.
+TableWitnesses witnessesPlacedAgain(const std::vector<SalvageTree>& trees,
+                                    const file_format::Placement& before,
+                                    const file_format::Placement& after, TableWitnesses& witnesses);
+
 }  // namespace tavora::db::judging
