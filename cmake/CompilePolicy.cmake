@@ -22,7 +22,10 @@ if(TAVORA_SANITIZE)
     target_link_options(tavora_policy INTERFACE ${_tavora_san})
     # Line tables are all a sanitizer's report needs; full debug information
     # doubles the time of each precompiled header and the size of every object.
-    target_compile_options(tavora_policy INTERFACE -g1)
+    # -Og keeps each function and its frame, as a report needs, and drops the
+    # stores to the stack of unoptimised code, each of which the address
+    # sanitizer checks: the sanitized tests run in about half the time.
+    target_compile_options(tavora_policy INTERFACE -g1 -Og)
 endif()
 
 # Which linker.  GCC, when it optimises, writes frame descriptions that cover
@@ -33,10 +36,10 @@ endif()
 # empty one in place of the real function's, and an exception thrown or
 # rethrown in that function then finds no handler and ends the program.  So
 # every optimised build, the program a person runs first of all, links with
-# the GNU linker, whatever made the empty description.  An unoptimised build
-# (Debug: the sanitized test build) gives every function its frame set-up, so
-# it has none, and keeps LLVM's linker, which links the large sanitized test
-# programs in about a third of the time.  tests/linking checks the table of
+# the GNU linker, whatever made the empty description.  A Debug build (the
+# sanitized test build, at -O0 or -Og, which splits off no cold part and keeps
+# every function's frame set-up) has none, and keeps LLVM's linker, which
+# links the large sanitized test programs in about a third of the time.  tests/linking checks the table of
 # every program the build links, in every configuration.
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     include(CheckLinkerFlag)

@@ -1,7 +1,7 @@
 # Helpers that give every library, executable and test the same shape.
 #
 #   tavora_library(<name> SOURCES ... [DEPS ...])
-#   tavora_test(<name> SOURCES ... [DEPS ...] [ENVIRONMENT ...])
+#   tavora_test(<name> SOURCES ... [DEPS ...] [ENVIRONMENT ...] [COST <seconds>])
 #
 # Every test program runs in a folder of its own (tests/support/test_main.cpp),
 # and is one ctest test: its tests run one after the other in one process, so
@@ -15,20 +15,23 @@
 # that link tavora_qt or a Qt module) with Qt's headers precompiled as well.
 #
 # Libraries are static, include from src/ ("platform/basic/error.h"), and are
-# recorded so the Qt Widgets check can walk them.
+# recorded so the Qt Widgets check can walk them.  They compile as unity
+# sources as well, which halves a build on a machine of few cores: the names
+# a source keeps to itself must differ from its library's other sources'.
 
 include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
 
 function(tavora_library name)
     cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
     add_library(${name} STATIC ${A_SOURCES})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC tavora_policy ${A_DEPS})
     set_property(GLOBAL APPEND PROPERTY TAVORA_LIBRARIES ${name})
 endfunction()
 
 function(tavora_test name)
-    cmake_parse_arguments(A "" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(A "" "COST" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
     find_package(GTest REQUIRED)
     add_executable(${name} ${A_SOURCES})
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
@@ -54,5 +57,12 @@ function(tavora_test name)
     add_test(NAME ${name} COMMAND ${name})
     if(A_ENVIRONMENT)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${A_ENVIRONMENT}")
+    endif()
+    # ctest starts tests in descending COST: the longest programs (COST, the
+    # seconds of a sanitized run) go first, so that on a machine of few cores
+    # the short ones fill in beside them rather than one long program running
+    # alone at the end.
+    if(A_COST)
+        set_tests_properties(${name} PROPERTIES COST ${A_COST})
     endif()
 endfunction()

@@ -27,7 +27,7 @@ constexpr int kFoodNotFound = 9010;
 constexpr std::int32_t kEnergy = 208;
 constexpr const char* kRecipeHelping = "Recipe Helping";
 
-void reportTrapped() {
+void reportStoreError() {
     const auto error = shell::currentError();
     shell::basErrHandler::f_ShowError(error.number(), error.description(), ErrorMode::Report);
 }
@@ -133,7 +133,7 @@ std::int32_t Save_Food(UserFoodEntry& entry) {
         entry.FoodCode = std::to_string(code);
         return code;
     } catch (...) {
-        reportTrapped();
+        reportStoreError();
         return 0;
     }
 }
@@ -244,7 +244,7 @@ std::int32_t Add_Recipe_to_NewFoods(std::int32_t recipeID, std::int32_t gramsPer
         transaction.commit();
         return code;
     } catch (...) {
-        reportTrapped();
+        reportStoreError();
         return 0;
     }
 }

@@ -5,7 +5,7 @@
 namespace tavora::glycemic {
 
 namespace {
-constexpr double kMargin = 120;
+constexpr double kListMargin = 120;
 }
 
 frmHighGIRecoveryList::frmHighGIRecoveryList()
@@ -24,13 +24,13 @@ frmHighGIRecoveryList::frmHighGIRecoveryList()
         "eventually go off a low glycemic program from time to time.  This quick recovery list "
         "also helps to minimize feelings of guilt, failure or frustration and any resulting "
         "desire to give up or quit the program.");
-    Label1.move(kMargin, kMargin, scaleWidth() - kSidePanelWidth - 2 * kMargin,
-                scaleHeight() - 2 * kMargin);
+    Label1.move(kListMargin, kListMargin, scaleWidth() - kSidePanelWidth - 2 * kListMargin,
+                scaleHeight() - 2 * kListMargin);
     makeOKButton(Command1);
     // Its one button only closes it: Enter and Esc both press it.
     Command1.setDefault(true);
     Command1.setCancel(true);
-    Command1.move(kMargin, kMargin, kSidePanelWidth - 2 * kMargin, 615);
+    Command1.move(kListMargin, kListMargin, kSidePanelWidth - 2 * kListMargin, 615);
 
     Command1.onClick = [this] { Command1_Click(); };
 }

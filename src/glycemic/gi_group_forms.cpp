@@ -15,13 +15,13 @@ namespace tavora::glycemic {
 
 namespace {
 
-constexpr double kMargin = 120;
+constexpr double kFormMargin = 120;
 constexpr double kTitleHeight = 480;
 constexpr double kButtonWidth = 2805;
-constexpr double kButtonHeight = 360;
-constexpr double kButtonStep = 390;
+constexpr double kFormButtonHeight = 360;
+constexpr double kFormButtonStep = 390;
 constexpr double kColumnGap = 150;
-constexpr double kPanelButtonWidth = kSidePanelWidth - 2 * kMargin;
+constexpr double kPanelButtonWidth = kSidePanelWidth - 2 * kFormMargin;
 constexpr double kPanelButtonHeight = 375;
 constexpr double kCancelHeight = 615;
 
@@ -62,9 +62,9 @@ GIGroupForm::GIGroupForm(GIList list, LetterGroup group)
     Label1.setFontSize(18);
     Label1.setFontBold(true);
     // A title too long for one line takes two, and the buttons move down.
-    const double titleWidth = scaleWidth() - kSidePanelWidth - 2 * kMargin;
+    const double titleWidth = scaleWidth() - kSidePanelWidth - 2 * kFormMargin;
     Label1.move(
-        kMargin, kMargin, titleWidth,
+        kFormMargin, kFormMargin, titleWidth,
         std::max(kTitleHeight, ui::wrappedTextHeight(Label1.font(), Label1.caption(), titleWidth)));
 
     for (const auto& category : row_.buttons) {
@@ -105,27 +105,27 @@ GIGroupForm::GIGroupForm(GIList list, LetterGroup group)
 void GIGroupForm::layOutCategoryButtons() {
     const auto count = static_cast<int>(categoryButtons_.size());
     const int perColumn = (count + row_.columns - 1) / row_.columns;
-    const double top = Label1.top() + Label1.height() + kMargin;
+    const double top = Label1.top() + Label1.height() + kFormMargin;
     for (int i = 0; i < count; ++i) {
         const int column = i / perColumn;
         const int place = i % perColumn;
         categoryButtons_[static_cast<std::size_t>(i)]->move(
-            kMargin + column * (kButtonWidth + kColumnGap), top + place * kButtonStep, kButtonWidth,
-            kButtonHeight);
+            kFormMargin + column * (kButtonWidth + kColumnGap), top + place * kFormButtonStep, kButtonWidth,
+            kFormButtonHeight);
     }
 }
 
 void GIGroupForm::layOutSidePanel() {
-    double top = kMargin;
+    double top = kFormMargin;
     for (auto* button : letterButtons_) {
-        button->move(kMargin, top, kPanelButtonWidth, kPanelButtonHeight);
-        top += kPanelButtonHeight + kMargin;
+        button->move(kFormMargin, top, kPanelButtonWidth, kPanelButtonHeight);
+        top += kPanelButtonHeight + kFormMargin;
     }
     const double panelHeight = picSidePanel.height();
-    cmdCancel.move(kMargin, panelHeight - kCancelHeight - kMargin, kPanelButtonWidth,
+    cmdCancel.move(kFormMargin, panelHeight - kCancelHeight - kFormMargin, kPanelButtonWidth,
                    kCancelHeight);
     const double middle = (top + cmdCancel.top()) / 2;
-    cmdMoreInfo.move(kMargin, middle - kPanelButtonHeight / 2, kPanelButtonWidth,
+    cmdMoreInfo.move(kFormMargin, middle - kPanelButtonHeight / 2, kPanelButtonWidth,
                      kPanelButtonHeight);
 }
 

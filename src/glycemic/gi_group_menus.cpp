@@ -31,31 +31,31 @@ constexpr std::array<GroupMenuRow, 2> kGroupMenus{{
      5535, 2070},
 }};
 
-const GroupMenuRow& rowOf(GIList list) {
+const GroupMenuRow& menuRowOf(GIList list) {
     return kGroupMenus.at(static_cast<std::size_t>(list));
 }
 
-constexpr double kMargin = 60;
-constexpr double kButtonHeight = 315;
-constexpr double kPanelButtonHeight = 375;
-constexpr double kCancelHeight = 540;
+constexpr double kMenuMargin = 60;
+constexpr double kMenuButtonHeight = 315;
+constexpr double kMenuPanelButtonHeight = 375;
+constexpr double kMenuCancelHeight = 540;
 
 }  // namespace
 
 GIGroupMenu::GIGroupMenu(GIList list)
-    : Form(std::string(rowOf(list).formName), ui::FormKind::Dialog), list_(list) {
-    const auto& row = rowOf(list);
+    : Form(std::string(menuRowOf(list).formName), ui::FormKind::Dialog), list_(list) {
+    const auto& row = menuRowOf(list);
     frameGIForm(*this, std::string(row.caption), row.width, row.height);
     paintGIForm(*this, picSidePanel);
 
-    const double areaWidth = scaleWidth() - kSidePanelWidth - 2 * kMargin;
-    const double buttonWidth = (areaWidth - kMargin) / 2;
-    const double secondRow = scaleHeight() - kMargin - kButtonHeight;
-    const double firstRow = secondRow - kMargin / 2 - kButtonHeight;
+    const double areaWidth = scaleWidth() - kSidePanelWidth - 2 * kMenuMargin;
+    const double buttonWidth = (areaWidth - kMenuMargin) / 2;
+    const double secondRow = scaleHeight() - kMenuMargin - kMenuButtonHeight;
+    const double firstRow = secondRow - kMenuMargin / 2 - kMenuButtonHeight;
     // The text fills what the buttons leave above them.
     Label1.setCaption(std::string(row.text));
     Label1.setTransparent(true);
-    Label1.move(kMargin, kMargin / 2, areaWidth, firstRow - kMargin);
+    Label1.move(kMenuMargin, kMenuMargin / 2, areaWidth, firstRow - kMenuMargin);
 
     const std::array<ui::CommandButton*, 4> buttons{&cmdA_F, &cmdG_M, &cmdN_T, &cmdU_Z};
     for (const auto& letters : letterGroupButtons()) {
@@ -65,16 +65,16 @@ GIGroupMenu::GIGroupMenu(GIList list)
         button.setToolTipText(letterGroupTooltip(list, letters));
         paintGIButton(button);
         // A--F above G--M on the left, N--T above U--Z on the right.
-        button.move(kMargin + static_cast<double>(place / 2) * (buttonWidth + kMargin),
-                    place % 2 == 0 ? firstRow : secondRow, buttonWidth, kButtonHeight);
+        button.move(kMenuMargin + static_cast<double>(place / 2) * (buttonWidth + kMenuMargin),
+                    place % 2 == 0 ? firstRow : secondRow, buttonWidth, kMenuButtonHeight);
         button.onClick = [this, group = letters.group] { letterGroupClick(group); };
     }
     cmdMoreInfo.setCaption("More Info...");
     paintGIButton(cmdMoreInfo);
-    cmdMoreInfo.move(kMargin, kMargin, kSidePanelWidth - 2 * kMargin, kPanelButtonHeight);
+    cmdMoreInfo.move(kMenuMargin, kMenuMargin, kSidePanelWidth - 2 * kMenuMargin, kMenuPanelButtonHeight);
     makeCancelButton(cmdCancel);
-    cmdCancel.move(kMargin, picSidePanel.height() - kCancelHeight - kMargin,
-                   kSidePanelWidth - 2 * kMargin, kCancelHeight);
+    cmdCancel.move(kMenuMargin, picSidePanel.height() - kMenuCancelHeight - kMenuMargin,
+                   kSidePanelWidth - 2 * kMenuMargin, kMenuCancelHeight);
 
     onLoad = [this] { Form_Load(); };
     onActivate = [this] { Form_Activate(); };

@@ -112,7 +112,7 @@ constexpr auto kUnacceptableU_Z = std::to_array<CategoryButton>({
 using enum GIList;
 using enum LetterGroup;
 
-constexpr auto kGroupForms = std::to_array<GroupFormRow>({
+constexpr auto kGroupFormRows = std::to_array<GroupFormRow>({
     {Acceptable, A_F, "frmAcceptableA_F", "A--F Acceptable Glycemic Foods",
      "A--F Acceptable Glycemic Foods", 7935, 4410, true, kAcceptableA_F, 2},
     {Acceptable, G_M, "frmAcceptableG_M", "G--M Acceptable Glycemic Foods",
@@ -149,11 +149,11 @@ std::int16_t listModeOf(GIList list) {
 }
 
 std::span<const GroupFormRow> groupFormRows() {
-    return kGroupForms;
+    return kGroupFormRows;
 }
 
 const GroupFormRow& groupFormRow(GIList list, LetterGroup group) {
-    return *std::find_if(kGroupForms.begin(), kGroupForms.end(), [&](const GroupFormRow& row) {
+    return *std::find_if(kGroupFormRows.begin(), kGroupFormRows.end(), [&](const GroupFormRow& row) {
         return row.list == list && row.group == group;
     });
 }

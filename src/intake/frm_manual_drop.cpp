@@ -22,7 +22,7 @@ namespace tavora::intake {
 
 namespace {
 
-constexpr int kHelpTopic = 41;
+constexpr int kManualDropHelpTopic = 41;
 constexpr int kLunch = 2;
 constexpr const char* kMeals[] = {"Breakfast", "Mid Morning Snack", "Lunch", "Mid Afternoon Snack",
                                   "Dinner",    "Late Night Snack"};
@@ -168,7 +168,7 @@ void frmManualDrop::Command2_Click() {
 }
 
 void frmManualDrop::cmdMoreInfo_Click() {
-    shell::ContextIDs::subShowHelpContext(kHelpTopic);
+    shell::ContextIDs::subShowHelpContext(kManualDropHelpTopic);
 }
 
 }  // namespace tavora::intake

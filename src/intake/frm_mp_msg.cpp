@@ -10,7 +10,7 @@
 namespace tavora::intake {
 
 namespace {
-constexpr int kHelpTopic = 2505;
+constexpr int kMessageHelpTopic = 2505;
 constexpr const char* kSection = "MpMsg";
 constexpr const char* kKey = "MpMsg";
 }  // namespace
@@ -69,7 +69,7 @@ void frmMpMsg::chkShowMpMsg_Click() {
 }
 
 void frmMpMsg::cmdMoreInfo_Click() {
-    shell::ContextIDs::subShowHelpContext(kHelpTopic);
+    shell::ContextIDs::subShowHelpContext(kMessageHelpTopic);
 }
 
 }  // namespace tavora::intake

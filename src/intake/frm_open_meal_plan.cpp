@@ -21,7 +21,7 @@ namespace tavora::intake {
 
 namespace {
 
-constexpr draw::Color kScreenGrey = draw::rgb(192, 192, 192);
+constexpr draw::Color kOpenPlanGrey = draw::rgb(192, 192, 192);
 
 // The grid's columns: caption, field and the figure the grid's width is
 // divided by for the column's width.
@@ -45,7 +45,7 @@ frmOpenMealPlan::frmOpenMealPlan() : Form("frmOpenMealPlan", ui::FormKind::MdiCh
     move(585, 1530, 9420, 4755);
     setWindowState(ui::WindowState::Maximized);
     pctButtonBar.setBordered(false);
-    pctButtonBar.setBackColor(kScreenGrey);
+    pctButtonBar.setBackColor(kOpenPlanGrey);
     pctButtonBar.move(30, 30, 9345, 615);
     struct Button {
         ui::CommandButton& button;

@@ -29,7 +29,7 @@ constexpr double kLabelGap = 6;
 constexpr double kLongestCalorieLine = 680;
 constexpr double kGlyphWrap = 790;
 constexpr double kTargetLineGap = 37;
-constexpr draw::Color kRed = draw::rgb(255, 0, 0);
+constexpr draw::Color kRecorderRed = draw::rgb(255, 0, 0);
 constexpr draw::Color kHollowGrey = draw::rgb(128, 128, 128);
 
 // Records whose consumed text stays black above the target.
@@ -37,7 +37,7 @@ bool staysBlack(int record) {
     return record == 8 || record == 10 || record == 12 || (record >= 17 && record <= 20);
 }
 
-void font(draw::Canvas& canvas, const char* element) {
+void elementFont(draw::Canvas& canvas, const char* element) {
     shell::Module1::subSetRecorderFont(canvas, element, "frmFood");
 }
 
@@ -64,8 +64,8 @@ class RecorderDrawing {
         barOrigin_ = barOrigin();
         step(0, [&] {
             canvas_.setDrawWidth(5);
-            canvas_.setForeColor(kRed);
-            font(canvas_, "txt");
+            canvas_.setForeColor(kRecorderRed);
+            elementFont(canvas_, "txt");
             canvas_.moveTo(kLabelX, 5);
             canvas_.print("Cal");
             canvas_.setForeColor(draw::colors::Black);
@@ -75,7 +75,7 @@ class RecorderDrawing {
             calorieLine(9, targetCal.isNull() ? 0 : targetCal.toDouble(), " (Target)");
         });
         step(2, [&] {
-            canvas_.setForeColor(kRed);
+            canvas_.setForeColor(kRecorderRed);
             calorieLine(24, shell::gNutrBars[1].Total, " (Consumed)");
         });
         step(2, [&] {
@@ -96,7 +96,7 @@ class RecorderDrawing {
     // The bars start where the design puts them, or right of the longest
     // row label when its font needs more room.
     double barOrigin() {
-        font(canvas_, "txt");
+        elementFont(canvas_, "txt");
         double widest = 0;
         for (int i = 1; i <= shell::kNutrientModelSize; ++i) {
             const auto& rec = shell::gNutrBars[static_cast<std::size_t>(i)];
@@ -147,7 +147,7 @@ class RecorderDrawing {
         step(marker_ == 10 ? 10 : 2, [&] {
             canvas_.setForeColor(static_cast<draw::Color>(rec.Color));
             canvas_.setCurrentX(kLabelX);
-            font(canvas_, "txt");
+            elementFont(canvas_, "txt");
             canvas_.print(rec.NutrName, draw::semicolon);
         });
         // Where the target text goes: after the target lines, or after the
@@ -189,7 +189,7 @@ class RecorderDrawing {
         double partial = 0;
         step(6, [&] {
             canvas_.moveTo(barOrigin_, R);
-            font(canvas_, "bar");
+            elementFont(canvas_, "bar");
             nutrients::drawGlyphRun(canvas_, rec.Code4, 1, rec.WholeBars, layout);
         });
         noteGlyphsEnd();
@@ -199,7 +199,7 @@ class RecorderDrawing {
         });
         noteGlyphsEnd();
         step(8, [&] {
-            font(canvas_, "blank");
+            elementFont(canvas_, "blank");
             canvas_.setForeColor(kHollowGrey);
             auto hollow = layout;
             hollow.wrapLimit = std::numeric_limits<double>::infinity();
@@ -213,7 +213,7 @@ class RecorderDrawing {
         step(5, [&] {
             const double gx = canvas_.currentX();
             const double gy = canvas_.currentY();
-            font(canvas_, "barnum");
+            elementFont(canvas_, "barnum");
             canvas_.setForeColor(static_cast<draw::Color>(rec.Color));
             const bool oneLine = textY == R && glyphsEnd.has_value();
             canvas_.moveTo((oneLine ? std::max(textX, *glyphsEnd) : textX) + 4, textY - 9);
@@ -221,7 +221,7 @@ class RecorderDrawing {
             canvas_.moveTo(gx, gy);
         });
         step(10, [&] {
-            font(canvas_, "DeltaNum");
+            elementFont(canvas_, "DeltaNum");
             const double consumed = rec.WholeBars + partial;
             const bool over = static_cast<double>(T) - consumed < 0;
             canvas_.setForeColor(over && !staysBlack(i) ? draw::qbColor(12) : draw::qbColor(0));
@@ -231,7 +231,7 @@ class RecorderDrawing {
             canvas_.print(basic::cStr(consumed * unit.perBar) + " of " +
                           basic::cStr(static_cast<double>(T) * unit.perBar));
             canvas_.moveTo(gx, gy + 3);
-            font(canvas_, "bar");
+            elementFont(canvas_, "bar");
             canvas_.endLine();
         });
     }

@@ -25,7 +25,7 @@ constexpr int kFoodRules = 25;
 constexpr int kExerciseLines = 5;
 constexpr int kWritingLines = 4;
 
-constexpr const char* kTitle = "Larkwell  --  LATER LOG";
+constexpr const char* kLaterLogTitle = "Larkwell  --  LATER LOG";
 constexpr const char* kExerciseHeading = "Exercise Recorder";
 constexpr const char* kExerciseLine =
     "Target_____ Heart Rt_____ W___ C___ Dist/Reps____ Time_____ Cd:/Dist____ Cal____";
@@ -67,7 +67,7 @@ void drawSheet(draw::Canvas& page) {
     page.setFontName("Arial");
     setFont(page, 16, true);
     page.setCurrentY(1000);
-    printCentred(page, kTitle);
+    printCentred(page, kLaterLogTitle);
     page.endLine();
 
     setFont(page, 12, false, true);

@@ -18,7 +18,7 @@ namespace {
 
 using namespace planRoutines;
 
-void run(const char* routine, std::int32_t argument = 0) {
+void runPlanRoutine(const char* routine, std::int32_t argument = 0) {
     mainRoutines().run(routine, argument);
 }
 
@@ -41,9 +41,9 @@ void mnuAddMealPlan_Click() {
         "INSERT INTO UserMealPlanIndex (MealPlanName, RecDate, UserID) VALUES (?, ?, ?)",
         {name, basic::today(), static_cast<int>(shell::gUserID)});
     shell::gMealPlanNumber = static_cast<std::int32_t>(shell::gProfilesDb.lastInsertRowId());
-    run(kGetMealPlan);
-    run(kCalcMealPlanBars);
-    run(kRefreshRecorder);
+    runPlanRoutine(kGetMealPlan);
+    runPlanRoutine(kCalcMealPlanBars);
+    runPlanRoutine(kRefreshRecorder);
     unloadIfOpen("frmOpenMealPlan");
 }
 
@@ -61,13 +61,13 @@ void mnuRecordMPToRecorder_Click() {
     shell::gMealPlanNumber =
         static_cast<std::int32_t>(grid->rowField(row, "MealPlanNumber").toInteger());
     if (shell::gMealPlanNumber != 0) {
-        run(kSpeedRecordMealPlan, shell::gMealPlanNumber);
+        runPlanRoutine(kSpeedRecordMealPlan, shell::gMealPlanNumber);
     }
     shell::screens().load("frmFood");
-    run(kShowRecView);
-    run(kGetTodays);
-    run(kCalcBars);
-    run(kRefreshRecorder);
+    runPlanRoutine(kShowRecView);
+    runPlanRoutine(kGetTodays);
+    runPlanRoutine(kCalcBars);
+    runPlanRoutine(kRefreshRecorder);
 }
 
 void mnuAddNewRecipe_Click() {
@@ -111,7 +111,7 @@ void mnuDownloadData_Click() {
                    ui::Icon::None, "Open Intake Tracker First");
         return;
     }
-    run(kDownloadData);
+    runPlanRoutine(kDownloadData);
 }
 
 }  // namespace
@@ -119,14 +119,14 @@ void mnuDownloadData_Click() {
 void bindProfileAndPlanCommands(frmZLTMain& main) {
     bindCommand(main, {"mnuAddMealPlan"}, mnuAddMealPlan_Click,
                 {{}, {kGetMealPlan, kCalcMealPlanBars, kRefreshRecorder}});
-    bindCommand(main, {"mnuCopyIntakeToMealPlan", 1}, [] { run(kCopyIntakeToMealPlan); },
+    bindCommand(main, {"mnuCopyIntakeToMealPlan", 1}, [] { runPlanRoutine(kCopyIntakeToMealPlan); },
                 {{}, {kCopyIntakeToMealPlan}});
     bindCommand(main, {"mnuRecordMPToRecorder"}, mnuRecordMPToRecorder_Click,
                 {{"frmOpenMealPlan", "frmFood"},
                  {kSpeedRecordMealPlan, kShowRecView, kGetTodays, kCalcBars, kRefreshRecorder}});
     bindCommand(main, {"mnuAddNewRecipe"}, mnuAddNewRecipe_Click, {{"frmRecipe"}});
-    bindCommand(main, {"mnuAddNewExercise"}, [] { run(kAddExercise); }, {{}, {kAddExercise}});
-    bindCommand(main, {"mnuAddNewMedicalData"}, [] { run(kStartMedicalReading); },
+    bindCommand(main, {"mnuAddNewExercise"}, [] { runPlanRoutine(kAddExercise); }, {{}, {kAddExercise}});
+    bindCommand(main, {"mnuAddNewMedicalData"}, [] { runPlanRoutine(kStartMedicalReading); },
                 {{}, {kStartMedicalReading}});
     bindCommand(main, {"mnuAddNoteSymptom"}, [] { openJournalPane(JournalPane::Observations); },
                 {{"frmJournal"}});
@@ -139,8 +139,8 @@ void bindProfileAndPlanCommands(frmZLTMain& main) {
                     shell::screens().show("frmFairCompare");
                 },
                 {{"frmFairCompare"}});
-    bindCommand(main, {"mnuSignUp"}, [] { run(kSignUp); }, {{}, {kSignUp}});
-    bindCommand(main, {"mnuViewProperties"}, [] { run(kViewProperties); }, {{}, {kViewProperties}});
+    bindCommand(main, {"mnuSignUp"}, [] { runPlanRoutine(kSignUp); }, {{}, {kSignUp}});
+    bindCommand(main, {"mnuViewProperties"}, [] { runPlanRoutine(kViewProperties); }, {{}, {kViewProperties}});
     bindCommand(main, {"mnuDownloadData"}, mnuDownloadData_Click, {{}, {kDownloadData}});
 }
 

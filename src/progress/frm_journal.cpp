@@ -16,7 +16,7 @@ namespace tavora::progress {
 
 namespace {
 
-constexpr double kStripHeight = 465;
+constexpr double kJournalStripHeight = 465;
 constexpr int kDateTopic = 5009;
 constexpr int kSaveExitTopic = 5010;
 constexpr int kGoalsTopic = 5015;
@@ -133,7 +133,7 @@ frmJournal::frmJournal() : Form("frmJournal", ui::FormKind::MdiChild) {
         panel->move(0, 0, 9465, 7080);
         strip->setBackColor(ui::rgb(0xF2, 0xED, 0xDA));
         strip->setBordered(false);
-        strip->move(0, 0, 9465, kStripHeight);
+        strip->move(0, 0, 9465, kJournalStripHeight);
         auto& date = dtRecordDate.add(page);
         date.setContainer(strip);
         date.move(30, 60, 1245, 315);

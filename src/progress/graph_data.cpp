@@ -53,7 +53,7 @@ double number(const basic::Variant& value) {
     return value.isNull() ? 0 : value.toDouble();
 }
 
-double whole(double value) {
+double wholeNumber(double value) {
     return std::nearbyint(value);
 }
 
@@ -139,7 +139,7 @@ class Gathering {
                     "SELECT Percent FROM UserNutrLvl WHERE UserID = ? AND NutrCode = ? LIMIT 1",
                     {userId(), code});
                 if (!percent.isNull()) {
-                    *target = static_cast<std::int16_t>(whole(percent.toDouble()));
+                    *target = static_cast<std::int16_t>(wholeNumber(percent.toDouble()));
                 }
             });
         }
@@ -156,7 +156,7 @@ class Gathering {
             }
             for (const auto& [code, field] : kMeasures) {
                 const double value = number(newest[field]);
-                carried_[code] = code == 41 ? value : whole(value);
+                carried_[code] = code == 41 ? value : wholeNumber(value);
             }
             targets_.GraphTargetBMI = number(newest["TargetBMI"]);
         });
@@ -168,9 +168,9 @@ class Gathering {
             if (newest.eof()) {
                 return;
             }
-            weight_ = whole(number(newest["Weight"]));
+            weight_ = wholeNumber(number(newest["Weight"]));
             targets_.GraphWeightGoal =
-                static_cast<std::int16_t>(whole(number(newest["WeightGoal"])));
+                static_cast<std::int16_t>(wholeNumber(number(newest["WeightGoal"])));
             targets_.GraphTargetCal = number(newest["TargetCal"]);
         });
     }
@@ -207,7 +207,7 @@ class Gathering {
                 "SELECT TargetCalories FROM UserExerLog WHERE UserID = ? "
                 "ORDER BY ExerDate DESC, rowid LIMIT 1",
                 {userId()});
-            targets_.ExerTargetCal = static_cast<std::int16_t>(whole(number(target)));
+            targets_.ExerTargetCal = static_cast<std::int16_t>(wholeNumber(number(target)));
         });
         for (int d = 1; d <= days_; ++d) {
             data_.at(38, d) = 0;
@@ -251,7 +251,7 @@ class Gathering {
                 const double value = found != readings.end() ? found->second[code] : 0;
                 if (value != 0) {
                     data_.at(code, d) = static_cast<float>(value);
-                    carried_[code] = code == 41 ? value : whole(value);
+                    carried_[code] = code == 41 ? value : wholeNumber(value);
                 } else {
                     data_.at(code, d) = static_cast<float>(carried_[code]);
                 }
@@ -269,7 +269,7 @@ class Gathering {
             });
         for (const auto& [day, weight] : weighed) {
             if (weight != 0) {
-                weight_ = whole(weight);
+                weight_ = wholeNumber(weight);
                 break;
             }
         }
@@ -279,7 +279,7 @@ class Gathering {
             double weight = weight_;
             if (found != weighed.end() && found->second != 0) {
                 weight = found->second;
-                weight_ = whole(weight);
+                weight_ = wholeNumber(weight);
             }
             const double fat = weight * bodyFat / 100;
             data_.at(50, d) = static_cast<float>(weight);
@@ -298,7 +298,7 @@ class Gathering {
                 const std::string rating = row["GlycemicRating"].toTextOrEmpty();
                 if (basic::isNumeric(rating)) {
                     auto& sum = sums[dayOf(row["ConDate"].toDate())];
-                    sum = whole(sum + basic::cDbl(rating));
+                    sum = wholeNumber(sum + basic::cDbl(rating));
                 }
             });
         for (int d = 1; d <= days_; ++d) {

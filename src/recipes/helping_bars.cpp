@@ -22,7 +22,7 @@ constexpr int kLastBarOrder = 22;
 constexpr double kWrapLimit = 8500;
 constexpr double kWrapStart = 600;
 
-struct Ingredient {
+struct BarIngredient {
     std::int32_t code;
     double grams;
     double servings;
@@ -56,7 +56,7 @@ std::int32_t sumHelping(std::int32_t recipeID, double helpings) {
         record.WholeBars = 0;
         record.Fraction = 0;
     }
-    std::vector<Ingredient> ingredients;
+    std::vector<BarIngredient> ingredients;
     try {
         shell::gRecipesDb.forEachRow(
             "SELECT FoodCode, Grams, Servings FROM RecipeFood WHERE RecipeID = ? ORDER BY rowid",

@@ -21,8 +21,8 @@ namespace tavora::reports {
 
 namespace {
 
-constexpr draw::Color kBlue = draw::rgb(0, 0, 255);
-constexpr draw::Color kRed = draw::rgb(255, 0, 0);
+constexpr draw::Color kLogBlue = draw::rgb(0, 0, 255);
+constexpr draw::Color kLogRed = draw::rgb(255, 0, 0);
 constexpr draw::Color kDarkOrange = draw::rgb(192, 64, 0);
 constexpr draw::Color kLightMagenta = draw::rgb(255, 128, 255);
 
@@ -45,7 +45,7 @@ struct GramColumn {
 };
 constexpr GramColumn kGramColumns[] = {{"FatGrams", 5750, kDarkOrange},
                                        {"CarbGrams", 6250, {}, &DailyLogStyle::green},
-                                       {"ProteinGrams", 6750, kBlue},
+                                       {"ProteinGrams", 6750, kLogBlue},
                                        {"AlcoholGrams", 7250, kLightMagenta}};
 
 // A number of a row, printed with its sign place and a line end; an empty
@@ -198,7 +198,7 @@ class DailyLogWriter {
         const std::string meal = rows.field("MealDesc").toTextOrEmpty();
         if (firstRow || day != currentDay_) {
             p.setFontBold(true);
-            heading(basic::shortDate(day), kBlue, 100);
+            heading(basic::shortDate(day), kLogBlue, 100);
             currentDay_ = day;
             heading(meal, style_.green, 10);
         } else if (mealId != previousMeal_) {
@@ -244,7 +244,7 @@ class DailyLogWriter {
             p.moveTo(column.x, rowY);
             printValue(p, rows.field(column.field));
         }
-        p.setForeColor(kRed);
+        p.setForeColor(kLogRed);
         p.setCurrentY(rowY);
         printRight(p, calories(rows), kCaloriesRight);
     }
@@ -305,7 +305,7 @@ void columnTitles(draw::Canvas& page, const DailyLogStyle& style) {
     page.setFontBold(true);
     page.setCurrentX(400);
     const double y = page.currentY();
-    page.setForeColor(kBlue);
+    page.setForeColor(kLogBlue);
     page.print("Date/", draw::semicolon);
     page.setForeColor(style.green);
     page.print("Meal/", draw::semicolon);
@@ -325,9 +325,9 @@ void columnTitles(draw::Canvas& page, const DailyLogStyle& style) {
         {"GI Rating", 4750, draw::colors::Black, false},
         {"Fat", 5750, kDarkOrange, false},
         {"Carb", 6250, {}, true, &DailyLogStyle::green},
-        {"Prot", 6750, kBlue, true},
+        {"Prot", 6750, kLogBlue, true},
         {"Alc", 7250, kLightMagenta, true},
-        {"Cals", 7700, kRed, true},
+        {"Cals", 7700, kLogRed, true},
     };
     for (const auto& title : kTitles) {
         page.setForeColor(title.styled != nullptr ? style.*title.styled : title.color);

@@ -16,7 +16,7 @@ namespace {
 
 // A letter sheet, so the reports, laid out in page units with fonts of fixed
 // point sizes, stand on the screen as they stand on paper.
-constexpr double kPageWidth = 12240;
+constexpr double kScreenPageWidth = 12240;
 constexpr double kPageHeight = 15840;
 constexpr double kPageUnitsAcross = 8500;
 // Grey between two pages.
@@ -26,7 +26,7 @@ constexpr double kPageGap = 240;
 constexpr double kMargin = 30;
 constexpr double kBarBottomMargin = 45;
 constexpr double kScrollBarWidth = 225;
-constexpr double kScrollBarLeft = kPageWidth + 65;
+constexpr double kScrollBarLeft = kScreenPageWidth + 65;
 constexpr double kClientWidth = kScrollBarLeft + kScrollBarWidth;
 constexpr double kClientHeight = 6675;
 // Below a page's lowest drawing (page units): the room that keeps the rows
@@ -90,7 +90,7 @@ frmPrintToScreen::frmPrintToScreen() : Form("frmPrintToScreen", ui::FormKind::To
     pctReport.setBackColor(draw::rgb(128, 128, 128));
     pctReport.setBordered(false);
     pctReport.setAutoRedraw(true);
-    pctReport.move(kMargin, kMargin, kPageWidth, kPageHeight);
+    pctReport.move(kMargin, kMargin, kScreenPageWidth, kPageHeight);
     Form_Resize();
     vsbLabel.setMin(0);
     vsbLabel.setMax(0);
@@ -123,7 +123,7 @@ ui::PictureBox& frmPrintToScreen::addPage() {
     sheet.setBackColor(draw::colors::White);
     sheet.setBordered(false);
     sheet.setAutoRedraw(true);
-    sheet.move(0, top, kPageWidth, kPageHeight);
+    sheet.move(0, top, kScreenPageWidth, kPageHeight);
     sheet.setVisible(true);
     pageOpen_ = true;
     fitPictureToPages();
@@ -149,7 +149,7 @@ void frmPrintToScreen::finishPage() {
     pageOpen_ = false;
     auto& sheet = picPage[picPage.count()];
     auto& canvas = sheet.canvas();
-    const double twipsPerUnit = kPageWidth / kPageUnitsAcross;
+    const double twipsPerUnit = kScreenPageWidth / kPageUnitsAcross;
     const double lowest = std::ceil(lowestDrawn(canvas) / twipsPerUnit);
     const double height = std::min(kPageHeight / twipsPerUnit, lowest + kFooterRoom);
     // The sheet keeps letter proportions: one unit as many twips down as across.

@@ -21,7 +21,7 @@ namespace tavora::reports {
 namespace {
 
 constexpr double kTop = 1000;
-constexpr double kPageBreakBelow = 9500;
+constexpr double kPrintedBreakBelow = 9500;
 constexpr double kDateX = 900;
 constexpr double kGlassesX = 2850;
 constexpr double kCupsX = 5500;
@@ -91,7 +91,7 @@ void waterCoffeeLog(ReportOptions& options) {
         glasses += printCount(page, rows.field("Glasses"), false);
         page.setCurrentX(kCupsX);
         cups += printCount(page, rows.field("Cups"), true);
-        if (page.currentY() > kPageBreakBelow) {
+        if (page.currentY() > kPrintedBreakBelow) {
             pages.beginFramedPage(frame);
             pages.page().setFontSize(12);
             pages.page().setFontBold(false);

@@ -13,7 +13,7 @@
 namespace tavora::shell {
 
 namespace {
-constexpr int kPasswordHelpTopic = 1608;
+constexpr int kDeletePasswordHelpTopic = 1608;
 }
 
 frmDeletePassword::frmDeletePassword() : Form("frmDeletePassword", ui::FormKind::Dialog) {
@@ -95,7 +95,7 @@ void frmDeletePassword::cmdCancel_Click() {
 }
 
 void frmDeletePassword::cmdMoreInfo_Click() {
-    ContextIDs::subShowHelpContext(kPasswordHelpTopic);
+    ContextIDs::subShowHelpContext(kDeletePasswordHelpTopic);
 }
 
 }  // namespace tavora::shell

@@ -13,7 +13,7 @@ namespace tavora::shell {
 
 namespace {
 
-constexpr ProfileListForm::Texts kTexts{
+constexpr ProfileListForm::Texts kDeleteTexts{
     "Tavora Delete Profiles",
     "Select which profile to delete by clicking on the box to the left of the profile.",
     "Delete Profile",
@@ -28,7 +28,7 @@ std::string errorText(const basic::Error& error) {
 }  // namespace
 
 frmDeleteProfile::frmDeleteProfile()
-    : ProfileListForm("frmDeleteProfile", ui::FormKind::TopLevel, kTexts) {
+    : ProfileListForm("frmDeleteProfile", ui::FormKind::TopLevel, kDeleteTexts) {
     onLoad = [this] { Form_Load(); };
     btnDelete.onClick = [this] { btnDelete_Click(); };
     btnExit.onClick = [this] { btnExit_Click(); };

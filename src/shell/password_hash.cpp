@@ -15,7 +15,7 @@ namespace tavora::shell {
 
 namespace {
 
-constexpr std::string_view kPrefix = "$pbkdf2-sha256$";
+constexpr std::string_view kHashPrefix = "$pbkdf2-sha256$";
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kHashBytes = 32;
 constexpr int kInvalidProcedureCall = basic::err::InvalidProcedureCall;
@@ -64,10 +64,10 @@ struct ParsedHash {
 };
 
 std::optional<ParsedHash> parseHash(std::string_view stored) {
-    if (!stored.starts_with(kPrefix)) {
+    if (!stored.starts_with(kHashPrefix)) {
         return std::nullopt;
     }
-    std::string_view rest = stored.substr(kPrefix.size());
+    std::string_view rest = stored.substr(kHashPrefix.size());
     auto firstDollar = rest.find('$');
     if (firstDollar == std::string_view::npos) {
         return std::nullopt;
@@ -120,11 +120,11 @@ std::string hashPassword(std::string_view typed) {
 std::string hashPassword(std::string_view typed, std::span<const std::uint8_t> salt,
                          int iterations) {
     auto key = derive(typed, salt, iterations);
-    return std::string(kPrefix) + std::to_string(iterations) + "$" + toHex(salt) + "$" + toHex(key);
+    return std::string(kHashPrefix) + std::to_string(iterations) + "$" + toHex(salt) + "$" + toHex(key);
 }
 
 bool isPasswordHash(std::string_view stored) {
-    return stored.starts_with(kPrefix);
+    return stored.starts_with(kHashPrefix);
 }
 
 PasswordCheck checkPassword(std::string_view stored, std::string_view typed) {

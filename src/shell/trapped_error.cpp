@@ -8,7 +8,7 @@
 namespace tavora::shell {
 
 namespace {
-constexpr int kInvalidProcedureCall = 5;
+constexpr int kTrappedInvalidCall = 5;
 }
 
 basic::Error currentError() {
@@ -17,7 +17,7 @@ basic::Error currentError() {
     } catch (const basic::Error& error) {
         return error;
     } catch (const std::exception& error) {
-        return basic::Error(kInvalidProcedureCall, error.what());
+        return basic::Error(kTrappedInvalidCall, error.what());
     }
 }
 

@@ -31,7 +31,7 @@ constexpr double kGridMargin = 600;
 constexpr double kResizeAllowance = 350;
 // The spin buttons stand in a column either side of the chart, the limit
 // boxes in the right one, so that they never cover its axis labels.
-constexpr double kSpinWidth = 225;
+constexpr double kMedSpinWidth = 225;
 constexpr double kLimitBoxWidth = 600;
 constexpr const char* kValueMessage = "Value must be number only.  Please re-enter value.";
 constexpr const char* kBloodPressure = "Blood Pressure";
@@ -111,7 +111,7 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
     SSDBGrid1.setKeepsTypedText(true);
     SSDBGrid1.setDataSource(&datMedCheck);
     Graph1.setToolTipText("Displays the graph for the selected medical statistic.");
-    Graph1.move(kSpinWidth, 2040, 9375 - kSpinWidth - kLimitBoxWidth, 4200);
+    Graph1.move(kMedSpinWidth, 2040, 9375 - kMedSpinWidth - kLimitBoxWidth, 4200);
     lblScale.setCaption("Scale");
     lblScale.setTransparent(true);
     lblScale.move(240, 2040, 600, 240);
@@ -119,7 +119,7 @@ frmMedCheck::frmMedCheck() : Form("frmMedCheck", ui::FormKind::MdiChild) {
     lblLimits.setTransparent(true);
     lblLimits.move(9375 - kLimitBoxWidth - 900 - 60, 2040, 900, 240);
     for (auto* spinner : {&spnMax, &spnMin, &spnHighLimit, &spnLowLimit}) {
-        spinner->move(0, 2040, kSpinWidth, 465);
+        spinner->move(0, 2040, kMedSpinWidth, 465);
     }
     for (auto* box : {&txtRefHigh, &txtRefLow}) {
         box->setFontName("Arial");
@@ -224,8 +224,8 @@ void frmMedCheck::Form_Resize() {
     }
     pctMedicalInfo.setWidth(scaleWidth());
     SSDBGrid1.setWidth(pctMedicalInfo.width());
-    Graph1.setLeft(kSpinWidth);
-    Graph1.setWidth(std::max(0.0, pctMedicalInfo.width() - kSpinWidth - kLimitBoxWidth));
+    Graph1.setLeft(kMedSpinWidth);
+    Graph1.setWidth(std::max(0.0, pctMedicalInfo.width() - kMedSpinWidth - kLimitBoxWidth));
     SSDBGrid1.setHeight(
         std::max(0.0, height() - pctMedicalInfo.height() - Graph1.height() - kResizeAllowance));
     Graph1.setTop(SSDBGrid1.top() + SSDBGrid1.height());

@@ -13,9 +13,9 @@ namespace tavora::trackers {
 namespace {
 
 constexpr const char* kTitle = "Medical Checker";
-constexpr double kPageWidth = 8500;
-constexpr double kPageHeight = 11000;
-constexpr double kPageEnd = 0.85 * kPageHeight;
+constexpr double kReportPageWidth = 8500;
+constexpr double kReportPageHeight = 11000;
+constexpr double kReportPageEnd = 0.85 * kReportPageHeight;
 constexpr double kFirstColumn = 1000;
 constexpr double kColumnStep = 1200;
 constexpr double kNameLeft = 1500;
@@ -43,7 +43,7 @@ class ReportPrinter {
         }
         auto& page = printer_.page();
         setFont(page, kTextSize, true, false);
-        page.setScale(0, 0, kPageWidth, kPageHeight);
+        page.setScale(0, 0, kReportPageWidth, kReportPageHeight);
         page.print(" ");
         page.setCurrentX(kNameLeft);
         page.setCurrentY(kFirstNameTop);
@@ -55,7 +55,7 @@ class ReportPrinter {
             auto& current = printer_.page();
             setFont(current, kTextSize, false, false);
             printLine([&](int column) { return grid_.cellText(row, column); });
-            if (current.currentY() > kPageEnd) {
+            if (current.currentY() > kReportPageEnd) {
                 nextPage();
             }
         }
@@ -92,7 +92,7 @@ class ReportPrinter {
         frame();
         printer_.newPage();
         auto& page = printer_.page();
-        page.setScale(0, 0, kPageWidth, kPageHeight);
+        page.setScale(0, 0, kReportPageWidth, kReportPageHeight);
         setFont(page, kNameSize, true, false);
         page.setCurrentX(kNameLeft);
         page.setCurrentY(kNextNameTop);

@@ -16,10 +16,6 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
 constexpr std::array<std::string_view, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                        "Thursday", "Friday", "Saturday"};
 
-char lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
 std::string twoDigits(int value) {
     return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
            static_cast<char>('0' + value % 10);
@@ -55,7 +51,7 @@ struct Field {
 std::vector<Field> parseDatePattern(std::string_view pattern) {
     std::vector<Field> fields;
     for (size_t i = 0; i < pattern.size();) {
-        char c = lower(pattern[i]);
+        char c = lcase(pattern[i]);
         if (c == '\\' && i + 1 < pattern.size()) {
             fields.push_back({0, 0, std::string(1, pattern[i + 1])});
             i += 2;
@@ -68,12 +64,12 @@ std::vector<Field> parseDatePattern(std::string_view pattern) {
             i = end + 1;
         } else if (equalsNoCase(pattern.substr(i, 5), "am/pm") ||
                    equalsNoCase(pattern.substr(i, 3), "a/p")) {
-            size_t length = c == 'a' && lower(pattern[i + 1]) == 'm' ? 5 : 3;
+            size_t length = c == 'a' && lcase(pattern[i + 1]) == 'm' ? 5 : 3;
             fields.push_back({'a', 1, std::string(pattern.substr(i, length))});
             i += length;
         } else if (c == 'd' || c == 'm' || c == 'y' || c == 'h' || c == 'n' || c == 's') {
             size_t end = i;
-            while (end < pattern.size() && lower(pattern[end]) == c) {
+            while (end < pattern.size() && lcase(pattern[end]) == c) {
                 ++end;
             }
             fields.push_back({c, static_cast<int>(end - i), {}});

@@ -20,6 +20,7 @@ inline constexpr int PathFileAccessError = 75;
 inline constexpr int PathNotFound = 76;
 inline constexpr int InvalidUseOfNull = 94;
 inline constexpr int InvalidFileFormat = 321;
+inline constexpr int InvalidPropertyValue = 380;
 inline constexpr int MethodNotApplicable = 444;
 inline constexpr int PrinterError = 482;
 inline constexpr int FormNotFound = 2176;

@@ -11,9 +11,6 @@ namespace {
 char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 void requireNotNegative(int value) {
     if (value < 0) {
@@ -45,10 +42,14 @@ std::string ucase(std::string_view text) {
     return out;
 }
 
+char lcase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 std::string lcase(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        c = lower(c);
+        c = lcase(c);
     }
     return out;
 }

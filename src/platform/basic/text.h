@@ -17,6 +17,7 @@ std::string rtrim(std::string_view text);
 
 std::string ucase(std::string_view text);
 std::string lcase(std::string_view text);
+char lcase(char c);  // A to Z only
 
 // Comparison without regard to letter case: < 0, 0 or > 0.
 int compareNoCase(std::string_view a, std::string_view b);

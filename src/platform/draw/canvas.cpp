@@ -12,8 +12,6 @@ namespace tavora::draw {
 
 namespace {
 
-constexpr int invalidProcedureCall = 5;
-constexpr int invalidPropertyValue = 380;
 constexpr int columnsPerZone = 14;
 // Positions within this many units of a column count as standing on it.
 constexpr double columnTolerance = 1e-6;
@@ -84,7 +82,7 @@ void Canvas::setScaleMode(ScaleMode mode) {
 
 void Canvas::setScale(double x1, double y1, double x2, double y2) {
     if (x1 == x2 || y1 == y2) {
-        throw basic::Error(invalidProcedureCall);
+        throw basic::Error(basic::err::InvalidProcedureCall);
     }
     const double x = scale_.toTwipsX(currentX_);
     const double y = scale_.toTwipsY(currentY_);
@@ -110,7 +108,7 @@ void Canvas::setScaleTop(double top) {
 
 void Canvas::setScaleWidth(double width) {
     if (width == 0) {
-        throw basic::Error(invalidProcedureCall);
+        throw basic::Error(basic::err::InvalidProcedureCall);
     }
     scaleMode_ = ScaleMode::User;
     scale_.width = width;
@@ -118,7 +116,7 @@ void Canvas::setScaleWidth(double width) {
 
 void Canvas::setScaleHeight(double height) {
     if (height == 0) {
-        throw basic::Error(invalidProcedureCall);
+        throw basic::Error(basic::err::InvalidProcedureCall);
     }
     scaleMode_ = ScaleMode::User;
     scale_.height = height;
@@ -144,7 +142,7 @@ void Canvas::setFontSize(double points) {
 
 void Canvas::setDrawWidth(int pixels) {
     if (pixels < 1) {
-        throw basic::Error(invalidPropertyValue);
+        throw basic::Error(basic::err::InvalidPropertyValue);
     }
     pen_.width = pixels;
 }

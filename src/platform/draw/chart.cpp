@@ -6,19 +6,13 @@
 
 namespace tavora::draw {
 
-namespace {
-
-constexpr int invalidPropertyValue = 380;
-
-}  // namespace
-
 Chart::Chart() : sets_(1), labels_(1) {
     sets_.front().values.assign(1, 0.0);
 }
 
 void Chart::setSetCount(int count) {
     if (count < 1) {
-        throw basic::Error(invalidPropertyValue);
+        throw basic::Error(basic::err::InvalidPropertyValue);
     }
     const int before = setCount();
     sets_.resize(static_cast<std::size_t>(count));
@@ -30,7 +24,7 @@ void Chart::setSetCount(int count) {
 
 void Chart::setPointCount(int count) {
     if (count < 1) {
-        throw basic::Error(invalidPropertyValue);
+        throw basic::Error(basic::err::InvalidPropertyValue);
     }
     pointCount_ = count;
     labels_.resize(static_cast<std::size_t>(count));

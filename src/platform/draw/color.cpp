@@ -12,9 +12,8 @@ Color qbColor(int number) {
         rgb(128, 0, 0),     rgb(128, 0, 128), rgb(128, 128, 0), rgb(192, 192, 192),
         rgb(128, 128, 128), rgb(0, 0, 255),   rgb(0, 255, 0),   rgb(0, 255, 255),
         rgb(255, 0, 0),     rgb(255, 0, 255), rgb(255, 255, 0), rgb(255, 255, 255)};
-    constexpr int invalidProcedureCall = 5;
     if (number < 0 || number >= static_cast<int>(palette.size())) {
-        throw basic::Error(invalidProcedureCall);
+        throw basic::Error(basic::err::InvalidProcedureCall);
     }
     return palette[static_cast<std::size_t>(number)];
 }

@@ -17,8 +17,6 @@ namespace tavora::draw {
 
 namespace {
 
-constexpr int invalidProcedureCall = 5;
-
 std::string folded(std::string_view name) {
     std::string out;
     for (char c : name) {
@@ -82,7 +80,7 @@ struct Fonts::Library {
     FT_Library handle = nullptr;
     Library() {
         if (FT_Init_FreeType(&handle) != 0) {
-            throw basic::Error(invalidProcedureCall, "The font engine could not be started.");
+            throw basic::Error(basic::err::InvalidProcedureCall, "The font engine could not be started.");
         }
     }
     ~Library() { FT_Done_FreeType(handle); }
@@ -174,7 +172,7 @@ const Fonts::Face& Fonts::face(const std::filesystem::path& file) const {
     auto loaded = std::make_unique<Face>();
     if (FT_New_Face(library_->handle, file.c_str(), 0, &loaded->handle) != 0) {
         loaded->handle = nullptr;
-        throw basic::Error(invalidProcedureCall, "Not a font file: " + file.string());
+        throw basic::Error(basic::err::InvalidProcedureCall, "Not a font file: " + file.string());
     }
     loaded->readMetrics();
     return *faces_.emplace(file, std::move(loaded)).first->second;

@@ -20,7 +20,7 @@ namespace tavora::qt {
 
 namespace {
 
-Qt::Alignment toQtAlignment(ui::Alignment alignment) {
+Qt::Alignment cellAlignment(ui::Alignment alignment) {
     switch (alignment) {
         case ui::Alignment::Right:
             return Qt::AlignRight | Qt::AlignVCenter;
@@ -55,7 +55,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         case Qt::EditRole:
             return toQString(grid_.cellText(index.row(), index.column()));
         case Qt::TextAlignmentRole:
-            return static_cast<int>(toQtAlignment(column.alignment));
+            return static_cast<int>(cellAlignment(column.alignment));
         case Qt::ForegroundRole:
             return toQColor(column.foreColor);
         default:

@@ -13,7 +13,7 @@ namespace tavora::qt {
 
 namespace {
 
-Qt::Alignment toQtAlignment(sys::ParagraphAlignment alignment) {
+Qt::Alignment paragraphAlignment(sys::ParagraphAlignment alignment) {
     switch (alignment) {
         case sys::ParagraphAlignment::Center:
             return Qt::AlignHCenter;
@@ -50,7 +50,7 @@ void fillTextDocument(QTextDocument& target, const sys::RichDocument& source) {
     constexpr double kPixelsPerTwip = 1.0 / 15;
     for (const auto& paragraph : source.paragraphs) {
         QTextBlockFormat block;
-        block.setAlignment(toQtAlignment(paragraph.alignment));
+        block.setAlignment(paragraphAlignment(paragraph.alignment));
         if (!paragraph.bullet) {
             block.setLeftMargin(paragraph.leftIndentTwips * kPixelsPerTwip);
             block.setTextIndent(paragraph.firstLineIndentTwips * kPixelsPerTwip);

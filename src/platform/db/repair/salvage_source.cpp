@@ -21,7 +21,7 @@ namespace {
 
 using file_format::FieldRule;
 
-std::string textOf(sqlite3_stmt* row, int column) {
+std::string columnText(sqlite3_stmt* row, int column) {
     const auto* text = sqlite3_column_text(row, column);
     return text ? std::string(reinterpret_cast<const char*>(text),
                               static_cast<std::size_t>(sqlite3_column_bytes(row, column)))
@@ -212,11 +212,11 @@ std::vector<SchemaEntry> SalvageSource::schema() {
         "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master ORDER BY rowid",
         [&](sqlite3_stmt* row) {
             const std::int64_t root = sqlite3_column_int64(row, 3);
-            entries.push_back({textOf(row, 0), textOf(row, 1), textOf(row, 2),
+            entries.push_back({columnText(row, 0), columnText(row, 1), columnText(row, 2),
                                root > 0 && root <= std::numeric_limits<std::uint32_t>::max()
                                    ? static_cast<std::uint32_t>(root)
                                    : 0,
-                               textOf(row, 4)});
+                               columnText(row, 4)});
         });
     if (whole && !entries.empty())
         return entries;
@@ -292,10 +292,10 @@ std::optional<std::uint64_t> defaultOf(sqlite3* db, sqlite3_stmt* row, int colum
     if (sqlite3_column_type(row, column) == SQLITE_NULL)
         return file_format::comparableHash({});
     std::optional<std::uint64_t> value;
-    forEachRowOn(db, "SELECT " + textOf(row, column),
+    forEachRowOn(db, "SELECT " + columnText(row, column),
                  [&](sqlite3_stmt* result) {
                      file_format::FieldValue field;
-                     const std::string text = textOf(result, 0);
+                     const std::string text = columnText(result, 0);
                      const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
                      switch (sqlite3_column_type(result, 0)) {
                          case SQLITE_INTEGER:
@@ -324,7 +324,7 @@ std::vector<Column> columnsOf(sqlite3* db, const std::string& table) {
     forEachRowOn(
         db, "SELECT name, type, pk, hidden, dflt_value FROM pragma_table_xinfo(?1) ORDER BY cid",
         [&](sqlite3_stmt* row) {
-            columns.push_back({textOf(row, 0), textOf(row, 1), sqlite3_column_int(row, 2) > 0,
+            columns.push_back({columnText(row, 0), columnText(row, 1), sqlite3_column_int(row, 2) > 0,
                                sqlite3_column_int(row, 3), defaultOf(db, row, 4)});
         },
         table);
@@ -383,7 +383,7 @@ bool SalvageSource::describeTable(sqlite3* db, const std::string& table, Salvage
     std::string primaryKey;
     forEachRowOn(
         db, "SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'",
-        [&](sqlite3_stmt* row) { primaryKey = textOf(row, 0); }, table);
+        [&](sqlite3_stmt* row) { primaryKey = columnText(row, 0); }, table);
     bool withoutRowid = false;
     forEachRowOn(
         db, "SELECT wr FROM pragma_table_list(?1) WHERE schema = 'main'",

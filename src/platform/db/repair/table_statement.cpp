@@ -13,7 +13,7 @@ namespace {
 using detail::SqlToken;
 
 template <std::size_t N>
-bool isOneOf(const SqlToken& token, const std::array<const char*, N>& words) {
+bool isKeywordOf(const SqlToken& token, const std::array<const char*, N>& words) {
     return std::any_of(words.begin(), words.end(),
                        [&](const char* word) { return token.isWord(word); });
 }
@@ -37,7 +37,7 @@ ColumnDefinition definitionOf(const std::string& sql, const std::vector<SqlToken
     std::size_t typeEnd = first + 1;
     while (typeEnd <= last &&
            (tokens[typeEnd].depth > depth ||
-            (tokens[typeEnd].isName() && !isOneOf(tokens[typeEnd], kColumnConstraint)) ||
+            (tokens[typeEnd].isName() && !isKeywordOf(tokens[typeEnd], kColumnConstraint)) ||
             tokens[typeEnd].text == "(" || tokens[typeEnd].text == ")"))
         ++typeEnd;
     if (typeEnd > first + 1)
@@ -89,7 +89,7 @@ std::optional<TableStatement> readTableStatement(const std::string& sql) {
             continue;
         if (i == first || !tokens[first].isName())
             return std::nullopt;
-        if (!statement.constraints.empty() || isOneOf(tokens[first], kTableConstraint)) {
+        if (!statement.constraints.empty() || isKeywordOf(tokens[first], kTableConstraint)) {
             if (statement.constraints.empty())
                 statement.addedColumnsAt = tokens[first - 1].begin;  // the comma before it
             statement.constraints.push_back(constraintOf(sql, tokens, first, i - 1));

@@ -18,7 +18,7 @@ namespace {
 // Runs the first statement of `sql` on `db`: what SQLite says of a
 // statement it refuses for the table alone (endsOnlyTheObject), none when
 // it runs; any other failure raises the mapped error, naming `target`.
-std::optional<std::string> refusal(sqlite3* db, const std::string& sql,
+std::optional<std::string> refusalOn(sqlite3* db, const std::string& sql,
                                    const std::filesystem::path& target) {
     std::string text;
     const int rc = runFirstStatement(db, sql, &text);
@@ -37,12 +37,12 @@ std::optional<std::string> TablesMade::make(const SchemaEntry& entry) {
         named_.push_back({entry.name, "could not be made again: " + *entry.refused});
         return entry.refused;
     }
-    const auto refused = refusal(db_, entry.sql, target_);
+    const auto refused = refusalOn(db_, entry.sql, target_);
     if (!refused)
         return std::nullopt;
     if (namesALackingFunction(*refused)) {
         const std::string standIn = standInStatement(entry.sql, db_);
-        if (!refusal(db_, standIn, target_)) {
+        if (!refusalOn(db_, standIn, target_)) {
             if (const auto fails = givenBackFails(entry)) {
                 execOn(db_, target_, ("DROP TABLE main." + quoteIdentifier(entry.name)).c_str());
                 notMade_.push_back(basic::lcase(entry.name));

@@ -82,10 +82,10 @@ void takeAnyClass(TreeShape& shape) {
 
 namespace {
 
-FieldValue::Type kindOf(const FieldValue& value) {
+FieldValue::Type kindOfValue(const FieldValue& value) {
     return value.type;
 }
-FieldValue::Type kindOf(FieldValue::Type kind) {
+FieldValue::Type kindOfValue(FieldValue::Type kind) {
     return kind;
 }
 
@@ -95,7 +95,7 @@ bool fitsFields(const TreeShape& shape, const Fields& fields) {
     if (!takesFieldCount(shape, fields.size()))
         return false;
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (!shape.fields[i].takes(kindOf(fields[i])))
+        if (!shape.fields[i].takes(kindOfValue(fields[i])))
             return false;
     return true;
 }

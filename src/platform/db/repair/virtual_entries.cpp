@@ -54,7 +54,7 @@ bool passes(sqlite3* db, const std::string& sql, const std::string& table) {
 
 // Whether the table `table` lost rows (an unknown number included) or had
 // rows set aside, as `report` tells.
-bool lostRows(const SalvageReport& report, const std::string& table) {
+bool lostAnyRows(const SalvageReport& report, const std::string& table) {
     const auto before = report.rowsBefore.find(table);
     const auto after = report.rowsAfter.find(table);
     const std::int64_t kept = after == report.rowsAfter.end() ? 0 : after->second;
@@ -254,8 +254,8 @@ void VirtualEntries::write(SalvageReport& report, const std::vector<SchemaEntry>
         const auto content = contentTableOf(entry);
         if (std::any_of(
                 shadows.begin(), shadows.end(),
-                [&](const SchemaEntry* shadow) { return lostRows(report, shadow->name); }) ||
-            (content && !content->empty() && lostRows(report, *content)))
+                [&](const SchemaEntry* shadow) { return lostAnyRows(report, shadow->name); }) ||
+            (content && !content->empty() && lostAnyRows(report, *content)))
             named.push_back({entry.name, kIndexNotWhole});
     }
 }
