@@ -114,9 +114,6 @@ const std::map<std::size_t, const char*> kStillOpen = {
     {29208, kCellsOfWithoutRowid}, {29209, kCellsOfWithoutRowid}, {29210, kCellsOfWithoutRowid}, {29211, kCellsOfWithoutRowid}, {29212, kCellsOfWithoutRowid},
     {29213, kCellsOfWithoutRowid}, {29214, kCellsOfWithoutRowid}, {29215, kCellsOfWithoutRowid}, {29216, kCellsOfWithoutRowid}, {29217, kCellsOfWithoutRowid},
     {29218, kCellsOfWithoutRowid}, {29219, kCellsOfWithoutRowid}, {29220, kCellsOfWithoutRowid}, {42430, kCellsOfWithoutRowid}, {42460, kCellsOfWithoutRowid},
-    {31000, "a table leaf written over by an index leaf: its entries set aside as rows"},
-    {31983, "page 1's right child moved: index entries placed in a person's table without "
-            "rowids of two columns, which they fit"},
     {41221, "a person's table's root copied over another table's leaf: its rows lost untold"},
     {41234, "two tables' roots swapped: a page read five times"},
     {43000, "a full-text table's module name changed in its statement: the start sees no "
