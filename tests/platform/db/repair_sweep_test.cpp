@@ -105,9 +105,6 @@ std::vector<std::size_t> casesToRun(const std::vector<SweepFile>& files,
 // They run with the others and are reported apart; one that passes fails
 // the test, so that it comes off this list.
 const std::map<std::size_t, const char*> kStillOpen = {
-    {31000, "a table leaf written over by an index leaf: its entries set aside as rows"},
-    {31983, "page 1's right child moved: index entries placed in a person's table without "
-            "rowids of two columns, which they fit"},
 };
 
 // The figures of the cases of one file (or of the pairs).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -283,6 +284,142 @@ TEST_F(WithoutRowidRepair, PageOneLostEveryCellIsKeptOrTold) {
         for (const auto& [name, rows] : result.setAsideFrom)
             told += rows;
         EXPECT_EQ(told, result.unplacedRows) << pageOne.what;
+    }
+}
+
+// Pages of index entries beside a person's tables without rowids of two
+// and three columns, which the entries of indexes on one and two columns
+// fit: an entry is never taken for one of their rows, nor set aside as a
+// row, whether the index's page lies where no tree leads (the list of
+// tables lost the leaf of its entry) or over another table's leaf.
+TEST_F(WithoutRowidRepair, IndexEntriesThatFitItsColumnsAreNeverItsRows) {
+    const auto intact = folder_ / "intact-kv.db";
+    std::filesystem::copy_file(userFile(Sizes{}, "wr-base"), intact);
+    constexpr int kFillers = 30;
+    {
+        auto db = Database::open(intact);
+        db.execute("CREATE TABLE KV2 (k PRIMARY KEY, v) WITHOUT ROWID");
+        db.execute("INSERT INTO KV2 VALUES ('version', 4), ('mode', 'full')");
+        db.execute("CREATE TABLE KV3 (k, n, v, PRIMARY KEY (k, n)) WITHOUT ROWID");
+        db.execute("INSERT INTO KV3 VALUES ('a', 1, 'one'), ('b', 2, 'two')");
+        // Entries enough that the list's last leaf holds only those below.
+        for (int i = 1; i <= kFillers; ++i)
+            db.execute("CREATE TABLE Filler" + std::to_string(i) +
+                       " (id INTEGER PRIMARY KEY, a_long_column_name_to_fill_the_list TEXT, "
+                       "another_long_column_name_to_fill_the_list TEXT)");
+        db.execute("CREATE TABLE C (id INTEGER PRIMARY KEY, code TEXT UNIQUE, note TEXT)");
+        db.execute(
+            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 600) "
+            "INSERT INTO C SELECT i, 'code ' || i, 'a note of row ' || i FROM s");
+        db.execute("CREATE TABLE KV2b (k PRIMARY KEY, v) WITHOUT ROWID");
+        db.execute("INSERT INTO KV2b VALUES ('version', 5), ('mode', 'part')");
+    }
+    const PageMap map = pageMapOf(intact);
+    ASSERT_TRUE(map.interior.contains("sqlite_master")) << "the list has one page";
+    ASSERT_TRUE(map.interior.contains("UserRecorder")) << "UserRecorder has one page";
+    ASSERT_GE(map.leaves.at("C").size(), 3u);
+    const std::string bytes = fileBytes(intact);
+    // The list's last leaf holds the entries of C, its index and KV2b, and
+    // none of the program's or of KV2's.
+    std::int64_t rightChild = 0;
+    for (std::size_t at = 108; at < 112; ++at)
+        rightChild = rightChild * 256 + static_cast<unsigned char>(bytes[at]);
+    const std::string lastLeaf = pageBytes(bytes, map, rightChild);
+    ASSERT_NE(lastLeaf.find("sqlite_autoindex_C_1"), std::string::npos);
+    ASSERT_NE(lastLeaf.find("KV2b"), std::string::npos);
+    ASSERT_EQ(lastLeaf.find("CREATE INDEX"), std::string::npos);
+    ASSERT_EQ(lastLeaf.find("KV2 "), std::string::npos);
+    const auto rightChildTo = [&](std::string& copy) {
+        copy.replace(108, 4, bigEndian32(map.roots.at("UserRecorder")));
+    };
+    struct Damage {
+        const char* what;
+        std::function<std::int64_t(std::string&)> write;  // the page whose rows are lost, or 0
+        std::set<std::string> gone;                       // the tables whose entry is lost
+    };
+    const std::vector<Damage> damages = {
+        {"page 1's right child led to another table's interior page",
+         [&](std::string& copy) {
+             rightChildTo(copy);
+             return std::int64_t{0};
+         },
+         {}},
+        {"page 1's right child led to another table's interior page, its own leaf lost",
+         [&](std::string& copy) {
+             rightChildTo(copy);
+             writePage(copy, map, rightChild,
+                       std::string(static_cast<std::size_t>(map.pageSize), '\0'));
+             // KV2b's page the same as KV2's, as a module writes the same
+             // page in each of its tables: which of the two is KV2's
+             // cannot be told, and KV2's tree is not whole.
+             writePage(copy, map, map.roots.at("KV2b"), pageBytes(copy, map, map.roots.at("KV2")));
+             return std::int64_t{0};
+         },
+         {"C", "KV2b"}},
+        {"a leaf of C written over by a program index's leaf",
+         [&](std::string& copy) {
+             const std::int64_t leaf = map.leaves.at("C")[1];
+             writePage(copy, map, leaf,
+                       pageBytes(copy, map, map.leaves.at("UserProfile_User_Date").front()));
+             return leaf;
+         },
+         {}},
+    };
+    std::map<std::string, std::set<std::string>> had;
+    for (const char* table : {"KV2", "KV3", "C", "KV2b"})
+        had[table] = rowsOfTable(intact, table);
+    for (const Damage& damage : damages) {
+        const auto data = folder_ / ("kv" + std::to_string(++copies_));
+        std::filesystem::create_directory(data);
+        const auto path = data / "Profiles.db";
+        std::string copy = bytes;
+        const std::int64_t overwritten = damage.write(copy);
+        std::ofstream(path, std::ios::binary) << copy;
+        const auto result = repairedSound(path, damage.what);
+        ASSERT_TRUE(result) << damage.what;
+        auto db = Database::open(path, {.readOnly = true});
+        std::map<std::string, std::set<std::string>> has;
+        for (const auto& [table, rows] : had) {
+            if (db.scalar("SELECT count(*) FROM sqlite_master WHERE name = ?", {table})
+                    .toInteger() == 0) {
+                EXPECT_TRUE(damage.gone.contains(table))
+                    << damage.what << ": " << table << " is gone";
+                continue;
+            }
+            has[table] = rowsOfTable(path, table);
+            for (const auto& row : has[table])
+                EXPECT_TRUE(rows.contains(row))
+                    << damage.what << ": a row " << table << " never had: " << row;
+        }
+        db.forEachRow(
+            "SELECT name FROM sqlite_master WHERE name LIKE 'Filler%'", {},
+            [&](const RowView& filler) {
+                EXPECT_EQ(db.scalar("SELECT count(*) FROM " + filler.text(0)).toInteger(), 0)
+                    << damage.what << ": rows placed in " << filler.text(0);
+            });
+        // Where the list lost entries for good, KV2's page, alike another no
+        // tree reaches, may be set aside; else every table is as it was.
+        if (!damage.gone.empty())
+            continue;
+        EXPECT_EQ(has["KV2"], had["KV2"]) << damage.what;
+        EXPECT_EQ(has["KV3"], had["KV3"]) << damage.what;
+        if (overwritten == 0) {
+            EXPECT_EQ(has, had) << damage.what;
+            EXPECT_EQ(result->unplacedRows, 0) << damage.what;
+            continue;
+        }
+        // The page's own rows are lost and told; its index entries are none.
+        EXPECT_EQ(had["C"].size() - has["C"].size(),
+                  static_cast<std::size_t>(cellsOn(bytes, map, overwritten)))
+            << damage.what;
+        if (!result->unplacedFile.empty()) {
+            auto unplaced = Database::open(result->unplacedFile, {.readOnly = true});
+            EXPECT_EQ(
+                unplaced.scalar("SELECT count(*) FROM UnplacedRows WHERE Page = ?", {overwritten})
+                    .toInteger(),
+                0)
+                << damage.what << ": index entries set aside as rows";
+        }
     }
 }
 

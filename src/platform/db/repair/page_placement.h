@@ -175,7 +175,8 @@ struct Placement {
 // not whole, of its kind, that its records fit and (table trees) whose
 // uncovered ranges hold its rowids; never when the list of free pages could
 // not be read whole, for it may then be a page freed long ago.  A stray page
-// of index entries (one only indexes could have lost) is no row.
+// of index entries (one only indexes could have lost) is no row, nor a
+// table without rowids' while the list of tables' own tree is not whole.
 Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees,
                     const TextReadsAsNumber& readsAsNumber = {});
 

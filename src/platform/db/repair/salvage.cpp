@@ -9,6 +9,7 @@
 
 #include "platform/basic/error.h"
 #include "platform/basic/text.h"
+#include "platform/db/repair/index_entries.h"
 #include "platform/db/repair/number_texts.h"
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/schema_claims.h"
@@ -136,6 +137,16 @@ std::vector<SchemaEntry> listOf(SalvageSource& source, const std::vector<SchemaE
     return entries;
 }
 
+// The list as SQLite read it holds a record of no entry's type: its tree
+// led to a page of another tree, and the page of the list that was there
+// may be found among the pages no tree reaches.
+bool strayedFromTheList(const std::vector<SchemaEntry>& schema) {
+    return std::any_of(schema.begin(), schema.end(), [](const SchemaEntry& entry) {
+        return entry.type != "table" && entry.type != "index" && entry.type != "view" &&
+               entry.type != "trigger";
+    });
+}
+
 // The entries of the list with those it lost of the program's, their roots
 // not known: a lost table's rows are then among the pages no tree reaches,
 // where an index of it whose entry the list kept can name them.
@@ -150,28 +161,32 @@ std::vector<SchemaEntry> withRootsUnknown(const std::vector<SchemaEntry>& schema
 }
 
 // Entries of an index are no rows: the indexes are made again from the
-// rows.  A cell of a page of index entries is set aside only when it may be
-// a row of a table without rowids: one of the file's fits it, or the list of
-// tables may have lost one (it is not whole, and no program's schema tells
-// what it held).
-void keepIndexEntriesOut(file_format::LargeVector<AsideRow>& aside,
-                         const std::vector<SalvageTree>& trees, file_format::PageCache& pages,
+// rows.  A cell of a page of index entries set aside from no table is
+// dropped when it is an entry of one of the file's indexes: each value the
+// row it names holds, or its index holds it (KnownIndexEntries).  Another is set aside only when it
+// may be a row of a table without rowids: one of the file's fits it, or the
+// list of tables may have lost one (it is not whole, and no program's schema
+// tells what it held).
+void keepIndexEntriesOut(RowVerdicts& verdicts, const std::vector<SalvageTree>& trees,
+                         const file_format::Placement& placement, file_format::PageCache& pages,
                          bool mayHaveLostOne) {
-    if (mayHaveLostOne)
-        return;
     std::vector<const SalvageTree*> withoutRowids;
     for (const auto& tree : trees)
         if (tree.copied && tree.shape.kind == file_format::TreeKind::Index)
             withoutRowids.push_back(&tree);
+    KnownIndexEntries known(trees, placement, verdicts);
     file_format::Record record;
-    std::erase_if(aside, [&](const AsideRow& row) {
+    std::erase_if(verdicts.aside, [&](const AsideRow& row) {
         const auto* page = pages.read(row.row.page);
         if (!page || file_format::kindOf(page->page.type) != file_format::TreeKind::Index)
             return false;
-        return !file_format::decodeRecordInto(row.row.cell->payload, record) ||
-               std::none_of(
-                   withoutRowids.begin(), withoutRowids.end(),
-                   [&](const SalvageTree* tree) { return file_format::fits(tree->shape, record); });
+        if (!row.from && known.accounts(row.row))
+            return true;
+        return !mayHaveLostOne && (!file_format::decodeRecordInto(row.row.cell->payload, record) ||
+                                   std::none_of(withoutRowids.begin(), withoutRowids.end(),
+                                                [&](const SalvageTree* tree) {
+                                                    return file_format::fits(tree->shape, record);
+                                                }));
     });
 }
 
@@ -187,7 +202,11 @@ std::uintmax_t cellBytes(std::uintmax_t payload) {
 
 PagesRead::PagesRead(const std::filesystem::path& path, std::unique_ptr<FileInMemory> inMemory,
                      const std::optional<SchemaPages>& listRead)
-    : file(path), source(path), bytes(std::move(inMemory)), pageFile(bytes->bytes()), pages(pageFile) {
+    : file(path),
+      source(path),
+      bytes(std::move(inMemory)),
+      pageFile(bytes->bytes()),
+      pages(pageFile) {
     source.usePagesRead(listRead);
     // The list is read again, where it is, from the bytes already read.
     source.readPagesIn(bytes->bytes());
@@ -197,7 +216,7 @@ ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected) {
     auto& source = read.source;
     ListClaims claims;
     claims.schema = listOf(source, expected, claims.unreadable);
-    if (!entriesLost(claims.schema, expected).empty())
+    if (!entriesLost(claims.schema, expected).empty() || strayedFromTheList(claims.schema))
         claims.schema = source.withEveryLeaf(std::move(claims.schema));
     // The list is a claim: the program's own entries are made as the
     // program makes them.
@@ -256,7 +275,7 @@ RowVerdicts verdictsOf(PagesRead& read, const ListClaims& claims, const TreeEvid
                        const TableWitnesses& witnesses, const std::vector<SchemaEntry>& expected) {
     const bool complete = expected.empty() ? evidence.listWhole : claims.lost.empty();
     RowVerdicts verdicts = judgeRows(claims.trees, evidence.placement, witnesses, complete);
-    keepIndexEntriesOut(verdicts.aside, claims.trees, read.pages,
+    keepIndexEntriesOut(verdicts, claims.trees, evidence.placement, read.pages,
                         expected.empty() && !evidence.listWhole);
     for (const auto& [tree, table] : claims.repeated)
         setAsideRepeated(evidence.placement, tree, claims.trees[table], verdicts);

@@ -19,7 +19,18 @@ struct StrayTaking {
     const std::vector<TreePlacement>& placed;
     std::vector<std::vector<KeyRange>> uncovered;  // by tree: its uncovered ranges, in order
     const TextReadsAsNumber& readsAsNumber;
+    // The list of tables' own tree is whole: every tree of the file is known.
+    bool listWhole;
 };
+
+// The tree of the list of tables, at page 1, if among `trees`, was read
+// whole.
+bool listWhole(const std::vector<PlacementTree>& trees, const std::vector<TreePlacement>& placed) {
+    for (std::size_t i = 0; i < trees.size(); ++i)
+        if (trees[i].root == 1 && !placed[i].whole)
+            return false;
+    return true;
+}
 
 // Whether `ranges` (in order, none overlapping) hold `rowid`.
 bool inRanges(const std::vector<KeyRange>& ranges, std::int64_t rowid) {
@@ -99,6 +110,11 @@ std::vector<std::size_t> candidatesFor(const StrayTaking& with, PageType type,
     for (std::size_t i = 0; i < with.trees.size(); ++i)
         if (mayHaveLost(with, i, type, cells, records))
             candidates.push_back(i);
+    // Records of index kind that fit a table without rowids may as well be
+    // the entries of an index whose entry the list lost: they are that
+    // table's only while the list is whole.
+    if (kindOf(type) == TreeKind::Index && !with.listWhole)
+        std::erase_if(candidates, [&](std::size_t tree) { return with.trees[tree].holdsRows; });
     // Of several trees, the one whose field count the records have.
     if (candidates.size() > 1)
         std::erase_if(candidates, [&](std::size_t tree) {
@@ -190,7 +206,8 @@ void takeStrayPages(Placement& placement, PageCache& pages, const std::vector<Pl
                            freeList,
                            placement.trees,
                            orderUncovered(placement.trees),
-                           placement.readsAsNumber};
+                           placement.readsAsNumber,
+                           listWhole(trees, placement.trees)};
     const PageFile& file = pages.file();
     std::size_t cellCount = 0;
     for (std::uint32_t number = 2; number <= file.pageCount(); ++number)

@@ -23,7 +23,9 @@ namespace tavora::db::file_format {
 // fraction in its INTEGER column, say); a misfiled page to none; while the list
 // of free pages is not whole, a page a tree leads to goes to one only when
 // it is in its place among pages alike (`inPlace`).  A stray page of index
-// entries (one only indexes could have lost) is no row.
+// entries (one only indexes could have lost) is no row; one goes to a table
+// without rowids only while the list of tables' own tree is whole, for an
+// index whose entry the list lost may own it.
 void takeStrayPages(Placement& placement, PageCache& pages, const std::vector<PlacementTree>& trees,
                     const std::vector<TreeRule>& rules, const TreeWalks& walks,
                     const FreeListWord& freeList, const std::vector<bool>& inPlace,
