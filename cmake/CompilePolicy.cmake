@@ -24,7 +24,7 @@ if(TAVORA_SANITIZE)
     # doubles the time of each precompiled header and the size of every object.
     # -Og keeps each function and its frame, as a report needs, and drops the
     # stores to the stack of unoptimised code, each of which the address
-    # sanitizer checks: the sanitized tests run in about half the time.
+    # sanitizer checks: the repair tests run in two thirds of the time.
     target_compile_options(tavora_policy INTERFACE -g1 -Og)
 endif()
 
