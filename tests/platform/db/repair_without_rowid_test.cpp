@@ -423,5 +423,124 @@ TEST_F(WithoutRowidRepair, IndexEntriesThatFitItsColumnsAreNeverItsRows) {
     }
 }
 
+// A person's table without rowids whose long values spill onto overflow
+// pages, as do its index's entries of them, its tree's interior cells (rows
+// too) among them.  An overflow chain that does not read as the cell's own
+// (its last page naming a next, its first page a b-tree page, past the
+// file's end) damages its one cell alone: an index entry's leaves the index
+// no witness, every row kept; a row's is set aside or lost, and told; an
+// interior cell's still leads to the page below it, whose rows are kept.
+TEST_F(WithoutRowidRepair, AnOverflowChainNotReadWholeLosesOnlyItsOwnCell) {
+    const auto intact = folder_ / "intact-long.db";
+    std::filesystem::copy_file(userFile(Sizes{}, "wr-base"), intact);
+    {
+        auto db = Database::open(intact);
+        db.execute("CREATE TABLE L (k TEXT, n INTEGER, v TEXT, PRIMARY KEY (k, n)) WITHOUT ROWID");
+        db.execute("CREATE INDEX L_v ON L (v)");
+        db.execute(
+            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 400) "
+            "INSERT INTO L SELECT 'key ' || (i % 37), i, CASE WHEN i % 3 = 0 THEN "
+            "replace(hex(zeroblob(2000 + i)), '0', char(97 + i % 26)) ELSE 'short ' || i END "
+            "FROM s");
+        db.execute("PRAGMA secure_delete = OFF");
+        db.execute("CREATE TABLE Gone (id INTEGER PRIMARY KEY, note TEXT)");
+        db.execute(
+            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 200) "
+            "INSERT INTO Gone SELECT i, printf('gone %d %.50c', i, 'g') FROM s");
+        db.execute("DROP TABLE Gone");
+    }
+    const PageMap map = pageMapOf(intact);
+    ASSERT_TRUE(map.interior.contains("L")) << "the table has no interior cells";
+    ASSERT_GE(map.firstTrunk, 2) << "the dropped table left no free pages";
+    const std::string bytes = fileBytes(intact);
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    const ff::PageFile file(data);
+    struct Spill {
+        std::int64_t page = 0;    // the b-tree page of the cell
+        std::size_t offset = 0;   // the cell's offset on it
+        std::int64_t first = 0;   // its first overflow page
+    };
+    // The first cell with overflow pages of one of `pages`.
+    const auto spillOn = [&](const std::vector<std::int64_t>& pages) {
+        for (const std::int64_t number : pages) {
+            const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(number));
+            for (std::size_t i = 0; page && i < page->cellOffsets.size(); ++i)
+                if (const auto cell = ff::readCell(file, *page, i);
+                    cell && !cell->overflowPages().empty())
+                    return Spill{number, page->cellOffsets[i], cell->overflowPages().front()};
+        }
+        ADD_FAILURE() << "no cell with overflow pages";
+        return Spill{};
+    };
+    const Spill entry = spillOn(map.leaves.at("L_v"));
+    const Spill interior = spillOn(map.interior.at("L"));
+    const Spill row = spillOn(map.leaves.at("L"));
+    // Points the cell's first overflow page at `to`.
+    const auto pointAt = [&](std::string& copy, const Spill& spill, std::int64_t to) {
+        std::string content = pageBytes(copy, map, spill.page);
+        const auto at = content.find(bigEndian32(spill.first), spill.offset);
+        ASSERT_NE(at, std::string::npos);
+        content.replace(at, 4, bigEndian32(to));
+        writePage(copy, map, spill.page, content);
+    };
+    struct Damage {
+        const char* what;
+        std::function<void(std::string&)> write;
+        bool rowLost;  // one row of L lost, else every row kept
+    };
+    const std::vector<Damage> damages = {
+        {"an index entry's overflow page random",
+         [&](std::string& copy) { writePage(copy, map, entry.first, randomPage(map, 43)); },
+         false},
+        {"an index entry's first overflow page a leaf of another table",
+         [&](std::string& copy) {
+             pointAt(copy, entry, map.leaves.at("UserRecorder").front());
+         },
+         false},
+        // With the list of free pages broken too, a page no tree reaches
+        // may be free: only the tree's walk keeps the rows below the cell.
+        {"an interior row's first overflow page past the file's end, the list broken",
+         [&](std::string& copy) {
+             pointAt(copy, interior, map.pages + 7);
+             copy.replace(static_cast<std::size_t>((map.firstTrunk - 1) * map.pageSize), 4,
+                          bigEndian32(map.pages + 9));
+         },
+         true},
+        {"a leaf row's overflow page random",
+         [&](std::string& copy) { writePage(copy, map, row.first, randomPage(map, 47)); },
+         true},
+    };
+    const std::set<std::string> had = rowsOfTable(intact, "L");
+    for (const Damage& damage : damages) {
+        const auto data = folder_ / ("long" + std::to_string(++copies_));
+        std::filesystem::create_directory(data);
+        const auto path = data / "Profiles.db";
+        std::string copy = bytes;
+        damage.write(copy);
+        std::ofstream(path, std::ios::binary) << copy;
+        const auto result = repairedSound(path, damage.what);
+        ASSERT_TRUE(result) << damage.what;
+        const std::set<std::string> has = rowsOfTable(path, "L");
+        for (const auto& kept : has)
+            EXPECT_TRUE(had.contains(kept)) << damage.what << ": a row it never had";
+        EXPECT_EQ(had.size() - has.size(), damage.rowLost ? 1u : 0u) << damage.what;
+        EXPECT_EQ(Database::open(path, {.readOnly = true})
+                      .scalar("SELECT count(*) FROM sqlite_master WHERE name = 'L_v'")
+                      .toInteger(),
+                  1)
+            << damage.what << ": its index is gone";
+        const auto lost = std::find_if(result->lost.begin(), result->lost.end(),
+                                       [](const LostRows& rows) { return rows.table == "L"; });
+        if (!damage.rowLost) {
+            EXPECT_TRUE(lost == result->lost.end()) << damage.what << ": a loss told";
+            EXPECT_EQ(result->unplacedRows, 0) << damage.what;
+        } else if (lost == result->lost.end()) {
+            ADD_FAILURE() << damage.what << ": its loss untold";
+        } else {
+            EXPECT_TRUE(lost->before < 0 || lost->before - lost->after >= 1) << damage.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavora::db

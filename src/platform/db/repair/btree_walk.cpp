@@ -57,7 +57,7 @@ std::unique_ptr<ReadPage> readWhole(const PageFile& file, OverflowPages& overflo
     auto page = readBtreePage(file, number, as);
     if (!page)
         return nullptr;
-    auto read = std::make_unique<ReadPage>(ReadPage{{}, std::pmr::vector<Cell>(cells), true});
+    auto read = std::make_unique<ReadPage>(ReadPage{{}, std::pmr::vector<Cell>(cells), {}, true});
     read->whole = page->whole;
     read->cells.reserve(page->cellOffsets.size());
     // A cell named again is read once, and the page is not whole: its
@@ -76,9 +76,14 @@ std::unique_ptr<ReadPage> readWhole(const PageFile& file, OverflowPages& overflo
         }
         if (auto cell = readCell(file, *page, i, &overflow)) {
             readFieldKinds(*cell, *cells);
+            if (!isLeaf(page->type))
+                read->children.push_back(cell->child);
             read->cells.push_back(std::move(*cell));
-        } else
-            read->whole = false;
+            continue;
+        }
+        read->whole = false;
+        if (const auto child = childOnPage(file, *page, i))
+            read->children.push_back(*child);
     }
     read->page = std::move(*page);
     if (read->whole && !spaceAccountedFor(file, read->page, read->cells))
@@ -212,13 +217,16 @@ TreeReach reachTree(PageCache& pages, std::uint32_t root, TreeKind kind,
         if (kind == TreeKind::Table && !page->cells.empty())
             last = KeyRange::above(page->cells.back().rowid, range.upTo);
         pending.emplace_back(page->page.rightChild, last);
+        if (kind == TreeKind::Index) {
+            for (auto child = page->children.rbegin(); child != page->children.rend(); ++child)
+                pending.emplace_back(*child, range);
+            continue;
+        }
         for (std::size_t i = page->cells.size(); i-- > 0;) {
             KeyRange child = range;
-            if (kind == TreeKind::Table) {
-                child.upTo = page->cells[i].rowid;
-                if (i > 0)
-                    child = KeyRange::above(page->cells[i - 1].rowid, child.upTo);
-            }
+            child.upTo = page->cells[i].rowid;
+            if (i > 0)
+                child = KeyRange::above(page->cells[i - 1].rowid, child.upTo);
             pending.emplace_back(page->cells[i].child, child);
         }
     }

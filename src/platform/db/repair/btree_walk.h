@@ -25,6 +25,10 @@ TreeKind kindOf(PageType type);
 struct ReadPage {
     BtreePage page;
     std::pmr::vector<Cell> cells;
+    // Of an interior page, the child of each cell whose bytes on the page
+    // read, in the order of their pointers: those whose payload's overflow
+    // pages do not read too, the keys below them lost with it, not the page.
+    std::vector<std::uint32_t> children;
     // every cell pointer and every cell could be read, and they account for
     // every byte of the content area
     bool whole = true;

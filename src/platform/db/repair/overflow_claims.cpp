@@ -126,6 +126,13 @@ std::vector<bool> copiesOfTrunks(PageCache& pages, const PageOwners& owners,
     return copies;
 }
 
+// The last page of the cell's chain names a next page: SQLite ends every
+// chain with none, so the page was written over after its payload.
+bool runsOnPastItsPayload(const PageFile& file, const Cell& cell) {
+    const auto chain = cell.overflowPages();
+    return !chain.empty() && headerField(file.page(chain.back()), 0) != 0;
+}
+
 }  // namespace
 
 bool ofAnotherRole(PageCache& pages, const FreeListWord& freeList, std::uint32_t page) {
@@ -143,7 +150,8 @@ OverflowClaims claimOverflow(PageCache& pages, const PageOwners& owners,
     const std::vector<bool> trunkCopies = copiesOfTrunks(pages, owners, freeList);
     for (const auto& [page, tree] : owners)
         for (const Cell& cell : pages.read(page)->cells)
-            if (std::any_of(cell.overflowPages().begin(), cell.overflowPages().end(),
+            if (runsOnPastItsPayload(pages.file(), cell) ||
+                std::any_of(cell.overflowPages().begin(), cell.overflowPages().end(),
                             [&](std::uint32_t overflow) {
                                 return overflowCopies[overflow] || trunkCopies[overflow] ||
                                        ofAnotherRole(pages, freeList, overflow);

@@ -30,8 +30,9 @@ bool ofAnotherRole(PageCache& pages, const FreeListWord& freeList, std::uint32_t
 // took (`owners`) and the overflow copies are taken; the cells of those
 // pages that name an overflow page another of them names too and cannot
 // show it to be theirs, or that name an overflow copy, a page of another
-// role or a page beginning with the bytes a trunk of the whole list of
-// free pages uses, are `shared`: damaged, set aside and told.
+// role, a page beginning with the bytes a trunk of the whole list of free
+// pages uses, or a last page that names a next one, are `shared`: damaged,
+// set aside and told.
 OverflowClaims claimOverflow(PageCache& pages, const PageOwners& owners,
                              const FreeListWord& freeList, const std::vector<bool>& overflowCopies);
 

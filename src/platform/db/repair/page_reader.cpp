@@ -437,6 +437,14 @@ std::optional<std::uint32_t> firstOverflowPage(const PageFile& file, const Btree
     return readBigEndian(read->after, 0, 4);
 }
 
+std::optional<std::uint32_t> childOnPage(const PageFile& file, const BtreePage& page,
+                                         std::size_t index) {
+    const auto read = readOnPage(file, page, index);
+    if (!read || isLeaf(page.type))
+        return std::nullopt;
+    return read->cell.child;
+}
+
 bool fieldKindsOnPage(const PageFile& file, const BtreePage& page, std::size_t index,
                       Record& record) {
     const auto read = readOnPage(file, page, index);

@@ -252,6 +252,12 @@ std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::s
 std::optional<std::uint32_t> firstOverflowPage(const PageFile& file, const BtreePage& page,
                                                std::size_t index);
 
+// The child page of interior cell `index`, read from the page alone
+// (whether its payload's overflow pages read or not); none when the cell's
+// bytes on the page do not read.
+std::optional<std::uint32_t> childOnPage(const PageFile& file, const BtreePage& page,
+                                         std::size_t index);
+
 // The kinds of the fields of cell `index`'s record, read from the page
 // alone (see decodeFieldKindsInto): its overflow pages are not read.  False
 // when the cell, or its record's header, does not read there.

@@ -178,7 +178,7 @@ bool placedAlike(const Placement& before, const Placement& after, std::size_t i)
 
 bool indexReadWhole(const Placement& placement, std::size_t i) {
     const auto& index = placement.trees[i];
-    return index.whole && index.damagedCells == 0 &&
+    return index.whole && index.damagedCells == 0 && index.sharedOverflow.empty() &&
            std::none_of(index.rows.begin(), index.rows.end(),
                         [&](const PageRow& row) { return freeEvidence(placement, row.page); });
 }

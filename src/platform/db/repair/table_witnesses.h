@@ -11,8 +11,9 @@ namespace tavora::db::judging {
 // another file's or an older copy's, unless the tree's rows it does not
 // name are each another table's, or that is one entry naming a tree row
 // as it is under another key).
-// The tree `i` of an index was read whole, of its shape, on no page the
-// list of free pages names or copies: its entries are its word.
+// The tree `i` of an index was read whole, of its shape, each entry with
+// overflow pages of its own, on no page the list of free pages names or
+// copies: its entries are its word.
 bool indexReadWhole(const file_format::Placement& placement, std::size_t i);
 
 TableWitnesses witnessesOf(const std::vector<SalvageTree>& trees,
