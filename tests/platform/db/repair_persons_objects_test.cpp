@@ -394,5 +394,88 @@ TEST_F(PersonsObjectsRepair, PagesATableLostUnderAnothersRootAreItsOwn) {
         EXPECT_EQ(db.scalar("SELECT count(*) FROM D").toInteger(), kRows) << c.what;
     }
 }
+// Two of a person's tables whose roots the list names the other way round
+// (as `writable_schema` leaves them): D of three columns, L of two, beside
+// others.  L's tree holds records of three fields, which L cannot hold: it
+// is another table's.  Of the tables whose shape they fit, D alone has a
+// tree whose records L takes (rows written before a column was added to D
+// would look as L's do): the roots go back, every row to its own table.
+// Two tables of one shape and no index stay as the list names them: nothing
+// tells their trees apart.
+TEST_F(PersonsObjectsRepair, RootsTheListSwappedGoBackWhereOneTreeFitsNoneButTheOther) {
+    struct Case {
+        std::string what;
+        std::vector<std::string> statements;  // beside D and L
+        std::string a, b;                     // the two tables swapped
+        bool back = true;                     // the roots go back
+    };
+    const std::vector<Case> cases = {
+        {"D and L, alone", {}, "D", "L"},
+        {"D and L, beside a table of D's columns",
+         {"CREATE TABLE N (id INTEGER PRIMARY KEY, x, y)"},
+         "D",
+         "L"},
+        {"D and L, beside a table of L's columns",
+         {"CREATE TABLE M (id INTEGER PRIMARY KEY, z)"},
+         "D",
+         "L"},
+        {"L and a table of its columns",
+         {"CREATE TABLE M (id INTEGER PRIMARY KEY, z)"},
+         "L",
+         "M",
+         false},
+    };
+    constexpr int kRows = 300;
+    for (const Case& c : cases) {
+        const auto data = folder_ / ("roots swapped, " + c.what);
+        std::filesystem::create_directory(data);
+        const auto path = data / "Persons.db";
+        Rows before;
+        {
+            auto db = Database::create(path);
+            db.execute("CREATE TABLE D (id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
+            db.execute("CREATE TABLE L (docid INTEGER PRIMARY KEY, entry)");
+            for (const auto& statement : c.statements)
+                db.execute(statement);
+            std::vector<std::string> tables;
+            db.forEachRow("SELECT name FROM sqlite_master WHERE type = 'table'", {},
+                          [&](const RowView& row) { tables.push_back(row.text(0)); });
+            auto tx = db.transaction();
+            for (const auto& table : tables) {
+                const auto columns =
+                    db.scalar("SELECT count(*) FROM pragma_table_info(?)", {table}).toInteger();
+                for (int row = 1; row <= kRows; ++row) {
+                    std::string values = "?";
+                    Params bound{std::int64_t{row}};
+                    for (std::int64_t column = 1; column < columns; ++column) {
+                        values += ", ?";
+                        bound.add(table + " " + std::to_string(row) + " " + std::to_string(column));
+                    }
+                    db.execute("INSERT INTO " + table + " VALUES (" + values + ")", bound);
+                }
+            }
+            tx.commit();
+            before = rowsOf(db);
+            const auto rootOf = [&](const std::string& table) {
+                return db.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {table})
+                    .toInteger();
+            };
+            const std::int64_t rootA = rootOf(c.a);
+            const std::int64_t rootB = rootOf(c.b);
+            db.execute("PRAGMA writable_schema = ON");
+            db.execute("UPDATE sqlite_master SET rootpage = iif(name = ?1, ?4, ?3) "
+                       "WHERE name IN (?1, ?2)",
+                       {c.a, c.b, rootA, rootB});
+        }
+
+        const RepairResult result = repairAndCompact(path);
+        auto db = Database::open(path, {.readOnly = true});
+        Rows after = rowsOf(db);
+        if (!c.back)
+            std::swap(after.at(c.a), after.at(c.b));
+        EXPECT_EQ(after, before) << c.what;
+        EXPECT_TRUE(result.setAsideFrom.empty()) << c.what;
+    }
+}
 }  // namespace
 }  // namespace tavora::db

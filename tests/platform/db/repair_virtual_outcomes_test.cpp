@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -377,6 +378,60 @@ TEST_F(VirtualOutcomesRepair, NoModulesCheckRunsOnVirtualTablesReadWhole) {
     ASSERT_TRUE(repaired);
     EXPECT_EQ(detail::moduleChecksRun() - checksBefore, 0);
     EXPECT_TRUE(repaired->notMade.empty());
+}
+
+// A one-page table of an rtree written over with another of its one-page
+// tables (their records alike: two integers): the two pages alike are in
+// two tables of one virtual table, which its module never writes alike.
+// Which of them is in its place nothing tells, so none of their rows is
+// placed in the table whose page was written over: they are set aside, and
+// each of the two tables is told to have lost rows.
+TEST_F(VirtualOutcomesRepair, PagesAlikeInTwoTablesOfOneVirtualTableAreNotBothKept) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    struct Case {
+        std::string over;  // the table whose one page is written over
+        std::string from;  // the table whose page is copied over it
+    };
+    const std::vector<Case> cases = {{"P_parent", "P_rowid"}, {"P_rowid", "P_parent"}};
+    for (const Case& c : cases) {
+        const auto path = copyInFolder(intact, "alike " + c.over, "Profiles.db");
+        std::map<std::string, std::multiset<std::string>> before;
+        {
+            auto db = Database::open(path);
+            auto tx = db.transaction();
+            db.execute("CREATE VIRTUAL TABLE P USING rtree(id, minX, maxX, minY, maxY)");
+            for (int n = 1; n <= 200; ++n)
+                db.execute("INSERT INTO P VALUES (?1, ?1 * 1.5, ?1 * 1.5 + 3, ?1 % 17, ?1 % 17 + 2)",
+                           {std::int64_t{n}});
+            tx.commit();
+            for (const char* table : {"P_parent", "P_rowid"})
+                before[table] = rowsOfTable(db, table);
+        }
+        const PageMap map = pageMapOf(path);
+        ASSERT_EQ(map.leaves.at(c.over).size(), 1u) << c.over;
+        ASSERT_EQ(map.leaves.at(c.from).size(), 1u) << c.from;
+        ASSERT_FALSE(before.at("P_parent").empty());
+        std::string bytes = fileBytes(path);
+        writePage(bytes, map, map.roots.at(c.over), pageBytes(bytes, map, map.roots.at(c.from)));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+        const RepairResult result = repairAndCompact(path);
+        auto db = Database::open(path, {.readOnly = true});
+        const auto over = rowsOfTable(db, c.over);
+        for (const auto& row : over) {
+            EXPECT_TRUE(before.at(c.over).contains(row)) << c.over << " holds " << row;
+        }
+        // Set aside as no table's, both tables told to have lost rows.
+        const auto from = rowsOfTable(db, c.from);
+        EXPECT_GE(static_cast<std::int64_t>(from.size()) + result.ownedByNoTable,
+                  static_cast<std::int64_t>(before.at(c.from).size()))
+            << c.over;
+        for (const std::string& table : {c.over, c.from}) {
+            EXPECT_TRUE(std::any_of(result.lost.begin(), result.lost.end(),
+                                    [&](const LostRows& lost) { return lost.table == table; }))
+                << c.over << ": " << table << " not told";
+        }
+    }
 }
 
 }  // namespace

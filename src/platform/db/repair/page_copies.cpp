@@ -1,6 +1,7 @@
 #include "platform/db/repair/page_copies.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_set>
 
 #include "platform/db/repair/page_likeness.h"
@@ -126,18 +127,21 @@ PagesInPlace placePagesAlike(PageCache& pages, const std::vector<PlacementTree>&
                 !mostlyInRange(pages.read(page)->cells, range))
                 routed.erase(page);
     // Pages alike each in place in a tree of its own, one of them a shadow
-    // table's: a module writes them alike in each of its tables, and in
-    // the table its content= option names.
+    // table's, no two of one virtual table: a module writes them alike in
+    // each of its virtual tables, and in the table its content= option
+    // names.
     const auto eachInAShadowTablesPlace = [&](const std::vector<std::uint32_t>& alike) {
         std::unordered_set<std::size_t> owners;
-        bool shadow = false;
+        std::unordered_set<std::string> virtualTables;
         for (const std::uint32_t page : alike) {
             const auto& by = reachers.at(page);
             if (by.size() != 1 || !owners.insert(by.front()).second)
                 return false;
-            shadow = shadow || trees[by.front()].shadow;
+            const std::string& of = trees[by.front()].shadowOf;
+            if (!of.empty() && !virtualTables.insert(of).second)
+                return false;
         }
-        return shadow;
+        return !virtualTables.empty();
     };
     for (const auto& group : groups) {
         if (group.size() < 2)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,12 +23,13 @@ struct PlacementTree {
     // The pages it reaches are its own though the list of free pages names
     // them: they are not free.
     bool pagesOnFreeList = false;
-    // A shadow table of a virtual table: its module writes the same pages
-    // for the same documents and settings in each of its tables (an fts5
-    // table's _config page is the same in every one), and its content the
-    // same as the table a content= option names, so a page alike one of
-    // another tree may be in place in both.
-    bool shadow = false;
+    // Of a shadow table, its virtual table's name in lower case; empty for
+    // any other tree.  A module writes the same pages for the same documents
+    // and settings in each of its virtual tables (an fts5 table's _config
+    // page is the same in every one), and its content the same as the table
+    // a content= option names, so a page alike one of another tree may be
+    // in place in both; never in two tables of one virtual table.
+    std::string shadowOf = {};
 };
 
 // A row read from a page: its page, and the cell on it.

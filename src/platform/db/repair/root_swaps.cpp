@@ -19,9 +19,10 @@ using file_format::PageRow;
 struct TreeHeld {
     bool whole = false;  // every page read whole, every record read
     bool empty = false;  // its root a leaf of no cells
-    // The tables each of its records fits (see swapRoots), when whole and
-    // not empty.
+    // The other tables each of its records fits (see swapRoots), when
+    // whole and not empty, and whether its own table is among them.
     std::vector<std::size_t> fit;
+    bool fitsOwn = false;
 };
 
 class Swaps {
@@ -32,22 +33,29 @@ class Swaps {
 
     // The pairs of tables whose roots are to be swapped.
     std::vector<std::pair<std::size_t, std::size_t>> found() {
-        std::vector<std::optional<TreeHeld>> held(trees_.size());
+        held_.assign(trees_.size(), std::nullopt);
         for (std::size_t t = 0; t < trees_.size(); ++t)
             if (mayHoldAnothers(t))
-                held[t] = heldAt(t);
+                held_[t] = heldAt(t);
         std::vector<std::pair<std::size_t, std::size_t>> pairs;
         for (std::size_t a = 0; a < trees_.size(); ++a) {
-            if (!held[a] || !held[a]->whole || held[a]->fit.size() != 1)
+            const std::optional<TreeHeld> ofA = held_[a];
+            if (!ofA || !ofA->whole || ofA->fitsOwn)
                 continue;
-            const std::size_t b = held[a]->fit.front();
-            const bool mirror = held[b] && held[b]->whole &&
-                                (held[b]->empty || held[b]->fit == std::vector<std::size_t>{a});
-            // Each pair once: from its first table, or from the one whose
-            // mirror is empty.
-            if (b != a && mirror && (a < b || held[b]->empty))
-                pairs.emplace_back(a, b);
+            // Of the tables A's tree fits, those whose own trees are whole
+            // and empty or of records A's table takes: A's tree is the one's
+            // where it is one.
+            std::vector<std::size_t> mirrors;
+            for (const std::size_t b : ofA->fit)
+                if (const TreeHeld& ofB = heldOf(b);
+                    ofB.whole && (ofB.empty || std::find(ofB.fit.begin(), ofB.fit.end(), a) !=
+                                                   ofB.fit.end()))
+                    mirrors.push_back(b);
+            if (mirrors.size() == 1)
+                pairs.push_back(std::minmax(a, mirrors.front()));
         }
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
         // A table two pairs name (two trees fitting one empty table) swaps
         // with neither.
         std::vector<int> named(trees_.size());
@@ -147,15 +155,24 @@ class Swaps {
             }
         }
         held.whole = true;
-        if (!held.empty && std::find(fit.begin(), fit.end(), t) == fit.end())
-            held.fit = std::move(fit);
+        held.fitsOwn = std::find(fit.begin(), fit.end(), t) != fit.end();
+        std::erase(fit, t);
+        held.fit = std::move(fit);
         return held;
+    }
+
+    // What table `t`'s tree holds, read once.
+    const TreeHeld& heldOf(std::size_t t) {
+        if (!held_[t])
+            held_[t] = isTable(t) ? heldAt(t) : TreeHeld{};
+        return *held_[t];
     }
 
     const std::vector<SalvageTree>& trees_;
     file_format::PageCache& pages_;
     const file_format::Placement& placement_;
     const TableWitnesses& witnesses_;
+    std::vector<std::optional<TreeHeld>> held_;  // by table, once read
 };
 
 void exchangeRoots(std::vector<SalvageTree>& trees,

@@ -7,19 +7,20 @@ namespace tavora::db {
 
 // Two tables whose roots the list of tables names the other way round (as
 // `writable_schema` and a swapped `rootpage` leave them): where table A's
-// entry names a whole tree whose records fit table B and not A, and B's
-// entry a whole tree that is empty or whose records fit A and not B, the
-// two roots are swapped, so that each tree's rows go to the table they
-// fit.  A record fits a table when it fits its shape (file_format::fits:
-// the classes the program writes) and no whole index of the table denies
-// it; one that fits no table so fits those that would keep its values as
-// SQLite stores them (keptAsStored), as its own tree keeps it; only tables
-// whose rows are copied, with rowids, count.  The swap holds only when,
-// the trees placed again, each of the two is whole, with no damaged cell
-// but rows it keeps that every other table denies (keptIfOthersDeny) and
-// no page the list of free pages names (whole or not) or copies, and no
-// whole index of either table denies a row placed in it;
-// else the roots stay as the list gives them.  Two tables of the same
+// entry names a whole tree whose records fit other tables and not A, and of
+// those tables B alone has a whole tree that is empty or whose records fit
+// A (B's own shape may take them too: a table's rows from before a column
+// was added look so), the two roots are swapped, so that each tree's rows
+// go to a table they fit.  A record fits a table when it fits its shape
+// (file_format::fits: the classes the program writes) and no whole index of
+// the table denies it; one that fits no table so fits those that would keep
+// its values as SQLite stores them (keptAsStored), as its own tree keeps
+// it; only tables whose rows are copied, with rowids, count.  The swap holds
+// only when, the trees placed again, each of the two is whole, with no
+// damaged cell but rows it keeps that every other table denies
+// (keptIfOthersDeny) and no page the list of free pages names (whole or
+// not) or copies, and no whole index of either table denies a row placed
+// in it; else the roots stay as the list gives them.  Two tables of the same
 // columns and no index are never swapped: nothing tells their records
 // apart.  `evidence` and `witnesses` are replaced by those of the roots
 // swapped, and `claims.rootsSwapped` set, when a swap holds.

@@ -248,15 +248,14 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
         const SalvageTree& tree = claims.trees[i];
         const bool repeated = std::any_of(claims.repeated.begin(), claims.repeated.end(),
                                           [&](const auto& names) { return names.first == i; });
-        shapes.push_back(
-            {tree.root, tree.shape,
-             tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table,
-             tree.copied, tree.pagesOnFreeList,
-             std::any_of(claims.schema.begin(), claims.schema.end(),
-                         [&](const SchemaEntry& entry) {
-                             return entry.name == tree.name &&
-                                    isShadowTable(entry, claims.schema);
-                         })});
+        std::string shadowOf;
+        for (const SchemaEntry& entry : claims.schema)
+            if (entry.name == tree.name)
+                if (const SchemaEntry* owner = virtualTableOf(entry, claims.schema))
+                    shadowOf = basic::lcase(owner->name);
+        shapes.push_back({tree.root, tree.shape,
+                          tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table,
+                          tree.copied, tree.pagesOnFreeList, std::move(shadowOf)});
     }
     // The rule lasts with the placement, which the verdicts read it from.
     auto numbers = std::make_shared<NumberTexts>(read.pageFile.textEncoding());

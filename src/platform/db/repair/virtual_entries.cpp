@@ -162,10 +162,15 @@ bool isShadowOf(const SchemaEntry& entry, const SchemaEntry& owner) {
 
 }  // namespace
 
-bool isShadowTable(const SchemaEntry& entry, const std::vector<SchemaEntry>& schema) {
-    return std::any_of(schema.begin(), schema.end(), [&](const SchemaEntry& owner) {
+const SchemaEntry* virtualTableOf(const SchemaEntry& entry, const std::vector<SchemaEntry>& schema) {
+    const auto owner = std::find_if(schema.begin(), schema.end(), [&](const SchemaEntry& owner) {
         return isVirtualTable(owner) && isShadowOf(entry, owner);
     });
+    return owner == schema.end() ? nullptr : &*owner;
+}
+
+bool isShadowTable(const SchemaEntry& entry, const std::vector<SchemaEntry>& schema) {
+    return virtualTableOf(entry, schema) != nullptr;
 }
 
 std::vector<const SchemaEntry*> shadowTablesOf(const SchemaEntry& owner,

@@ -12,6 +12,9 @@ namespace tavora::db {
 // Whether an entry of the list of tables is a virtual table's: its rows are
 // its module's, kept in its shadow tables, which are tables of their own.
 bool isVirtualTable(const SchemaEntry& entry);
+// The virtual table of `schema` whose shadow table `entry` is; none when it
+// is no shadow table.
+const SchemaEntry* virtualTableOf(const SchemaEntry& entry, const std::vector<SchemaEntry>& schema);
 // Whether `entry` is a shadow table of a virtual table of `schema`.
 bool isShadowTable(const SchemaEntry& entry, const std::vector<SchemaEntry>& schema);
 // The shadow tables of the virtual table `owner` among the entries of
