@@ -260,6 +260,64 @@ TEST(RepairBounds, RootsSwappedReadEachPageAFewTimes) {
     }
 }
 
+// A table without rowids whose key and indexed values span overflow pages,
+// an interior page of its tree or its index copied over a leaf: the copy's
+// cells share their overflow pages with the cells they copy, and each
+// witness and each stage compares the rows of both (and the repair may
+// judge the pages twice); each record is put together once for them all.
+TEST(RepairBounds, RecordsComparedOnOverflowPagesArePutTogetherOnce) {
+    struct Case {
+        const char* what;
+        const char* from;  // the tree whose interior page is copied
+        const char* over;  // over a leaf of this tree
+    };
+    const std::vector<Case> cases = {
+        {"the index's interior page copied over a leaf of the table", "Long_v", "Long"},
+        {"the table's interior page copied over a leaf of the index", "Long", "Long_v"},
+        {"the table's interior page copied over its leaf", "Long", "Long"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        const auto path = folder / (std::to_string(&c - cases.data()) + ".db");
+        std::size_t pageSize = 0;
+        std::int64_t leaf = 0;
+        std::int64_t copied = 0;
+        {
+            auto db = Database::create(path);
+            pageSize = static_cast<std::size_t>(db.scalar("PRAGMA page_size").toInteger());
+            db.execute("CREATE TABLE Long (k TEXT PRIMARY KEY, v TEXT) WITHOUT ROWID");
+            db.execute("CREATE INDEX Long_v ON Long (v)");
+            auto tx = db.transaction();
+            for (int row = 0; row < 200; ++row)
+                db.execute("INSERT INTO Long VALUES (?, ?)",
+                           {"key " + std::to_string(row) + std::string(3000, 'k'),
+                            std::string(3000 + row, static_cast<char>('a' + row % 26))});
+            tx.commit();
+            const auto pageOf = [&](const char* name, const char* type) {
+                return db
+                    .scalar("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ? "
+                            "ORDER BY pageno LIMIT 1 OFFSET 1",
+                            {std::string(name), std::string(type)})
+                    .toInteger();
+            };
+            leaf = pageOf(c.over, "leaf");
+            copied = pageOf(c.from, "internal");
+        }
+        std::string bytes = fileBytes(path);
+        bytes.replace(static_cast<std::size_t>(leaf - 1) * pageSize, pageSize,
+                      bytes.substr(static_cast<std::size_t>(copied - 1) * pageSize, pageSize));
+        std::ofstream(path, std::ios::binary) << bytes;
+        const ff::ScopedPageReadTally tally;
+        const RepairResult result = repairAndCompact(path);
+        EXPECT_LE(tally.most(), 4u) << c.what;
+        EXPECT_LE(tally.peakPayloadBytes(), 2 * bytes.size() + (std::uint64_t{64} << 20))
+            << c.what;
+        auto db = Database::open(path, {.readOnly = true});
+        EXPECT_GE(db.scalar("SELECT count(*) FROM Long").toInteger() + result.unplacedRows, 200)
+            << c.what << ": every row kept or set aside";
+    }
+}
+
 // The bytes read stay the file's as it was when read: another process that
 // cuts it short then cannot end the one that reads it.
 TEST(RepairBounds, AFileCutWhileItIsReadKeepsTheBytesRead) {

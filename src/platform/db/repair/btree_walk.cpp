@@ -34,9 +34,9 @@ TreeKind kindOf(PageType type) {
     return isTablePage(type) ? TreeKind::Table : TreeKind::Index;
 }
 
-PageCache::PageCache(const PageFile& file)
+PageCache::PageCache(const PageFile& file, PayloadsKept* kept)
     : file_(file),
-      overflow_(file),
+      overflow_(file, kept),
       pages_(std::size_t{file.pageCount()} + 1),
       done_(pages_.size()) {}
 

@@ -37,10 +37,11 @@ struct ReadPage {
 // Reads each page of a file once, however often it is asked for: a page
 // that is not a b-tree page is remembered as such.  Each distinct cell of a
 // page is read once: a second pointer to a cell is damage.  The overflow
-// pages of the cells are read through one bookkeeping (see OverflowPages).
+// pages of the cells are read through one bookkeeping (see OverflowPages),
+// and their payloads put together through `kept` when given.
 class PageCache {
   public:
-    explicit PageCache(const PageFile& file);
+    explicit PageCache(const PageFile& file, PayloadsKept* kept = nullptr);
     ~PageCache();
     PageCache(const PageCache&) = delete;
     PageCache& operator=(const PageCache&) = delete;

@@ -28,7 +28,7 @@ const file_format::FieldValue* FieldReader::valuesOf(const file_format::Cell& ce
 
 const file_format::Record& FieldReader::wholeOf(const file_format::Cell& cell) {
     if (&cell != wholeCell_) {
-        file_format::decodeRecordInto(cell.payload, whole_);
+        file_format::decodeRecordKeptInto(cell.payload, whole_);
         wholeCell_ = &cell;
     }
     return whole_;

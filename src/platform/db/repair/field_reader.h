@@ -48,7 +48,9 @@ class FieldReader {
                                             std::span<const std::uint32_t> fields);
     // The record of `cell` put together from its payload, once for the
     // cell last asked about: a row's keys and values are asked for one
-    // after another, and its overflow pages are read once for them.
+    // after another, and its overflow pages are read once for them.  Its
+    // bytes are kept for the other witnesses and stages that compare them
+    // (decodeRecordKeptInto).
     const file_format::Record& wholeOf(const file_format::Cell& cell);
     // The fields asked for that a record of `count` fields has.
     std::span<const std::uint32_t> askedBelow(std::size_t count) const;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/basic/error.h"
+#include "platform/db/repair/payloads_kept.h"
 #include "platform/db/result_codes.h"
 
 namespace tavora::db::file_format {
@@ -199,8 +200,9 @@ std::optional<BtreePage> readBtreePage(const PageFile& file, std::uint32_t numbe
     return page;
 }
 
-OverflowPages::OverflowPages(const PageFile& file)
+OverflowPages::OverflowPages(const PageFile& file, PayloadsKept* kept)
     : file_(file),
+      kept_(kept),
       next_(std::size_t{file.pageCount()} + 1),
       claims_(next_.size()) {}
 
@@ -237,9 +239,16 @@ Bytes Payload::onOverflowPage(std::size_t index) const {
         .subspan(4, static_cast<std::size_t>(std::min(perPage, size_ - before)));
 }
 
-bool decodeRecordInto(const Payload& payload, Record& record) {
+bool Payload::putTogetherInto(const Payload& payload, Record& record, bool keep) {
     if (!payload.spill_)
         return decodeRecordInto(payload.local_, record);
+    PayloadsKept* const kept = payload.spill_->kept;
+    if (kept)
+        if (auto whole = kept->find(payload)) {
+            const bool read = decodeRecordInto(Bytes(*whole), record);
+            record.bytes = std::move(whole);
+            return read;
+        }
     const auto size = static_cast<std::size_t>(payload.size_);
     auto* whole = new std::vector<std::uint8_t>();
     // The bytes are counted while the record, or a copy of it, holds them.
@@ -256,8 +265,18 @@ bool decodeRecordInto(const Payload& payload, Record& record) {
         whole->insert(whole->end(), part.begin(), part.end());
     }
     const bool read = decodeRecordInto(Bytes(*whole), record);
+    if (kept && keep)
+        kept->keep(payload, held);
     record.bytes = std::move(held);
     return read;
+}
+
+bool decodeRecordInto(const Payload& payload, Record& record) {
+    return Payload::putTogetherInto(payload, record, false);
+}
+
+bool decodeRecordKeptInto(const Payload& payload, Record& record) {
+    return Payload::putTogetherInto(payload, record, true);
 }
 
 std::optional<Record> decodeRecord(const Payload& payload) {
@@ -423,8 +442,8 @@ std::optional<Cell> readCell(const PageFile& file, const BtreePage& page, std::s
         if (!pages)
             return std::nullopt;
         cell.payload.size_ = read->size;
-        cell.payload.spill_ =
-            std::make_unique<Payload::Spill>(Payload::Spill{std::move(*pages), &file});
+        cell.payload.spill_ = std::make_unique<Payload::Spill>(
+            Payload::Spill{std::move(*pages), &file, overflow ? overflow->kept_ : nullptr});
     }
     return std::move(cell);
 }

@@ -108,14 +108,16 @@ class ScopedPageReadTally {
 };
 
 struct Cell;
+class PayloadsKept;
 
 // The overflow pages of the cells read from one file.  Each page's pointer
 // to the next is read once, however many cells name it, and a page is part
 // of the chains of two cells at most (its own and one damaged cell's, which
-// other witnesses tell apart: a third is refused without reading it).
+// other witnesses tell apart: a third is refused without reading it).  With
+// `kept`, the payloads of the cells are put together through it.
 class OverflowPages {
   public:
-    explicit OverflowPages(const PageFile& file);
+    explicit OverflowPages(const PageFile& file, PayloadsKept* kept = nullptr);
     OverflowPages(const OverflowPages&) = delete;
     OverflowPages& operator=(const OverflowPages&) = delete;
 
@@ -128,6 +130,7 @@ class OverflowPages {
     std::optional<std::vector<std::uint32_t>> claim(std::uint32_t first, std::uint64_t bytes);
 
     const PageFile& file_;
+    PayloadsKept* kept_;
     std::vector<std::uint32_t> next_;   // by page: the next page of its chain, once read
     std::vector<std::uint8_t> claims_;  // by page: the cells whose chains hold it
 };
@@ -160,6 +163,7 @@ class Payload {
     friend std::optional<Cell> readCell(const PageFile&, const BtreePage&, std::size_t,
                                         OverflowPages*);
     friend bool decodeRecordInto(const Payload&, Record&);
+    friend bool decodeRecordKeptInto(const Payload&, Record&);
     friend bool decodeFieldKindsInto(const Payload&, Record&);
     friend bool samePayload(const Payload&, const Payload&);
     friend void readFieldKinds(Cell&, std::pmr::memory_resource&);
@@ -167,9 +171,13 @@ class Payload {
     struct Spill {
         std::vector<std::uint32_t> pages;
         const PageFile* file = nullptr;
+        PayloadsKept* kept = nullptr;  // where it is put together once, if anywhere
     };
     // The part of it that overflow page `index` of its chain holds.
     Bytes onOverflowPage(std::size_t index) const;
+    // Its record, found among those kept for its cell's pages, else put
+    // together from its overflow pages and, with `keep`, kept.
+    static bool putTogetherInto(const Payload& payload, Record& record, bool keep);
 
     Bytes local_;
     std::uint64_t size_ = 0;
@@ -178,9 +186,15 @@ class Payload {
 
 // The record of a payload.  One that spans overflow pages is put together
 // from them into `record`, which holds the bytes while it lives: the
-// payload holds none.  None (false) unless the bytes are one record.
+// payload holds none (but see decodeRecordKeptInto).  None (false) unless
+// the bytes are one record.
 bool decodeRecordInto(const Payload& payload, Record& record);
 std::optional<Record> decodeRecord(const Payload& payload);
+// The same, of a record that the steps of a repair read again and again
+// (one whose compared values lie on its overflow pages): where its cell's
+// pages were read with a PayloadsKept, its bytes are kept there while
+// there is room, and put together no more.
+bool decodeRecordKeptInto(const Payload& payload, Record& record);
 // The kinds of value of a payload's fields, enough to tell whose record it
 // is, read from its bytes on its own page (see decodeFieldKindsInto): its
 // overflow pages are not read unless its record header lies on them.

@@ -16,6 +16,7 @@
 #include "platform/db/repair/header_claims.h"
 #include "platform/db/repair/left_out.h"
 #include "platform/db/repair/page_reader.h"
+#include "platform/db/repair/payloads_kept.h"
 #include "platform/db/repair/repair_files.h"
 #include "platform/db/repair/result_check.h"
 #include "platform/db/repair/root_swaps.h"
@@ -159,12 +160,14 @@ struct Judged {
 };
 
 // `listRead`: the list of tables the program's entries were read with is
-// read from the pages no more.
+// read from the pages no more.  `kept`: the payloads put together from
+// overflow pages, for each stage and for a judgement of the same pages.
 std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory> bytes,
-                              const ProgramEntries& program, bool listRead) {
+                              const ProgramEntries& program, bool listRead,
+                              file_format::PayloadsKept& kept) {
     auto judged = std::make_unique<Judged>();
     judged->read = std::make_unique<PagesRead>(work, std::move(bytes),
-                                               listRead ? program.pagesRead : std::nullopt);
+                                               listRead ? program.pagesRead : std::nullopt, &kept);
     judged->claims = claimsOf(*judged->read, program.entries);
     judged->evidence = evidenceOf(*judged->read, judged->claims);
     // Each table's witnesses, for the verdicts and the census alone.
@@ -210,8 +213,10 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
     std::optional<std::map<std::string, std::int64_t>> after;  // the rows the salvage wrote
     bool compacted = false;
     {
-        // The claims, the evidence, the verdicts and the census.
-        auto judged = judge(files.work, std::move(copy.bytes), program, true);
+        // The claims, the evidence, the verdicts and the census.  The pages
+        // are read again from the same bytes when they are judged again.
+        file_format::PayloadsKept kept;
+        auto judged = judge(files.work, std::move(copy.bytes), program, true, kept);
         // The writing.
         if (emptied.empty() && leftOut.empty() && agrees(judged->claims, judged->verdicts)) {
             // The trees hold every row: the copy's tables are compacted and
@@ -239,7 +244,8 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
                 // of it: read them afresh.
                 removeWithJournals(files.compact);
                 removeWithJournals(files.work);
-                judged = judge(files.work, makeWorkingCopy(path, files.work).bytes, program, false);
+                judged = judge(files.work, makeWorkingCopy(path, files.work).bytes, program, false,
+                               kept);
             }
         }
         if (!compacted) {

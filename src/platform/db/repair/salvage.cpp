@@ -182,11 +182,12 @@ void keepIndexEntriesOut(RowVerdicts& verdicts, const std::vector<SalvageTree>& 
             return false;
         if (!row.from && known.accounts(row.row))
             return true;
-        return !mayHaveLostOne && (!file_format::decodeRecordInto(row.row.cell->payload, record) ||
-                                   std::none_of(withoutRowids.begin(), withoutRowids.end(),
-                                                [&](const SalvageTree* tree) {
-                                                    return file_format::fits(tree->shape, record);
-                                                }));
+        return !mayHaveLostOne &&
+               (!file_format::decodeRecordKeptInto(row.row.cell->payload, record) ||
+                std::none_of(withoutRowids.begin(), withoutRowids.end(),
+                             [&](const SalvageTree* tree) {
+                                 return file_format::fits(tree->shape, record);
+                             }));
     });
 }
 
@@ -201,12 +202,12 @@ std::uintmax_t cellBytes(std::uintmax_t payload) {
 }  // namespace
 
 PagesRead::PagesRead(const std::filesystem::path& path, std::unique_ptr<FileInMemory> inMemory,
-                     const std::optional<SchemaPages>& listRead)
+                     const std::optional<SchemaPages>& listRead, file_format::PayloadsKept* kept)
     : file(path),
       source(path),
       bytes(std::move(inMemory)),
       pageFile(bytes->bytes()),
-      pages(pageFile) {
+      pages(pageFile, kept) {
     source.usePagesRead(listRead);
     // The list is read again, where it is, from the bytes already read.
     source.readPagesIn(bytes->bytes());

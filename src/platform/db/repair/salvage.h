@@ -61,11 +61,13 @@ struct SalvageReport {
 // The pages read: the working copy as read into memory, read no more; its
 // pages; and SQLite's own reading of it.  `listRead`, the list of tables an
 // earlier read of the same file took from its pages, spares reading them
-// again.  It neither moves nor copies: what the later stages hold points
-// into it.
+// again; `kept`, the payloads an earlier read of the same file put
+// together, spares putting them together again.  It neither moves nor
+// copies: what the later stages hold points into it.
 struct PagesRead {
     PagesRead(const std::filesystem::path& file, std::unique_ptr<FileInMemory> bytes,
-              const std::optional<SchemaPages>& listRead = std::nullopt);
+              const std::optional<SchemaPages>& listRead = std::nullopt,
+              file_format::PayloadsKept* kept = nullptr);
     PagesRead(const PagesRead&) = delete;
     PagesRead& operator=(const PagesRead&) = delete;
 
