@@ -24,7 +24,8 @@ std::int64_t integerOf(Database& db, const char* sql) {
 std::int64_t pointerMapPages(Database& db, std::int64_t pageSize, std::int64_t pages,
                              std::int64_t lockPage) {
     int reserved = -1;  // asked, not set
-    if (sqlite3_file_control(db.connection()->handle(), "main", SQLITE_FCNTL_RESERVE_BYTES, &reserved) != SQLITE_OK ||
+    if (sqlite3_file_control(db.connection()->handle(), "main", SQLITE_FCNTL_RESERVE_BYTES,
+                             &reserved) != SQLITE_OK ||
         reserved < 0)
         return -1;
     const std::int64_t every = (pageSize - reserved) / 5 + 1;
