@@ -12,6 +12,7 @@
 #include "platform/basic/text.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/pages_accounted.h"
 #include "platform/db/program_objects.h"
 #include "platform/db/result_codes.h"
 #include "platform/db/stand_ins.h"
@@ -75,6 +76,42 @@ class Findings {
     raiseSqliteError(rc, handle, path.string());
 }
 
+// Reads SQLite's report of a check (`statement`) into `check`: each line
+// that is damage, and the first answer holding one, whole.
+void readReport(sqlite3* handle, sqlite3_stmt* statement, Findings& findings, FileCheck& check,
+                const std::filesystem::path& path) {
+    for (;;) {
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW) {
+            if (errorNumberFor(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle)) !=
+                err::DatabaseDamaged)
+                raise(rc, handle, path);
+            check.findings.emplace_back(sqlite3_errmsg(handle));
+            check.damage = check.damage.value_or(check.findings.back());
+            break;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const std::string_view report = text ? text : "";
+        // The pages' findings come as one text, a line each.
+        bool damaged = false;
+        for (std::size_t from = 0; from <= report.size();) {
+            const auto end = std::min(report.find('\n', from), report.size());
+            const std::string_view line = report.substr(from, end - from);
+            if (findings.isDamage(line)) {
+                damaged = true;
+                // The heading of the pages' findings is none itself.
+                if (!line.starts_with("*** in database "))
+                    check.findings.emplace_back(line);
+            }
+            from = end + 1;
+        }
+        if (damaged && !check.damage)
+            check.damage = std::string(report);
+    }
+}
+
 }  // namespace
 
 int detail::checkPreparesSoFar() {
@@ -116,35 +153,26 @@ FileCheck checkFile(const std::filesystem::path& path, CheckDepth depth,
         check.usingStandIns = users.entries;
     }
     Findings findings(std::move(users), programSchema);
-    for (;;) {
-        const int rc = sqlite3_step(statement.get());
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW) {
-            if (errorNumberFor(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle)) !=
-                err::DatabaseDamaged)
-                raise(rc, handle, path);
-            check.findings.emplace_back(sqlite3_errmsg(handle));
-            check.damage = check.damage.value_or(check.findings.back());
-            break;
-        }
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
-        const std::string_view report = text ? text : "";
-        // The pages' findings come as one text, a line each.
-        bool damaged = false;
-        for (std::size_t from = 0; from <= report.size();) {
-            const auto end = std::min(report.find('\n', from), report.size());
-            const std::string_view line = report.substr(from, end - from);
-            if (findings.isDamage(line)) {
-                damaged = true;
-                // The heading of the pages' findings is none itself.
-                if (!line.starts_with("*** in database "))
-                    check.findings.emplace_back(line);
+    readReport(handle, statement.get(), findings, check, path);
+    // Where SQLite may have checked the trees alone, its check of the list
+    // of tables checks the list of free pages, and the count of pages
+    // tells whether a page is both free and a tree's, or neither.
+    if (!check.damage && checkMayLeaveOutFreePages(db)) {
+        const std::string listAndFreePages =
+            std::string(depth == CheckDepth::Pages ? "PRAGMA quick_check"
+                                                   : "PRAGMA integrity_check") +
+            "(sqlite_master)";
+        sqlite3_stmt* raw = nullptr;
+        if (const int rc = sqlite3_prepare_v2(handle, listAndFreePages.c_str(), -1, &raw, nullptr);
+            rc != SQLITE_OK)
+            raise(rc, handle, path);
+        statement.reset(raw);
+        readReport(handle, statement.get(), findings, check, path);
+        if (!check.damage)
+            if (auto unaccounted = pagesNotAccounted(db)) {
+                check.findings.push_back(*unaccounted);
+                check.damage = std::move(unaccounted);
             }
-            from = end + 1;
-        }
-        if (damaged && !check.damage)
-            check.damage = std::string(report);
     }
     return check;
 }

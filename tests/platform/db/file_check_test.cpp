@@ -136,5 +136,86 @@ TEST(FileCheck, StandInsLeaveOutExactlyWhatTheyDecideAndAPersonsCheck) {
     }
 }
 
+
+// A file of few objects, a view made last: SQLite lists its objects with
+// the latest first, and with a view heading the list its own check is of
+// the trees alone.  Table Notes' rows, a table Gone dropped onto the list of
+// free pages with its rows, then `fault`, then the view.
+void makeFileWithAViewLast(const std::filesystem::path& path,
+                           const std::vector<std::string>& fault) {
+    auto db = Database::create(path);
+    db.execute("PRAGMA secure_delete = OFF");
+    db.execute("CREATE TABLE Notes (id INTEGER PRIMARY KEY, note TEXT)");
+    db.execute("CREATE TABLE Gone (id INTEGER PRIMARY KEY, note TEXT)");
+    db.execute("INSERT INTO Notes WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+               "FROM n WHERE i < 100) SELECT i, printf('note %d', i) FROM n");
+    db.execute("INSERT INTO Gone WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+               "FROM n WHERE i < 300) SELECT i, printf('gone %d %.50c', i, 'g') FROM n");
+    db.execute("DROP TABLE Gone");
+    for (const auto& statement : fault)
+        db.execute(statement);
+    db.execute("CREATE VIEW Latest AS SELECT note FROM Notes WHERE id > 90");
+}
+
+// A free page of the file at `path` that holds rows: the last one its
+// first trunk names.
+std::int64_t freeLeafOf(const std::filesystem::path& path) {
+    const std::string bytes = testing::fileBytes(path);
+    const auto at = [&](std::size_t offset) {
+        std::int64_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value = value * 256 + static_cast<unsigned char>(bytes[offset + i]);
+        return value;
+    };
+    const std::size_t trunk = static_cast<std::size_t>(at(32) - 1) * 4096;
+    return at(trunk + 8);
+}
+
+TEST(FileCheck, AnObjectWithoutPagesLeavesNoPageOfTheFileUnchecked) {
+    struct Case {
+        std::string what;
+        bool rootOnAFreeLeaf = false;
+        bool freeListLost = false;
+        CheckDepth depth = CheckDepth::Indexes;
+        bool damaged = false;
+    };
+    const std::vector<Case> cases = {
+        {"nothing damaged"},
+        {"nothing damaged, its pages checked", false, false, CheckDepth::Pages},
+        {"a table's root on a free page holding rows", true, false, CheckDepth::Indexes, true},
+        {"the same, its pages checked", true, false, CheckDepth::Pages, true},
+        {"pages no tree uses and no list names", false, true, CheckDepth::Indexes, true},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const auto path = folder / "Notes.db";
+        makeFileWithAViewLast(path, {});
+        if (c.rootOnAFreeLeaf) {
+            const std::int64_t leaf = freeLeafOf(path);
+            std::filesystem::remove(path);
+            makeFileWithAViewLast(
+                path, {"PRAGMA writable_schema = ON",
+                       "INSERT INTO sqlite_master VALUES ('table', 'Extra', 'Extra', " +
+                           std::to_string(leaf) + ", 'CREATE TABLE Extra (a, b)')",
+                       "PRAGMA writable_schema = RESET"});
+        }
+        if (c.freeListLost)
+            loseTheFreeList(path);
+        // SQLite's own check finds nothing here.
+        EXPECT_EQ(Database::open(path, {.readOnly = true}).scalar("PRAGMA integrity_check").toText(),
+                  "ok")
+            << c.what;
+        FileCheck check;
+        try {
+            check = checkFile(path, c.depth, ProgramSchema{});
+        } catch (const basic::Error& error) {
+            ADD_FAILURE() << c.what << ": " << error.number() << " " << error.description();
+            continue;
+        }
+        EXPECT_EQ(check.damage.has_value(), c.damaged)
+            << c.what << ": " << check.damage.value_or("sound");
+    }
+}
+
 }  // namespace
 }  // namespace tavora::db

@@ -477,5 +477,90 @@ TEST_F(PersonsObjectsRepair, RootsTheListSwappedGoBackWhereOneTreeFitsNoneButThe
         EXPECT_TRUE(result.setAsideFrom.empty()) << c.what;
     }
 }
+
+// Two fts5 tables, First made before many other tables and Second after
+// them, so that Second's entries are on the last leaf of the list of
+// tables: their _config pages are alike, as fts5 writes them.  That leaf
+// lost (zeros, or a copy of a free leaf of a table dropped), and with it
+// the list of free pages (its first trunk named past the file's end):
+// Second's pages are no tree's, and First's _config page, alike one of
+// them, is still in its place: First_config keeps its row, no loss of
+// First is told, and First answers its queries.
+TEST_F(PersonsObjectsRepair, AShadowTablesPageAlikeOneOfAnEntryTheListLostStaysInPlace) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    struct Case {
+        std::string what;
+        bool copyOfFreeLeaf = false;  // else zeros
+        bool freeListLost = false;
+    };
+    const std::vector<Case> cases = {
+        {"the list's last leaf zeros"},
+        {"the list's last leaf a copy of a free leaf", true},
+        {"the list's last leaf zeros, the list of free pages lost", false, true},
+    };
+    int copy = 0;
+    for (const auto& c : cases) {
+        const auto path = copyInFolder(intact, "alike" + std::to_string(++copy), "Profiles.db");
+        const std::string query = "SELECT group_concat(rowid) FROM First WHERE First MATCH 'word3'";
+        std::string answer;
+        {
+            auto db = Database::open(path);
+            db.execute("PRAGMA secure_delete = OFF");
+            db.execute("CREATE VIRTUAL TABLE First USING fts5(body)");
+            // In two transactions: two segments, so that First_idx is not
+            // alike Second_idx.
+            for (const int from : {1, 101}) {
+                auto rows = db.transaction();
+                for (int n = from; n < from + 100; ++n)
+                    db.execute("INSERT INTO First (rowid, body) VALUES (?1, 'word' || (?1 % 7))",
+                               {std::int64_t{n}});
+                rows.commit();
+            }
+            auto tx = db.transaction();
+            db.execute("CREATE TABLE Gone (id INTEGER PRIMARY KEY, note TEXT)");
+            db.execute("INSERT INTO Gone WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                       "FROM n WHERE i < 300) SELECT i, printf('gone %d %.50c', i, 'g') FROM n");
+            for (int n = 1; n <= 24; ++n)
+                db.execute("CREATE TABLE Pad" + std::to_string(n) + " (a TEXT /* " +
+                           std::string(300, 'p') + " */)");
+            db.execute("CREATE VIRTUAL TABLE Second USING fts5(body)");
+            db.execute("INSERT INTO Second (rowid, body) VALUES (1, 'word1')");
+            tx.commit();
+            db.execute("DROP TABLE Gone");
+            answer = db.scalar(query).toText();
+        }
+        std::string bytes = fileBytes(path);
+        const PageMap map = pageMapOf(path);
+        const auto& list = map.leaves.at("sqlite_master");
+        const std::int64_t last = list.back();
+        ASSERT_GE(list.size(), 3U) << c.what;
+        std::string content(static_cast<std::size_t>(map.pageSize), '\0');
+        if (c.copyOfFreeLeaf) {
+            // A leaf of Gone's the list of free pages names.
+            const std::int64_t trunk = map.firstTrunk;
+            const std::string trunkBytes = pageBytes(bytes, map, trunk);
+            std::int64_t leaf = 0;
+            for (int i = 8; i < 12; ++i)
+                leaf = leaf * 256 + static_cast<unsigned char>(trunkBytes[static_cast<std::size_t>(i)]);
+            content = pageBytes(bytes, map, leaf);
+            ASSERT_EQ(content[0], '\x0d') << c.what;
+        }
+        writePage(bytes, map, last, content);
+        if (c.freeListLost)
+            for (int i = 0; i < 4; ++i)
+                bytes[static_cast<std::size_t>(32 + i)] =
+                    static_cast<char>(((map.pages + 5) >> (8 * (3 - i))) & 0xff);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+        const auto repaired = repairedSound(path, c.what);
+        if (!repaired)
+            continue;
+        for (const auto& lost : repaired->lost)
+            EXPECT_FALSE(lost.table.starts_with("First")) << c.what << ": " << lost.table;
+        EXPECT_FALSE(repaired->setAsideFrom.contains("First_config")) << c.what;
+        auto db = Database::open(path, {.readOnly = true});
+        EXPECT_EQ(db.scalar(query).toText(), answer) << c.what;
+    }
+}
 }  // namespace
 }  // namespace tavora::db

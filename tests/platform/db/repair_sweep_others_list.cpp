@@ -1,5 +1,7 @@
 #include "repair_sweep_fault_list.h"
 
+#include <set>
+
 #include "platform/db/repair/record_decoder.h"
 
 // Another person's list of tables written over the file's own: the same
@@ -7,8 +9,9 @@
 // page of the file's whole list of free pages (its first trunk, a free leaf
 // still holding rows).  Such an entry is another file's: no table is made
 // or named for it, and every table of the file keeps its rows.  With the
-// columns of the free leaf's rows, Extra is kept with those rows and named,
-// and every table of the file keeps its rows as well.
+// columns of the free leaf's rows, or on a leaf holding a row its columns
+// take, Extra is kept with those rows and named, and every table of the
+// file keeps its rows as well.
 namespace tavora::db::sweep {
 
 namespace {
@@ -21,18 +24,34 @@ class AnothersList : FileFaults {
         for (const PageKind kind : {PageKind::FreeListTrunk, PageKind::FreeLeafWithRows}) {
             if (!layout_.lowest.contains(kind))
                 continue;
+            const std::uint32_t root = layout_.lowest.at(kind);
             auto fault = writtenWithSchemaWritable(
                 "another person's list of tables, a table more",
                 std::string("Extra's root on ") + kindName(kind),
                 "INSERT INTO sqlite_master VALUES ('table', 'Extra', 'Extra', ?, "
                 "'CREATE TABLE Extra (Label TEXT, Amount REAL)')",
-                {std::int64_t{layout_.lowest.at(kind)}});
+                {std::int64_t{root}});
+            // A person's table takes a value of any class in any column: a
+            // free leaf holding a row of two fields holds one of Extra's.
+            if (kind == PageKind::FreeLeafWithRows && fieldCounts(root).contains(2))
+                fault->keptFromFreeList = "Extra";
             add(std::move(*fault));
         }
         everyFittingFreeRoot();
     }
 
   private:
+    // The field counts of the records on the table leaf `leaf`.
+    std::set<std::size_t> fieldCounts(std::uint32_t leaf) {
+        std::set<std::size_t> counts;
+        const auto page = file_format::readBtreePage(pages_, leaf);
+        for (std::size_t i = 0; page && i < page->cellOffsets.size(); ++i)
+            if (const auto cell = file_format::readCell(pages_, *page, i))
+                if (const auto fields = file_format::recordFieldCount(cell->payload.local()))
+                    counts.insert(*fields);
+        return counts;
+    }
+
     // Extra's root on the free leaf, with as many columns as the leaf's
     // first row has fields: the file's own table, its pages named free
     // wrongly; it is kept with the rows read, and named.

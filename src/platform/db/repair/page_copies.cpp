@@ -49,9 +49,24 @@ void takeOverflowCopies(PageCache& pages, const TreeWalks& walks,
     }
 }
 
+// Whether the list of tables lost a page: its tree, from page 1, is not
+// whole, or one of its pages is a copy (`copies`, when known).  A page no
+// tree leads to may then be in its place in a tree whose entry was lost.
+bool listOfTablesLost(const std::vector<PlacementTree>& trees, const TreeWalks& walks,
+                      const std::vector<bool>* copies) {
+    for (std::size_t i = 0; i < trees.size(); ++i)
+        if (trees[i].root == 1)
+            return !walks.reaches[i].whole ||
+                   (copies &&
+                    std::any_of(walks.reaches[i].pages.begin(), walks.reaches[i].pages.end(),
+                                [&](const auto& reached) { return (*copies)[reached.first]; }));
+    return false;
+}
+
 }  // namespace
 
-PageCopies findPageCopies(PageCache& pages, const TreeWalks& walks, const FreeListWord& freeList) {
+PageCopies findPageCopies(PageCache& pages, const std::vector<PlacementTree>& trees,
+                          const TreeWalks& walks, const FreeListWord& freeList) {
     const std::size_t slots = freeList.ledTo.size();
     const FreePages& free = freeList.free;
     const Reachers& reachers = walks.reachers;
@@ -72,14 +87,25 @@ PageCopies findPageCopies(PageCache& pages, const TreeWalks& walks, const FreeLi
     }
     // Pages a tree reaches copied from a page that may be free; the
     // other pages alike are left to be told apart.
+    const bool listLost = listOfTablesLost(trees, walks, nullptr);
     for (auto& group : groups) {
         // A trunk written over with a page's cells is that page's copy.
         if (std::erase(group, free.noTrunk) > 0 && !reachers.contains(free.noTrunk) &&
             std::any_of(group.begin(), group.end(),
                         [&](std::uint32_t page) { return reachers.contains(page); }))
             found.copiedFrom[free.noTrunk] = true;
+        // A shadow table's page alike one no tree leads to while the list
+        // of tables lost entries is as its module writes it in each of its
+        // tables: the other may be another's in its place, not a freed page.
+        const bool shadowsAlike =
+            listLost && std::any_of(group.begin(), group.end(), [&](std::uint32_t page) {
+                const auto by = reachers.find(page);
+                return by != reachers.end() && by->second.size() == 1 &&
+                       trees[by->second.front()].shadow;
+            });
         const auto mayBeFree = [&](std::uint32_t page) {
-            return page != free.noTrunk && (free.pages[page] || freeList.mayBeFreed(page));
+            return page != free.noTrunk &&
+                   (free.pages[page] || (freeList.mayBeFreed(page) && !shadowsAlike));
         };
         const auto isCopy = [&](std::uint32_t page) {
             return !free.pages[page] && reachers.contains(page);
@@ -143,6 +169,7 @@ PagesInPlace placePagesAlike(PageCache& pages, const std::vector<PlacementTree>&
         }
         return !virtualTables.empty();
     };
+    const bool listLost = listOfTablesLost(trees, walks, &copies.copies);
     for (const auto& group : groups) {
         if (group.size() < 2)
             continue;
@@ -160,6 +187,18 @@ PagesInPlace placePagesAlike(PageCache& pages, const std::vector<PlacementTree>&
         });
         if (othersPlaced && inPlace.size() == group.size() && eachInAShadowTablesPlace(inPlace)) {
             for (const std::uint32_t page : group)
+                placed.inPlace[page] = true;
+            continue;
+        }
+        // So too where the others are where no tree leads and the list of
+        // tables lost the entries that led there.
+        const bool othersOfLostEntries =
+            listLost && std::all_of(group.begin(), group.end(), [&](std::uint32_t page) {
+                return !ledTo[page] ||
+                       std::find(inPlace.begin(), inPlace.end(), page) != inPlace.end();
+            });
+        if (othersOfLostEntries && !inPlace.empty() && eachInAShadowTablesPlace(inPlace)) {
+            for (const std::uint32_t page : inPlace)
                 placed.inPlace[page] = true;
             continue;
         }

@@ -25,10 +25,13 @@ struct PageCopies {
 
 // The copies among the pages alike, as the trees' first walks lead.  A page
 // a tree reaches whose cells are those of a page that may be free is a copy
-// of it.  An overflow page that cells of the pages the trees reach name
-// whose cells, read as a b-tree page, are those of a page a tree reaches is
-// a copy of that page written over it.
-PageCopies findPageCopies(PageCache& pages, const TreeWalks& walks, const FreeListWord& freeList);
+// of it; but a page no tree leads to is not taken to be free for a shadow
+// table's page alike it while the list of tables lost a page (see
+// placePagesAlike).  An overflow page that cells of the pages the trees
+// reach name whose cells, read as a b-tree page, are those of a page a tree
+// reaches is a copy of that page written over it.
+PageCopies findPageCopies(PageCache& pages, const std::vector<PlacementTree>& trees,
+                          const TreeWalks& walks, const FreeListWord& freeList);
 
 struct PagesInPlace {
     // Of pages alike, the one a tree reaches whose shape it has.
@@ -42,7 +45,11 @@ struct PagesInPlace {
 // that tree's field count is in its place when it is the only such one and
 // every other is where a tree leads (and out of its order, or not of its
 // shape) or, while no tree lost a page, where none leads; otherwise which
-// one is in its place cannot be told, and each of them is refused.
+// one is in its place cannot be told, and each of them is refused.  Pages
+// alike each in place in a tree of its own, one of them a shadow table's,
+// are each in place; so are those a shadow table's tree reaches where the
+// others are where no tree leads while the list of tables lost a page
+// (their entries may be among those it lost).
 PagesInPlace placePagesAlike(PageCache& pages, const std::vector<PlacementTree>& trees,
                              const TreeWalks& walks, const FreeListWord& freeList,
                              const PageCopies& copies, const std::vector<TreeRule>& rules);

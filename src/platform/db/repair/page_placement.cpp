@@ -38,7 +38,7 @@ Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees,
     const std::size_t pageSlots = std::size_t{pages.file().pageCount()} + 1;
     TreeWalks walks = walkTrees(pages, trees, std::vector<bool>(pageSlots));
     const FreeListWord freeList = readFreeListWord(pages, walks, trees);
-    const PageCopies copies = findPageCopies(pages, walks, freeList);
+    const PageCopies copies = findPageCopies(pages, trees, walks, freeList);
     learnFromOwnPages(rules, pages, walks, copies.alike);
     const PagesInPlace inPlace = placePagesAlike(pages, trees, walks, freeList, copies, rules);
     // The free list's word and the copies stand on the first walks; a tree
