@@ -101,7 +101,7 @@ PageCopies findPageCopies(PageCache& pages, const std::vector<PlacementTree>& tr
             listLost && std::any_of(group.begin(), group.end(), [&](std::uint32_t page) {
                 const auto by = reachers.find(page);
                 return by != reachers.end() && by->second.size() == 1 &&
-                       trees[by->second.front()].shadow;
+                       !trees[by->second.front()].shadowOf.empty();
             });
         const auto mayBeFree = [&](std::uint32_t page) {
             return page != free.noTrunk &&
