@@ -36,8 +36,11 @@ IndexWitness wholeIndexesOn(const ListClaims& claims, const file_format::Placeme
 std::vector<AsideRow> rowsOfRepeatedKeysSetAside(
     const ListClaims& claims, const file_format::Placement& placement, std::size_t table,
     const std::vector<std::vector<const PageRow*>>& keys) {
-    const IndexWitness witness = wholeIndexesOn(claims, placement, table);
     std::vector<AsideRow> aside;
+    // The indexes are read only to judge a key that repeats.
+    if (keys.empty())
+        return aside;
+    const IndexWitness witness = wholeIndexesOn(claims, placement, table);
     std::set<const file_format::Cell*> taken;  // a row of two keys is set aside once
     for (const auto& key : keys) {
         std::vector<AsideRow> ofKey;

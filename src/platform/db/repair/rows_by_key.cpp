@@ -26,7 +26,8 @@ std::size_t RowsByKey::firstSlot(Key key) const {
 }
 
 const RowsByKey::Entry* RowsByKey::find(Key key) const {
-    if (slots_.empty())
+    // Room reserved ahead holds no row yet: nothing to look at.
+    if (size_ == 0)
         return end();
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = firstSlot(key);; at = (at + 1) & mask) {
