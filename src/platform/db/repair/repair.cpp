@@ -24,6 +24,7 @@
 #include "platform/db/repair/schema_pages.h"
 #include "platform/db/repair/table_witnesses.h"
 #include "platform/db/repair/virtual_entries.h"
+#include "platform/db/repair/virtual_reads.h"
 #include "platform/db/repair/working_copy.h"
 #include "platform/db/result_codes.h"
 
@@ -213,7 +214,10 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
         // The claims, the evidence, the verdicts and the census.
         auto judged = judge(files.work, std::move(copy.bytes), program, true);
         // The writing.
-        if (emptied.empty() && leftOut.empty() && agrees(judged->claims, judged->verdicts)) {
+        // A compaction keeps each virtual table as the file holds it: one
+        // its module cannot read there is made again only by a salvage.
+        if (emptied.empty() && leftOut.empty() && agrees(judged->claims, judged->verdicts) &&
+            virtualTablesUnread(files.work).empty()) {
             // The trees hold every row: the copy's tables are compacted and
             // their indexes made again from the rows (the copies take the
             // file's size and the new indexes').
