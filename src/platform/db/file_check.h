@@ -44,7 +44,9 @@ struct FileCheck {
 // stand-in (computed as its writer never computed them), and the CHECK
 // lines of a person's table (one no step of `programSchema` makes; every
 // table, without one).  Everything else is:
-// the pages, NOT NULL, and every finding of the program's tables.  Error
+// the pages, NOT NULL, every finding of the program's tables, and a column
+// the program's schema gives a program table whose definition uses a
+// stand-in (the program's own definitions use none).  Error
 // 3049 when the file cannot be read as a database; another error when the
 // check cannot run.
 FileCheck checkFile(const std::filesystem::path& path, CheckDepth depth,

@@ -72,6 +72,18 @@ bool anyRowReadable(const fs::path& path) {
     return false;
 }
 
+// Whether the module of each virtual table of the working copy `work`
+// reads it (a copy SQLite cannot read as a database reads none).
+bool everyVirtualTableRead(const fs::path& work) {
+    try {
+        return virtualTablesUnread(work).empty();
+    } catch (const basic::Error& error) {
+        if (error.number() != err::DatabaseDamaged)
+            throw;
+        return false;
+    }
+}
+
 // A salvage whose result the next start's check refuses where it names
 // only the person's objects: made once more with them left out.
 struct LeaveOut {
@@ -217,7 +229,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
         // A compaction keeps each virtual table as the file holds it: one
         // its module cannot read there is made again only by a salvage.
         if (emptied.empty() && leftOut.empty() && agrees(judged->claims, judged->verdicts) &&
-            virtualTablesUnread(files.work).empty()) {
+            everyVirtualTableRead(files.work)) {
             // The trees hold every row: the copy's tables are compacted and
             // their indexes made again from the rows (the copies take the
             // file's size and the new indexes').
