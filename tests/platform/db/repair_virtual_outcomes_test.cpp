@@ -422,6 +422,19 @@ TEST_F(VirtualOutcomesRepair, AVirtualTableItsModuleCannotReadIsSeenAtStartAndMa
          },
          Read::PlainTables, "F", {},
          {"F_content", "F_segments", "F_segdir", "F_docsize", "F_stat"}},
+        // Its 'rebuild' fails only when fts5 writes its pending terms.
+        {"an fts5 table whose _idx statement names a column otherwise",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE F USING fts5(title, body)", "F", 300);
+         },
+         [](Database& db) {
+             std::string sql =
+                 db.scalar("SELECT sql FROM sqlite_master WHERE name = 'F_idx'").toText();
+             sql.replace(sql.find("pgno"), 4, "Zpgno");
+             setEntryText(db, "F_idx", sql);
+         },
+         Read::PlainTables, "F", {},
+         {"F_data", "F_idx", "F_content", "F_docsize", "F_config"}},
     };
     int copy = 0;
     for (const auto& c : cases) {
