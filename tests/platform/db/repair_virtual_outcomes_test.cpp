@@ -349,6 +349,17 @@ void swapRoots(Database& db, const std::string& a, const std::string& b) {
     db.execute("PRAGMA writable_schema = RESET");
 }
 
+// A fault that writes `from` in the statement of `table` as `to`.
+std::function<void(Database&)> rewritten(const std::string& table, const std::string& from,
+                                         const std::string& to) {
+    return [=](Database& db) {
+        std::string sql =
+            db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {table}).toText();
+        sql.replace(sql.find(from), from.size(), to);
+        setEntryText(db, table, sql);
+    };
+}
+
 // A person's virtual table whose pages SQLite's own check finds whole but
 // that its module cannot read (its shadow tables' roots swapped, or a
 // shadow table's statement naming a column otherwise), nothing else
@@ -414,12 +425,7 @@ TEST_F(VirtualOutcomesRepair, AVirtualTableItsModuleCannotReadIsSeenAtStartAndMa
              addDocuments(db, "CREATE VIRTUAL TABLE F USING fts4(title, body)", "F", 300,
                           "docid");
          },
-         [](Database& db) {
-             std::string sql =
-                 db.scalar("SELECT sql FROM sqlite_master WHERE name = 'F_segdir'").toText();
-             sql.replace(sql.find("root BLOB"), 4, "roof");
-             setEntryText(db, "F_segdir", sql);
-         },
+         rewritten("F_segdir", "root BLOB", "roof BLOB"),
          Read::PlainTables, "F", {},
          {"F_content", "F_segments", "F_segdir", "F_docsize", "F_stat"}},
         // Its 'rebuild' fails only when fts5 writes its pending terms.
@@ -427,12 +433,7 @@ TEST_F(VirtualOutcomesRepair, AVirtualTableItsModuleCannotReadIsSeenAtStartAndMa
          [](Database& db) {
              addDocuments(db, "CREATE VIRTUAL TABLE F USING fts5(title, body)", "F", 300);
          },
-         [](Database& db) {
-             std::string sql =
-                 db.scalar("SELECT sql FROM sqlite_master WHERE name = 'F_idx'").toText();
-             sql.replace(sql.find("pgno"), 4, "Zpgno");
-             setEntryText(db, "F_idx", sql);
-         },
+         rewritten("F_idx", "pgno", "Zpgno"),
          Read::PlainTables, "F", {},
          {"F_data", "F_idx", "F_content", "F_docsize", "F_config"}},
     };
