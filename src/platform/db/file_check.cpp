@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/db/pages_accounted.h"
 #include "platform/db/program_objects.h"
+#include "platform/db/repair/table_statement.h"
 #include "platform/db/result_codes.h"
 #include "platform/db/stand_ins.h"
 
@@ -22,6 +23,31 @@ namespace tavora::db {
 namespace {
 
 std::atomic<int> checkPrepares{0};
+
+// A line for each column of a program table of `db` (one of `users`, as
+// "table P") that the program's schema gives it and whose definition uses
+// one of `standIns`, naming its table.
+std::vector<std::string> programColumnsLacking(Database& db, const StandIns& standIns,
+                                               const std::vector<std::string>& users,
+                                               const ProgramSchema& programSchema) {
+    std::vector<std::string> lines;
+    constexpr std::string_view kTable = "table ";
+    for (const auto& user : users) {
+        if (!user.starts_with(kTable))
+            continue;
+        const std::string table = user.substr(kTable.size());
+        const auto columns = programColumnsOf(programSchema, table);
+        const auto statement = readTableStatement(
+            db.scalar("SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1",
+                      {table})
+                .toTextOrEmpty());
+        for (const auto& column : statement ? statement->columns : std::vector<ColumnDefinition>{})
+            if (columns.contains(basic::lcase(column.name)) && standIns.usedBy(column.text))
+                lines.push_back("the program's column " + column.name +
+                                " uses a name this program lacks in " + table);
+    }
+    return lines;
+}
 
 // Which lines of SQLite's report are damage.
 class Findings {
@@ -152,6 +178,11 @@ FileCheck checkFile(const std::filesystem::path& path, CheckDepth depth,
         check.standIns = standIns.names();
         check.usingStandIns = users.entries;
     }
+    // The program's own definitions use no name this SQLite lacks: one of
+    // its columns that does was written over.
+    check.findings = programColumnsLacking(db, standIns, check.usingStandIns, programSchema);
+    if (!check.findings.empty())
+        check.damage = check.findings.front();
     Findings findings(std::move(users), programSchema);
     readReport(handle, statement.get(), findings, check, path);
     // Where SQLite may have checked the trees alone, its check of the list

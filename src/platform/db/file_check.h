@@ -44,11 +44,13 @@ struct FileCheck {
 // stand-in (computed as its writer never computed them), and the CHECK
 // lines of a person's table (one no step of `programSchema` makes; every
 // table, without one).  Everything else is:
-// the pages, NOT NULL, and every finding of the program's tables.  Where
-// the file holds an object with no pages of its own, SQLite may have
-// checked its trees alone (checkMayLeaveOutFreePages): the list of free
-// pages is checked with the list of tables, and every page must be counted
-// once (pagesNotAccounted).  Error
+// the pages, NOT NULL, every finding of the program's tables, and a column
+// the program's schema gives a program table whose definition uses a
+// stand-in (the program's own definitions use none).  Where the file holds
+// an object with no pages of its own, SQLite may have checked its trees
+// alone (checkMayLeaveOutFreePages): the list of free pages is checked with
+// the list of tables, and every page must be counted once
+// (pagesNotAccounted).  Error
 // 3049 when the file cannot be read as a database; another error when the
 // check cannot run.
 FileCheck checkFile(const std::filesystem::path& path, CheckDepth depth,

@@ -13,4 +13,9 @@ namespace tavora::db {
 std::set<std::string> programObjectsOf(const ProgramSchema& programSchema,
                                        const std::string& type = {});
 
+// The names, in lower case, of the columns the program's schema gives the
+// table `table` at any of its versions; none without a schema.
+std::set<std::string> programColumnsOf(const ProgramSchema& programSchema,
+                                       const std::string& table);
+
 }  // namespace tavora::db

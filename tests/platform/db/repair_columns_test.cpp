@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/repair/start_up_check.h"
 #include "repair_test_support.h"
 
 // A table is made again as the file made it: a column a person added to a
@@ -211,6 +212,74 @@ TEST_F(ColumnsRepair, ATableIsMadeAsTheFileMadeIt) {
             }
             testing::expectSoundAtNextStart(path, what, profilesSchema());
         }
+    }
+}
+
+// A program's column whose definition a changed byte makes use a name this
+// SQLite lacks (a collation) holds the program's definition again: start-up
+// finds the file damaged, and the repair makes the program's statement,
+// every row kept.  A person's own column of such a collation is the
+// person's: the file starts as it is.
+TEST_F(ColumnsRepair, AProgramColumnUsingANameThisSqliteLacksIsTheProgramsAgain) {
+    const auto rated = [](Database& db) {
+        for (int row = 1; row <= 40; ++row)
+            db.execute("INSERT INTO GlycemicUserRate (UserID, FoodCode, UserRate) VALUES (?, ?, ?)",
+                       {std::int64_t{row % 3 + 1}, std::int64_t{2000 + row},
+                        row % 2 ? "Low" : "high"});
+    };
+    struct Case {
+        const char* what;
+        const char* table;
+        std::function<void(Database&)> after;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"a program's column's collation written over", "GlycemicUserRate",
+         [&](Database& db) {
+             rated(db);
+             rewriteStatement(db, "GlycemicUserRate", "COLLATE NOCASE", "COLLATE \x95OCASE");
+         },
+         true},
+        {"a program's column calling a function this SQLite lacks", "Journal",
+         [](Database& db) {
+             rewriteStatement(db, "Journal", "Journal TEXT", "Journal TEXT DEFAULT (myf())");
+         },
+         true},
+        {"a person's column of a collation this SQLite lacks", "Journal",
+         [](Database& db) {
+             db.execute("ALTER TABLE Journal ADD COLUMN Tag TEXT");
+             db.execute("UPDATE Journal SET Tag = 'tag ' || rowid WHERE rowid % 3 = 0");
+             rewriteStatement(db, "Journal", "Tag TEXT", "Tag TEXT COLLATE mine");
+         },
+         false},
+    };
+    const auto programs = folder_ / "programs.db";
+    makeFile(programs, noChange, noChange);
+    auto program = Database::open(programs, {.readOnly = true});
+    int files = 0;
+    for (const auto& c : cases) {
+        const auto path = folder_ / ("lacking" + std::to_string(++files) + ".db");
+        makeFile(path, noChange, c.after);
+        std::set<std::string> had;
+        {
+            auto db = Database::open(path, {.readOnly = true});
+            had = rowsWithEveryColumn(db, c.table);
+        }
+        const auto check = checkAtStart(path, profilesSchema(), true);
+        EXPECT_EQ(check.damage.has_value(), c.damaged)
+            << c.what << ": " << check.damage.value_or("sound");
+        if (!c.damaged || !check.damage)
+            continue;
+        RepairResult result;
+        ASSERT_NO_THROW(result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema()))
+            << c.what;
+        testing::expectSoundAtNextStart(path, c.what, profilesSchema());
+        auto repaired = Database::open(path, {.readOnly = true});
+        EXPECT_EQ(unspaced(statementOf(repaired, c.table)),
+                  unspaced(statementOf(program, c.table)))
+            << c.what;
+        EXPECT_EQ(rowsWithEveryColumn(repaired, c.table), had) << c.what;
+        EXPECT_TRUE(result.lost.empty()) << c.what;
     }
 }
 

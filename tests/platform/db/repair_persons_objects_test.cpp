@@ -209,9 +209,9 @@ TEST_F(PersonsObjectsRepair, EveryObjectIsMadeOrNamedAndEveryRowKeptOrTold) {
 // module's set-up never runs.  With an unrelated leaf random, the same query
 // answers the same and the module's check passes; with a leaf of a shadow
 // table random, a full-text table that keeps its own content has its index
-// made again from the content read, its check passing, and any other (an
-// rtree, one without content of its own) is named.  The next start finds
-// the file sound.
+// made again from the content read, its check passing, one its module
+// cannot read is left out, its shadow tables kept as plain tables, and any
+// other (an rtree) is named.  The next start finds the file sound.
 TEST_F(PersonsObjectsRepair, AVirtualTableIsKeptOrNamed) {
     const auto& intact = userFile({240, 120, 40, 12}, "small");
     struct Case {
@@ -221,6 +221,9 @@ TEST_F(PersonsObjectsRepair, AVirtualTableIsKeptOrNamed) {
         std::string query;
         std::string shadow;  // the shadow table a leaf of which is made random
         bool rebuilt;        // its index made again from its own content
+        // Its module cannot read it with that leaf random: it is left out,
+        // its shadow tables kept as plain tables.
+        bool unreadable = false;
     };
     const std::vector<Case> cases = {
         {"fts5", "CREATE VIRTUAL TABLE F USING fts5(title, body)",
@@ -231,7 +234,7 @@ TEST_F(PersonsObjectsRepair, AVirtualTableIsKeptOrNamed) {
          "CREATE VIRTUAL TABLE F USING fts5(title, body, content='')",
          "INSERT INTO F (rowid, title, body) VALUES (?1, 'doc ' || ?1, "
          "'word' || (?1 % 7) || ' text ' || ?1)",
-         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'", "F_data", false},
+         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'", "F_data", false, true},
         {"fts4", "CREATE VIRTUAL TABLE F USING fts4(title, body)",
          "INSERT INTO F (docid, title, body) VALUES (?1, 'doc ' || ?1, "
          "'word' || (?1 % 7) || ' text ' || ?1)",
@@ -271,9 +274,19 @@ TEST_F(PersonsObjectsRepair, AVirtualTableIsKeptOrNamed) {
             for (const auto& object : repaired->notMade)
                 named.insert(object.name + ": " + object.what);
             auto db = Database::open(path, {.readOnly = true});
-            EXPECT_EQ(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'F'").toText(),
-                      c.create)
+            EXPECT_EQ(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'F'").toTextOrEmpty(),
+                      own && c.unreadable ? "" : c.create)
                 << what;
+            if (own && c.unreadable) {
+                ASSERT_EQ(named.size(), 1U) << what;
+                EXPECT_TRUE(named.begin()->starts_with("F: kept as plain tables: ")) << what;
+                EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE name = ?",
+                                    {c.shadow})
+                              .toInteger(),
+                          1)
+                    << what;
+                continue;
+            }
             if (own && !c.rebuilt) {
                 EXPECT_EQ(named, std::set<std::string>{"F: its index could not be made whole"})
                     << what;

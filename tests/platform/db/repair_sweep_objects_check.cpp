@@ -37,7 +37,8 @@ void checkPersonsObjects(const SweepFile& file, const SweepCase& fault, const Re
         }
         std::string answer;
         try {
-            answer = db.scalar(virtualTable.query).toText();
+            // No row found answers "".
+            answer = db.scalar(virtualTable.query).toTextOrEmpty();
         } catch (const std::exception& error) {
             const bool keptAsHeld =
                 !repaired && std::string_view(error.what()).find("no such module") !=

@@ -14,6 +14,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/repair/schema_claims.h"
+#include "platform/db/repair/start_up_check.h"
 #include "platform/db/repair/virtual_entries.h"
 #include "repair_test_support.h"
 
@@ -68,6 +69,40 @@ void setEntryText(Database& db, const std::string& name, const std::string& sql)
     db.execute("PRAGMA writable_schema = ON");
     db.execute("UPDATE sqlite_master SET sql = ? WHERE name = ?", {sql, name});
     db.execute("PRAGMA writable_schema = RESET");
+}
+
+// What a file held once `make` wrote the person's objects in a
+// transaction: the rows of each of `shadows`, and the answer to `query`
+// (none when empty); `then` runs on it after.
+struct HeldBefore {
+    std::map<std::string, std::multiset<std::string>> rows;
+    std::string answer;
+};
+
+HeldBefore madeAndRead(const std::filesystem::path& path,
+                       const std::function<void(Database&)>& make,
+                       const std::vector<std::string>& shadows, const std::string& query,
+                       const std::function<void(Database&)>& then) {
+    HeldBefore held;
+    auto db = Database::open(path);
+    auto tx = db.transaction();
+    make(db);
+    tx.commit();
+    for (const auto& shadow : shadows)
+        held.rows[shadow] = rowsOfTable(db, shadow);
+    if (!query.empty())
+        held.answer = db.scalar(query).toText();
+    if (then)
+        then(db);
+    return held;
+}
+
+// What the box says of `table`; "" when it does not name it.
+std::string saidOf(const RepairResult& repaired, const std::string& table) {
+    for (const auto& object : repaired.notMade)
+        if (object.name == table)
+            return object.what;
+    return {};
 }
 
 enum class Kept {
@@ -242,20 +277,10 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
     int copy = 0;
     for (const auto& c : cases) {
         const auto path = copyInFolder(intact, "virtual" + std::to_string(++copy), "Profiles.db");
-        std::map<std::string, std::multiset<std::string>> before;
-        std::string answer;
         std::string entry;
-        {
-            auto db = Database::open(path);
-            auto tx = db.transaction();
-            c.make(db);
-            tx.commit();
-            for (const auto& shadow : c.shadows)
-                before[shadow] = rowsOfTable(db, shadow);
-            if (!c.query.empty())
-                answer = db.scalar(c.query).toText();
+        const auto [before, answer] = madeAndRead(path, c.make, c.shadows, c.query, [&](Database& db) {
             entry = db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {c.table}).toText();
-        }
+        });
         const PageMap map = pageMapOf(path);
         if (!c.entryText.empty()) {
             auto db = Database::open(path);
@@ -271,10 +296,7 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
         const auto repaired = repairedSound(path, c.what);
         if (!repaired)
             continue;
-        std::map<std::string, std::string> named;
-        for (const auto& object : repaired->notMade)
-            named[object.name] = object.what;
-        const std::string said = named.contains(c.table) ? named.at(c.table) : "";
+        const std::string said = saidOf(*repaired, c.table);
         auto db = Database::open(path, {.readOnly = true});
         const auto held = db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {c.table});
         switch (c.outcome) {
@@ -310,6 +332,137 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
         }
         if (!c.query.empty()) {
             EXPECT_EQ(db.scalar(c.query).toText(), answer) << c.what;
+        }
+    }
+}
+
+// Swaps the roots the list gives the tables `a` and `b`.
+void swapRoots(Database& db, const std::string& a, const std::string& b) {
+    const auto rootOf = [&](const std::string& name) {
+        return db.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {name}).toInteger();
+    };
+    const std::int64_t rootA = rootOf(a);
+    const std::int64_t rootB = rootOf(b);
+    db.execute("PRAGMA writable_schema = ON");
+    db.execute("UPDATE sqlite_master SET rootpage = CASE name WHEN ?1 THEN ?4 ELSE ?3 END "
+               "WHERE name IN (?1, ?2)",
+               {a, b, rootA, rootB});
+    db.execute("PRAGMA writable_schema = RESET");
+}
+
+// A fault that writes `from` in the statement of `table` as `to`.
+std::function<void(Database&)> rewritten(const std::string& table, const std::string& from,
+                                         const std::string& to) {
+    return [=](Database& db) {
+        std::string sql =
+            db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {table}).toText();
+        sql.replace(sql.find(from), from.size(), to);
+        setEntryText(db, table, sql);
+    };
+}
+
+// A person's virtual table whose pages SQLite's own check finds whole but
+// that its module cannot read (its shadow tables' roots swapped, or a
+// shadow table's statement naming a column otherwise), nothing else
+// damaged: start-up finds the file damaged, and the repair makes the table
+// again from its content, answering as before, or, where it cannot, leaves
+// it out as plain tables holding every row and names it.  Virtual tables of
+// every option that are whole are no damage: the file starts as it is.
+TEST_F(VirtualOutcomesRepair, AVirtualTableItsModuleCannotReadIsSeenAtStartAndMadeReadable) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    enum class Read { Sound, MadeAgain, PlainTables };
+    struct Case {
+        std::string what;
+        std::function<void(Database&)> make;   // the person's objects, rows written
+        std::function<void(Database&)> fault;  // none for a sound file
+        Read outcome;
+        std::string table = {};
+        std::string query = {};  // answers as before where the table is made again
+        std::vector<std::string> shadows = {};  // kept as plain tables, with every row
+    };
+    const std::vector<Case> cases = {
+        {"virtual tables of every option, whole",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE A USING fts5(title UNINDEXED, body)", "A",
+                          50);
+             addDocuments(db, "CREATE VIRTUAL TABLE B USING fts5(title, body, detail=none)", "B",
+                          50);
+             addDocuments(db, "CREATE VIRTUAL TABLE C USING fts5(title, body, detail=column)",
+                          "C", 50);
+             addDocuments(db, "CREATE VIRTUAL TABLE D USING fts5(title, body, tokenize=trigram)",
+                          "D", 50);
+             addDocuments(db, "CREATE VIRTUAL TABLE E USING fts5(title, body, content='')", "E",
+                          50);
+             addDocuments(db, "CREATE VIRTUAL TABLE G USING fts4(title, body, notindexed=title)",
+                          "G", 50, "docid");
+             db.execute("CREATE TABLE Doc (id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
+             db.execute("INSERT INTO Doc VALUES (1, '\"quoted\" ' || printf('%.300c', 'x'), "
+                        "'a \"said\" b')");
+             db.execute("CREATE VIRTUAL TABLE H USING fts5(title, body, content='Doc', "
+                        "content_rowid='id')");
+             db.execute("INSERT INTO H (H) VALUES ('rebuild')");
+             db.execute("CREATE VIRTUAL TABLE I USING fts4(title, body)");
+             db.execute("INSERT INTO I SELECT title, body FROM Doc");
+             db.execute("CREATE VIRTUAL TABLE R USING rtree(id, x0, x1)");
+             db.execute("INSERT INTO R VALUES (1, 1, 2)");
+         },
+         {},
+         Read::Sound},
+        {"an fts4 table whose _segments and _docsize roots are swapped",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE F USING fts4(title, body)", "F", 600,
+                          "docid");
+         },
+         [](Database& db) { swapRoots(db, "F_segments", "F_docsize"); }, Read::MadeAgain, "F",
+         "SELECT group_concat(docid) FROM F WHERE F MATCH 'word3'"},
+        {"an fts5 table keeping its content whose _data and _docsize roots are swapped",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE F USING fts5(title, body)", "F", 600);
+         },
+         [](Database& db) { swapRoots(db, "F_data", "F_docsize"); }, Read::MadeAgain, "F",
+         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'"},
+        {"an fts4 table whose _segdir statement names a column otherwise",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE F USING fts4(title, body)", "F", 300,
+                          "docid");
+         },
+         rewritten("F_segdir", "root BLOB", "roof BLOB"),
+         Read::PlainTables, "F", {},
+         {"F_content", "F_segments", "F_segdir", "F_docsize", "F_stat"}},
+        // Its 'rebuild' fails only when fts5 writes its pending terms.
+        {"an fts5 table whose _idx statement names a column otherwise",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE F USING fts5(title, body)", "F", 300);
+         },
+         rewritten("F_idx", "pgno", "Zpgno"),
+         Read::PlainTables, "F", {},
+         {"F_data", "F_idx", "F_content", "F_docsize", "F_config"}},
+    };
+    int copy = 0;
+    for (const auto& c : cases) {
+        const auto path = copyInFolder(intact, "unread" + std::to_string(++copy), "Profiles.db");
+        const auto [before, answer] = madeAndRead(path, c.make, c.shadows, c.query, c.fault);
+        const auto check = checkAtStart(path, profilesSchema(), true);
+        EXPECT_EQ(check.damage.has_value(), c.outcome != Read::Sound)
+            << c.what << ": " << check.damage.value_or("sound");
+        if (c.outcome == Read::Sound || !check.damage)
+            continue;
+        const auto repaired = repairedSound(path, c.what);
+        if (!repaired)
+            continue;
+        auto db = Database::open(path, {.readOnly = true});
+        const auto held = db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {c.table});
+        if (c.outcome == Read::MadeAgain) {
+            EXPECT_FALSE(held.isNull()) << c.what;
+            EXPECT_EQ(db.scalar(c.query).toTextOrEmpty(), answer) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(held.isNull()) << c.what << ": its text was written back";
+        EXPECT_TRUE(saidOf(*repaired, c.table)
+                        .starts_with("kept as plain tables: its module could not use them: "))
+            << c.what;
+        for (const auto& [shadow, rows] : before) {
+            EXPECT_EQ(rowsOfTable(db, shadow), rows) << c.what << ": " << shadow;
         }
     }
 }

@@ -17,7 +17,13 @@ bool endsOnlyTheObject(int resultCode) {
 std::optional<ObjectError> inObjectSavepoint(sqlite3* db, const std::filesystem::path& target,
                                              const std::function<int()>& step) {
     execOn(db, target, "SAVEPOINT object");
-    const int rc = step();
+    int rc = step();
+    // A module writes what it holds back (a full-text index's pending
+    // terms) at the next savepoint: what that meets is the object's too.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SAVEPOINT flushed", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "RELEASE flushed", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         execOn(db, target, "RELEASE object");
         return std::nullopt;

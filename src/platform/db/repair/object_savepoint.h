@@ -23,8 +23,10 @@ struct ObjectError {
 bool endsOnlyTheObject(int resultCode);
 
 // Runs `step`, which gives SQLite's result code, in a savepoint of its own
-// on `db`: an error that ends only the object rolls the savepoint back and
-// is returned; any other raises the mapped error, naming `target`.
+// on `db`, and has each module write back what it holds (at a savepoint
+// nested in it): an error of either that ends only the object rolls the
+// savepoint back and is returned; any other raises the mapped error,
+// naming `target`.
 std::optional<ObjectError> inObjectSavepoint(sqlite3* db, const std::filesystem::path& target,
                                              const std::function<int()>& step);
 

@@ -25,6 +25,7 @@
 #include "platform/db/repair/schema_pages.h"
 #include "platform/db/repair/table_witnesses.h"
 #include "platform/db/repair/virtual_entries.h"
+#include "platform/db/repair/virtual_reads.h"
 #include "platform/db/repair/working_copy.h"
 #include "platform/db/result_codes.h"
 
@@ -70,6 +71,18 @@ bool anyRowReadable(const fs::path& path) {
             }
     }
     return false;
+}
+
+// Whether the module of each virtual table of the working copy `work`
+// reads it (a copy SQLite cannot read as a database reads none).
+bool everyVirtualTableRead(const fs::path& work) {
+    try {
+        return virtualTablesUnread(work).empty();
+    } catch (const basic::Error& error) {
+        if (error.number() != err::DatabaseDamaged)
+            throw;
+        return false;
+    }
 }
 
 // A salvage whose result the next start's check refuses where it names
@@ -218,7 +231,10 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
         file_format::PayloadsKept kept;
         auto judged = judge(files.work, std::move(copy.bytes), program, true, kept);
         // The writing.
-        if (emptied.empty() && leftOut.empty() && agrees(judged->claims, judged->verdicts)) {
+        // A compaction keeps each virtual table as the file holds it: one
+        // its module cannot read there is made again only by a salvage.
+        if (emptied.empty() && leftOut.empty() && agrees(judged->claims, judged->verdicts) &&
+            everyVirtualTableRead(files.work)) {
             // The trees hold every row: the copy's tables are compacted and
             // their indexes made again from the rows (the copies take the
             // file's size and the new indexes').

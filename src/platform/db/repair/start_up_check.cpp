@@ -3,6 +3,7 @@
 #include "platform/basic/error.h"
 #include "platform/db/repair/misfiled_pages.h"
 #include "platform/db/repair/repair.h"
+#include "platform/db/repair/virtual_reads.h"
 #include "platform/db/result_codes.h"
 
 namespace tavora::db {
@@ -19,6 +20,11 @@ FileCheck checkAtStart(const std::filesystem::path& path, const ProgramSchema& p
             check.damage = "a schema version its list of tables gainsays";
         else if (personsFile && misfiledTablePage(path, programSchema))
             check.damage = "a tree that holds another table's records";
+        else if (personsFile) {
+            check.findings = virtualTablesUnread(path);
+            if (!check.findings.empty())
+                check.damage = check.findings.front();
+        }
     } catch (const basic::Error& error) {
         if (error.number() != err::DatabaseDamaged)
             throw;

@@ -9,6 +9,7 @@
 #include "platform/db/repair/object_savepoint.h"
 #include "platform/db/repair/salvage.h"
 #include "platform/db/repair/statement_gate.h"
+#include "platform/db/repair/virtual_reads.h"
 #include "platform/db/repair/virtual_use.h"
 #include "platform/db/result_codes.h"
 #include "platform/db/sql_scanner.h"
@@ -78,15 +79,6 @@ SchemaEntry entryIn(sqlite3* db, const std::string& name) {
     return entry;
 }
 
-// Whether the table `name` is in `db`'s list.
-bool isListed(sqlite3* db, const std::string& name) {
-    bool found = false;
-    forEachRowOn(
-        db, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?1",
-        [&](sqlite3_stmt*) { found = true; }, name);
-    return found;
-}
-
 // Whether 'rebuild' can make the full-text table's index again: it keeps
 // its own content, or its content= table is in `db`.
 bool rebuildable(sqlite3* db, const SchemaEntry& entry) {
@@ -127,14 +119,20 @@ void rebuildTextIndexes(const std::filesystem::path& file, std::vector<ObjectNot
         const std::string name = quoteIdentifier(entry.name);
         execOn(db, file, "BEGIN");
         bool whole = false;
+        std::optional<ObjectError> unread;
         if (const auto failed = inObjectSavepoint(db, file, [&] {
-                return runFirstStatement(
+                const int rc = runFirstStatement(
                     db, "INSERT INTO main." + name + " (" + name + ") VALUES ('rebuild')");
+                if (rc != SQLITE_OK)
+                    return rc;
+                unread = readsThroughModule(db, entry);
+                return unread ? unread->code : SQLITE_OK;
             })) {
-            // Its module cannot use its shadow tables: they stay as plain
-            // tables, its entry left out.
+            // Its module cannot use its shadow tables, or cannot read them
+            // once rebuilt: they stay as plain tables, its entry left out.
             removeListEntry(db, file, entry.name);
-            plain.push_back({entry.name, keptAsPlainTables(failed->message)});
+            plain.push_back(
+                {entry.name, keptAsPlainTables(unread ? unread->message : failed->message)});
             whole = true;
         } else {
             whole = passes(db, checkOf(entry), entry.name);
@@ -253,11 +251,20 @@ void VirtualEntries::write(SalvageReport& report, const std::vector<SchemaEntry>
             named.push_back({entry.name, keptAsPlainTables(failed->message)});
             continue;
         }
+        // One its module cannot read is made whole again where its content
+        // can make it; else it is left out.
+        const auto unread = readsThroughModule(db_, entry);
+        if (unread && !rebuildable(db_, entry)) {
+            removeListEntry(db_, target_, entry.name);
+            named.push_back({entry.name, keptAsPlainTables(unread->message)});
+            continue;
+        }
         if (settingsLost)
             named.push_back({entry.name, kSettingsLost});
         const auto shadows = shadowTablesOf(entry, schema);
         const auto content = contentTableOf(entry);
-        if (std::any_of(
+        if (unread ||
+            std::any_of(
                 shadows.begin(), shadows.end(),
                 [&](const SchemaEntry* shadow) { return lostAnyRows(report, shadow->name); }) ||
             (content && !content->empty() && lostAnyRows(report, *content)))

@@ -48,7 +48,8 @@ std::string keptAsPlainTables(const std::string& message);
 // whose content= table is in the result, has its index made again from
 // that content (its 'rebuild' command) in a transaction of its own; where
 // its module's check then passes it is no longer named.  One whose
-// 'rebuild' fails for itself alone is left out of the list, its shadow
+// 'rebuild' fails for itself alone, or that its module cannot read once
+// rebuilt (readsThroughModule), is left out of the list, its shadow
 // tables kept as plain tables, and named so.  An rtree, or a full-text
 // table without content, is kept as read, and stays named.
 void rebuildTextIndexes(const std::filesystem::path& file, std::vector<ObjectNotMade>& named);
@@ -70,8 +71,11 @@ class VirtualEntries {
     // Writes the entries taken into the list of tables, each in a savepoint
     // of its own, with SQLite's checks of the list off on this connection;
     // `schema` tells each one's shadow tables, `report` what they lost.
-    // - An entry the statement gate does not take, or whose table fails to
-    //   load as damaged, is left out: its shadow tables stay plain tables.
+    // - An entry the statement gate does not take, whose table fails to
+    //   load as damaged, or that its module cannot read (readsThroughModule)
+    //   and 'rebuild' cannot make whole, is left out: its shadow tables stay
+    //   plain tables.  One its module cannot read that 'rebuild' may make
+    //   whole is named for its index.
     // - One this SQLite cannot use (its module, a compress function, or a
     //   load failing for a name it lacks) is kept as the file held it.
     // - An fts5 table whose _config lost its version row has it again.

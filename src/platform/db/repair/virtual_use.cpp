@@ -11,20 +11,6 @@ namespace tavora::db {
 
 namespace {
 
-// The value of the option `name` (name=value) of a virtual table's
-// statement, a literal's quotes taken off; none when it has none.
-std::optional<std::string> optionOf(const SchemaEntry& entry, std::string_view name) {
-    const auto tokens = detail::tokenizeSql(entry.sql);
-    for (std::size_t i = 0; i + 2 < tokens.size(); ++i)
-        if (tokens[i].isWord(name) && tokens[i + 1].text == "=") {
-            std::string value = tokens[i + 2].text;
-            if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"'))
-                value = value.substr(1, value.size() - 2);
-            return value;
-        }
-    return std::nullopt;
-}
-
 bool listed(sqlite3* db, const char* sql, const std::string& name) {
     sqlite3_stmt* statement = nullptr;
     bool found = false;
@@ -37,6 +23,18 @@ bool listed(sqlite3* db, const char* sql, const std::string& name) {
 }
 
 }  // namespace
+
+std::optional<std::string> optionOf(const SchemaEntry& entry, std::string_view name) {
+    const auto tokens = detail::tokenizeSql(entry.sql);
+    for (std::size_t i = 0; i + 2 < tokens.size(); ++i)
+        if (tokens[i].isWord(name) && tokens[i + 1].text == "=") {
+            std::string value = tokens[i + 2].text;
+            if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"'))
+                value = value.substr(1, value.size() - 2);
+            return value;
+        }
+    return std::nullopt;
+}
 
 std::string moduleOf(const SchemaEntry& entry) {
     const auto tokens = detail::tokenizeSql(entry.sql);

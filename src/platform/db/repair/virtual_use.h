@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/db/repair/salvage_source.h"
 
@@ -14,6 +15,9 @@ namespace tavora::db {
 std::string moduleOf(const SchemaEntry& entry);
 // Whether the module is a full-text one (fts3, fts4, fts5).
 bool isTextModule(const std::string& module);
+// The value of the option `name` (name=value) of a virtual table's
+// statement, a literal's quotes taken off; none when it has none.
+std::optional<std::string> optionOf(const SchemaEntry& entry, std::string_view name);
 // The table a full-text table's content= option names: none for a table
 // keeping its own content, "" for one without content (content='').
 std::optional<std::string> contentTableOf(const SchemaEntry& entry);

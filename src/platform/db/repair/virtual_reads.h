@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/repair/object_savepoint.h"
+#include "platform/db/repair/salvage_source.h"
+
+namespace tavora::db {
+
+// Whether the table `table` is in `db`'s list.
+bool isListed(sqlite3* db, const std::string& table);
+
+// Whether the module of the virtual table `entry` of `db` reads it, in a
+// read bounded by a row and a search: its first row is read, and a
+// full-text table is searched for a term (which reads its list of segments
+// and looks in each) and for the first words of each text value of that
+// row in a column it indexes, of which one must find the row.  None when
+// it reads; the error that ends only the object (endsOnlyTheObject), or a
+// search that does not find the row; any other error is raised.
+std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& entry);
+
+// The virtual tables of the (closed) `file` that load but that their
+// module cannot read (readsThroughModule), or whose load fails as damaged,
+// each as a line naming it ("... in <name>").  One this SQLite cannot use
+// (lackedHere, or a load failing for a name it lacks) is another SQLite's
+// to read, and no line.
+std::vector<std::string> virtualTablesUnread(const std::filesystem::path& file);
+
+}  // namespace tavora::db
