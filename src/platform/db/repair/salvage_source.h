@@ -148,6 +148,10 @@ class SalvageSource {
     // whose root is not known (0) has a tree no page belongs to: its rows
     // are to be found among the pages no tree reaches.
     std::vector<SalvageTree> trees(const std::vector<SchemaEntry>& schema);
+    // The indexes among `entries` whose root is not known (0), as the
+    // statements describe() was given tell their columns: no page is known
+    // to be theirs.
+    std::vector<SalvageTree> indexesWithoutRoot(const std::vector<SchemaEntry>& entries);
 
     // The first column of the first row of a read; none when there is none.
     std::optional<std::int64_t> integer(const std::string& sql, const std::string& parameter = {});
@@ -171,7 +175,9 @@ class SalvageSource {
     // A table the file's own connection does not know (SQLite cannot
     // parse its statement), described from its statement alone.
     bool describeAlone(const SchemaEntry& entry, SalvageTree& tree);
-    bool describeIndex(const std::string& index, const std::string& table, SalvageTree& tree);
+    // An index's columns, and the table whose every row it names (none
+    // with a WHERE clause); false when SQLite does not know the index.
+    bool describeIndex(const SchemaEntry& entry, SalvageTree& tree);
 
     std::filesystem::path file_;
     detail::ConnectionHandle db_;
