@@ -258,7 +258,9 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
                          [&](const SchemaEntry& entry) {
                              return entry.name == tree.name &&
                                     isShadowTable(entry, claims.schema);
-                         })});
+                         }),
+             tree.copied || tree.shape.kind == file_format::TreeKind::Table ||
+                 !tree.indexColumns.empty()});
     }
     // The rule lasts with the placement, which the verdicts read it from.
     auto numbers = std::make_shared<NumberTexts>(read.pageFile.textEncoding());

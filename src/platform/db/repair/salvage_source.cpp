@@ -274,8 +274,9 @@ std::optional<SalvageTree> SalvageSource::tree(const SchemaEntry& entry) {
     const bool known =
         entry.type == "table"
             ? describeTable(described(), entry.name, tree) || describeAlone(entry, tree)
-        : entry.type == "index" && entry.root != 0 ? describeIndex(entry, tree)
-                                                   : false;
+        : entry.type == "index" && entry.root != 0
+            ? describeIndex(entry, tree) || describeEntriesAlone(entry, tree)
+            : false;
     if (!known)
         return std::nullopt;
     tree.copied = entry.type == "table" && !entry.name.starts_with("sqlite_");
@@ -431,6 +432,17 @@ bool SalvageSource::describeTable(sqlite3* db, const std::string& table, Salvage
             addField(tree, column);
         }
     }
+    return true;
+}
+
+bool SalvageSource::describeEntriesAlone(const SchemaEntry& entry, SalvageTree& tree) {
+    // As many fields as SQLite allows a table columns, by default.
+    constexpr std::size_t kMostFields = 2000;
+    if (!columnsOf(described(), entry.table).empty())
+        return false;
+    tree.shape.kind = file_format::TreeKind::Index;
+    tree.shape.fields.assign(kMostFields, file_format::FieldRule::any());
+    tree.shape.fewerFieldsAllowed = true;
     return true;
 }
 
