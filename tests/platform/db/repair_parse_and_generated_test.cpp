@@ -143,19 +143,20 @@ TEST_F(ParseAndGeneratedRepair, AnUnparsableTableIsNamedAndItsRowsToldUnderItsNa
     }
 }
 
-// An index of a table whose statement this SQLite cannot parse, beside a
-// person's table without rowids whose two columns its entries fit: the
-// index's pages are its own, as the list names them, and not one of its
+// An index whose statement, or whose table's, this SQLite cannot parse,
+// beside a person's table without rowids whose two columns its entries fit:
+// the index's pages are its own, as the list names them, and not one of its
 // entries is set aside as a row; the table without rowids keeps its rows.
 TEST_F(ParseAndGeneratedRepair, TheEntriesOfAnIndexOfAnUnparsableTableAreNeverRows) {
     const auto& intact = userFile({240, 120, 40, 12}, "small");
-    const std::vector<std::string> newerStatements = {
-        "CREATE TABLE T (a INTEGER DEFAULT 1_000, b TEXT)",
-        "CREATE TABLE T (a INTEGER, b TEXT, CHECK (a > max(a ORDER BY b)))",
-        "CREATE TABLE T (a INTEGER, b TEXT, PRIQARY KEY (a))",
+    const std::vector<std::pair<std::string, std::string>> newerStatements = {
+        {"T", "CREATE TABLE T (a INTEGER DEFAULT 1_000, b TEXT)"},
+        {"T", "CREATE TABLE T (a INTEGER, b TEXT, CHECK (a > max(a ORDER BY b)))"},
+        {"T", "CREATE TABLE T (a INTEGER, b TEXT, PRIQARY KEY (a))"},
+        {"T_b", "CRATE INDEX T_b ON T (b)"},
     };
     int copy = 0;
-    for (const auto& newer : newerStatements) {
+    for (const auto& [name, newer] : newerStatements) {
         const auto path = copyInFolder(intact, "index" + std::to_string(++copy), "Profiles.db");
         addT(path, {"CREATE INDEX T_b ON T (b)", "CREATE TABLE KV (k PRIMARY KEY, v) WITHOUT ROWID",
                     "INSERT INTO KV VALUES ('version', 4), ('mode', 'full')"});
@@ -168,7 +169,7 @@ TEST_F(ParseAndGeneratedRepair, TheEntriesOfAnIndexOfAnUnparsableTableAreNeverRo
         {
             auto db = Database::open(path);
             db.execute("PRAGMA writable_schema = ON");
-            db.execute("UPDATE sqlite_master SET sql = ? WHERE name = 'T'", {newer});
+            db.execute("UPDATE sqlite_master SET sql = ? WHERE name = ?", {newer, name});
         }
         const auto repaired = repairedSound(path, newer);
         if (!repaired)

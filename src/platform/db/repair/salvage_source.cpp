@@ -271,14 +271,15 @@ std::optional<SalvageTree> SalvageSource::tree(const SchemaEntry& entry) {
     SalvageTree tree;
     tree.name = entry.name;
     tree.root = entry.root;
+    const bool index = entry.type == "index" && entry.root != 0;
     const bool known =
         entry.type == "table"
             ? describeTable(described(), entry.name, tree) || describeAlone(entry, tree)
-        : entry.type == "index" && entry.root != 0
-            ? describeIndex(entry, tree) || describeEntriesAlone(entry, tree)
-            : false;
+            : index;
     if (!known)
         return std::nullopt;
+    if (index && !describeIndex(entry, tree))
+        describeEntriesAlone(tree);
     tree.copied = entry.type == "table" && !entry.name.starts_with("sqlite_");
     return tree;
 }
@@ -435,15 +436,12 @@ bool SalvageSource::describeTable(sqlite3* db, const std::string& table, Salvage
     return true;
 }
 
-bool SalvageSource::describeEntriesAlone(const SchemaEntry& entry, SalvageTree& tree) {
+void SalvageSource::describeEntriesAlone(SalvageTree& tree) {
     // As many fields as SQLite allows a table columns, by default.
     constexpr std::size_t kMostFields = 2000;
-    if (!columnsOf(described(), entry.table).empty())
-        return false;
     tree.shape.kind = file_format::TreeKind::Index;
     tree.shape.fields.assign(kMostFields, file_format::FieldRule::any());
     tree.shape.fewerFieldsAllowed = true;
-    return true;
 }
 
 bool SalvageSource::describeIndex(const SchemaEntry& entry, SalvageTree& tree) {

@@ -178,11 +178,12 @@ class SalvageSource {
     // An index's columns, and the table whose every row it names (none
     // with a WHERE clause); false when SQLite does not know the index.
     bool describeIndex(const SchemaEntry& entry, SalvageTree& tree);
-    // An index the list names on a table SQLite cannot describe (its
-    // statement does not parse, or its entry is lost): its tree is still
-    // the index's, its entries of any fields.  Nothing is known of its
-    // columns: it names no row (no indexColumns, no countsRowsOf).
-    bool describeEntriesAlone(const SchemaEntry& entry, SalvageTree& tree);
+    // An index the list names that SQLite cannot describe (its statement,
+    // or its table's, does not parse, or its table's entry is lost): its
+    // tree is still the index's, its entries of any fields.  Nothing is
+    // known of its columns: it names no row (no indexColumns, no
+    // countsRowsOf).
+    void describeEntriesAlone(SalvageTree& tree);
 
     std::filesystem::path file_;
     detail::ConnectionHandle db_;
