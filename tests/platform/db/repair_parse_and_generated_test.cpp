@@ -33,6 +33,20 @@ std::set<std::string> rowsOfT(const std::filesystem::path& path) {
     return rows;
 }
 
+// The table T (a INTEGER, b TEXT) added to the file at `path` with its
+// rows, and `statements` run after it.
+void addT(const std::filesystem::path& path, const std::vector<std::string>& statements) {
+    auto db = Database::open(path);
+    auto tx = db.transaction();
+    db.execute("CREATE TABLE T (a INTEGER, b TEXT)");
+    for (const auto& statement : statements)
+        db.execute(statement);
+    for (int n = 1; n <= kRowsOfT; ++n)
+        db.execute("INSERT INTO T (a, b) VALUES (?, ?)",
+                   {std::int64_t{n}, "row " + std::to_string(n) + std::string(40, 'x')});
+    tx.commit();
+}
+
 // The rows every table of the file holds, by table.
 std::map<std::string, std::int64_t> tableRows(const std::filesystem::path& path,
                                               const std::vector<std::string>& tables) {
@@ -65,16 +79,7 @@ TEST_F(ParseAndGeneratedRepair, AnUnparsableTableIsNamedAndItsRowsToldUnderItsNa
         for (const auto& [damage, damageText] : damages) {
             const std::string what = newer + ", " + damageText;
             const auto path = copyInFolder(intact, "parse" + std::to_string(++copy), "Profiles.db");
-            {
-                auto db = Database::open(path);
-                auto tx = db.transaction();
-                db.execute("CREATE TABLE T (a INTEGER, b TEXT)");
-                for (int n = 1; n <= kRowsOfT; ++n)
-                    db.execute(
-                        "INSERT INTO T (a, b) VALUES (?, ?)",
-                        {std::int64_t{n}, "row " + std::to_string(n) + std::string(40, 'x')});
-                tx.commit();
-            }
+            addT(path, {});
             const auto before = rowsOfT(path);
             const PageMap map = pageMapOf(path);
             std::vector<std::string> others;
@@ -135,6 +140,49 @@ TEST_F(ParseAndGeneratedRepair, AnUnparsableTableIsNamedAndItsRowsToldUnderItsNa
                       0)
                 << what;
         }
+    }
+}
+
+// An index whose statement, or whose table's, this SQLite cannot parse,
+// beside a person's table without rowids whose two columns its entries fit:
+// the index's pages are its own, as the list names them, and not one of its
+// entries is set aside as a row; the table without rowids keeps its rows.
+TEST_F(ParseAndGeneratedRepair, TheEntriesOfAnIndexOfAnUnparsableTableAreNeverRows) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    const std::vector<std::pair<std::string, std::string>> newerStatements = {
+        {"T", "CREATE TABLE T (a INTEGER DEFAULT 1_000, b TEXT)"},
+        {"T", "CREATE TABLE T (a INTEGER, b TEXT, CHECK (a > max(a ORDER BY b)))"},
+        {"T", "CREATE TABLE T (a INTEGER, b TEXT, PRIQARY KEY (a))"},
+        {"T_b", "CRATE INDEX T_b ON T (b)"},
+    };
+    int copy = 0;
+    for (const auto& [name, newer] : newerStatements) {
+        const auto path = copyInFolder(intact, "index" + std::to_string(++copy), "Profiles.db");
+        addT(path, {"CREATE INDEX T_b ON T (b)", "CREATE TABLE KV (k PRIMARY KEY, v) WITHOUT ROWID",
+                    "INSERT INTO KV VALUES ('version', 4), ('mode', 'full')"});
+        const PageMap map = pageMapOf(path);
+        std::vector<std::int64_t> indexPages = map.leaves.at("T_b");
+        if (map.interior.contains("T_b"))
+            indexPages.insert(indexPages.end(), map.interior.at("T_b").begin(),
+                              map.interior.at("T_b").end());
+        ASSERT_GT(map.leaves.at("T_b").size(), 1U) << newer;
+        {
+            auto db = Database::open(path);
+            db.execute("PRAGMA writable_schema = ON");
+            db.execute("UPDATE sqlite_master SET sql = ? WHERE name = ?", {newer, name});
+        }
+        const auto repaired = repairedSound(path, newer);
+        if (!repaired)
+            continue;
+        EXPECT_EQ(rowCount(path, "KV"), 2) << newer;
+        if (repaired->unplacedFile.empty())
+            continue;
+        auto unplaced = Database::open(repaired->unplacedFile, {.readOnly = true});
+        for (const std::int64_t page : indexPages)
+            EXPECT_EQ(unplaced.scalar("SELECT count(*) FROM UnplacedRows WHERE Page = ?", {page})
+                          .toInteger(),
+                      0)
+                << newer << ": index entries of page " << page << " set aside as rows";
     }
 }
 

@@ -141,14 +141,15 @@ class WithoutRowidRepair : public RepairEvidence {
     }
 
     // A copy of `intact` in a folder of its own, named as the program names
-    // the file, with `page` random.
+    // the file, with `page` random, or `content` when it is given.
     std::filesystem::path damagedAt(const std::filesystem::path& intact, const PageMap& map,
-                                    std::int64_t page, bool medical) {
+                                    std::int64_t page, bool medical,
+                                    const std::string& content = {}) {
         const auto data = folder_ / ("data" + std::to_string(++copies_));
         std::filesystem::create_directory(data);
         const auto path = data / (medical ? "MedCheck4.db" : "Profiles.db");
         std::string bytes = fileBytes(intact);
-        writePage(bytes, map, page, randomPage(map, 71));
+        writePage(bytes, map, page, content.empty() ? randomPage(map, 71) : content);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
@@ -168,6 +169,7 @@ TEST_F(WithoutRowidRepair, APersonsTableKeepsItsRowsAndTellsWhatItsOwnDamagedPag
             const char* where;
             std::int64_t page;
             bool own;
+            std::string content = {};  // what is written there; random when empty
         };
         std::vector<Damage> damages = {
             {"an unrelated leaf random", unrelatedLeaves[unrelatedLeaves.size() / 2], false},
@@ -176,9 +178,25 @@ TEST_F(WithoutRowidRepair, APersonsTableKeepsItsRowsAndTellsWhatItsOwnDamagedPag
         // Its root, whose cells are rows too, above the leaves it leads to.
         if (map.interior.contains(table.table))
             damages.push_back({"its interior root random", map.roots.at(table.table), true});
+        // A copy of a leaf of its own that holds a row on overflow pages, one
+        // unused byte changed, over an unrelated leaf: the copy's rows share
+        // the overflow pages of the rows its tree holds, and are those rows.
+        const std::string bytes = fileBytes(intact);
+        for (const std::int64_t leaf : ownLeaves) {
+            std::string copy = pageBytes(bytes, map, leaf);
+            if (copy.find(std::string(200, '0')) == std::string::npos)
+                continue;
+            const auto unused = static_cast<std::size_t>(8 + 2 * cellsOn(bytes, map, leaf));
+            copy[unused] = static_cast<char>(copy[unused] ^ 0x5a);
+            damages.push_back(
+                {"an unrelated leaf written over by a copy of a leaf of its own "
+                 "holding a row on overflow pages",
+                 unrelatedLeaves.front(), false, copy});
+            break;
+        }
         for (const Damage& damage : damages) {
             const std::string what = std::string(table.what) + ", " + damage.where;
-            const auto path = damagedAt(intact, map, damage.page, table.medical);
+            const auto path = damagedAt(intact, map, damage.page, table.medical, damage.content);
             const ProgramSchema program = table.medical ? medicalSchema() : profilesSchema();
             const RepairResult result = repairAndCompact(path, RepairScope::SalvageRows, program);
             testing::expectSoundAtNextStart(path, what, program);
@@ -205,6 +223,15 @@ TEST_F(WithoutRowidRepair, APersonsTableKeepsItsRowsAndTellsWhatItsOwnDamagedPag
                 EXPECT_EQ(has, had) << what;
                 EXPECT_EQ(answerOf(path, table.query), answerOf(intact, table.query)) << what;
                 EXPECT_EQ(lost, result.lost.end()) << what << ": a loss told of a whole table";
+                if (!damage.content.empty() && !result.unplacedFile.empty()) {
+                    auto unplaced = Database::open(result.unplacedFile, {.readOnly = true});
+                    EXPECT_EQ(unplaced
+                                  .scalar("SELECT count(*) FROM UnplacedRows WHERE Page = ?",
+                                          {damage.page})
+                                  .toInteger(),
+                              0)
+                        << what << ": copies of its rows set aside";
+                }
                 continue;
             }
             // Only the damaged leaf's rows are gone, each told.
@@ -291,7 +318,8 @@ TEST_F(WithoutRowidRepair, PageOneLostEveryCellIsKeptOrTold) {
 // and three columns, which the entries of indexes on one and two columns
 // fit: an entry is never taken for one of their rows, nor set aside as a
 // row, whether the index's page lies where no tree leads (the list of
-// tables lost the leaf of its entry) or over another table's leaf.
+// tables lost the leaf of its entry, or that entry alone) or over another
+// table's leaf.
 TEST_F(WithoutRowidRepair, IndexEntriesThatFitItsColumnsAreNeverItsRows) {
     const auto intact = folder_ / "intact-kv.db";
     std::filesystem::copy_file(userFile(Sizes{}, "wr-base"), intact);
@@ -332,6 +360,32 @@ TEST_F(WithoutRowidRepair, IndexEntriesThatFitItsColumnsAreNeverItsRows) {
     const auto rightChildTo = [&](std::string& copy) {
         copy.replace(108, 4, bigEndian32(map.roots.at("UserRecorder")));
     };
+    // The list's cell of index `index`'s entry: the last byte of its
+    // payload's length one bit off, so that SQLite reads the entry no more
+    // and no tree reaches the index's pages.
+    const auto entryLengthOff = [&](std::string& copy, const std::string& index) {
+        const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+        const ff::PageFile file(data);
+        for (const std::int64_t leaf : map.leaves.at("sqlite_master")) {
+            const std::size_t start = static_cast<std::size_t>((leaf - 1) * map.pageSize);
+            const std::size_t named =
+                bytes.substr(start, static_cast<std::size_t>(map.pageSize)).find("index" + index);
+            if (named == std::string::npos)
+                continue;
+            std::size_t cell = 0;
+            const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(leaf));
+            for (const std::size_t offset : page->cellOffsets)
+                if (offset < named && offset > cell)
+                    cell = offset;
+            std::size_t last = start + cell;
+            while (static_cast<unsigned char>(copy[last]) & 0x80)
+                ++last;
+            copy[last] = static_cast<char>(copy[last] ^ 1);
+            return;
+        }
+        FAIL() << index << "'s entry not found";
+    };
+    ASSERT_GT(cellsOn(bytes, map, map.roots.at("UserProfile_User_Date")), 0);
     struct Damage {
         const char* what;
         std::function<std::int64_t(std::string&)> write;  // the page whose rows are lost, or 0
@@ -356,6 +410,12 @@ TEST_F(WithoutRowidRepair, IndexEntriesThatFitItsColumnsAreNeverItsRows) {
              return std::int64_t{0};
          },
          {"C", "KV2b"}},
+        {"the list's entry of a program index whose entries fit KV3's columns lost",
+         [&](std::string& copy) {
+             entryLengthOff(copy, "UserProfile_User_Date");
+             return std::int64_t{0};
+         },
+         {}},
         {"a leaf of C written over by a program index's leaf",
          [&](std::string& copy) {
              const std::int64_t leaf = map.leaves.at("C")[1];

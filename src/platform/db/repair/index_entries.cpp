@@ -5,6 +5,7 @@
 
 #include "platform/basic/text.h"
 #include "platform/db/repair/comparable_value.h"
+#include "platform/db/repair/tree_shape.h"
 
 namespace tavora::db {
 
@@ -19,43 +20,71 @@ bool onItsPage(const file_format::Cell& cell) {
 }  // namespace
 
 KnownIndexEntries::KnownIndexEntries(const std::vector<SalvageTree>& trees,
+                                     const std::vector<SalvageTree>& lost,
                                      const file_format::Placement& placement,
                                      const RowVerdicts& verdicts)
     : trees_(trees), placement_(placement), verdicts_(verdicts) {
-    for (std::size_t i = 0; i < trees.size(); ++i) {
-        const SalvageTree& index = trees[i];
+    const auto add = [&](const SalvageTree& index, std::optional<std::size_t> tree) {
         if (index.copied || index.shape.kind != file_format::TreeKind::Index ||
             index.indexKeyFields != 1 || index.indexColumns.size() < 2)
-            continue;
+            return;
         for (std::size_t t = 0; t < trees.size(); ++t)
             if (trees[t].copied && trees[t].shape.kind == file_format::TreeKind::Table &&
                 basic::equalsNoCase(trees[t].name, index.countsRowsOf))
-                indexes_.emplace_back(i, t);
-    }
+                indexes_.push_back({&index, tree, t});
+    };
+    for (std::size_t i = 0; i < trees.size(); ++i)
+        add(trees[i], i);
+    for (const SalvageTree& index : lost)
+        add(index, std::nullopt);
 }
 
-const std::unordered_map<std::int64_t, const file_format::PageRow*>& KnownIndexEntries::placedOf(
-    std::size_t table) {
-    auto [found, added] = placed_.try_emplace(table);
-    if (added)
+const KnownIndexEntries::ByRowid& KnownIndexEntries::givenTo(std::size_t table) {
+    auto [found, added] = given_.try_emplace(table);
+    if (added) {
         for (const file_format::PageRow& row : verdicts_.placed[table])
             found->second.emplace(row.cell->rowid, &row);
+        for (const file_format::StrayRow& stray : placement_.strays)
+            if (stray.tree == table)
+                found->second.emplace(stray.row.cell->rowid, &stray.row);
+    }
     return found->second;
 }
 
-// Whether `entry_` is an entry of index `index` on table `table`.
-bool KnownIndexEntries::entryOf(std::size_t index, std::size_t table) {
-    const SalvageTree& of = trees_[index];
-    const SalvageTree& rows = trees_[table];
-    const std::size_t width = of.indexColumns.size();
-    if (entry_.size() != width || entry_.back().type != file_format::FieldValue::Type::Integer)
+const std::unordered_multimap<std::int64_t, const file_format::PageRow*>&
+KnownIndexEntries::givenToNone() {
+    if (!givenToNone_) {
+        givenToNone_.emplace();
+        for (const file_format::StrayRow& stray : placement_.strays)
+            if (!stray.tree)
+                givenToNone_->emplace(stray.row.cell->rowid, &stray.row);
+    }
+    return *givenToNone_;
+}
+
+// Whether `entry_` is an entry of `index`.
+bool KnownIndexEntries::entryOf(const Known& index) {
+    if (entry_.size() != index.index->indexColumns.size() ||
+        entry_.back().type != file_format::FieldValue::Type::Integer)
         return false;
-    const auto& placed = placedOf(table);
-    const auto row = placed.find(entry_.back().integer);
-    if (row == placed.end() || !onItsPage(*row->second->cell) ||
-        !file_format::decodeRecordInto(row->second->cell->payload, row_))
+    const std::int64_t rowid = entry_.back().integer;
+    const auto& given = givenTo(index.table);
+    if (const auto row = given.find(rowid);
+        row != given.end() && holdsEntry(index, *row->second, false))
+        return true;
+    const auto [from, to] = givenToNone().equal_range(rowid);
+    return std::any_of(from, to,
+                       [&](const auto& row) { return holdsEntry(index, *row.second, true); });
+}
+
+bool KnownIndexEntries::holdsEntry(const Known& index, const file_format::PageRow& row,
+                                   bool mustFit) {
+    const SalvageTree& of = *index.index;
+    const SalvageTree& rows = trees_[index.table];
+    if (!onItsPage(*row.cell) || !file_format::decodeRecordInto(row.cell->payload, row_) ||
+        (mustFit && !file_format::fits(rows.shape, row_)))
         return false;
-    for (std::size_t i = 0; i + 1 < width; ++i) {
+    for (std::size_t i = 0; i + 1 < of.indexColumns.size(); ++i) {
         const auto column = std::find_if(
             rows.fieldColumns.begin(), rows.fieldColumns.end(), [&](const std::string& name) {
                 return !of.indexColumns[i].empty() && basic::equalsNoCase(name, of.indexColumns[i]);
@@ -66,7 +95,7 @@ bool KnownIndexEntries::entryOf(std::size_t index, std::size_t table) {
         const std::uint64_t value = file_format::comparableHash(entry_[i]);
         if (field == rows.rowidField) {
             const file_format::FieldValue rowid{
-                file_format::FieldValue::Type::Integer, row->second->cell->rowid, 0, {}};
+                file_format::FieldValue::Type::Integer, row.cell->rowid, 0, {}};
             if (value != file_format::comparableHash(rowid))
                 return false;
         } else if (field < row_.size() ? value != file_format::comparableHash(row_[field])
@@ -101,9 +130,9 @@ bool KnownIndexEntries::accounts(const file_format::PageRow& cell) {
     if (indexes_.empty() || !onItsPage(*cell.cell) ||
         !file_format::decodeRecordInto(cell.cell->payload, entry_))
         return false;
-    return std::any_of(indexes_.begin(), indexes_.end(), [&](const auto& index) {
-        return entry_.size() == trees_[index.first].indexColumns.size() &&
-               (heldBy(index.first, *cell.cell) || entryOf(index.first, index.second));
+    return std::any_of(indexes_.begin(), indexes_.end(), [&](const Known& index) {
+        return entry_.size() == index.index->indexColumns.size() &&
+               ((index.tree && heldBy(*index.tree, *cell.cell)) || entryOf(index));
     });
 }
 

@@ -167,14 +167,15 @@ std::vector<SchemaEntry> withRootsUnknown(const std::vector<SchemaEntry>& schema
 // may be a row of a table without rowids: one of the file's fits it, or the
 // list of tables may have lost one (it is not whole, and no program's schema
 // tells what it held).
-void keepIndexEntriesOut(RowVerdicts& verdicts, const std::vector<SalvageTree>& trees,
+void keepIndexEntriesOut(RowVerdicts& verdicts, const ListClaims& claims,
                          const file_format::Placement& placement, file_format::PageCache& pages,
                          bool mayHaveLostOne) {
+    const auto& trees = claims.trees;
     std::vector<const SalvageTree*> withoutRowids;
     for (const auto& tree : trees)
         if (tree.copied && tree.shape.kind == file_format::TreeKind::Index)
             withoutRowids.push_back(&tree);
-    KnownIndexEntries known(trees, placement, verdicts);
+    KnownIndexEntries known(trees, claims.indexesLost, placement, verdicts);
     file_format::Record record;
     std::erase_if(verdicts.aside, [&](const AsideRow& row) {
         const auto* page = pages.read(row.row.page);
@@ -237,6 +238,7 @@ ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected) {
     if (!claims.lost.empty())
         source.describe(known);
     claims.trees = treesOf(source, known, expected);
+    claims.indexesLost = source.indexesWithoutRoot(claims.lost);
     claims.leftOut = leaveOutOtherFilesEntries(claims.schema, claims.trees, expected, read.pages,
                                                claims.notMade);
     noteRepeatedNames(claims);
@@ -256,7 +258,9 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
                     shadowOf = basic::lcase(owner->name);
         shapes.push_back({tree.root, tree.shape,
                           tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table,
-                          tree.copied, tree.pagesOnFreeList, std::move(shadowOf)});
+                          tree.copied, tree.pagesOnFreeList, std::move(shadowOf),
+                          tree.copied || tree.shape.kind == file_format::TreeKind::Table ||
+                              !tree.indexColumns.empty()});
     }
     // The rule lasts with the placement, which the verdicts read it from.
     auto numbers = std::make_shared<NumberTexts>(read.pageFile.textEncoding());
@@ -275,7 +279,7 @@ RowVerdicts verdictsOf(PagesRead& read, const ListClaims& claims, const TreeEvid
                        const TableWitnesses& witnesses, const std::vector<SchemaEntry>& expected) {
     const bool complete = expected.empty() ? evidence.listWhole : claims.lost.empty();
     RowVerdicts verdicts = judgeRows(claims.trees, evidence.placement, witnesses, complete);
-    keepIndexEntriesOut(verdicts, claims.trees, evidence.placement, read.pages,
+    keepIndexEntriesOut(verdicts, claims, evidence.placement, read.pages,
                         expected.empty() && !evidence.listWhole);
     for (const auto& [tree, table] : claims.repeated)
         setAsideRepeated(evidence.placement, tree, claims.trees[table], verdicts);

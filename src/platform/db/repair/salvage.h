@@ -89,6 +89,9 @@ struct ListClaims {
     std::vector<SchemaEntry> schema;
     std::vector<SchemaEntry> lost;
     std::vector<SalvageTree> trees;  // the list's own first
+    // The indexes among `lost`, their columns as the program's schema
+    // tells them: their entries are known where no tree reaches them.
+    std::vector<SalvageTree> indexesLost;
     bool unreadable = false;         // not one entry could be read
     bool remade = false;             // some entry was made as the program makes it
     // Some entry was left out as another file's, or a tree keeps pages the

@@ -271,17 +271,29 @@ std::optional<SalvageTree> SalvageSource::tree(const SchemaEntry& entry) {
     SalvageTree tree;
     tree.name = entry.name;
     tree.root = entry.root;
+    const bool index = entry.type == "index" && entry.root != 0;
     const bool known =
         entry.type == "table"
             ? describeTable(described(), entry.name, tree) || describeAlone(entry, tree)
-        : entry.type == "index" && entry.root != 0 ? describeIndex(entry.name, entry.table, tree)
-                                                   : false;
+            : index;
     if (!known)
         return std::nullopt;
+    if (index && !describeIndex(entry, tree))
+        describeEntriesAlone(tree);
     tree.copied = entry.type == "table" && !entry.name.starts_with("sqlite_");
-    if (entry.type == "index" && !containsWord(entry.sql, "WHERE"))
-        tree.countsRowsOf = entry.table;
     return tree;
+}
+
+std::vector<SalvageTree> SalvageSource::indexesWithoutRoot(
+    const std::vector<SchemaEntry>& entries) {
+    std::vector<SalvageTree> indexes;
+    for (const auto& entry : entries) {
+        SalvageTree index;
+        index.name = entry.name;
+        if (entry.type == "index" && entry.root == 0 && describeIndex(entry, index))
+            indexes.push_back(std::move(index));
+    }
+    return indexes;
 }
 
 namespace {
@@ -424,9 +436,16 @@ bool SalvageSource::describeTable(sqlite3* db, const std::string& table, Salvage
     return true;
 }
 
-bool SalvageSource::describeIndex(const std::string& index, const std::string& table,
-                                  SalvageTree& tree) {
-    const std::vector<Column> columns = columnsOf(described(), table);
+void SalvageSource::describeEntriesAlone(SalvageTree& tree) {
+    // As many fields as SQLite allows a table columns, by default.
+    constexpr std::size_t kMostFields = 2000;
+    tree.shape.kind = file_format::TreeKind::Index;
+    tree.shape.fields.assign(kMostFields, file_format::FieldRule::any());
+    tree.shape.fewerFieldsAllowed = true;
+}
+
+bool SalvageSource::describeIndex(const SchemaEntry& entry, SalvageTree& tree) {
+    const std::vector<Column> columns = columnsOf(described(), entry.table);
     tree.shape.kind = file_format::TreeKind::Index;
     // An entry holds the indexed columns, then the rowid (or the key of a
     // table without rowids).
@@ -447,7 +466,9 @@ bool SalvageSource::describeIndex(const std::string& index, const std::string& t
             else
                 tree.shape.fields.push_back(FieldRule::any());  // an expression
         },
-        index);
+        entry.name);
+    if (!containsWord(entry.sql, "WHERE"))
+        tree.countsRowsOf = entry.table;
     return !tree.shape.fields.empty();
 }
 

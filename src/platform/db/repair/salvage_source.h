@@ -148,6 +148,10 @@ class SalvageSource {
     // whose root is not known (0) has a tree no page belongs to: its rows
     // are to be found among the pages no tree reaches.
     std::vector<SalvageTree> trees(const std::vector<SchemaEntry>& schema);
+    // The indexes among `entries` whose root is not known (0), as the
+    // statements describe() was given tell their columns: no page is known
+    // to be theirs.
+    std::vector<SalvageTree> indexesWithoutRoot(const std::vector<SchemaEntry>& entries);
 
     // The first column of the first row of a read; none when there is none.
     std::optional<std::int64_t> integer(const std::string& sql, const std::string& parameter = {});
@@ -171,7 +175,15 @@ class SalvageSource {
     // A table the file's own connection does not know (SQLite cannot
     // parse its statement), described from its statement alone.
     bool describeAlone(const SchemaEntry& entry, SalvageTree& tree);
-    bool describeIndex(const std::string& index, const std::string& table, SalvageTree& tree);
+    // An index's columns, and the table whose every row it names (none
+    // with a WHERE clause); false when SQLite does not know the index.
+    bool describeIndex(const SchemaEntry& entry, SalvageTree& tree);
+    // An index the list names that SQLite cannot describe (its statement,
+    // or its table's, does not parse, or its table's entry is lost): its
+    // tree is still the index's, its entries of any fields.  Nothing is
+    // known of its columns: it names no row (no indexColumns, no
+    // countsRowsOf).
+    void describeEntriesAlone(SalvageTree& tree);
 
     std::filesystem::path file_;
     detail::ConnectionHandle db_;

@@ -67,7 +67,8 @@ std::vector<std::vector<KeyRange>> orderUncovered(const std::vector<TreePlacemen
 // hold each rowid.
 bool mayHaveLost(const StrayTaking& with, std::size_t i, PageType type,
                  const std::vector<const Cell*>& cells, const std::vector<FieldKinds>& records) {
-    if (with.placed[i].whole || with.trees[i].shape.kind != kindOf(type))
+    if (with.placed[i].whole || !with.trees[i].columnsKnown ||
+        with.trees[i].shape.kind != kindOf(type))
         return false;
     for (std::size_t c = 0; c < records.size(); ++c)
         if (!with.rules[i].holds(records[c]) || (with.trees[i].shape.kind == TreeKind::Table &&

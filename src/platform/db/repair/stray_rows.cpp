@@ -58,6 +58,14 @@ bool isClaiming(const KeyClaims& claims, ClaimingRows& claiming, const file_form
     return claiming.rows.contains(cell);
 }
 
+// Whether the row placed at `named`'s key is `named`'s row itself: a copy of
+// a row that shares its overflow pages loses nothing.
+bool copiesPlacedRow(JudgedRows& judged, const Claim& named) {
+    const auto& placed = judged.placedByKey[named.table];
+    const auto taken = placed.find(named.key);
+    return taken != placed.end() && samePayload(*taken->second, named.row);
+}
+
 // A row table `named.table`'s indexes name at `named.key`: a copy of the
 // row placed at its key is dropped, and another set aside; where no row is
 // placed, it is set aside when its tree is whole there, and otherwise claims
@@ -168,7 +176,7 @@ std::optional<StrayClaim> judgeStray(const StrayStep& step, const file_format::S
         const file_format::Cell* rival = stray.sharedOverflow;
         if (rival && isClaiming(step.claims, claiming, rival))
             return StrayClaim{named, rival};
-        if (rival && !judged.asideCells.contains(rival))
+        if (rival && !judged.asideCells.contains(rival) && !copiesPlacedRow(judged, named))
             judged.setAside(row, why::kSharedOverflow);
         else if (judgeNamedRow(step.evidence.lost, judged, named))
             return StrayClaim{named};
@@ -227,7 +235,7 @@ KeyClaims judgeWaitingRows(const LostRanges& lost, const StrayClaims& strays, Ju
     for (const Claim& claim : strays.claims)
         claimedKeys.emplace(claim.table, claim.key);
     for (const auto& [named, rival] : strays.waiting) {
-        if (!judged.asideCells.contains(rival))
+        if (!judged.asideCells.contains(rival) && !copiesPlacedRow(judged, named))
             judged.setAside(named.row, why::kSharedOverflow);
         else if (!judged.placedByKey[named.table].contains(named.key) &&
                  claimedKeys.contains({named.table, named.key}))
