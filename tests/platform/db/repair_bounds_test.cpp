@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -312,9 +313,16 @@ TEST(RepairBounds, RecordsComparedOnOverflowPagesArePutTogetherOnce) {
         EXPECT_LE(tally.most(), 4u) << c.what;
         EXPECT_LE(tally.peakPayloadBytes(), 2 * bytes.size() + (std::uint64_t{64} << 20))
             << c.what;
+        // The leaf written over held rows no page keeps: their loss is told.
         auto db = Database::open(path, {.readOnly = true});
-        EXPECT_GE(db.scalar("SELECT count(*) FROM Long").toInteger() + result.unplacedRows, 200)
-            << c.what << ": every row kept or set aside";
+        const std::int64_t keptOrSetAside =
+            db.scalar("SELECT count(*) FROM Long").toInteger() + result.unplacedRows;
+        const auto told = std::find_if(result.lost.begin(), result.lost.end(),
+                                       [](const LostRows& lost) { return lost.table == "Long"; });
+        const std::int64_t toldLost =
+            told == result.lost.end() ? 0 : told->before < 0 ? 200 : told->before - told->after;
+        EXPECT_GE(keptOrSetAside + toldLost, 200)
+            << c.what << ": every row kept, set aside or told lost";
     }
 }
 
