@@ -405,6 +405,15 @@ TEST_F(VirtualOutcomesRepair, AVirtualTableItsModuleCannotReadIsSeenAtStartAndMa
              db.execute("INSERT INTO I SELECT title, body FROM Doc");
              db.execute("CREATE VIRTUAL TABLE R USING rtree(id, x0, x1)");
              db.execute("INSERT INTO R VALUES (1, 1, 2)");
+             // An index of some of another table's rows, and rows of
+             // another language than the one a search takes by default.
+             db.execute("INSERT INTO Doc VALUES (2, 'second title', 'second body')");
+             db.execute("CREATE VIRTUAL TABLE P USING fts5(title, body, content='Doc', "
+                        "content_rowid='id')");
+             db.execute("INSERT INTO P (rowid, title, body) "
+                        "SELECT id, title, body FROM Doc WHERE id = 2");
+             db.execute("CREATE VIRTUAL TABLE L USING fts4(title, body, languageid=\"lid\")");
+             db.execute("INSERT INTO L (title, body, lid) VALUES ('first words', 'of one', 1)");
          },
          {},
          Read::Sound},

@@ -135,9 +135,13 @@ std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& en
             return error;
         const auto unindexed = unindexedColumns(entry);
         // Phrases of more than one term need the positions fts5's
-        // detail=full keeps.
+        // detail=full keeps.  A table keeping its own content indexes each
+        // of its rows; one over another table's content may index only some
+        // of them, and an fts4 table of language ids finds a row only under
+        // its own.
         const auto detail = optionOf(entry, "detail");
-        const bool searched = text && (!detail || basic::equalsNoCase(*detail, "full"));
+        const bool searched = text && !content && !optionOf(entry, "languageid") &&
+                              (!detail || basic::equalsNoCase(*detail, "full"));
         for (int column = 1; searched && rc == SQLITE_ROW &&
                              column < sqlite3_column_count(first.handle);
              ++column) {
