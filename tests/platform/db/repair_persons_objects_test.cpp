@@ -209,9 +209,9 @@ TEST_F(PersonsObjectsRepair, EveryObjectIsMadeOrNamedAndEveryRowKeptOrTold) {
 // module's set-up never runs.  With an unrelated leaf random, the same query
 // answers the same and the module's check passes; with a leaf of a shadow
 // table random, a full-text table that keeps its own content has its index
-// made again from the content read, its check passing, one its module
-// cannot read is left out, its shadow tables kept as plain tables, and any
-// other (an rtree) is named.  The next start finds the file sound.
+// made again from the content read, its check passing; one its module
+// cannot read, or an rtree its module's check refuses, is left out, its
+// shadow tables kept as plain tables.  The next start finds the file sound.
 TEST_F(PersonsObjectsRepair, AVirtualTableIsKeptOrNamed) {
     const auto& intact = userFile({240, 120, 40, 12}, "small");
     struct Case {
@@ -220,28 +220,27 @@ TEST_F(PersonsObjectsRepair, AVirtualTableIsKeptOrNamed) {
         std::string insert;  // ?1: a row's number
         std::string query;
         std::string shadow;  // the shadow table a leaf of which is made random
-        bool rebuilt;        // its index made again from its own content
-        // Its module cannot read it with that leaf random: it is left out,
-        // its shadow tables kept as plain tables.
+        // Its module cannot read it, or its check refuses it, with that leaf
+        // random: it is left out, its shadow tables kept as plain tables.
         bool unreadable = false;
     };
     const std::vector<Case> cases = {
         {"fts5", "CREATE VIRTUAL TABLE F USING fts5(title, body)",
          "INSERT INTO F (rowid, title, body) VALUES (?1, 'doc ' || ?1, "
          "'word' || (?1 % 7) || ' text ' || ?1)",
-         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'", "F_content", true},
+         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'", "F_content"},
         {"fts5 without content of its own",
          "CREATE VIRTUAL TABLE F USING fts5(title, body, content='')",
          "INSERT INTO F (rowid, title, body) VALUES (?1, 'doc ' || ?1, "
          "'word' || (?1 % 7) || ' text ' || ?1)",
-         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'", "F_data", false, true},
+         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'", "F_data", true},
         {"fts4", "CREATE VIRTUAL TABLE F USING fts4(title, body)",
          "INSERT INTO F (docid, title, body) VALUES (?1, 'doc ' || ?1, "
          "'word' || (?1 % 7) || ' text ' || ?1)",
-         "SELECT group_concat(docid) FROM F WHERE F MATCH 'word3'", "F_content", true},
+         "SELECT group_concat(docid) FROM F WHERE F MATCH 'word3'", "F_content"},
         {"rtree", "CREATE VIRTUAL TABLE F USING rtree(id, x0, x1, y0, y1)",
          "INSERT INTO F VALUES (?1, ?1, ?1 + 1, ?1 % 50, ?1 % 50 + 1)",
-         "SELECT group_concat(id) FROM F WHERE x0 >= 100 AND x1 <= 300", "F_node", false},
+         "SELECT group_concat(id) FROM F WHERE x0 >= 100 AND x1 <= 300", "F_node", true},
     };
     int copy = 0;
     for (const auto& c : cases) {
@@ -284,11 +283,6 @@ TEST_F(PersonsObjectsRepair, AVirtualTableIsKeptOrNamed) {
                                     {c.shadow})
                               .toInteger(),
                           1)
-                    << what;
-                continue;
-            }
-            if (own && !c.rebuilt) {
-                EXPECT_EQ(named, std::set<std::string>{"F: its index could not be made whole"})
                     << what;
                 continue;
             }

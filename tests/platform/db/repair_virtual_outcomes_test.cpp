@@ -476,6 +476,109 @@ TEST_F(VirtualOutcomesRepair, AVirtualTableItsModuleCannotReadIsSeenAtStartAndMa
     }
 }
 
+// Writes over the root of `table` the root page of `from`: a page of rows
+// that fit the table, that SQLite's own check finds whole.
+void rootCopied(Database& db, const std::string& from, const std::string& table) {
+    const auto rootOf = [&](const std::string& name) {
+        return db.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {name}).toInteger();
+    };
+    const std::int64_t size = db.scalar("PRAGMA page_size").toInteger();
+    std::fstream file(db.path(), std::ios::in | std::ios::out | std::ios::binary);
+    std::string page(static_cast<std::size_t>(size), '\0');
+    file.seekg((rootOf(from) - 1) * size);
+    file.read(page.data(), size);
+    file.seekp((rootOf(table) - 1) * size);
+    file.write(page.data(), size);
+}
+
+// `entries` boxes of an rtree `name` of two dimensions, from `first` on.
+void addBoxes(Database& db, const std::string& name, int first, int entries) {
+    db.execute("CREATE VIRTUAL TABLE " + name + " USING rtree(id, x0, x1, y0, y1)");
+    db.execute("WITH RECURSIVE n(i) AS (SELECT ?1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2) "
+               "INSERT INTO " + name + " SELECT i, i, i + 1, i % 97, i % 97 + 2 FROM n",
+               {std::int64_t{first}, std::int64_t{first + entries - 1}});
+}
+
+// An rtree whose _parent or _node root holds another rtree's rows, whole
+// pages SQLite's own check passes: the module's check sees it at start, and
+// the repair leaves a file whose next start is sound, each row of the
+// rtree's other shadow tables kept, and the rtree readable or named.
+// Rtrees that are whole, of every shape, are no damage.
+TEST_F(VirtualOutcomesRepair, AnRtreeItsOwnCheckRefusesIsSeenAtStart) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    struct Case {
+        std::string what;
+        std::function<void(Database&)> make;
+        std::function<void(Database&)> fault;  // none for a sound file
+        std::vector<std::string> kept = {};    // shadow tables whose rows stay as they were
+    };
+    const std::vector<Case> cases = {
+        {"rtrees of 1 to 5 dimensions, of integers, with auxiliary columns, empty and large",
+         [](Database& db) {
+             std::string columns = "id";
+             std::string values = "i";
+             for (int d = 1; d <= 5; ++d) {
+                 const std::string side = std::to_string(d);
+                 columns += ", a" + side + ", b" + side;
+                 values += ", i * 0.5 + " + side + ", i * 0.5 + 2 * " + side;
+                 const std::string name = "D" + side;
+                 db.execute("CREATE VIRTUAL TABLE " + name + " USING rtree(" + columns + ")");
+                 db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < 300) INSERT INTO " + name + " SELECT " + values +
+                            " FROM n");
+             }
+             db.execute("CREATE VIRTUAL TABLE I USING rtree_i32(id, x0, x1, y0, y1)");
+             db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                        "WHERE i < 500) INSERT INTO I SELECT i, -i, i, i, i + 3 FROM n");
+             db.execute("CREATE VIRTUAL TABLE X USING rtree(id, x0, x1, +name, +note)");
+             db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                        "WHERE i < 500) INSERT INTO X SELECT i, i, i + 1, 'place ' || i, "
+                        "printf('%.*c', i % 300, 'x') FROM n");
+             db.execute("CREATE VIRTUAL TABLE E USING rtree(id, x0, x1)");
+             addBoxes(db, "L", 1, 50000);
+         },
+         {}},
+        {"an rtree whose _parent root holds another rtree's rows",
+         [](Database& db) {
+             addBoxes(db, "R", 1, 1000);
+             addBoxes(db, "S", 5001, 2500);
+         },
+         [](Database& db) { rootCopied(db, "S_parent", "R_parent"); },
+         {"R_node", "R_rowid", "S_node", "S_rowid", "S_parent"}},
+        {"an rtree whose _node root holds another rtree's node",
+         [](Database& db) {
+             // Each of one node: its root is a leaf.
+             addBoxes(db, "R", 1, 30);
+             addBoxes(db, "S", 5001, 35);
+         },
+         [](Database& db) { rootCopied(db, "S_node", "R_node"); },
+         {"R_rowid", "R_parent", "S_node", "S_rowid", "S_parent"}},
+    };
+    int copy = 0;
+    for (const auto& c : cases) {
+        const auto path = copyInFolder(intact, "rtree" + std::to_string(++copy), "Profiles.db");
+        const auto [before, answer] = madeAndRead(path, c.make, c.kept, {}, c.fault);
+        const auto check = checkAtStart(path, profilesSchema(), true);
+        EXPECT_EQ(check.damage.has_value(), static_cast<bool>(c.fault))
+            << c.what << ": " << check.damage.value_or("sound");
+        if (!c.fault || !check.damage)
+            continue;
+        EXPECT_NE(check.damage->find("in R"), std::string::npos) << c.what << ": " << *check.damage;
+        const auto repaired = repairedSound(path, c.what);
+        if (!repaired)
+            continue;
+        auto db = Database::open(path, {.readOnly = true});
+        for (const auto& [shadow, rows] : before)
+            EXPECT_EQ(rowsOfTable(db, shadow), rows) << c.what << ": " << shadow;
+        const bool listed =
+            !db.scalar("SELECT sql FROM sqlite_master WHERE name = 'R'").isNull();
+        if (listed) {
+            EXPECT_EQ(db.scalar("SELECT rtreecheck('R')").toText(), "ok") << c.what;
+        }
+        EXPECT_EQ(!listed, !saidOf(*repaired, "R").empty()) << c.what << ": " << saidOf(*repaired, "R");
+    }
+}
+
 // An external-content fts5 table whose _idx page is random: its index is
 // made again from the content table, its check passes, and it answers as
 // before; the rows _idx lost are told under its name.

@@ -25,8 +25,8 @@ std::string checkOf(const SchemaEntry& entry) {
     const std::string name = quoteIdentifier(entry.name);
     if (isTextModule(module))
         return "INSERT INTO main." + name + " (" + name + ") VALUES ('integrity-check')";
-    if (module == "rtree" || module == "rtree_i32")
-        return "SELECT rtreecheck('main', ?1)";
+    if (isRtreeModule(module))
+        return kRtreeCheck;
     return {};
 }
 

@@ -72,10 +72,11 @@ class VirtualEntries {
     // of its own, with SQLite's checks of the list off on this connection;
     // `schema` tells each one's shadow tables, `report` what they lost.
     // - An entry the statement gate does not take, whose table fails to
-    //   load as damaged, or that its module cannot read (readsThroughModule)
-    //   and 'rebuild' cannot make whole, is left out: its shadow tables stay
-    //   plain tables.  One its module cannot read that 'rebuild' may make
-    //   whole is named for its index.
+    //   load as damaged, or that its module cannot read (readsThroughModule;
+    //   an rtree, that its module's check refuses) and 'rebuild' cannot make
+    //   whole, is left out: its shadow tables stay plain tables.  One its
+    //   module cannot read that 'rebuild' may make whole is named for its
+    //   index.
     // - One this SQLite cannot use (its module, a compress function, or a
     //   load failing for a name it lacks) is kept as the file held it.
     // - An fts5 table whose _config lost its version row has it again.

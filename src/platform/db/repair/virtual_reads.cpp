@@ -111,6 +111,22 @@ std::optional<ObjectError> foundByItsWords(sqlite3* db, const std::string& name,
                                                 " by the row's own words"};
 }
 
+// The rtree module's own check of the table `name`: its nodes, their
+// parents and its rows' nodes agree.  None when it reports 'ok'; else the
+// first line of its report, as its error.
+std::optional<ObjectError> rtreeChecked(sqlite3* db, const std::string& name) {
+    ModuleRead check(db, kRtreeCheck);
+    sqlite3_bind_text(check.handle, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    if (const auto error = objectErrorOf(db, check.step()))
+        return error;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.handle, 0));
+    const std::string report = text ? text : "";
+    if (report == "ok")
+        return std::nullopt;
+    return ObjectError{SQLITE_CORRUPT_VTAB,
+                       "its check reports: " + report.substr(0, report.find('\n'))};
+}
+
 }  // namespace
 
 bool isListed(sqlite3* db, const std::string& table) {
@@ -155,6 +171,8 @@ std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& en
                 phrases.push_back(*phrase);
         }
     }
+    if (isRtreeModule(module))
+        return rtreeChecked(db, entry.name);
     if (!text)
         return std::nullopt;
     // A phrase of one term, as every full-text module reads it.

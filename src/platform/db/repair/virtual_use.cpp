@@ -48,6 +48,10 @@ bool isTextModule(const std::string& module) {
     return module == "fts5" || module == "fts4" || module == "fts3";
 }
 
+bool isRtreeModule(const std::string& module) {
+    return module == "rtree" || module == "rtree_i32";
+}
+
 std::optional<std::string> contentTableOf(const SchemaEntry& entry) {
     return optionOf(entry, "content");
 }

@@ -15,6 +15,11 @@ namespace tavora::db {
 std::string moduleOf(const SchemaEntry& entry);
 // Whether the module is a full-text one (fts3, fts4, fts5).
 bool isTextModule(const std::string& module);
+// Whether the module is an rtree one (rtree, rtree_i32).
+bool isRtreeModule(const std::string& module);
+// The rtree module's own check of a table of schema main, its name bound
+// as ?1: one row, 'ok' or its report.
+inline constexpr const char* kRtreeCheck = "SELECT rtreecheck('main', ?1)";
 // The value of the option `name` (name=value) of a virtual table's
 // statement, a literal's quotes taken off; none when it has none.
 std::optional<std::string> optionOf(const SchemaEntry& entry, std::string_view name);
