@@ -579,6 +579,77 @@ TEST_F(VirtualOutcomesRepair, AnRtreeItsOwnCheckRefusesIsSeenAtStart) {
     }
 }
 
+// A table of an rtree and a table of a full-text table whose roots the list
+// of tables names the other way round, nothing else damaged: both trees'
+// records fit both tables (two columns of any class), so only the modules'
+// own checks tell whose tree is whose.  Start-up finds the file damaged, and
+// the repair gives each tree back to its table: every row of each table is
+// where it was, neither virtual table is named, and both answer as before.
+TEST_F(VirtualOutcomesRepair, ShadowTablesOfTwoModulesWhoseRootsAreSwappedGoBackToTheirOwn) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    struct Case {
+        std::string what;
+        std::string text;                 // the full-text table's statement
+        const char* rowid;                // what it calls its rowid
+        std::pair<std::string, std::string> swapped;
+    };
+    const std::vector<Case> cases = {
+        {"an fts4 table's _segments and an rtree's _rowid", "fts4(title, body)", "docid",
+         {"F_segments", "R_rowid"}},
+        {"an fts4 table's _docsize and an rtree's _node", "fts4(title, body)", "docid",
+         {"F_docsize", "R_node"}},
+        {"an fts5 table's _data and an rtree's _rowid", "fts5(title, body)", "rowid",
+         {"F_data", "R_rowid"}},
+        {"an fts5 table's _docsize and an rtree's _parent", "fts5(title, body)", "rowid",
+         {"F_docsize", "R_parent"}},
+    };
+    const std::vector<std::string> queries = {
+        "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'",
+        "SELECT group_concat(id) FROM R WHERE x0 >= 100 AND x1 <= 400 AND y0 >= 10"};
+    int copy = 0;
+    for (const auto& c : cases) {
+        const auto path = copyInFolder(intact, "either" + std::to_string(++copy), "Profiles.db");
+        std::vector<std::string> shadows = {"R_node", "R_rowid", "R_parent"};
+        const bool fts4 = c.text.starts_with("fts4");
+        for (const char* table : fts4 ? std::vector<const char*>{"_content", "_segments",
+                                                                  "_segdir", "_docsize", "_stat"}
+                                      : std::vector<const char*>{"_data", "_idx", "_content",
+                                                                  "_docsize", "_config"})
+            shadows.push_back(std::string("F") + table);
+        std::vector<std::string> answers;
+        const auto [before, unused] = madeAndRead(
+            path,
+            [&](Database& db) {
+                addDocuments(db, "CREATE VIRTUAL TABLE F USING " + c.text, "F", 400, c.rowid);
+                addBoxes(db, "R", 1, 600);
+                for (const auto& query : queries)
+                    answers.push_back(db.scalar(query).toText());
+            },
+            shadows, {},
+            [&](Database& db) { swapRoots(db, c.swapped.first, c.swapped.second); });
+        const auto check = checkAtStart(path, profilesSchema(), true);
+        EXPECT_TRUE(check.damage) << c.what;
+        const auto repaired = repairedSound(path, c.what);
+        if (!repaired)
+            continue;
+        auto db = Database::open(path, {.readOnly = true});
+        for (const auto& [shadow, rows] : before) {
+            const auto now = rowsOfTable(db, shadow);
+            EXPECT_TRUE(now == rows) << c.what << ": " << shadow << " holds " << now.size()
+                                     << " rows, held " << rows.size();
+        }
+        const bool listed = !db.scalar("SELECT sql FROM sqlite_master WHERE name = 'F'").isNull() &&
+                            !db.scalar("SELECT sql FROM sqlite_master WHERE name = 'R'").isNull();
+        EXPECT_TRUE(listed) << c.what;
+        for (std::size_t q = 0; listed && q < queries.size(); ++q)
+            EXPECT_EQ(db.scalar(queries[q]).toText(), answers[q]) << c.what << ": " << queries[q];
+        EXPECT_EQ(saidOf(*repaired, "F"), "") << c.what;
+        EXPECT_EQ(saidOf(*repaired, "R"), "") << c.what;
+        EXPECT_TRUE(repaired->lost.empty()) << c.what;
+        EXPECT_EQ(repaired->unplacedRows, 0) << c.what;
+    }
+}
+
 // An external-content fts5 table whose _idx page is random: its index is
 // made again from the content table, its check passes, and it answers as
 // before; the rows _idx lost are told under its name.

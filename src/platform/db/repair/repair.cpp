@@ -15,6 +15,7 @@
 #include "platform/db/repair/compaction.h"
 #include "platform/db/repair/header_claims.h"
 #include "platform/db/repair/left_out.h"
+#include "platform/db/repair/module_witnessed_roots.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/payloads_kept.h"
 #include "platform/db/repair/repair_files.h"
@@ -187,11 +188,15 @@ std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory
     TableWitnesses witnesses =
         judging::witnessesOf(judged->claims.trees, judged->evidence.placement);
     swapRoots(*judged->read, judged->claims, judged->evidence, witnesses);
+    const auto eitherTree = swapRootsTheModulesWitness(*judged->read, judged->claims,
+                                                       judged->evidence, witnesses);
     judged->verdicts = verdictsOf(*judged->read, judged->claims, judged->evidence, witnesses,
                                   program.entries);
     // Every cell accounted for before anything is written.
     judged->census = takeCensus(judged->read->pages, judged->claims.trees,
                                 judged->evidence.placement, witnesses, judged->verdicts);
+    setAsideEveryRowOf(eitherTree, judged->claims, judged->verdicts, judged->census,
+                       why::kTreeOfEither);
     return judged;
 }
 

@@ -67,6 +67,26 @@ class Swaps {
         return pairs;
     }
 
+    // Of the pairs of a table of `tables` and a table of `others`, those
+    // whose trees are whole and each fit, or are empty for, both tables.
+    std::vector<std::pair<std::size_t, std::size_t>> fittingEachOther(
+        const std::vector<std::size_t>& tables, const std::vector<std::size_t>& others) {
+        held_.assign(trees_.size(), std::nullopt);
+        const auto fitsBoth = [&](std::size_t t, std::size_t u) {
+            const TreeHeld& of = heldOf(t);
+            return of.whole && (of.empty || (of.fitsOwn && std::find(of.fit.begin(), of.fit.end(),
+                                                                     u) != of.fit.end()));
+        };
+        std::vector<std::pair<std::size_t, std::size_t>> pairs;
+        for (const std::size_t a : tables)
+            for (const std::size_t b : others)
+                if (a != b && fitsBoth(a, b) && fitsBoth(b, a))
+                    pairs.push_back(std::minmax(a, b));
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        return pairs;
+    }
+
   private:
     bool isTable(std::size_t t) const {
         return trees_[t].copied && trees_[t].shape.kind == file_format::TreeKind::Table &&
@@ -226,8 +246,21 @@ bool swapsHold(const std::vector<std::pair<std::size_t, std::size_t>>& pairs,
 void swapRoots(PagesRead& read, ListClaims& claims, TreeEvidence& evidence,
                TableWitnesses& witnesses) {
     const auto pairs = Swaps(claims.trees, read.pages, evidence.placement, witnesses).found();
-    if (pairs.empty())
-        return;
+    if (!pairs.empty())
+        swapRootsWhereTheyHold(pairs, read, claims, evidence, witnesses);
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> treesFittingEachOther(
+    PagesRead& read, const ListClaims& claims, const TreeEvidence& evidence,
+    const TableWitnesses& witnesses, const std::vector<std::size_t>& tables,
+    const std::vector<std::size_t>& others) {
+    return Swaps(claims.trees, read.pages, evidence.placement, witnesses)
+        .fittingEachOther(tables, others);
+}
+
+bool swapRootsWhereTheyHold(const std::vector<std::pair<std::size_t, std::size_t>>& pairs,
+                            PagesRead& read, ListClaims& claims, TreeEvidence& evidence,
+                            TableWitnesses& witnesses) {
     exchangeRoots(claims.trees, pairs);
     TreeEvidence swapped = evidenceOf(read, claims);
     TableWitnesses swappedWitnesses = judging::witnessesPlacedAgain(
@@ -237,11 +270,12 @@ void swapRoots(PagesRead& read, ListClaims& claims, TreeEvidence& evidence,
         for (std::size_t t = 0; t < witnesses.size(); ++t)
             if (!witnesses[t])
                 witnesses[t] = std::move(swappedWitnesses[t]);
-        return;
+        return false;
     }
     evidence = std::move(swapped);
     witnesses = std::move(swappedWitnesses);
     claims.rootsSwapped = true;
+    return true;
 }
 
 }  // namespace tavora::db

@@ -27,4 +27,20 @@ namespace tavora::db {
 void swapRoots(PagesRead& read, ListClaims& claims, TreeEvidence& evidence,
                TableWitnesses& witnesses);
 
+// Of the pairs of a table of `tables` and a table of `others` (by tree),
+// those whose trees are whole, each of records that fit both tables (as
+// swapRoots holds them) or empty: nothing in their pages tells whose tree
+// is whose.
+std::vector<std::pair<std::size_t, std::size_t>> treesFittingEachOther(
+    PagesRead& read, const ListClaims& claims, const TreeEvidence& evidence,
+    const TableWitnesses& witnesses, const std::vector<std::size_t>& tables,
+    const std::vector<std::size_t>& others);
+
+// The roots of each of `pairs` swapped and the trees placed again, kept
+// where the swap holds as swapRoots holds it (`evidence`, `witnesses` and
+// `claims.rootsSwapped` then as there), else undone.  Whether it held.
+bool swapRootsWhereTheyHold(const std::vector<std::pair<std::size_t, std::size_t>>& pairs,
+                            PagesRead& read, ListClaims& claims, TreeEvidence& evidence,
+                            TableWitnesses& witnesses);
+
 }  // namespace tavora::db

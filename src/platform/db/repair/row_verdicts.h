@@ -46,6 +46,9 @@ inline constexpr const char* kNotReadBack =
 inline constexpr const char* kLeftOut =
     "its table, as a repair made it, failed the check of the repaired file and was left out: "
     "every row of it is set aside";
+inline constexpr const char* kTreeOfEither =
+    "its table's tree fits another table of a virtual table as well, and the modules' checks "
+    "cannot tell whose it is: every row of both is set aside";
 inline constexpr const char* kTableNotMade =
     "its table could not be made again: its statement or a key's collation is one this SQLite "
     "cannot run";

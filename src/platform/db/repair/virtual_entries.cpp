@@ -90,6 +90,10 @@ bool rebuildable(sqlite3* db, const SchemaEntry& entry) {
 
 }  // namespace
 
+bool passesItsModulesCheck(sqlite3* db, const SchemaEntry& entry) {
+    return passes(db, checkOf(entry), entry.name);
+}
+
 int detail::moduleChecksRun() {
     return checksRun;
 }
@@ -135,7 +139,7 @@ void rebuildTextIndexes(const std::filesystem::path& file, std::vector<ObjectNot
                 {entry.name, keptAsPlainTables(unread ? unread->message : failed->message)});
             whole = true;
         } else {
-            whole = passes(db, checkOf(entry), entry.name);
+            whole = passesItsModulesCheck(db, entry);
         }
         execOn(db, file, "COMMIT");
         return whole;

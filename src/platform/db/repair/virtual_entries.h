@@ -54,6 +54,11 @@ std::string keptAsPlainTables(const std::string& message);
 // table without content, is kept as read, and stays named.
 void rebuildTextIndexes(const std::filesystem::path& file, std::vector<ObjectNotMade>& named);
 
+// Whether the module's own check of the full-text table or rtree `entry`
+// of `db` finds it whole: its 'integrity-check', or rtreecheck, runs and
+// reports nothing but 'ok'.  False for any other module.
+bool passesItsModulesCheck(sqlite3* db, const SchemaEntry& entry);
+
 namespace detail {
 // For tests: how many times a module's own check of a virtual table has run
 // in this process.
