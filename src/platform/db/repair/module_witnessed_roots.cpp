@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <utility>
 
 #include "platform/basic/error.h"
@@ -58,25 +60,44 @@ class TriedSwaps {
     explicit TriedSwaps(const std::filesystem::path& file)
         : file_(file), connection_(openSqliteFile(file, SQLITE_OPEN_READWRITE)) {}
 
-    // Whether, the roots of `a` and `b` swapped, each of `owners` loads, is
-    // read by its module and passes its module's check.  False where the
-    // list does not name the roots the trees hold.
+    // Whether, the roots of `a` and `b` swapped, each of `owners` is whole
+    // (see whole()).  False where the list does not name the roots the
+    // trees hold.
     bool cure(const SalvageTree& a, const SalvageTree& b,
               const std::vector<const SchemaEntry*>& owners) {
+        return rolledBack([&](sqlite3* db) {
+            if (!rootIs(a) || !rootIs(b))
+                return false;
+            writeListEntries(db, file_,
+                             "UPDATE main.sqlite_master SET rootpage = CAST(?2 AS INTEGER) "
+                             "WHERE type = 'table' AND name = ?1",
+                             {{a.name, std::to_string(b.root)}, {b.name, std::to_string(a.root)}});
+            return std::all_of(owners.begin(), owners.end(),
+                               [&](const SchemaEntry* owner) { return whole(db, *owner); });
+        });
+    }
+
+    // Whether the virtual table `owner` is whole as the list pairs its trees.
+    bool wholeAsListed(const SchemaEntry& owner) {
+        return rolledBack([&](sqlite3* db) { return whole(db, owner); });
+    }
+
+  private:
+    // Whether the virtual table `owner` loads, is read by its module and
+    // passes its module's check.
+    static bool whole(sqlite3* db, const SchemaEntry& owner) {
+        return loads(db, owner.name) == SQLITE_OK && !readsThroughModule(db, owner) &&
+               passesItsModulesCheck(db, owner);
+    }
+
+    // What `tried` finds, in a transaction rolled back after; false where
+    // the file's damage stops it.
+    bool rolledBack(const std::function<bool(sqlite3*)>& tried) {
         sqlite3* db = connection_.get();
         execOn(db, file_, "BEGIN");
-        bool cured = false;
+        bool found = false;
         try {
-            if (rootIs(a) && rootIs(b)) {
-                writeListEntries(db, file_,
-                                 "UPDATE main.sqlite_master SET rootpage = CAST(?2 AS INTEGER) "
-                                 "WHERE type = 'table' AND name = ?1",
-                                 {{a.name, std::to_string(b.root)}, {b.name, std::to_string(a.root)}});
-                cured = std::all_of(owners.begin(), owners.end(), [&](const SchemaEntry* owner) {
-                    return loads(db, owner->name) == SQLITE_OK &&
-                           !readsThroughModule(db, *owner) && passesItsModulesCheck(db, *owner);
-                });
-            }
+            found = tried(db);
         } catch (const basic::Error& error) {
             if (error.number() != err::DatabaseDamaged) {
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -85,10 +106,9 @@ class TriedSwaps {
         }
         execOn(db, file_, "ROLLBACK");
         execOn(db, file_, "PRAGMA writable_schema = RESET");
-        return cured;
+        return found;
     }
 
-  private:
     bool rootIs(const SalvageTree& tree) {
         bool named = false;
         forEachRowOn(
@@ -103,6 +123,57 @@ class TriedSwaps {
     detail::ConnectionHandle connection_;
 };
 
+// A pairing of two tables' trees under which the checks of their virtual
+// tables (`owners`) pass.
+struct Cure {
+    std::size_t a = 0;
+    std::size_t b = 0;
+    std::vector<const SchemaEntry*> owners;
+
+    bool takesIn(const SchemaEntry* owner) const {
+        return std::find(owners.begin(), owners.end(), owner) != owners.end();
+    }
+    bool shares(const Cure& other) const {
+        return a == other.a || a == other.b || b == other.a || b == other.b;
+    }
+};
+
+// Whether `owner`, a virtual table of `cure`, is not whole as the list
+// pairs the trees.
+bool brokenAsListed(const Cure& cure, const SchemaEntry* owner,
+              const std::vector<const SchemaEntry*>& ownerOf, const std::vector<bool>& brokenTree) {
+    return (ownerOf[cure.a] == owner && brokenTree[cure.a]) ||
+           (ownerOf[cure.b] == owner && brokenTree[cure.b]);
+}
+
+// The cures in groups, two that share a table in one group.
+std::vector<std::vector<const Cure*>> sharingATable(const std::vector<Cure>& cures) {
+    std::vector<std::size_t> group(cures.size());
+    for (std::size_t i = 0; i < cures.size(); ++i)
+        group[i] = i;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < cures.size(); ++i)
+            for (std::size_t j = i + 1; j < cures.size(); ++j)
+                if (group[i] != group[j] && cures[i].shares(cures[j])) {
+                    const std::size_t from = std::max(group[i], group[j]);
+                    const std::size_t to = std::min(group[i], group[j]);
+                    std::replace(group.begin(), group.end(), from, to);
+                    merged = true;
+                }
+    }
+    std::vector<std::vector<const Cure*>> groups;
+    for (std::size_t g = 0; g < cures.size(); ++g) {
+        std::vector<const Cure*> members;
+        for (std::size_t i = 0; i < cures.size(); ++i)
+            if (group[i] == g)
+                members.push_back(&cures[i]);
+        if (!members.empty())
+            groups.push_back(std::move(members));
+    }
+    return groups;
+}
+
 }  // namespace
 
 std::vector<std::string> swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims,
@@ -115,40 +186,62 @@ std::vector<std::string> swapRootsTheModulesWitness(PagesRead& read, ListClaims&
             ofVirtual.push_back(t);
     if (ofVirtual.size() < 2)
         return {};
+    // Only where start-up's read finds a virtual table unread are the
+    // modules' checks run: then those of each virtual table, once.
     const auto unread = unreadIn(read.file);
-    std::vector<std::size_t> ofUnread;
-    for (const std::size_t t : ofVirtual)
-        if (std::any_of(unread.begin(), unread.end(), [&](const std::string& line) {
-                return line.ends_with(" in " + ownerOf[t]->name);
-            }))
-            ofUnread.push_back(t);
-    if (ofUnread.empty())
-        return {};
-    const Pairs pairs =
-        treesFittingEachOther(read, claims, evidence, witnesses, ofUnread, ofVirtual);
-    if (pairs.empty())
+    if (unread.empty())
         return {};
     TriedSwaps tried(read.file);
-    Pairs cures;
-    for (const auto& [a, b] : pairs) {
-        std::vector<const SchemaEntry*> owners{ownerOf[a]};
-        if (ownerOf[b] != ownerOf[a])
-            owners.push_back(ownerOf[b]);
-        if (tried.cure(claims.trees[a], claims.trees[b], owners))
-            cures.emplace_back(a, b);
+    std::map<const SchemaEntry*, bool> wholeAsListed;
+    std::vector<std::size_t> ofBroken;
+    for (const std::size_t t : ofVirtual) {
+        const SchemaEntry* owner = ownerOf[t];
+        if (!wholeAsListed.contains(owner))
+            wholeAsListed[owner] = std::none_of(unread.begin(), unread.end(),
+                                                [&](const std::string& line) {
+                                                    return line.ends_with(" in " + owner->name);
+                                                }) &&
+                                   tried.wholeAsListed(*owner);
+        if (!wholeAsListed[owner])
+            ofBroken.push_back(t);
     }
-    // A table two pairings cure cannot be told to be either's.
-    std::vector<int> named(claims.trees.size());
-    for (const auto& [a, b] : cures)
-        ++named[a], ++named[b];
+    if (ofBroken.empty())
+        return {};
+    const Pairs pairs =
+        treesFittingEachOther(read, claims, evidence, witnesses, ofBroken, ofVirtual);
+    std::vector<Cure> cures;
+    for (const auto& [a, b] : pairs) {
+        Cure cure{a, b, {ownerOf[a]}};
+        if (ownerOf[b] != ownerOf[a])
+            cure.owners.push_back(ownerOf[b]);
+        if (tried.cure(claims.trees[a], claims.trees[b], cure.owners))
+            cures.push_back(std::move(cure));
+    }
+    std::vector<bool> brokenTree(claims.trees.size());
+    for (const std::size_t t : ofBroken)
+        brokenTree[t] = true;
     Pairs sole;
     std::vector<std::string> untold;
-    for (const auto& [a, b] : cures) {
-        if (named[a] == 1 && named[b] == 1) {
-            sole.emplace_back(a, b);
-        } else {
-            untold.push_back(claims.trees[a].name);
-            untold.push_back(claims.trees[b].name);
+    for (const auto& group : sharingATable(cures)) {
+        // The pairings of the group that take in every virtual table of it
+        // that is not whole as the list pairs the trees.
+        std::vector<const Cure*> whole;
+        for (const Cure* cure : group)
+            if (std::all_of(group.begin(), group.end(), [&](const Cure* other) {
+                    return std::all_of(other->owners.begin(), other->owners.end(),
+                                       [&](const SchemaEntry* owner) {
+                                           return !brokenAsListed(*other, owner, ownerOf, brokenTree) ||
+                                                  cure->takesIn(owner);
+                                       });
+                }))
+                whole.push_back(cure);
+        if (whole.size() == 1) {
+            sole.emplace_back(whole.front()->a, whole.front()->b);
+            continue;
+        }
+        for (const Cure* cure : group) {
+            untold.push_back(claims.trees[cure->a].name);
+            untold.push_back(claims.trees[cure->b].name);
         }
     }
     if (!sole.empty() && !swapRootsWhereTheyHold(sole, read, claims, evidence, witnesses))
