@@ -584,7 +584,8 @@ TEST_F(VirtualOutcomesRepair, AnRtreeItsOwnCheckRefusesIsSeenAtStart) {
 // records fit both tables (two columns of any class), so only the modules'
 // own checks tell whose tree is whose.  Start-up finds the file damaged, and
 // the repair gives each tree back to its table: every row of each table is
-// where it was, neither virtual table is named, and both answer as before.
+// where it was, neither virtual table is named, and both answer as before,
+// though a third virtual table's check passes on another pairing as well.
 TEST_F(VirtualOutcomesRepair, ShadowTablesOfTwoModulesWhoseRootsAreSwappedGoBackToTheirOwn) {
     const auto& intact = userFile({240, 120, 40, 12}, "small");
     struct Case {
@@ -592,6 +593,9 @@ TEST_F(VirtualOutcomesRepair, ShadowTablesOfTwoModulesWhoseRootsAreSwappedGoBack
         std::string text;                 // the full-text table's statement
         const char* rowid;                // what it calls its rowid
         std::pair<std::string, std::string> swapped;
+        // Beside them an fts5 table X over another table's content, whose
+        // check passes on a _data of any short blobs.
+        bool external = false;
     };
     const std::vector<Case> cases = {
         {"an fts4 table's _segments and an rtree's _rowid", "fts4(title, body)", "docid",
@@ -602,8 +606,10 @@ TEST_F(VirtualOutcomesRepair, ShadowTablesOfTwoModulesWhoseRootsAreSwappedGoBack
          {"F_data", "R_rowid"}},
         {"an fts5 table's _docsize and an rtree's _parent", "fts5(title, body)", "rowid",
          {"F_docsize", "R_parent"}},
+        {"an fts4 table's _segments and the _data of an fts5 table over another's content",
+         "fts4(title, body)", "docid", {"F_segments", "X_data"}, true},
     };
-    const std::vector<std::string> queries = {
+    std::vector<std::string> queries = {
         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'",
         "SELECT group_concat(id) FROM R WHERE x0 >= 100 AND x1 <= 400 AND y0 >= 10"};
     int copy = 0;
@@ -616,12 +622,25 @@ TEST_F(VirtualOutcomesRepair, ShadowTablesOfTwoModulesWhoseRootsAreSwappedGoBack
                                       : std::vector<const char*>{"_data", "_idx", "_content",
                                                                   "_docsize", "_config"})
             shadows.push_back(std::string("F") + table);
+        if (c.external)
+            for (const char* table : {"X_data", "X_idx", "X_docsize", "X_config", "Doc"})
+                shadows.push_back(table);
+        queries.resize(2);
+        if (c.external)
+            queries.push_back("SELECT group_concat(rowid) FROM X WHERE X MATCH 'word3'");
         std::vector<std::string> answers;
         const auto [before, unused] = madeAndRead(
             path,
             [&](Database& db) {
                 addDocuments(db, "CREATE VIRTUAL TABLE F USING " + c.text, "F", 400, c.rowid);
                 addBoxes(db, "R", 1, 600);
+                if (c.external) {
+                    db.execute("CREATE TABLE Doc (id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
+                    db.execute("INSERT INTO Doc SELECT rowid, title, body FROM F");
+                    db.execute("CREATE VIRTUAL TABLE X USING fts5(title, body, content='Doc', "
+                               "content_rowid='id')");
+                    db.execute("INSERT INTO X (X) VALUES ('rebuild')");
+                }
                 for (const auto& query : queries)
                     answers.push_back(db.scalar(query).toText());
             },
@@ -638,13 +657,16 @@ TEST_F(VirtualOutcomesRepair, ShadowTablesOfTwoModulesWhoseRootsAreSwappedGoBack
             EXPECT_TRUE(now == rows) << c.what << ": " << shadow << " holds " << now.size()
                                      << " rows, held " << rows.size();
         }
-        const bool listed = !db.scalar("SELECT sql FROM sqlite_master WHERE name = 'F'").isNull() &&
-                            !db.scalar("SELECT sql FROM sqlite_master WHERE name = 'R'").isNull();
+        const auto listedAs = [&](const char* name) {
+            return !db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {name}).isNull();
+        };
+        const bool listed = listedAs("F") && listedAs("R") && (!c.external || listedAs("X"));
         EXPECT_TRUE(listed) << c.what;
         for (std::size_t q = 0; listed && q < queries.size(); ++q)
             EXPECT_EQ(db.scalar(queries[q]).toText(), answers[q]) << c.what << ": " << queries[q];
         EXPECT_EQ(saidOf(*repaired, "F"), "") << c.what;
         EXPECT_EQ(saidOf(*repaired, "R"), "") << c.what;
+        EXPECT_EQ(saidOf(*repaired, "X"), "") << c.what;
         EXPECT_TRUE(repaired->lost.empty()) << c.what;
         EXPECT_EQ(repaired->unplacedRows, 0) << c.what;
     }
