@@ -28,10 +28,9 @@ const SchemaEntry* checkedOwnerOf(const ListClaims& claims, std::size_t t) {
     const SalvageTree& tree = claims.trees[t];
     if (!tree.copied || tree.root == 0 || tree.shape.kind != file_format::TreeKind::Table)
         return nullptr;
-    const auto entry = std::find_if(claims.schema.begin(), claims.schema.end(),
-                                    [&](const SchemaEntry& entry) {
-                                        return entry.type == "table" && entry.name == tree.name;
-                                    });
+    const auto entry = std::find_if(
+        claims.schema.begin(), claims.schema.end(),
+        [&](const SchemaEntry& entry) { return entry.type == "table" && entry.name == tree.name; });
     if (entry == claims.schema.end())
         return nullptr;
     const SchemaEntry* owner = virtualTableOf(*entry, claims.schema);
@@ -138,12 +137,22 @@ struct Cure {
     }
 };
 
-// Whether `owner`, a virtual table of `cure`, is not whole as the list
-// pairs the trees.
-bool brokenAsListed(const Cure& cure, const SchemaEntry* owner,
-              const std::vector<const SchemaEntry*>& ownerOf, const std::vector<bool>& brokenTree) {
-    return (ownerOf[cure.a] == owner && brokenTree[cure.a]) ||
-           (ownerOf[cure.b] == owner && brokenTree[cure.b]);
+// Whether a virtual table is whole as the list pairs its trees, by entry.
+using WholeAsListed = std::map<const SchemaEntry*, bool>;
+
+// The one cure of `group` that takes in every virtual table of the group's
+// cures that is not whole as listed; none where no one or several do.
+const Cure* soleOf(const std::vector<const Cure*>& group, const WholeAsListed& wholeAsListed) {
+    std::vector<const Cure*> whole;
+    for (const Cure* cure : group)
+        if (std::all_of(group.begin(), group.end(), [&](const Cure* other) {
+                return std::all_of(other->owners.begin(), other->owners.end(),
+                                   [&](const SchemaEntry* owner) {
+                                       return wholeAsListed.at(owner) || cure->takesIn(owner);
+                                   });
+            }))
+            whole.push_back(cure);
+    return whole.size() == 1 ? whole.front() : nullptr;
 }
 
 // The cures in groups, two that share a table in one group.
@@ -177,8 +186,8 @@ std::vector<std::vector<const Cure*>> sharingATable(const std::vector<Cure>& cur
 }  // namespace
 
 std::vector<std::string> swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims,
-                                                     TreeEvidence& evidence,
-                                                     TableWitnesses& witnesses) {
+                                                    TreeEvidence& evidence,
+                                                    TableWitnesses& witnesses) {
     std::vector<const SchemaEntry*> ownerOf(claims.trees.size());
     std::vector<std::size_t> ofVirtual;
     for (std::size_t t = 0; t < claims.trees.size(); ++t)
@@ -192,7 +201,7 @@ std::vector<std::string> swapRootsTheModulesWitness(PagesRead& read, ListClaims&
     if (unread.empty())
         return {};
     TriedSwaps tried(read.file);
-    std::map<const SchemaEntry*, bool> wholeAsListed;
+    WholeAsListed wholeAsListed;
     std::vector<std::size_t> ofBroken;
     for (const std::size_t t : ofVirtual) {
         const SchemaEntry* owner = ownerOf[t];
@@ -217,26 +226,11 @@ std::vector<std::string> swapRootsTheModulesWitness(PagesRead& read, ListClaims&
         if (tried.cure(claims.trees[a], claims.trees[b], cure.owners))
             cures.push_back(std::move(cure));
     }
-    std::vector<bool> brokenTree(claims.trees.size());
-    for (const std::size_t t : ofBroken)
-        brokenTree[t] = true;
     Pairs sole;
     std::vector<std::string> untold;
     for (const auto& group : sharingATable(cures)) {
-        // The pairings of the group that take in every virtual table of it
-        // that is not whole as the list pairs the trees.
-        std::vector<const Cure*> whole;
-        for (const Cure* cure : group)
-            if (std::all_of(group.begin(), group.end(), [&](const Cure* other) {
-                    return std::all_of(other->owners.begin(), other->owners.end(),
-                                       [&](const SchemaEntry* owner) {
-                                           return !brokenAsListed(*other, owner, ownerOf, brokenTree) ||
-                                                  cure->takesIn(owner);
-                                       });
-                }))
-                whole.push_back(cure);
-        if (whole.size() == 1) {
-            sole.emplace_back(whole.front()->a, whole.front()->b);
+        if (const Cure* cure = soleOf(group, wholeAsListed)) {
+            sole.emplace_back(cure->a, cure->b);
             continue;
         }
         for (const Cure* cure : group) {

@@ -28,7 +28,7 @@ namespace tavora::db {
 // all cannot be told apart, nor those of a swap that does not hold: they
 // are returned, for every row of theirs to be set aside (why::kTreeOfEither).
 std::vector<std::string> swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims,
-                                                     TreeEvidence& evidence,
-                                                     TableWitnesses& witnesses);
+                                                    TreeEvidence& evidence,
+                                                    TableWitnesses& witnesses);
 
 }  // namespace tavora::db
