@@ -40,6 +40,16 @@ const SchemaEntry* checkedOwnerOf(const ListClaims& claims, std::size_t t) {
     return isTextModule(module) || isRtreeModule(module) ? owner : nullptr;
 }
 
+// Whether the module's check of the virtual table `owner` tells whose its
+// tables' trees are: an rtree's reads every node and row, a full-text
+// table's holds its index against the content it keeps.  One over another
+// table's content, or keeping none, passes its check on an index whose
+// tables hold rows of another module's that read as empty (an fts5 _data
+// of short blobs), so its passing tells nothing.
+bool witnessesItsTrees(const SchemaEntry& owner) {
+    return isRtreeModule(moduleOf(owner)) || !contentTableOf(owner);
+}
+
 // The lines of virtualTablesUnread for the working copy `file`; none where
 // SQLite cannot read it as a database.
 std::vector<std::string> unreadIn(const std::filesystem::path& file) {
@@ -206,11 +216,12 @@ std::vector<std::string> swapRootsTheModulesWitness(PagesRead& read, ListClaims&
     for (const std::size_t t : ofVirtual) {
         const SchemaEntry* owner = ownerOf[t];
         if (!wholeAsListed.contains(owner))
-            wholeAsListed[owner] = std::none_of(unread.begin(), unread.end(),
-                                                [&](const std::string& line) {
-                                                    return line.ends_with(" in " + owner->name);
-                                                }) &&
-                                   tried.wholeAsListed(*owner);
+            wholeAsListed[owner] = !witnessesItsTrees(*owner) ||
+                                   (std::none_of(unread.begin(), unread.end(),
+                                                 [&](const std::string& line) {
+                                                     return line.ends_with(" in " + owner->name);
+                                                 }) &&
+                                    tried.wholeAsListed(*owner));
         if (!wholeAsListed[owner])
             ofBroken.push_back(t);
     }

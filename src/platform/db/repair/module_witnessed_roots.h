@@ -13,18 +13,18 @@ namespace tavora::db {
 // many have two columns): their pages cannot tell whose tree is whose, but
 // the modules' own checks can.  Only where the module of a virtual table
 // cannot read it as the list holds it (virtualTablesUnread, on the working
-// copy `read.file`, as start-up reads it), each virtual table is checked
-// once: it is whole where it loads, is read by its module
-// (readsThroughModule) and passes its module's check
+// copy `read.file`, as start-up reads it), each virtual table whose check
+// tells whose its trees are (an rtree, a full-text table keeping its own
+// content) is checked once: it is whole where it loads, is read by its
+// module (readsThroughModule) and passes its module's check
 // (passesItsModulesCheck).  Each pairing of a table of one not whole with a
 // table of a virtual table is tried once: the two roots swapped in the
 // working copy's list, in a transaction rolled back after, it cures where
 // each virtual table of the two is then whole.  Of the pairings that cure
-// and share a table (a module's check may pass on tables of another's: an
-// fts5 table over another table's content reads a _data of any short blobs
-// as an empty index), the one whose virtual tables take in every virtual
-// table of them all that is not whole as listed is swapped
-// (swapRootsWhereTheyHold), where it alone does.  Else the tables of them
+// and share a table (a module's check may pass on tables of another's),
+// the one whose virtual tables take in every virtual table of them all
+// that is not whole as listed is swapped (swapRootsWhereTheyHold), where it
+// alone does.  Else the tables of them
 // all cannot be told apart, nor those of a swap that does not hold: they
 // are returned, for every row of theirs to be set aside (why::kTreeOfEither).
 std::vector<std::string> swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims,
