@@ -569,5 +569,101 @@ TEST_F(PersonsObjectsRepair, AShadowTablesPageAlikeOneOfAnEntryTheListLostStaysI
         EXPECT_EQ(db.scalar(query).toText(), answer) << c.what;
     }
 }
+
+// The rows of `table` of `path`, each as its columns' values joined.
+std::set<std::string> joinedRows(const std::filesystem::path& path, const std::string& table,
+                                 const std::string& columns) {
+    auto db = Database::open(path, {.readOnly = true});
+    std::set<std::string> rows;
+    db.forEachRow("SELECT " + columns + " FROM " + table, {},
+                  [&](const RowView& row) { rows.insert(row.text(0)); });
+    return rows;
+}
+
+// A page of another tree written over a shadow table's page of the same
+// field count: the pages alike are not each in place in a tree of its own
+// (as two full-text tables of the same documents are).  A leaf copied over
+// the root of an fts4 table's _segdir: the rows its whole index denies are
+// copies of rows kept from the page copied, dropped, none set aside.  An
+// interior page of a table without rowids copied over an fts5 table's _idx
+// leaf names the children and overflow pages of the page copied, which a
+// file gives one tree: the copy is not in place, and the table whose page
+// it copies keeps every row, none of them set aside.
+TEST_F(PersonsObjectsRepair, APageCopiedOverAShadowTablesPageIsNoPageOfItsOwn) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    constexpr const char* kRowOfP = "id || '|' || a || '|' || e";
+    constexpr const char* kRowOfW = "k || '|' || n || '|' || length(v) || substr(v, 1, 8)";
+    struct Case {
+        std::string what;
+        std::string copied;  // the tree whose page is copied (its root)
+        std::string over;    // the shadow table whose root it is written over
+    };
+    const std::vector<Case> cases = {
+        {"a leaf over the root of an fts4 table's _segdir", "P", "L_segdir"},
+        {"a table without rowids' interior page over an fts5 table's _idx leaf", "W", "F_idx"},
+    };
+    int copy = 0;
+    for (const auto& c : cases) {
+        const auto path =
+            copyInFolder(intact, "shadowcopy" + std::to_string(++copy), "Profiles.db");
+        const std::string logQuery = "SELECT group_concat(docid) FROM L WHERE L MATCH 'word3'";
+        std::string logAnswer;
+        {
+            auto db = Database::open(path);
+            db.execute("PRAGMA secure_delete = OFF");
+            auto tx = db.transaction();
+            // Six fields, as each row of L_segdir; three, as F_idx's.
+            db.execute("CREATE TABLE P (id INTEGER PRIMARY KEY, a TEXT, b TEXT, c TEXT, d TEXT, "
+                       "e INTEGER)");
+            for (int n = 1; n <= 6; ++n)
+                db.execute("INSERT INTO P VALUES (?1, 'a ' || ?1, 'b ' || ?1, 'c ' || ?1, "
+                           "'d ' || ?1, ?1 * 40)",
+                           {std::int64_t{n}});
+            db.execute("CREATE TABLE W (k TEXT, n INTEGER, v TEXT, PRIMARY KEY (k, n)) "
+                       "WITHOUT ROWID");
+            db.execute("CREATE INDEX W_v ON W (v)");
+            // Every value spans overflow pages, in the table and its index.
+            db.execute("INSERT INTO W WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                       "FROM n WHERE i < 40) SELECT 'key ' || i, i, printf('%d %.3000c', i, "
+                       "char(97 + i % 26)) FROM n");
+            db.execute("CREATE VIRTUAL TABLE F USING fts5(body)");
+            db.execute("INSERT INTO F (rowid, body) VALUES (1, 'word1'), (2, 'word2')");
+            db.execute("CREATE VIRTUAL TABLE L USING fts4(entry)");
+            tx.commit();
+            // A statement a block: a segment each, whose rows of L_segdir
+            // fill more than one page.
+            for (std::int64_t first = 1; first <= 500; first += 100)
+                db.execute("INSERT INTO L (docid, entry) WITH RECURSIVE n(i) AS (SELECT ?1 "
+                           "UNION ALL SELECT i + 1 FROM n WHERE i < ?1 + 99) "
+                           "SELECT i, 'log ' || i || ' word' || (i % 5) || ' term' || i FROM n",
+                           {first});
+            logAnswer = db.scalar(logQuery).toText();
+        }
+        const auto rowsOfP = joinedRows(path, "P", kRowOfP);
+        const auto rowsOfW = joinedRows(path, "W", kRowOfW);
+        std::string bytes = fileBytes(path);
+        const PageMap map = pageMapOf(path);
+        const std::int64_t copied = map.roots.at(c.copied);
+        const std::int64_t over = map.roots.at(c.over);
+        // The page copied and the page written over are of the kinds named.
+        ASSERT_EQ(map.interior.count(c.copied) > 0, c.copied == "W") << c.what;
+        ASSERT_EQ(map.interior.count(c.over) > 0, c.over == "L_segdir") << c.what;
+        writePage(bytes, map, over, pageBytes(bytes, map, copied));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+        const auto repaired = repairedSound(path, c.what);
+        if (!repaired)
+            continue;
+        for (const auto& [table, rows] : repaired->setAsideFrom)
+            EXPECT_TRUE(table.starts_with("F_"))
+                << c.what << ": " << rows << " set aside from " << table;
+        EXPECT_EQ(repaired->ownedByNoTable, 0) << c.what;
+        EXPECT_EQ(joinedRows(path, "P", kRowOfP), rowsOfP) << c.what;
+        EXPECT_EQ(joinedRows(path, "W", kRowOfW), rowsOfW) << c.what;
+        auto db = Database::open(path, {.readOnly = true});
+        EXPECT_EQ(db.scalar(logQuery).toText(), logAnswer) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace tavora::db

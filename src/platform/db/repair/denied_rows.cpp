@@ -1,7 +1,9 @@
 #include "platform/db/repair/denied_rows.h"
 
+#include <optional>
 #include <unordered_map>
 
+#include "platform/db/repair/census_cells.h"
 #include "platform/db/repair/row_owner.h"
 
 namespace tavora::db::judging {
@@ -15,6 +17,20 @@ KeyClaims settleDeniedRows(const JudgeInput& in, const LostRanges& lost, JudgedR
     // by rowid.
     std::unordered_map<std::size_t, std::unordered_map<std::int64_t, const file_format::Cell*>>
         placedOf;
+    // The rows placed so far, found by their bytes; made when first asked.
+    std::optional<file_format::CellsByBytes> placedCells;
+    const auto copiesAPlacedRow = [&](const file_format::Cell& cell) {
+        if (!placedCells) {
+            std::size_t rows = 0;
+            for (const auto& placed : judged.verdicts.placed)
+                rows += placed.size();
+            placedCells.emplace(rows);
+            for (const auto& placed : judged.verdicts.placed)
+                for (const auto& taken : placed)
+                    placedCells->add(*taken.cell);
+        }
+        return placedCells->holdsCopyOf(cell);
+    };
     file_format::Record record;
     for (const auto& [i, row] : judged.denied) {
         file_format::decodeFieldKindsInto(row->cell->payload, record);
@@ -23,6 +39,11 @@ KeyClaims settleDeniedRows(const JudgeInput& in, const LostRanges& lost, JudgedR
         };
         const auto owner = soleOwner(in.trees, in.witnesses, *row, record, lostBy);
         if (!owner) {
+            // The same cell as a row placed from another page is that row's
+            // copy (its page copied over one of the tree's): no row of its
+            // own, it is dropped as a copy.
+            if (copiesAPlacedRow(*row->cell))
+                continue;
             // One of values the program does not write in its tree's table
             // is told as the table that keeps them, where SQLite's rules
             // alone make one its owner.

@@ -63,6 +63,15 @@ bool listOfTablesLost(const std::vector<PlacementTree>& trees, const TreeWalks& 
     return false;
 }
 
+// Whether a page names other pages: its children, or its cells' overflow
+// pages.  A page and its copy name the same pages, and a file gives each
+// to one tree and one cell: of such pages alike, one at most is in place.
+bool namesPages(const ReadPage& page) {
+    return !isLeaf(page.page.type) ||
+           std::any_of(page.cells.begin(), page.cells.end(),
+                       [](const Cell& cell) { return !cell.overflowPages().empty(); });
+}
+
 }  // namespace
 
 PageCopies findPageCopies(PageCache& pages, const std::vector<PlacementTree>& trees,
@@ -155,8 +164,12 @@ PagesInPlace placePagesAlike(PageCache& pages, const std::vector<PlacementTree>&
     // Pages alike each in place in a tree of its own, one of them a shadow
     // table's, no two of one virtual table: a module writes them alike in
     // each of its virtual tables, and in the table its content= option
-    // names.
+    // names.  Never two pages that name pages (see namesPages).
     const auto eachInAShadowTablesPlace = [&](const std::vector<std::uint32_t>& alike) {
+        if (alike.size() > 1 && std::any_of(alike.begin(), alike.end(), [&](std::uint32_t page) {
+                return namesPages(*pages.read(page));
+            }))
+            return false;
         std::unordered_set<std::size_t> owners;
         std::unordered_set<std::string> virtualTables;
         for (const std::uint32_t page : alike) {

@@ -47,9 +47,11 @@ struct PagesInPlace {
 // shape) or, while no tree lost a page, where none leads; otherwise which
 // one is in its place cannot be told, and each of them is refused.  Pages
 // alike each in place in a tree of its own, one of them a shadow table's,
-// are each in place; so are those a shadow table's tree reaches where the
-// others are where no tree leads while the list of tables lost a page
-// (their entries may be among those it lost).
+// are each in place, but pages that name pages (an interior page's
+// children, a cell's overflow pages), which a page and its copy name alike:
+// one of them at most is in place.  So are those a shadow table's tree
+// reaches where the others are where no tree leads while the list of tables
+// lost a page (their entries may be among those it lost).
 PagesInPlace placePagesAlike(PageCache& pages, const std::vector<PlacementTree>& trees,
                              const TreeWalks& walks, const FreeListWord& freeList,
                              const PageCopies& copies, const std::vector<TreeRule>& rules);

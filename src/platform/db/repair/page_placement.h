@@ -28,7 +28,8 @@ struct PlacementTree {
     // and settings in each of its virtual tables (an fts5 table's _config
     // page is the same in every one), and its content the same as the table
     // a content= option names, so a page alike one of another tree may be
-    // in place in both; never in two tables of one virtual table.
+    // in place in both; never in two tables of one virtual table, nor when
+    // it names pages (children, overflow pages) that its copy names too.
     std::string shadowOf = {};
     // An index whose columns are not known takes any record: it keeps its
     // own pages, but may have lost none of the pages no tree reaches.
