@@ -191,7 +191,8 @@ std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory
                                   program.entries);
     // Every cell accounted for before anything is written.
     judged->census = takeCensus(judged->read->pages, judged->claims.trees,
-                                judged->evidence.placement, witnesses, judged->verdicts);
+                                judged->evidence.placement, witnesses, judged->verdicts,
+                                judged->evidence.listWhole);
     return judged;
 }
 
