@@ -585,11 +585,12 @@ TEST_F(PersonsObjectsRepair, AShadowTablesPageAlikeOneOfAnEntryTheListLostStaysI
 // A person's tables and indexes whose entries are on the last leaf of the
 // list of tables, that leaf lost (zeros, or a copy of a free leaf of a table
 // dropped): Codes with a UNIQUE column, Tags with a CREATE UNIQUE INDEX,
-// Lost of the columns of Twin, whose entry is on an earlier leaf, and an
-// index of Twin; a table without rowids whose records those entries fit is
-// on an earlier leaf.  The trees of their indexes are no entry's: each entry
-// names by its rowid a row read that holds its values, so they are no rows
-// and none is set aside; Twin is named, its index not made again.  The rows
+// Lost of the columns of Twin, and an index each of Twin and of Pairs, a
+// table without rowids whose records those entries fit; Twin's and Pairs'
+// entries are on an earlier leaf.  The trees of those indexes are no
+// entry's: each entry names by its rowid, or by Pairs' key, a row read that
+// holds its values, so they are no rows and none is set aside; Twin and
+// Pairs are named, their indexes not made again.  The rows
 // of the lost tables are set aside and told as no table's: Lost's are not
 // Twin's, whose entry alone the list kept.
 TEST_F(PersonsObjectsRepair, EntriesOfIndexesTheListLostAreNoRows) {
@@ -614,7 +615,6 @@ TEST_F(PersonsObjectsRepair, EntriesOfIndexesTheListLostAreNoRows) {
             // A table without rowids whose records the entries fit, and Lost's
             // rows do not.
             db.execute("CREATE TABLE Pairs (k PRIMARY KEY, v) WITHOUT ROWID");
-            db.execute("INSERT INTO Pairs VALUES ('pair', 1)");
             addGoneAndFillTheList(db);
             db.execute("CREATE TABLE Codes (id INTEGER PRIMARY KEY, code TEXT UNIQUE, label TEXT)");
             db.execute("CREATE TABLE Tags (id INTEGER PRIMARY KEY, tag TEXT, note TEXT)");
@@ -622,6 +622,7 @@ TEST_F(PersonsObjectsRepair, EntriesOfIndexesTheListLostAreNoRows) {
             db.execute("CREATE TABLE Lost (a TEXT, b TEXT, c TEXT)");
             // Of rowids Twin has not: no row of Lost's gainsays one of Twin's.
             db.execute("CREATE INDEX Twin_b ON Twin (b)");
+            db.execute("CREATE INDEX Pairs_v ON Pairs (v)");
             for (int n = 1; n <= kRows; ++n) {
                 const std::int64_t id = n;
                 // Long enough that each index spans an interior page.
@@ -629,6 +630,7 @@ TEST_F(PersonsObjectsRepair, EntriesOfIndexesTheListLostAreNoRows) {
                 db.execute("INSERT INTO Codes VALUES (?, ?, ?)", {id, "code " + i, "label " + i});
                 db.execute("INSERT INTO Tags VALUES (?, ?, ?)", {id, "tag " + i, "note " + i});
                 db.execute("INSERT INTO Twin VALUES (?, ?, ?)", {"twin " + i, "twin b " + i, i});
+                db.execute("INSERT INTO Pairs VALUES (?, ?)", {"pair " + i, id});
                 db.execute("INSERT INTO Lost (rowid, a, b, c) VALUES (?, ?, ?, ?)",
                            {id + 1000, "lost " + i, "lost b " + i, i});
             }
@@ -638,7 +640,7 @@ TEST_F(PersonsObjectsRepair, EntriesOfIndexesTheListLostAreNoRows) {
         std::string bytes = fileBytes(path);
         const PageMap map = pageMapOf(path);
         std::set<std::int64_t> indexPages;
-        for (const char* index : {"sqlite_autoindex_Codes_1", "Tags_tag", "Twin_b"})
+        for (const char* index : {"sqlite_autoindex_Codes_1", "Tags_tag", "Twin_b", "Pairs_v"})
             for (const auto* pages : {&map.leaves, &map.interior})
                 if (pages->contains(index))
                     indexPages.insert(pages->at(index).begin(), pages->at(index).end());
@@ -655,8 +657,10 @@ TEST_F(PersonsObjectsRepair, EntriesOfIndexesTheListLostAreNoRows) {
             EXPECT_FALSE(indexPages.contains(row.integer(0)))
                 << c.what << ": index entries of page " << row.integer(0) << " set aside";
         });
-        EXPECT_TRUE(objectsNamed(*repaired).contains(std::string("Twin: ") + kIndexLostWithTheList))
-            << c.what;
+        for (const char* table : {"Twin", "Pairs"})
+            EXPECT_TRUE(objectsNamed(*repaired).contains(table + std::string(": ") +
+                                                         kIndexLostWithTheList))
+                << c.what << ": " << table;
         EXPECT_FALSE(repaired->setAsideFrom.contains("Twin")) << c.what;
         EXPECT_GE(repaired->ownedByNoTable, 3 * kRows) << c.what;
         auto db = Database::open(path, {.readOnly = true});
@@ -667,6 +671,61 @@ TEST_F(PersonsObjectsRepair, EntriesOfIndexesTheListLostAreNoRows) {
                   0)
             << c.what << ": the leaf did not hold their entries";
     }
+}
+
+// Two fts5 tables made one after the other, Notes then Docs, and tables
+// after them, on a list of tables whose leaf ends between Docs' entry and its
+// Docs_config's: that leaf zeros.  Notes' tables and Docs' own entry are lost; Docs_config, whose
+// virtual table's entry the list lost, is still one of a module's tables
+// (Docs_idx and the others, named as it is, are in the list), and its page,
+// alike Notes_config's, which no tree reaches, stays in its place: its row
+// is kept and no loss of it told.
+TEST_F(PersonsObjectsRepair, AShadowTableWhoseVirtualTablesEntryIsLostKeepsItsPageAlike) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    const auto leafHolding = [](const std::string& bytes, const PageMap& map,
+                                const std::string& text) -> std::int64_t {
+        for (const std::int64_t leaf : map.leaves.at("sqlite_master"))
+            if (pageBytes(bytes, map, leaf).find(text) != std::string::npos)
+                return leaf;
+        return 0;
+    };
+    // The statements' lengths that put the leaf's end where it is wanted.
+    for (int pad = 100; pad < 800; pad += 7) {
+        const auto path = copyInFolder(intact, "lostvirtual" + std::to_string(pad), "Profiles.db");
+        {
+            auto db = Database::open(path);
+            auto tx = db.transaction();
+            for (int n = 1; n <= 12; ++n)
+                db.execute("CREATE TABLE Pad" + std::to_string(n) + " (a TEXT /* " +
+                           std::string(static_cast<std::size_t>(pad), 'p') + " */)");
+            for (const char* table : {"Notes", "Docs"}) {
+                db.execute(std::string("CREATE VIRTUAL TABLE ") + table + " USING fts5(body)");
+                db.execute(std::string("INSERT INTO ") + table + " (rowid, body) VALUES (1, 'word1')");
+            }
+            // Entries made after them move the leaves' ends as the list grows.
+            for (int n = 1; n <= 16; ++n)
+                db.execute("CREATE TABLE Post" + std::to_string(n) + " (a TEXT /* " +
+                           std::string(300, 'z') + " */)");
+            tx.commit();
+        }
+        std::string bytes = fileBytes(path);
+        const PageMap map = pageMapOf(path);
+        const std::int64_t lost = leafHolding(bytes, map, "CREATE VIRTUAL TABLE Docs");
+        if (lost == 0 || leafHolding(bytes, map, "'Notes_config'") != lost ||
+            leafHolding(bytes, map, "'Docs_config'") == lost)
+            continue;
+        writePage(bytes, map, lost, std::string(static_cast<std::size_t>(map.pageSize), '\0'));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+        const auto repaired = repairedSound(path, "Docs' entry lost");
+        ASSERT_TRUE(repaired);
+        EXPECT_FALSE(repaired->setAsideFrom.contains("Docs_config"));
+        for (const auto& rows : repaired->lost)
+            EXPECT_NE(rows.table, "Docs_config");
+        EXPECT_EQ(rowCount(path, "Docs_config"), 1);
+        return;
+    }
+    FAIL() << "no statements' length put the leaf's end between Docs and Docs_config";
 }
 }  // namespace
 }  // namespace tavora::db

@@ -272,13 +272,19 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
         const bool repeated = std::any_of(claims.repeated.begin(), claims.repeated.end(),
                                           [&](const auto& names) { return names.first == i; });
         std::string shadowOf;
+        bool virtualEntryLost = false;
         for (const SchemaEntry& entry : claims.schema)
-            if (entry.name == tree.name)
-                if (const SchemaEntry* owner = virtualTableOf(entry, claims.schema))
+            if (entry.name == tree.name) {
+                if (const SchemaEntry* owner = virtualTableOf(entry, claims.schema)) {
                     shadowOf = basic::lcase(owner->name);
+                } else {
+                    shadowOf = basic::lcase(lostVirtualTableOf(entry, claims.schema));
+                    virtualEntryLost = !shadowOf.empty();
+                }
+            }
         shapes.push_back({tree.root, tree.shape,
                           tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table,
-                          tree.copied, tree.pagesOnFreeList, std::move(shadowOf),
+                          tree.copied, tree.pagesOnFreeList, std::move(shadowOf), virtualEntryLost,
                           tree.copied || tree.shape.kind == file_format::TreeKind::Table ||
                               !tree.indexColumns.empty()});
     }
