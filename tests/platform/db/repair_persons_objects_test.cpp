@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "another_tool.h"
 #include "platform/db/connection.h"
 #include "platform/db/repair/lost_index_entries.h"
-#include "another_tool.h"
 #include "repair_test_support.h"
 
 // A person's own objects that this SQLite cannot make again as the file
@@ -46,11 +46,12 @@ std::set<std::string> rowsOfC(const std::filesystem::path& path, const std::stri
 // entries made next lie on its last leaf.
 void addGoneAndFillTheList(Database& db) {
     db.execute("CREATE TABLE Gone (id INTEGER PRIMARY KEY, note TEXT)");
-    db.execute("INSERT INTO Gone WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-               "FROM n WHERE i < 300) SELECT i, printf('gone %d %.50c', i, 'g') FROM n");
+    db.execute(
+        "INSERT INTO Gone WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+        "FROM n WHERE i < 300) SELECT i, printf('gone %d %.50c', i, 'g') FROM n");
     for (int n = 1; n <= 24; ++n)
-        db.execute("CREATE TABLE Pad" + std::to_string(n) + " (a TEXT /* " +
-                   std::string(300, 'p') + " */)");
+        db.execute("CREATE TABLE Pad" + std::to_string(n) + " (a TEXT /* " + std::string(300, 'p') +
+                   " */)");
 }
 
 // The last leaf of the list of tables written over with zeros, or with a
@@ -658,8 +659,8 @@ TEST_F(PersonsObjectsRepair, EntriesOfIndexesTheListLostAreNoRows) {
                 << c.what << ": index entries of page " << row.integer(0) << " set aside";
         });
         for (const char* table : {"Twin", "Pairs"})
-            EXPECT_TRUE(objectsNamed(*repaired).contains(table + std::string(": ") +
-                                                         kIndexLostWithTheList))
+            EXPECT_TRUE(
+                objectsNamed(*repaired).contains(table + std::string(": ") + kIndexLostWithTheList))
                 << c.what << ": " << table;
         EXPECT_FALSE(repaired->setAsideFrom.contains("Twin")) << c.what;
         EXPECT_GE(repaired->ownedByNoTable, 3 * kRows) << c.what;
@@ -700,7 +701,8 @@ TEST_F(PersonsObjectsRepair, AShadowTableWhoseVirtualTablesEntryIsLostKeepsItsPa
                            std::string(static_cast<std::size_t>(pad), 'p') + " */)");
             for (const char* table : {"Notes", "Docs"}) {
                 db.execute(std::string("CREATE VIRTUAL TABLE ") + table + " USING fts5(body)");
-                db.execute(std::string("INSERT INTO ") + table + " (rowid, body) VALUES (1, 'word1')");
+                db.execute(std::string("INSERT INTO ") + table +
+                           " (rowid, body) VALUES (1, 'word1')");
             }
             // Entries made after them move the leaves' ends as the list grows.
             for (int n = 1; n <= 16; ++n)

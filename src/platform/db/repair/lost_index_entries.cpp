@@ -207,8 +207,8 @@ class LostIndexPages {
         return both;
     }
 
-    std::set<std::size_t> keyFields_;                      // of the tables without rowids
-    std::unordered_multimap<std::int64_t, RowRead> rows_;  // by rowid
+    std::set<std::size_t> keyFields_;                            // of the tables without rowids
+    std::unordered_multimap<std::int64_t, RowRead> rows_;        // by rowid
     std::unordered_multimap<std::uint64_t, RowRead> keyedRows_;  // by their key's digest
     std::map<std::uint32_t, std::vector<const file_format::Cell*>> candidates_;  // by page
     std::map<std::uint32_t, Mappings> agreed_;                                   // by page

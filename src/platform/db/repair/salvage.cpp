@@ -282,11 +282,12 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
                     virtualEntryLost = !shadowOf.empty();
                 }
             }
-        shapes.push_back({tree.root, tree.shape,
-                          tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table,
-                          tree.copied, tree.pagesOnFreeList, std::move(shadowOf), virtualEntryLost,
-                          tree.copied || tree.shape.kind == file_format::TreeKind::Table ||
-                              !tree.indexColumns.empty()});
+        shapes.push_back(
+            {tree.root, tree.shape,
+             tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table,
+             tree.copied, tree.pagesOnFreeList, std::move(shadowOf), virtualEntryLost,
+             tree.copied || tree.shape.kind == file_format::TreeKind::Table ||
+                 !tree.indexColumns.empty()});
     }
     // The rule lasts with the placement, which the verdicts read it from.
     auto numbers = std::make_shared<NumberTexts>(read.pageFile.textEncoding());
