@@ -179,7 +179,8 @@ TEST_F(CellCensusTest, EveryCellEndsPlacedSetAsideOrDroppedForAReason) {
             placed.pop_back();
         }
         const auto asideBefore = judged.verdicts.aside.size();
-        const CellCensus census = takeCensus(pages, judged.trees, judged.placement, judged.witnesses, judged.verdicts);
+        const CellCensus census = takeCensus(pages, judged.trees, judged.placement,
+                                             judged.witnesses, judged.verdicts, true);
 
         EXPECT_EQ(census.placed, c.placed);
         EXPECT_EQ(census.cells, census.placed + census.setAside + census.dropped + census.lost +
@@ -272,8 +273,8 @@ TEST(CellCensusWithoutRowids, EveryCellOfItsTreeIsARowTheCensusCounts) {
             missed = *row;
             placed.erase(row);
         }
-        const CellCensus census =
-            takeCensus(pages, judged.trees, judged.placement, judged.witnesses, judged.verdicts);
+        const CellCensus census = takeCensus(pages, judged.trees, judged.placement,
+                                             judged.witnesses, judged.verdicts, true);
         EXPECT_EQ(census.cells, rows + census.listRecords);
         EXPECT_EQ(census.placed, rows - (missed ? 1 : 0));
         EXPECT_EQ(census.unaccounted, missed ? 1 : 0);

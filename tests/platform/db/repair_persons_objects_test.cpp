@@ -10,8 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/db/connection.h"
 #include "another_tool.h"
+#include "platform/db/connection.h"
+#include "platform/db/repair/lost_index_entries.h"
 #include "repair_test_support.h"
 
 // A person's own objects that this SQLite cannot make again as the file
@@ -37,6 +38,36 @@ std::set<std::string> rowsOfC(const std::filesystem::path& path, const std::stri
                       ") FROM C",
                   {}, [&](const RowView& row) { rows.insert(row.text(0)); });
     return rows;
+}
+
+// A table Gone of 300 rows, to be dropped once the objects made after it
+// are: its leaves go on the list of free pages, rows and all; and tables
+// whose long statements fill the list of tables' leaves, so that the
+// entries made next lie on its last leaf.
+void addGoneAndFillTheList(Database& db) {
+    db.execute("CREATE TABLE Gone (id INTEGER PRIMARY KEY, note TEXT)");
+    db.execute(
+        "INSERT INTO Gone WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+        "FROM n WHERE i < 300) SELECT i, printf('gone %d %.50c', i, 'g') FROM n");
+    for (int n = 1; n <= 24; ++n)
+        db.execute("CREATE TABLE Pad" + std::to_string(n) + " (a TEXT /* " + std::string(300, 'p') +
+                   " */)");
+}
+
+// The last leaf of the list of tables written over with zeros, or with a
+// leaf of Gone's that the list of free pages names.
+void loseTheListsLastLeaf(std::string& bytes, const PageMap& map, bool copyOfFreeLeaf,
+                          const std::string& what) {
+    std::string content(static_cast<std::size_t>(map.pageSize), '\0');
+    if (copyOfFreeLeaf) {
+        const std::string trunk = pageBytes(bytes, map, map.firstTrunk);
+        std::int64_t leaf = 0;
+        for (int i = 8; i < 12; ++i)
+            leaf = leaf * 256 + static_cast<unsigned char>(trunk[static_cast<std::size_t>(i)]);
+        content = pageBytes(bytes, map, leaf);
+        ASSERT_EQ(content[0], '\x0d') << what;
+    }
+    writePage(bytes, map, map.leaves.at("sqlite_master").back(), content);
 }
 
 class PersonsObjectsRepair : public RepairEvidence {};
@@ -524,12 +555,7 @@ TEST_F(PersonsObjectsRepair, AShadowTablesPageAlikeOneOfAnEntryTheListLostStaysI
                 rows.commit();
             }
             auto tx = db.transaction();
-            db.execute("CREATE TABLE Gone (id INTEGER PRIMARY KEY, note TEXT)");
-            db.execute("INSERT INTO Gone WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                       "FROM n WHERE i < 300) SELECT i, printf('gone %d %.50c', i, 'g') FROM n");
-            for (int n = 1; n <= 24; ++n)
-                db.execute("CREATE TABLE Pad" + std::to_string(n) + " (a TEXT /* " +
-                           std::string(300, 'p') + " */)");
+            addGoneAndFillTheList(db);
             db.execute("CREATE VIRTUAL TABLE Second USING fts5(body)");
             db.execute("INSERT INTO Second (rowid, body) VALUES (1, 'word1')");
             tx.commit();
@@ -538,21 +564,8 @@ TEST_F(PersonsObjectsRepair, AShadowTablesPageAlikeOneOfAnEntryTheListLostStaysI
         }
         std::string bytes = fileBytes(path);
         const PageMap map = pageMapOf(path);
-        const auto& list = map.leaves.at("sqlite_master");
-        const std::int64_t last = list.back();
-        ASSERT_GE(list.size(), 3U) << c.what;
-        std::string content(static_cast<std::size_t>(map.pageSize), '\0');
-        if (c.copyOfFreeLeaf) {
-            // A leaf of Gone's the list of free pages names.
-            const std::int64_t trunk = map.firstTrunk;
-            const std::string trunkBytes = pageBytes(bytes, map, trunk);
-            std::int64_t leaf = 0;
-            for (int i = 8; i < 12; ++i)
-                leaf = leaf * 256 + static_cast<unsigned char>(trunkBytes[static_cast<std::size_t>(i)]);
-            content = pageBytes(bytes, map, leaf);
-            ASSERT_EQ(content[0], '\x0d') << c.what;
-        }
-        writePage(bytes, map, last, content);
+        ASSERT_GE(map.leaves.at("sqlite_master").size(), 3U) << c.what;
+        ASSERT_NO_FATAL_FAILURE(loseTheListsLastLeaf(bytes, map, c.copyOfFreeLeaf, c.what));
         if (c.freeListLost)
             for (int i = 0; i < 4; ++i)
                 bytes[static_cast<std::size_t>(32 + i)] =
@@ -568,6 +581,153 @@ TEST_F(PersonsObjectsRepair, AShadowTablesPageAlikeOneOfAnEntryTheListLostStaysI
         auto db = Database::open(path, {.readOnly = true});
         EXPECT_EQ(db.scalar(query).toText(), answer) << c.what;
     }
+}
+
+// A person's tables and indexes whose entries are on the last leaf of the
+// list of tables, that leaf lost (zeros, or a copy of a free leaf of a table
+// dropped): Codes with a UNIQUE column, Tags with a CREATE UNIQUE INDEX,
+// Lost of the columns of Twin, and an index each of Twin and of Pairs, a
+// table without rowids whose records those entries fit; Twin's and Pairs'
+// entries are on an earlier leaf.  The trees of those indexes are no
+// entry's: each entry names by its rowid, or by Pairs' key, a row read that
+// holds its values, so they are no rows and none is set aside; Twin and
+// Pairs are named, their indexes not made again.  The rows
+// of the lost tables are set aside and told as no table's: Lost's are not
+// Twin's, whose entry alone the list kept.
+TEST_F(PersonsObjectsRepair, EntriesOfIndexesTheListLostAreNoRows) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    struct Case {
+        std::string what;
+        bool copyOfFreeLeaf = false;  // else zeros
+    };
+    const std::vector<Case> cases = {
+        {"the list's last leaf zeros"},
+        {"the list's last leaf a copy of a free leaf", true},
+    };
+    constexpr int kRows = 200;
+    int copy = 0;
+    for (const auto& c : cases) {
+        const auto path = copyInFolder(intact, "lostindex" + std::to_string(++copy), "Profiles.db");
+        {
+            auto db = Database::open(path);
+            db.execute("PRAGMA secure_delete = OFF");
+            auto tx = db.transaction();
+            db.execute("CREATE TABLE Twin (a TEXT, b TEXT, c TEXT)");
+            // A table without rowids whose records the entries fit, and Lost's
+            // rows do not.
+            db.execute("CREATE TABLE Pairs (k PRIMARY KEY, v) WITHOUT ROWID");
+            addGoneAndFillTheList(db);
+            db.execute("CREATE TABLE Codes (id INTEGER PRIMARY KEY, code TEXT UNIQUE, label TEXT)");
+            db.execute("CREATE TABLE Tags (id INTEGER PRIMARY KEY, tag TEXT, note TEXT)");
+            db.execute("CREATE UNIQUE INDEX Tags_tag ON Tags (tag)");
+            db.execute("CREATE TABLE Lost (a TEXT, b TEXT, c TEXT)");
+            // Of rowids Twin has not: no row of Lost's gainsays one of Twin's.
+            db.execute("CREATE INDEX Twin_b ON Twin (b)");
+            db.execute("CREATE INDEX Pairs_v ON Pairs (v)");
+            for (int n = 1; n <= kRows; ++n) {
+                const std::int64_t id = n;
+                // Long enough that each index spans an interior page.
+                const std::string i = std::to_string(n) + " " + std::string(50, 'v');
+                db.execute("INSERT INTO Codes VALUES (?, ?, ?)", {id, "code " + i, "label " + i});
+                db.execute("INSERT INTO Tags VALUES (?, ?, ?)", {id, "tag " + i, "note " + i});
+                db.execute("INSERT INTO Twin VALUES (?, ?, ?)", {"twin " + i, "twin b " + i, i});
+                db.execute("INSERT INTO Pairs VALUES (?, ?)", {"pair " + i, id});
+                db.execute("INSERT INTO Lost (rowid, a, b, c) VALUES (?, ?, ?, ?)",
+                           {id + 1000, "lost " + i, "lost b " + i, i});
+            }
+            tx.commit();
+            db.execute("DROP TABLE Gone");
+        }
+        std::string bytes = fileBytes(path);
+        const PageMap map = pageMapOf(path);
+        std::set<std::int64_t> indexPages;
+        for (const char* index : {"sqlite_autoindex_Codes_1", "Tags_tag", "Twin_b", "Pairs_v"})
+            for (const auto* pages : {&map.leaves, &map.interior})
+                if (pages->contains(index))
+                    indexPages.insert(pages->at(index).begin(), pages->at(index).end());
+        ASSERT_GE(indexPages.size(), 3U * 3U) << c.what;
+        ASSERT_NO_FATAL_FAILURE(loseTheListsLastLeaf(bytes, map, c.copyOfFreeLeaf, c.what));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+        const auto repaired = repairedSound(path, c.what);
+        if (!repaired)
+            continue;
+        EXPECT_TRUE(repaired->tablesMissing) << c.what;
+        auto aside = Database::open(repaired->unplacedFile, {.readOnly = true});
+        aside.forEachRow("SELECT DISTINCT Page FROM UnplacedRows", {}, [&](const RowView& row) {
+            EXPECT_FALSE(indexPages.contains(row.integer(0)))
+                << c.what << ": index entries of page " << row.integer(0) << " set aside";
+        });
+        for (const char* table : {"Twin", "Pairs"})
+            EXPECT_TRUE(
+                objectsNamed(*repaired).contains(table + std::string(": ") + kIndexLostWithTheList))
+                << c.what << ": " << table;
+        EXPECT_FALSE(repaired->setAsideFrom.contains("Twin")) << c.what;
+        EXPECT_GE(repaired->ownedByNoTable, 3 * kRows) << c.what;
+        auto db = Database::open(path, {.readOnly = true});
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM Twin").toInteger(), kRows) << c.what;
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE name IN ('Codes', 'Tags', "
+                            "'Lost')")
+                      .toInteger(),
+                  0)
+            << c.what << ": the leaf did not hold their entries";
+    }
+}
+
+// Two fts5 tables made one after the other, Notes then Docs, and tables
+// after them, on a list of tables whose leaf ends between Docs' entry and its
+// Docs_config's: that leaf zeros.  Notes' tables and Docs' own entry are lost; Docs_config, whose
+// virtual table's entry the list lost, is still one of a module's tables
+// (Docs_idx and the others, named as it is, are in the list), and its page,
+// alike Notes_config's, which no tree reaches, stays in its place: its row
+// is kept and no loss of it told.
+TEST_F(PersonsObjectsRepair, AShadowTableWhoseVirtualTablesEntryIsLostKeepsItsPageAlike) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    const auto leafHolding = [](const std::string& bytes, const PageMap& map,
+                                const std::string& text) -> std::int64_t {
+        for (const std::int64_t leaf : map.leaves.at("sqlite_master"))
+            if (pageBytes(bytes, map, leaf).find(text) != std::string::npos)
+                return leaf;
+        return 0;
+    };
+    // The statements' lengths that put the leaf's end where it is wanted.
+    for (int pad = 100; pad < 800; pad += 7) {
+        const auto path = copyInFolder(intact, "lostvirtual" + std::to_string(pad), "Profiles.db");
+        {
+            auto db = Database::open(path);
+            auto tx = db.transaction();
+            for (int n = 1; n <= 12; ++n)
+                db.execute("CREATE TABLE Pad" + std::to_string(n) + " (a TEXT /* " +
+                           std::string(static_cast<std::size_t>(pad), 'p') + " */)");
+            for (const char* table : {"Notes", "Docs"}) {
+                db.execute(std::string("CREATE VIRTUAL TABLE ") + table + " USING fts5(body)");
+                db.execute(std::string("INSERT INTO ") + table +
+                           " (rowid, body) VALUES (1, 'word1')");
+            }
+            // Entries made after them move the leaves' ends as the list grows.
+            for (int n = 1; n <= 16; ++n)
+                db.execute("CREATE TABLE Post" + std::to_string(n) + " (a TEXT /* " +
+                           std::string(300, 'z') + " */)");
+            tx.commit();
+        }
+        std::string bytes = fileBytes(path);
+        const PageMap map = pageMapOf(path);
+        const std::int64_t lost = leafHolding(bytes, map, "CREATE VIRTUAL TABLE Docs");
+        if (lost == 0 || leafHolding(bytes, map, "'Notes_config'") != lost ||
+            leafHolding(bytes, map, "'Docs_config'") == lost)
+            continue;
+        writePage(bytes, map, lost, std::string(static_cast<std::size_t>(map.pageSize), '\0'));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+        const auto repaired = repairedSound(path, "Docs' entry lost");
+        ASSERT_TRUE(repaired);
+        EXPECT_FALSE(repaired->setAsideFrom.contains("Docs_config"));
+        for (const auto& rows : repaired->lost)
+            EXPECT_NE(rows.table, "Docs_config");
+        EXPECT_EQ(rowCount(path, "Docs_config"), 1);
+        return;
+    }
+    FAIL() << "no statements' length put the leaf's end between Docs and Docs_config";
 }
 
 // The rows of `table` of `path`, each as its columns' values joined.

@@ -42,9 +42,10 @@ class Census {
   public:
     Census(file_format::PageCache& pages, const std::vector<SalvageTree>& trees,
            const file_format::Placement& placement, const TableWitnesses& witnesses,
-           RowVerdicts& verdicts)
+           RowVerdicts& verdicts, bool listWhole)
         : trees_(trees),
           placement_(placement),
+          listWhole_(listWhole),
           witnesses_(witnesses),
           verdicts_(verdicts),
           counted_(pages, pagesOfTablesWithoutRowids(pages, trees, placement)),
@@ -198,8 +199,14 @@ class Census {
             return tree;
         if (!file_format::decodeRecordInto(aside.row.cell->payload, record_))
             return std::nullopt;
-        return toldOwner(trees_, witnesses_, aside.row, record_, placement_.readsAsNumber,
-                         [&](std::size_t t) { return !placement_.trees[t].whole; });
+        const auto owner =
+            toldOwner(trees_, witnesses_, aside.row, record_, placement_.readsAsNumber,
+                      [&](std::size_t t) { return !placement_.trees[t].whole; });
+        // A table the list lost may fit it as well: only a whole index
+        // shows it a table's.
+        if (owner && !listWhole_ && !witnesses_[*owner]->any())
+            return std::nullopt;
+        return owner;
     }
 
     void attributeSetAside() {
@@ -215,6 +222,7 @@ class Census {
 
     const std::vector<SalvageTree>& trees_;
     const file_format::Placement& placement_;
+    bool listWhole_;  // the list of tables' own tree read whole
     const TableWitnesses& witnesses_;
     RowVerdicts& verdicts_;
     CountedCells counted_;
@@ -234,8 +242,8 @@ class Census {
 
 CellCensus takeCensus(file_format::PageCache& pages, const std::vector<SalvageTree>& trees,
                       const file_format::Placement& placement, const TableWitnesses& witnesses,
-                      RowVerdicts& verdicts) {
-    return Census(pages, trees, placement, witnesses, verdicts).run();
+                      RowVerdicts& verdicts, bool listWhole) {
+    return Census(pages, trees, placement, witnesses, verdicts, listWhole).run();
 }
 
 }  // namespace tavora::db

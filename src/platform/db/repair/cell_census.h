@@ -47,16 +47,20 @@ struct CellCensus {
     // whose tree reaches their page, else the one table a page no tree
     // reaches is given to, else the one table that owns them (soleOwner:
     // the one whose columns they fit, a table whose whole index denies a
-    // row never named as its owner).
+    // row never named as its owner; see takeCensus).
     std::map<std::string, std::int64_t> setAsideFrom;
     std::int64_t ownedByNoTable = 0;
 };
 
 // Takes the census of the file read through `pages`, setting aside in
 // `verdicts` every cell no rule accounted for.  Makes `verdicts.agree` false
-// when it finds one.  `witnesses`: each table's, by tree.
+// when it finds one.  `witnesses`: each table's, by tree.  While the list of
+// tables' own tree is not whole (`listWhole`), a row set aside from no table,
+// of a page no tree reaches nor the placement gives a table, is told as a
+// table's only when a whole index of that table names it: a table whose
+// entry the list lost may fit it too.
 CellCensus takeCensus(file_format::PageCache& pages, const std::vector<SalvageTree>& trees,
                       const file_format::Placement& placement, const TableWitnesses& witnesses,
-                      RowVerdicts& verdicts);
+                      RowVerdicts& verdicts, bool listWhole);
 
 }  // namespace tavora::db

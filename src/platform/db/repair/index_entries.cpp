@@ -9,15 +9,9 @@
 
 namespace tavora::db {
 
-namespace {
-
-// Records are compared only where they lie whole on their own page: the
-// overflow pages of a row are read only when its values are written.
 bool onItsPage(const file_format::Cell& cell) {
     return cell.payload.size() == cell.payload.local().size();
 }
-
-}  // namespace
 
 KnownIndexEntries::KnownIndexEntries(const std::vector<SalvageTree>& trees,
                                      const std::vector<SalvageTree>& lost,

@@ -10,6 +10,10 @@
 
 namespace tavora::db {
 
+// Records are compared only where they lie whole on their own page: the
+// overflow pages of a row are read only when its values are written.
+bool onItsPage(const file_format::Cell& cell);
+
 // The entries of the file's indexes found on pages of index entries that
 // no index took (a page of an index copied over another tree's, say): a
 // cell is an entry of a known index when, read as one of that index's

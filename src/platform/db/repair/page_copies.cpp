@@ -165,6 +165,7 @@ PagesInPlace placePagesAlike(PageCache& pages, const std::vector<PlacementTree>&
     // table's, no two of one virtual table: a module writes them alike in
     // each of its virtual tables, and in the table its content= option
     // names.  Never two pages that name pages (see namesPages).
+    const bool listLost = listOfTablesLost(trees, walks, &copies.copies);
     const auto eachInAShadowTablesPlace = [&](const std::vector<std::uint32_t>& alike) {
         if (alike.size() > 1 && std::any_of(alike.begin(), alike.end(), [&](std::uint32_t page) {
                 return namesPages(*pages.read(page));
@@ -176,13 +177,13 @@ PagesInPlace placePagesAlike(PageCache& pages, const std::vector<PlacementTree>&
             const auto& by = reachers.at(page);
             if (by.size() != 1 || !owners.insert(by.front()).second)
                 return false;
-            const std::string& of = trees[by.front()].shadowOf;
-            if (!of.empty() && !virtualTables.insert(of).second)
+            const PlacementTree& tree = trees[by.front()];
+            if (!tree.shadowOf.empty() && (listLost || !tree.virtualEntryLost) &&
+                !virtualTables.insert(tree.shadowOf).second)
                 return false;
         }
         return !virtualTables.empty();
     };
-    const bool listLost = listOfTablesLost(trees, walks, &copies.copies);
     for (const auto& group : groups) {
         if (group.size() < 2)
             continue;

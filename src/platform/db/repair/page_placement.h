@@ -31,6 +31,9 @@ struct PlacementTree {
     // in place in both; never in two tables of one virtual table, nor when
     // it names pages (children, overflow pages) that its copy names too.
     std::string shadowOf = {};
+    // `shadowOf` names a virtual table whose entry the list of tables lacks
+    // (lostVirtualTableOf): it counts only while the list lost entries.
+    bool virtualEntryLost = false;
     // An index whose columns are not known takes any record: it keeps its
     // own pages, but may have lost none of the pages no tree reaches.
     bool columnsKnown = true;

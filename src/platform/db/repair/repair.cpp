@@ -193,8 +193,9 @@ std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory
     judged->verdicts = verdictsOf(*judged->read, judged->claims, judged->evidence, witnesses,
                                   program.entries);
     // Every cell accounted for before anything is written.
-    judged->census = takeCensus(judged->read->pages, judged->claims.trees,
-                                judged->evidence.placement, witnesses, judged->verdicts);
+    judged->census =
+        takeCensus(judged->read->pages, judged->claims.trees, judged->evidence.placement, witnesses,
+                   judged->verdicts, judged->evidence.listWhole);
     setAsideEveryRowOf(eitherTree, judged->claims, judged->verdicts, judged->census,
                        why::kTreeOfEither);
     return judged;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/db/repair/index_witness.h"
+#include "platform/db/repair/object_not_made.h"
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/salvage_source.h"
 
@@ -106,6 +107,9 @@ struct RowVerdicts {
     // rows on pages no tree reaches, and every index read whole names
     // exactly its table's rows.
     bool agree = true;
+    // The tables an index of which was lost with the list of tables, its
+    // entries found among the pages (lost_index_entries.h).
+    std::vector<ObjectNotMade> notMade;
 };
 
 // `witnesses`: by tree, its table's (judging::witnessesOf).

@@ -10,6 +10,7 @@
 #include "platform/basic/error.h"
 #include "platform/basic/text.h"
 #include "platform/db/repair/index_entries.h"
+#include "platform/db/repair/lost_index_entries.h"
 #include "platform/db/repair/number_texts.h"
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/schema_claims.h"
@@ -164,13 +165,18 @@ std::vector<SchemaEntry> withRootsUnknown(const std::vector<SchemaEntry>& schema
 // Entries of an index are no rows: the indexes are made again from the
 // rows.  A cell of a page of index entries set aside from no table is
 // dropped when it is an entry of one of the file's indexes: each value the
-// row it names holds, or its index holds it (KnownIndexEntries).  Another is set aside only when it
-// may be a row of a table without rowids: one of the file's fits it, or the
-// list of tables may have lost one (it is not whole, and no program's schema
-// tells what it held).
+// row it names holds, or its index holds it (KnownIndexEntries); or when its
+// page holds entries of an index no entry names, each naming a row read that
+// holds its values (LostIndexEntries).  While the list of tables is not
+// whole (`listWhole`), the table of such an index is named: its statement is
+// lost with it, unless the program's schema makes an index of that table the
+// list lost.  Another cell is set aside only when it may be a row of a table
+// without rowids: one of the file's fits it, or the list of tables may have
+// lost one (`mayHaveLostOne`: it is not whole, and no program's schema tells
+// what it held).
 void keepIndexEntriesOut(RowVerdicts& verdicts, const ListClaims& claims,
                          const file_format::Placement& placement, file_format::PageCache& pages,
-                         bool mayHaveLostOne) {
+                         bool listWhole, bool mayHaveLostOne) {
     const auto& trees = claims.trees;
     std::vector<const SalvageTree*> withoutRowids;
     for (const auto& tree : trees)
@@ -178,11 +184,25 @@ void keepIndexEntriesOut(RowVerdicts& verdicts, const ListClaims& claims,
             withoutRowids.push_back(&tree);
     KnownIndexEntries known(trees, claims.indexesLost, placement, verdicts);
     file_format::Record record;
-    std::erase_if(verdicts.aside, [&](const AsideRow& row) {
+    const auto onIndexPage = [&](const AsideRow& row) {
         const auto* page = pages.read(row.row.page);
-        if (!page || file_format::kindOf(page->page.type) != file_format::TreeKind::Index)
+        return page && file_format::kindOf(page->page.type) == file_format::TreeKind::Index;
+    };
+    std::erase_if(verdicts.aside, [&](const AsideRow& row) {
+        return !row.from && onIndexPage(row) && known.accounts(row.row);
+    });
+    const LostIndexEntries lost = entriesOfLostIndexes(trees, verdicts, pages);
+    // The program's schema makes its own indexes again.
+    for (const SalvageTree* table : listWhole ? std::vector<const SalvageTree*>{} : lost.tables)
+        if (std::none_of(claims.indexesLost.begin(), claims.indexesLost.end(),
+                         [&](const SalvageTree& index) {
+                             return basic::equalsNoCase(index.countsRowsOf, table->name);
+                         }))
+            verdicts.notMade.push_back({table->name, kIndexLostWithTheList});
+    std::erase_if(verdicts.aside, [&](const AsideRow& row) {
+        if (!onIndexPage(row))
             return false;
-        if (!row.from && known.accounts(row.row))
+        if (lost.cells.contains(row.row.cell))
             return true;
         return !mayHaveLostOne &&
                (!file_format::decodeRecordKeptInto(row.row.cell->payload, record) ||
@@ -253,15 +273,22 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
         const bool repeated = std::any_of(claims.repeated.begin(), claims.repeated.end(),
                                           [&](const auto& names) { return names.first == i; });
         std::string shadowOf;
+        bool virtualEntryLost = false;
         for (const SchemaEntry& entry : claims.schema)
-            if (entry.name == tree.name)
-                if (const SchemaEntry* owner = virtualTableOf(entry, claims.schema))
+            if (entry.name == tree.name) {
+                if (const SchemaEntry* owner = virtualTableOf(entry, claims.schema)) {
                     shadowOf = basic::lcase(owner->name);
-        shapes.push_back({tree.root, tree.shape,
-                          tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table,
-                          tree.copied, tree.pagesOnFreeList, std::move(shadowOf),
-                          tree.copied || tree.shape.kind == file_format::TreeKind::Table ||
-                              !tree.indexColumns.empty()});
+                } else {
+                    shadowOf = basic::lcase(lostVirtualTableOf(entry, claims.schema));
+                    virtualEntryLost = !shadowOf.empty();
+                }
+            }
+        shapes.push_back(
+            {tree.root, tree.shape,
+             tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table,
+             tree.copied, tree.pagesOnFreeList, std::move(shadowOf), virtualEntryLost,
+             tree.copied || tree.shape.kind == file_format::TreeKind::Table ||
+                 !tree.indexColumns.empty()});
     }
     // The rule lasts with the placement, which the verdicts read it from.
     auto numbers = std::make_shared<NumberTexts>(read.pageFile.textEncoding());
@@ -286,7 +313,7 @@ RowVerdicts verdictsOf(PagesRead& read, const ListClaims& claims, const TreeEvid
                        const TableWitnesses& witnesses, const std::vector<SchemaEntry>& expected) {
     const bool complete = expected.empty() ? evidence.listWhole : claims.lost.empty();
     RowVerdicts verdicts = judgeRows(claims.trees, evidence.placement, witnesses, complete);
-    keepIndexEntriesOut(verdicts, claims, evidence.placement, read.pages,
+    keepIndexEntriesOut(verdicts, claims, evidence.placement, read.pages, evidence.listWhole,
                         expected.empty() && !evidence.listWhole);
     for (const auto& [tree, table] : claims.repeated)
         setAsideRepeated(evidence.placement, tree, claims.trees[table], verdicts);

@@ -83,6 +83,8 @@ class SalvageWriter {
         report.notMade = tables_.named();
         report.notMade.insert(report.notMade.end(), stages_.claims.notMade.begin(),
                               stages_.claims.notMade.end());
+        report.notMade.insert(report.notMade.end(), stages_.verdicts.notMade.begin(),
+                              stages_.verdicts.notMade.end());
         // The disk writes the rows while the indexes are made.
         startWritingBack(target_);
         report.tablesMissing = report.tablesMissing || refused.has_value();

@@ -155,20 +155,35 @@ bool isVirtualTable(const SchemaEntry& entry) {
 
 namespace {
 
-// Whether `entry` is a shadow table of the virtual table `owner`: a table
-// whose name is the virtual table's, an underscore, and more.
-bool isShadowOf(const SchemaEntry& entry, const SchemaEntry& owner) {
-    return entry.type == "table" && entry.name.size() > owner.name.size() + 1 &&
-           basic::equalsNoCase(entry.name.substr(0, owner.name.size() + 1), owner.name + "_");
+// Whether `entry` is a shadow table of the virtual table named `owner`: a
+// table whose name is the virtual table's, an underscore, and more.
+bool isShadowOf(const SchemaEntry& entry, const std::string& owner) {
+    return entry.type == "table" && entry.name.size() > owner.size() + 1 &&
+           basic::equalsNoCase(entry.name.substr(0, owner.size() + 1), owner + "_");
 }
 
 }  // namespace
 
 const SchemaEntry* virtualTableOf(const SchemaEntry& entry, const std::vector<SchemaEntry>& schema) {
     const auto owner = std::find_if(schema.begin(), schema.end(), [&](const SchemaEntry& owner) {
-        return isVirtualTable(owner) && isShadowOf(entry, owner);
+        return isVirtualTable(owner) && isShadowOf(entry, owner.name);
     });
     return owner == schema.end() ? nullptr : &*owner;
+}
+
+std::string lostVirtualTableOf(const SchemaEntry& entry, const std::vector<SchemaEntry>& schema) {
+    const auto cut = entry.name.rfind('_');
+    if (entry.type != "table" || isVirtualTable(entry) || cut == std::string::npos || cut == 0 ||
+        cut + 1 == entry.name.size())
+        return {};
+    const std::string owner = entry.name.substr(0, cut);
+    const bool named = std::any_of(schema.begin(), schema.end(), [&](const SchemaEntry& other) {
+        return basic::equalsNoCase(other.name, owner);
+    });
+    const bool another = std::any_of(schema.begin(), schema.end(), [&](const SchemaEntry& other) {
+        return !basic::equalsNoCase(other.name, entry.name) && isShadowOf(other, owner);
+    });
+    return named || !another ? std::string{} : owner;
 }
 
 bool isShadowTable(const SchemaEntry& entry, const std::vector<SchemaEntry>& schema) {
@@ -179,7 +194,7 @@ std::vector<const SchemaEntry*> shadowTablesOf(const SchemaEntry& owner,
                                                const std::vector<SchemaEntry>& schema) {
     std::vector<const SchemaEntry*> shadows;
     for (const SchemaEntry& entry : schema)
-        if (isShadowOf(entry, owner))
+        if (isShadowOf(entry, owner.name))
             shadows.push_back(&entry);
     return shadows;
 }

@@ -15,6 +15,11 @@ bool isVirtualTable(const SchemaEntry& entry);
 // The virtual table of `schema` whose shadow table `entry` is; none when it
 // is no shadow table.
 const SchemaEntry* virtualTableOf(const SchemaEntry& entry, const std::vector<SchemaEntry>& schema);
+// The name of the virtual table whose entry `schema` lacks and whose shadow
+// table `entry` may be: a table named that name, "_", and a word with no
+// "_", while no entry of `schema` has that name and another table's name
+// starts as `entry`'s does (a module makes several); empty otherwise.
+std::string lostVirtualTableOf(const SchemaEntry& entry, const std::vector<SchemaEntry>& schema);
 // Whether `entry` is a shadow table of a virtual table of `schema`.
 bool isShadowTable(const SchemaEntry& entry, const std::vector<SchemaEntry>& schema);
 // The shadow tables of the virtual table `owner` among the entries of
