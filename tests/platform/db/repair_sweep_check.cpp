@@ -354,7 +354,8 @@ void checkTable(const Judged& judged, const std::string& table, CaseOutcome& out
         const auto denied = file.denied.find(row);
         std::string why;
         if (tableOfRow.contains(row)) {
-            why = "a row of " + tableOfRow.at(row);
+            why = "a row of " +
+                  (tableOfRow.at(row).empty() ? "more than one table" : tableOfRow.at(row));
         } else if (denied != file.denied.end()) {
             const auto& [of, what] = denied->second;
             // An older version of a row the table holds differs in no value
@@ -435,9 +436,10 @@ void checkNames(const Judged& judged, CaseOutcome& outcome) {
     const auto& result = start.result;
     std::map<std::string, std::int64_t> known;  // rows set aside whose table the original tells
     for (const auto& row : aside) {
-        if (tableOfRow.contains(row))
-            ++known[tableOfRow.at(row)];
-        else if (const auto denied = file.denied.find(row); denied != file.denied.end())
+        if (tableOfRow.contains(row)) {
+            if (!tableOfRow.at(row).empty())
+                ++known[tableOfRow.at(row)];
+        } else if (const auto denied = file.denied.find(row); denied != file.denied.end())
             ++known[denied->second.first];
     }
     if (fault.indistinct) {

@@ -37,7 +37,8 @@ struct CaseOutcome {
 };
 
 // The fault written into a copy of its file in `folder`, started on, and
-// judged; `tableOfRow` gives each of the file's rows its table.
+// judged; `tableOfRow` gives each of the file's rows its table ("" for a row
+// of more than one).
 CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
                     const std::filesystem::path& folder,
                     const std::map<std::string, std::string>& tableOfRow);

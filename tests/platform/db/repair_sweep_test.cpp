@@ -133,14 +133,22 @@ TEST(RepairSweep, EveryFaultEndsInAFileTheProgramOpensWithEveryReadableRowAccoun
     const auto& files = sweep::sweepFiles();
     const std::vector<SweepCase> cases = sweep::sweepCases(files);
     std::vector<std::map<std::string, std::string>> tableOfRow(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i)
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        // A row of the same values in two tables (two full-text tables'
+        // shadow tables of the same documents) is either's: none is told.
+        const auto own = [&](const std::string& row, const std::string& table) {
+            const auto [at, added] = tableOfRow[i].try_emplace(row, table);
+            if (!added && at->second != table)
+                at->second.clear();
+        };
         for (const auto& [table, rows] : files[i].rows)
             for (const auto& row : rows) {
-                tableOfRow[i][row] = table;
+                own(row, table);
                 // A row of a table without rowids is set aside with none.
                 if (files[i].layout.keyColumns.contains(table))
-                    tableOfRow[i][sweep::setAsideForm(row)] = table;
+                    own(sweep::setAsideForm(row), table);
             }
+    }
     std::map<std::string, FileFigures> byFile;
     std::map<std::string, ClassFailures> byClass;
     int failed = 0;

@@ -361,6 +361,14 @@ std::function<void(Database&)> rewritten(const std::string& table, const std::st
     };
 }
 
+// `entries` boxes of an rtree `name` of two dimensions, from `first` on.
+void addBoxes(Database& db, const std::string& name, int first, int entries) {
+    db.execute("CREATE VIRTUAL TABLE " + name + " USING rtree(id, x0, x1, y0, y1)");
+    db.execute("WITH RECURSIVE n(i) AS (SELECT ?1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2) "
+               "INSERT INTO " + name + " SELECT i, i, i + 1, i % 97, i % 97 + 2 FROM n",
+               {std::int64_t{first}, std::int64_t{first + entries - 1}});
+}
+
 // A person's virtual table whose pages SQLite's own check finds whole but
 // that its module cannot read (its shadow tables' roots swapped, or a
 // shadow table's statement naming a column otherwise), nothing else
@@ -446,6 +454,31 @@ TEST_F(VirtualOutcomesRepair, AVirtualTableItsModuleCannotReadIsSeenAtStartAndMa
          rewritten("F_idx", "pgno", "Zpgno"),
          Read::PlainTables, "F", {},
          {"F_data", "F_idx", "F_content", "F_docsize", "F_config"}},
+        // Their loads fail with SQLite's plain error, as one this SQLite
+        // lacks a tokenizer or file format for: the shadow table tells.
+        {"an fts5 table whose _config statement names a column otherwise",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE F USING fts5(title, body)", "F", 300);
+         },
+         rewritten("F_config", " v)", " \x91)"),
+         Read::PlainTables, "F", {},
+         {"F_data", "F_idx", "F_content", "F_docsize", "F_config"}},
+        {"an external-content fts5 table whose _config statement names a column otherwise",
+         [](Database& db) {
+             db.execute("CREATE TABLE Doc (id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
+             db.execute("INSERT INTO Doc VALUES (1, 'first title', 'first body')");
+             db.execute("CREATE VIRTUAL TABLE F USING fts5(title, body, content='Doc', "
+                        "content_rowid='id')");
+             db.execute("INSERT INTO F (F) VALUES ('rebuild')");
+         },
+         rewritten("F_config", "(k ", "(key "),
+         Read::PlainTables, "F", {},
+         {"F_data", "F_idx", "F_docsize", "F_config"}},
+        {"an rtree whose _node statement names a column otherwise",
+         [](Database& db) { addBoxes(db, "R", 1, 500); },
+         rewritten("R_node", "nodeno", "Codeno"),
+         Read::PlainTables, "R", {},
+         {"R_node", "R_rowid", "R_parent"}},
     };
     int copy = 0;
     for (const auto& c : cases) {
@@ -489,14 +522,6 @@ void rootCopied(Database& db, const std::string& from, const std::string& table)
     file.read(page.data(), size);
     file.seekp((rootOf(table) - 1) * size);
     file.write(page.data(), size);
-}
-
-// `entries` boxes of an rtree `name` of two dimensions, from `first` on.
-void addBoxes(Database& db, const std::string& name, int first, int entries) {
-    db.execute("CREATE VIRTUAL TABLE " + name + " USING rtree(id, x0, x1, y0, y1)");
-    db.execute("WITH RECURSIVE n(i) AS (SELECT ?1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2) "
-               "INSERT INTO " + name + " SELECT i, i, i + 1, i % 97, i % 97 + 2 FROM n",
-               {std::int64_t{first}, std::int64_t{first + entries - 1}});
 }
 
 // An rtree whose _parent or _node root holds another rtree's rows, whole

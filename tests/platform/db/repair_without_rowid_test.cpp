@@ -602,5 +602,68 @@ TEST_F(WithoutRowidRepair, AnOverflowChainNotReadWholeLosesOnlyItsOwnCell) {
     }
 }
 
+// A person's table whose entry text SQLite can no longer parse (one byte of
+// it changed), beside a table of the same columns: the repair does not make
+// it, and sets aside every row of its own tree, told under its name; a
+// table without rowids is known by its tree's kind, so its index's entries
+// are never set aside as rows.  The other table keeps every row.
+TEST_F(WithoutRowidRepair, ATableWhoseTextNoLongerParsesHasItsOwnRowsSetAsideUnderItsName) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> make;  // the table T, its twin U, and their rows
+        std::string from;               // the part of T's text changed
+        std::string to;
+    };
+    const char* const withoutRowid[] = {
+        "CREATE TABLE T (k TEXT, n INTEGER, v TEXT, PRIMARY KEY (k, n)) WITHOUT ROWID",
+        "CREATE INDEX T_v ON T (v)",
+        "CREATE TABLE U (k TEXT, n INTEGER, v TEXT, PRIMARY KEY (k, n)) WITHOUT ROWID",
+        "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 900) "
+        "INSERT INTO T SELECT 'k' || (i % 13), i, 'value ' || i || printf('%.*c', i % 90, 'v') "
+        "FROM s",
+        "INSERT INTO U SELECT k, n + 5000, v FROM T WHERE n % 3 = 0"};
+    const std::vector<Case> cases = {
+        {"a table without rowids whose WITHOUT is misspelt",
+         {std::begin(withoutRowid), std::end(withoutRowid)}, "WITHOUT", "WITtOUT"},
+        {"a table without rowids whose column list no longer opens",
+         {std::begin(withoutRowid), std::end(withoutRowid)}, "T (", "T \x91"},
+        {"a table with rowids whose column list no longer opens",
+         {"CREATE TABLE T (id INTEGER PRIMARY KEY, t TEXT, n INTEGER)",
+          "CREATE TABLE U (id INTEGER PRIMARY KEY, t TEXT, n INTEGER)",
+          "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 900) "
+          "INSERT INTO T SELECT i, 'text ' || i, i * 3 FROM s",
+          "INSERT INTO U SELECT id + 5000, t, n FROM T WHERE id % 3 = 0"},
+         "T (", "T \x91"},
+    };
+    for (const Case& c : cases) {
+        const auto path = copyInFolder(userFile(Sizes{}, "wr-base"),
+                                       "unparsed" + std::to_string(++copies_), "Profiles.db");
+        std::int64_t rows = 0;
+        std::set<std::string> twin;
+        {
+            auto db = Database::open(path);
+            for (const char* statement : c.make)
+                db.execute(statement);
+            rows = db.scalar("SELECT count(*) FROM T").toInteger();
+            twin = rowsOfTable(path, "U");
+            std::string sql = db.scalar("SELECT sql FROM sqlite_master WHERE name = 'T'").toText();
+            sql.replace(sql.find(c.from), c.from.size(), c.to);
+            db.execute("PRAGMA writable_schema = ON");
+            db.execute("UPDATE sqlite_master SET sql = ? WHERE name = 'T'", {sql});
+        }
+        const auto result = repairedSound(path, c.what);
+        if (!result)
+            continue;
+        EXPECT_EQ(result->setAsideFrom.count("T") ? result->setAsideFrom.at("T") : 0, rows)
+            << c.what;
+        EXPECT_EQ(result->ownedByNoTable, 0) << c.what;
+        ASSERT_FALSE(result->unplacedFile.empty()) << c.what;
+        auto unplaced = Database::open(result->unplacedFile, {.readOnly = true});
+        EXPECT_EQ(unplaced.scalar("SELECT count(*) FROM UnplacedRows").toInteger(), rows)
+            << c.what << ": more than its rows set aside";
+        EXPECT_EQ(rowsOfTable(path, "U"), twin) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace tavora::db

@@ -57,7 +57,8 @@ Kept KeptValues::judge(std::size_t tree, std::uint32_t page, const Cell& cell) c
     if (!read->whole || !inKeyOrder(*read, static_cast<std::size_t>(&cell - read->cells.data())))
         return Kept::Unvouched;
     for (std::size_t t = 0; t < trees_.size(); ++t)
-        if (t != tree && trees_[t].copied && fits(trees_[t].shape, record_))
+        if (t != tree && trees_[t].copied && trees_[t].columnsKnown &&
+            fits(trees_[t].shape, record_))
             return Kept::IfOthersDeny;
     return Kept::Yes;
 }

@@ -117,6 +117,24 @@ void setAsideRepeated(const file_format::Placement& placement, std::size_t tree,
     verdicts.agree = false;
 }
 
+// Marks each table the gate refused whose root reads as a page of an
+// index's kind: its tree is a table without rowids', whatever its text
+// still says.  True when it marks one.
+bool markRootsOfIndexKind(std::vector<SchemaEntry>& schema, const file_format::PageFile& pages) {
+    bool marked = false;
+    for (auto& entry : schema) {
+        if (entry.type != "table" || !entry.refused || entry.root < 2)
+            continue;
+        const auto page = pages.page(entry.root);
+        entry.rootOfIndexKind =
+            !page.empty() &&
+            (page[0] == static_cast<std::uint8_t>(file_format::PageType::IndexInterior) ||
+             page[0] == static_cast<std::uint8_t>(file_format::PageType::IndexLeaf));
+        marked = marked || entry.rootOfIndexKind;
+    }
+    return marked;
+}
+
 // The entries of the list of tables: as SQLite or the pages read them, or,
 // when not one can be read, the program's schema (`expected`), each table's
 // pages to be found by the shape of their rows.  Sets `unreadable` then.
@@ -254,9 +272,10 @@ ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected) {
     // takes it.
     claims.standIns = standInsOfList(claims.schema);
     gateList(claims.schema, expected, claims.standIns, claims.notMade);
+    const bool rootsOfIndexKind = markRootsOfIndexKind(claims.schema, read.pageFile);
     claims.lost = entriesLost(claims.schema, expected);
     const auto known = withRootsUnknown(claims.schema, claims.lost);
-    if (!claims.lost.empty())
+    if (!claims.lost.empty() || rootsOfIndexKind)
         source.describe(known);
     claims.trees = treesOf(source, known, expected);
     claims.indexesLost = source.indexesWithoutRoot(claims.lost);
@@ -283,12 +302,17 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
                     virtualEntryLost = !shadowOf.empty();
                 }
             }
-        shapes.push_back(
-            {tree.root, tree.shape,
-             tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table,
-             tree.copied, tree.pagesOnFreeList, std::move(shadowOf), virtualEntryLost,
-             tree.copied || tree.shape.kind == file_format::TreeKind::Table ||
-                 !tree.indexColumns.empty()});
+        // A table of no columns known walks its tree taking any record of
+        // its kind: its pages are its own, though no record fits it.
+        file_format::TreeShape shape = tree.shape;
+        if (!tree.columnsKnown)
+            SalvageSource::takeAnyRecord(shape);
+        shapes.push_back({tree.root, std::move(shape),
+                          tree.copied || repeated || tree.shape.kind == file_format::TreeKind::Table,
+                          tree.copied, tree.pagesOnFreeList, std::move(shadowOf), virtualEntryLost,
+                          tree.columnsKnown &&
+                              (tree.copied || tree.shape.kind == file_format::TreeKind::Table ||
+                               !tree.indexColumns.empty())});
     }
     // The rule lasts with the placement, which the verdicts read it from.
     auto numbers = std::make_shared<NumberTexts>(read.pageFile.textEncoding());

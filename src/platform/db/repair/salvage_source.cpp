@@ -154,13 +154,14 @@ detail::ConnectionHandle emptyDatabase() {
     return openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
-// Makes on `db` the table `createTable` makes: from the statement itself,
-// or when SQLite does not take it, from a stand-in for what SQLite lacks,
-// or from the bare statement within one it cannot parse
-// (stand_in_statement.h).
-void makeTableOn(sqlite3* db, const std::string& createTable) {
+// Makes on `db` the table of `entry`: from its statement itself, or when
+// SQLite does not take it, from a stand-in for what SQLite lacks, or from
+// the bare statement within one it cannot parse (stand_in_statement.h),
+// without rowids where its root tells so.
+void makeTableOn(sqlite3* db, const SchemaEntry& entry) {
+    const std::string& createTable = entry.sql;
     if (!takesStatement(db, createTable) && !takesStatement(db, standInStatement(createTable, db)))
-        takesStatement(db, bareStatement(createTable));
+        takesStatement(db, bareStatement(createTable, entry.rootOfIndexKind));
 }
 
 // An empty database in memory holding the tables and indexes of `schema`,
@@ -172,7 +173,7 @@ detail::ConnectionHandle databaseOf(const std::vector<SchemaEntry>& schema) {
         for (const auto& entry : schema)
             if (entry.type == type && !entry.name.starts_with("sqlite_") && !entry.sql.empty()) {
                 if (entry.type == "table")
-                    makeTableOn(db.get(), entry.sql);
+                    makeTableOn(db.get(), entry);
                 else
                     takesStatement(db.get(), entry.sql);
             }
@@ -276,7 +277,9 @@ std::optional<SalvageTree> SalvageSource::tree(const SchemaEntry& entry) {
         entry.type == "table"
             ? describeTable(described(), entry.name, tree) || describeAlone(entry, tree)
             : index;
-    if (!known)
+    if (!known && entry.type == "table" && entry.refused && entry.root != 0)
+        describeRowsAlone(entry, tree);
+    else if (!known)
         return std::nullopt;
     if (index && !describeIndex(entry, tree))
         describeEntriesAlone(tree);
@@ -380,7 +383,7 @@ bool SalvageSource::describeAlone(const SchemaEntry& entry, SalvageTree& tree) {
         return false;
     if (!alone_)
         alone_ = emptyDatabase();
-    makeTableOn(alone_.get(), entry.sql);
+    makeTableOn(alone_.get(), entry);
     return describeTable(alone_.get(), entry.name, tree);
 }
 
@@ -439,12 +442,22 @@ bool SalvageSource::describeTable(sqlite3* db, const std::string& table, Salvage
     return true;
 }
 
-void SalvageSource::describeEntriesAlone(SalvageTree& tree) {
+void SalvageSource::takeAnyRecord(file_format::TreeShape& shape) {
     // As many fields as SQLite allows a table columns, by default.
     constexpr std::size_t kMostFields = 2000;
+    shape.fields.assign(kMostFields, file_format::FieldRule::any());
+    shape.fewerFieldsAllowed = true;
+}
+
+void SalvageSource::describeEntriesAlone(SalvageTree& tree) {
     tree.shape.kind = file_format::TreeKind::Index;
-    tree.shape.fields.assign(kMostFields, file_format::FieldRule::any());
-    tree.shape.fewerFieldsAllowed = true;
+    takeAnyRecord(tree.shape);
+}
+
+void SalvageSource::describeRowsAlone(const SchemaEntry& entry, SalvageTree& tree) {
+    tree.shape.kind =
+        entry.rootOfIndexKind ? file_format::TreeKind::Index : file_format::TreeKind::Table;
+    tree.columnsKnown = false;
 }
 
 bool SalvageSource::describeIndex(const SchemaEntry& entry, SalvageTree& tree) {

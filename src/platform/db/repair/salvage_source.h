@@ -63,6 +63,9 @@ struct SchemaEntry {
     // Why the statement gate (statement_gate.h) does not take its text:
     // nothing is made from it.  None when it is taken.
     std::optional<std::string> refused = {};
+    // Of a table the gate refused: its root reads as a page of an index's
+    // kind, the tree of a table without rowids, whatever its text says.
+    bool rootOfIndexKind = false;
 };
 
 // The list of tables as a file's pages hold it (see schema_pages.h).
@@ -117,6 +120,10 @@ struct SalvageTree {
     // row the entry names (the rowid, or a table without rowids' key).
     std::vector<std::string> indexColumns;
     std::size_t indexKeyFields = 0;
+    // False for a table whose text SQLite cannot read at all: its tree is
+    // still its own, of no columns, so that no record fits it; its walk
+    // takes any record of its kind (takeAnyRecord).
+    bool columnsKnown = true;
 };
 
 // The damaged file, read through SQLite on a connection of its own: a read
@@ -169,6 +176,10 @@ class SalvageSource {
     // statements read from its pages.
     sqlite3* described() const { return statements_ ? statements_.get() : db_.get(); }
 
+    // Makes `shape` take any record of its kind: as many fields as a table
+    // may have, of any class, fewer allowed.
+    static void takeAnyRecord(file_format::TreeShape& shape);
+
   private:
     bool describedRows(const std::string& sql, const std::function<void(sqlite3_stmt*)>& onRow,
                        const std::string& parameter);
@@ -187,6 +198,11 @@ class SalvageSource {
     // known of its columns: it names no row (no indexColumns, no
     // countsRowsOf).
     void describeEntriesAlone(SalvageTree& tree);
+    // A table the gate refused whose text SQLite cannot read at all: its
+    // tree is still the table's, of its root's kind, of no columns: no
+    // record fits it, so that it is no other row's table, and each of its
+    // own is set aside from it, under its name.
+    void describeRowsAlone(const SchemaEntry& entry, SalvageTree& tree);
 
     std::filesystem::path file_;
     detail::ConnectionHandle db_;

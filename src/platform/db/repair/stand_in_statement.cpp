@@ -183,7 +183,7 @@ std::string standInStatement(std::string_view fileSql, sqlite3* db) {
     return cuts.text(createTable);
 }
 
-std::string bareStatement(std::string_view fileSql) {
+std::string bareStatement(std::string_view fileSql, bool withoutRowid) {
     const std::string first = firstStatementOf(fileSql).text;
     const std::string_view createTable = first;
     const auto statement = readTableStatement(std::string(createTable));
@@ -205,7 +205,6 @@ std::string bareStatement(std::string_view fileSql) {
             columns += ", " + std::string(createTable.substr(
                                   tokens[from].begin, tokens[to - 1].end - tokens[from].begin));
     });
-    bool withoutRowid = false;
     for (std::size_t i = close + 1; i + 1 < tokens.size(); ++i)
         withoutRowid =
             withoutRowid || (tokens[i].isWord("WITHOUT") && tokens[i + 1].isWord("ROWID"));

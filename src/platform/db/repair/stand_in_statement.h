@@ -24,9 +24,10 @@ std::string standInStatement(std::string_view createTable, sqlite3* db);
 // The bare CREATE TABLE statement within `createTable`, which SQLite cannot
 // parse at all (a newer SQLite's syntax): each column's name and declared
 // type, its PRIMARY KEY, a table's PRIMARY KEY constraint and WITHOUT ROWID,
-// as far as the tokens read; nothing else.  A row of the file's records fits
-// it field for field, where the columns the tokens read are the table's.
-// Built from the first statement of the text alone.
-std::string bareStatement(std::string_view createTable);
+// as far as the tokens read, or where `withoutRowid` tells that the table
+// has none (its tree is of an index's kind); nothing else.  A row of the
+// file's records fits it field for field, where the columns the tokens read
+// are the table's.  Built from the first statement of the text alone.
+std::string bareStatement(std::string_view createTable, bool withoutRowid = false);
 
 }  // namespace tavora::db

@@ -172,7 +172,8 @@ std::vector<std::size_t> writtenOverBy(const StrayTaking& with, std::uint32_t nu
 }
 
 // The tables page `number` may be a misfiled page of (see
-// Placement::misfiled), its records `records`; none when it is none.
+// Placement::misfiled), its records `records`; none when it is none.  A
+// table whose columns are not known is no other page's table.
 std::vector<std::size_t> misfiledOf(const StrayTaking& with, std::uint32_t number,
                                     const std::vector<FieldKinds>& records) {
     std::vector<std::size_t> owners;
@@ -188,7 +189,8 @@ std::vector<std::size_t> misfiledOf(const StrayTaking& with, std::uint32_t numbe
         std::any_of(by.begin(), by.end(), holdsEvery))
         return owners;
     for (std::size_t tree = 0; tree < with.trees.size(); ++tree)
-        if (isTable(tree) && with.trees[tree].holdsRows && holdsEvery(tree))
+        if (isTable(tree) && with.trees[tree].holdsRows && with.trees[tree].columnsKnown &&
+            holdsEvery(tree))
             owners.push_back(tree);
     return owners;
 }

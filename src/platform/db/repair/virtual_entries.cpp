@@ -256,18 +256,23 @@ void VirtualEntries::write(SalvageReport& report, const std::vector<SchemaEntry>
             named.push_back({entry.name, keptAsHeld(*lacked)});
             continue;
         }
-        const bool settingsLost = restoreVersion(entry, report);
+        // A shadow table not as its module makes it is not written to.
+        const auto unlike = shadowTableUnlike(db_, entry);
+        const bool settingsLost = !unlike && restoreVersion(entry, report);
         const auto failed = inObjectSavepoint(db_, target_, [&] {
             writeEntry(entry);
             return loads(db_, entry.name);
         });
-        if (failed && (failed->code & 0xff) == SQLITE_ERROR) {
+        // A load failing with SQLITE_ERROR is what this SQLite lacks, but
+        // where a shadow table is not the one its module makes.
+        if (failed && (failed->code & 0xff) == SQLITE_ERROR && !unlike) {
             writeEntry(entry);
             named.push_back({entry.name, keptAsHeld(failed->message)});
             continue;
         }
         if (failed) {
-            named.push_back({entry.name, keptAsPlainTables(failed->message)});
+            named.push_back(
+                {entry.name, keptAsPlainTables(failed->message + (unlike ? "; " + *unlike : ""))});
             continue;
         }
         // One its module cannot read is made whole again where its content

@@ -201,10 +201,13 @@ std::vector<std::string> virtualTablesUnread(const std::filesystem::path& file) 
         if (!isVirtualTable(entry) || lackedHere(db, entry))
             continue;
         const int load = loads(db, entry.name);
-        if ((load & 0xff) == SQLITE_ERROR)
-            continue;
-        const auto unread =
-            load == SQLITE_OK ? readsThroughModule(db, entry) : objectErrorOf(db, load);
+        auto unread = load == SQLITE_OK ? readsThroughModule(db, entry) : objectErrorOf(db, load);
+        if ((load & 0xff) == SQLITE_ERROR) {
+            const auto unlike = shadowTableUnlike(db, entry);
+            if (!unlike)
+                continue;
+            unread->message += "; " + *unlike;
+        }
         if (unread)
             lines.push_back("its module could not read the virtual table (" + unread->message +
                             ") in " + entry.name);

@@ -28,7 +28,8 @@ std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& en
 // module cannot read (readsThroughModule), or whose load fails as damaged,
 // each as a line naming it ("... in <name>").  One this SQLite cannot use
 // (lackedHere, or a load failing for a name it lacks) is another SQLite's
-// to read, and no line.
+// to read, and no line; but a load failing where a shadow table is not the
+// one its module makes (shadowTableUnlike) is damage.
 std::vector<std::string> virtualTablesUnread(const std::filesystem::path& file);
 
 }  // namespace tavora::db

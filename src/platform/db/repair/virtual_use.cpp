@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/basic/text.h"
+#include "platform/db/repair/statement_gate.h"
 #include "platform/db/sql_scanner.h"
 
 namespace tavora::db {
@@ -20,6 +22,21 @@ bool listed(sqlite3* db, const char* sql, const std::string& name) {
     }
     sqlite3_finalize(statement);
     return found;
+}
+
+// The columns of the table `table` of `db`, each as its name in lower case
+// and whether it is of the key; none when `db` holds no such table.
+std::vector<std::pair<std::string, bool>> columnsOf(sqlite3* db, const std::string& table) {
+    std::vector<std::pair<std::string, bool>> columns;
+    forEachRowOn(
+        db, "SELECT lower(name), pk FROM pragma_table_info(?1, 'main') ORDER BY cid",
+        [&](sqlite3_stmt* row) {
+            const auto* name = sqlite3_column_text(row, 0);
+            columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "",
+                                 sqlite3_column_int(row, 1) != 0);
+        },
+        table);
+    return columns;
 }
 
 }  // namespace
@@ -67,6 +84,25 @@ std::optional<std::string> lackedHere(sqlite3* db, const SchemaEntry& entry) {
             function &&
             !listed(db, "SELECT 1 FROM pragma_function_list WHERE name = lower(?1)", *function))
             return "no such function: " + *function;
+    return std::nullopt;
+}
+
+std::optional<std::string> shadowTableUnlike(sqlite3* db, const SchemaEntry& entry) {
+    const auto scratch = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (runFirstStatement(scratch.get(), entry.sql) != SQLITE_OK)
+        return std::nullopt;
+    std::vector<std::string> made;
+    forEachRowOn(scratch.get(),
+                 "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name <> ?1",
+                 [&](sqlite3_stmt* row) {
+                     made.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+                 },
+                 entry.name);
+    for (const auto& shadow : made) {
+        const auto held = columnsOf(db, shadow);
+        if (!held.empty() && held != columnsOf(scratch.get(), shadow))
+            return "its table " + shadow + " is not the one its module makes";
+    }
     return std::nullopt;
 }
 

@@ -32,4 +32,13 @@ std::optional<std::string> contentTableOf(const SchemaEntry& entry);
 // fails every use); none when it lacks neither.
 std::optional<std::string> lackedHere(sqlite3* db, const SchemaEntry& entry);
 
+// Why a shadow table of the virtual table `entry` in `db` is not the one its
+// module needs: the first the file holds whose columns (their names in order,
+// and which make its key) differ from those of the table of its name that
+// the module makes from the entry's statement on a connection in memory of
+// its own.  None when each is alike, or when the module cannot make it there
+// (what this SQLite lacks).  A load failing with SQLITE_ERROR is then the
+// file's damage, not this SQLite's lack.
+std::optional<std::string> shadowTableUnlike(sqlite3* db, const SchemaEntry& entry);
+
 }  // namespace tavora::db
