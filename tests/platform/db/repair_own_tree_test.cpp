@@ -147,5 +147,132 @@ TEST_F(OwnTreeRepair, RowsItsWholeTreeReachesStayInTheirTable) {
     }
 }
 
+// A file of two tables whose long values spill onto overflow pages, in their
+// rows and in their index's entries, each entry's key (the row's key, its
+// rowid) on its last overflow page.  `salt` begins each key of the table
+// without rowids, `firstId` is the lowest rowid, `step` is added to each key;
+// files made with other arguments of the same lengths lay out the same pages.
+std::filesystem::path keyedFile(const std::filesystem::path& base, const std::filesystem::path& to,
+                                const std::string& salt, int firstId, int step) {
+    std::filesystem::copy_file(base, to);
+    auto db = Database::open(to);
+    db.execute("CREATE TABLE W (k TEXT, n INTEGER, v TEXT, PRIMARY KEY (k, n)) WITHOUT ROWID");
+    db.execute("CREATE INDEX W_v ON W (v)");
+    db.execute("CREATE TABLE T (id INTEGER PRIMARY KEY, v TEXT)");
+    db.execute("CREATE INDEX T_v ON T (v)");
+    const std::string value =
+        "CASE WHEN i % 25 = 3 THEN replace(hex(zeroblob(2000 + i)), '0', char(97 + i % 26)) "
+        "ELSE 'value ' || i END";
+    const std::string numbers =
+        "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 300) ";
+    db.execute(numbers + "INSERT INTO W SELECT ?1 || ' key ' || (i % 37), 10 * i + ?2, " + value +
+                   " FROM s",
+               {salt, step});
+    db.execute(numbers + "INSERT INTO T SELECT ?1 + 10 * i + ?2, " + value + " FROM s",
+               {firstId, step});
+    return to;
+}
+
+// An index entry's last overflow page, which holds its key, written over: an
+// entry and a row of the table's whole tree then deny each other.  Where the
+// tree's key order denies that the entry's key was ever the row's (no key
+// changed in the row's cell lies outside the rows beside it), the entry
+// changed: the row stays, every row of the table with it, and the index is
+// made again from them.  Where the entry's key lies at the row's place, the
+// row's key may have changed instead: the row is set aside and told.
+TEST_F(OwnTreeRepair, AnIndexEntryTheTreesKeyOrderDeniesSetsNoRowAside) {
+    const auto& base = userFile(Sizes{}, "own-tree-keyed");
+    const auto intact = keyedFile(base, folder_ / "keyed.db", "A", 1000, 0);
+    // Another person's file of the same shape: other keys of the same lengths,
+    // above every key of this file.
+    const std::string another =
+        fileBytes(keyedFile(base, folder_ / "another.db", "B", 5000, 0));
+    // One whose keys lie next to this file's, each just above its row's.
+    const std::string nextTo = fileBytes(keyedFile(base, folder_ / "next-to.db", "A", 1000, 1));
+    const PageMap map = pageMapOf(intact);
+    const std::string bytes = fileBytes(intact);
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    const ff::PageFile file(data);
+    // The last overflow page of the index's first entry that spills.
+    const auto lastOverflowPage = [&](const std::string& index) -> std::int64_t {
+        for (const std::int64_t number : map.leaves.at(index)) {
+            const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(number));
+            for (std::size_t i = 0; page && i < page->cellOffsets.size(); ++i)
+                if (const auto cell = ff::readCell(file, *page, i);
+                    cell && !cell->overflowPages().empty())
+                    return cell->overflowPages().back();
+        }
+        ADD_FAILURE() << index << " has no entry with overflow pages";
+        return 0;
+    };
+    struct Table {
+        const char* name;
+        const char* index;
+        const char* rows;  // its rows, one text each
+    };
+    const Table tables[] = {
+        {"W", "W_v", "SELECT k || '|' || n || '|' || v FROM W"},
+        {"T", "T_v", "SELECT id || '|' || v FROM T"},
+    };
+    struct Damage {
+        const char* what;
+        const std::string* from;  // the file whose page is written there; none: zeros
+        bool rowKept;
+    };
+    const Damage damages[] = {
+        {"zeros", nullptr, true},
+        {"another person's page", &another, true},
+        {"the page of a file whose key lies at the row's place", &nextTo, false},
+    };
+    const auto rowsOfTable = [](const std::filesystem::path& path, const char* query) {
+        auto db = Database::open(path, {.readOnly = true});
+        std::set<std::string> rows;
+        db.forEachRow(query, {}, [&](const RowView& row) { rows.insert(row.text(0)); });
+        return rows;
+    };
+    for (const Table& table : tables) {
+        const std::set<std::string> had = rowsOfTable(intact, table.rows);
+        const std::int64_t overflow = lastOverflowPage(table.index);
+        for (const Damage& damage : damages) {
+            const std::string what = std::string(table.name) + ", " + damage.what;
+            const std::string content =
+                damage.from ? pageBytes(*damage.from, map, overflow)
+                            : std::string(static_cast<std::size_t>(map.pageSize), '\0');
+            ASSERT_NE(content, pageBytes(bytes, map, overflow)) << what;
+            std::set<std::int64_t> damaged;
+            const auto path = damagedCopy(
+                intact,
+                [&](std::string& copy, const PageMap& m) {
+                    writePage(copy, m, overflow, content);
+                    return std::set<std::int64_t>{overflow};
+                },
+                damaged);
+            const RepairResult result =
+                repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
+            testing::expectSoundAtNextStart(path, what, profilesSchema());
+            const std::set<std::string> has = rowsOfTable(path, table.rows);
+            for (const auto& row : has)
+                EXPECT_TRUE(had.contains(row)) << what << ": a row it never had";
+            const auto setAside = result.setAsideFrom.find(table.name);
+            const std::int64_t aside =
+                setAside == result.setAsideFrom.end() ? 0 : setAside->second;
+            EXPECT_EQ(had.size() - has.size(), damage.rowKept ? 0U : 1U) << what;
+            EXPECT_EQ(aside, damage.rowKept ? 0 : 1) << what << ": rows set aside";
+            if (damage.rowKept) {
+                EXPECT_TRUE(std::none_of(
+                    result.lost.begin(), result.lost.end(),
+                    [&](const LostRows& lost) { return lost.table == table.name; }))
+                    << what << ": a loss told";
+            }
+            EXPECT_EQ(Database::open(path, {.readOnly = true})
+                          .scalar("SELECT count(*) FROM sqlite_master WHERE name = ?",
+                                  {std::string(table.index)})
+                          .toInteger(),
+                      1)
+                << what << ": its index is gone";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavora::db

@@ -4,6 +4,8 @@
 #include <map>
 #include <unordered_set>
 
+#include "platform/db/repair/key_order.h"
+
 // Where an index read whole and the rows of its table's tree differ
 // (IndexWitness::disagreement).
 namespace tavora::db {
@@ -37,7 +39,7 @@ bool amidAgreeingRows(const std::vector<IndexWitness::Key>& unheld,
 
 std::optional<IndexWitness::Disagreement> IndexWitness::disagreement(
     const SalvageTree& table, const SalvageTree& index, const file_format::PageRows& entries,
-    const file_format::PageRows& rows) {
+    const file_format::PageRows& rows, const file_format::ValuesCompared& compared) {
     IndexWitness alone(table);
     if (!alone.addIndex(index, entries))
         return std::nullopt;
@@ -63,12 +65,15 @@ std::optional<IndexWitness::Disagreement> IndexWitness::disagreement(
     const std::size_t width = index.indexColumns.size();
     const std::size_t leading = width - index.indexKeyFields;
     std::vector<Key> unheld;  // keys of entries the tree does not hold as they name them
+    const file_format::PageRow* unheldEntry = nullptr;
     for (const auto& entry : entries) {
         const Key key = alone.entryKeyOf(entry, width, leading);
         const bool confirmed = held.contains(key);
         ++(confirmed ? indexPages[entry.page].first : indexPages[entry.page].second);
-        if (!confirmed)
+        if (!confirmed) {
             unheld.push_back(key);
+            unheldEntry = &entry;
+        }
     }
     Disagreement found;
     found.oneKeyChanged =
@@ -77,6 +82,9 @@ std::optional<IndexWitness::Disagreement> IndexWitness::disagreement(
             return file_format::fieldKindsOf(*row->cell, kinds) &&
                    alone.names(unheld.front(), *row);
         });
+    found.entryDeniedByKeyOrder =
+        unheld.size() == 1 && unnamed.size() == 1 &&
+        keyOrderDenies(table, rows, *unnamed.front(), *unheldEntry, leading, compared);
     if (table.shape.kind == file_format::TreeKind::Table)
         found.unheldAmidAgreeingRows = amidAgreeingRows(unheld, rows, treePages);
     auto differing = [](const auto& pages, std::set<std::uint32_t>& into, bool& agreeNowhere) {

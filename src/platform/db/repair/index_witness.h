@@ -37,6 +37,11 @@ class IndexWitness {
         // a row of the tree as it is, but for its key: one key changed, the
         // tree's or the index's, not a page of either written over.
         bool oneKeyChanged = false;
+        // The index's one entry the tree does not hold and the tree's one
+        // row the index does not name deny each other, and the tree's key
+        // order denies that the entry's key was ever the row's (see
+        // keyOrderDenies): the entry changed, not the row.
+        bool entryDeniedByKeyOrder = false;
         // Of a rowid table: every rowid an entry names that no row of the
         // tree holds as named lies between two rows of one page of the tree
         // that holds only rows the index names (rows deleted since an older
@@ -53,11 +58,12 @@ class IndexWitness {
 
     // How `index` (with its `entries`, as addIndex takes them) and `rows`,
     // the rows of the tree of `table`, differ; none when the entries cannot
-    // be the index's word.
+    // be the index's word.  `compared`: how SQLite orders the file's values.
     static std::optional<Disagreement> disagreement(const SalvageTree& table,
                                                     const SalvageTree& index,
                                                     const file_format::PageRows& entries,
-                                                    const file_format::PageRows& rows);
+                                                    const file_format::PageRows& rows,
+                                                    const file_format::ValuesCompared& compared);
 
     bool any() const { return !indexes_.empty(); }
     // The keys the indexes name, every row the table had.

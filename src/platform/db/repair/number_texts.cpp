@@ -19,22 +19,27 @@ const char* encodingName(std::uint32_t textEncoding) {
 
 }  // namespace
 
+detail::ConnectionHandle emptyOfEncoding(std::uint32_t textEncoding) {
+    sqlite3* raw = nullptr;
+    const int opened =
+        sqlite3_open_v2(":memory:", &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    detail::ConnectionHandle db(raw);
+    if (opened != SQLITE_OK ||
+        sqlite3_exec(raw, encodingName(textEncoding), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return {};
+    return db;
+}
+
 NumberTexts::NumberTexts(std::uint32_t textEncoding) : textEncoding_(textEncoding) {}
 
 bool NumberTexts::ready() {
     if (tried_)
         return select_ != nullptr;
     tried_ = true;
-    sqlite3* raw = nullptr;
-    const int opened =
-        sqlite3_open_v2(":memory:", &raw,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    db_.reset(raw);
-    if (opened != SQLITE_OK ||
-        sqlite3_exec(raw, encodingName(textEncoding_), nullptr, nullptr, nullptr) != SQLITE_OK)
-        return false;
+    db_ = emptyOfEncoding(textEncoding_);
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(raw, "SELECT ?1", -1, &select, nullptr) != SQLITE_OK)
+    if (!db_ || sqlite3_prepare_v2(db_.get(), "SELECT ?1", -1, &select, nullptr) != SQLITE_OK)
         return false;
     select_.reset(select);
     return true;

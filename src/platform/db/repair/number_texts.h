@@ -7,6 +7,11 @@
 
 namespace tavora::db {
 
+// An empty database in memory of a file's encoding (`textEncoding`: the
+// file format's number, 1 UTF-8, 2 UTF-16le, 3 UTF-16be); none where SQLite
+// cannot open one.
+detail::ConnectionHandle emptyOfEncoding(std::uint32_t textEncoding);
+
 // Whether SQLite reads a text as a number, asked of SQLite itself: the text,
 // in a file's encoding, given the numeric affinity that an INTEGER, REAL or
 // NUMERIC column gives a value inserted into it, becomes an integer or a

@@ -151,6 +151,9 @@ struct Placement {
     std::uint32_t usableSize = 0;
     // SQLite's rule for the file's texts (see KeptValues), none where not known.
     TextReadsAsNumber readsAsNumber;
+    // SQLite's order of two values of the file under a collation (see
+    // ValueOrder), none where not known.
+    ValuesCompared compared;
 };
 
 // Places the rows of the file read through `pages`.  A reached page's rows

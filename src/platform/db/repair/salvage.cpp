@@ -14,6 +14,7 @@
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/schema_claims.h"
 #include "platform/db/repair/statement_gate.h"
+#include "platform/db/repair/value_order.h"
 #include "platform/db/repair/virtual_entries.h"
 #include "platform/db/result_codes.h"
 
@@ -268,6 +269,12 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
     evidence.placement = file_format::placeRows(
         read.pages, shapes,
         [numbers](file_format::Bytes text) { return numbers->readsAsNumber(text); });
+    auto order = std::make_shared<ValueOrder>(read.pageFile.textEncoding());
+    evidence.placement.compared = [order](const file_format::FieldValue& a,
+                                          const file_format::FieldValue& b,
+                                          const std::string& collation) {
+        return order->compare(a, b, collation);
+    };
     for (std::size_t i = 0; i < claims.trees.size(); ++i)
         if (claims.trees[i].name == "sqlite_master")
             evidence.listWhole = evidence.placement.trees[i].whole &&

@@ -404,13 +404,16 @@ bool SalvageSource::describeTable(sqlite3* db, const std::string& table, Salvage
         // The record holds the key's columns first, then the others.
         tree.shape.kind = file_format::TreeKind::Index;
         forEachRowOn(
-            db, "SELECT cid, key FROM pragma_index_xinfo(?1) ORDER BY seqno",
+            db, "SELECT cid, key, desc, coll FROM pragma_index_xinfo(?1) ORDER BY seqno",
             [&](sqlite3_stmt* row) {
                 const int column = sqlite3_column_int(row, 0);
                 if (column >= 0 && static_cast<std::size_t>(column) < columns.size()) {
                     addField(tree, columns[static_cast<std::size_t>(column)]);
-                    if (sqlite3_column_int(row, 1) != 0)
+                    if (sqlite3_column_int(row, 1) != 0) {
                         ++tree.keyFields;
+                        tree.keyOrder.emplace_back(columnText(row, 3),
+                                                   sqlite3_column_int(row, 2) != 0);
+                    }
                 }
             },
             primaryKey);

@@ -109,6 +109,9 @@ struct SalvageTree {
     // table without rowids, also the fields its key takes, first.
     std::vector<std::optional<std::uint64_t>> fieldDefaults;  // none: not known
     std::size_t keyFields = 0;
+    // Of a table without rowids: the collation of each field of its key, and
+    // whether that field descends in the key's order.
+    std::vector<std::pair<std::string, bool>> keyOrder;
     // Of an index: the table column of each of its fields ("" for the rowid
     // or an expression), and how many of them at the end are the key of the
     // row the entry names (the rowid, or a table without rowids' key).

@@ -53,7 +53,9 @@ bool treeWhole(const Placement& placement, std::size_t i) {
 // index does not name).  A page of the tree written over leaves its rows
 // set aside.  One entry naming a row of the tree as it is but for its key
 // is no page written over but one key changed, the tree's or the index's:
-// the index stays, and sets the row aside.
+// the index stays, and sets the row aside.  Unless the tree's key order
+// denies that the entry's key was ever the row's: the entry changed, and
+// the index witnesses nothing.
 std::set<std::size_t> writtenOver(const std::vector<SalvageTree>& trees, const Placement& placement,
                                   std::size_t table, const std::vector<std::size_t>& indexes) {
     std::set<std::size_t> overwritten;
@@ -62,7 +64,8 @@ std::set<std::size_t> writtenOver(const std::vector<SalvageTree>& trees, const P
     bool oneAgrees = false;
     for (const std::size_t i : indexes) {
         differ.push_back(
-            IndexWitness::disagreement(trees[table], trees[i], placement.trees[i].rows, rows));
+            IndexWitness::disagreement(trees[table], trees[i], placement.trees[i].rows, rows,
+                                       placement.compared));
         oneAgrees = oneAgrees || (differ.back() && differ.back()->indexPages.empty() &&
                                   differ.back()->treePages.empty());
     }
@@ -72,8 +75,9 @@ std::set<std::size_t> writtenOver(const std::vector<SalvageTree>& trees, const P
         const auto& d = *differ[n];
         const bool onePage = d.indexPages.size() == 1 && !d.treePages.empty() && !d.oneKeyChanged;
         const bool treePage = d.treePages.size() == 1 && d.treePagesAgreeNowhere;
-        if (onePage &&
-            ((d.indexPagesAgreeNowhere && (oneAgrees || !treePage)) || d.unheldAmidAgreeingRows))
+        if ((onePage && ((d.indexPagesAgreeNowhere && (oneAgrees || !treePage)) ||
+                         d.unheldAmidAgreeingRows)) ||
+            d.entryDeniedByKeyOrder)
             overwritten.insert(indexes[n]);
     }
     return overwritten;

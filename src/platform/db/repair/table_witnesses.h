@@ -10,7 +10,9 @@ namespace tavora::db::judging {
 // index of which one page holds what the table's whole tree does not,
 // another file's or an older copy's, unless the tree's rows it does not
 // name are each another table's, or that is one entry naming a tree row
-// as it is under another key).
+// as it is under another key), and one whose one entry the tree does not
+// hold the tree's key order denies at the place of its one row the index
+// does not name (see keyOrderDenies).
 // The tree `i` of an index was read whole, of its shape, each entry with
 // overflow pages of its own, on no page the list of free pages names or
 // copies: its entries are its word.

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,10 @@ namespace tavora::db::file_format {
 // Whether SQLite reads a text of the file's encoding as a number: the
 // numeric affinity of an INTEGER, REAL or NUMERIC column turns it into one.
 using TextReadsAsNumber = std::function<bool(Bytes text)>;
+// How SQLite orders two values under a collation: below zero, zero or above
+// zero; none where it cannot tell.
+using ValuesCompared = std::function<std::optional<int>(
+    const FieldValue& a, const FieldValue& b, const std::string& collation)>;
 
 // The storage classes a field of a record may hold.
 class FieldRule {
