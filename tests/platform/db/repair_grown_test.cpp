@@ -410,6 +410,35 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
             return written;
         };
     };
+    // Another tool's MPWaterCoffee leaf, its rowids past every key of the
+    // tree and its glasses other, over the first leaf or one in the middle:
+    // its rows lie outside what the root gives the leaf, with the other
+    // leaves' keys between them and it, so none is placed; the leaf's own
+    // rows are lost.
+    std::set<std::string> shiftedRows;
+    const std::string shiftedWaterLeaf = [&] {
+        const auto other = copyInFolder(file.intact, "shifted-water", "Profiles.db");
+        Rows shifted;
+        {
+            auto db = Database::open(other);
+            db.execute("UPDATE MPWaterCoffee SET rowid = rowid + 1000000, Glasses = Glasses + 7");
+            shifted = rowsOf(db);
+        }
+        const PageMap otherMap = pageMapOf(other);
+        const std::string otherBytes = fileBytes(other);
+        const std::int64_t leaf = otherMap.leaves.at("MPWaterCoffee").front();
+        shiftedRows = rowsOnPage(otherBytes, leaf, shifted.at("MPWaterCoffee"));
+        return pageBytes(otherBytes, otherMap, leaf);
+    }();
+    ASSERT_GE(shiftedRows.size(), 10u);
+    const auto& waterLeaves = map.leaves.at("MPWaterCoffee");
+    const std::int64_t middleWaterLeaf = waterLeaves[waterLeaves.size() / 2];
+    const auto shiftedOver = [&](std::int64_t leaf) {
+        return [&, leaf](std::string& bytes, const PageMap& m) {
+            writePage(bytes, m, leaf, shiftedWaterLeaf);
+            return std::set<std::int64_t>{leaf};
+        };
+    };
     const Case cases[] = {
         {"the intake root as the older copy held it", older(intakeRoot), "UserRecorder", intake,
          intakeReachedDeleted, true},
@@ -465,6 +494,11 @@ TEST_F(GrownFileRepair, DividersRouteFreePagesAndMisfiledPagesDecideNothingAlone
          {},
          true,
          static_cast<std::int64_t>(lastEntries.size())},
+        {"another tool's MPWaterCoffee leaf of rowids past its keys over its first leaf",
+         shiftedOver(firstWaterLeaf), "MPWaterCoffee", otherWaterRows, shiftedRows, false},
+        {"another tool's MPWaterCoffee leaf of rowids past its keys over a middle leaf",
+         shiftedOver(middleWaterLeaf), "MPWaterCoffee",
+         without(water, rowsOnPage(file.intactBytes, middleWaterLeaf, water)), shiftedRows, false},
         {"another person's PrintQueue leaf over an MPWaterCoffee leaf", othersQueueLeaf,
          "PrintQueue", queue, othersQueueRows, true, 0, false, "MPWaterCoffee"},
         {"the list's first trunk another person's leaf, a page it named zeros, one an older intake "

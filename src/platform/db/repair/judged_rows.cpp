@@ -8,6 +8,11 @@ void JudgedRows::setAside(const file_format::PageRow& row, const char* reason,
     verdicts.aside.push_back({row, reason, from});
 }
 
+void JudgedRows::setAsidePlaceDenied(const file_format::PageRow& row, const char* reason) {
+    setAside(row, reason);
+    verdicts.aside.back().placeDenied = true;
+}
+
 JudgedRows startVerdicts(const JudgeInput& in) {
     JudgedRows judged;
     judged.verdicts.placed.resize(in.trees.size());

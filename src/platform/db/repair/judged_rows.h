@@ -49,6 +49,8 @@ struct JudgedRows {
 
     void setAside(const file_format::PageRow& row, const char* reason,
                   const SalvageTree* from = nullptr);
+    // A row its page's tree denies a place (AsideRow::placeDenied).
+    void setAsidePlaceDenied(const file_format::PageRow& row, const char* reason);
 };
 
 // No row judged yet, with room for the rows of each copied table: those its

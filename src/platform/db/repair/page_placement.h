@@ -75,6 +75,9 @@ struct TreePlacement {
     // parent gives it, whose rowid a row of the tree where its dividers
     // lead holds with other values: that row is the tree's.
     PageRows outranked;
+    // Rows of such a leaf, outside its range, that another page's keys lie
+    // between and their own page: out of the tree's key order.
+    PageRows outOfKeyOrder;
     // Rows of its leaves of a value SQLite stored as it is that fit
     // another table's shape as well (Kept::IfOthersDeny), in the range the
     // dividers give their leaf or on a leaf read whole and ordered whose

@@ -28,6 +28,9 @@ inline constexpr const char* kRefused =
     "its table refuses it: its key is another row's, or a value is one the table does not take";
 inline constexpr const char* kOutranked =
     "its table's tree holds its rowid where the tree's dividers lead, with other values";
+inline constexpr const char* kOutOfKeyOrder =
+    "outside the key range its parent gives its page, with another page's keys between it and its "
+    "page";
 inline constexpr const char* kMayBeFree =
     "on a page no tree reaches while the list of free pages is not whole: it may be free";
 inline constexpr const char* kUnvouched =
@@ -70,6 +73,9 @@ struct AsideRow {
     const char* reason;
     // The table it was read from or contradicts, when a rule shows one.
     const SalvageTree* from = nullptr;
+    // The tree that reaches its page denies it a place there: it is told as
+    // the table its record shows, if one, not as that tree's.
+    bool placeDenied = false;
 };
 
 // Where each row read from the pages goes, on the word of the file's own

@@ -31,8 +31,9 @@ struct RowsHeld {
             page.bytes += kCellPointer + row.cell->onPage;
             highest = std::max(highest.value_or(row.cell->rowid), row.cell->rowid);
         }
-        for (const PageRow& row : tree.outranked)
-            pages[row.page].bytes += kCellPointer + row.cell->onPage;
+        for (const auto* aside : {&tree.outranked, &tree.outOfKeyOrder})
+            for (const PageRow& row : *aside)
+                pages[row.page].bytes += kCellPointer + row.cell->onPage;
     }
 
     // Whether `rowid` lies past the rows of `page`, where its parent puts

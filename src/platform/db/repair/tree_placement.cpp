@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,12 +32,62 @@ std::vector<KeyRange> keysHeld(const PageRows& rows,
     return held;
 }
 
+// Where a rowid lies in a tree's key order: of each page it took, by its
+// place in key order, the highest rowid held on a page before it and the
+// lowest on one after it, but the rows `leftOut`.
+class PagesKeyOrder {
+    using Key = std::optional<std::int64_t>;
+
+  public:
+    PagesKeyOrder(const TreePlacement& tree, const std::function<bool(const PageRow&)>& leftOut) {
+        for (const auto& [page, range] : tree.pages)
+            place_.emplace(page, place_.size());
+        std::vector<std::optional<KeyRange>> held(place_.size());
+        for (const PageRow& row : tree.rows) {
+            if (leftOut(row))
+                continue;
+            auto& keys = held[place_.at(row.page)];
+            const std::int64_t rowid = row.cell->rowid;
+            keys = keys ? KeyRange{std::min(keys->from, rowid), std::max(keys->upTo, rowid)}
+                        : KeyRange{rowid, rowid};
+        }
+        highestBefore_.resize(held.size());
+        lowestAfter_.resize(held.size());
+        for (std::size_t k = 1; k < held.size(); ++k) {
+            const auto& keys = held[k - 1];
+            const Key& before = highestBefore_[k - 1];
+            highestBefore_[k] = keys ? std::max(before.value_or(keys->upTo), keys->upTo) : before;
+        }
+        for (std::size_t k = held.size(); k-- > 1;) {
+            const auto& keys = held[k];
+            const Key& after = lowestAfter_[k];
+            lowestAfter_[k - 1] = keys ? std::min(after.value_or(keys->from), keys->from) : after;
+        }
+    }
+
+    // Another page's keys lie between `row` and its own page: an earlier
+    // page holds a key as high, or a later one a key as low.
+    bool breaks(const PageRow& row) const {
+        const std::size_t k = place_.at(row.page);
+        const std::int64_t rowid = row.cell->rowid;
+        return (highestBefore_[k] && *highestBefore_[k] >= rowid) ||
+               (lowestAfter_[k] && *lowestAfter_[k] <= rowid);
+    }
+
+  private:
+    std::unordered_map<std::uint32_t, std::size_t> place_;  // by page
+    std::vector<Key> highestBefore_;
+    std::vector<Key> lowestAfter_;
+};
+
 // Rows of `tree`, or rows it keeps if others deny them, that a leaf read
 // whole and ordered holds outside the range its parent gives it
-// (`outside`), whose rowid another row of the tree holds
-// or lies among the keys of another page of it: the dividers route there,
-// and the row there is the tree's.  The same cell is a copy, and left out;
-// one of other values is outranked.
+// (`outside`).  A damaged divider leaves the leaves' keys in their order;
+// a leaf of another tree or file in the page's place need not.  One whose
+// rowid another row of the tree holds: the dividers route there, and the
+// row there is the tree's; the same cell is a copy, and left out, one of
+// other values is outranked.  One another page's keys lie between it and
+// its own page breaks the tree's key order, and is set aside as well.
 void settleRowsOutsideTheirRange(TreePlacement& tree,
                                  const std::unordered_set<const Cell*>& outside) {
     if (outside.empty())
@@ -46,20 +97,7 @@ void settleRowsOutsideTheirRange(TreePlacement& tree,
     for (const PageRow& row : tree.rows)
         if (!isOutside(row))
             routed.emplace(row.cell->rowid, row.cell);
-    // The other pages' keys by where they start, with the furthest any
-    // reaches up to each.
-    std::vector<KeyRange> spans = keysHeld(tree.rows, isOutside);
-    std::sort(spans.begin(), spans.end(),
-              [](const KeyRange& a, const KeyRange& b) { return a.from < b.from; });
-    std::vector<std::int64_t> reach;
-    for (const KeyRange& span : spans)
-        reach.push_back(reach.empty() ? span.upTo : std::max(reach.back(), span.upTo));
-    const auto amongOthers = [&](std::int64_t rowid) {
-        const auto after = std::partition_point(
-            spans.begin(), spans.end(), [&](const KeyRange& span) { return span.from <= rowid; });
-        return after != spans.begin() &&
-               reach[static_cast<std::size_t>(after - spans.begin()) - 1] >= rowid;
-    };
+    const PagesKeyOrder order(tree, isOutside);
     std::unordered_set<const Cell*> leftOut;
     const auto settle = [&](PageRows& rows) {
         for (const PageRow& row : rows) {
@@ -68,9 +106,12 @@ void settleRowsOutsideTheirRange(TreePlacement& tree,
             const auto found = routed.find(row.cell->rowid);
             if (found != routed.end() && sameCell(*found->second, *row.cell)) {
                 leftOut.insert(row.cell);
-            } else if (found != routed.end() || amongOthers(row.cell->rowid)) {
+            } else if (found != routed.end()) {
                 leftOut.insert(row.cell);
                 tree.outranked.push_back(row);
+            } else if (order.breaks(row)) {
+                leftOut.insert(row.cell);
+                tree.outOfKeyOrder.push_back(row);
             }
         }
         std::erase_if(rows, [&](const PageRow& row) { return leftOut.contains(row.cell); });

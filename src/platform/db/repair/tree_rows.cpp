@@ -13,8 +13,9 @@ using file_format::PageRow;
 
 // Rows its tree holds that are not placed whatever its indexes say:
 // those whose overflow pages another cell names too (their pages are
-// lost), those its dividers route elsewhere, and those of values the
-// program does not write that nothing vouches for (Kept::Unvouched).
+// lost), those its dividers route elsewhere or its key order denies, and
+// those of values the program does not write that nothing vouches for
+// (Kept::Unvouched).
 void setAsideUnrouted(const JudgeInput& in, std::size_t i, LostRanges& lost, JudgedRows& judged) {
     for (const PageRow& row : in.placement.trees[i].sharedOverflow) {
         judged.setAside(row, why::kSharedOverflow, &in.trees[i]);
@@ -22,6 +23,8 @@ void setAsideUnrouted(const JudgeInput& in, std::size_t i, LostRanges& lost, Jud
     }
     for (const PageRow& row : in.placement.trees[i].outranked)
         judged.setAside(row, why::kOutranked, &in.trees[i]);
+    for (const PageRow& row : in.placement.trees[i].outOfKeyOrder)
+        judged.setAsidePlaceDenied(row, why::kOutOfKeyOrder);
     for (const PageRow& row : in.placement.trees[i].unvouched)
         judged.setAside(row, why::kUnvouched, &in.trees[i]);
 }
