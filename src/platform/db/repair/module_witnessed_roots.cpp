@@ -22,11 +22,16 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
 
+// Whether `tree` is a table's whose rows are copied, with rowids.
+bool isCopiedTable(const SalvageTree& tree) {
+    return tree.copied && tree.root != 0 && tree.shape.kind == file_format::TreeKind::Table;
+}
+
 // The virtual table, full-text or rtree, one of whose tables is tree `t`;
 // none for a tree of no such table.
 const SchemaEntry* checkedOwnerOf(const ListClaims& claims, std::size_t t) {
     const SalvageTree& tree = claims.trees[t];
-    if (!tree.copied || tree.root == 0 || tree.shape.kind != file_format::TreeKind::Table)
+    if (!isCopiedTable(tree))
         return nullptr;
     const auto entry = std::find_if(
         claims.schema.begin(), claims.schema.end(),
@@ -200,10 +205,14 @@ std::vector<std::string> swapRootsTheModulesWitness(PagesRead& read, ListClaims&
                                                     TableWitnesses& witnesses) {
     std::vector<const SchemaEntry*> ownerOf(claims.trees.size());
     std::vector<std::size_t> ofVirtual;
-    for (std::size_t t = 0; t < claims.trees.size(); ++t)
+    std::vector<std::size_t> ofAnyTable;
+    for (std::size_t t = 0; t < claims.trees.size(); ++t) {
         if ((ownerOf[t] = checkedOwnerOf(claims, t)))
             ofVirtual.push_back(t);
-    if (ofVirtual.size() < 2)
+        if (isCopiedTable(claims.trees[t]))
+            ofAnyTable.push_back(t);
+    }
+    if (ofVirtual.empty())
         return {};
     // Only where start-up's read finds a virtual table unread are the
     // modules' checks run: then those of each virtual table, once.
@@ -228,12 +237,13 @@ std::vector<std::string> swapRootsTheModulesWitness(PagesRead& read, ListClaims&
     if (ofBroken.empty())
         return {};
     const Pairs pairs =
-        treesFittingEachOther(read, claims, evidence, witnesses, ofBroken, ofVirtual);
+        treesFittingEachOther(read, claims, evidence, witnesses, ofBroken, ofAnyTable);
     std::vector<Cure> cures;
     for (const auto& [a, b] : pairs) {
-        Cure cure{a, b, {ownerOf[a]}};
-        if (ownerOf[b] != ownerOf[a])
-            cure.owners.push_back(ownerOf[b]);
+        Cure cure{a, b, {}};
+        for (const SchemaEntry* owner : {ownerOf[a], ownerOf[b]})
+            if (owner && !cure.takesIn(owner))
+                cure.owners.push_back(owner);
         if (tried.cure(claims.trees[a], claims.trees[b], cure.owners))
             cures.push_back(std::move(cure));
     }
