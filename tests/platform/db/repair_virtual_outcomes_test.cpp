@@ -736,6 +736,43 @@ TEST_F(VirtualOutcomesRepair, APlainTableAndAFullTextContentWhoseRootsAreSwapped
     }
 }
 
+// A person's table of an untyped column and a table a full-text 'rebuild'
+// empties, whose roots the list names the other way round, where no
+// module's check tells whose tree is whose (an fts5 table over another
+// table's content passes its check on any short blobs): the person's rows,
+// placed in the index table, are set aside and told, never rebuilt away.
+TEST_F(VirtualOutcomesRepair, RowsTheListPlacesInAFullTextIndexAreSetAsideNotRebuiltAway) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    const auto path = copyInFolder(intact, "rebuilt", "Profiles.db");
+    const auto [before, unused] = madeAndRead(
+        path,
+        [&](Database& db) {
+            db.execute("CREATE TABLE Doc (id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
+            db.execute("CREATE VIRTUAL TABLE X USING fts5(title, body, content='Doc', "
+                       "content_rowid='id')");
+            for (int n = 1; n <= 300; ++n)
+                db.execute("INSERT INTO Doc (id, title, body) VALUES (?1, 'doc ' || ?1, 'word' "
+                           "|| (?1 % 7))",
+                           {std::int64_t{n}});
+            db.execute("INSERT INTO X (X) VALUES ('rebuild')");
+            db.execute("CREATE TABLE P (id INTEGER PRIMARY KEY, note)");
+            for (int n = 1; n <= 40; ++n)
+                db.execute("INSERT INTO P (id, note) VALUES (?1, 'kept note ' || ?1)",
+                           {std::int64_t{n}});
+        },
+        {"P"}, {}, [&](Database& db) { swapRoots(db, "X_data", "P"); });
+    const auto repaired = repairedSound(path, "X_data and P swapped");
+    ASSERT_TRUE(repaired);
+    auto db = Database::open(path, {.readOnly = true});
+    const auto kept = rowsOfTable(db, "P");
+    const auto aside = repaired->setAsideFrom.find("X_data");
+    const std::int64_t setAside = aside == repaired->setAsideFrom.end() ? 0 : aside->second;
+    EXPECT_TRUE(kept == before.at("P") ||
+                setAside >= static_cast<std::int64_t>(before.at("P").size()))
+        << "P holds " << kept.size() << " rows, held " << before.at("P").size() << "; "
+        << setAside << " set aside from X_data";
+}
+
 // An external-content fts5 table whose _idx page is random: its index is
 // made again from the content table, its check passes, and it answers as
 // before; the rows _idx lost are told under its name.

@@ -28,8 +28,16 @@ namespace tavora::db {
 // alone does.  Else the tables of them
 // all cannot be told apart, nor those of a swap that does not hold: they
 // are returned, for every row of theirs to be set aside (why::kTreeOfEither).
-std::vector<std::string> swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims,
-                                                    TreeEvidence& evidence,
-                                                    TableWitnesses& witnesses);
+// And a table that the 'rebuild' of a full-text table found unread (or not
+// whole) empties, whose tree holds a row ending in a text or a real (its
+// module ends each such row in a blob: holdsWhatNoIndexWrites), holds
+// another table's rows, which the rebuild would discard: it is returned,
+// for every row of it to be set aside (why::kIndexTreeOfAnother).
+struct TablesUntold {
+    std::vector<std::string> ofEither;   // why::kTreeOfEither
+    std::vector<std::string> ofAnother;  // why::kIndexTreeOfAnother
+};
+TablesUntold swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims,
+                                        TreeEvidence& evidence, TableWitnesses& witnesses);
 
 }  // namespace tavora::db
