@@ -689,9 +689,8 @@ TEST_F(VirtualOutcomesRepair, APlainTableAndAFullTextContentWhoseRootsAreSwapped
         int plainRows;
     };
     const std::vector<Case> cases = {
-        {"a person's table of two text columns and an fts5 table's content",
-         "fts5(title, body)", "rowid", "CREATE TABLE P (id INTEGER PRIMARY KEY, a TEXT, b TEXT)",
-         300},
+        {"a person's table of two text columns and an fts5 table's content", "fts5(title, body)",
+         "rowid", "CREATE TABLE P (id INTEGER PRIMARY KEY, a TEXT, b TEXT)", 300},
         {"a table with an index on its key and an fts4 table's content", "fts4(title, body)",
          "docid", "CREATE TABLE P (id INTEGER PRIMARY KEY, a TEXT, b TEXT)", 6},
     };
@@ -710,8 +709,9 @@ TEST_F(VirtualOutcomesRepair, APlainTableAndAFullTextContentWhoseRootsAreSwapped
                 db.execute(c.plain);
                 if (c.plainRows < 10)
                     db.execute("CREATE INDEX P_id ON P (id)");
-                db.execute("CREATE VIRTUAL TABLE X USING fts5(a, b, content='P', "
-                           "content_rowid='id')");
+                db.execute(
+                    "CREATE VIRTUAL TABLE X USING fts5(a, b, content='P', "
+                    "content_rowid='id')");
                 for (int n = 1; n <= c.plainRows; ++n)
                     db.execute("INSERT INTO P (id, a, b) VALUES (?1, 'other ' || ?1, 'note')",
                                {std::int64_t{n}});
@@ -748,12 +748,14 @@ TEST_F(VirtualOutcomesRepair, RowsTheListPlacesInAFullTextIndexAreSetAsideNotReb
         path,
         [&](Database& db) {
             db.execute("CREATE TABLE Doc (id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
-            db.execute("CREATE VIRTUAL TABLE X USING fts5(title, body, content='Doc', "
-                       "content_rowid='id')");
+            db.execute(
+                "CREATE VIRTUAL TABLE X USING fts5(title, body, content='Doc', "
+                "content_rowid='id')");
             for (int n = 1; n <= 300; ++n)
-                db.execute("INSERT INTO Doc (id, title, body) VALUES (?1, 'doc ' || ?1, 'word' "
-                           "|| (?1 % 7))",
-                           {std::int64_t{n}});
+                db.execute(
+                    "INSERT INTO Doc (id, title, body) VALUES (?1, 'doc ' || ?1, 'word' "
+                    "|| (?1 % 7))",
+                    {std::int64_t{n}});
             db.execute("INSERT INTO X (X) VALUES ('rebuild')");
             db.execute("CREATE TABLE P (id INTEGER PRIMARY KEY, note)");
             for (int n = 1; n <= 40; ++n)
@@ -769,8 +771,8 @@ TEST_F(VirtualOutcomesRepair, RowsTheListPlacesInAFullTextIndexAreSetAsideNotReb
     const std::int64_t setAside = aside == repaired->setAsideFrom.end() ? 0 : aside->second;
     EXPECT_TRUE(kept == before.at("P") ||
                 setAside >= static_cast<std::int64_t>(before.at("P").size()))
-        << "P holds " << kept.size() << " rows, held " << before.at("P").size() << "; "
-        << setAside << " set aside from X_data";
+        << "P holds " << kept.size() << " rows, held " << before.at("P").size() << "; " << setAside
+        << " set aside from X_data";
 }
 
 // An external-content fts5 table whose _idx page is random: its index is

@@ -270,8 +270,8 @@ bool holdsWhatNoIndexWrites(const TreeEvidence& evidence, std::size_t t) {
 
 }  // namespace
 
-TablesUntold swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims,
-                                        TreeEvidence& evidence, TableWitnesses& witnesses) {
+TablesUntold swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims, TreeEvidence& evidence,
+                                        TableWitnesses& witnesses) {
     std::vector<const SchemaEntry*> ownerOf(claims.trees.size());
     std::vector<std::size_t> ofVirtual;
     std::vector<std::size_t> ofAnyTable;
@@ -301,8 +301,8 @@ TablesUntold swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims,
     for (const std::size_t t : ofVirtual) {
         const SchemaEntry* owner = ownerOf[t];
         if (!wholeAsListed.contains(owner))
-            wholeAsListed[owner] = !witnessesItsTrees(*owner) ||
-                                   (!namedUnread(*owner) && tried.wholeAsListed(*owner));
+            wholeAsListed[owner] =
+                !witnessesItsTrees(*owner) || (!namedUnread(*owner) && tried.wholeAsListed(*owner));
         if (!wholeAsListed[owner])
             ofBroken.push_back(t);
         if ((!wholeAsListed[owner] || namedUnread(*owner)) &&

@@ -37,7 +37,7 @@ struct TablesUntold {
     std::vector<std::string> ofEither;   // why::kTreeOfEither
     std::vector<std::string> ofAnother;  // why::kIndexTreeOfAnother
 };
-TablesUntold swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims,
-                                        TreeEvidence& evidence, TableWitnesses& witnesses);
+TablesUntold swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims, TreeEvidence& evidence,
+                                        TableWitnesses& witnesses);
 
 }  // namespace tavora::db
