@@ -697,6 +697,109 @@ TEST_F(VirtualOutcomesRepair, ShadowTablesOfTwoModulesWhoseRootsAreSwappedGoBack
     }
 }
 
+// A table of no module (a person's own, one with an index on its key, the
+// content of an fts5 table over it) and the content table of a full-text
+// table keeping its own, whose roots the list names the other way round:
+// each tree's records fit the other's table, and only the full-text
+// table's check tells whose tree is whose.  The repair gives each tree back
+// to its table: every row is where it was, nothing is named, and both
+// full-text tables answer as before.
+TEST_F(VirtualOutcomesRepair, APlainTableAndAFullTextContentWhoseRootsAreSwappedGoBack) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    struct Case {
+        std::string what;
+        std::string text;  // the full-text table F's statement
+        const char* rowid;
+        std::string plain;  // the table P's statement
+        int plainRows;
+    };
+    const std::vector<Case> cases = {
+        {"a person's table of two text columns and an fts5 table's content", "fts5(title, body)",
+         "rowid", "CREATE TABLE P (id INTEGER PRIMARY KEY, a TEXT, b TEXT)", 300},
+        {"a table with an index on its key and an fts4 table's content", "fts4(title, body)",
+         "docid", "CREATE TABLE P (id INTEGER PRIMARY KEY, a TEXT, b TEXT)", 6},
+    };
+    int copy = 0;
+    for (const auto& c : cases) {
+        const auto path = copyInFolder(intact, "plain" + std::to_string(++copy), "Profiles.db");
+        const std::vector<std::string> tables = {"F_content", "P", "X_data", "X_docsize"};
+        std::vector<std::string> answers;
+        const std::vector<std::string> queries = {
+            "SELECT coalesce(group_concat(rowid), '') FROM F WHERE F MATCH 'word3'",
+            "SELECT coalesce(group_concat(rowid), '') FROM X WHERE X MATCH 'other'"};
+        const auto [before, unused] = madeAndRead(
+            path,
+            [&](Database& db) {
+                addDocuments(db, "CREATE VIRTUAL TABLE F USING " + c.text, "F", 400, c.rowid);
+                db.execute(c.plain);
+                if (c.plainRows < 10)
+                    db.execute("CREATE INDEX P_id ON P (id)");
+                db.execute(
+                    "CREATE VIRTUAL TABLE X USING fts5(a, b, content='P', "
+                    "content_rowid='id')");
+                for (int n = 1; n <= c.plainRows; ++n)
+                    db.execute("INSERT INTO P (id, a, b) VALUES (?1, 'other ' || ?1, 'note')",
+                               {std::int64_t{n}});
+                db.execute("INSERT INTO X (X) VALUES ('rebuild')");
+                for (const auto& query : queries)
+                    answers.push_back(db.scalar(query).toText());
+            },
+            tables, {}, [&](Database& db) { swapRoots(db, "F_content", "P"); });
+        EXPECT_TRUE(checkAtStart(path, profilesSchema(), true).damage) << c.what;
+        const auto repaired = repairedSound(path, c.what);
+        if (!repaired)
+            continue;
+        auto db = Database::open(path, {.readOnly = true});
+        for (const auto& [table, rows] : before)
+            EXPECT_TRUE(rowsOfTable(db, table) == rows) << c.what << ": " << table;
+        for (std::size_t q = 0; q < queries.size(); ++q)
+            EXPECT_EQ(db.scalar(queries[q]).toText(), answers[q]) << c.what << ": " << queries[q];
+        for (const auto& object : repaired->notMade)
+            ADD_FAILURE() << c.what << ": " << object.name << " " << object.what;
+        EXPECT_TRUE(repaired->lost.empty()) << c.what;
+        EXPECT_EQ(repaired->unplacedRows, 0) << c.what;
+    }
+}
+
+// A person's table of an untyped column and a table a full-text 'rebuild'
+// empties, whose roots the list names the other way round, where no
+// module's check tells whose tree is whose (an fts5 table over another
+// table's content passes its check on any short blobs): the person's rows,
+// placed in the index table, are set aside and told, never rebuilt away.
+TEST_F(VirtualOutcomesRepair, RowsTheListPlacesInAFullTextIndexAreSetAsideNotRebuiltAway) {
+    const auto& intact = userFile({240, 120, 40, 12}, "small");
+    const auto path = copyInFolder(intact, "rebuilt", "Profiles.db");
+    const auto [before, unused] = madeAndRead(
+        path,
+        [&](Database& db) {
+            db.execute("CREATE TABLE Doc (id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
+            db.execute(
+                "CREATE VIRTUAL TABLE X USING fts5(title, body, content='Doc', "
+                "content_rowid='id')");
+            for (int n = 1; n <= 300; ++n)
+                db.execute(
+                    "INSERT INTO Doc (id, title, body) VALUES (?1, 'doc ' || ?1, 'word' "
+                    "|| (?1 % 7))",
+                    {std::int64_t{n}});
+            db.execute("INSERT INTO X (X) VALUES ('rebuild')");
+            db.execute("CREATE TABLE P (id INTEGER PRIMARY KEY, note)");
+            for (int n = 1; n <= 40; ++n)
+                db.execute("INSERT INTO P (id, note) VALUES (?1, 'kept note ' || ?1)",
+                           {std::int64_t{n}});
+        },
+        {"P"}, {}, [&](Database& db) { swapRoots(db, "X_data", "P"); });
+    const auto repaired = repairedSound(path, "X_data and P swapped");
+    ASSERT_TRUE(repaired);
+    auto db = Database::open(path, {.readOnly = true});
+    const auto kept = rowsOfTable(db, "P");
+    const auto aside = repaired->setAsideFrom.find("X_data");
+    const std::int64_t setAside = aside == repaired->setAsideFrom.end() ? 0 : aside->second;
+    EXPECT_TRUE(kept == before.at("P") ||
+                setAside >= static_cast<std::int64_t>(before.at("P").size()))
+        << "P holds " << kept.size() << " rows, held " << before.at("P").size() << "; " << setAside
+        << " set aside from X_data";
+}
+
 // An external-content fts5 table whose _idx page is random: its index is
 // made again from the content table, its check passes, and it answers as
 // before; the rows _idx lost are told under its name.

@@ -22,11 +22,16 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
 
+// Whether `tree` is a table's whose rows are copied, with rowids.
+bool isCopiedTable(const SalvageTree& tree) {
+    return tree.copied && tree.root != 0 && tree.shape.kind == file_format::TreeKind::Table;
+}
+
 // The virtual table, full-text or rtree, one of whose tables is tree `t`;
 // none for a tree of no such table.
 const SchemaEntry* checkedOwnerOf(const ListClaims& claims, std::size_t t) {
     const SalvageTree& tree = claims.trees[t];
-    if (!tree.copied || tree.root == 0 || tree.shape.kind != file_format::TreeKind::Table)
+    if (!isCopiedTable(tree))
         return nullptr;
     const auto entry = std::find_if(
         claims.schema.begin(), claims.schema.end(),
@@ -48,6 +53,13 @@ const SchemaEntry* checkedOwnerOf(const ListClaims& claims, std::size_t t) {
 // of short blobs), so its passing tells nothing.
 bool witnessesItsTrees(const SchemaEntry& owner) {
     return isRtreeModule(moduleOf(owner)) || !contentTableOf(owner);
+}
+
+// Whether `tree`, a table of the full-text table `owner`, is one the
+// module's 'rebuild' empties: any but the content it keeps and its settings.
+bool emptiedByRebuild(const SalvageTree& tree, const SchemaEntry& owner) {
+    return isTextModule(moduleOf(owner)) && tree.name != owner.name + "_content" &&
+           tree.name != owner.name + "_config";
 }
 
 // The lines of virtualTablesUnread for the working copy `file`; none where
@@ -193,47 +205,27 @@ std::vector<std::vector<const Cure*>> sharingATable(const std::vector<Cure>& cur
     return groups;
 }
 
-}  // namespace
-
-std::vector<std::string> swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims,
-                                                    TreeEvidence& evidence,
-                                                    TableWitnesses& witnesses) {
-    std::vector<const SchemaEntry*> ownerOf(claims.trees.size());
-    std::vector<std::size_t> ofVirtual;
-    for (std::size_t t = 0; t < claims.trees.size(); ++t)
-        if ((ownerOf[t] = checkedOwnerOf(claims, t)))
-            ofVirtual.push_back(t);
-    if (ofVirtual.size() < 2)
-        return {};
-    // Only where start-up's read finds a virtual table unread are the
-    // modules' checks run: then those of each virtual table, once.
-    const auto unread = unreadIn(read.file);
-    if (unread.empty())
-        return {};
-    TriedSwaps tried(read.file);
-    WholeAsListed wholeAsListed;
-    std::vector<std::size_t> ofBroken;
-    for (const std::size_t t : ofVirtual) {
-        const SchemaEntry* owner = ownerOf[t];
-        if (!wholeAsListed.contains(owner))
-            wholeAsListed[owner] = !witnessesItsTrees(*owner) ||
-                                   (std::none_of(unread.begin(), unread.end(),
-                                                 [&](const std::string& line) {
-                                                     return line.ends_with(" in " + owner->name);
-                                                 }) &&
-                                    tried.wholeAsListed(*owner));
-        if (!wholeAsListed[owner])
-            ofBroken.push_back(t);
-    }
+// Of the pairings of a table of `ofBroken` (of a virtual table not whole
+// as listed) with any of `ofAnyTable`, the one that cures is swapped where
+// it alone does (see swapRootsTheModulesWitness); the tables of pairings
+// that cannot be told apart, or of a swap that does not hold, returned.
+std::vector<std::string> swapWhereTheChecksTell(PagesRead& read, ListClaims& claims,
+                                                TreeEvidence& evidence, TableWitnesses& witnesses,
+                                                TriedSwaps& tried,
+                                                const std::vector<std::size_t>& ofBroken,
+                                                const std::vector<std::size_t>& ofAnyTable,
+                                                const std::vector<const SchemaEntry*>& ownerOf,
+                                                const WholeAsListed& wholeAsListed) {
     if (ofBroken.empty())
         return {};
     const Pairs pairs =
-        treesFittingEachOther(read, claims, evidence, witnesses, ofBroken, ofVirtual);
+        treesFittingEachOther(read, claims, evidence, witnesses, ofBroken, ofAnyTable);
     std::vector<Cure> cures;
     for (const auto& [a, b] : pairs) {
-        Cure cure{a, b, {ownerOf[a]}};
-        if (ownerOf[b] != ownerOf[a])
-            cure.owners.push_back(ownerOf[b]);
+        Cure cure{a, b, {}};
+        for (const SchemaEntry* owner : {ownerOf[a], ownerOf[b]})
+            if (owner && !cure.takesIn(owner))
+                cure.owners.push_back(owner);
         if (tried.cure(claims.trees[a], claims.trees[b], cure.owners))
             cures.push_back(std::move(cure));
     }
@@ -256,6 +248,73 @@ std::vector<std::string> swapRootsTheModulesWitness(PagesRead& read, ListClaims&
         }
     std::sort(untold.begin(), untold.end());
     untold.erase(std::unique(untold.begin(), untold.end()), untold.end());
+    return untold;
+}
+
+// Whether a row the placement gives tree `t` ends in a text or a real: each
+// table a full-text 'rebuild' empties ends in a BLOB column its module
+// writes only blobs in (an fts5 _data's block, a _docsize's sizes, an fts4
+// _segments' block, _segdir's root, _stat's value), so such a row is
+// another table's.
+bool holdsWhatNoIndexWrites(const TreeEvidence& evidence, std::size_t t) {
+    file_format::FieldKinds kinds;
+    const auto& rows = evidence.placement.trees[t].rows;
+    return std::any_of(rows.begin(), rows.end(), [&](const file_format::PageRow& row) {
+        if (!file_format::fieldKindsOf(*row.cell, kinds) || kinds.empty())
+            return false;
+        const auto last = kinds[kinds.size() - 1];
+        return last == file_format::FieldValue::Type::Text ||
+               last == file_format::FieldValue::Type::Real;
+    });
+}
+
+}  // namespace
+
+TablesUntold swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims, TreeEvidence& evidence,
+                                        TableWitnesses& witnesses) {
+    std::vector<const SchemaEntry*> ownerOf(claims.trees.size());
+    std::vector<std::size_t> ofVirtual;
+    std::vector<std::size_t> ofAnyTable;
+    for (std::size_t t = 0; t < claims.trees.size(); ++t) {
+        if ((ownerOf[t] = checkedOwnerOf(claims, t)))
+            ofVirtual.push_back(t);
+        if (isCopiedTable(claims.trees[t]))
+            ofAnyTable.push_back(t);
+    }
+    if (ofVirtual.empty())
+        return {};
+    // Only where start-up's read finds a virtual table unread are the
+    // modules' checks run: then those of each virtual table, once.
+    const auto unread = unreadIn(read.file);
+    if (unread.empty())
+        return {};
+    const auto namedUnread = [&](const SchemaEntry& owner) {
+        return std::any_of(unread.begin(), unread.end(), [&](const std::string& line) {
+            return line.ends_with(" in " + owner.name);
+        });
+    };
+    TriedSwaps tried(read.file);
+    WholeAsListed wholeAsListed;
+    std::vector<std::size_t> ofBroken;
+    // The tables a 'rebuild' of a full-text table found unread would empty.
+    std::vector<std::size_t> rebuiltAway;
+    for (const std::size_t t : ofVirtual) {
+        const SchemaEntry* owner = ownerOf[t];
+        if (!wholeAsListed.contains(owner))
+            wholeAsListed[owner] =
+                !witnessesItsTrees(*owner) || (!namedUnread(*owner) && tried.wholeAsListed(*owner));
+        if (!wholeAsListed[owner])
+            ofBroken.push_back(t);
+        if ((!wholeAsListed[owner] || namedUnread(*owner)) &&
+            emptiedByRebuild(claims.trees[t], *owner))
+            rebuiltAway.push_back(t);
+    }
+    TablesUntold untold;
+    untold.ofEither = swapWhereTheChecksTell(read, claims, evidence, witnesses, tried, ofBroken,
+                                             ofAnyTable, ownerOf, wholeAsListed);
+    for (const std::size_t t : rebuiltAway)
+        if (holdsWhatNoIndexWrites(evidence, t))
+            untold.ofAnother.push_back(claims.trees[t].name);
     return untold;
 }
 

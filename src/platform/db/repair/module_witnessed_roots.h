@@ -7,18 +7,19 @@
 
 namespace tavora::db {
 
-// Two tables of virtual tables whose roots the list of tables may name the
-// other way round, each tree whole and of records that fit both tables
-// (treesFittingEachOther: a module's tables take values of any class, and
-// many have two columns): their pages cannot tell whose tree is whose, but
-// the modules' own checks can.  Only where the module of a virtual table
+// A table of a virtual table and another table (of a virtual table, or a
+// program's, a person's or a content= table) whose roots the list of tables
+// may name the other way round, each tree whole and of records that fit the
+// other's table (treesFittingEachOther: a module's tables take values of
+// any class, and many have two columns): their pages cannot tell whose tree
+// is whose, but the modules' own checks can.  Only where the module of a virtual table
 // cannot read it as the list holds it (virtualTablesUnread, on the working
 // copy `read.file`, as start-up reads it), each virtual table whose check
 // tells whose its trees are (an rtree, a full-text table keeping its own
 // content) is checked once: it is whole where it loads, is read by its
 // module (readsThroughModule) and passes its module's check
-// (passesItsModulesCheck).  Each pairing of a table of one not whole with a
-// table of a virtual table is tried once: the two roots swapped in the
+// (passesItsModulesCheck).  Each pairing of a table of one not whole with
+// any table is tried once: the two roots swapped in the
 // working copy's list, in a transaction rolled back after, it cures where
 // each virtual table of the two is then whole.  Of the pairings that cure
 // and share a table (a module's check may pass on tables of another's),
@@ -27,8 +28,16 @@ namespace tavora::db {
 // alone does.  Else the tables of them
 // all cannot be told apart, nor those of a swap that does not hold: they
 // are returned, for every row of theirs to be set aside (why::kTreeOfEither).
-std::vector<std::string> swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims,
-                                                    TreeEvidence& evidence,
-                                                    TableWitnesses& witnesses);
+// And a table that the 'rebuild' of a full-text table found unread (or not
+// whole) empties, whose tree holds a row ending in a text or a real (its
+// module ends each such row in a blob: holdsWhatNoIndexWrites), holds
+// another table's rows, which the rebuild would discard: it is returned,
+// for every row of it to be set aside (why::kIndexTreeOfAnother).
+struct TablesUntold {
+    std::vector<std::string> ofEither;   // why::kTreeOfEither
+    std::vector<std::string> ofAnother;  // why::kIndexTreeOfAnother
+};
+TablesUntold swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims, TreeEvidence& evidence,
+                                        TableWitnesses& witnesses);
 
 }  // namespace tavora::db

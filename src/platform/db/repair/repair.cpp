@@ -188,16 +188,18 @@ std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory
     TableWitnesses witnesses =
         judging::witnessesOf(judged->claims.trees, judged->evidence.placement);
     swapRoots(*judged->read, judged->claims, judged->evidence, witnesses);
-    const auto eitherTree = swapRootsTheModulesWitness(*judged->read, judged->claims,
-                                                       judged->evidence, witnesses);
+    const auto untold = swapRootsTheModulesWitness(*judged->read, judged->claims,
+                                                   judged->evidence, witnesses);
     judged->verdicts = verdictsOf(*judged->read, judged->claims, judged->evidence, witnesses,
                                   program.entries);
     // Every cell accounted for before anything is written.
     judged->census =
         takeCensus(judged->read->pages, judged->claims.trees, judged->evidence.placement, witnesses,
                    judged->verdicts, judged->evidence.listWhole);
-    setAsideEveryRowOf(eitherTree, judged->claims, judged->verdicts, judged->census,
+    setAsideEveryRowOf(untold.ofEither, judged->claims, judged->verdicts, judged->census,
                        why::kTreeOfEither);
+    setAsideEveryRowOf(untold.ofAnother, judged->claims, judged->verdicts, judged->census,
+                       why::kIndexTreeOfAnother);
     return judged;
 }
 

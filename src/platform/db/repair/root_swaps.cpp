@@ -68,19 +68,20 @@ class Swaps {
     }
 
     // Of the pairs of a table of `tables` and a table of `others`, those
-    // whose trees are whole and each fit, or are empty for, both tables.
+    // whose trees are whole and each fit, or are empty for, the other's
+    // table.  A tree is read only where the other's fits its table.
     std::vector<std::pair<std::size_t, std::size_t>> fittingEachOther(
         const std::vector<std::size_t>& tables, const std::vector<std::size_t>& others) {
         held_.assign(trees_.size(), std::nullopt);
-        const auto fitsBoth = [&](std::size_t t, std::size_t u) {
+        const auto fitsTheOther = [&](std::size_t t, std::size_t u) {
             const TreeHeld& of = heldOf(t);
-            return of.whole && (of.empty || (of.fitsOwn && std::find(of.fit.begin(), of.fit.end(),
-                                                                     u) != of.fit.end()));
+            return of.whole &&
+                   (of.empty || std::find(of.fit.begin(), of.fit.end(), u) != of.fit.end());
         };
         std::vector<std::pair<std::size_t, std::size_t>> pairs;
         for (const std::size_t a : tables)
             for (const std::size_t b : others)
-                if (a != b && fitsBoth(a, b) && fitsBoth(b, a))
+                if (a != b && fitsTheOther(a, b) && fitsTheOther(b, a))
                     pairs.push_back(std::minmax(a, b));
         std::sort(pairs.begin(), pairs.end());
         pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());

@@ -28,9 +28,9 @@ void swapRoots(PagesRead& read, ListClaims& claims, TreeEvidence& evidence,
                TableWitnesses& witnesses);
 
 // Of the pairs of a table of `tables` and a table of `others` (by tree),
-// those whose trees are whole, each of records that fit both tables (as
-// swapRoots holds them) or empty: nothing in their pages tells whose tree
-// is whose.
+// those whose trees are whole, each of records that fit the other's table
+// (as swapRoots holds them) or empty: their pages do not deny that the
+// list names the two trees the other way round.
 std::vector<std::pair<std::size_t, std::size_t>> treesFittingEachOther(
     PagesRead& read, const ListClaims& claims, const TreeEvidence& evidence,
     const TableWitnesses& witnesses, const std::vector<std::size_t>& tables,

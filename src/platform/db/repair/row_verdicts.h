@@ -53,6 +53,9 @@ inline constexpr const char* kLeftOut =
 inline constexpr const char* kTreeOfEither =
     "its table's tree fits another table of a virtual table as well, and the modules' checks "
     "cannot tell whose it is: every row of both is set aside";
+inline constexpr const char* kIndexTreeOfAnother =
+    "its table is one a full-text index is made again in, and its tree holds values the index "
+    "never writes there: every row of it, another table's, is set aside";
 inline constexpr const char* kTableNotMade =
     "its table could not be made again: its statement or a key's collation is one this SQLite "
     "cannot run";
