@@ -44,7 +44,8 @@ struct CellCensus {
     std::int64_t damaged = 0;    // cells whose record does not decode
     std::int64_t unaccounted = 0;
     // The rows set aside by the table they are set aside from: the table
-    // whose tree reaches their page, else the one table a page no tree
+    // whose tree reaches their page (but for a row that tree denies,
+    // AsideRow::deniedByItsTree), else the one table a page no tree
     // reaches is given to, else the one table that owns them (soleOwner:
     // the one whose columns they fit, a table whose whole index denies a
     // row never named as its owner).

@@ -8,6 +8,11 @@ void JudgedRows::setAside(const file_format::PageRow& row, const char* reason,
     verdicts.aside.push_back({row, reason, from});
 }
 
+void JudgedRows::setAsideDeniedByItsTree(const file_format::PageRow& row) {
+    asideCells.insert(row.cell);
+    verdicts.aside.push_back({row, why::kOutranked, nullptr, true});
+}
+
 JudgedRows startVerdicts(const JudgeInput& in) {
     JudgedRows judged;
     judged.verdicts.placed.resize(in.trees.size());

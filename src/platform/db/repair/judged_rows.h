@@ -49,6 +49,8 @@ struct JudgedRows {
 
     void setAside(const file_format::PageRow& row, const char* reason,
                   const SalvageTree* from = nullptr);
+    // A row of a tree's page that the tree denies (see AsideRow::deniedByItsTree).
+    void setAsideDeniedByItsTree(const file_format::PageRow& row);
 };
 
 // No row judged yet, with room for the rows of each copied table: those its

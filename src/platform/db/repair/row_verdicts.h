@@ -66,6 +66,9 @@ struct AsideRow {
     const char* reason;
     // The table it was read from or contradicts, when a rule shows one.
     const SalvageTree* from = nullptr;
+    // The tree that reaches its page holds its rowid with other values
+    // where its dividers lead: that tree's table is not shown to be its own.
+    bool deniedByItsTree = false;
 };
 
 // Where each row read from the pages goes, on the word of the file's own

@@ -21,7 +21,7 @@ void setAsideUnrouted(const JudgeInput& in, std::size_t i, LostRanges& lost, Jud
         lost.loseRangeOf(i, row.page);
     }
     for (const PageRow& row : in.placement.trees[i].outranked)
-        judged.setAside(row, why::kOutranked, &in.trees[i]);
+        judged.setAsideDeniedByItsTree(row);
     for (const PageRow& row : in.placement.trees[i].unvouched)
         judged.setAside(row, why::kUnvouched, &in.trees[i]);
 }
