@@ -15,9 +15,8 @@
 // person's page of the table's shape, written where another tree leads,
 // gainsays none of them; a row of a class SQLite keeps goes with the rest of
 // its own leaf though the table whose shape it also has lost its witnesses;
-// a leaf added since an older copy of its parent was written back, which no
-// tree reaches, is its tree's; and a leaf's copy that shares its rows'
-// overflow pages has them read no more often than the bound.
+// and a leaf's copy that shares its rows' overflow pages has them read no
+// more often than the bound.
 namespace tavora::db {
 namespace {
 
@@ -84,13 +83,7 @@ TEST_F(OwnTreeRepair, RowsItsWholeTreeReachesStayInTheirTable) {
                 for (const std::int64_t page : pages->at(tree))
                     newFoodNutrLost.emplace_back(page, zeros);
     }
-    const std::int64_t waterRoot = map.roots.at("MPWaterCoffee");
     const Case cases[] = {
-        {"the older copy of an interior root, the leaves added since named by none",
-         {"INSERT INTO MPWaterCoffee (UserID, MealPlanNum, Glasses, Cups) SELECT UserID, "
-          "MealPlanNum + 100, Glasses, Cups FROM MPWaterCoffee WHERE rowid <= 900"},
-         {{waterRoot, pageBytes(file.intactBytes, map, waterRoot)}},
-         "MPWaterCoffee"},
         {"another person's print-queue leaf over a leaf of another table",
          {},
          {{water[water.size() / 2], anotherQueue}},

@@ -1,7 +1,6 @@
 #include "platform/db/repair/stray_pages.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/db/repair/stored_values.h"
 
@@ -22,13 +21,6 @@ struct StrayTaking {
     const TextReadsAsNumber& readsAsNumber;
     // The list of tables' own tree is whole: every tree of the file is known.
     bool listWhole;
-    // The list of free pages is whole and names no page a tree leads to:
-    // it names every free page (a list naming a page in use may be an
-    // older one, not naming the pages freed since).
-    bool listNamesEveryFreePage;
-    // By tree: the rowids of a whole table tree, in order, once a page is
-    // held against it.
-    mutable std::vector<std::optional<std::vector<std::int64_t>>> wholeRowids;
 };
 
 // The tree of the list of tables, at page 1, if among `trees`, was read
@@ -85,56 +77,6 @@ bool mayHaveLost(const StrayTaking& with, std::size_t i, PageType type,
     return true;
 }
 
-// Whether `freeList` is whole and names no page a tree leads to, nor any
-// that a table it named was kept from (PlacementTree::pagesOnFreeList).
-bool namesEveryFreePage(const FreeListWord& freeList, const std::vector<PlacementTree>& trees) {
-    if (!freeList.whole || freeList.namesAPageInUse ||
-        std::any_of(trees.begin(), trees.end(),
-                    [](const PlacementTree& tree) { return tree.pagesOnFreeList; }))
-        return false;
-    for (std::size_t page = 0; page < freeList.free.pages.size(); ++page)
-        if (freeList.free.pages[page] && page < freeList.ledTo.size() && freeList.ledTo[page])
-            return false;
-    return true;
-}
-
-// The rowids whole table tree `i` holds, in order.
-const std::vector<std::int64_t>& rowidsOf(const StrayTaking& with, std::size_t i) {
-    auto& rowids = with.wholeRowids[i];
-    if (!rowids) {
-        rowids.emplace();
-        rowids->reserve(with.placed[i].rows.size());
-        for (const PageRow& row : with.placed[i].rows)
-            rowids->push_back(row.cell->rowid);
-        std::sort(rowids->begin(), rowids->end());
-    }
-    return *rowids;
-}
-
-// Whether whole table tree `i` could have lost the table leaf no tree
-// reaches: while the list of free pages is whole and names no page a tree
-// leads to, a page neither it nor a tree names is a page in use that its parent no longer names (an older
-// copy of the parent, naming the leaves it had then).  So it is when the
-// tree has a parent to lose it (its root is an interior page), the tree's
-// rule holds each record and the tree holds none of their rowids.
-bool wholeTreeMayHaveLost(const StrayTaking& with, std::size_t i, PageType type,
-                          const std::vector<const Cell*>& cells,
-                          const std::vector<FieldKinds>& records) {
-    if (!with.listNamesEveryFreePage || type != PageType::TableLeaf || !with.placed[i].whole ||
-        !with.trees[i].columnsKnown || !with.trees[i].holdsRows ||
-        with.trees[i].shape.kind != TreeKind::Table)
-        return false;
-    const ReadPage* root = with.pages.read(with.trees[i].root);
-    if (!root || root->page.type != PageType::TableInterior)
-        return false;
-    const auto& rowids = rowidsOf(with, i);
-    for (std::size_t c = 0; c < records.size(); ++c)
-        if (!with.rules[i].holds(records[c]) ||
-            std::binary_search(rowids.begin(), rowids.end(), cells[c]->rowid))
-            return false;
-    return true;
-}
-
 // A table tree, not whole, whose uncovered ranges hold the page's rowids,
 // that SQLite would have stored each of its records in as they are (a real
 // of a fraction in an INTEGER column, say) though its shape refuses some:
@@ -169,10 +111,6 @@ std::vector<std::size_t> candidatesFor(const StrayTaking& with, PageType type,
     for (std::size_t i = 0; i < with.trees.size(); ++i)
         if (mayHaveLost(with, i, type, cells, records))
             candidates.push_back(i);
-    if (candidates.empty())
-        for (std::size_t i = 0; i < with.trees.size(); ++i)
-            if (wholeTreeMayHaveLost(with, i, type, cells, records))
-                candidates.push_back(i);
     // Records of index kind that fit a table without rowids may as well be
     // the entries of an index whose entry the list lost: they are that
     // table's only while the list is whole.
@@ -270,9 +208,7 @@ void takeStrayPages(Placement& placement, PageCache& pages, const std::vector<Pl
                            placement.trees,
                            orderUncovered(placement.trees),
                            placement.readsAsNumber,
-                           listWhole(trees, placement.trees),
-                           namesEveryFreePage(freeList, trees),
-                           std::vector<std::optional<std::vector<std::int64_t>>>(trees.size())};
+                           listWhole(trees, placement.trees)};
     const PageFile& file = pages.file();
     std::size_t cellCount = 0;
     for (std::uint32_t number = 2; number <= file.pageCount(); ++number)

@@ -18,9 +18,7 @@ namespace tavora::db::file_format {
 // where `walks` lead.  Their cells claim their
 // overflow pages as they are read.  A stray page goes to the one tree that
 // is not whole, of its kind, that its records fit and (table trees) whose
-// uncovered ranges hold its rowids (failing that, while the list of free
-// pages is whole and names no page a tree leads to, the one whole table tree of an interior root that holds
-// its records and none of its rowids), and to none when another such table
+// uncovered ranges hold its rowids, and to none when another such table
 // would have stored each of its records as it is (keptAsStored: a real of a
 // fraction in its INTEGER column, say); a misfiled page to none; while the list
 // of free pages is not whole, a page a tree leads to goes to one only when
