@@ -144,7 +144,8 @@ TEST_F(CensusCellsTest, ACellIsFoundByItsBytesOnlyWhereAnotherCellHoldsThemAll) 
         {"its last byte", alike([](Cell&, auto& bytes) { ++bytes.back(); }), false},
         {"its first byte", alike([](Cell&, auto& bytes) { ++bytes.front(); }), false},
         {"a byte shorter", alike([](Cell&, auto& bytes) { bytes.pop_back(); }), false},
-        {"another child", alike([](Cell& cell, auto&) { cell.child = 7; }), false},
+        // The same row on an interior page of a table without rowids.
+        {"another child", alike([](Cell& cell, auto&) { cell.child = 7; }), true},
         // The same bytes on its page, its overflow pages others.
         {"the other table's long row", *ofRowid(copies, 300), false},
         {"the long row's bytes on its page alone", [&] {

@@ -70,7 +70,15 @@ void loseTheListsLastLeaf(std::string& bytes, const PageMap& map, bool copyOfFre
     writePage(bytes, map, map.leaves.at("sqlite_master").back(), content);
 }
 
-class PersonsObjectsRepair : public RepairEvidence {};
+class PersonsObjectsRepair : public RepairEvidence {
+  protected:
+    // "Persons.db" in a folder of its own, `name`.
+    std::filesystem::path personsFileIn(const std::string& name) {
+        const auto data = folder_ / name;
+        std::filesystem::create_directory(data);
+        return data / "Persons.db";
+    }
+};
 
 TEST_F(PersonsObjectsRepair, EveryObjectIsMadeOrNamedAndEveryRowKeptOrTold) {
     const auto& intact = userFile({240, 120, 40, 12}, "small");
@@ -390,9 +398,7 @@ TEST_F(PersonsObjectsRepair, PagesATableLostUnderAnothersRootAreItsOwn) {
     };
     constexpr int kRows = 400;
     for (const Case& c : cases) {
-        const auto data = folder_ / ("lost root, " + c.what);
-        std::filesystem::create_directory(data);
-        const auto path = data / "Persons.db";
+        const auto path = personsFileIn("lost root, " + c.what);
         {
             auto db = Database::create(path);
             for (const auto& statement : c.statements)
@@ -432,6 +438,63 @@ TEST_F(PersonsObjectsRepair, PagesATableLostUnderAnothersRootAreItsOwn) {
         EXPECT_EQ(db.scalar("SELECT count(*) FROM D").toInteger(), kRows) << c.what;
     }
 }
+// An older copy of a person's table A's first leaf written over its last:
+// its rows lie outside the range the dividers give the page, and the rows
+// where the dividers lead hold their rowids with other values, so A's tree
+// denies them.  They are set aside and told as the one table whose shape
+// they fit, A where B's columns are others; where B is of A's columns and
+// no index tells the two apart, as no table's, never as A's on the word of
+// the tree that denies them.
+TEST_F(PersonsObjectsRepair, RowsTheirOwnTreeDeniesAreToldByTheirShape) {
+    struct Case {
+        std::string what;
+        std::string b;  // the statement making B
+        bool toldAsA;   // the denied rows told as A's, else as no table's
+    };
+    const std::vector<Case> cases = {
+        {"B of other columns",
+         "CREATE TABLE B (id INTEGER PRIMARY KEY, n INTEGER, m INTEGER, o INTEGER)", true},
+        {"B of A's columns", "CREATE TABLE B (id INTEGER PRIMARY KEY, data BLOB)", false},
+    };
+    constexpr int kRows = 400;
+    for (const Case& c : cases) {
+        const auto path = personsFileIn("denied by its tree, " + c.what);
+        {
+            auto db = Database::create(path);
+            db.execute("CREATE TABLE A (id INTEGER PRIMARY KEY, data BLOB)");
+            db.execute(c.b);
+            auto tx = db.transaction();
+            for (int row = 1; row <= kRows; ++row)
+                db.execute("INSERT INTO A VALUES (?, randomblob(40))", {std::int64_t{row}});
+            db.execute("INSERT INTO B (id) VALUES (1)");
+            tx.commit();
+        }
+        PageMap map = pageMapOf(path);
+        ASSERT_GE(map.leaves.at("A").size(), 3U) << c.what;
+        const std::int64_t first = map.leaves.at("A").front();
+        const std::int64_t last = map.leaves.at("A").back();
+        const std::string older = pageBytes(fileBytes(path), map, first);
+        {
+            auto db = Database::open(path);
+            db.execute("UPDATE A SET data = randomblob(40)");
+        }
+        map = pageMapOf(path);
+        ASSERT_EQ(map.leaves.at("A").front(), first) << c.what;
+        std::string bytes = fileBytes(path);
+        const int denied = cellsOn(bytes, map, first);
+        writePage(bytes, map, last, older);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+        const RepairResult result = repairAndCompact(path);
+        const std::int64_t asideFromA =
+            result.setAsideFrom.contains("A") ? result.setAsideFrom.at("A") : 0;
+        EXPECT_EQ(asideFromA, c.toldAsA ? denied : 0) << c.what;
+        EXPECT_EQ(result.ownedByNoTable, c.toldAsA ? 0 : denied) << c.what;
+        EXPECT_FALSE(result.setAsideFrom.contains("B")) << c.what;
+        EXPECT_EQ(result.unaccounted, 0) << c.what;
+    }
+}
+
 // Two of a person's tables whose roots the list names the other way round
 // (as `writable_schema` leaves them): D of three columns, L of two, beside
 // others.  L's tree holds records of three fields, which L cannot hold: it
@@ -465,9 +528,7 @@ TEST_F(PersonsObjectsRepair, RootsTheListSwappedGoBackWhereOneTreeFitsNoneButThe
     };
     constexpr int kRows = 300;
     for (const Case& c : cases) {
-        const auto data = folder_ / ("roots swapped, " + c.what);
-        std::filesystem::create_directory(data);
-        const auto path = data / "Persons.db";
+        const auto path = personsFileIn("roots swapped, " + c.what);
         Rows before;
         {
             auto db = Database::create(path);

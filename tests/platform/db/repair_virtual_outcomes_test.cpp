@@ -438,6 +438,22 @@ TEST_F(VirtualOutcomesRepair, AVirtualTableItsModuleCannotReadIsSeenAtStartAndMa
          },
          [](Database& db) { swapRoots(db, "F_data", "F_docsize"); }, Read::MadeAgain, "F",
          "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'"},
+        // Its index's last page, renumbered past the end of its segment:
+        // no search of one term nor a first row meets it.
+        {"an fts5 table over a table's content, its index's last page renumbered",
+         [](Database& db) {
+             db.execute("CREATE TABLE Doc (id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
+             db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                        "WHERE i < 600) INSERT INTO Doc SELECT i, 'doc ' || i, 'word' || (i % 7) "
+                        "|| ' body term' || i FROM n");
+             db.execute("CREATE VIRTUAL TABLE F USING fts5(title, body, content='Doc', "
+                        "content_rowid='id')");
+             db.execute("INSERT INTO F (F) VALUES ('rebuild')");
+         },
+         [](Database& db) {
+             db.execute("UPDATE F_data SET id = id + 1000 WHERE id = (SELECT max(id) FROM F_data)");
+         },
+         Read::MadeAgain, "F", "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'"},
         {"an fts4 table whose _segdir statement names a column otherwise",
          [](Database& db) {
              addDocuments(db, "CREATE VIRTUAL TABLE F USING fts4(title, body)", "F", 300,

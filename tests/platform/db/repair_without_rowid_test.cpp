@@ -250,6 +250,45 @@ TEST_F(WithoutRowidRepair, APersonsTableKeepsItsRowsAndTellsWhatItsOwnDamagedPag
     }
 }
 
+// Its interior root written back as an older copy held it, after rows were
+// added and deleted: the root's cells are rows the leaves may hold as well
+// now (dividers moved down since), and the rows the root held since are
+// lost.  A row held twice in its tree shows a page that is not the one the
+// tree had: kept once, no cell unaccounted, and the loss told exactly, as
+// its whole index names it.
+TEST_F(WithoutRowidRepair, AnOlderCopyOfItsRootLosesOnlyTheRowsTheRootHeldAndTellsThem) {
+    const PersonsTable& table = kTables[0];
+    const auto intact = intactWith(table);
+    const std::int64_t root = pageMapOf(intact).roots.at(table.table);
+    const std::string olderRoot = pageBytes(fileBytes(intact), pageMapOf(intact), root);
+    {
+        auto db = Database::open(intact);
+        db.execute("PRAGMA secure_delete = OFF");
+        db.execute("WITH RECURSIVE s(i) AS (SELECT 1601 UNION ALL SELECT i + 1 FROM s WHERE "
+                   "i < 2400) INSERT INTO W SELECT i / 3, 'j' || (i % 3), i * 0.5, 'later ' || i "
+                   "FROM s");
+        db.execute("DELETE FROM W WHERE k % 50 = 7");
+    }
+    const PageMap map = pageMapOf(intact);
+    ASSERT_EQ(map.roots.at(table.table), root);
+    const std::set<std::string> had = rowsOfTable(intact, table.table);
+    const auto path = damagedAt(intact, map, root, table.medical, olderRoot);
+    const RepairResult result = repairAndCompact(path, RepairScope::SalvageRows, profilesSchema());
+    testing::expectSoundAtNextStart(path, "an older root", profilesSchema());
+    const std::set<std::string> has = rowsOfTable(path, table.table);
+    for (const auto& row : has)
+        EXPECT_TRUE(had.contains(row)) << "a row it never had: " << row;
+    const auto missing =
+        static_cast<std::int64_t>(had.size()) - static_cast<std::int64_t>(has.size());
+    EXPECT_GT(missing, 0);
+    const auto lost = std::find_if(result.lost.begin(), result.lost.end(),
+                                   [&](const LostRows& l) { return l.table == table.table; });
+    ASSERT_NE(lost, result.lost.end()) << "its loss untold";
+    EXPECT_EQ(lost->before - lost->after, missing);
+    EXPECT_EQ(lost->after, static_cast<std::int64_t>(has.size()));
+    EXPECT_EQ(result.unaccounted, 0);
+}
+
 // Page 1 lost, the list of tables read from the pages that remain: a
 // person's table without rowids keeps every row, its index made again, and
 // the rows a table dropped left on free pages, which no tree reaches, are

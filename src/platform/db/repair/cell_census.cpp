@@ -193,7 +193,7 @@ class Census {
         if (aside.from)
             return static_cast<std::size_t>(aside.from - trees_.data());
         const std::uint32_t page = aside.row.page;
-        if (page < reachedBy_.size() && reachedByTable(page) && !aside.placeDenied)
+        if (!aside.placeDenied && page < reachedBy_.size() && reachedByTable(page))
             return reachedBy_[page];
         if (const auto tree = strayTreeOf(aside.row))
             return tree;

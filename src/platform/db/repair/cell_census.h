@@ -17,8 +17,9 @@
 // - set aside, with the table it is set aside from, or owned by no table;
 // - dropped, for one of two reasons only: its page is on a list of free
 //   pages read whole (naming, at most, an overflow page of a row a tree took
-//   besides) and no tree reaches it (a row deleted), or the same cell, byte
-//   for byte, is placed or set aside from another page (a copy);
+//   besides) and no tree reaches it (a row deleted), or the same row, byte
+//   for byte (file_format::sameRow), is placed or set aside from another
+//   page (a copy);
 // - lost and told: a row of its tree whose overflow pages are another's,
 //   counted in its table's loss;
 // - or it is a record of the list of tables, which is no row.
@@ -44,7 +45,8 @@ struct CellCensus {
     std::int64_t damaged = 0;    // cells whose record does not decode
     std::int64_t unaccounted = 0;
     // The rows set aside by the table they are set aside from: the table
-    // whose tree reaches their page, else the one table a page no tree
+    // whose tree reaches their page (but for a row that tree denies,
+    // AsideRow::placeDenied), else the one table a page no tree
     // reaches is given to, else the one table that owns them (soleOwner:
     // the one whose columns they fit, a table whose whole index denies a
     // row never named as its owner; see takeCensus).

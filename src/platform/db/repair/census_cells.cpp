@@ -87,7 +87,7 @@ void CellsByBytes::add(const Cell& cell) {
 
 bool CellsByBytes::holdsCopyOf(const Cell& cell) const {
     for (std::size_t place = placeOf(cell); slots_[place]; place = (place + 1) & mask_)
-        if (slots_[place] != &cell && sameCell(*slots_[place], cell))
+        if (slots_[place] != &cell && sameRow(*slots_[place], cell))
             return true;
     return false;
 }

@@ -52,7 +52,7 @@ class CountedCells {
     std::size_t size_ = 0;
 };
 
-// Cells to be found by their bytes (what `sameCell` compares), in a table
+// Cells to be found by the row they hold (what `sameRow` compares), in a table
 // of open addressing sized once for `cells`.  A cell's place follows from
 // its rowid, payload size and last bytes on its page: cheaper than a digest
 // of all its bytes, and as good at telling the rows of a file apart.
@@ -61,7 +61,7 @@ class CellsByBytes {
     explicit CellsByBytes(std::size_t cells);
 
     void add(const Cell& cell);
-    // Whether a cell added, not `cell` itself, is the same as `cell`.
+    // Whether a cell added, not `cell` itself, holds the same row as `cell`.
     bool holdsCopyOf(const Cell& cell) const;
 
   private:

@@ -6,10 +6,14 @@
 
 namespace tavora::db::file_format {
 
-bool sameCell(const Cell& a, const Cell& b) {
-    return a.rowid == b.rowid && a.child == b.child && a.payload.size() == b.payload.size() &&
+bool sameRow(const Cell& a, const Cell& b) {
+    return a.rowid == b.rowid && a.payload.size() == b.payload.size() &&
            std::ranges::equal(a.payload.local(), b.payload.local()) &&
            std::ranges::equal(a.overflowPages(), b.overflowPages());
+}
+
+bool sameCell(const Cell& a, const Cell& b) {
+    return a.child == b.child && sameRow(a, b);
 }
 
 namespace {

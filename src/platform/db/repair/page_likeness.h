@@ -14,6 +14,10 @@ namespace tavora::db::file_format {
 // is read: a cell's bytes on its page and the pages it names are the cell.
 bool sameCell(const Cell& a, const Cell& b);
 
+// Whether two cells hold the same row: as sameCell, whatever child each
+// names (a row of a table without rowids on an interior page and on a leaf).
+bool sameRow(const Cell& a, const Cell& b);
+
 // A digest of what `sameCell` compares: cells that are the same have the
 // same digest.
 std::uint64_t cellDigest(const Cell& cell);

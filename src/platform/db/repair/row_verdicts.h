@@ -76,8 +76,9 @@ struct AsideRow {
     const char* reason;
     // The table it was read from or contradicts, when a rule shows one.
     const SalvageTree* from = nullptr;
-    // The tree that reaches its page denies it a place there: it is told as
-    // the table its record shows, if one, not as that tree's.
+    // The tree that reaches its page denies it a place there (its key order,
+    // or its rowid held with other values where its dividers lead): it is
+    // told as the table its record shows, if one, not as that tree's.
     bool placeDenied = false;
 };
 

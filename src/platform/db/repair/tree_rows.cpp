@@ -22,7 +22,7 @@ void setAsideUnrouted(const JudgeInput& in, std::size_t i, LostRanges& lost, Jud
         lost.loseRangeOf(i, row.page);
     }
     for (const PageRow& row : in.placement.trees[i].outranked)
-        judged.setAside(row, why::kOutranked, &in.trees[i]);
+        judged.setAsidePlaceDenied(row, why::kOutranked);
     for (const PageRow& row : in.placement.trees[i].outOfKeyOrder)
         judged.setAsidePlaceDenied(row, why::kOutOfKeyOrder);
     for (const PageRow& row : in.placement.trees[i].unvouched)
@@ -61,8 +61,15 @@ void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, s
         const auto key = witness.keyOf(row);
         const auto named = [&] { return witness.treeNamed() || witness.names(key, row); };
         const auto taken = placed.find(key);
-        if (taken != placed.end() && samePayload(*taken->second, row))
-            continue;  // a copy of a row placed
+        if (taken != placed.end() && samePayload(*taken->second, row)) {
+            // A copy of a row placed.  A table without rowids holds each row
+            // once: the same row twice in its tree (a divider of an older
+            // copy of an interior page, since moved down to a leaf) shows a
+            // page that is not the one the tree had, and what it held lost.
+            if (!in.isRowidTable(i))
+                lost.loseRangeOf(i, row.page);
+            continue;
+        }
         if (taken == placed.end() && named()) {
             placed.emplace(key, &row);
             judged.verdicts.placed[i].push_back(row);

@@ -127,6 +127,27 @@ std::optional<ObjectError> rtreeChecked(sqlite3* db, const std::string& name) {
                        "its check reports: " + report.substr(0, report.find('\n'))};
 }
 
+// Every term of the full-text table `name`'s index, read through its
+// module's table of terms (fts5vocab, fts4aux) made in the connection's
+// temporary schema: a page of its index the module cannot read is found
+// wherever it lies, as no one search finds it.  None where every term
+// reads, or where the table of terms cannot be made.
+std::optional<ObjectError> everyTermRead(sqlite3* db, const std::string& name,
+                                         const std::string& module) {
+    const std::string terms = module == "fts5" ? "fts5vocab(main, " + name + ", 'row')"
+                                               : "fts4aux(main, " + name + ")";
+    if (sqlite3_exec(db, ("CREATE VIRTUAL TABLE temp.tavora_terms USING " + terms).c_str(),
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    std::optional<ObjectError> error;
+    {
+        ModuleRead every(db, "SELECT count(*) FROM temp.tavora_terms");
+        error = objectErrorOf(db, every.step());
+    }
+    sqlite3_exec(db, "DROP TABLE temp.tavora_terms", nullptr, nullptr, nullptr);
+    return error;
+}
+
 }  // namespace
 
 bool isListed(sqlite3* db, const std::string& table) {
@@ -178,6 +199,8 @@ std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& en
     // A phrase of one term, as every full-text module reads it.
     ModuleRead term(db, "SELECT 1 FROM main." + name + " WHERE " + name + " MATCH '\"tavora\"' LIMIT 1");
     if (const auto error = objectErrorOf(db, term.step()))
+        return error;
+    if (const auto error = everyTermRead(db, name, module))
         return error;
     return foundByItsWords(db, name, rowid, phrases);
 }

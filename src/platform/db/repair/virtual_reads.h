@@ -14,12 +14,14 @@ namespace tavora::db {
 bool isListed(sqlite3* db, const std::string& table);
 
 // Whether the module of the virtual table `entry` of `db` reads it, in a
-// read bounded by a row and a search, or an rtree's nodes: its first row
-// is read, an rtree is passed to its module's own check (rtreecheck, whose
-// report other than 'ok' is the error), and a full-text table is searched
-// for a term (which reads its list of segments and looks in each) and for
-// the first words of each text value of that row in a column it indexes,
-// of which one must find the row.  None when
+// read bounded by a row and a search, an rtree's nodes or a full-text
+// index's terms: its first row is read, an rtree is passed to its module's
+// own check (rtreecheck, whose report other than 'ok' is the error), and a
+// full-text table is searched for a term (which reads its list of segments
+// and looks in each), has every term of its index read once (fts5vocab,
+// fts4aux: a page of the index no search meets), and is searched for the
+// first words of each text value of that row in a column it indexes, of
+// which one must find the row.  None when
 // it reads; the error that ends only the object (endsOnlyTheObject), or a
 // search that does not find the row; any other error is raised.
 std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& entry);
