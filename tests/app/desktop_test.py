@@ -794,11 +794,12 @@ class FirstDay:
                            lambda: app.screen.form("frmZLTMain")["rect"][2],
                            lambda w: (w >= SCREEN_WIDTH - 20) == (state == "maximised"))
             self.step(f"medical-main-window-cycle-{cycle + 1}")
-        stored = app.wait_for_control(screen, "SSDBGrid1", focus=True,
-                                      currentColumn=VALUE_COLUMN)
-        current = stored["rows"][stored["current"]]
-        if current[2:] != [reading[2], reading[1]]:
-            raise StepFailed(f"the keys are on the line {current}, not on the reading typed")
+        # The grid reads its rows again once the value is stored: wait for
+        # the line the keys are on to show the reading as stored.
+        app.expect("the keys should stay on the reading typed, its value stored",
+                   lambda: app.wait_for_control(screen, "SSDBGrid1", focus=True,
+                                                currentColumn=VALUE_COLUMN),
+                   lambda grid: grid["rows"][grid["current"]][2:] == [reading[2], reading[1]])
 
     def refused_value_and_a_click_elsewhere(self):
         """`12,5` left in a new reading's value cell, then a click on the
