@@ -62,17 +62,6 @@ bool emptiedByRebuild(const SalvageTree& tree, const SchemaEntry& owner) {
            tree.name != owner.name + "_config";
 }
 
-// The lines of virtualTablesUnread for the working copy `file`; none where
-// SQLite cannot read it as a database.
-std::vector<std::string> unreadIn(const std::filesystem::path& file) {
-    try {
-        return virtualTablesUnread(file);
-    } catch (const basic::Error& error) {
-        if (error.number() != err::DatabaseDamaged)
-            throw;
-        return {};
-    }
-}
 
 // The working copy's list with two tables' roots swapped for as long as
 // the checks of their virtual tables take.
@@ -271,7 +260,8 @@ bool holdsWhatNoIndexWrites(const TreeEvidence& evidence, std::size_t t) {
 }  // namespace
 
 TablesUntold swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims, TreeEvidence& evidence,
-                                        TableWitnesses& witnesses) {
+                                        TableWitnesses& witnesses,
+                                        const std::vector<std::string>& unread) {
     std::vector<const SchemaEntry*> ownerOf(claims.trees.size());
     std::vector<std::size_t> ofVirtual;
     std::vector<std::size_t> ofAnyTable;
@@ -285,7 +275,6 @@ TablesUntold swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims, Tre
         return {};
     // Only where start-up's read finds a virtual table unread are the
     // modules' checks run: then those of each virtual table, once.
-    const auto unread = unreadIn(read.file);
     if (unread.empty())
         return {};
     const auto namedUnread = [&](const SchemaEntry& owner) {

@@ -13,8 +13,8 @@ namespace tavora::db {
 // other's table (treesFittingEachOther: a module's tables take values of
 // any class, and many have two columns): their pages cannot tell whose tree
 // is whose, but the modules' own checks can.  Only where the module of a virtual table
-// cannot read it as the list holds it (virtualTablesUnread, on the working
-// copy `read.file`, as start-up reads it), each virtual table whose check
+// cannot read it as the list holds it (`unread`: the lines of
+// virtualTablesUnread on the working copy, as start-up reads it), each virtual table whose check
 // tells whose its trees are (an rtree, a full-text table keeping its own
 // content) is checked once: it is whole where it loads, is read by its
 // module (readsThroughModule) and passes its module's check
@@ -38,6 +38,7 @@ struct TablesUntold {
     std::vector<std::string> ofAnother;  // why::kIndexTreeOfAnother
 };
 TablesUntold swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims, TreeEvidence& evidence,
-                                        TableWitnesses& witnesses);
+                                        TableWitnesses& witnesses,
+                                        const std::vector<std::string>& unread);
 
 }  // namespace tavora::db

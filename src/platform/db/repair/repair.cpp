@@ -74,15 +74,22 @@ bool anyRowReadable(const fs::path& path) {
     return false;
 }
 
-// Whether the module of each virtual table of the working copy `work`
-// reads it (a copy SQLite cannot read as a database reads none).
-bool everyVirtualTableRead(const fs::path& work) {
+// What the modules of the virtual tables of the working copy read of them,
+// as start-up reads them, once for each judgement (each reads every term of
+// a full-text index).
+struct VirtualReads {
+    bool readable = true;             // SQLite reads the copy as a database
+    std::vector<std::string> unread;  // the lines of virtualTablesUnread
+    bool everyTableRead() const { return readable && unread.empty(); }
+};
+
+VirtualReads virtualReadsOf(const fs::path& work) {
     try {
-        return virtualTablesUnread(work).empty();
+        return {true, virtualTablesUnread(work)};
     } catch (const basic::Error& error) {
         if (error.number() != err::DatabaseDamaged)
             throw;
-        return false;
+        return {false, {}};
     }
 }
 
@@ -171,6 +178,7 @@ struct Judged {
     TreeEvidence evidence;
     RowVerdicts verdicts;
     CellCensus census;
+    VirtualReads virtualReads;
 };
 
 // `listRead`: the list of tables the program's entries were read with is
@@ -188,8 +196,9 @@ std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory
     TableWitnesses witnesses =
         judging::witnessesOf(judged->claims.trees, judged->evidence.placement);
     swapRoots(*judged->read, judged->claims, judged->evidence, witnesses);
-    const auto untold = swapRootsTheModulesWitness(*judged->read, judged->claims,
-                                                   judged->evidence, witnesses);
+    judged->virtualReads = virtualReadsOf(work);
+    const auto untold = swapRootsTheModulesWitness(*judged->read, judged->claims, judged->evidence,
+                                                   witnesses, judged->virtualReads.unread);
     judged->verdicts = verdictsOf(*judged->read, judged->claims, judged->evidence, witnesses,
                                   program.entries);
     // Every cell accounted for before anything is written.
@@ -242,7 +251,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
         // A compaction keeps each virtual table as the file holds it: one
         // its module cannot read there is made again only by a salvage.
         if (emptied.empty() && leftOut.empty() && agrees(judged->claims, judged->verdicts) &&
-            everyVirtualTableRead(files.work)) {
+            judged->virtualReads.everyTableRead()) {
             // The trees hold every row: the copy's tables are compacted and
             // their indexes made again from the rows (the copies take the
             // file's size and the new indexes').
