@@ -278,9 +278,7 @@ TablesUntold swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims, Tre
     if (unread.empty())
         return {};
     const auto namedUnread = [&](const SchemaEntry& owner) {
-        return std::any_of(unread.begin(), unread.end(), [&](const std::string& line) {
-            return line.ends_with(" in " + owner.name);
-        });
+        return namesUnread(unread, owner.name);
     };
     TriedSwaps tried(read.file);
     WholeAsListed wholeAsListed;

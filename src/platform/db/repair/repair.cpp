@@ -292,7 +292,7 @@ RepairResult repairOnCopies(const fs::path& path, RepairScope scope,
             detail::noteWrite("salvaged copy");
             const SalvageReport salvaged = writeSalvage(
                 {*judged->read, judged->claims, judged->evidence, judged->verdicts,
-                 judged->census, !program.entries.empty()},
+                 judged->census, !program.entries.empty(), &judged->virtualReads.unread},
                 files.salvage, files.unplaced, version);
             room.fill(path);
             judged.reset();

@@ -166,6 +166,10 @@ struct SalvageStages {
     const RowVerdicts& verdicts;
     const CellCensus& census;
     bool programSchema = false;
+    // The lines of virtualTablesUnread on the working copy: only the
+    // virtual tables they name have every term of their index read again
+    // once written (see VirtualEntries).
+    const std::vector<std::string>* virtualUnread = nullptr;
 };
 SalvageReport writeSalvage(const SalvageStages& stages, const std::filesystem::path& target,
                            const std::filesystem::path& unplaced,

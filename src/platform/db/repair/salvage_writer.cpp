@@ -32,7 +32,7 @@ class SalvageWriter {
           target_(target),
           db_(openSqliteFile(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)),
           tables_(db_.get(), target),
-          virtuals_(db_.get(), target),
+          virtuals_(db_.get(), target, stages.virtualUnread),
           unplaced_(unplaced, stages.read.pageFile.textEncoding()) {}
 
     SalvageReport run(std::optional<int> version) {

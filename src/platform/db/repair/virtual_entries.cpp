@@ -276,8 +276,11 @@ void VirtualEntries::write(SalvageReport& report, const std::vector<SchemaEntry>
             continue;
         }
         // One its module cannot read is made whole again where its content
-        // can make it; else it is left out.
-        const auto unread = readsThroughModule(db_, entry);
+        // can make it; else it is left out.  Every term of its index is read
+        // again only where the working copy's were not: the others read as
+        // they did there, or lost rows, and are checked whole below.
+        const auto unread = readsThroughModule(
+            db_, entry, !unreadInCopy_ || namesUnread(*unreadInCopy_, entry.name));
         if (unread && !rebuildable(db_, entry)) {
             removeListEntry(db_, target_, entry.name);
             named.push_back({entry.name, keptAsPlainTables(unread->message)});

@@ -74,7 +74,11 @@ struct SalvageReport;
 
 class VirtualEntries {
   public:
-    VirtualEntries(sqlite3* db, const std::filesystem::path& target) : db_(db), target_(target) {}
+    // `unreadInCopy`: the lines of virtualTablesUnread on the working copy
+    // the rows were read from; with none given, every table's terms are read.
+    VirtualEntries(sqlite3* db, const std::filesystem::path& target,
+                   const std::vector<std::string>* unreadInCopy = nullptr)
+        : db_(db), target_(target), unreadInCopy_(unreadInCopy) {}
 
     // Takes the entry of a virtual table to write last; false for any other.
     bool take(const SchemaEntry& entry);
@@ -104,6 +108,7 @@ class VirtualEntries {
 
     sqlite3* db_;
     std::filesystem::path target_;
+    const std::vector<std::string>* unreadInCopy_;
     std::vector<SchemaEntry> entries_;
 };
 

@@ -156,7 +156,8 @@ bool isListed(sqlite3* db, const std::string& table) {
     return listed.step() == SQLITE_ROW;
 }
 
-std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& entry) {
+std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& entry,
+                                              bool everyTerm) {
     const std::string name = quoteIdentifier(entry.name);
     const std::string module = moduleOf(entry);
     const bool text = isTextModule(module);
@@ -200,8 +201,9 @@ std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& en
     ModuleRead term(db, "SELECT 1 FROM main." + name + " WHERE " + name + " MATCH '\"tavora\"' LIMIT 1");
     if (const auto error = objectErrorOf(db, term.step()))
         return error;
-    if (const auto error = everyTermRead(db, name, module))
-        return error;
+    if (everyTerm)
+        if (const auto error = everyTermRead(db, name, module))
+            return error;
     return foundByItsWords(db, name, rowid, phrases);
 }
 
@@ -236,6 +238,11 @@ std::vector<std::string> virtualTablesUnread(const std::filesystem::path& file) 
                             ") in " + entry.name);
     }
     return lines;
+}
+
+bool namesUnread(const std::vector<std::string>& lines, const std::string& name) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.ends_with(" in " + name); });
 }
 
 }  // namespace tavora::db

@@ -21,10 +21,12 @@ bool isListed(sqlite3* db, const std::string& table);
 // and looks in each), has every term of its index read once (fts5vocab,
 // fts4aux: a page of the index no search meets), and is searched for the
 // first words of each text value of that row in a column it indexes, of
-// which one must find the row.  None when
+// which one must find the row (the terms are read only with `everyTerm`).
+// None when
 // it reads; the error that ends only the object (endsOnlyTheObject), or a
 // search that does not find the row; any other error is raised.
-std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& entry);
+std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& entry,
+                                              bool everyTerm = true);
 
 // The virtual tables of the (closed) `file` that load but that their
 // module cannot read (readsThroughModule), or whose load fails as damaged,
@@ -33,5 +35,9 @@ std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& en
 // to read, and no line; but a load failing where a shadow table is not the
 // one its module makes (shadowTableUnlike) is damage.
 std::vector<std::string> virtualTablesUnread(const std::filesystem::path& file);
+
+// Whether a line of virtualTablesUnread, of `lines`, names the virtual
+// table `name`.
+bool namesUnread(const std::vector<std::string>& lines, const std::string& name);
 
 }  // namespace tavora::db
