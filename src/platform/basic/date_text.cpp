@@ -351,6 +351,9 @@ std::string longTime(TimeOfDay value) {
 }
 
 std::string generalDate(const DateTime& value) {
+    if (value.date == Date{}) {
+        return longTime(value.time);  // a bare time of day
+    }
     if (value.time.seconds() == 0) {
         return shortDate(value.date);
     }

@@ -31,7 +31,8 @@ std::string shortDate(Date value);
 // The system's time form, "1:05:00 PM".
 std::string longTime(TimeOfDay value);
 // A date-time as it shows when turned into text: the short date, then the
-// time unless it is midnight ("3/5/2002 1:05:00 PM", "3/5/2002").
+// time unless it is midnight ("3/5/2002 1:05:00 PM", "3/5/2002"); a time on
+// day 0 shows alone ("1:05:00 PM", "12:00:00 AM").
 std::string generalDate(const DateTime& value);
 
 // A date (and optionally a time) read from text, as typed or as stored by the

@@ -470,7 +470,14 @@ basic::Variant Grid::rowField(int row, std::string_view field) const {
 std::string Grid::cellText(int row, int column) const {
     const basic::Variant value = cellValue(row, column);
     const std::string& pattern = this->column(column).numberFormat;
-    return pattern.empty() ? value.toTextOrEmpty() : basic::format(value, pattern);
+    if (!pattern.empty()) {
+        return basic::format(value, pattern);
+    }
+    // A column given no format shows a date as the general date: a bare
+    // time of day without its day 0, as the old grid did.
+    const bool isDate = value.kind() == basic::Variant::Kind::Date ||
+                        value.kind() == basic::Variant::Kind::DateTime;
+    return isDate ? basic::format(value, "General Date") : value.toTextOrEmpty();
 }
 
 bool Grid::writeCell(int row, int column, basic::Variant value, Origin origin) {

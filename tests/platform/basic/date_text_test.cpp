@@ -49,6 +49,8 @@ TEST(DatePattern, FieldsNamesAndClock) {
         {at(2002, 3, 5, 13, 5, 9), "Medium Time", "01:05 PM"},
         {at(2002, 3, 5, 13, 5, 9), "General Date", "3/5/2002 1:05:09 PM"},
         {at(2002, 3, 5), "General Date", "3/5/2002"},
+        {DateTime{Date{}, TimeOfDay::fromHms(6, 30, 0)}, "General Date", "6:30:00 AM"},
+        {DateTime{Date{}, TimeOfDay{}}, "General Date", "12:00:00 AM"},
         {at(2002, 3, 5), "\"Day\" d\\m", "Day 5m"},
         {at(2002, 3, 5), "ddddd", "3/5/2002"},
     };

@@ -438,5 +438,24 @@ TEST_F(GridTest, GridWithoutColumnsTakesTheFieldsOfARecordset) {
     EXPECT_EQ(g.cellText(0, 0), "Soup");
 }
 
+TEST_F(GridTest, AColumnGivenNoFormatShowsDatesAsTheGeneralDate) {
+    // A reading's Time is a bare time of day; before its column is given a
+    // format it shows as the time, never as day 0.
+    db.execute("CREATE TABLE Readings (Id INTEGER PRIMARY KEY, Date DATE, Time TIME, Level REAL)");
+    db.execute(
+        "INSERT INTO Readings (Date, Time, Level) VALUES ('2026-12-17', '06:30:00', 101), "
+        "('2026-12-18 21:45:00', '00:00:00', 95.5)");
+    Form other("frmPlain");
+    Grid& g = other.add<Grid>("grd");
+    db::Recordset rs = db.openRecordset("SELECT Date, Time, Level FROM Readings ORDER BY Id",
+                                        db::RecordsetType::Snapshot);
+    g.setRecordset(&rs);
+    const std::vector<std::vector<std::string>> expected = {
+        {"12/17/2026", "6:30:00 AM", "101"}, {"12/18/2026 9:45:00 PM", "12:00:00 AM", "95.5"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(g.cellText(r, c), expected[r][c]) << "row " << r << ", column " << c;
+}
+
 }  // namespace
 }  // namespace tavora::ui
