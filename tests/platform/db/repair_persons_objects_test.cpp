@@ -495,6 +495,48 @@ TEST_F(PersonsObjectsRepair, RowsTheirOwnTreeDeniesAreToldByTheirShape) {
     }
 }
 
+// The first row of A's second leaf given the rowid of the first leaf's last
+// row, B of A's columns: the dividers lead its rowid to the first leaf,
+// which holds it with other values, so A's tree denies the row.  Its page is
+// in its place (its other rows lie in the range the dividers give it): the
+// row is A's under a damaged key, set aside and told as A's, where its
+// shape alone would tell no table.
+TEST_F(PersonsObjectsRepair, ARowGivenItsNeighboursRowidIsToldAsItsTables) {
+    const auto path = personsFileIn("rowid changed");
+    constexpr int kRows = 400;
+    {
+        auto db = Database::create(path);
+        db.execute("CREATE TABLE A (id INTEGER PRIMARY KEY, data BLOB)");
+        db.execute("CREATE TABLE B (id INTEGER PRIMARY KEY, data BLOB)");
+        auto tx = db.transaction();
+        for (int row = 1; row <= kRows; ++row)
+            db.execute("INSERT INTO A VALUES (?, randomblob(40))", {std::int64_t{row}});
+        db.execute("INSERT INTO B (id) VALUES (1)");
+        tx.commit();
+    }
+    const PageMap map = pageMapOf(path);
+    ASSERT_GE(map.leaves.at("A").size(), 3U);
+    std::string bytes = fileBytes(path);
+    const int lastOfFirst = cellsOn(bytes, map, map.leaves.at("A")[0]);
+    const std::int64_t second = map.leaves.at("A")[1];
+    std::string content = pageBytes(bytes, map, second);
+    const std::size_t cell = static_cast<unsigned char>(content[8]) * 256 +
+                             static_cast<unsigned char>(content[9]);
+    // A cell of 43 bytes of payload, its rowid one byte long.
+    ASSERT_EQ(static_cast<unsigned char>(content[cell + 1]), lastOfFirst + 1);
+    content[cell + 1] = static_cast<char>(lastOfFirst);
+    writePage(bytes, map, second, content);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    const RepairResult result = repairAndCompact(path);
+    ASSERT_TRUE(result.setAsideFrom.contains("A"));
+    EXPECT_EQ(result.setAsideFrom.at("A"), 1);
+    EXPECT_EQ(result.ownedByNoTable, 0);
+    EXPECT_EQ(result.unaccounted, 0);
+    auto db = Database::open(path);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM A").toInteger(), kRows - 1);
+}
+
 // Two of a person's tables whose roots the list names the other way round
 // (as `writable_schema` leaves them): D of three columns, L of two, beside
 // others.  L's tree holds records of three fields, which L cannot hold: it

@@ -21,8 +21,20 @@ void setAsideUnrouted(const JudgeInput& in, std::size_t i, LostRanges& lost, Jud
         judged.setAside(row, why::kSharedOverflow, &in.trees[i]);
         lost.loseRangeOf(i, row.page);
     }
-    for (const PageRow& row : in.placement.trees[i].outranked)
-        judged.setAsidePlaceDenied(row, why::kOutranked);
+    // A row denied on a page that also holds rows in the range its parent
+    // gives it is on a page in its place: the tree's own row under a
+    // damaged key, told as its table's.  A page none of whose rows stand
+    // there is no witness of whose its rows are.
+    std::unordered_set<std::uint32_t> pagesInPlace;
+    if (!in.placement.trees[i].outranked.empty())
+        for (const PageRow& row : in.placement.trees[i].rows)
+            pagesInPlace.insert(row.page);
+    for (const PageRow& row : in.placement.trees[i].outranked) {
+        if (pagesInPlace.contains(row.page))
+            judged.setAside(row, why::kOutranked, &in.trees[i]);
+        else
+            judged.setAsidePlaceDenied(row, why::kOutranked);
+    }
     for (const PageRow& row : in.placement.trees[i].outOfKeyOrder)
         judged.setAsidePlaceDenied(row, why::kOutOfKeyOrder);
     for (const PageRow& row : in.placement.trees[i].unvouched)
