@@ -509,11 +509,19 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
     const auto path = folder / file.intact.filename();
     const std::string bytes = damagedBytes(file, fault);
     std::ofstream(path, std::ios::binary) << bytes;
-    if (const char* keep = std::getenv("TAVORA_REPAIR_SWEEP_KEEP"))
+    const char* keep = std::getenv("TAVORA_REPAIR_SWEEP_KEEP");
+    if (keep)
         std::ofstream(std::filesystem::path(keep) / (folder.filename().string() + ".db"),
                       std::ios::binary)
             << bytes;
     const StartUp start = startOn(path, file);
+    if (keep)
+        for (const auto& after : std::filesystem::directory_iterator(folder))
+            std::filesystem::copy_file(
+                after.path(),
+                std::filesystem::path(keep) /
+                    (folder.filename().string() + "-after-" + after.path().filename().string()),
+                std::filesystem::copy_options::overwrite_existing);
     outcome.unseen = !start.repaired;
     // A file of no program's schema whose list of tables cannot be read, or
     // of which no row can be read, cannot be repaired: nothing tells what

@@ -49,7 +49,8 @@ using sweep::SweepFile;
 //   taken, those at places i modulo n (for runs side by side: 1/n … n/n,
 //   or 0/n … n-1/n, take every case once).
 // - TAVORA_REPAIR_SWEEP_KEEP=folder: each case's damaged file is kept there
-//   as case<n>.db, to be looked at.
+//   as case<n>.db, to be looked at, and every file of its folder after the
+//   start (the repaired file, its damaged copy) as case<n>-after-<name>.
 constexpr std::size_t kSuiteStride = 1000;
 
 std::vector<std::size_t> suiteCases(const std::vector<SweepFile>& files,
