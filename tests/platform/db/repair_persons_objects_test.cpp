@@ -537,6 +537,69 @@ TEST_F(PersonsObjectsRepair, ARowGivenItsNeighboursRowidIsToldAsItsTables) {
     EXPECT_EQ(db.scalar("SELECT count(*) FROM A").toInteger(), kRows - 1);
 }
 
+// A leaf of a person's table A written over with a leaf of W_v from
+// another person's file: W_v indexes the table without rowids W, and the
+// page's entries name values this file's W never held; they fit X, a table
+// without rowids of untyped columns.  While W's and X's trees read whole no
+// row of theirs is lost, and the page's cells are an index's entries: none
+// is set aside as a row.  With a leaf of W lost as well, they may be rows,
+// and are set aside.
+TEST_F(PersonsObjectsRepair, AnIndexPageOverATableLeafIsNoRowsWhileEveryTableOfItsKindIsWhole) {
+    struct Case {
+        std::string what;
+        bool wLeafLost;
+    };
+    const std::vector<Case> cases = {{"W whole", false}, {"a leaf of W lost", true}};
+    constexpr int kRows = 400;
+    for (const Case& c : cases) {
+        const auto path = personsFileIn("index page over a leaf, " + c.what);
+        const auto another = folder_ / ("another person's file, " + c.what);
+        for (const auto& [file, person] : {std::pair{path, 0}, std::pair{another, 5}}) {
+            auto db = Database::create(file);
+            db.execute("CREATE TABLE A (id INTEGER PRIMARY KEY, data TEXT)");
+            db.execute(
+                "CREATE TABLE W (k TEXT, n INTEGER, v TEXT, PRIMARY KEY (k, n)) WITHOUT ROWID");
+            db.execute("CREATE INDEX W_v ON W (v)");
+            db.execute("CREATE TABLE X (a, b, c, PRIMARY KEY (a, b)) WITHOUT ROWID");
+            db.execute("INSERT INTO X VALUES ('a', 'b', 1)");
+            auto tx = db.transaction();
+            for (int row = 1; row <= kRows; ++row) {
+                const std::string of = " of " + std::to_string(person);
+                db.execute("INSERT INTO A VALUES (?, ?)",
+                           {std::int64_t{row}, "text " + std::to_string(row) + of});
+                db.execute("INSERT INTO W VALUES (?, ?, ?)",
+                           {"key " + std::to_string(row) + of, std::int64_t{row},
+                            "value " + std::to_string(row) + of});
+            }
+            tx.commit();
+        }
+        const PageMap theirs = pageMapOf(another);
+        const std::string older =
+            pageBytes(fileBytes(another), theirs, theirs.leaves.at("W_v")[1]);
+        const PageMap map = pageMapOf(path);
+        ASSERT_GE(map.leaves.at("A").size(), 3U) << c.what;
+        ASSERT_GE(map.leaves.at("W").size(), 3U) << c.what;
+        std::string bytes = fileBytes(path);
+        const int wLost = c.wLeafLost ? cellsOn(bytes, map, map.leaves.at("W")[1]) : 0;
+        writePage(bytes, map, map.leaves.at("A")[1], older);
+        if (c.wLeafLost)
+            writePage(bytes, map, map.leaves.at("W")[1], std::string(map.pageSize, '\0'));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+        const RepairResult result = repairAndCompact(path);
+        std::int64_t aside = result.ownedByNoTable;
+        for (const auto& [table, rows] : result.setAsideFrom)
+            aside += rows;
+        if (c.wLeafLost)
+            EXPECT_GT(aside, 0) << c.what;
+        else
+            EXPECT_EQ(aside, 0) << c.what;
+        EXPECT_EQ(result.unaccounted, 0) << c.what;
+        auto db = Database::open(path);
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM W").toInteger(), kRows - wLost) << c.what;
+    }
+}
+
 // Two of a person's tables whose roots the list names the other way round
 // (as `writable_schema` leaves them): D of three columns, L of two, beside
 // others.  L's tree holds records of three fields, which L cannot hold: it

@@ -21,6 +21,8 @@ struct StrayTaking {
     const TextReadsAsNumber& readsAsNumber;
     // The list of tables' own tree is whole: every tree of the file is known.
     bool listWhole;
+    // Besides, every table without rowids was read whole: none lost a row.
+    bool noRowOfIndexKindLost;
 };
 
 // The tree of the list of tables, at page 1, if among `trees`, was read
@@ -30,6 +32,24 @@ bool listWhole(const std::vector<PlacementTree>& trees, const std::vector<TreePl
         if (trees[i].root == 1 && !placed[i].whole)
             return false;
     return true;
+}
+
+// Whether every tree of a table without rowids among `trees` was read whole.
+bool tablesWithoutRowidsWhole(const std::vector<PlacementTree>& trees,
+                              const std::vector<TreePlacement>& placed) {
+    for (std::size_t i = 0; i < trees.size(); ++i)
+        if (trees[i].holdsRows && trees[i].shape.kind == TreeKind::Index && !placed[i].whole)
+            return false;
+    return true;
+}
+
+// A page of index kind that a tree leads to and did not take (a leaf of a
+// table written over with an index's page, of this file or another), while
+// no table without rowids lost a row: its cells are entries of an index,
+// no rows.
+bool entriesWrittenOver(const StrayTaking& with, std::uint32_t number, PageType type) {
+    return kindOf(type) == TreeKind::Index && with.noRowOfIndexKindLost &&
+           (with.reachers.contains(number) || with.ledAside.contains(number));
 }
 
 // Whether `ranges` (in order, none overlapping) hold `rowid`.
@@ -201,6 +221,7 @@ void takeStrayPages(Placement& placement, PageCache& pages, const std::vector<Pl
                     const std::vector<TreeRule>& rules, const TreeWalks& walks,
                     const FreeListWord& freeList, const std::vector<bool>& inPlace,
                     OverflowClaims& claims) {
+    const bool wholeList = listWhole(trees, placement.trees);
     const StrayTaking with{pages,
                            trees,
                            rules,
@@ -210,7 +231,8 @@ void takeStrayPages(Placement& placement, PageCache& pages, const std::vector<Pl
                            placement.trees,
                            orderUncovered(placement.trees),
                            placement.readsAsNumber,
-                           listWhole(trees, placement.trees)};
+                           wholeList,
+                           wholeList && tablesWithoutRowidsWhole(trees, placement.trees)};
     const PageFile& file = pages.file();
     std::size_t cellCount = 0;
     for (std::uint32_t number = 2; number <= file.pageCount(); ++number)
@@ -239,9 +261,10 @@ void takeStrayPages(Placement& placement, PageCache& pages, const std::vector<Pl
             continue;
         claims.taken[number] = true;
         auto candidates = candidatesFor(with, page->page.type, cells, records);
-        if (!candidates.empty() &&
-            std::none_of(candidates.begin(), candidates.end(),
-                         [&](std::size_t tree) { return trees[tree].holdsRows; }))
+        if (entriesWrittenOver(with, number, page->page.type) ||
+            (!candidates.empty() &&
+             std::none_of(candidates.begin(), candidates.end(),
+                          [&](std::size_t tree) { return trees[tree].holdsRows; })))
             continue;
         // A page freed long ago may hold anything, unless it is where
         // a tree leads and of that tree's shape: a page no tree leads to
