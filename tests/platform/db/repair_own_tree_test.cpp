@@ -13,7 +13,9 @@
 
 // A table's own whole tree is the witness of the rows it reaches: another
 // person's page of the table's shape, written where another tree leads,
-// gainsays none of them; a row of a class SQLite keeps goes with the rest of
+// gainsays none of them, nor does another tree of its shape that leads to
+// one of its leaves outside that tree's key order or that leads to a page of
+// another kind; a row of a class SQLite keeps goes with the rest of
 // its own leaf though the table whose shape it also has lost its witnesses;
 // and a leaf's copy that shares its rows' overflow pages has them read no
 // more often than the bound.
@@ -83,7 +85,43 @@ TEST_F(OwnTreeRepair, RowsItsWholeTreeReachesStayInTheirTable) {
                 for (const std::int64_t page : pages->at(tree))
                     newFoodNutrLost.emplace_back(page, zeros);
     }
+    // Two tables of one shape and the same keys over several leaves each,
+    // the first's root naming one of the second's leaves in its first
+    // child's place.
+    const std::vector<std::string> twoAlike = {
+        "CREATE TABLE MyA (id INTEGER PRIMARY KEY, t TEXT, u TEXT)",
+        "CREATE TABLE MyB (id INTEGER PRIMARY KEY, t TEXT, u TEXT)",
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+        "INSERT INTO MyA SELECT i, printf('a%050d', i), 'x' FROM n",
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+        "INSERT INTO MyB SELECT i, printf('b%050d', i), 'y' FROM n"};
+    const auto alike = changedCopy(twoAlike);
+    const PageMap alikeMap = pageMapOf(alike);
+    const std::int64_t rootOfA = alikeMap.roots.at("MyA");
+    const std::string aRoot = pageBytes(fileBytes(alike), alikeMap, rootOfA);
+    const auto withChild = [&](std::string page, std::size_t cell, std::int64_t child) {
+        const auto at = static_cast<std::size_t>(static_cast<unsigned char>(page[12 + 2 * cell]) *
+                                                     256 +
+                                                 static_cast<unsigned char>(page[13 + 2 * cell]));
+        putBigEndian(page, at, child, 4);
+        return page;
+    };
+    const auto& leavesOfB = alikeMap.leaves.at("MyB");
+    // Outside the range the first child has; within it, and the next child
+    // an index's page, which no table's walk reads whole.
+    const std::string namingLastOfB = withChild(aRoot, 0, leavesOfB.back());
+    const std::string namingFirstOfB =
+        withChild(withChild(aRoot, 0, leavesOfB.front()), 1,
+                  alikeMap.leaves.at("UserRecorder_User_Day").front());
     const Case cases[] = {
+        {"a root of the table's shape naming its last leaf outside the range it gives it",
+         twoAlike,
+         {{rootOfA, namingLastOfB}},
+         "MyB"},
+        {"a root of the table's shape naming its first leaf and a page of an index",
+         twoAlike,
+         {{rootOfA, namingFirstOfB}},
+         "MyB"},
         {"another person's print-queue leaf over a leaf of another table",
          {},
          {{water[water.size() / 2], anotherQueue}},

@@ -44,7 +44,7 @@ Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees,
     // The free list's word and the copies stand on the first walks; a tree
     // that reached a page refused is walked again without it.
     walkAgain(walks, pages, trees, inPlace.refused);
-    const PageOwners owners = ownersOf(pages, walks.reachers, rules);
+    const PageOwners owners = ownersOf(pages, walks, rules);
     OverflowClaims claims = claimOverflow(pages, owners, freeList, copies.overflowCopies);
     Placement placement;
     placement.usableSize = pages.file().usableSize();

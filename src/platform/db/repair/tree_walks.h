@@ -33,7 +33,9 @@ void walkAgain(TreeWalks& walks, PageCache& pages, const std::vector<PlacementTr
 
 // The tree each reached page goes to: of the trees that reach it, the one
 // most of its records fit; of several, the one whose field count they
-// have; none when that does not decide.
-PageOwners ownersOf(PageCache& pages, const Reachers& reachers, const std::vector<TreeRule>& rules);
+// have; of several still, the one alone whose parent gives a table leaf the
+// range its keys lie in, then the one alone whose walk is whole; none when
+// that does not decide.
+PageOwners ownersOf(PageCache& pages, const TreeWalks& walks, const std::vector<TreeRule>& rules);
 
 }  // namespace tavora::db::file_format
