@@ -53,6 +53,15 @@ void addDocuments(Database& db, const std::string& create, const std::string& na
                    {std::int64_t{n}});
 }
 
+// An fts4 table `name` of one column holding `docs` entries.
+void addEntries(Database& db, const std::string& name, int docs) {
+    db.execute("CREATE VIRTUAL TABLE \"" + name + "\" USING fts4(entry)");
+    db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+               "INSERT INTO \"" + name + "\" (docid, entry) SELECT i, 'entry ' || i || ' word' "
+               "|| (i % 7) FROM n",
+               {std::int64_t{docs}});
+}
+
 // Every row of `table` as its fields quoted, whatever its key.
 std::multiset<std::string> rowsOfTable(Database& db, const std::string& table) {
     std::string fields;
@@ -437,6 +446,37 @@ TEST_F(VirtualOutcomesRepair, AVirtualTableItsModuleCannotReadIsSeenAtStartAndMa
              addDocuments(db, "CREATE VIRTUAL TABLE F USING fts5(title, body)", "F", 600);
          },
          [](Database& db) { swapRoots(db, "F_data", "F_docsize"); }, Read::MadeAgain, "F",
+         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'"},
+        // A content tree of another table's rows of two columns reads
+        // whole, its values blobs no search is made from: the row the
+        // index finds for its first term holds no such term, or is not
+        // there.
+        {"an fts4 table of one column whose _content and _docsize roots are swapped",
+         [](Database& db) { addEntries(db, "F", 300); },
+         [](Database& db) { swapRoots(db, "F_content", "F_docsize"); }, Read::MadeAgain, "F",
+         "SELECT group_concat(docid) FROM F WHERE F MATCH 'word3'"},
+        {"an fts4 table of one column whose _content and _stat roots are swapped",
+         [](Database& db) { addEntries(db, "F", 300); },
+         [](Database& db) { swapRoots(db, "F_content", "F_stat"); }, Read::MadeAgain, "F",
+         "SELECT group_concat(docid) FROM F WHERE F MATCH 'word3'"},
+        // Each segment of a table's index is sought through the other's
+        // _idx: the whole read of every term finds each, and a search of
+        // the first row's words (on the first page of the first segment)
+        // finds it, but a search of a later term misses its pages.
+        {"two fts5 tables whose _idx roots are swapped",
+         [](Database& db) {
+             db.execute("CREATE VIRTUAL TABLE F USING fts5(title, body)");
+             db.execute("CREATE VIRTUAL TABLE G USING fts5(title, body)");
+             db.execute("INSERT INTO F (rowid, title, body) VALUES (1, 'aa', 'ab')");
+             db.execute("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n "
+                        "WHERE i < 300) INSERT INTO F (rowid, title, body) SELECT i, 'note ' "
+                        "|| i, 'word' || (i % 7) || ' text term' || i || ' and more words' "
+                        "FROM n");
+             db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                        "WHERE i < 300) INSERT INTO G (rowid, title, body) SELECT i, 'doc ' "
+                        "|| i, 'word' || (i % 7) || ' body term' || i FROM n");
+         },
+         [](Database& db) { swapRoots(db, "F_idx", "G_idx"); }, Read::MadeAgain, "F",
          "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'"},
         // Its index's last page, renumbered past the end of its segment:
         // no search of one term nor a first row meets it.

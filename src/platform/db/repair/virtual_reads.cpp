@@ -36,6 +36,13 @@ struct ModuleRead {
         return rc;
     }
 
+    // Steps to the next row, from the first on.
+    int next() {
+        if (rc == SQLITE_OK || rc == SQLITE_ROW)
+            rc = sqlite3_step(handle);
+        return rc;
+    }
+
     sqlite3_stmt* handle = nullptr;
     int rc;
 };
@@ -127,24 +134,108 @@ std::optional<ObjectError> rtreeChecked(sqlite3* db, const std::string& name) {
                        "its check reports: " + report.substr(0, report.find('\n'))};
 }
 
+// Whether the row the index of the full-text table `name` (of fts3 or fts4,
+// keeping its own content) finds first for its term `term` holds that term:
+// the module's offsets() tokenizes the row's text again and places each
+// term of the search in it.  A row the index finds that its content lacks
+// (an error), or whose text holds none of the term (no offsets), is not the
+// row that index was made from.  None where no row is found.
+std::optional<ObjectError> termHeldByItsRow(sqlite3* db, const std::string& name,
+                                            const std::string& term) {
+    ModuleRead search(db, "SELECT rowid, offsets(" + name + ") FROM main." + name + " WHERE " +
+                              name + " MATCH ?1 LIMIT 1");
+    std::string phrase = "\"";
+    for (const char c : term)
+        phrase += c != '"' ? c : ' ';
+    phrase += "\"";
+    sqlite3_bind_text(search.handle, 1, phrase.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = search.step();
+    if (const auto error = objectErrorOf(db, rc))
+        return error;
+    const auto* offsets = sqlite3_column_text(search.handle, 1);
+    if (rc != SQLITE_ROW || (offsets && *offsets))
+        return std::nullopt;
+    return ObjectError{SQLITE_CORRUPT_VTAB,
+                       "its row " + std::to_string(sqlite3_column_int64(search.handle, 0)) +
+                           " does not hold the term its index finds it by"};
+}
+
+// A term of a full-text index and the number of rows holding it.
+struct TermCount {
+    std::string term;
+    std::int64_t documents = 0;
+};
+
+// The term and count of rows of a row of a table of terms.
+TermCount termCountOf(sqlite3_stmt* row) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 0));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, 0));
+    return {bytes ? std::string(bytes, size) : std::string(), sqlite3_column_int64(row, 1)};
+}
+
+// The terms of the table of terms temp.tavora_terms (see everyTermRead)
+// looked up alone: its first, its last and the first of the most rows.
+struct SampledTerms {
+    std::vector<TermCount> terms;
+
+    void take(const TermCount& read) {
+        if (terms.empty())
+            terms = {read, read, read};
+        terms[1] = read;
+        if (read.documents > terms[2].documents)
+            terms[2] = read;
+    }
+};
+
 // Every term of the full-text table `name`'s index, read through its
 // module's table of terms (fts5vocab, fts4aux) made in the connection's
 // temporary schema: a page of its index the module cannot read is found
-// wherever it lies, as no one search finds it.  None where every term
+// wherever it lies, as no one search finds it.  A few of the terms
+// (SampledTerms) are then looked up alone, which seeks each segment
+// through its own index of pages (fts5's _idx, the interior nodes of an
+// fts4 segment): each must count the rows the whole read counted for it,
+// or the segments are reached through another's.  With `termInRow` (an
+// fts3 or fts4 table keeping its own content), the row its first term
+// finds must hold that term (termHeldByItsRow): a content tree of another
+// table's rows of as many columns reads whole.  None where every term
 // reads, or where the table of terms cannot be made.
 std::optional<ObjectError> everyTermRead(sqlite3* db, const std::string& name,
-                                         const std::string& module) {
-    const std::string terms = module == "fts5" ? "fts5vocab(main, " + name + ", 'row')"
-                                               : "fts4aux(main, " + name + ")";
+                                         const std::string& module, bool termInRow) {
+    const bool fts5 = module == "fts5";
+    const std::string terms =
+        fts5 ? "fts5vocab(main, " + name + ", 'row')" : "fts4aux(main, " + name + ")";
     if (sqlite3_exec(db, ("CREATE VIRTUAL TABLE temp.tavora_terms USING " + terms).c_str(),
                      nullptr, nullptr, nullptr) != SQLITE_OK)
         return std::nullopt;
+    const std::string read = fts5 ? "SELECT term, doc FROM temp.tavora_terms"
+                                  : "SELECT term, documents FROM temp.tavora_terms WHERE col = '*'";
     std::optional<ObjectError> error;
+    SampledTerms sampled;
     {
-        ModuleRead every(db, "SELECT count(*) FROM temp.tavora_terms");
-        error = objectErrorOf(db, every.step());
+        ModuleRead every(db, read);
+        int rc = SQLITE_ROW;
+        while ((rc = every.next()) == SQLITE_ROW)
+            sampled.take(termCountOf(every.handle));
+        error = objectErrorOf(db, rc);
+    }
+    for (const TermCount& term : sampled.terms) {
+        if (error)
+            break;
+        ModuleRead alone(db, read + (fts5 ? " WHERE" : " AND") + " term = ?1");
+        sqlite3_bind_text(alone.handle, 1, term.term.data(), static_cast<int>(term.term.size()),
+                          SQLITE_TRANSIENT);
+        const int rc = alone.step();
+        error = objectErrorOf(db, rc);
+        const std::int64_t counted = rc == SQLITE_ROW ? sqlite3_column_int64(alone.handle, 1) : 0;
+        if (!error && counted != term.documents)
+            error = ObjectError{SQLITE_CORRUPT_VTAB,
+                                "its term '" + term.term + "' looked up alone is in " +
+                                    std::to_string(counted) + " rows, read with every term in " +
+                                    std::to_string(term.documents)};
     }
     sqlite3_exec(db, "DROP TABLE temp.tavora_terms", nullptr, nullptr, nullptr);
+    if (!error && termInRow && !sampled.terms.empty())
+        error = termHeldByItsRow(db, name, sampled.terms.front().term);
     return error;
 }
 
@@ -164,6 +255,13 @@ std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& en
     const auto content = contentTableOf(entry);
     // An external content table that is not there holds no row to read.
     const bool rowsRead = !(text && content && !content->empty() && !isListed(db, *content));
+    // Phrases of more than one term need the positions fts5's detail=full
+    // keeps.  A table keeping its own content indexes each of its rows; one
+    // over another table's content may index only some of them, and an fts4
+    // table of language ids finds a row only under its own.
+    const auto detail = optionOf(entry, "detail");
+    const bool searched = text && !content && !optionOf(entry, "languageid") &&
+                          (!detail || basic::equalsNoCase(*detail, "full"));
     std::int64_t rowid = 0;
     std::vector<std::string> phrases;
     if (rowsRead) {
@@ -172,14 +270,6 @@ std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& en
         if (const auto error = objectErrorOf(db, rc))
             return error;
         const auto unindexed = unindexedColumns(entry);
-        // Phrases of more than one term need the positions fts5's
-        // detail=full keeps.  A table keeping its own content indexes each
-        // of its rows; one over another table's content may index only some
-        // of them, and an fts4 table of language ids finds a row only under
-        // its own.
-        const auto detail = optionOf(entry, "detail");
-        const bool searched = text && !content && !optionOf(entry, "languageid") &&
-                              (!detail || basic::equalsNoCase(*detail, "full"));
         for (int column = 1; searched && rc == SQLITE_ROW &&
                              column < sqlite3_column_count(first.handle);
              ++column) {
@@ -202,7 +292,7 @@ std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& en
     if (const auto error = objectErrorOf(db, term.step()))
         return error;
     if (everyTerm)
-        if (const auto error = everyTermRead(db, name, module))
+        if (const auto error = everyTermRead(db, name, module, searched && module != "fts5"))
             return error;
     return foundByItsWords(db, name, rowid, phrases);
 }

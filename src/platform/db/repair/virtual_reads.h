@@ -19,9 +19,12 @@ bool isListed(sqlite3* db, const std::string& table);
 // own check (rtreecheck, whose report other than 'ok' is the error), and a
 // full-text table is searched for a term (which reads its list of segments
 // and looks in each), has every term of its index read once (fts5vocab,
-// fts4aux: a page of the index no search meets), and is searched for the
-// first words of each text value of that row in a column it indexes, of
-// which one must find the row (the terms are read only with `everyTerm`).
+// fts4aux: a page of the index no search meets), a few of them looked up
+// alone again, each counting the rows that read counted, and, where it
+// keeps its own content and is of fts3/fts4, its first term found in the
+// row it finds first (offsets()), and is searched for the first words of
+// each text value of that row in a column it indexes, of which one must
+// find the row (the terms are read only with `everyTerm`).
 // None when
 // it reads; the error that ends only the object (endsOnlyTheObject), or a
 // search that does not find the row; any other error is raised.
