@@ -257,6 +257,63 @@ TEST_F(StatementTextRepair, TakesWhatSqliteTakes) {
     }
 }
 
+// One byte of the text of a person's object that holds no rows made one
+// that no UTF-8 sequence starts with or holds: start-up finds the file
+// damaged, and the repair leaves the object out and names it.  A table's
+// text so changed keeps its rows under it, and a text in UTF-8 of more than
+// ASCII is the person's own: neither is damage.
+TEST_F(StatementTextRepair, LeavesOutAnObjectHoldingNoRowsWhoseTextIsNotUtf8) {
+    struct Case {
+        std::string entry;
+        std::string from;  // the bytes of its text changed
+        std::string to;
+        bool damaged;
+    };
+    const std::vector<Case> cases = {
+        {"P", "note TEXT", "no\xBF" "te TEXT", false},
+        {"P_code", "(code)", "(code) WHERE code <> 'c\xD0" "de'", true},
+        {"PV", "SELECT code", "SELECT '\xE2' AS a, code", true},
+        {"PT", "SELECT 2", "SELECT '2\xFF'", true},
+        {"F", "title", "ti\xA5le", true},
+        {"R", "(id", "(i\xBF", true},
+        {"R", "(id", "(i\xC3\xA9", false},
+    };
+    int copy = 0;
+    for (const auto& c : cases) {
+        const std::string what = c.entry + ": " + c.to;
+        const auto path = withPersonsObjects("utf8" + std::to_string(++copy));
+        {
+            auto db = Database::open(path);
+            db.execute("CREATE VIRTUAL TABLE R USING rtree(id, x0, x1)");
+            for (std::int64_t n = 1; n <= 30; ++n)
+                db.execute("INSERT INTO R VALUES (?1, ?1, ?1 + 2)", {n});
+        }
+        std::string text = entriesOf(path).at(basic::lcase(c.entry));
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << what;
+        text.replace(at, c.from.size(), c.to);
+        writeText(path, c.entry, text);
+        const FileCheck check = checkAtStart(path, profilesSchema(), true);
+        EXPECT_EQ(check.damage.has_value(), c.damaged) << what;
+        // Repaired for a damaged leaf of the program's, one that is no
+        // damage is kept as it is.
+        if (!c.damaged)
+            randomLeafOf(path, "UserRecorder");
+        const auto repaired = repairedSound(path, what);
+        if (!repaired)
+            continue;
+        const bool named =
+            std::any_of(repaired->notMade.begin(), repaired->notMade.end(),
+                        [&](const ObjectNotMade& object) { return object.name == c.entry; });
+        EXPECT_EQ(named, c.damaged) << what;
+        const auto entries = entriesOf(path);
+        EXPECT_EQ(entries.contains(basic::lcase(c.entry)), !c.damaged) << what;
+        if (!c.damaged) {
+            EXPECT_EQ(entries.at(basic::lcase(c.entry)), text) << what;
+        }
+    }
+}
+
 // A table made from a query that never ends, written into the list: the
 // repair never runs it, names it, and ends.
 TEST_F(StatementTextRepair, NeverRunsATableMadeFromAQuery) {

@@ -1,8 +1,11 @@
 #include "platform/db/repair/start_up_check.h"
 
+#include <utility>
+
 #include "platform/basic/error.h"
 #include "platform/db/repair/misfiled_pages.h"
 #include "platform/db/repair/repair.h"
+#include "platform/db/repair/utf8_statements.h"
 #include "platform/db/repair/virtual_reads.h"
 #include "platform/db/result_codes.h"
 
@@ -21,7 +24,9 @@ FileCheck checkAtStart(const std::filesystem::path& path, const ProgramSchema& p
         else if (personsFile && misfiledTablePage(path, programSchema))
             check.damage = "a tree that holds another table's records";
         else if (personsFile) {
-            check.findings = virtualTablesUnread(path);
+            check.findings = statementsNotUtf8(path);
+            for (auto& line : virtualTablesUnread(path))
+                check.findings.push_back(std::move(line));
             if (!check.findings.empty())
                 check.damage = check.findings.front();
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/repair/utf8_statements.h"
 #include "platform/db/sql_scanner.h"
 
 namespace tavora::db {
@@ -197,6 +198,8 @@ GatedEntry gateEntry(const SchemaEntry& entry, const std::string& tableSql,
         return {entry.sql, false, std::nullopt};
     auto [first, heldMore] = firstStatementOf(entry.sql);
     const auto refused = [&](std::string why) { return GatedEntry{{}, heldMore, std::move(why)}; };
+    if (rowlessTextNotUtf8(entry))
+        return refused(kNotUtf8);
     const auto tokens = detail::tokenizeSql(first);
     const auto scratch = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     StandIns added;

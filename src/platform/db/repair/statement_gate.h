@@ -57,8 +57,9 @@ struct GatedEntry {
 // indexes and sqlite_sequence SQLite makes with a table not counted).  A
 // virtual table's is only prepared: taken when it prepares (or names a
 // module this SQLite lacks) and makes a table of the entry's name.  A table
-// made from a query is never run, nor taken.  SQLite's own entries
-// ("sqlite_...") pass as they are.
+// made from a query is never run, nor taken; an object holding no rows
+// whose text is not UTF-8 neither (rowlessTextNotUtf8).  SQLite's own
+// entries ("sqlite_...") pass as they are.
 GatedEntry gateEntry(const SchemaEntry& entry, const std::string& tableSql,
                      const StandInNames& standIns);
 
