@@ -270,6 +270,123 @@ TEST_F(RowWitness, AnOlderLeafOfATablesOnlyIndexGainsaysNoRowOfItsWholeTree) {
     }
 }
 
+// The journal's interior root as an older copy of the file held it, before
+// entries were added past its last leaf (and, in the second case, some of
+// them deleted again): the leaves split off since are reached by no tree,
+// while the list of free pages, whole, does not name them and the journal's
+// whole index names their rows past the tree's last row.  The tree lost
+// the range past its last row: every entry is kept, none set aside, and no
+// loss is told.
+TEST_F(RowWitness, RowsPastAnOlderInteriorRootsLastLeafAreTheTablesWhereItsIndexNamesThem) {
+    const auto entries = [](Database& db, int first, int last) {
+        for (int row = first; row <= last; ++row)
+            db.execute("INSERT INTO Journal (UserID, \"Date\", Journal) VALUES (?, ?, ?)",
+                       {std::int64_t{5000000 + row * 40}, "Journal " + std::to_string(row) + ".1",
+                        "Journal " + std::to_string(row) + ".2"});
+    };
+    struct Case {
+        const char* what;
+        const char* deletedSince;  // of the entries added since the older copy
+    };
+    for (const Case& c : {Case{"entries added since", ""},
+                          Case{"entries added since, some deleted again", "rowid % 7 = 3"}}) {
+        const FileWithOlderCopy made = makeWithOlderCopy(
+            {.name = "journal entries",
+             .kind = schema::DatabaseKind::Profiles,
+             .fileName = "Profiles.db",
+             .programMade = false,
+             .first =
+                 [&](Database& db, int, Rows&) {
+                     auto tx = db.transaction();
+                     entries(db, 1, 300);
+                     tx.commit();
+                 },
+             .later =
+                 [&](Database& db, Rows&) {
+                     db.execute("PRAGMA secure_delete = OFF");
+                     auto tx = db.transaction();
+                     entries(db, 301, 420);
+                     if (*c.deletedSince)
+                         db.execute(std::string("DELETE FROM Journal WHERE rowid > 300 AND ") +
+                                    c.deletedSince);
+                     tx.commit();
+                 },
+             .another = false},
+            folder_ / (std::string("older root ") + (*c.deletedSince ? "deleted" : "added")));
+        const PageMap map = pageMapOf(made.intact);
+        const PageMap olderMap = pageMapOf(made.older);
+        ASSERT_TRUE(olderMap.interior.contains("Journal")) << c.what;
+        const std::int64_t root = map.roots.at("Journal");
+        ASSERT_EQ(olderMap.roots.at("Journal"), root) << c.what;
+        ASSERT_NE(pageBytes(made.olderBytes, map, root), pageBytes(made.intactBytes, map, root))
+            << c.what;
+        std::set<std::int64_t> damaged;
+        const auto path = damagedCopy(
+            made.intact,
+            [&](std::string& bytes, const PageMap& m) {
+                writePage(bytes, m, root, pageBytes(made.olderBytes, m, root));
+                return std::set<std::int64_t>{root};
+            },
+            damaged);
+        const Outcome outcome = checkRepair(made.intact, path, damaged, c.what);
+        EXPECT_EQ(outcome.foreign, 0) << c.what;
+        EXPECT_EQ(outcome.setAside, 0) << c.what;
+        EXPECT_FALSE(named(outcome, "Journal")) << c.what;
+        EXPECT_EQ(rowCount(path, "Journal"), rowCount(made.intact, "Journal")) << c.what;
+    }
+}
+
+// The first leaf of the journal's only index as an older copy of the file
+// held it, before entries on several leaves of the table were moved to the
+// start of the index: the index names only rows the tree holds as they are,
+// and lacks rows the tree holds on more than one page, which no page of the
+// tree written over would do.  The index lost entries: every entry is kept,
+// none set aside, and no loss is told.
+TEST_F(RowWitness, AnIndexLackingRowsOfSeveralTreePagesWitnessesNothing) {
+    const std::vector<std::int64_t> moved{180, 230, 295};
+    const FileWithOlderCopy made = makeWithOlderCopy(
+        {.name = "journal entries",
+         .kind = schema::DatabaseKind::Profiles,
+         .fileName = "Profiles.db",
+         .programMade = false,
+         .first =
+             [&](Database& db, int, Rows&) {
+                 auto tx = db.transaction();
+                 for (int row = 1; row <= 300; ++row)
+                     db.execute(
+                         "INSERT INTO Journal (UserID, \"Date\", Journal) VALUES (?, ?, ?)",
+                         {std::int64_t{5000000 + row * 40}, "Journal " + std::to_string(row) + ".1",
+                          "Journal " + std::to_string(row) + ".2"});
+                 tx.commit();
+             },
+         .later =
+             [&](Database& db, Rows&) {
+                 for (const std::int64_t rowid : moved)
+                     db.execute("UPDATE Journal SET UserID = 1 WHERE rowid = ?", {rowid});
+             },
+         .another = false},
+        folder_ / "older index leaf");
+    const PageMap map = pageMapOf(made.intact);
+    const std::int64_t leaf = map.leaves.at("Journal_User_Date").front();
+    ASSERT_NE(pageBytes(made.olderBytes, map, leaf), pageBytes(made.intactBytes, map, leaf));
+    // Rows of some 40 bytes, a hundred or fewer to a leaf: the rows moved
+    // lie on three leaves of the table.
+    ASSERT_GE(map.leaves.at("Journal").size(), 3U);
+    std::set<std::int64_t> damaged;
+    const auto path = damagedCopy(
+        made.intact,
+        [&](std::string& bytes, const PageMap& m) {
+            writePage(bytes, m, leaf, pageBytes(made.olderBytes, m, leaf));
+            return std::set<std::int64_t>{leaf};
+        },
+        damaged);
+    const Outcome outcome = checkRepair(made.intact, path, damaged, "an older index leaf");
+    EXPECT_EQ(outcome.foreign, 0);
+    EXPECT_EQ(outcome.setAside, 0);
+    EXPECT_FALSE(named(outcome, "Journal"));
+    EXPECT_EQ(rowCount(path, "Journal"), rowCount(made.intact, "Journal"));
+}
+
 // Another person's intake leaf, of the same rowids and indexed values, over
 // the intake table's interior root: neither version of those rows is
 // placed, both are set aside, and the table is named; every other row is

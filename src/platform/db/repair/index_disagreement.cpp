@@ -95,6 +95,8 @@ std::optional<IndexWitness::Disagreement> IndexWitness::disagreement(
             }
     };
     differing(treePages, found.treePages, found.treePagesAgreeNowhere);
+    for (const std::uint32_t page : found.treePages)
+        found.treePagesEachAgree = found.treePagesEachAgree && treePages.at(page).first > 0;
     differing(indexPages, found.indexPages, found.indexPagesAgreeNowhere);
     return found;
 }

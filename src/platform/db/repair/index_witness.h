@@ -33,6 +33,8 @@ class IndexWitness {
         bool indexPagesAgreeNowhere = true;
         std::set<std::uint32_t> treePages;
         bool treePagesAgreeNowhere = true;
+        // Each of `treePages` also holds rows the index names as they are.
+        bool treePagesEachAgree = true;
         // The index's one entry the tree does not hold as it names it names
         // a row of the tree as it is, but for its key: one key changed, the
         // tree's or the index's, not a page of either written over.

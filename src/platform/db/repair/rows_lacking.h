@@ -10,7 +10,9 @@ namespace tavora::db::judging {
 // before those rows were added.  A rowid named anywhere else (past the
 // tree's last row, amid a page's rows, across several pages, or more than
 // one page could hold) is an older copy's index entry of a row deleted
-// since: it loses no range, counts nothing and is never told.
+// since: it loses no range, counts nothing and is never told (but past the
+// tree's last row where a page no tree reaches holds such a row:
+// loseRangePastLastRow).
 void loseRangeLackingNamedRows(const JudgeInput& in, std::size_t i, LostRanges& lost,
                                const JudgedRows& judged);
 

@@ -55,7 +55,12 @@ bool treeWhole(const Placement& placement, std::size_t i) {
 // is no page written over but one key changed, the tree's or the index's:
 // the index stays, and sets the row aside.  Unless the tree's key order
 // denies that the entry's key was ever the row's: the entry changed, and
-// the index witnesses nothing.
+// the index witnesses nothing.  So does one that names only rows the tree
+// holds as they are and lacks rows the tree holds on more than one page,
+// each page also holding rows it names: a page of the tree written over
+// would leave them on one page, and would lose the rows it held, which the
+// index would name; the index lost entries (an older copy of its page,
+// taken before those rows came there).
 std::set<std::size_t> writtenOver(const std::vector<SalvageTree>& trees, const Placement& placement,
                                   std::size_t table, const std::vector<std::size_t>& indexes) {
     std::set<std::size_t> overwritten;
@@ -75,9 +80,11 @@ std::set<std::size_t> writtenOver(const std::vector<SalvageTree>& trees, const P
         const auto& d = *differ[n];
         const bool onePage = d.indexPages.size() == 1 && !d.treePages.empty() && !d.oneKeyChanged;
         const bool treePage = d.treePages.size() == 1 && d.treePagesAgreeNowhere;
+        const bool onlyLacking =
+            d.indexPages.empty() && d.treePages.size() > 1 && d.treePagesEachAgree;
         if ((onePage && ((d.indexPagesAgreeNowhere && (oneAgrees || !treePage)) ||
                          d.unheldAmidAgreeingRows)) ||
-            d.entryDeniedByKeyOrder)
+            d.entryDeniedByKeyOrder || onlyLacking)
             overwritten.insert(indexes[n]);
     }
     return overwritten;

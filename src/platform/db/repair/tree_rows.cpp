@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/db/repair/rows_lacking.h"
+#include "platform/db/repair/rows_past_end.h"
 
 namespace tavora::db::judging {
 
@@ -104,8 +105,10 @@ void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, s
     if (!contested.empty())
         std::erase_if(judged.verdicts.placed[i],
                       [&](const PageRow& row) { return contested.contains(row.cell); });
-    if (in.isRowidTable(i))
+    if (in.isRowidTable(i)) {
         loseRangeLackingNamedRows(in, i, lost, judged);
+        loseRangePastLastRow(in, i, lost, judged);
+    }
 }
 
 // Two rows of one rowid side by side in a rowid table's tree, with other
