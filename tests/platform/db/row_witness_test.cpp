@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "repair_older_copy.h"
@@ -42,12 +43,49 @@ std::int64_t freeLeafPage(const std::string& bytes, const PageMap& map) {
     return 0;
 }
 
+// Journal entries `first` to `last`, of some 40 bytes each.
+void addJournalEntries(Database& db, int first, int last) {
+    for (int row = first; row <= last; ++row)
+        db.execute("INSERT INTO Journal (UserID, \"Date\", Journal) VALUES (?, ?, ?)",
+                   {std::int64_t{5000000 + row * 40}, "Journal " + std::to_string(row) + ".1",
+                    "Journal " + std::to_string(row) + ".2"});
+}
+
 bool named(const Outcome& outcome, const std::string& table) {
     return outcome.told.contains(table) || outcome.setAsideFrom.contains(table);
 }
 
 class RowWitness : public RepairEvidence {
   protected:
+    // `made`'s intact file with its page `page` as the older copy held it,
+    // repaired.
+    struct Repaired {
+        std::filesystem::path path;
+        Outcome outcome;
+    };
+    Repaired repairedWithOlderPage(const FileWithOlderCopy& made, std::int64_t page,
+                                   const std::string& what) {
+        std::set<std::int64_t> damaged;
+        auto path = damagedCopy(
+            made.intact,
+            [&](std::string& bytes, const PageMap& m) {
+                writePage(bytes, m, page, pageBytes(made.olderBytes, m, page));
+                return std::set<std::int64_t>{page};
+            },
+            damaged);
+        Outcome outcome = checkRepair(made.intact, path, damaged, what);
+        return {std::move(path), std::move(outcome)};
+    }
+
+    // Every journal entry kept, none set aside, no loss told.
+    void expectJournalWhole(const FileWithOlderCopy& made, const Repaired& repaired,
+                            const std::string& what) {
+        EXPECT_EQ(repaired.outcome.foreign, 0) << what;
+        EXPECT_EQ(repaired.outcome.setAside, 0) << what;
+        EXPECT_FALSE(named(repaired.outcome, "Journal")) << what;
+        EXPECT_EQ(rowCount(repaired.path, "Journal"), rowCount(made.intact, "Journal")) << what;
+    }
+
     // A copy of `file` as Profiles.db in a folder of its own, to change.
     std::filesystem::path copyIn(const std::filesystem::path& file, const std::string& folder) {
         std::filesystem::create_directory(folder_ / folder);
@@ -252,21 +290,10 @@ TEST_F(RowWitness, AnOlderLeafOfATablesOnlyIndexGainsaysNoRowOfItsWholeTree) {
         const std::int64_t leaf = map.leaves.at(tree).front();
         ASSERT_EQ(olderMap.owner.at(leaf), tree) << what;
         ASSERT_NE(cellsOf(made.olderBytes, leaf), cellsOf(made.intactBytes, leaf)) << what;
-        std::set<std::int64_t> damaged;
-        const auto path = damagedCopy(
-            made.intact,
-            [&](std::string& bytes, const PageMap& m) {
-                writePage(bytes, m, leaf, pageBytes(made.olderBytes, m, leaf));
-                return std::set<std::int64_t>{leaf};
-            },
-            damaged);
-        const Outcome outcome = checkRepair(made.intact, path, damaged, what);
-        EXPECT_EQ(outcome.foreign, 0) << what;
-        if (std::string(tree) == "Journal")
-            continue;
-        EXPECT_EQ(outcome.setAside, 0) << what;
-        EXPECT_FALSE(named(outcome, "Journal")) << what;
-        EXPECT_EQ(rowCount(path, "Journal"), rowCount(made.intact, "Journal")) << what;
+        const Repaired repaired = repairedWithOlderPage(made, leaf, what);
+        EXPECT_EQ(repaired.outcome.foreign, 0) << what;
+        if (std::string(tree) != "Journal")
+            expectJournalWhole(made, repaired, what);
     }
 }
 
@@ -278,12 +305,6 @@ TEST_F(RowWitness, AnOlderLeafOfATablesOnlyIndexGainsaysNoRowOfItsWholeTree) {
 // the range past its last row: every entry is kept, none set aside, and no
 // loss is told.
 TEST_F(RowWitness, RowsPastAnOlderInteriorRootsLastLeafAreTheTablesWhereItsIndexNamesThem) {
-    const auto entries = [](Database& db, int first, int last) {
-        for (int row = first; row <= last; ++row)
-            db.execute("INSERT INTO Journal (UserID, \"Date\", Journal) VALUES (?, ?, ?)",
-                       {std::int64_t{5000000 + row * 40}, "Journal " + std::to_string(row) + ".1",
-                        "Journal " + std::to_string(row) + ".2"});
-    };
     struct Case {
         const char* what;
         const char* deletedSince;  // of the entries added since the older copy
@@ -298,14 +319,14 @@ TEST_F(RowWitness, RowsPastAnOlderInteriorRootsLastLeafAreTheTablesWhereItsIndex
              .first =
                  [&](Database& db, int, Rows&) {
                      auto tx = db.transaction();
-                     entries(db, 1, 300);
+                     addJournalEntries(db, 1, 300);
                      tx.commit();
                  },
              .later =
                  [&](Database& db, Rows&) {
                      db.execute("PRAGMA secure_delete = OFF");
                      auto tx = db.transaction();
-                     entries(db, 301, 420);
+                     addJournalEntries(db, 301, 420);
                      if (*c.deletedSince)
                          db.execute(std::string("DELETE FROM Journal WHERE rowid > 300 AND ") +
                                     c.deletedSince);
@@ -320,19 +341,7 @@ TEST_F(RowWitness, RowsPastAnOlderInteriorRootsLastLeafAreTheTablesWhereItsIndex
         ASSERT_EQ(olderMap.roots.at("Journal"), root) << c.what;
         ASSERT_NE(pageBytes(made.olderBytes, map, root), pageBytes(made.intactBytes, map, root))
             << c.what;
-        std::set<std::int64_t> damaged;
-        const auto path = damagedCopy(
-            made.intact,
-            [&](std::string& bytes, const PageMap& m) {
-                writePage(bytes, m, root, pageBytes(made.olderBytes, m, root));
-                return std::set<std::int64_t>{root};
-            },
-            damaged);
-        const Outcome outcome = checkRepair(made.intact, path, damaged, c.what);
-        EXPECT_EQ(outcome.foreign, 0) << c.what;
-        EXPECT_EQ(outcome.setAside, 0) << c.what;
-        EXPECT_FALSE(named(outcome, "Journal")) << c.what;
-        EXPECT_EQ(rowCount(path, "Journal"), rowCount(made.intact, "Journal")) << c.what;
+        expectJournalWhole(made, repairedWithOlderPage(made, root, c.what), c.what);
     }
 }
 
@@ -352,11 +361,7 @@ TEST_F(RowWitness, AnIndexLackingRowsOfSeveralTreePagesWitnessesNothing) {
          .first =
              [&](Database& db, int, Rows&) {
                  auto tx = db.transaction();
-                 for (int row = 1; row <= 300; ++row)
-                     db.execute(
-                         "INSERT INTO Journal (UserID, \"Date\", Journal) VALUES (?, ?, ?)",
-                         {std::int64_t{5000000 + row * 40}, "Journal " + std::to_string(row) + ".1",
-                          "Journal " + std::to_string(row) + ".2"});
+                 addJournalEntries(db, 1, 300);
                  tx.commit();
              },
          .later =
@@ -372,19 +377,8 @@ TEST_F(RowWitness, AnIndexLackingRowsOfSeveralTreePagesWitnessesNothing) {
     // Rows of some 40 bytes, a hundred or fewer to a leaf: the rows moved
     // lie on three leaves of the table.
     ASSERT_GE(map.leaves.at("Journal").size(), 3U);
-    std::set<std::int64_t> damaged;
-    const auto path = damagedCopy(
-        made.intact,
-        [&](std::string& bytes, const PageMap& m) {
-            writePage(bytes, m, leaf, pageBytes(made.olderBytes, m, leaf));
-            return std::set<std::int64_t>{leaf};
-        },
-        damaged);
-    const Outcome outcome = checkRepair(made.intact, path, damaged, "an older index leaf");
-    EXPECT_EQ(outcome.foreign, 0);
-    EXPECT_EQ(outcome.setAside, 0);
-    EXPECT_FALSE(named(outcome, "Journal"));
-    EXPECT_EQ(rowCount(path, "Journal"), rowCount(made.intact, "Journal"));
+    expectJournalWhole(made, repairedWithOlderPage(made, leaf, "an older index leaf"),
+                       "an older index leaf");
 }
 
 // Another person's intake leaf, of the same rowids and indexed values, over
