@@ -382,9 +382,12 @@ void addBoxes(Database& db, const std::string& name, int first, int entries) {
 // that its module cannot read (its shadow tables' roots swapped, or a
 // shadow table's statement naming a column otherwise), nothing else
 // damaged: start-up finds the file damaged, and the repair makes the table
-// again from its content, answering as before, or, where it cannot, leaves
-// it out as plain tables holding every row and names it.  Virtual tables of
-// every option that are whole are no damage: the file starts as it is.
+// again from its content (or a shadow table keyed otherwise than its module
+// writes it from the module's statement), answering as before, or, where it
+// cannot, leaves it out as plain tables holding every row and names it;
+// arguments its module cannot parse are damage too.  Virtual tables of every
+// option that are whole, and one of an option this SQLite does not know, are
+// no damage: the file starts as it is.
 TEST_F(VirtualOutcomesRepair, AVirtualTableItsModuleCannotReadIsSeenAtStartAndMadeReadable) {
     const auto& intact = userFile({240, 120, 40, 12}, "small");
     enum class Read { Sound, MadeAgain, PlainTables };
@@ -535,6 +538,30 @@ TEST_F(VirtualOutcomesRepair, AVirtualTableItsModuleCannotReadIsSeenAtStartAndMa
          rewritten("R_node", "nodeno", "Codeno"),
          Read::PlainTables, "R", {},
          {"R_node", "R_rowid", "R_parent"}},
+        // Its rowid column a column of its own, every value NULL: the
+        // module's own statement of the table is the witness.
+        {"an rtree whose _rowid statement no longer keys the table by its rowid",
+         [](Database& db) { addBoxes(db, "R", 1, 500); },
+         rewritten("R_rowid", "PRIMARY KEY", "PRIMARI KEY"),
+         Read::MadeAgain, "R", "SELECT group_concat(x0) FROM R WHERE id IN (5, 250, 499)"},
+        // Text no SQLite's module parses; an option it does not know may
+        // be a newer SQLite's.
+        {"an external-content fts5 table whose options no longer parse",
+         [](Database& db) {
+             db.execute("CREATE TABLE Doc (id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
+             db.execute("INSERT INTO Doc VALUES (1, 'first title', 'first body')");
+             db.execute("CREATE VIRTUAL TABLE F USING fts5(title, body, content='Doc', "
+                        "content_rowid='id')");
+             db.execute("INSERT INTO F (F) VALUES ('rebuild')");
+         },
+         rewritten("F", "', content_rowid", "'8 content_rowid"),
+         Read::PlainTables, "F", {},
+         {"F_data", "F_idx", "F_docsize", "F_config"}},
+        {"an fts5 table of an option this SQLite does not know",
+         [](Database& db) {
+             addDocuments(db, "CREATE VIRTUAL TABLE F USING fts5(title, body)", "F", 50);
+         },
+         rewritten("F", "body)", "body, later_option=1)"), Read::Sound},
     };
     int copy = 0;
     for (const auto& c : cases) {
@@ -552,7 +579,9 @@ TEST_F(VirtualOutcomesRepair, AVirtualTableItsModuleCannotReadIsSeenAtStartAndMa
         const auto held = db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {c.table});
         if (c.outcome == Read::MadeAgain) {
             EXPECT_FALSE(held.isNull()) << c.what;
-            EXPECT_EQ(db.scalar(c.query).toTextOrEmpty(), answer) << c.what;
+            if (!held.isNull()) {
+                EXPECT_EQ(db.scalar(c.query).toTextOrEmpty(), answer) << c.what;
+            }
             continue;
         }
         EXPECT_TRUE(held.isNull()) << c.what << ": its text was written back";

@@ -14,6 +14,7 @@
 #include "platform/db/repair/number_texts.h"
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/schema_claims.h"
+#include "platform/db/repair/shadow_statements.h"
 #include "platform/db/repair/statement_gate.h"
 #include "platform/db/repair/value_order.h"
 #include "platform/db/repair/virtual_entries.h"
@@ -265,6 +266,11 @@ ListClaims claimsOf(PagesRead& read, const std::vector<SchemaEntry>& expected) {
     if (claimed.changed) {
         claims.schema = std::move(claimed.entries);
         claims.notMade = std::move(claimed.notMade);
+        source.describe(claims.schema);
+        claims.remade = true;
+    }
+    // So are the shadow tables' entries as their modules make them.
+    if (asTheModulesMake(claims.schema, claims.notMade)) {
         source.describe(claims.schema);
         claims.remade = true;
     }

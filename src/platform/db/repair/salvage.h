@@ -93,7 +93,9 @@ struct ListClaims {
     // tells them: their entries are known where no tree reaches them.
     std::vector<SalvageTree> indexesLost;
     bool unreadable = false;         // not one entry could be read
-    bool remade = false;             // some entry was made as the program makes it
+    // Some entry was made as the program makes it, or a shadow table as its
+    // module makes it (shadow_statements.h).
+    bool remade = false;
     // Some entry was left out as another file's, or a tree keeps pages the
     // list of free pages names (leaveOutOtherFilesEntries).
     bool leftOut = false;

@@ -264,8 +264,10 @@ void VirtualEntries::write(SalvageReport& report, const std::vector<SchemaEntry>
             return loads(db_, entry.name);
         });
         // A load failing with SQLITE_ERROR is what this SQLite lacks, but
-        // where a shadow table is not the one its module makes.
-        if (failed && (failed->code & 0xff) == SQLITE_ERROR && !unlike) {
+        // where a shadow table is not the one its module makes, or where its
+        // module cannot parse its arguments.
+        if (failed && (failed->code & 0xff) == SQLITE_ERROR && !unlike &&
+            !argumentsUnparsed(failed->message)) {
             writeEntry(entry);
             named.push_back({entry.name, keptAsHeld(failed->message)});
             continue;

@@ -94,7 +94,8 @@ class VirtualEntries {
     // - One this SQLite cannot use (its module, a compress function, or a
     //   load failing for a name it lacks) is kept as the file held it; one
     //   whose load fails where a shadow table is not the one its module
-    //   makes (shadowTableUnlike) is left out, its shadow tables plain.
+    //   makes (shadowTableUnlike), or where its module cannot parse its
+    //   arguments (argumentsUnparsed), is left out, its shadow tables plain.
     // - An fts5 table whose _config lost its version row has it again.
     // - One whose shadow tables, or content= table, lost rows or had rows
     //   set aside is named for its index (rebuildTextIndexes may make it

@@ -317,7 +317,7 @@ std::vector<std::string> virtualTablesUnread(const std::filesystem::path& file) 
             continue;
         const int load = loads(db, entry.name);
         auto unread = load == SQLITE_OK ? readsThroughModule(db, entry) : objectErrorOf(db, load);
-        if ((load & 0xff) == SQLITE_ERROR) {
+        if ((load & 0xff) == SQLITE_ERROR && !argumentsUnparsed(unread->message)) {
             const auto unlike = shadowTableUnlike(db, entry);
             if (!unlike)
                 continue;

@@ -36,7 +36,8 @@ std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& en
 // each as a line naming it ("... in <name>").  One this SQLite cannot use
 // (lackedHere, or a load failing for a name it lacks) is another SQLite's
 // to read, and no line; but a load failing where a shadow table is not the
-// one its module makes (shadowTableUnlike) is damage.
+// one its module makes (shadowTableUnlike), or where its module cannot parse
+// its arguments at all (argumentsUnparsed), is damage.
 std::vector<std::string> virtualTablesUnread(const std::filesystem::path& file);
 
 // Whether a line of virtualTablesUnread, of `lines`, names the virtual

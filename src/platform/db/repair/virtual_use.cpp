@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,17 @@ std::vector<std::pair<std::string, bool>> columnsOf(sqlite3* db, const std::stri
         table);
     return columns;
 }
+
+// The virtual table `entry` made from its first statement on a connection in
+// memory of its own, with the shadow tables its module makes for it.
+struct MadeByItsModule {
+    explicit MadeByItsModule(const SchemaEntry& entry)
+        : scratch(openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)),
+          made(runFirstStatement(scratch.get(), entry.sql) == SQLITE_OK) {}
+
+    detail::ConnectionHandle scratch;
+    bool made;
+};
 
 }  // namespace
 
@@ -88,22 +100,53 @@ std::optional<std::string> lackedHere(sqlite3* db, const SchemaEntry& entry) {
 }
 
 std::optional<std::string> shadowTableUnlike(sqlite3* db, const SchemaEntry& entry) {
-    const auto scratch = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (runFirstStatement(scratch.get(), entry.sql) != SQLITE_OK)
+    const MadeByItsModule module(entry);
+    if (!module.made)
         return std::nullopt;
     std::vector<std::string> made;
-    forEachRowOn(scratch.get(),
-                 "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name <> ?1",
-                 [&](sqlite3_stmt* row) {
-                     made.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
-                 },
-                 entry.name);
+    forEachRowOn(
+        module.scratch.get(),
+        "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name <> ?1",
+        [&](sqlite3_stmt* row) {
+            made.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+        },
+        entry.name);
     for (const auto& shadow : made) {
         const auto held = columnsOf(db, shadow);
-        if (!held.empty() && held != columnsOf(scratch.get(), shadow))
+        if (!held.empty() && held != columnsOf(module.scratch.get(), shadow))
             return "its table " + shadow + " is not the one its module makes";
     }
     return std::nullopt;
+}
+
+bool argumentsUnparsed(std::string_view message) {
+    return message.starts_with("parse error in ");
+}
+
+std::optional<std::string> moduleStatementFor(const SchemaEntry& owner, const SchemaEntry& shadow) {
+    const MadeByItsModule module(owner);
+    if (!module.made)
+        return std::nullopt;
+    std::optional<std::string> statement;
+    forEachRowOn(
+        module.scratch.get(),
+        "SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+        [&](sqlite3_stmt* row) {
+            if (const auto* sql = sqlite3_column_text(row, 0))
+                statement = reinterpret_cast<const char*>(sql);
+        },
+        shadow.name);
+    const auto held = openSqliteFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!statement || runFirstStatement(held.get(), shadow.sql) != SQLITE_OK)
+        return std::nullopt;
+    const auto made = columnsOf(module.scratch.get(), shadow.name);
+    const auto read = columnsOf(held.get(), shadow.name);
+    const bool sameNames =
+        std::equal(made.begin(), made.end(), read.begin(), read.end(),
+                   [](const auto& a, const auto& b) { return a.first == b.first; });
+    if (!sameNames || made == read)
+        return std::nullopt;
+    return statement;
 }
 
 }  // namespace tavora::db

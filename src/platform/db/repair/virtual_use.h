@@ -41,4 +41,21 @@ std::optional<std::string> lackedHere(sqlite3* db, const SchemaEntry& entry);
 // file's damage, not this SQLite's lack.
 std::optional<std::string> shadowTableUnlike(sqlite3* db, const SchemaEntry& entry);
 
+// Whether a load of a virtual table failed with `message` because its
+// module could not parse its statement's arguments at all (fts5's "parse
+// error in ..."): text no SQLite reads, a byte of it changed.  An option the
+// module does not know is not such: a newer SQLite may know it.
+bool argumentsUnparsed(std::string_view message);
+
+// The statement the module of the virtual table `owner` writes for its
+// shadow table `shadow`, made from the owner's statement on a connection in
+// memory of its own, where the file's statement of that table (run alone on
+// another) makes columns of the same names in order but another key: a
+// column that the module makes the rowid's alias read as a column of its
+// own.  The module alone writes a shadow table's statement, so its
+// statement is the witness.  None where the two make the same columns and
+// key, where their names differ (another module's tables, or a newer
+// one's), or where either cannot be made.
+std::optional<std::string> moduleStatementFor(const SchemaEntry& owner, const SchemaEntry& shadow);
+
 }  // namespace tavora::db
