@@ -89,10 +89,9 @@ class Swaps {
     }
 
   private:
-    bool isTable(std::size_t t) const {
-        return trees_[t].copied && trees_[t].shape.kind == file_format::TreeKind::Table &&
-               trees_[t].root != 0;
-    }
+    // A table whose rows are copied: with rowids, or without (its tree of
+    // an index's kind).
+    bool isTable(std::size_t t) const { return trees_[t].copied && trees_[t].root != 0; }
 
     bool witnessed(std::size_t t) const { return trees_[t].copied && witnesses_[t]->any(); }
 
@@ -112,9 +111,12 @@ class Swaps {
         });
     }
 
-    // Whether a record of `row`, of kinds `kinds`, fits table `t`.
-    bool fits(std::size_t t, const PageRow& row, const file_format::FieldKinds& kinds) const {
-        if (!isTable(t) || !file_format::fits(trees_[t].shape, kinds))
+    // Whether a record of `row`, of kinds `kinds`, on a tree of kind `kind`,
+    // fits table `t`: only a table whose tree is of that kind takes it.
+    bool fits(std::size_t t, const PageRow& row, const file_format::FieldKinds& kinds,
+              file_format::TreeKind kind) const {
+        if (!isTable(t) || trees_[t].shape.kind != kind ||
+            !file_format::fits(trees_[t].shape, kinds))
             return false;
         if (!witnessed(t))
             return true;
@@ -126,17 +128,17 @@ class Swaps {
     // that would keep its values as SQLite stores them (a real of a
     // fraction in an INTEGER column, say), as its own table's tree keeps
     // them where it fits no other table.
-    std::vector<std::size_t> tablesOf(const PageRow& row,
-                                      const file_format::FieldKinds& kinds) const {
+    std::vector<std::size_t> tablesOf(const PageRow& row, const file_format::FieldKinds& kinds,
+                                      file_format::TreeKind kind) const {
         std::vector<std::size_t> tables;
         for (std::size_t u = 0; u < trees_.size(); ++u)
-            if (fits(u, row, kinds))
+            if (fits(u, row, kinds, kind))
                 tables.push_back(u);
         if (!tables.empty())
             return tables;
         file_format::StoredValues stored(*row.cell, kinds, placement_.readsAsNumber);
         for (std::size_t u = 0; u < trees_.size(); ++u)
-            if (isTable(u) && stored.keptIn(trees_[u].shape) &&
+            if (isTable(u) && trees_[u].shape.kind == kind && stored.keptIn(trees_[u].shape) &&
                 (!witnessed(u) || witnesses_[u]->names(witnesses_[u]->keyOf(row), row)))
                 tables.push_back(u);
         return tables;
@@ -144,9 +146,9 @@ class Swaps {
 
     TreeHeld heldAt(std::size_t t) const {
         TreeHeld held;
-        const auto reach =
-            file_format::reachTree(pages_, trees_[t].root, file_format::TreeKind::Table,
-                                   [](std::uint32_t) { return false; });
+        const file_format::TreeKind kind = trees_[t].shape.kind;
+        const auto reach = file_format::reachTree(pages_, trees_[t].root, kind,
+                                                  [](std::uint32_t) { return false; });
         if (!reach.whole || reach.pages.empty())
             return held;
         held.empty = reach.pages.size() == 1 && reach.interior.empty();
@@ -163,7 +165,7 @@ class Swaps {
                 const PageRow row{number, &cell};
                 if (!file_format::fieldKindsOf(cell, kinds))
                     return held;
-                const std::vector<std::size_t> tables = tablesOf(row, kinds);
+                const std::vector<std::size_t> tables = tablesOf(row, kinds, kind);
                 if (first)
                     fit = tables;
                 else

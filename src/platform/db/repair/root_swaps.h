@@ -15,11 +15,13 @@ namespace tavora::db {
 // (file_format::fits: the classes the program writes) and no whole index of
 // the table denies it; one that fits no table so fits those that would keep
 // its values as SQLite stores them (keptAsStored), as its own tree keeps
-// it; only tables whose rows are copied, with rowids, count.  The swap holds
-// only when, the trees placed again, each of the two is whole, with no
-// damaged cell but rows it keeps that every other table denies
-// (keptIfOthersDeny) and no page the list of free pages names (whole or
-// not) or copies, and no whole index of either table denies a row placed
+// it; only tables whose rows are copied count, and of them only those whose
+// trees are of the tree's kind: a table with rowids, or one without (a
+// person's, a full-text table's `_idx`), whose tree is of an index's kind.
+// The swap holds only when, the trees placed again, each of the two is
+// whole, with no damaged cell but rows it keeps that every other table
+// denies (keptIfOthersDeny) and no page the list of free pages names (whole
+// or not) or copies, and no whole index of either table denies a row placed
 // in it; else the roots stay as the list gives them.  Two tables of the same
 // columns and no index are never swapped: nothing tells their records
 // apart.  `evidence` and `witnesses` are replaced by those of the roots
