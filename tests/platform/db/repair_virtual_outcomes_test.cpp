@@ -689,10 +689,11 @@ TEST_F(VirtualOutcomesRepair, AnRtreeItsOwnCheckRefusesIsSeenAtStart) {
     }
 }
 
-// A table of an rtree and a table of a full-text table whose roots the list
-// of tables names the other way round, nothing else damaged: both trees'
-// records fit both tables (two columns of any class), so only the modules'
-// own checks tell whose tree is whose.  Start-up finds the file damaged, and
+// A table of an rtree and a table of a full-text table, or two tables of
+// full-text tables, whose roots the list of tables names the other way
+// round, nothing else damaged: both trees' records fit both tables (two
+// columns of any class), so only the modules' own checks and reads tell
+// whose tree is whose.  Start-up finds the file damaged, and
 // the repair gives each tree back to its table: every row of each table is
 // where it was, neither virtual table is named, and both answer as before,
 // though a third virtual table's check passes on another pairing as well.
@@ -718,6 +719,14 @@ TEST_F(VirtualOutcomesRepair, ShadowTablesOfTwoModulesWhoseRootsAreSwappedGoBack
          {"F_docsize", "R_parent"}},
         {"an fts4 table's _segments and the _data of an fts5 table over another's content",
          "fts4(title, body)", "docid", {"F_segments", "X_data"}, true},
+        // Its _data then holds its documents' sizes, which read as an empty
+        // index that passes its check: the ids of the rows tell.
+        {"the _data and _docsize of an fts5 table over another's content", "fts5(title, body)",
+         "rowid", {"X_data", "X_docsize"}, true},
+        {"an fts4 table's _docsize and the _data of an fts5 table over another's content",
+         "fts4(title, body)", "docid", {"X_data", "F_docsize"}, true},
+        {"an fts5 table's _docsize and the _data of an fts5 table over another's content",
+         "fts5(title, body)", "rowid", {"X_data", "F_docsize"}, true},
     };
     std::vector<std::string> queries = {
         "SELECT group_concat(rowid) FROM F WHERE F MATCH 'word3'",
@@ -773,7 +782,8 @@ TEST_F(VirtualOutcomesRepair, ShadowTablesOfTwoModulesWhoseRootsAreSwappedGoBack
         const bool listed = listedAs("F") && listedAs("R") && (!c.external || listedAs("X"));
         EXPECT_TRUE(listed) << c.what;
         for (std::size_t q = 0; listed && q < queries.size(); ++q)
-            EXPECT_EQ(db.scalar(queries[q]).toText(), answers[q]) << c.what << ": " << queries[q];
+            EXPECT_EQ(db.scalar(queries[q]).toTextOrEmpty(), answers[q])
+                << c.what << ": " << queries[q];
         EXPECT_EQ(saidOf(*repaired, "F"), "") << c.what;
         EXPECT_EQ(saidOf(*repaired, "R"), "") << c.what;
         EXPECT_EQ(saidOf(*repaired, "X"), "") << c.what;
@@ -847,10 +857,11 @@ TEST_F(VirtualOutcomesRepair, APlainTableAndAFullTextContentWhoseRootsAreSwapped
 }
 
 // A person's table of an untyped column and a table a full-text 'rebuild'
-// empties, whose roots the list names the other way round, where no
-// module's check tells whose tree is whose (an fts5 table over another
-// table's content passes its check on any short blobs): the person's rows,
-// placed in the index table, are set aside and told, never rebuilt away.
+// empties, whose roots the list names the other way round (an fts5 table
+// over another table's content passes its check on any short blobs; only
+// the ids of its _data's rows may tell): the person's rows, placed in the
+// index table, go back to their table or are set aside and told, never
+// rebuilt away.
 TEST_F(VirtualOutcomesRepair, RowsTheListPlacesInAFullTextIndexAreSetAsideNotRebuiltAway) {
     const auto& intact = userFile({240, 120, 40, 12}, "small");
     const auto path = copyInFolder(intact, "rebuilt", "Profiles.db");

@@ -50,9 +50,12 @@ const SchemaEntry* checkedOwnerOf(const ListClaims& claims, std::size_t t) {
 // table's holds its index against the content it keeps.  One over another
 // table's content, or keeping none, passes its check on an index whose
 // tables hold rows of another module's that read as empty (an fts5 _data
-// of short blobs), so its passing tells nothing.
+// of short blobs), so its passing tells nothing; but fts5's _data is
+// held to the ids its module writes (readsThroughModule), which another
+// table's rowids are not.
 bool witnessesItsTrees(const SchemaEntry& owner) {
-    return isRtreeModule(moduleOf(owner)) || !contentTableOf(owner);
+    const std::string module = moduleOf(owner);
+    return isRtreeModule(module) || module == "fts5" || !contentTableOf(owner);
 }
 
 // Whether `tree`, a table of the full-text table `owner`, is one the

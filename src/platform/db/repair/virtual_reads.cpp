@@ -239,6 +239,31 @@ std::optional<ObjectError> everyTermRead(sqlite3* db, const std::string& name,
     return error;
 }
 
+// The first id of a page of fts5's segments: a segment's number (from 1)
+// shifted past the 37 bits of a page's number, height and flag.
+constexpr std::int64_t kFirstSegmentPageId = std::int64_t{1} << 37;
+
+// Whether the fts5 table `name`'s _data holds rows of no id its module
+// writes there: its averages (1), its structure (10), and its segments'
+// pages, from kFirstSegmentPageId.  Another table's tree listed as its
+// _data (a _docsize's, of its documents' rowids) holds such rows and may
+// read as an empty index.  A seek of the ids below the pages, past at
+// most the two records.  None where every id is one it writes.
+std::optional<ObjectError> idsTheModuleWrites(sqlite3* db, const std::string& name) {
+    ModuleRead below(db, "SELECT rowid FROM main." + quoteIdentifier(name + "_data") +
+                             " WHERE rowid < ?1 AND rowid NOT IN (1, 10) LIMIT 1");
+    sqlite3_bind_int64(below.handle, 1, kFirstSegmentPageId);
+    const int rc = below.step();
+    if (const auto error = objectErrorOf(db, rc))
+        return error;
+    if (rc != SQLITE_ROW)
+        return std::nullopt;
+    return ObjectError{SQLITE_CORRUPT_VTAB,
+                       "its _data holds row " +
+                           std::to_string(sqlite3_column_int64(below.handle, 0)) +
+                           ", an id its module writes no record at"};
+}
+
 }  // namespace
 
 bool isListed(sqlite3* db, const std::string& table) {
@@ -287,6 +312,9 @@ std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& en
         return rtreeChecked(db, entry.name);
     if (!text)
         return std::nullopt;
+    if (module == "fts5")
+        if (const auto error = idsTheModuleWrites(db, entry.name))
+            return error;
     // A phrase of one term, as every full-text module reads it.
     ModuleRead term(db, "SELECT 1 FROM main." + name + " WHERE " + name + " MATCH '\"tavora\"' LIMIT 1");
     if (const auto error = objectErrorOf(db, term.step()))

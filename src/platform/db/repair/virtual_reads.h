@@ -24,7 +24,8 @@ bool isListed(sqlite3* db, const std::string& table);
 // keeps its own content and is of fts3/fts4, its first term found in the
 // row it finds first (offsets()), and is searched for the first words of
 // each text value of that row in a column it indexes, of which one must
-// find the row (the terms are read only with `everyTerm`).
+// find the row (the terms are read only with `everyTerm`); an fts5 table's
+// _data must hold no row of an id its module writes no record at.
 // None when
 // it reads; the error that ends only the object (endsOnlyTheObject), or a
 // search that does not find the row; any other error is raised.
