@@ -1,6 +1,7 @@
 #include "platform/db/repair/counters_kept.h"
 
 #include "platform/db/fault_injection.h"
+#include "platform/db/repair/counter_rows.h"
 #include "platform/db/repair/row_inserter.h"
 #include "platform/db/result_codes.h"
 
@@ -18,6 +19,11 @@ void keepCounters(sqlite3* db, const std::filesystem::path& target,
     if (found == SQLITE_DONE)
         return;
     detail::noteWrite("autoincrement counters");
+    // Only a row SQLite writes there is a counter: an integer under the name
+    // of an AUTOINCREMENT table of the new file.  Another table's row read
+    // from the pages of its tree is none.
+    const auto tables = autoincrementTables(db);
+    const auto nameOf = prepare("SELECT ?1 WHERE typeof(?1) = 'text' AND typeof(?2) = 'integer'");
     const auto keepHigher =
         prepare("UPDATE main.sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1");
     const auto add = prepare(
@@ -26,6 +32,15 @@ void keepCounters(sqlite3* db, const std::filesystem::path& target,
     for (const PageRow& row : rows) {
         const auto record = file_format::decodeRecord(row.cell->payload);
         if (!record || record->size() != 2)
+            continue;
+        sqlite3_reset(nameOf.get());
+        bindFieldValue(nameOf.get(), 1, (*record)[0], textEncoding);
+        bindFieldValue(nameOf.get(), 2, (*record)[1], textEncoding);
+        const int named = sqlite3_step(nameOf.get());
+        if (named != SQLITE_ROW && named != SQLITE_DONE)
+            raiseSqliteError(named, db, target.string());
+        if (named == SQLITE_DONE ||
+            !tables.contains(reinterpret_cast<const char*>(sqlite3_column_text(nameOf.get(), 0))))
             continue;
         for (auto* statement : {keepHigher.get(), add.get()}) {
             sqlite3_reset(statement);

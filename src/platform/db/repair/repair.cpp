@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "platform/basic/error.h"
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/fault_injection.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/repair/compaction.h"
+#include "platform/db/repair/counter_rows.h"
 #include "platform/db/repair/header_claims.h"
 #include "platform/db/repair/left_out.h"
 #include "platform/db/repair/module_witnessed_roots.h"
@@ -111,9 +113,11 @@ Counters countersOf(const fs::path& path) {
     auto db = Database::open(path, {.readOnly = true});
     if (db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")
             .toInteger() > 0)
-        db.forEachRow("SELECT name, seq FROM sqlite_sequence", {}, [&](const RowView& row) {
-            counters.emplace_back(row.text(0), row.integer(1));
-        });
+        db.forEachRow("SELECT name, seq FROM sqlite_sequence WHERE typeof(name) = 'text' AND "
+                      "typeof(seq) = 'integer'",
+                      {}, [&](const RowView& row) {
+                          counters.emplace_back(row.text(0), row.integer(1));
+                      });
     return counters;
 }
 
@@ -144,7 +148,10 @@ RepairResult replaceWithNewFile(const fs::path& path, const ProgramSchema& progr
     if (!counters.empty()) {
         auto db = Database::open(files.compact);
         auto kept = db.transaction();
+        const auto tables = autoincrementTables(db.connection()->handle());
         for (const auto& [table, seq] : counters) {
+            if (!tables.contains(table))
+                continue;  // no counter SQLite keeps in the new file
             db.execute("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1",
                        {table, seq});
             db.execute("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "

@@ -439,6 +439,11 @@ bool SalvageSource::describeTable(sqlite3* db, const std::string& table, Salvage
             addField(tree, column);
         }
     }
+    // SQLite's counters are of no declared type, but it writes each as a
+    // table's name and an integer, and nothing else there.
+    if (table == "sqlite_sequence" && tree.shape.fields.size() == 2)
+        tree.shape.fields = {FieldRule::only(file_format::FieldValue::Type::Text),
+                             FieldRule::only(file_format::FieldValue::Type::Integer)};
     return true;
 }
 

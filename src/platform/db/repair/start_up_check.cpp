@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/basic/error.h"
+#include "platform/db/repair/counter_rows.h"
 #include "platform/db/repair/misfiled_pages.h"
 #include "platform/db/repair/repair.h"
 #include "platform/db/repair/utf8_statements.h"
@@ -23,6 +24,8 @@ FileCheck checkAtStart(const std::filesystem::path& path, const ProgramSchema& p
             check.damage = "a schema version its list of tables gainsays";
         else if (personsFile && misfiledTablePage(path, programSchema))
             check.damage = "a tree that holds another table's records";
+        else if (personsFile && countersGainsaid(path))
+            check.damage = "an AUTOINCREMENT counter of no such table";
         else if (personsFile) {
             check.findings = statementsNotUtf8(path);
             for (auto& line : virtualTablesUnread(path))

@@ -12,7 +12,8 @@ namespace tavora::db {
 // (checkFile: the full check of a person's own file, `personsFile`, the
 // pages of a shipped one), then a schema version its list of tables
 // gainsays (schemaVersionGainsaid), then, in a person's own file, a tree
-// holding another table's records (misfiledTablePage), then an object
+// holding another table's records (misfiledTablePage), then a row of
+// sqlite_sequence SQLite never writes there (countersGainsaid), then an object
 // holding no rows whose statement is not UTF-8 (statementsNotUtf8) and a virtual
 // table that loads but that its module cannot read (virtualTablesUnread),
 // each a finding.  `damage` tells the

@@ -31,6 +31,9 @@ class FieldRule {
     static FieldRule rowidAlias() { return FieldRule(bit(FieldValue::Type::Null)); }
     // The rowid at the end of an index entry.
     static FieldRule rowid() { return FieldRule(bit(FieldValue::Type::Integer)); }
+    // A field SQLite itself writes, always of one class: an AUTOINCREMENT
+    // counter's table name (text) and number (an integer).
+    static FieldRule only(FieldValue::Type type) { return FieldRule(bit(type)); }
     // A column of the declared type, by SQLite's affinity rules: an INTEGER
     // column holds integers; a REAL one integers and reals (SQLite writes a
     // whole real as an integer); a NUMERIC one (DATE, TIME, ...) integers,
