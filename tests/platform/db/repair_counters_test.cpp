@@ -127,9 +127,11 @@ TEST_F(CountersRepair, ATablesLeavesUnderTheCountersRootAreToldAsItsOwn) {
         const auto told =
             result.setAsideFrom.contains(c.table) ? result.setAsideFrom.at(c.table) : 0;
         EXPECT_GE(told, missing) << c.what << ": rows of " << c.table << " not told as its own";
-        for (const auto& [table, kept] : now)
-            if (table != c.table && had.contains(table))
+        for (const auto& [table, kept] : now) {
+            if (table != c.table && had.contains(table)) {
                 EXPECT_EQ(kept, had.at(table)) << c.what << ": " << table;
+            }
+        }
         EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_sequence WHERE typeof(name) != 'text' OR "
                             "typeof(seq) != 'integer' OR name NOT IN ('Users', "
                             "'UserMealPlanIndex')")
