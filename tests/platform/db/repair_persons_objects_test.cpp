@@ -592,6 +592,65 @@ TEST_F(PersonsObjectsRepair, ARowGivenItsNeighboursRowidIsToldAsItsTables) {
     EXPECT_EQ(db.scalar("SELECT count(*) FROM A").toInteger(), kRows - 1);
 }
 
+// A leaf of a person's table C, whose UNIQUE index reads whole, written
+// over with a leaf from another person's file: the index names none of the
+// page's rows.  Rows of C's field count are C's rows, told as C's; rows of
+// another field count (a leaf of N, of two columns, which C's columns fit
+// as well) are no witness that the page is C's, and are told by their
+// shape, never as C's: here as no table's, for N2 is of N's columns.
+TEST_F(PersonsObjectsRepair, AnotherFilesLeafOverATableLeafIsToldByItsFieldCount) {
+    struct Case {
+        std::string what;
+        std::string from;  // the table whose leaf of the other file is copied
+        bool toldAsC;      // its rows told as C's
+    };
+    const std::vector<Case> cases = {
+        {"a leaf of C", "C", true},
+        {"a leaf of N", "N", false},
+    };
+    constexpr int kRows = 300;
+    // The program's user file with the person's tables C, N and N2.
+    const auto make = [&](const std::filesystem::path& path, const std::string& whose) {
+        std::filesystem::create_directory(path.parent_path());
+        std::filesystem::copy_file(userFile(Sizes{}, "base"), path);
+        auto db = Database::open(path);
+        db.execute("CREATE TABLE C (id INTEGER PRIMARY KEY, code TEXT UNIQUE, label TEXT)");
+        db.execute("CREATE TABLE N (nodeno INTEGER PRIMARY KEY, data BLOB)");
+        db.execute("CREATE TABLE N2 (nodeno INTEGER PRIMARY KEY, data BLOB)");
+        auto tx = db.transaction();
+        for (int row = 1; row <= kRows; ++row) {
+            const std::string n = std::to_string(row);
+            db.execute("INSERT INTO C VALUES (?, ?, ?)",
+                       {std::int64_t{row}, whose + " code " + n, whose + " label of row " + n});
+            db.execute("INSERT INTO N VALUES (?, randomblob(1000))", {std::int64_t{row}});
+            db.execute("INSERT INTO N2 VALUES (?, randomblob(1000))", {std::int64_t{row}});
+        }
+        tx.commit();
+    };
+    for (const Case& c : cases) {
+        const auto path = folder_ / ("another file's leaf, " + c.what) / "Profiles.db";
+        const auto other = folder_ / ("the other file, " + c.what) / "Profiles.db";
+        make(path, "my");
+        make(other, "their");
+        const PageMap map = pageMapOf(path);
+        const PageMap theirMap = pageMapOf(other);
+        ASSERT_GE(map.leaves.at("C").size(), 3U) << c.what;
+        const std::string theirs = fileBytes(other);
+        const std::int64_t their = theirMap.leaves.at(c.from).at(1);
+        const int copied = cellsOn(theirs, theirMap, their);
+        std::string bytes = fileBytes(path);
+        writePage(bytes, map, map.leaves.at("C").front(), pageBytes(theirs, theirMap, their));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+        const auto result = repairedSound(path, c.what);
+        ASSERT_TRUE(result) << c.what;
+        const std::int64_t asideFromC =
+            result->setAsideFrom.contains("C") ? result->setAsideFrom.at("C") : 0;
+        EXPECT_EQ(asideFromC, c.toldAsC ? copied : 0) << c.what;
+        EXPECT_EQ(result->ownedByNoTable, c.toldAsC ? 0 : copied) << c.what;
+    }
+}
+
 // A leaf of a person's table A written over with a leaf of W_v from
 // another person's file: W_v indexes the table without rowids W, and the
 // page's entries name values this file's W never held; they fit X, a table

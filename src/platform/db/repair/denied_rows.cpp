@@ -2,11 +2,33 @@
 
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/db/repair/census_cells.h"
 #include "platform/db/repair/row_owner.h"
 
 namespace tavora::db::judging {
+
+namespace {
+
+// Of a table's rows placed, the pages they lie on and their field counts.
+struct PlacedShows {
+    std::unordered_set<std::uint32_t> pages;
+    std::unordered_set<std::size_t> fieldCounts;
+};
+
+PlacedShows placedShows(const file_format::PageRows& placed) {
+    PlacedShows shows;
+    file_format::FieldKinds kinds;
+    for (const auto& taken : placed) {
+        shows.pages.insert(taken.page);
+        if (file_format::fieldKindsOf(*taken.cell, kinds))
+            shows.fieldCounts.insert(kinds.size());
+    }
+    return shows;
+}
+
+}  // namespace
 
 KeyClaims settleDeniedRows(const JudgeInput& in, const LostRanges& lost, JudgedRows& judged) {
     KeyClaims claims;
@@ -31,6 +53,14 @@ KeyClaims settleDeniedRows(const JudgeInput& in, const LostRanges& lost, JudgedR
         }
         return placedCells->holdsCopyOf(cell);
     };
+    // By table: what its rows placed show, gathered when first asked for.
+    std::unordered_map<std::size_t, PlacedShows> shownBy;
+    const auto shown = [&](std::size_t table) -> const PlacedShows& {
+        auto [shows, first] = shownBy.try_emplace(table);
+        if (first)
+            shows->second = placedShows(judged.verdicts.placed[table]);
+        return shows->second;
+    };
     file_format::Record record;
     for (const auto& [i, row] : judged.denied) {
         file_format::decodeFieldKindsInto(row->cell->payload, record);
@@ -44,6 +74,17 @@ KeyClaims settleDeniedRows(const JudgeInput& in, const LostRanges& lost, JudgedR
             // own, it is dropped as a copy.
             if (copiesAPlacedRow(*row->cell))
                 continue;
+            // A page holding no row its table's indexes name, whose row has
+            // a field count neither the table's columns nor its rows placed
+            // have, is no witness of whose its rows are (another file's page
+            // written over one of the tree's): told as the table their
+            // record shows, if one.
+            if (!shown(i).pages.contains(row->page) &&
+                record.size() != in.trees[i].shape.fields.size() &&
+                !shown(i).fieldCounts.contains(record.size())) {
+                judged.setAsidePlaceDenied(*row, why::kNotNamed);
+                continue;
+            }
             // One of values the program does not write in its tree's table
             // is told as the table that keeps them, where SQLite's rules
             // alone make one its owner.

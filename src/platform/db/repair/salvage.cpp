@@ -192,7 +192,9 @@ std::vector<SchemaEntry> withRootsUnknown(const std::vector<SchemaEntry>& schema
 // list lost.  Another cell is set aside only when it may be a row of a table
 // without rowids: one of the file's fits it, or the list of tables may have
 // lost one (`mayHaveLostOne`: it is not whole, and no program's schema tells
-// what it held).
+// what it held); a cell of a page no tree takes, only when such a table
+// whose tree lost pages holds its page's records at field counts its own
+// pages show (Placement::entriesOfNoKeptTable).
 void keepIndexEntriesOut(RowVerdicts& verdicts, const ListClaims& claims,
                          const file_format::Placement& placement, file_format::PageCache& pages,
                          bool listWhole, bool mayHaveLostOne) {
@@ -224,7 +226,8 @@ void keepIndexEntriesOut(RowVerdicts& verdicts, const ListClaims& claims,
         if (lost.cells.contains(row.row.cell))
             return true;
         return !mayHaveLostOne &&
-               (!file_format::decodeRecordKeptInto(row.row.cell->payload, record) ||
+               (placement.entriesOfNoKeptTable.contains(row.row.page) ||
+                !file_format::decodeRecordKeptInto(row.row.cell->payload, record) ||
                 std::none_of(withoutRowids.begin(), withoutRowids.end(),
                              [&](const SalvageTree* tree) {
                                  return file_format::fits(tree->shape, record);
