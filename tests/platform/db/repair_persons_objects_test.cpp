@@ -495,61 +495,6 @@ TEST_F(PersonsObjectsRepair, RowsTheirOwnTreeDeniesAreToldByTheirShape) {
     }
 }
 
-// Another file's leaf of B written over a leaf of A, a table of more
-// columns with a UNIQUE column: A's whole index denies every row on it, and
-// A takes their two fields only as rows written before columns were added.
-// They are told as the one table whose columns take them field for field,
-// B; where C has B's columns and rows of those rowids too, as no table's;
-// never as A's.
-TEST_F(PersonsObjectsRepair, ShortRowsTheirTablesIndexDeniesAreToldByTheTableTheyFitWhole) {
-    struct Case {
-        std::string what;
-        bool withC;  // C made with B's columns
-    };
-    const std::vector<Case> cases = {{"B alone of its columns", false}, {"B and C alike", true}};
-    // B's rows of a few to a leaf: the foreign rows lie where A's dividers
-    // lead them, in A's first leaf.
-    const auto make = [](const std::filesystem::path& path, bool withC, const std::string& tag) {
-        auto db = Database::create(path);
-        db.execute("CREATE TABLE A (id INTEGER PRIMARY KEY, code TEXT UNIQUE, label TEXT)");
-        db.execute("CREATE TABLE B (id INTEGER PRIMARY KEY, data BLOB)");
-        if (withC)
-            db.execute("CREATE TABLE C (id INTEGER PRIMARY KEY, data BLOB)");
-        auto tx = db.transaction();
-        for (int row = 1; row <= 400; ++row) {
-            db.execute("INSERT INTO A VALUES (?, printf('%s %04d', ?, ?), 'label')",
-                       {std::int64_t{row}, tag, std::int64_t{row}});
-            db.execute("INSERT INTO B VALUES (?, randomblob(1200))", {std::int64_t{row}});
-            if (withC)
-                db.execute("INSERT INTO C VALUES (?, randomblob(1200))", {std::int64_t{row}});
-        }
-        tx.commit();
-    };
-    for (const Case& c : cases) {
-        const auto path = personsFileIn("short rows, " + c.what);
-        const auto other = folder_ / ("other of " + c.what + ".db");
-        make(path, c.withC, "own code");
-        make(other, c.withC, "its code");
-        const PageMap otherMap = pageMapOf(other);
-        const std::string foreign =
-            pageBytes(fileBytes(other), otherMap, otherMap.leaves.at("B").at(1));
-        const PageMap map = pageMapOf(path);
-        std::string bytes = fileBytes(path);
-        const std::int64_t leaf = map.leaves.at("A").at(0);
-        writePage(bytes, map, leaf, foreign);
-        const int foreignRows = cellsOn(bytes, map, leaf);
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-
-        const RepairResult result = repairAndCompact(path);
-        EXPECT_FALSE(result.setAsideFrom.contains("A")) << c.what;
-        const std::int64_t toldAsB =
-            result.setAsideFrom.contains("B") ? result.setAsideFrom.at("B") : 0;
-        EXPECT_EQ(toldAsB, c.withC ? 0 : foreignRows) << c.what;
-        EXPECT_EQ(result.ownedByNoTable, c.withC ? foreignRows : 0) << c.what;
-        EXPECT_EQ(result.unaccounted, 0) << c.what;
-    }
-}
-
 // The first row of A's second leaf given the rowid of the first leaf's last
 // row, B of A's columns: the dividers lead its rowid to the first leaf,
 // which holds it with other values, so A's tree denies the row.  Its page is

@@ -92,10 +92,7 @@ KeyClaims settleDeniedRows(const JudgeInput& in, const LostRanges& lost, JudgedR
                 file_format::fits(in.trees[i].shape, record)
                     ? std::nullopt
                     : soleKeeper(in.trees, in.witnesses, *row, in.placement.readsAsNumber, lostBy);
-            if (!keeper && shorterThanItsTableFitsAnother(in.trees, i, record))
-                judged.setAsidePlaceDenied(*row, why::kNotNamed);
-            else
-                judged.setAside(*row, why::kNotNamed, &in.trees[keeper.value_or(i)]);
+            judged.setAside(*row, why::kNotNamed, &in.trees[keeper.value_or(i)]);
             continue;
         }
         if (in.witnessed(*owner)) {

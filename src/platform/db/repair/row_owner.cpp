@@ -74,15 +74,4 @@ std::optional<std::size_t> toldOwner(const std::vector<SalvageTree>& trees,
     return owner;
 }
 
-bool shorterThanItsTableFitsAnother(const std::vector<SalvageTree>& trees, std::size_t tree,
-                                    const file_format::Record& record) {
-    if (record.size() >= trees[tree].shape.fields.size())
-        return false;
-    for (std::size_t t = 0; t < trees.size(); ++t)
-        if (t != tree && trees[t].copied && record.size() == trees[t].shape.fields.size() &&
-            file_format::fits(trees[t].shape, record))
-            return true;
-    return false;
-}
-
 }  // namespace tavora::db

@@ -47,13 +47,4 @@ std::optional<std::size_t> toldOwner(const std::vector<SalvageTree>& trees,
                                      const file_format::TextReadsAsNumber& readsAsNumber,
                                      const std::function<bool(std::size_t)>& mayHaveLost);
 
-// Whether a row of table `tree`'s own tree that its whole indexes deny is
-// rather of another table's shape: its record holds fewer fields than the
-// table's columns (so it fits only as a row written before columns were
-// added), while another table's columns take it field for field.  Such a
-// row shows no table: the older row of any table of that shape may lie on
-// the page.
-bool shorterThanItsTableFitsAnother(const std::vector<SalvageTree>& trees, std::size_t tree,
-                                    const file_format::Record& record);
-
 }  // namespace tavora::db
