@@ -358,10 +358,7 @@ TEST_F(WithoutRowidRepair, PageOneLostEveryCellIsKeptOrTold) {
 // fit: an entry is never taken for one of their rows, nor set aside as a
 // row, whether the index's page lies where no tree leads (the list of
 // tables lost the leaf of its entry, or that entry alone) or over another
-// table's leaf.  Where the list lost an index with its table, and the rows
-// its entries name with them, the entries are no lost rows of a table
-// without rowids whose tree is whole, nor of one whose rows are of another
-// field count (KV4, of three fields, a leaf of it lost).
+// table's leaf.
 TEST_F(WithoutRowidRepair, IndexEntriesThatFitItsColumnsAreNeverItsRows) {
     const auto intact = folder_ / "intact-kv.db";
     std::filesystem::copy_file(userFile(Sizes{}, "wr-base"), intact);
@@ -372,13 +369,6 @@ TEST_F(WithoutRowidRepair, IndexEntriesThatFitItsColumnsAreNeverItsRows) {
         db.execute("INSERT INTO KV2 VALUES ('version', 4), ('mode', 'full')");
         db.execute("CREATE TABLE KV3 (k, n, v, PRIMARY KEY (k, n)) WITHOUT ROWID");
         db.execute("INSERT INTO KV3 VALUES ('a', 1, 'one'), ('b', 2, 'two')");
-        // Of typed columns and leaves enough to lose one, its rows all of
-        // three fields.
-        db.execute(
-            "CREATE TABLE KV4 (k TEXT, n INTEGER, v TEXT, PRIMARY KEY (k, n)) WITHOUT ROWID");
-        db.execute(
-            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 300) "
-            "INSERT INTO KV4 SELECT 'key ' || i, i, 'the value of row ' || i FROM s");
         // Entries enough that the list's last leaf holds only those below.
         for (int i = 1; i <= kFillers; ++i)
             db.execute("CREATE TABLE Filler" + std::to_string(i) +
@@ -395,7 +385,6 @@ TEST_F(WithoutRowidRepair, IndexEntriesThatFitItsColumnsAreNeverItsRows) {
     ASSERT_TRUE(map.interior.contains("sqlite_master")) << "the list has one page";
     ASSERT_TRUE(map.interior.contains("UserRecorder")) << "UserRecorder has one page";
     ASSERT_GE(map.leaves.at("C").size(), 3u);
-    ASSERT_GE(map.leaves.at("KV4").size(), 3u);
     const std::string bytes = fileBytes(intact);
     // The list's last leaf holds the entries of C, its index and KV2b, and
     // none of the program's or of KV2's.
@@ -440,10 +429,6 @@ TEST_F(WithoutRowidRepair, IndexEntriesThatFitItsColumnsAreNeverItsRows) {
         const char* what;
         std::function<std::int64_t(std::string&)> write;  // the page whose rows are lost, or 0
         std::set<std::string> gone;                       // the tables whose entry is lost
-        // The list lost C's index with its table, and no table without
-        // rowids that lost pages holds its entries: no row of its pages is
-        // set aside.
-        bool entriesOfNoTable = false;
     };
     const std::vector<Damage> damages = {
         {"page 1's right child led to another table's interior page",
@@ -464,18 +449,6 @@ TEST_F(WithoutRowidRepair, IndexEntriesThatFitItsColumnsAreNeverItsRows) {
              return std::int64_t{0};
          },
          {"C", "KV2b"}},
-        {"the list's last leaf lost, C's leaves and a leaf of KV4 with it: KV2's and KV3's "
-         "trees are whole, KV4's rows of three fields",
-         [&](std::string& copy) {
-             const std::string zeros(static_cast<std::size_t>(map.pageSize), '\0');
-             writePage(copy, map, rightChild, zeros);
-             for (const std::int64_t leaf : map.leaves.at("C"))
-                 writePage(copy, map, leaf, zeros);
-             writePage(copy, map, map.leaves.at("KV4").at(1), zeros);
-             return std::int64_t{0};
-         },
-         {"C", "KV2b"},
-         true},
         {"the list's entry of a program index whose entries fit KV3's columns lost",
          [&](std::string& copy) {
              entryLengthOff(copy, "UserProfile_User_Date");
@@ -523,19 +496,6 @@ TEST_F(WithoutRowidRepair, IndexEntriesThatFitItsColumnsAreNeverItsRows) {
                 EXPECT_EQ(db.scalar("SELECT count(*) FROM " + filler.text(0)).toInteger(), 0)
                     << damage.what << ": rows placed in " << filler.text(0);
             });
-        if (damage.entriesOfNoTable && !result->unplacedFile.empty()) {
-            auto unplaced = Database::open(result->unplacedFile, {.readOnly = true});
-            std::vector<std::int64_t> indexPages = map.leaves.at("sqlite_autoindex_C_1");
-            if (map.interior.contains("sqlite_autoindex_C_1"))
-                indexPages.insert(indexPages.end(), map.interior.at("sqlite_autoindex_C_1").begin(),
-                                  map.interior.at("sqlite_autoindex_C_1").end());
-            for (const std::int64_t page : indexPages)
-                EXPECT_EQ(
-                    unplaced.scalar("SELECT count(*) FROM UnplacedRows WHERE Page = ?", {page})
-                        .toInteger(),
-                    0)
-                    << damage.what << ": index entries of page " << page << " set aside as rows";
-        }
         // Where the list lost entries for good, KV2's page, alike another no
         // tree reaches, may be set aside; else every table is as it was.
         if (!damage.gone.empty())

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/db/repair/btree_walk.h"
@@ -134,11 +133,6 @@ struct Placement {
     // trees: written over, such a page gainsays no row that a tree of
     // another table reaches.  The misfiled pages are among them.
     std::unordered_map<std::uint32_t, std::vector<std::size_t>> writtenOver;
-    // Pages of index kind no tree takes whose records no table without
-    // rowids that lost pages holds, each of a field count its columns and
-    // its own pages show: no lost rows of a table the list keeps, but
-    // entries of an index.
-    std::unordered_set<std::uint32_t> entriesOfNoKeptTable;
     // The list of free pages is whole: its trunks read from the header's
     // first, each page it names is in the file and named once, they are as
     // many as the header counts (page 1's own header: see header_claims.h),

@@ -192,10 +192,7 @@ std::vector<SchemaEntry> withRootsUnknown(const std::vector<SchemaEntry>& schema
 // list lost.  Another cell is set aside only when it may be a row of a table
 // without rowids: one of the file's fits it, or the list of tables may have
 // lost one (`mayHaveLostOne`: it is not whole, and no program's schema tells
-// what it held); while the list is whole, a cell of a page no tree takes,
-// only when such a table whose tree lost pages holds its page's records at
-// field counts its own pages show (Placement::entriesOfNoKeptTable): a
-// list not whole may have lost the entry of a person's table of its shape.
+// what it held).
 void keepIndexEntriesOut(RowVerdicts& verdicts, const ListClaims& claims,
                          const file_format::Placement& placement, file_format::PageCache& pages,
                          bool listWhole, bool mayHaveLostOne) {
@@ -227,8 +224,7 @@ void keepIndexEntriesOut(RowVerdicts& verdicts, const ListClaims& claims,
         if (lost.cells.contains(row.row.cell))
             return true;
         return !mayHaveLostOne &&
-               ((listWhole && placement.entriesOfNoKeptTable.contains(row.row.page)) ||
-                !file_format::decodeRecordKeptInto(row.row.cell->payload, record) ||
+               (!file_format::decodeRecordKeptInto(row.row.cell->payload, record) ||
                 std::none_of(withoutRowids.begin(), withoutRowids.end(),
                              [&](const SalvageTree* tree) {
                                  return file_format::fits(tree->shape, record);

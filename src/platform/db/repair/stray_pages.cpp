@@ -52,20 +52,6 @@ bool entriesWrittenOver(const StrayTaking& with, std::uint32_t number, PageType 
            (with.reachers.contains(number) || with.ledAside.contains(number));
 }
 
-// Whether a table without rowids the list keeps, whose tree lost pages,
-// may have lost `records` of a page of index kind: each has a field count
-// its columns and its own pages show.
-bool mayBeLostRowsOfIndexKind(const StrayTaking& with, const std::vector<FieldKinds>& records) {
-    for (std::size_t i = 0; i < with.trees.size(); ++i)
-        if (with.trees[i].holdsRows && with.trees[i].shape.kind == TreeKind::Index &&
-            !with.placed[i].whole &&
-            std::all_of(records.begin(), records.end(), [&](const FieldKinds& record) {
-                return with.rules[i].holdsFieldCount(record.size());
-            }))
-            return true;
-    return false;
-}
-
 // Whether `ranges` (in order, none overlapping) hold `rowid`.
 bool inRanges(const std::vector<KeyRange>& ranges, std::int64_t rowid) {
     const auto after = std::partition_point(
@@ -274,8 +260,6 @@ void takeStrayPages(Placement& placement, PageCache& pages, const std::vector<Pl
         if (cells.empty())
             continue;
         claims.taken[number] = true;
-        if (kindOf(page->page.type) == TreeKind::Index && !mayBeLostRowsOfIndexKind(with, records))
-            placement.entriesOfNoKeptTable.insert(number);
         auto candidates = candidatesFor(with, page->page.type, cells, records);
         if (entriesWrittenOver(with, number, page->page.type) ||
             (!candidates.empty() &&

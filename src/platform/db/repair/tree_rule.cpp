@@ -38,23 +38,16 @@ std::optional<bool> TreeRule::heldWhenLearnt(std::uint32_t number, const Cell& c
     return unheld_.empty() || !unheld_.contains(&cell);
 }
 
-bool TreeRule::holdsFieldCount(std::size_t count) const {
-    if (!takesFieldCount(shape_, count))
-        return false;
-    // A tree of one field count (an index's) holds every record that
-    // fits it, whatever its pages show.
-    if (!shape_.fewerFieldsAllowed)
-        return true;
-    learn();
-    return !seen_ || counts_.contains(count);
-}
-
 bool TreeRule::holds(const FieldKinds& record, bool exactly) const {
     if (!fits(shape_, record))
         return false;
-    if (!exactly)
-        return holdsFieldCount(record.size());
+    // A tree of one field count (an index's) holds every record that
+    // fits it, whatever its pages show.
+    if (!exactly && !shape_.fewerFieldsAllowed)
+        return true;
     learn();
+    if (!exactly)
+        return !seen_ || counts_.contains(record.size());
     if (!counts_.contains(record.size()))
         return false;
     for (std::size_t i = 0; i < record.size() && seen_; ++i) {

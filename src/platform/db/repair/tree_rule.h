@@ -41,10 +41,6 @@ class TreeRule {
     // show, and in each field a kind of value its pages show there.
     bool holds(const FieldKinds& record, bool exactly = false) const;
 
-    // Whether its records may have `count` fields: one its columns allow
-    // and, where fewer are allowed, one its pages show, if any read.
-    bool holdsFieldCount(std::size_t count) const;
-
     // Most of the records of page `number` that read are of this tree (a
     // cell that does not read is no word either way); a page with none
     // (the root of an empty table or index) holds nothing against it.  A
