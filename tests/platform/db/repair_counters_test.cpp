@@ -56,6 +56,19 @@ TEST_F(CountersRepair, TheStartFindsACounterRowSqliteNeverWrites) {
         {"a table named twice",
          {"INSERT INTO sqlite_sequence SELECT name, seq + 1 FROM sqlite_sequence LIMIT 1"},
          true},
+        // SQLite reads its counters by their places, whatever the list names
+        // them.
+        {"the counters' columns named otherwise in the list",
+         {"PRAGMA writable_schema = ON",
+          "UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_sequence(nameV,seqV)' "
+          "WHERE name = 'sqlite_sequence'"},
+         false},
+        {"a counter that is no integer, the columns named otherwise in the list",
+         {"UPDATE sqlite_sequence SET seq = 'many' WHERE name = 'Users'",
+          "PRAGMA writable_schema = ON",
+          "UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_sequence(nameV,seqV)' "
+          "WHERE name = 'sqlite_sequence'"},
+         true},
     };
     for (const Case& c : cases) {
         const auto path = changedCopy(c.changes);

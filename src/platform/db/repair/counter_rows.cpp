@@ -39,16 +39,24 @@ bool countersGainsaid(const std::filesystem::path& path) {
     if (db.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")
             .toInteger() == 0)
         return false;
-    const auto tables = autoincrementTables(db.connection()->handle());
+    sqlite3* handle = db.connection()->handle();
+    const auto tables = autoincrementTables(handle);
     std::set<std::string> named;
     bool gainsaid = false;
-    db.forEachRow(
-        "SELECT typeof(name) = 'text' AND typeof(seq) = 'integer', name FROM "
-        "sqlite_sequence LIMIT ?",
-        {static_cast<std::int64_t>(tables.size() + 1)}, [&](const RowView& row) {
-            gainsaid = gainsaid || row.integer(0) == 0 || !tables.contains(row.text(1)) ||
-                       !named.insert(row.text(1)).second;
-        });
+    // SQLite reads its counters by their places in the row, whatever names
+    // the list's statement gives them: so are they read here.
+    forEachRowOn(handle,
+                 "SELECT * FROM main.sqlite_sequence LIMIT " + std::to_string(tables.size() + 1),
+                 [&](sqlite3_stmt* row) {
+                     if (sqlite3_column_count(row) < 2)
+                         return;
+                     const bool counter = sqlite3_column_type(row, 0) == SQLITE_TEXT &&
+                                          sqlite3_column_type(row, 1) == SQLITE_INTEGER;
+                     const std::string name =
+                         counter ? reinterpret_cast<const char*>(sqlite3_column_text(row, 0)) : "";
+                     gainsaid = gainsaid || !counter || !tables.contains(name) ||
+                                !named.insert(name).second;
+                 });
     return gainsaid;
 }
 
