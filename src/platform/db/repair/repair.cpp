@@ -17,7 +17,6 @@
 #include "platform/db/repair/counter_rows.h"
 #include "platform/db/repair/header_claims.h"
 #include "platform/db/repair/left_out.h"
-#include "platform/db/repair/module_denied_rows.h"
 #include "platform/db/repair/module_witnessed_roots.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/payloads_kept.h"
@@ -207,9 +206,6 @@ std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory
     judged->virtualReads = virtualReadsOf(work);
     const auto untold = swapRootsTheModulesWitness(*judged->read, judged->claims, judged->evidence,
                                                    witnesses, judged->virtualReads.unread);
-    markRowsTheModulesDeny(work, judged->claims, judged->evidence, witnesses,
-                           judged->virtualReads.unread,
-                           judged->read->pageFile.textEncoding() == 1);
     judged->verdicts = verdictsOf(*judged->read, judged->claims, judged->evidence, witnesses,
                                   program.entries);
     // Every cell accounted for before anything is written.

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/db/repair/object_savepoint.h"
@@ -15,31 +12,6 @@ namespace tavora::db {
 
 // Whether the table `table` is in `db`'s list.
 bool isListed(sqlite3* db, const std::string& table);
-
-// The columns, in lower case, a full-text table's statement says it does
-// not index (fts5's UNINDEXED, fts4's notindexed=).
-std::set<std::string> unindexedColumns(const SchemaEntry& entry);
-
-// A search of the first words of `value` as one phrase, as the module reads
-// one: the value up to its last blank within its first 200 bytes, or the
-// whole of a shorter one (fts5 doubling a quote, fts3/fts4 reading it as a
-// blank); none when it has no blank there, or no word.
-std::optional<std::string> phraseOf(std::string_view value, bool fts5);
-
-// The searches of the full-text table `name` (quoted) for its row `rowid`,
-// a phrase at a time, up to the first that finds it or fails.
-struct PhraseSearch {
-    bool searched = false;  // some phrase was given
-    bool found = false;
-    std::optional<ObjectError> error;  // a search failed, ending only the object
-};
-PhraseSearch searchedByPhrases(sqlite3* db, const std::string& name, std::int64_t rowid,
-                               const std::vector<std::string>& phrases);
-
-// The rows an fts4 table `entry` of `db` counts in its own statistics
-// (matchinfo's 'n', read through a search for its first term); none for
-// another module, or where it cannot be read.
-std::optional<std::int64_t> documentsCounted(sqlite3* db, const SchemaEntry& entry);
 
 // Whether the module of the virtual table `entry` of `db` reads it, in a
 // read bounded by a row and a search, an rtree's nodes or a full-text
@@ -53,10 +25,7 @@ std::optional<std::int64_t> documentsCounted(sqlite3* db, const SchemaEntry& ent
 // row it finds first (offsets()), and is searched for the first words of
 // each text value of that row in a column it indexes, of which one must
 // find the row (the terms are read only with `everyTerm`); an fts5 table's
-// _data must hold no row of an id its module writes no record at; one
-// keeping its own content and a _docsize must have the least and the
-// greatest rowid of its content there (a content tree ending in another
-// table's rows).
+// _data must hold no row of an id its module writes no record at.
 // None when
 // it reads; the error that ends only the object (endsOnlyTheObject), or a
 // search that does not find the row; any other error is raised.
