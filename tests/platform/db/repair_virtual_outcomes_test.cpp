@@ -53,6 +53,14 @@ void addDocuments(Database& db, const std::string& create, const std::string& na
                    {std::int64_t{n}});
 }
 
+// An fts5 table F over the content of a table Doc of one document.
+void addOneExternalDocument(Database& db) {
+    db.execute("CREATE TABLE Doc (id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
+    db.execute("INSERT INTO Doc VALUES (1, 'first title', 'first body')");
+    db.execute("CREATE VIRTUAL TABLE F USING fts5(title, body, content='Doc', content_rowid='id')");
+    db.execute("INSERT INTO F (F) VALUES ('rebuild')");
+}
+
 // An fts4 table `name` of one column holding `docs` entries.
 void addEntries(Database& db, const std::string& name, int docs) {
     db.execute("CREATE VIRTUAL TABLE \"" + name + "\" USING fts4(entry)");
@@ -523,13 +531,7 @@ TEST_F(VirtualOutcomesRepair, AVirtualTableItsModuleCannotReadIsSeenAtStartAndMa
          Read::PlainTables, "F", {},
          {"F_data", "F_idx", "F_content", "F_docsize", "F_config"}},
         {"an external-content fts5 table whose _config statement names a column otherwise",
-         [](Database& db) {
-             db.execute("CREATE TABLE Doc (id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
-             db.execute("INSERT INTO Doc VALUES (1, 'first title', 'first body')");
-             db.execute("CREATE VIRTUAL TABLE F USING fts5(title, body, content='Doc', "
-                        "content_rowid='id')");
-             db.execute("INSERT INTO F (F) VALUES ('rebuild')");
-         },
+         addOneExternalDocument,
          rewritten("F_config", "(k ", "(key "),
          Read::PlainTables, "F", {},
          {"F_data", "F_idx", "F_docsize", "F_config"}},
@@ -547,13 +549,7 @@ TEST_F(VirtualOutcomesRepair, AVirtualTableItsModuleCannotReadIsSeenAtStartAndMa
         // Text no SQLite's module parses; an option it does not know may
         // be a newer SQLite's.
         {"an external-content fts5 table whose options no longer parse",
-         [](Database& db) {
-             db.execute("CREATE TABLE Doc (id INTEGER PRIMARY KEY, title TEXT, body TEXT)");
-             db.execute("INSERT INTO Doc VALUES (1, 'first title', 'first body')");
-             db.execute("CREATE VIRTUAL TABLE F USING fts5(title, body, content='Doc', "
-                        "content_rowid='id')");
-             db.execute("INSERT INTO F (F) VALUES ('rebuild')");
-         },
+         addOneExternalDocument,
          rewritten("F", "', content_rowid", "'8 content_rowid"),
          Read::PlainTables, "F", {},
          {"F_data", "F_idx", "F_docsize", "F_config"}},
