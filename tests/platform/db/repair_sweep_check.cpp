@@ -172,6 +172,21 @@ struct Judged {
     const std::set<std::uint32_t>& freeNamed;
 };
 
+// `copy` holds the cells of `page`, a b-tree page of a file's own: it is
+// those bytes, but for the gap between the cell pointers and the cells.
+bool sameCells(const std::string& page, const std::string& copy) {
+    if (page.size() != copy.size())
+        return false;
+    const bool leaf = page[0] == 10 || page[0] == 13;
+    const std::size_t gapStart = (leaf ? 8 : 12) + 2 * bigEndianAt(page, 3, 2);
+    const std::size_t contentStart = bigEndianAt(page, 5, 2);
+    const std::size_t gapEnd = contentStart == 0 ? std::size_t{65536} : contentStart;
+    for (std::size_t at = 0; at < page.size(); ++at)
+        if (page[at] != copy[at] && (at < gapStart || at >= gapEnd))
+            return false;
+    return true;
+}
+
 // In a file of no program's schema, entries of the list of tables lost:
 // nothing tells what they were, and the repair says a table may be missing,
 // its rows among those set aside (and, for all it knows, those of a table
@@ -593,8 +608,26 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
             const std::string content = pageOf(bytes, file.layout, page);
             for (const auto& [table, keys] : file.layout.keyColumns)
                 for (const std::uint32_t tree : file.layout.treePages.at(table))
-                    if (tree == page || pageOf(file.intactBytes, file.layout, tree) == content)
+                    if (tree == page ||
+                        sameCells(pageOf(file.intactBytes, file.layout, tree), content))
                         return true;
+            return false;
+        };
+        // A person's index lost with the list beside its table: nothing in
+        // the file names either tree, and an index's tree reads as a table
+        // without rowids of those columns would, so its entries are set
+        // aside with the rows no table can be shown to own.
+        const auto lostBesideItsTable = [&](std::uint32_t page) {
+            const auto tree = file.layout.treeOf.find(page);
+            if (tree == file.layout.treeOf.end())
+                return false;
+            const auto lost = [&](const std::string& name) {
+                return entryLostWithTheList(file, fault, start.result, name);
+            };
+            for (const auto& [table, names] : file.layout.indexesOf)
+                if (std::find(names.begin(), names.end(), tree->second) != names.end())
+                    return file.personsTables.contains(table) && lost(table) &&
+                           lost(tree->second);
             return false;
         };
         auto unplaced = Database::open(start.result.unplacedFile, {.readOnly = true});
@@ -602,7 +635,8 @@ CaseOutcome runCase(const SweepFile& file, const SweepCase& fault,
             const auto page = static_cast<std::size_t>(row.integer(0));
             const std::size_t type = (page - 1) * file.layout.pageSize + (page == 1 ? 100 : 0);
             if (page >= 1 && type < bytes.size() && (bytes[type] == 2 || bytes[type] == 10) &&
-                !withoutRowidPage(static_cast<std::uint32_t>(page)))
+                !withoutRowidPage(static_cast<std::uint32_t>(page)) &&
+                !lostBesideItsTable(static_cast<std::uint32_t>(page)))
                 outcome.fail("index entries set aside as rows", "page " + std::to_string(page));
         });
     }

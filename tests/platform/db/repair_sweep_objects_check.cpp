@@ -19,12 +19,7 @@ void checkPersonsObjects(const SweepFile& file, const SweepCase& fault, const Re
     // Its entry lost with a page of the list, and the box says the list
     // could not be read whole.
     const auto lostWithTheList = [&](const std::string& name) {
-        const auto pages = file.layout.entryPages.find(name);
-        const bool hit =
-            !fault.routingOnly && pages != file.layout.entryPages.end() &&
-            std::any_of(pages->second.begin(), pages->second.end(),
-                        [&](std::uint32_t page) { return fault.damaged.contains(page); });
-        return result.madeAfresh || (hit && result.tablesMissing);
+        return result.madeAfresh || entryLostWithTheList(file, fault, result, name);
     };
     std::set<std::string> inResult;
     db.forEachRow("SELECT name FROM sqlite_master", {},
@@ -40,9 +35,10 @@ void checkPersonsObjects(const SweepFile& file, const SweepCase& fault, const Re
             // No row found answers "".
             answer = db.scalar(virtualTable.query).toTextOrEmpty();
         } catch (const std::exception& error) {
+            const std::string_view what = error.what();
             const bool keptAsHeld =
-                !repaired && std::string_view(error.what()).find("no such module") !=
-                                 std::string_view::npos;
+                !repaired && (what.find("no such module") != std::string_view::npos ||
+                              what.find("unrecognized option") != std::string_view::npos);
             if (!named.contains(name) && !keptAsHeld)
                 outcome.fail("a virtual table kept that cannot be read, untold",
                              name + ": " + error.what());
@@ -67,6 +63,14 @@ void checkPersonsObjects(const SweepFile& file, const SweepCase& fault, const Re
                          : "a person's index, view or trigger left out untold",
                      name);
     }
+}
+
+bool entryLostWithTheList(const SweepFile& file, const SweepCase& fault,
+                          const RepairResult& result, const std::string& name) {
+    const auto pages = file.layout.entryPages.find(name);
+    return !fault.routingOnly && result.tablesMissing && pages != file.layout.entryPages.end() &&
+           std::any_of(pages->second.begin(), pages->second.end(),
+                       [&](std::uint32_t page) { return fault.damaged.contains(page); });
 }
 
 }  // namespace tavora::db::sweep

@@ -14,10 +14,16 @@ namespace tavora::db::sweep {
 // indexes, views and triggers is in the result or named.  Either may be
 // gone untold only where the list of tables lost its entry and the box says
 // some of the list could not be read.  A virtual table whose module this
-// SQLite lacks, in a file the start found sound (`repaired` false) and so
-// left as it was, is kept as the file held it: no start can tell a changed
-// module name from a module of another program.  `db` is the result.
+// SQLite lacks, or of an option its module does not know, in a file the
+// start found sound (`repaired` false) and so left as it was, is kept as the
+// file held it: no start can tell a changed module name or option from one
+// a newer SQLite writes.  `db` is the result.
 void checkPersonsObjects(const SweepFile& file, const SweepCase& fault, const RepairResult& result,
                          bool repaired, Database& db, CaseOutcome& outcome);
+
+// The entry of `name` was on a page of the list of tables the fault damaged
+// (or cut off), and the box says some of the list could not be read.
+bool entryLostWithTheList(const SweepFile& file, const SweepCase& fault,
+                          const RepairResult& result, const std::string& name);
 
 }  // namespace tavora::db::sweep
