@@ -75,6 +75,62 @@ std::int64_t cellsOn(const std::string& bytes, std::int64_t page) {
     return read ? static_cast<std::int64_t>(read->cellOffsets.size()) : 0;
 }
 
+// A person's table without rowids whose long values spill onto overflow
+// pages, as do its index's entries of them, with free pages a dropped table
+// left: L (k TEXT, n INTEGER, v TEXT, PRIMARY KEY (k, n)), indexed on v,
+// added to a copy of `base`.
+void makeLongValues(const std::filesystem::path& base, const std::filesystem::path& path) {
+    std::filesystem::copy_file(base, path);
+    auto db = Database::open(path);
+    db.execute("CREATE TABLE L (k TEXT, n INTEGER, v TEXT, PRIMARY KEY (k, n)) WITHOUT ROWID");
+    db.execute("CREATE INDEX L_v ON L (v)");
+    db.execute(
+        "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 400) "
+        "INSERT INTO L SELECT 'key ' || (i % 37), i, CASE WHEN i % 3 = 0 THEN "
+        "replace(hex(zeroblob(2000 + i)), '0', char(97 + i % 26)) ELSE 'short ' || i END "
+        "FROM s");
+    db.execute("PRAGMA secure_delete = OFF");
+    db.execute("CREATE TABLE Gone (id INTEGER PRIMARY KEY, note TEXT)");
+    db.execute(
+        "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 200) "
+        "INSERT INTO Gone SELECT i, printf('gone %d %.50c', i, 'g') FROM s");
+    db.execute("DROP TABLE Gone");
+}
+
+// A cell that spills onto overflow pages.
+struct Spill {
+    std::int64_t page = 0;     // the b-tree page of the cell
+    std::size_t offset = 0;    // the cell's offset on it
+    std::int64_t first = 0;    // its first overflow page
+    std::size_t chain = 0;     // how many overflow pages it spans
+    std::uint64_t bytes = 0;   // its payload's size
+};
+
+// The cells with overflow pages of `pages`, in order.
+std::vector<Spill> spillsOn(const ff::PageFile& file, const std::vector<std::int64_t>& pages) {
+    std::vector<Spill> spills;
+    for (const std::int64_t number : pages) {
+        const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(number));
+        for (std::size_t i = 0; page && i < page->cellOffsets.size(); ++i)
+            if (const auto cell = ff::readCell(file, *page, i);
+                cell && !cell->overflowPages().empty())
+                spills.push_back({number, page->cellOffsets[i], cell->overflowPages().front(),
+                                  cell->overflowPages().size(), cell->payload.size()});
+    }
+    if (spills.empty())
+        ADD_FAILURE() << "no cell with overflow pages";
+    return spills;
+}
+
+// Points the cell's first overflow page at `to`.
+void pointChainAt(std::string& bytes, const PageMap& map, const Spill& spill, std::int64_t to) {
+    std::string content = pageBytes(bytes, map, spill.page);
+    const auto at = content.find(bigEndian32(spill.first), spill.offset);
+    ASSERT_NE(at, std::string::npos);
+    content.replace(at, 4, bigEndian32(to));
+    writePage(bytes, map, spill.page, content);
+}
+
 struct PersonsTable {
     const char* what;
     bool medical;  // in a medical file, else in the user file
@@ -531,56 +587,18 @@ TEST_F(WithoutRowidRepair, IndexEntriesThatFitItsColumnsAreNeverItsRows) {
 // interior cell's still leads to the page below it, whose rows are kept.
 TEST_F(WithoutRowidRepair, AnOverflowChainNotReadWholeLosesOnlyItsOwnCell) {
     const auto intact = folder_ / "intact-long.db";
-    std::filesystem::copy_file(userFile(Sizes{}, "wr-base"), intact);
-    {
-        auto db = Database::open(intact);
-        db.execute("CREATE TABLE L (k TEXT, n INTEGER, v TEXT, PRIMARY KEY (k, n)) WITHOUT ROWID");
-        db.execute("CREATE INDEX L_v ON L (v)");
-        db.execute(
-            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 400) "
-            "INSERT INTO L SELECT 'key ' || (i % 37), i, CASE WHEN i % 3 = 0 THEN "
-            "replace(hex(zeroblob(2000 + i)), '0', char(97 + i % 26)) ELSE 'short ' || i END "
-            "FROM s");
-        db.execute("PRAGMA secure_delete = OFF");
-        db.execute("CREATE TABLE Gone (id INTEGER PRIMARY KEY, note TEXT)");
-        db.execute(
-            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 200) "
-            "INSERT INTO Gone SELECT i, printf('gone %d %.50c', i, 'g') FROM s");
-        db.execute("DROP TABLE Gone");
-    }
+    makeLongValues(userFile(Sizes{}, "wr-base"), intact);
     const PageMap map = pageMapOf(intact);
     ASSERT_TRUE(map.interior.contains("L")) << "the table has no interior cells";
     ASSERT_GE(map.firstTrunk, 2) << "the dropped table left no free pages";
     const std::string bytes = fileBytes(intact);
     const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
     const ff::PageFile file(data);
-    struct Spill {
-        std::int64_t page = 0;    // the b-tree page of the cell
-        std::size_t offset = 0;   // the cell's offset on it
-        std::int64_t first = 0;   // its first overflow page
-    };
-    // The first cell with overflow pages of one of `pages`.
-    const auto spillOn = [&](const std::vector<std::int64_t>& pages) {
-        for (const std::int64_t number : pages) {
-            const auto page = ff::readBtreePage(file, static_cast<std::uint32_t>(number));
-            for (std::size_t i = 0; page && i < page->cellOffsets.size(); ++i)
-                if (const auto cell = ff::readCell(file, *page, i);
-                    cell && !cell->overflowPages().empty())
-                    return Spill{number, page->cellOffsets[i], cell->overflowPages().front()};
-        }
-        ADD_FAILURE() << "no cell with overflow pages";
-        return Spill{};
-    };
-    const Spill entry = spillOn(map.leaves.at("L_v"));
-    const Spill interior = spillOn(map.interior.at("L"));
-    const Spill row = spillOn(map.leaves.at("L"));
-    // Points the cell's first overflow page at `to`.
+    const Spill entry = spillsOn(file, map.leaves.at("L_v")).front();
+    const Spill interior = spillsOn(file, map.interior.at("L")).front();
+    const Spill row = spillsOn(file, map.leaves.at("L")).front();
     const auto pointAt = [&](std::string& copy, const Spill& spill, std::int64_t to) {
-        std::string content = pageBytes(copy, map, spill.page);
-        const auto at = content.find(bigEndian32(spill.first), spill.offset);
-        ASSERT_NE(at, std::string::npos);
-        content.replace(at, 4, bigEndian32(to));
-        writePage(copy, map, spill.page, content);
+        pointChainAt(copy, map, spill, to);
     };
     struct Damage {
         const char* what;
@@ -638,6 +656,67 @@ TEST_F(WithoutRowidRepair, AnOverflowChainNotReadWholeLosesOnlyItsOwnCell) {
         } else {
             EXPECT_TRUE(lost->before < 0 || lost->before - lost->after >= 1) << damage.what;
         }
+    }
+}
+
+// A cell of the table's index whose chain pointer names a row's chain of
+// the same length (another file's entry written over the index's page
+// names its own file's chain): read through it, the entry names no row of
+// the whole tree, so the row keeps its chain and every row stays.  Where
+// neither claim is stronger, two rows of the tree naming one chain, or a
+// row naming an entry's chain that reads as naming a row, neither keeps it.
+TEST_F(WithoutRowidRepair, AnEntryNamingARowsChainYieldsItWhenItNamesNoRow) {
+    const auto intact = folder_ / "intact-rivals.db";
+    makeLongValues(userFile(Sizes{}, "wr-base"), intact);
+    const PageMap map = pageMapOf(intact);
+    const std::string bytes = fileBytes(intact);
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    const ff::PageFile file(data);
+    const std::vector<Spill> rows = spillsOn(file, map.leaves.at("L"));
+    const std::vector<Spill> entries = spillsOn(file, map.leaves.at("L_v"));
+    ASSERT_GE(rows.size(), 2u);
+    const Spill& row = rows.front();
+    // The first cell of `spills` of the row's chain length, its payload's
+    // size the row's (`sameSize`) or not.
+    const auto ofChain = [&](const std::vector<Spill>& spills, bool sameSize) {
+        const auto found = std::find_if(spills.begin(), spills.end(), [&](const Spill& spill) {
+            return spill.first != row.first && spill.chain == row.chain &&
+                   (spill.bytes == row.bytes) == sameSize;
+        });
+        EXPECT_NE(found, spills.end()) << "no cell of the row's chain length";
+        return found == spills.end() ? Spill{} : *found;
+    };
+    struct Case {
+        const char* what;
+        Spill from;        // the cell whose chain pointer changes
+        std::int64_t to;   // to the first page of this chain
+        std::size_t lost;  // rows of L not kept
+    };
+    const std::vector<Case> cases = {
+        {"an entry of the row's own values naming the row's chain", ofChain(entries, true),
+         row.first, 0},
+        {"an entry of another row naming the row's chain", ofChain(entries, false), row.first, 0},
+        {"another row naming the row's chain", ofChain(rows, false), row.first, 2},
+        {"the row naming an entry's chain", row, ofChain(entries, false).first, 1},
+    };
+    const std::set<std::string> had = rowsOfTable(intact, "L");
+    for (const Case& c : cases) {
+        const auto data = folder_ / ("rivals" + std::to_string(++copies_));
+        std::filesystem::create_directory(data);
+        const auto path = data / "Profiles.db";
+        std::string copy = bytes;
+        pointChainAt(copy, map, c.from, c.to);
+        std::ofstream(path, std::ios::binary) << copy;
+        const auto result = repairedSound(path, c.what);
+        ASSERT_TRUE(result) << c.what;
+        const std::set<std::string> has = rowsOfTable(path, "L");
+        for (const auto& kept : has)
+            EXPECT_TRUE(had.contains(kept)) << c.what << ": a row it never had";
+        EXPECT_EQ(had.size() - has.size(), c.lost) << c.what;
+        const bool told = std::any_of(result->lost.begin(), result->lost.end(),
+                                      [](const LostRows& lost) { return lost.table == "L"; }) ||
+                          result->setAsideFrom.contains("L");
+        EXPECT_EQ(told, c.lost > 0) << c.what;
     }
 }
 

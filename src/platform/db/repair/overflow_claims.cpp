@@ -51,17 +51,18 @@ std::vector<std::size_t> unnamedChains(PageCache& pages, const FreePages& free) 
 // of them names too: of each such group, the cells a chain no cell names
 // completes (the one cell of the length it fits) changed their pointer,
 // and the one cell left keeps the pages; when more than one is left, none
-// does.  Those that do not are added to `shared`.
+// does.  Those that do not are added to `shared`, and the cells left
+// when more than one is to `rivals`.
 void settleSharedOverflow(PageCache& pages, const PageOwners& owners, const FreePages& free,
-                          std::unordered_set<const Cell*>& shared) {
-    std::unordered_map<std::uint32_t, std::vector<const Cell*>> claims;
+                          OverflowClaims& claims) {
+    std::unordered_map<std::uint32_t, std::vector<const Cell*>> named;
     for (const auto& [page, tree] : owners)
         for (const Cell& cell : pages.read(page)->cells)
             for (const std::uint32_t overflow : cell.overflowPages())
-                claims[overflow].push_back(&cell);
+                named[overflow].push_back(&cell);
     std::vector<std::vector<const Cell*>> rivals;
     std::unordered_set<const Cell*> seen;
-    for (const auto& [page, cells] : claims)
+    for (const auto& [page, cells] : named)
         if (cells.size() > 1 && seen.insert(cells.front()).second)
             rivals.push_back(cells);
     if (rivals.empty())
@@ -79,7 +80,9 @@ void settleSharedOverflow(PageCache& pages, const PageOwners& owners, const Free
         }
         for (const Cell* cell : cells)
             if (keeping.size() != 1 || keeping.front() != cell)
-                shared.insert(cell);
+                claims.shared.insert(cell);
+        if (keeping.size() > 1)
+            claims.rivals.push_back(std::move(keeping));
     }
 }
 
@@ -143,11 +146,12 @@ bool ofAnotherRole(PageCache& pages, const FreeListWord& freeList, std::uint32_t
 OverflowClaims claimOverflow(PageCache& pages, const PageOwners& owners,
                              const FreeListWord& freeList,
                              const std::vector<bool>& overflowCopies) {
-    OverflowClaims claims{overflowCopies, {}, {}};
+    OverflowClaims claims{overflowCopies, {}, {}, {}};
     for (const auto& [page, tree] : owners)
         claims.taken[page] = true;
-    settleSharedOverflow(pages, owners, freeList.free, claims.shared);
+    settleSharedOverflow(pages, owners, freeList.free, claims);
     const std::vector<bool> trunkCopies = copiesOfTrunks(pages, owners, freeList);
+    std::unordered_set<const Cell*> damaged;  // cells whose chain is damaged
     for (const auto& [page, tree] : owners)
         for (const Cell& cell : pages.read(page)->cells)
             if (runsOnPastItsPayload(pages.file(), cell) ||
@@ -156,7 +160,12 @@ OverflowClaims claimOverflow(PageCache& pages, const PageOwners& owners,
                                 return overflowCopies[overflow] || trunkCopies[overflow] ||
                                        ofAnotherRole(pages, freeList, overflow);
                             }))
-                claims.shared.insert(&cell);
+                damaged.insert(&cell);
+    claims.shared.insert(damaged.begin(), damaged.end());
+    std::erase_if(claims.rivals, [&](const std::vector<const Cell*>& cells) {
+        return std::any_of(cells.begin(), cells.end(),
+                           [&](const Cell* cell) { return damaged.contains(cell); });
+    });
     return claims;
 }
 
@@ -172,6 +181,11 @@ bool takeOverflow(OverflowClaims& claims, const Cell& cell, const Cell** rival) 
         claims.owners.emplace(page, &cell);
     }
     return true;
+}
+
+void keepChain(OverflowClaims& claims, const Cell& cell) {
+    claims.shared.erase(&cell);
+    takeOverflow(claims, cell);
 }
 
 }  // namespace tavora::db::file_format

@@ -17,6 +17,10 @@ struct OverflowClaims {
     std::vector<bool> taken;                                // by page: pages a tree or a cell took
     std::unordered_map<std::uint32_t, const Cell*> owners;  // the cell that took each
     std::unordered_set<const Cell*> shared;  // cells that do not keep their overflow pages
+    // Cells of the pages the trees took that name one overflow page and that
+    // the pages cannot tell apart, their chains otherwise sound: only a
+    // witness of their trees can tell whose the chain is (see keepChain).
+    std::vector<std::vector<const Cell*>> rivals;
 };
 
 // A page a chain of overflow pages leads to that is none of a chain's: a
@@ -40,5 +44,9 @@ OverflowClaims claimOverflow(PageCache& pages, const PageOwners& owners,
 // took or another cell's: a damaged cell may name any page.
 // `rival`, when given, is set to the cell that took one of them first.
 bool takeOverflow(OverflowClaims& claims, const Cell& cell, const Cell** rival = nullptr);
+
+// `cell`, one of `rivals`, keeps its overflow pages after all: its rivals'
+// claims yield to its own.
+void keepChain(OverflowClaims& claims, const Cell& cell);
 
 }  // namespace tavora::db::file_format

@@ -2,6 +2,7 @@
 
 #include "platform/db/repair/free_list_word.h"
 #include "platform/db/repair/overflow_claims.h"
+#include "platform/db/repair/overflow_rivals.h"
 #include "platform/db/repair/page_copies.h"
 #include "platform/db/repair/stray_pages.h"
 #include "platform/db/repair/tree_placement.h"
@@ -32,7 +33,7 @@ void learnFromOwnPages(std::vector<TreeRule>& rules, PageCache& pages, const Tre
 }  // namespace
 
 Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees,
-                    const TextReadsAsNumber& readsAsNumber) {
+                    const TextReadsAsNumber& readsAsNumber, const ClaimYields& yields) {
     const KeptValues kept(pages, trees, readsAsNumber);
     std::vector<TreeRule> rules = rulesOf(trees, kept);
     const std::size_t pageSlots = std::size_t{pages.file().pageCount()} + 1;
@@ -51,6 +52,7 @@ Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees,
     placement.readsAsNumber = readsAsNumber;
     placement.trees =
         placeTrees(pages, trees, walks, owners, rules, freeList, copies.copies, claims);
+    settleRivals(placement.trees, claims, trees, {freeList, copies.copies}, yields);
     takeStrayPages(placement, pages, trees, rules, walks, freeList, inPlace.inPlace, claims);
     noteFreePageEvidence(placement, pages, owners, freeList, copies.copies, copies.copiedFrom);
     noteFreePageTwins(placement, owners, copies.freeTwins);

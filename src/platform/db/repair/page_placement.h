@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -160,6 +161,18 @@ struct Placement {
     ValuesCompared compared;
 };
 
+// A cell of a page a tree took, with that tree.
+struct RivalCell {
+    std::size_t tree = 0;
+    PageRow row;
+};
+
+// Whether `rival`'s claim on the overflow pages `keeper` names as well
+// yields to `keeper`'s, by the witnesses of their trees (as `trees` are
+// placed so far).
+using ClaimYields = std::function<bool(const std::vector<TreePlacement>& trees,
+                                       const RivalCell& keeper, const RivalCell& rival)>;
+
 // Places the rows of the file read through `pages`.  A reached page's rows
 // are the tree's when they have one of the field counts the tree holds
 // (its columns', or, for a table whose columns were added later, the counts
@@ -186,13 +199,15 @@ struct Placement {
 // overflow page, the cell that a chain of overflow pages no cell names would
 // complete (of the length its payload needs, and the one such cell) is the
 // one whose pointer was changed, and the other keeps the chain; when that
-// does not decide, neither does.  A stray page goes to the one tree that is
-// not whole, of its kind, that its records fit and (table trees) whose
-// uncovered ranges hold its rowids; never when the list of free pages could
-// not be read whole, for it may then be a page freed long ago.  A stray page
+// does not decide, the one of a tree taken whole whose rivals' claims
+// yield to its own (`yields`: see settleRivals) keeps it; else neither
+// does.  A stray page goes to the one tree that is not whole, of its kind,
+// that its records fit and (table trees) whose uncovered ranges hold its
+// rowids; never when the list of free pages could not be read whole, for
+// it may then be a page freed long ago.  A stray page
 // of index entries (one only indexes could have lost) is no row, nor a
 // table without rowids' while the list of tables' own tree is not whole.
 Placement placeRows(PageCache& pages, const std::vector<PlacementTree>& trees,
-                    const TextReadsAsNumber& readsAsNumber = {});
+                    const TextReadsAsNumber& readsAsNumber = {}, const ClaimYields& yields = {});
 
 }  // namespace tavora::db::file_format

@@ -13,6 +13,7 @@
 #include "platform/db/repair/lost_index_entries.h"
 #include "platform/db/repair/number_texts.h"
 #include "platform/db/repair/page_placement.h"
+#include "platform/db/repair/rival_entries.h"
 #include "platform/db/repair/schema_claims.h"
 #include "platform/db/repair/shadow_statements.h"
 #include "platform/db/repair/statement_gate.h"
@@ -325,7 +326,8 @@ TreeEvidence evidenceOf(PagesRead& read, const ListClaims& claims) {
     TreeEvidence evidence;
     evidence.placement = file_format::placeRows(
         read.pages, shapes,
-        [numbers](file_format::Bytes text) { return numbers->readsAsNumber(text); });
+        [numbers](file_format::Bytes text) { return numbers->readsAsNumber(text); },
+        entriesYieldToRows(claims.trees));
     auto order = std::make_shared<ValueOrder>(read.pageFile.textEncoding());
     evidence.placement.compared = [order](const file_format::FieldValue& a,
                                           const file_format::FieldValue& b,
