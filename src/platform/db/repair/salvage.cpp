@@ -15,6 +15,7 @@
 #include "platform/db/repair/page_placement.h"
 #include "platform/db/repair/schema_claims.h"
 #include "platform/db/repair/shadow_statements.h"
+#include "platform/db/repair/sibling_rows.h"
 #include "platform/db/repair/statement_gate.h"
 #include "platform/db/repair/value_order.h"
 #include "platform/db/repair/virtual_entries.h"
@@ -347,6 +348,7 @@ RowVerdicts verdictsOf(PagesRead& read, const ListClaims& claims, const TreeEvid
                         expected.empty() && !evidence.listWhole);
     for (const auto& [tree, table] : claims.repeated)
         setAsideRepeated(evidence.placement, tree, claims.trees[table], verdicts);
+    countRowsSiblingsName(claims, evidence.placement, verdicts);
     return verdicts;
 }
 
