@@ -16,6 +16,7 @@
 #include "platform/db/repair/rival_entries.h"
 #include "platform/db/repair/schema_claims.h"
 #include "platform/db/repair/shadow_statements.h"
+#include "platform/db/repair/sibling_rows.h"
 #include "platform/db/repair/statement_gate.h"
 #include "platform/db/repair/value_order.h"
 #include "platform/db/repair/virtual_entries.h"
@@ -349,6 +350,7 @@ RowVerdicts verdictsOf(PagesRead& read, const ListClaims& claims, const TreeEvid
                         expected.empty() && !evidence.listWhole);
     for (const auto& [tree, table] : claims.repeated)
         setAsideRepeated(evidence.placement, tree, claims.trees[table], verdicts);
+    countRowsSiblingsName(claims, evidence.placement, verdicts);
     return verdicts;
 }
 
