@@ -93,7 +93,7 @@ VirtualReads virtualReadsOf(const fs::path& work) {
     } catch (const basic::Error& error) {
         if (error.number() != err::DatabaseDamaged)
             throw;
-        return {false, {}};
+        return {false, {}, {}};
     }
 }
 
