@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/basic/error.h"
+#include "platform/db/repair/damage_shown.h"
 #include "platform/db/repair/list_written.h"
 #include "platform/db/repair/object_savepoint.h"
 #include "platform/db/repair/root_swaps.h"
@@ -285,6 +286,9 @@ TablesUntold swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims, Tre
     };
     TriedSwaps tried(read.file);
     WholeAsListed wholeAsListed;
+    // Whether a virtual table's trees are in doubt: not whole as listed,
+    // though no index of its shadow tables shows damage that tells why.
+    std::map<const SchemaEntry*, bool> inDoubt;
     std::vector<std::size_t> ofBroken;
     // The tables a 'rebuild' of a full-text table found unread would empty.
     std::vector<std::size_t> rebuiltAway;
@@ -293,7 +297,10 @@ TablesUntold swapRootsTheModulesWitness(PagesRead& read, ListClaims& claims, Tre
         if (!wholeAsListed.contains(owner))
             wholeAsListed[owner] =
                 !witnessesItsTrees(*owner) || (!namedUnread(*owner) && tried.wholeAsListed(*owner));
-        if (!wholeAsListed[owner])
+        if (!inDoubt.contains(owner))
+            inDoubt[owner] =
+                !wholeAsListed[owner] && !damageShownOnIndexesOf(*owner, claims, evidence);
+        if (inDoubt[owner])
             ofBroken.push_back(t);
         if ((!wholeAsListed[owner] || namedUnread(*owner)) &&
             emptiedByRebuild(claims.trees[t], *owner))

@@ -18,7 +18,11 @@ namespace tavora::db {
 // tells whose its trees are (an rtree, a full-text table keeping its own
 // content) is checked once: it is whole where it loads, is read by its
 // module (readsThroughModule) and passes its module's check
-// (passesItsModulesCheck).  Each pairing of a table of one not whole with
+// (passesItsModulesCheck).  One not whole whose pages show damage on an
+// index of its shadow tables (damageShownOnIndexesOf: the broken index
+// misleads its module's search) is told by that damage, its tables paired
+// with none.
+// Each pairing of a table of one not whole, and not so told, with
 // any table is tried once: the two roots swapped in the
 // working copy's list, in a transaction rolled back after, it cures where
 // each virtual table of the two is then whole.  Of the pairings that cure
