@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/db/repair/btree_walk.h"
@@ -92,10 +91,6 @@ struct TreePlacement {
     // whose own keys do not stand (see keptIfOthersDeny): among
     // the damaged cells, set aside and told as its table's.
     PageRows unvouched;
-    // Rows of `rows`, `outranked` and `outOfKeyOrder` that its virtual
-    // table's own structures deny (module_denied_rows.h): never placed, and
-    // never told as its table's.
-    std::unordered_set<const Cell*> deniedByModule;
 };
 
 // A row on a page no tree reaches: the tree it goes to, or none when no one

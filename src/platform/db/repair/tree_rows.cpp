@@ -26,15 +26,12 @@ void setAsideUnrouted(const JudgeInput& in, std::size_t i, LostRanges& lost, Jud
     // gives it is on a page in its place: the tree's own row under a
     // damaged key, told as its table's.  A page none of whose rows stand
     // there is no witness of whose its rows are.
-    // A row its virtual table denies stands nowhere.
-    const auto& tree = in.placement.trees[i];
     std::unordered_set<std::uint32_t> pagesInPlace;
-    if (!tree.outranked.empty())
-        for (const PageRow& row : tree.rows)
-            if (!tree.deniedByModule.contains(row.cell))
-                pagesInPlace.insert(row.page);
-    for (const PageRow& row : tree.outranked) {
-        if (pagesInPlace.contains(row.page) && !tree.deniedByModule.contains(row.cell))
+    if (!in.placement.trees[i].outranked.empty())
+        for (const PageRow& row : in.placement.trees[i].rows)
+            pagesInPlace.insert(row.page);
+    for (const PageRow& row : in.placement.trees[i].outranked) {
+        if (pagesInPlace.contains(row.page))
             judged.setAside(row, why::kOutranked, &in.trees[i]);
         else
             judged.setAsidePlaceDenied(row, why::kOutranked);
@@ -138,9 +135,6 @@ void judgeTree(const JudgeInput& in, const RowsAgainstTrees& against, std::size_
             known = false;
         } else if (against.contains(row.cell)) {
             judged.setAside(row, why::kAgainstTree, &in.trees[i]);
-            known = false;
-        } else if (tree.deniedByModule.contains(row.cell)) {
-            judged.setAsidePlaceDenied(row, why::kModuleDenies);
             known = false;
         } else if (evidence != 0) {
             judged.setAside(
