@@ -751,6 +751,20 @@ inline std::set<std::string> rowsSetAside(const std::filesystem::path& file) {
     return rows;
 }
 
+// Swaps the roots the list gives the tables `a` and `b`.
+inline void swapRoots(Database& db, const std::string& a, const std::string& b) {
+    const auto rootOf = [&](const std::string& name) {
+        return db.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {name}).toInteger();
+    };
+    const std::int64_t rootA = rootOf(a);
+    const std::int64_t rootB = rootOf(b);
+    db.execute("PRAGMA writable_schema = ON");
+    db.execute("UPDATE sqlite_master SET rootpage = CASE name WHEN ?1 THEN ?4 ELSE ?3 END "
+               "WHERE name IN (?1, ?2)",
+               {a, b, rootA, rootB});
+    db.execute("PRAGMA writable_schema = RESET");
+}
+
 // The objects the box names, as "name: what it says of it".
 inline std::set<std::string> objectsNamed(const RepairResult& result) {
     std::set<std::string> named;

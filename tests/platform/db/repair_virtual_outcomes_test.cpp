@@ -353,20 +353,6 @@ TEST_F(VirtualOutcomesRepair, ATableThisSqliteCannotUseIsKeptOrNamedAndThePerson
     }
 }
 
-// Swaps the roots the list gives the tables `a` and `b`.
-void swapRoots(Database& db, const std::string& a, const std::string& b) {
-    const auto rootOf = [&](const std::string& name) {
-        return db.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {name}).toInteger();
-    };
-    const std::int64_t rootA = rootOf(a);
-    const std::int64_t rootB = rootOf(b);
-    db.execute("PRAGMA writable_schema = ON");
-    db.execute("UPDATE sqlite_master SET rootpage = CASE name WHEN ?1 THEN ?4 ELSE ?3 END "
-               "WHERE name IN (?1, ?2)",
-               {a, b, rootA, rootB});
-    db.execute("PRAGMA writable_schema = RESET");
-}
-
 // A fault that writes `from` in the statement of `table` as `to`.
 std::function<void(Database&)> rewritten(const std::string& table, const std::string& from,
                                          const std::string& to) {

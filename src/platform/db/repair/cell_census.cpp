@@ -203,8 +203,10 @@ class Census {
             toldOwner(trees_, witnesses_, aside.row, record_, placement_.readsAsNumber,
                       [&](std::size_t t) { return !placement_.trees[t].whole; });
         // A table the list lost may fit it as well: only a whole index
-        // shows it a table's.
-        if (owner && !listWhole_ && !witnesses_[*owner]->any())
+        // shows it a table's.  Nor is it the table whose virtual table
+        // denies it.
+        if (owner && ((!listWhole_ && !witnesses_[*owner]->any()) ||
+                      placement_.trees[*owner].deniedByModule.contains(aside.row.cell)))
             return std::nullopt;
         return owner;
     }

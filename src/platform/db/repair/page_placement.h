@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/db/repair/btree_walk.h"
@@ -91,6 +92,10 @@ struct TreePlacement {
     // whose own keys do not stand (see keptIfOthersDeny): among
     // the damaged cells, set aside and told as its table's.
     PageRows unvouched;
+    // Rows of `rows`, `outranked` and `outOfKeyOrder` that its virtual
+    // table's own structures deny (module_denied_rows.h): never placed, and
+    // told as its table's only on a page holding a row they do not deny.
+    std::unordered_set<const Cell*> deniedByModule;
 };
 
 // A row on a page no tree reaches: the tree it goes to, or none when no one

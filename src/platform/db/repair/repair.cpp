@@ -17,6 +17,7 @@
 #include "platform/db/repair/counter_rows.h"
 #include "platform/db/repair/header_claims.h"
 #include "platform/db/repair/left_out.h"
+#include "platform/db/repair/module_denied_rows.h"
 #include "platform/db/repair/module_witnessed_roots.h"
 #include "platform/db/repair/page_reader.h"
 #include "platform/db/repair/payloads_kept.h"
@@ -82,16 +83,17 @@ bool anyRowReadable(const fs::path& path) {
 struct VirtualReads {
     bool readable = true;             // SQLite reads the copy as a database
     std::vector<std::string> unread;  // the lines of virtualTablesUnread
-    bool everyTableRead() const { return readable && unread.empty(); }
+    std::vector<std::string> pastTheirSizes;  // the lines of contentsPastTheirSizes
+    bool everyTableRead() const { return readable && unread.empty() && pastTheirSizes.empty(); }
 };
 
 VirtualReads virtualReadsOf(const fs::path& work) {
     try {
-        return {true, virtualTablesUnread(work)};
+        return {true, virtualTablesUnread(work), contentsPastTheirSizes(work)};
     } catch (const basic::Error& error) {
         if (error.number() != err::DatabaseDamaged)
             throw;
-        return {false, {}};
+        return {false, {}, {}};
     }
 }
 
@@ -206,6 +208,9 @@ std::unique_ptr<Judged> judge(const fs::path& work, std::unique_ptr<FileInMemory
     judged->virtualReads = virtualReadsOf(work);
     const auto untold = swapRootsTheModulesWitness(*judged->read, judged->claims, judged->evidence,
                                                    witnesses, judged->virtualReads.unread);
+    markRowsTheModulesDeny(work, judged->claims, judged->evidence, witnesses,
+                           judged->virtualReads.unread,
+                           judged->read->pageFile.textEncoding() == 1);
     judged->verdicts = verdictsOf(*judged->read, judged->claims, judged->evidence, witnesses,
                                   program.entries);
     // Every cell accounted for before anything is written.

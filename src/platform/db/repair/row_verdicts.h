@@ -67,6 +67,9 @@ inline constexpr const char* kKeyDenied =
     "with other values";
 inline constexpr const char* kStoredFieldDiffers =
     "its stored generated field differs from what its table computes";
+inline constexpr const char* kModuleDenies =
+    "its table's virtual table does not hold it: its index holds its rowid with other words, or "
+    "none, or its node is not of the tree's size or named by a parent";
 inline constexpr const char* kMisfiled =
     "on a page of its table that another table's tree reaches, and no whole index of it names";
 }  // namespace why

@@ -30,6 +30,8 @@ FileCheck checkAtStart(const std::filesystem::path& path, const ProgramSchema& p
             check.findings = statementsNotUtf8(path);
             for (auto& line : virtualTablesUnread(path))
                 check.findings.push_back(std::move(line));
+            for (auto& line : contentsPastTheirSizes(path))
+                check.findings.push_back(std::move(line));
             if (!check.findings.empty())
                 check.damage = check.findings.front();
         }

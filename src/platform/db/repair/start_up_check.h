@@ -15,7 +15,8 @@ namespace tavora::db {
 // holding another table's records (misfiledTablePage), then a row of
 // sqlite_sequence SQLite never writes there (countersGainsaid), then an object
 // holding no rows whose statement is not UTF-8 (statementsNotUtf8) and a virtual
-// table that loads but that its module cannot read (virtualTablesUnread),
+// table that loads but that its module cannot read (virtualTablesUnread)
+// and a full-text table's content past its sizes (contentsPastTheirSizes),
 // each a finding.  `damage` tells the
 // first found; a file SQLite cannot read as a database is damaged too.
 // Other errors (a missing or locked file) are raised.

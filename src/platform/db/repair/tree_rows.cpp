@@ -12,26 +12,37 @@ namespace {
 
 using file_format::PageRow;
 
+// The pages of a tree holding a row its virtual table does not deny.  A
+// row denied on such a page is the table's own, changed; a page none of
+// whose rows stand there is no witness of whose its rows are.  Asked
+// only of the pages of rows outranked or denied.
+std::unordered_set<std::uint32_t> pagesStanding(const file_format::TreePlacement& tree) {
+    std::unordered_set<std::uint32_t> pages;
+    if (tree.outranked.empty() && tree.deniedByModule.empty())
+        return pages;
+    for (const PageRow& row : tree.rows)
+        if (!tree.deniedByModule.contains(row.cell))
+            pages.insert(row.page);
+    return pages;
+}
+
 // Rows its tree holds that are not placed whatever its indexes say:
 // those whose overflow pages another cell names too (their pages are
 // lost), those its dividers route elsewhere or its key order denies, and
 // those of values the program does not write that nothing vouches for
 // (Kept::Unvouched).
-void setAsideUnrouted(const JudgeInput& in, std::size_t i, LostRanges& lost, JudgedRows& judged) {
+void setAsideUnrouted(const JudgeInput& in, std::size_t i,
+                      const std::unordered_set<std::uint32_t>& standing, LostRanges& lost,
+                      JudgedRows& judged) {
     for (const PageRow& row : in.placement.trees[i].sharedOverflow) {
         judged.setAside(row, why::kSharedOverflow, &in.trees[i]);
         lost.loseRangeOf(i, row.page);
     }
     // A row denied on a page that also holds rows in the range its parent
     // gives it is on a page in its place: the tree's own row under a
-    // damaged key, told as its table's.  A page none of whose rows stand
-    // there is no witness of whose its rows are.
-    std::unordered_set<std::uint32_t> pagesInPlace;
-    if (!in.placement.trees[i].outranked.empty())
-        for (const PageRow& row : in.placement.trees[i].rows)
-            pagesInPlace.insert(row.page);
+    // damaged key, told as its table's.
     for (const PageRow& row : in.placement.trees[i].outranked) {
-        if (pagesInPlace.contains(row.page))
+        if (standing.contains(row.page))
             judged.setAside(row, why::kOutranked, &in.trees[i]);
         else
             judged.setAsidePlaceDenied(row, why::kOutranked);
@@ -66,7 +77,7 @@ void judgeWitnessedTree(const JudgeInput& in, const RowsAgainstTrees& against, s
     const IndexWitness& witness = *in.witnesses[i];
     auto& placed = judged.placedByKey[i];
     placed.reserve(witness.keys());
-    setAsideUnrouted(in, i, lost, judged);
+    setAsideUnrouted(in, i, pagesStanding(in.placement.trees[i]), lost, judged);
     std::unordered_set<const file_format::Cell*> contested;
     for (const PageRow& row : in.placement.trees[i].rows) {
         if (setAsideAnyway(in, against, i, row, lost, judged))
@@ -125,7 +136,8 @@ void judgeTree(const JudgeInput& in, const RowsAgainstTrees& against, std::size_
                LostRanges& lost, JudgedRows& judged) {
     const auto& tree = in.placement.trees[i];
     bool known = tree.whole && tree.sharedOverflow.empty();
-    setAsideUnrouted(in, i, lost, judged);
+    const auto standing = pagesStanding(tree);
+    setAsideUnrouted(in, i, standing, lost, judged);
     file_format::FieldKinds kinds;
     for (std::size_t n = 0; n < tree.rows.size(); ++n) {
         const PageRow& row = tree.rows[n];
@@ -135,6 +147,12 @@ void judgeTree(const JudgeInput& in, const RowsAgainstTrees& against, std::size_
             known = false;
         } else if (against.contains(row.cell)) {
             judged.setAside(row, why::kAgainstTree, &in.trees[i]);
+            known = false;
+        } else if (tree.deniedByModule.contains(row.cell)) {
+            if (standing.contains(row.page))
+                judged.setAside(row, why::kModuleDenies, &in.trees[i]);
+            else
+                judged.setAsidePlaceDenied(row, why::kModuleDenies);
             known = false;
         } else if (evidence != 0) {
             judged.setAside(

@@ -281,8 +281,10 @@ void VirtualEntries::write(SalvageReport& report, const std::vector<SchemaEntry>
         // can make it; else it is left out.  Every term of its index is read
         // again only where the working copy's were not: the others read as
         // they did there, or lost rows, and are checked whole below.
-        const auto unread = readsThroughModule(
+        auto unread = readsThroughModule(
             db_, entry, !unreadInCopy_ || namesUnread(*unreadInCopy_, entry.name));
+        if (!unread && isTextModule(moduleOf(entry)) && !contentTableOf(entry))
+            unread = contentPastItsSizes(db_, entry.name);
         if (unread && !rebuildable(db_, entry)) {
             removeListEntry(db_, target_, entry.name);
             named.push_back({entry.name, keptAsPlainTables(unread->message)});

@@ -87,8 +87,9 @@ class VirtualEntries {
     // `schema` tells each one's shadow tables, `report` what they lost.
     // - An entry the statement gate does not take, whose table fails to
     //   load as damaged, or that its module cannot read (readsThroughModule;
-    //   an rtree, that its module's check refuses) and 'rebuild' cannot make
-    //   whole, is left out: its shadow tables stay plain tables.  One its
+    //   an rtree, that its module's check refuses; a full-text table, whose
+    //   content lies past its sizes: contentPastItsSizes) and 'rebuild'
+    //   cannot make whole, is left out: its shadow tables stay plain tables.  One its
     //   module cannot read that 'rebuild' may make whole is named for its
     //   index.
     // - One this SQLite cannot use (its module, a compress function, or a

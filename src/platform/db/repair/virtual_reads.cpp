@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <string_view>
 
@@ -56,62 +57,15 @@ std::optional<ObjectError> objectErrorOf(sqlite3* db, int rc) {
     return ObjectError{rc, sqlite3_errmsg(db)};
 }
 
-// The columns, in lower case, a full-text table's statement says it does
-// not index (fts5's UNINDEXED, fts4's notindexed=).
-std::set<std::string> unindexedColumns(const SchemaEntry& entry) {
-    const auto tokens = detail::tokenizeSql(entry.sql);
-    std::set<std::string> columns;
-    const auto name = [](std::string text) {
-        if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'' ||
-                                 text.front() == '`' || text.front() == '['))
-            text = text.substr(1, text.size() - 2);
-        return basic::lcase(text);
-    };
-    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (tokens[i + 1].isWord("UNINDEXED"))
-            columns.insert(name(tokens[i].text));
-        if (tokens[i].isWord("notindexed") && i + 2 < tokens.size() && tokens[i + 1].text == "=")
-            columns.insert(name(tokens[i + 2].text));
-    }
-    return columns;
-}
-
-// A search of the first words of `value` as one phrase, as the module reads
-// one: the value up to its last blank within kSearchedBytes, or the whole
-// of a shorter one; none when it has no blank there.
-std::optional<std::string> phraseOf(std::string_view value, bool fts5) {
-    if (value.size() > kSearchedBytes) {
-        const auto blank = value.substr(0, kSearchedBytes).find_last_of(" \t\r\n");
-        if (blank == std::string_view::npos || blank == 0)
-            return std::nullopt;
-        value = value.substr(0, blank);
-    }
-    if (std::none_of(value.begin(), value.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
-        return std::nullopt;
-    std::string phrase = "\"";
-    for (const char c : value)
-        phrase += c != '"' ? std::string(1, c) : fts5 ? "\"\"" : " ";
-    return phrase + "\"";
-}
-
 // Whether a search of the full-text table `name` finds its row `rowid` by
 // the first words of one of `values`; true when none can be searched.
 std::optional<ObjectError> foundByItsWords(sqlite3* db, const std::string& name,
                                            std::int64_t rowid,
                                            const std::vector<std::string>& phrases) {
-    for (const auto& phrase : phrases) {
-        ModuleRead search(db, "SELECT 1 FROM main." + name + " WHERE " + name +
-                                 " MATCH ?1 AND rowid = ?2");
-        sqlite3_bind_text(search.handle, 1, phrase.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(search.handle, 2, rowid);
-        const int rc = search.step();
-        if (rc == SQLITE_ROW)
-            return std::nullopt;
-        if (const auto error = objectErrorOf(db, rc))
-            return error;
-    }
-    if (phrases.empty())
+    const PhraseSearch search = searchedByPhrases(db, name, rowid, phrases);
+    if (search.error)
+        return search.error;
+    if (!search.searched || search.found)
         return std::nullopt;
     return ObjectError{SQLITE_CORRUPT_VTAB, "its index does not find its row " +
                                                 std::to_string(rowid) +
@@ -264,7 +218,106 @@ std::optional<ObjectError> idsTheModuleWrites(sqlite3* db, const std::string& na
                            ", an id its module writes no record at"};
 }
 
+// The entries of the tables of `db`'s list, virtual or not.
+std::vector<SchemaEntry> tableEntriesOf(sqlite3* db) {
+    std::vector<SchemaEntry> entries;
+    forEachRowOn(db, "SELECT name, sql FROM main.sqlite_master WHERE type = 'table'",
+                 [&](sqlite3_stmt* row) {
+                     SchemaEntry entry;
+                     entry.type = "table";
+                     if (const auto* name = sqlite3_column_text(row, 0))
+                         entry.name = reinterpret_cast<const char*>(name);
+                     if (const auto* sql = sqlite3_column_text(row, 1))
+                         entry.sql = reinterpret_cast<const char*>(sql);
+                     entries.push_back(std::move(entry));
+                 });
+    return entries;
+}
+
 }  // namespace
+
+std::set<std::string> unindexedColumns(const SchemaEntry& entry) {
+    const auto tokens = detail::tokenizeSql(entry.sql);
+    std::set<std::string> columns;
+    const auto name = [](std::string text) {
+        if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'' ||
+                                 text.front() == '`' || text.front() == '['))
+            text = text.substr(1, text.size() - 2);
+        return basic::lcase(text);
+    };
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i + 1].isWord("UNINDEXED"))
+            columns.insert(name(tokens[i].text));
+        if (tokens[i].isWord("notindexed") && i + 2 < tokens.size() && tokens[i + 1].text == "=")
+            columns.insert(name(tokens[i + 2].text));
+    }
+    return columns;
+}
+
+std::optional<std::string> phraseOf(std::string_view value, bool fts5) {
+    if (value.size() > kSearchedBytes) {
+        const auto blank = value.substr(0, kSearchedBytes).find_last_of(" \t\r\n");
+        if (blank == std::string_view::npos || blank == 0)
+            return std::nullopt;
+        value = value.substr(0, blank);
+    }
+    if (std::none_of(value.begin(), value.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        return std::nullopt;
+    std::string phrase = "\"";
+    for (const char c : value)
+        phrase += c != '"' ? std::string(1, c) : fts5 ? "\"\"" : " ";
+    return phrase + "\"";
+}
+
+PhraseSearch searchedByPhrases(sqlite3* db, const std::string& name, std::int64_t rowid,
+                               const std::vector<std::string>& phrases) {
+    PhraseSearch search;
+    search.searched = !phrases.empty();
+    for (const auto& phrase : phrases) {
+        ModuleRead read(db, "SELECT 1 FROM main." + name + " WHERE " + name +
+                               " MATCH ?1 AND rowid = ?2");
+        sqlite3_bind_text(read.handle, 1, phrase.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(read.handle, 2, rowid);
+        const int rc = read.step();
+        search.found = rc == SQLITE_ROW;
+        search.error = objectErrorOf(db, rc);
+        if (search.found || search.error)
+            break;
+    }
+    return search;
+}
+
+std::optional<std::int64_t> documentsCounted(sqlite3* db, const SchemaEntry& entry) {
+    if (moduleOf(entry) != "fts4")
+        return std::nullopt;
+    const std::string name = quoteIdentifier(entry.name);
+    if (sqlite3_exec(db, ("CREATE VIRTUAL TABLE temp.tavora_terms USING fts4aux(main, " + name +
+                          ")")
+                             .c_str(),
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    std::string term;
+    {
+        ModuleRead first(db, "SELECT term FROM temp.tavora_terms WHERE col = '*' LIMIT 1");
+        if (first.step() == SQLITE_ROW)
+            if (const auto* text = sqlite3_column_text(first.handle, 0))
+                term = reinterpret_cast<const char*>(text);
+    }
+    sqlite3_exec(db, "DROP TABLE temp.tavora_terms", nullptr, nullptr, nullptr);
+    if (term.empty())
+        return std::nullopt;
+    ModuleRead search(db, "SELECT matchinfo(" + name + ", 'n') FROM main." + name + " WHERE " +
+                              name + " MATCH ?1 LIMIT 1");
+    const std::string phrase = "\"" + term + "\"";
+    sqlite3_bind_text(search.handle, 1, phrase.c_str(), -1, SQLITE_TRANSIENT);
+    std::uint32_t documents = 0;
+    if (search.step() != SQLITE_ROW ||
+        sqlite3_column_bytes(search.handle, 0) != static_cast<int>(sizeof documents))
+        return std::nullopt;
+    std::memcpy(&documents, sqlite3_column_blob(search.handle, 0), sizeof documents);
+    return documents;
+}
 
 bool isListed(sqlite3* db, const std::string& table) {
     ModuleRead listed(db, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?1");
@@ -328,19 +381,8 @@ std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& en
 std::vector<std::string> virtualTablesUnread(const std::filesystem::path& file) {
     const auto connection = openSqliteFile(file, SQLITE_OPEN_READONLY);
     sqlite3* db = connection.get();
-    std::vector<SchemaEntry> entries;
-    forEachRowOn(db, "SELECT name, sql FROM main.sqlite_master WHERE type = 'table'",
-                 [&](sqlite3_stmt* row) {
-                     SchemaEntry entry;
-                     entry.type = "table";
-                     if (const auto* name = sqlite3_column_text(row, 0))
-                         entry.name = reinterpret_cast<const char*>(name);
-                     if (const auto* sql = sqlite3_column_text(row, 1))
-                         entry.sql = reinterpret_cast<const char*>(sql);
-                     entries.push_back(std::move(entry));
-                 });
     std::vector<std::string> lines;
-    for (const SchemaEntry& entry : entries) {
+    for (const SchemaEntry& entry : tableEntriesOf(db)) {
         if (!isVirtualTable(entry) || lackedHere(db, entry))
             continue;
         const int load = loads(db, entry.name);
@@ -355,6 +397,36 @@ std::vector<std::string> virtualTablesUnread(const std::filesystem::path& file) 
             lines.push_back("its module could not read the virtual table (" + unread->message +
                             ") in " + entry.name);
     }
+    return lines;
+}
+
+std::optional<ObjectError> contentPastItsSizes(sqlite3* db, const std::string& table) {
+    if (!isListed(db, table + "_docsize"))
+        return std::nullopt;
+    const std::string content = "main." + quoteIdentifier(table + "_content");
+    const std::string sizes = "main." + quoteIdentifier(table + "_docsize");
+    ModuleRead bounds(db, "SELECT (SELECT min(rowid) FROM " + content +
+                              ") IS (SELECT min(rowid) FROM " + sizes +
+                              ") AND (SELECT max(rowid) FROM " + content +
+                              ") IS (SELECT max(rowid) FROM " + sizes + ")");
+    const int rc = bounds.step();
+    if (const auto error = objectErrorOf(db, rc))
+        return error;
+    if (rc != SQLITE_ROW || sqlite3_column_int(bounds.handle, 0) == 1)
+        return std::nullopt;
+    return ObjectError{SQLITE_CORRUPT_VTAB,
+                       "its content's first or last row is not one its sizes name"};
+}
+
+std::vector<std::string> contentsPastTheirSizes(const std::filesystem::path& file) {
+    const auto connection = openSqliteFile(file, SQLITE_OPEN_READONLY);
+    sqlite3* db = connection.get();
+    std::vector<std::string> lines;
+    for (const SchemaEntry& entry : tableEntriesOf(db))
+        if (isVirtualTable(entry) && isTextModule(moduleOf(entry)) && !contentTableOf(entry) &&
+            !lackedHere(db, entry) && isListed(db, entry.name + "_content"))
+            if (const auto past = contentPastItsSizes(db, entry.name))
+                lines.push_back(past->message + " in " + entry.name);
     return lines;
 }
 

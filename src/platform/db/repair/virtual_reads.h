@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/repair/object_savepoint.h"
@@ -12,6 +15,31 @@ namespace tavora::db {
 
 // Whether the table `table` is in `db`'s list.
 bool isListed(sqlite3* db, const std::string& table);
+
+// The columns, in lower case, a full-text table's statement says it does
+// not index (fts5's UNINDEXED, fts4's notindexed=).
+std::set<std::string> unindexedColumns(const SchemaEntry& entry);
+
+// A search of the first words of `value` as one phrase, as the module reads
+// one: the value up to its last blank within its first 200 bytes, or the
+// whole of a shorter one (fts5 doubling a quote, fts3/fts4 reading it as a
+// blank); none when it has no blank there, or no word.
+std::optional<std::string> phraseOf(std::string_view value, bool fts5);
+
+// The searches of the full-text table `name` (quoted) for its row `rowid`,
+// a phrase at a time, up to the first that finds it or fails.
+struct PhraseSearch {
+    bool searched = false;  // some phrase was given
+    bool found = false;
+    std::optional<ObjectError> error;  // a search failed, ending only the object
+};
+PhraseSearch searchedByPhrases(sqlite3* db, const std::string& name, std::int64_t rowid,
+                               const std::vector<std::string>& phrases);
+
+// The rows an fts4 table `entry` of `db` counts in its own statistics
+// (matchinfo's 'n', read through a search for its first term); none for
+// another module, or where it cannot be read.
+std::optional<std::int64_t> documentsCounted(sqlite3* db, const SchemaEntry& entry);
 
 // Whether the module of the virtual table `entry` of `db` reads it, in a
 // read bounded by a row and a search, an rtree's nodes or a full-text
@@ -40,6 +68,20 @@ std::optional<ObjectError> readsThroughModule(sqlite3* db, const SchemaEntry& en
 // one its module makes (shadowTableUnlike), or where its module cannot parse
 // its arguments at all (argumentsUnparsed), is damage.
 std::vector<std::string> virtualTablesUnread(const std::filesystem::path& file);
+
+// Whether the least and the greatest rowid of the full-text table `table`'s
+// own content are those of its _docsize, which its module writes a row of
+// for each row of content: two seeks of each.  None where they are, or
+// where it keeps no _docsize (fts3, fts4's matchinfo=fts3, fts5's
+// columnsize=0); a content tree ending in another table's rows, or a
+// _docsize listed as another of its tables, are not.
+std::optional<ObjectError> contentPastItsSizes(sqlite3* db, const std::string& table);
+
+// The full-text tables of the (closed) `file` this SQLite can use, keeping
+// their own content and a _docsize, whose content's least or greatest rowid
+// is not their _docsize's, each as a line naming it ("... in <name>";
+// contentPastItsSizes): their module reads such a table without a fault.
+std::vector<std::string> contentsPastTheirSizes(const std::filesystem::path& file);
 
 // Whether a line of virtualTablesUnread, of `lines`, names the virtual
 // table `name`.
