@@ -219,6 +219,58 @@ TEST_F(ModuleDeniedRepair, ARowWhoseRowidChangedIsToldAsItsTables) {
     }
 }
 
+// An older copy of an rtree's _parent written back after the tree grew:
+// it lacks the leaf nodes made since, which the entries of _rowid name.
+// Its tree reads whole, but it is no witness against them: every node is
+// kept, and the next start finds the file sound.
+TEST_F(ModuleDeniedRepair, LeafNodesAnOlderParentLacksAreKeptWhereEntriesNameThem) {
+    const auto data = folder_ / "an older _parent";
+    std::filesystem::create_directory(data);
+    const auto path = data / "Persons.db";
+    const auto addPlaces = [&](Database& db, int from, int to) {
+        db.execute("WITH RECURSIVE n(i) AS (SELECT ?1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2) "
+                   "INSERT INTO P SELECT i, i, i + 1, i, i + 1 FROM n",
+                   {std::int64_t{from}, std::int64_t{to}});
+    };
+    std::string older;
+    std::int64_t nodes = 0;
+    {
+        auto db = Database::create(path);
+        db.execute("PRAGMA secure_delete = OFF");
+        auto tx = db.transaction();
+        makePlacesBesideBlobs(db, 1, " of 0");
+        addPlaces(db, 1001, 1500);
+        tx.commit();
+        const PageMap map = pageMapOf(path);
+        older = pageBytes(fileBytes(path), map, map.roots.at("P_parent"));
+        nodes = db.scalar("SELECT count(*) FROM P_node").toInteger();
+        auto more = db.transaction();
+        addPlaces(db, 2001, 2400);
+        more.commit();
+        ASSERT_GT(db.scalar("SELECT count(*) FROM P_node").toInteger(), nodes);
+        nodes = db.scalar("SELECT count(*) FROM P_node").toInteger();
+        // Every node made since is a leaf: _rowid names each.
+        ASSERT_EQ(db.scalar("SELECT count(*) FROM P_node WHERE nodeno <> 1 AND nodeno NOT IN "
+                            "(SELECT nodeno FROM P_rowid)")
+                      .toInteger(),
+                  0);
+    }
+    const PageMap map = pageMapOf(path);
+    ASSERT_FALSE(map.interior.contains("P_parent"));  // its root its one leaf
+    std::string bytes = fileBytes(path);
+    writePage(bytes, map, map.roots.at("P_parent"), older);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    EXPECT_TRUE(checkAtStart(path, {}, true).damage.has_value());
+    const RepairResult result = repairAndCompact(path);
+    EXPECT_EQ(result.unaccounted, 0);
+    {
+        auto db = Database::open(path, {.readOnly = true});
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM P_node").toInteger(), nodes);
+    }
+    testing::expectSoundAtNextStart(path, "an older _parent", {});
+}
+
 // A full-text table keeping its own content whose _docsize's root is
 // copied over a leaf of another table, then written over with its first
 // leaf: its tree reads whole, but lacks the rows of its later leaves.  The content and the index still agree: the

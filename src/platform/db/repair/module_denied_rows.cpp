@@ -75,17 +75,44 @@ bool mayHaveLostRows(const ModuleInput& in, std::size_t t) {
                        });
 }
 
-// The rowids of the rows of tree `t`, where it is sound, lost none and
-// holds none twice.
+// The rows of tree `t`, where it is sound, lost none and holds no rowid
+// twice (one of them changed); none otherwise.
+const file_format::PageRows* rowsOfSound(const ModuleInput& in, std::optional<std::size_t> t) {
+    if (!t || !soundTree(in.placement, *t) || mayHaveLostRows(in, *t))
+        return nullptr;
+    const file_format::PageRows& rows = in.placement.trees[*t].rows;
+    Rowids rowids;
+    for (const PageRow& row : rows)
+        if (!rowids.insert(row.cell->rowid).second)
+            return nullptr;
+    return &rows;
+}
+
 std::optional<Rowids> rowidsOfSound(const ModuleInput& in, std::optional<std::size_t> t) {
-    const Placement& placement = in.placement;
-    if (!t || !soundTree(placement, *t) || mayHaveLostRows(in, *t))
+    const auto* rows = rowsOfSound(in, t);
+    if (!rows)
         return std::nullopt;
     Rowids rowids;
-    for (const PageRow& row : placement.trees[*t].rows)
-        if (!rowids.insert(row.cell->rowid).second)
-            return std::nullopt;  // a rowid twice: one of them changed
+    for (const PageRow& row : *rows)
+        rowids.insert(row.cell->rowid);
     return rowids;
+}
+
+// The nodes an rtree's _rowid names, where its tree is sound: each leaf
+// node holding an entry.
+std::optional<Rowids> nodesOfEntries(const ModuleInput& in, std::optional<std::size_t> t) {
+    const auto* rows = rowsOfSound(in, t);
+    if (!rows)
+        return std::nullopt;
+    Rowids nodes;
+    Record record;
+    for (const PageRow& row : *rows) {
+        if (!file_format::decodeRecordInto(row.cell->payload, record) || record.size() < 2 ||
+            record[1].type != FieldValue::Type::Integer)
+            return std::nullopt;
+        nodes.insert(record[1].integer);
+    }
+    return nodes;
 }
 
 // The pages of a full-text table's own content holding a row past the least
@@ -265,8 +292,12 @@ void markNodeRows(const ModuleInput& in, const SchemaEntry& entry, bool wholly) 
     const auto size = nodeSizeOf(nodes);
     const auto parents =
         rowidsOfSound(in, copiedTree(in.claims, entry.name + "_parent"));
+    // A leaf node an entry names is the tree's, whatever _parent says: an
+    // older _parent lacks the nodes made since.
+    const auto leaves = nodesOfEntries(in, copiedTree(in.claims, entry.name + "_rowid"));
     markDenied(nodes, doubted, [&](const PageRow& row) {
-        if (parents && row.cell->rowid != 1 && !parents->contains(row.cell->rowid))
+        const std::int64_t node = row.cell->rowid;
+        if (parents && node != 1 && !parents->contains(node) && !(leaves && leaves->contains(node)))
             return true;
         Record record;
         return size && file_format::decodeRecordInto(row.cell->payload, record) &&

@@ -35,7 +35,7 @@ namespace tavora::db {
 //   of its pages that show no damage holds, and every node but the root
 //   (node 1) is named by a row of _parent, where its tree is sound and
 //   names no node twice: a row of another length, or that _parent does not
-//   name, is denied.
+//   name and no entry of a sound _rowid names as its leaf, is denied.
 // A module whose structures are not sound witnesses nothing.
 void markRowsTheModulesDeny(const std::filesystem::path& work, const ListClaims& claims,
                             TreeEvidence& evidence, const TableWitnesses& witnesses,
